@@ -1,0 +1,275 @@
+#include "engine/numerics/linsolve.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/numerics/near.h"
+
+namespace zyfon {
+namespace {
+
+using Matrix = std::vector<std::vector<double>>;
+
+// One system fed row by row, with its own storage and work arrays; `extra` doubles beyond the
+// packed size act as a guard band.
+struct Elimination {
+    explicit Elimination(int n, int extra = 0)
+        : n(n),
+          storage(static_cast<std::size_t>(linsolveStorageSize(n) + extra), kGuard),
+          row(n + 1),
+          columnMap(n + 1),
+          reduced(n + 1),
+          permutation(n + 1) {}
+
+    // Feeds equation k (1-based): coefficients a, right-hand side b.
+    LinsolveStatus feed(int k, const std::vector<double>& a, double b) {
+        std::copy(a.begin(), a.end(), row.begin());
+        row[n] = b;
+        return linsolve(storage, n, row, k, columnMap, reduced, permutation);
+    }
+
+    // Feeds the whole system; returns the first status that is not kOk, or kOk.
+    LinsolveStatus solve(const Matrix& a, const std::vector<double>& b) {
+        for (int k = 1; k <= n; ++k) {
+            const LinsolveStatus status = feed(k, a[k - 1], b[k - 1]);
+            if (status != LinsolveStatus::kOk) return status;
+        }
+        return LinsolveStatus::kOk;
+    }
+
+    std::vector<double> solution() const { return {row.begin(), row.begin() + n}; }
+
+    static constexpr double kGuard = -7.25e301;
+    int n;
+    std::vector<double> storage;
+    std::vector<double> row;
+    std::vector<int> columnMap;
+    std::vector<double> reduced;
+    std::vector<int> permutation;
+};
+
+std::vector<double> multiply(const Matrix& a, const std::vector<double>& x) {
+    std::vector<double> b(a.size(), 0.0);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < x.size(); ++j) b[i] += a[i][j] * x[j];
+    }
+    return b;
+}
+
+TEST(Linsolve, StorageSizeIsAQuarterOfTheMatrixPlusOneRow) {
+    EXPECT_EQ(linsolveStorageSize(1), 4);
+    EXPECT_EQ(linsolveStorageSize(2), 6);
+    EXPECT_EQ(linsolveStorageSize(3), 8);
+    EXPECT_EQ(linsolveStorageSize(2500), 1565003);
+}
+
+struct KnownSystem {
+    std::string name;
+    Matrix a;
+    std::vector<double> x;  // the solution; the right-hand side is a x
+};
+
+TEST(Linsolve, SolvesSystemsWithKnownSolutions) {
+    const std::vector<KnownSystem> cases = {
+        {"one unknown", {{4.0}}, {0.5}},
+        {"zero leading coefficient", {{0.0, 1.0}, {1.0, 0.0}}, {3.0, 2.0}},
+        {"three unknowns", {{2.0, 1.0, 1.0}, {4.0, -6.0, 0.0}, {-2.0, 7.0, 2.0}}, {1.0, 1.0, 2.0}},
+        {"pivot moves every row",
+         {{0.0, 0.0, 1.0, 2.0}, {0.0, 3.0, 0.0, 1.0}, {5.0, 1.0, 0.0, 0.0}, {1.0, 1.0, 1.0, 1.0}},
+         {1.0, -2.0, 3.0, -4.0}},
+        {"lower triangular",
+         {{1.0, 0.0, 0.0, 0.0, 0.0},
+          {2.0, 1.0, 0.0, 0.0, 0.0},
+          {3.0, 2.0, 1.0, 0.0, 0.0},
+          {4.0, 3.0, 2.0, 1.0, 0.0},
+          {5.0, 4.0, 3.0, 2.0, 1.0}},
+         {1.0, 2.0, 3.0, 4.0, 5.0}},
+    };
+    for (const KnownSystem& c : cases) {
+        const int n = static_cast<int>(c.x.size());
+        Elimination e(n);
+        ASSERT_EQ(e.solve(c.a, multiply(c.a, c.x)), LinsolveStatus::kOk) << c.name;
+        const std::vector<double> x = e.solution();
+        for (int j = 0; j < n; ++j) {
+            EXPECT_TRUE(
+                test::isNear(x[j], c.x[j], 1e-14, c.name + " unknown " + std::to_string(j)));
+        }
+    }
+}
+
+// Random dense systems (entries uniform in [-1, 1], not diagonally dominant, so the pivot search
+// reorders columns) solved to rounding accuracy: a small residual relative to |A| |x| and a
+// solution close to the one the right-hand side was built from. The storage has exactly the packed
+// size (the sanitizer build catches any access beyond it) in one run, and a guard band that must
+// stay untouched in another; the largest size, which costs seconds, runs with the guard band only.
+void checkRandomSystem(int n, unsigned seed, bool withExactStorage = true) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    Matrix a(n, std::vector<double>(n));
+    for (auto& r : a) {
+        for (double& v : r) v = uniform(gen);
+    }
+    std::vector<double> x(n);
+    for (double& v : x) v = uniform(gen);
+    const std::vector<double> b = multiply(a, x);
+
+    constexpr int kBand = 64;
+    Elimination guarded(n, kBand);
+    ASSERT_EQ(guarded.solve(a, b), LinsolveStatus::kOk) << "n = " << n;
+    const std::vector<double> solved = guarded.solution();
+
+    const std::vector<double> residual = multiply(a, solved);
+    double normA = 0.0;
+    for (const auto& r : a) {
+        double sum = 0.0;
+        for (double v : r) sum += std::abs(v);
+        normA = std::max(normA, sum);
+    }
+    double normX = 0.0;
+    double worstResidual = 0.0;
+    double worstError = 0.0;
+    for (int i = 0; i < n; ++i) {
+        normX = std::max(normX, std::abs(solved[i]));
+        worstResidual = std::max(worstResidual, std::abs(residual[i] - b[i]));
+        worstError = std::max(worstError, std::abs(solved[i] - x[i]));
+    }
+    EXPECT_LE(worstResidual, 8.0 * n * std::numeric_limits<double>::epsilon() * normA * normX)
+        << "n = " << n;
+    EXPECT_LE(worstError, 1e-8) << "n = " << n;
+
+    const std::size_t nSize = static_cast<std::size_t>(linsolveStorageSize(n));
+    for (std::size_t i = nSize; i < guarded.storage.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(guarded.storage[i]),
+                  std::bit_cast<std::uint64_t>(Elimination::kGuard))
+            << "n = " << n << ": entry " << i << " beyond the packed size was written";
+    }
+    if (n >= 2) {
+        EXPECT_NE(guarded.storage[nSize - 1], Elimination::kGuard)
+            << "n = " << n << ": the last packed entry is part of the scheme";
+    }
+    if (withExactStorage) {
+        Elimination exact(n);
+        ASSERT_EQ(exact.solve(a, b), LinsolveStatus::kOk);
+        EXPECT_EQ(exact.solution(), solved) << "n = " << n;
+    }
+}
+
+TEST(Linsolve, SolvesRandomSystemsOfManySizes) {
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 16, 31, 64, 101, 256, 600}) {
+        checkRandomSystem(n, 1000u + static_cast<unsigned>(n));
+    }
+}
+
+TEST(Linsolve, SolvesASystemOfTheLargestSize) {
+    checkRandomSystem(2500, 77u, false);
+}
+
+TEST(Linsolve, PivotIsTheLargestRemainingColumnAndTiesKeepTheLowest) {
+    Elimination e(3);
+    // |2| = |-2| at columns 2 and 3: column 2 wins the tie and is swapped into position 1.
+    ASSERT_EQ(e.feed(1, {1.0, 2.0, -2.0}, 1.0), LinsolveStatus::kOk);
+    EXPECT_EQ(e.columnMap, (std::vector<int>{1, 0, 2, 0}));
+    EXPECT_EQ(e.permutation, (std::vector<int>{1, 0, 2, 0}));
+    // Reduced against x2 = (1 - x1 + 2 x3) / 2 the remaining columns read (x1, x3) = (1, -1):
+    // another tie, which keeps the lower position and leaves the maps alone.
+    ASSERT_EQ(e.feed(2, {1.5, 1.0, -2.0}, 0.0), LinsolveStatus::kOk);
+    EXPECT_EQ(e.columnMap, (std::vector<int>{1, 0, 2, 0}));
+    ASSERT_EQ(e.feed(3, {0.0, 0.0, 1.0}, 3.0), LinsolveStatus::kOk);
+    const Matrix a = {{1.0, 2.0, -2.0}, {1.5, 1.0, -2.0}, {0.0, 0.0, 1.0}};
+    const std::vector<double> b = multiply(a, e.solution());
+    EXPECT_TRUE(test::isNear(b[0], 1.0, 1e-14, "equation 1"));
+    EXPECT_TRUE(test::isNear(b[1], 0.0, 1e-14, "equation 2"));
+    EXPECT_TRUE(test::isNear(b[2], 3.0, 1e-14, "equation 3"));
+
+    Elimination larger(3);
+    ASSERT_EQ(larger.feed(1, {-3.0, 3.0, 1.0}, 1.0), LinsolveStatus::kOk);
+    EXPECT_EQ(larger.columnMap, (std::vector<int>{0, 1, 2, 0})) << "tie with the first column";
+    ASSERT_EQ(larger.feed(2, {0.0, 4.0, -5.0}, 1.0), LinsolveStatus::kOk);
+    EXPECT_EQ(larger.columnMap, (std::vector<int>{0, 2, 1, 0})) << "strictly larger: swapped";
+    EXPECT_EQ(larger.permutation, (std::vector<int>{0, 2, 1, 0}));
+}
+
+TEST(Linsolve, ZeroPivotReportsASingularSystem) {
+    struct Case {
+        std::string name;
+        Matrix a;
+        int singularRow;
+    };
+    const std::vector<Case> cases = {
+        {"zero coefficient", {{0.0}}, 1},
+        {"proportional rows", {{1.0, 2.0}, {2.0, 4.0}}, 2},
+        {"third row the sum of the first two",
+         {{1.0, 2.0, 4.0}, {0.0, 1.0, 2.0}, {1.0, 3.0, 6.0}},
+         3},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.a.size());
+        Elimination e(n);
+        LinsolveStatus status = LinsolveStatus::kOk;
+        int k = 1;
+        for (; k <= n; ++k) {
+            status = e.feed(k, c.a[k - 1], 1.0);
+            if (status != LinsolveStatus::kOk) break;
+        }
+        EXPECT_EQ(status, LinsolveStatus::kSingular) << c.name;
+        EXPECT_EQ(k, c.singularRow) << c.name;
+        EXPECT_EQ(e.permutation[n], c.singularRow) << c.name;
+        EXPECT_EQ(linsolveMessage(status), "SINGULAR SYSTEM OF EQUATIONS!");
+    }
+}
+
+TEST(Linsolve, RowsAfterASingularPivotKeepReportingItAndANewSystemStartsClean) {
+    Elimination e(3);
+    ASSERT_EQ(e.feed(1, {1.0, 2.0, 0.0}, 1.0), LinsolveStatus::kOk);
+    ASSERT_EQ(e.feed(2, {2.0, 4.0, 0.0}, 2.0), LinsolveStatus::kSingular);
+    EXPECT_EQ(e.feed(3, {0.0, 0.0, 1.0}, 1.0), LinsolveStatus::kSingular);
+
+    const Matrix a = {{2.0, 0.0, 1.0}, {0.0, 1.0, 0.0}, {1.0, 0.0, 3.0}};
+    ASSERT_EQ(e.solve(a, multiply(a, {1.0, 2.0, 3.0})), LinsolveStatus::kOk);
+    const std::vector<double> x = e.solution();
+    EXPECT_TRUE(test::isNear(x[0], 1.0, 1e-14, "x1"));
+    EXPECT_TRUE(test::isNear(x[1], 2.0, 1e-14, "x2"));
+    EXPECT_TRUE(test::isNear(x[2], 3.0, 1e-14, "x3"));
+}
+
+TEST(Linsolve, PivotBelowTheSinglePrecisionToleranceMakesTheMatrixIllConditioned) {
+    struct Case {
+        double pivot;
+        LinsolveStatus expected;
+    };
+    // 1e-10 as a double lies below the tolerance, which is 1e-10 rounded to single precision.
+    const std::vector<Case> cases = {
+        {1e-11, LinsolveStatus::kIllConditioned},
+        {1e-10, LinsolveStatus::kIllConditioned},
+        {2e-10, LinsolveStatus::kOk},
+    };
+    for (const Case& c : cases) {
+        Elimination e(2);
+        ASSERT_EQ(e.feed(1, {c.pivot, 0.0}, 1.0), LinsolveStatus::kOk);
+        EXPECT_EQ(e.feed(2, {0.0, 1.0}, 2.0), c.expected) << "pivot " << c.pivot;
+        if (c.expected == LinsolveStatus::kOk) {
+            EXPECT_TRUE(test::isNear(e.row[0], 1.0 / c.pivot, 1e-15, "x1"));
+            EXPECT_EQ(e.row[1], 2.0);
+        } else {
+            EXPECT_EQ(e.columnMap[2], 1) << "the equation with the small pivot is recorded";
+            EXPECT_EQ(linsolveMessage(LinsolveStatus::kIllConditioned), "ILL-CONDITIONED MATRIX!");
+        }
+    }
+
+    // With a single unknown only an exact zero counts.
+    Elimination single(1);
+    ASSERT_EQ(single.feed(1, {1e-11}, 1.0), LinsolveStatus::kOk);
+    EXPECT_TRUE(test::isNear(single.row[0], 1e11, 1e-15, "x"));
+    EXPECT_TRUE(linsolveMessage(LinsolveStatus::kOk).empty());
+}
+
+}  // namespace
+}  // namespace zyfon
