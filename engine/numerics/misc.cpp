@@ -1,0 +1,7 @@
+#include "engine/numerics/misc.h"
+
+namespace zyfon {
+
+MiscRecord Misc{};
+
+}  // namespace zyfon
