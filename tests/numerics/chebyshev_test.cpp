@@ -138,6 +138,7 @@ TEST(Chebyshev, EndPointsTakeTheLogarithmJustAboveThem) {
     }
     // Points on the element's line away from its ends are taken as they are: the value from above
     // the branch cut of the logarithm.
+    prepare(1);
     const Complex onLine(0.25, 0.0);
     const Complex L = std::log((onLine - 1.0) / (onLine + 1.0));
     EXPECT_TRUE(isNear(chebomega(1, onLine, kTol, 5.0, 20), L, 1e-15, "n 1 on the element"));
