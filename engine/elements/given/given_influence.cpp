@@ -1,0 +1,99 @@
+#include "engine/elements/given/given_influence.h"
+
+#include <cmath>
+#include <complex>
+
+#include "engine/elements/given/given_record.h"
+
+namespace zyfon {
+
+namespace {
+
+bool rainActs(int layer) {
+    return QvGv.rainrate != 0.0f && layer == 1;
+}
+
+// The rain's local coordinates of z and the cosine and sine of its angle.
+struct RainFrame {
+    float x, y, c, s;
+};
+
+RainFrame rainFrame(ComplexF z) {
+    const ComplexF d = z - QvGv.raincentre;
+    const float c = std::cos(QvGv.rainangle);
+    const float s = std::sin(QvGv.rainangle);
+    return {d.real() * c + d.imag() * s, d.imag() * c - d.real() * s, c, s};
+}
+
+double distance(ComplexF z, ComplexF centre) {
+    return std::hypot(static_cast<double>(z.real()) - centre.real(),
+                      static_cast<double>(z.imag()) - centre.imag());
+}
+
+}  // namespace
+
+ComplexF gvpondpotential(ComplexF z, int pond) {
+    const ComplexF dz = z - QvGv.pondcentre[pond];
+    const float radius = QvGv.pondradius[pond];
+    const float r2 = radius * radius;
+    if (std::abs(dz) >= radius) return 0.5f * r2 * std::log(dz / radius);
+    return {-0.25f * (r2 - std::norm(dz)), 0.0f};
+}
+
+ComplexF gvponddischarge(ComplexF z, int pond) {
+    const ComplexF dz = z - QvGv.pondcentre[pond];
+    const float radius = QvGv.pondradius[pond];
+    if (std::abs(dz) >= radius) {
+        return ComplexF(-(0.5 * static_cast<double>(radius * radius)) / Complex(dz));
+    }
+    return -0.5f * std::conj(dz);
+}
+
+ComplexF gvponds(int layer, ComplexF z) {
+    ComplexF omega;
+    if (QvGv.npond <= 0 || layer != 1) return omega;
+    for (int p = 1; p <= QvGv.npond; ++p) omega += QvGv.pondrate[p] * gvpondpotential(z, p);
+    return omega;
+}
+
+ComplexF gvpondsdischarge(int layer, ComplexF z) {
+    ComplexF discharge;
+    if (QvGv.npond <= 0 || layer != 1) return discharge;
+    for (int p = 1; p <= QvGv.npond; ++p) discharge += QvGv.pondrate[p] * gvponddischarge(z, p);
+    return discharge;
+}
+
+ComplexF gvpotential(int layer, ComplexF z) {
+    ComplexF omega = gvponds(layer, z) - QvGv.unirate[layer] * QvGv.unidir[layer] * z;
+    if (rainActs(layer)) {
+        const RainFrame f = rainFrame(z);
+        omega += -0.5f * QvGv.rainrate * (QvGv.rainbsq * f.x * f.x + QvGv.rainasq * f.y * f.y) /
+                 (QvGv.rainasq + QvGv.rainbsq);
+    }
+    return omega;
+}
+
+ComplexF gvdischarge(int layer, ComplexF z) {
+    ComplexF discharge = gvpondsdischarge(layer, z) + QvGv.unirate[layer] * QvGv.unidir[layer];
+    if (rainActs(layer)) {
+        const RainFrame f = rainFrame(z);
+        const float a2 = QvGv.rainasq;
+        const float b2 = QvGv.rainbsq;
+        const float n = QvGv.rainrate / (a2 + b2);
+        const float qx = n * (b2 * f.x * f.c - a2 * f.y * f.s);
+        const float qy = n * (b2 * f.x * f.s + a2 * f.y * f.c);
+        discharge += ComplexF(qx, -qy);
+    }
+    return discharge;
+}
+
+float gvleakage(int layer1, int layer2, ComplexF z, double /*time*/) {
+    if (layer1 != 1 || layer2 != 1) return 0.0f;
+    float leakage = -QvGv.rainrate;
+    for (int p = 1; p <= QvGv.npond; ++p) {
+        if (distance(z, QvGv.pondcentre[p]) < QvGv.pondradius[p]) leakage += QvGv.pondrate[p];
+    }
+    return leakage;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,105 @@
+#include "engine/elements/linesink/linesink_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "engine/elements/linesink/linesink_influence.h"
+#include "engine/elements/linesink/linesink_record.h"
+
+namespace zyfon {
+
+void lsboxcoeffar(Complex f, Complex g, Complex centre, Complex z1, Complex z2,
+                  double outsideRadius, std::span<Complex> work) {
+    if (work.empty()) return;
+    work[0] = f * (z2 - z1);
+    if (work.size() < 2) return;
+    work[1] = f * (z2 - z1) + g;
+    const Complex a = (z1 - centre) / outsideRadius;
+    const Complex b = (z2 - centre) / outsideRadius;
+    Complex pa = a;
+    Complex pb = b;
+    for (std::size_t k = 1; k + 1 < work.size(); ++k) {
+        pa *= a;
+        pb *= b;
+        const double kd = static_cast<double>(k);
+        work[k + 1] = ((pa - pb) / kd - (pa - pb) / (kd + 1.0)) * (outsideRadius * f);
+    }
+}
+
+void lsboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
+    if (work.empty()) return;
+    const QvLsRecord& s = QvLs;
+    const ComplexF z1f = s.zls[slot][0];
+    const ComplexF z2f = s.zls[slot][1];
+    const Complex z1(z1f);
+    const Complex z2(z2f);
+    const Complex centre(box.centre);
+    const ComplexF d = z2f - z1f;
+    const double length = static_cast<float>(
+        std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
+    if (length == 0.0) {
+        std::fill(work.begin(), work.end(), Complex());
+        return;
+    }
+    const double rtwopi = s.rtwopi;
+    const Complex f = rtwopi * length / (z2 - z1);
+    if (box.outside) {
+        lsboxcoeffar(f, Complex(-(length * rtwopi)), centre, z1, z2, box.outsideRadius, work);
+        return;
+    }
+    const Complex a = z1 - centre;
+    const Complex b = z2 - centre;
+    const double radius = box.radius;
+    work[0] = Complex(lspotentialunit(box.centre, z1f, z2f));
+    if (work.size() < 2) return;
+    work[1] = -radius * f * std::log(b / a);
+    Complex pa = 1.0 / a;
+    Complex pb = 1.0 / b;
+    double scale = radius;
+    for (std::size_t k = 2; k < work.size(); ++k) {
+        scale *= radius;
+        const double kd = static_cast<double>(k);
+        work[k] = -(pa - pb) * f * scale / ((kd - 1.0) * kd);
+        pa /= a;
+        pb /= b;
+    }
+}
+
+bool lsboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
+             std::span<Complex> series) {
+    QvLsRecord& s = QvLs;
+    if (!s.boxes.start(box, layer)) return false;
+    const std::span<Complex> coef = work.first(std::min(work.size(), series.size()));
+    for (int i = 1; i <= s.nls; ++i) {
+        if (s.lslayer[i] != layer) continue;
+        if (box.farLine(s.zls[i][0], s.zls[i][1], s.lssbfactor, s.lslength[i])) {
+            lsboxcoef(i, box, coef);
+            for (std::size_t k = 0; k < coef.size(); ++k) {
+                series[k] += static_cast<double>(s.qls[i]) * coef[k];
+            }
+        } else if (!s.boxes.add(box, layer, i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ComplexF lspotentialbox(int box, int layer, ComplexF z) {
+    ComplexF omega;
+    QvLs.boxes.forEach(box, layer, [&](int i) {
+        omega += QvLs.qls[i] * lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+    });
+    return omega;
+}
+
+ComplexF lsdischargebox(int box, int layer, ComplexF z) {
+    ComplexF discharge;
+    QvLs.boxes.forEach(box, layer, [&](int i) {
+        ComplexF point = z;
+        discharge += QvLs.qls[i] * lsdischargeunit(point, QvLs.zls[i][0], QvLs.zls[i][1]);
+    });
+    return discharge;
+}
+
+}  // namespace zyfon

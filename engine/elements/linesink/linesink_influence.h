@@ -1,0 +1,29 @@
+// Influence of line sinks, in single precision (the named divisions and moduli in double).
+//
+// A line sink from z1 to z2 of unit strength (unit discharge per unit length, extraction
+// positive), with Z = (2z - z1 - z2)/(z2 - z1) and L = |z2 - z1|:
+//   Omega = (L/4pi) [(Z+1) log(Z+1) - (Z-1) log(Z-1) + 2 log((z2-z1)/2) - 2],
+//   W = -dOmega/dz = (L/(2pi (z2-z1))) [log(Z-1) - log(Z+1)].
+// Far away Omega tends to (L/2pi) log(z - (z1+z2)/2). At an end point a term whose |Z -+ 1| is
+// at most 1e-4 is dropped (its limit is 0), so the potential stays finite; a point within 1e-5
+// of an end point is moved 1e-5 in x for the discharge, and the caller's point moves with it.
+// Psi jumps on the element (by L(1-X)/2 at local X) and on the extension beyond z1 (by L).
+// A line sink of zero length extracts nothing and gives 0.
+#pragma once
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2);
+// The point is in-out: see the end-point rule above.
+ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2);
+
+// Per-layer sums over the given line sinks of the layer.
+ComplexF lspotentiallayer(int layer, ComplexF z);
+ComplexF lsdischargelayer(int layer, ComplexF z);
+// Direct sums over the head, resistance and multi-resistance line sinks of the layer.
+ComplexF lspotential(int layer, ComplexF z);
+ComplexF lsdischarge(int layer, ComplexF z);
+
+}  // namespace zyfon

@@ -1,0 +1,62 @@
+#include "engine/elements/linesink/linesink_record.h"
+
+#include <cmath>
+
+namespace zyfon {
+
+QvLsRecord QvLs;
+
+int lsstore(const LineSinkInput& input, const ElementLabel& label) {
+    QvLsRecord& s = QvLs;
+    const int layer = input.layer;
+    if (s.nls >= QvLsRecord::kMaxSlots || layer < 1 || layer > QvLsRecord::kLayers) return 0;
+    const int i = ++s.nls;
+    s.lslayer[i] = layer;
+    s.zls[i] = {input.z1, input.z2};
+    const ComplexF d = input.z2 - input.z1;
+    s.lslength[i] = static_cast<float>(
+        std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
+    s.zcls[i] = (input.z1 + input.z2) * 0.5f;
+    s.qls[i] = 0.0f;
+    s.cls1[i] = 0.0f;
+    s.cls2[i] = 0.0f;
+    s.hsep[i] = 0.0f;
+    s.hls[i] = 0.0f;
+    s.wls[i] = 0.0f;
+    switch (input.kind) {
+        case LineSinkKind::kGiven:
+            s.lstgiven[layer][++s.ngiven[layer]] = i;
+            s.qls[i] = input.rate;
+            break;
+        case LineSinkKind::kHead:
+            s.lsthead[layer][++s.nhead[layer]] = i;
+            s.hls[i] = input.head;
+            break;
+        case LineSinkKind::kResistance:
+            s.lstres[layer][++s.nres[layer]] = i;
+            s.cls1[i] = input.resistance;
+            s.hls[i] = input.head;
+            s.wls[i] = input.width;
+            break;
+        case LineSinkKind::kMultiResistance:
+            s.lstmres[layer][++s.nmres[layer]] = i;
+            s.cls1[i] = input.resistance;
+            s.cls2[i] = input.resistance2;
+            s.hsep[i] = input.sepHead;
+            s.hls[i] = input.head;
+            s.wls[i] = input.width;
+            break;
+    }
+    s.lslabel[i] = label;
+    return i;
+}
+
+int lsnunknowns(int nlayers) {
+    int n = 0;
+    for (int layer = 1; layer <= nlayers && layer <= QvLsRecord::kLayers; ++layer) {
+        n += QvLs.nhead[layer] + QvLs.nres[layer] + QvLs.nmres[layer];
+    }
+    return n;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,93 @@
+// The line-sink family's state record QvLs and the storing of a line sink.
+//
+// Slots are numbered 1..kMaxSlots in the order of entry and layers 1..kLayers; entry 0 of every
+// per-slot and per-layer array is unused, so the slot numbers in the lists are the element
+// numbers that reports and files show. A slot's kind is the list that holds it.
+#pragma once
+
+#include <array>
+
+#include "engine/command/types.h"
+#include "engine/elements/common/box_lists.h"
+#include "engine/elements/common/element_label.h"
+
+namespace zyfon {
+
+enum class LineSinkKind {
+    kGiven = 1,            // strength specified
+    kHead = 2,             // head specified at the midpoint
+    kResistance = 3,       // connected through a resistance layer to a specified head
+    kMultiResistance = 4,  // two resistances, chosen by a separating head
+};
+
+struct QvLsRecord {
+    static constexpr int kMaxSlots = 1500;
+    static constexpr int kLayers = 6;
+
+    template <typename T>
+    using PerSlot = std::array<T, kMaxSlots + 1>;
+    template <typename T>
+    using PerLayer = std::array<T, kLayers + 1>;
+    using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
+
+    float rtwopi = 0.15915494f;              // 1/(2 pi), constant
+    int nls = 0;                             // slots in use
+    SlotList lstgiven{};                     // given line sinks per layer
+    PerLayer<int> ngiven{};                  // lengths of lstgiven
+    SlotList lsthead{};                      // head line sinks per layer
+    PerLayer<int> nhead{};                   // lengths of lsthead
+    SlotList lstres{};                       // resistance line sinks per layer
+    PerLayer<int> nres{};                    // lengths of lstres
+    SlotList lstmres{};                      // multi-resistance line sinks per layer
+    PerLayer<int> nmres{};                   // lengths of lstmres
+    PerSlot<std::array<ComplexF, 2>> zls{};  // first and second end point
+    PerSlot<ComplexF> zcls{};      // control point: the midpoint, formed in single precision
+    PerSlot<float> qls{};          // strength per unit length: entered (given) or solved
+    PerSlot<float> cls1{};         // resistance (kind 3), first resistance (kind 4)
+    PerSlot<float> cls2{};         // second resistance (kind 4)
+    PerSlot<float> hsep{};         // separating head (kind 4)
+    PerSlot<float> hls{};          // specified head (kinds 2-4)
+    PerSlot<float> hprev{};        // head of the last stored conductance-factor evaluation
+    PerSlot<float> wls{};          // width of the resistance layer (kinds 3, 4)
+    Logical lshaveheads = kFalse;  // solved heads exist; set by the accuracy check, never cleared
+    PerSlot<ElementLabel> lslabel = blankLabels();  // labels
+    float lssbfactor = 1.0f;                 // superblock distance factor (1.5 after a reset)
+    PerSlot<int> lslayer = ones();           // layer of each slot
+    PerSlot<float> lslength{};               // |z2 - z1| as stored
+    BoxNearLists<kMaxSlots, kLayers> boxes;  // near line sinks of the superblock boxes
+
+    static PerSlot<ElementLabel> blankLabels() {
+        PerSlot<ElementLabel> labels;
+        labels.fill(blankLabel());
+        return labels;
+    }
+    static PerSlot<int> ones() {
+        PerSlot<int> values;
+        values.fill(1);
+        return values;
+    }
+};
+
+extern QvLsRecord QvLs;
+
+// One line sink as the menu reads it; the values a kind does not use are ignored.
+struct LineSinkInput {
+    LineSinkKind kind = LineSinkKind::kGiven;
+    int layer = 1;
+    ComplexF z1, z2;
+    float rate = 0.0f;         // given: strength per unit length (extraction positive)
+    float head = 0.0f;         // kinds 2-4: specified head
+    float resistance = 0.0f;   // kind 3: resistance; kind 4: RES1
+    float resistance2 = 0.0f;  // kind 4: RES2
+    float sepHead = 0.0f;      // kind 4: separating head
+    float width = 0.0f;        // kinds 3, 4: width of the resistance layer
+};
+
+// Appends a line sink; returns its slot, or 0 when kMaxSlots are in use or the layer lies
+// outside 1..6. The caller reports refusals and marks the model changed.
+int lsstore(const LineSinkInput& input, const ElementLabel& label = blankLabel());
+
+// Number of line sinks whose strength the solution determines, over layers 1..nlayers.
+int lsnunknowns(int nlayers);
+
+}  // namespace zyfon

@@ -1,0 +1,65 @@
+#include "engine/elements/well/well_boxes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "engine/elements/common/log_series.h"
+#include "engine/elements/well/well_influence.h"
+#include "engine/elements/well/well_record.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr double kTwoPiInverse = 0.15915494309189535;
+
+}  // namespace
+
+void wlboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
+    const double rw = QvWl.rw[slot];
+    const Complex a0 = -std::log(rw) * kTwoPiInverse;
+    const Complex zw(QvWl.zw[slot]);
+    const Complex centre(box.centre);
+    if (box.outside) {
+        arloglaurent(kTwoPiInverse, a0, centre, zw, box.outsideRadius, work);
+    } else {
+        arlogtaylor(kTwoPiInverse, a0, centre, zw, box.radius, work);
+    }
+}
+
+bool wlboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
+             std::span<Complex> series) {
+    QvWlRecord& w = QvWl;
+    if (!w.boxes.start(box, layer)) return false;
+    const std::span<Complex> coef = work.first(std::min(work.size(), series.size()));
+    for (int slot = 1; slot <= w.nwl; ++slot) {
+        if (w.wllayer[slot] != layer) continue;
+        if (box.farPoint(w.zw[slot], w.sbfactor, w.rw[slot])) {
+            wlboxcoef(slot, box, coef);
+            for (std::size_t k = 0; k < coef.size(); ++k) {
+                series[k] += static_cast<double>(w.qw[slot]) * coef[k];
+            }
+        } else if (!w.boxes.add(box, layer, slot)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ComplexF wlpotentialbox(int box, int layer, ComplexF z) {
+    ComplexF omega;
+    QvWl.boxes.forEach(box, layer,
+                       [&](int slot) { omega += QvWl.qw[slot] * wlpotentialunit(z, slot); });
+    return omega;
+}
+
+ComplexF wldischargebox(int box, int layer, ComplexF z) {
+    ComplexF discharge;
+    QvWl.boxes.forEach(box, layer, [&](int slot) {
+        discharge += QvWl.qw[slot] * wldischargeunit(z, QvWl.zw[slot], QvWl.rw[slot]);
+    });
+    return discharge;
+}
+
+}  // namespace zyfon

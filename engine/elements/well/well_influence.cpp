@@ -1,0 +1,153 @@
+#include "engine/elements/well/well_influence.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+
+#include "engine/elements/well/well_record.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr double kFourPiInverse = 0.07957747154594767;
+constexpr double kTwoPiInverse = 0.15915494309189535;
+constexpr double kLargestU = 50.0;
+constexpr double kDoubleTiny = 1e-50;
+
+double modulus(ComplexF dz) {
+    return std::hypot(static_cast<double>(dz.real()), static_cast<double>(dz.imag()));
+}
+
+// dz, r (clipped to the radius) and u of a transient slot; false at or before its start time.
+struct TheisPoint {
+    Complex dz;
+    double r2 = 0.0;
+    double u = 0.0;
+    double dt = 0.0;
+};
+
+bool theisPoint(Complex z, int slot, double time, double minDt, TheisPoint& p) {
+    p.dt = time - static_cast<double>(QvWl.hw[slot]);
+    if (p.dt <= minDt) return false;
+    p.dz = z - Complex(QvWl.zw[slot]);
+    const double r = std::max(std::abs(p.dz), static_cast<double>(QvWl.rw[slot]));
+    p.r2 = r * r;
+    p.u = QvWl.s4t[slot] * p.r2 / p.dt;
+    return true;
+}
+
+}  // namespace
+
+ComplexF wlpotentialunit(ComplexF z, int slot) {
+    const ComplexF dz = z - QvWl.zw[slot];
+    if (modulus(dz) > QvWl.rw[slot]) return QvWl.rtwopi * std::log(dz / QvWl.rw[slot]);
+    return {};
+}
+
+ComplexF wldischargeunit(ComplexF z, ComplexF zw, float rw) {
+    const ComplexF dz = z - zw;
+    if (modulus(dz) < rw) return {};
+    return ComplexF(-(static_cast<double>(QvWl.rtwopi) / Complex(dz)));
+}
+
+double wlexpint(double& u) {
+    if (u <= 1.0) {
+        if (u == 0.0) u = kDoubleTiny;
+        return -0.57721566 +
+               u * (0.99999193 +
+                    u * (-0.24991055 + u * (0.05519968 + u * (-0.00976004 + u * 0.00107857)))) -
+               std::log(u);
+    }
+    if (u <= kLargestU) {
+        return (u * (u + 2.334733) + 0.250621) / (u * (u + 3.330657) + 1.681534) /
+               (u * std::exp(u));
+    }
+    return 0.0;
+}
+
+float wltheispotential(ComplexF z, int slot, double time) {
+    TheisPoint p;
+    if (!theisPoint(Complex(z), slot, time, 0.0, p)) return 0.0f;
+    return static_cast<float>(-kFourPiInverse * wlexpint(p.u));
+}
+
+ComplexF wltheisdischarge(ComplexF z, int slot, double time) {
+    TheisPoint p;
+    if (!theisPoint(Complex(z), slot, time, 0.0, p) || p.u > kLargestU) return {};
+    return ComplexF(-kTwoPiInverse * std::exp(-p.u) * std::conj(p.dz) / p.r2);
+}
+
+double wltheisdpotdt(Complex z, double time, int slot) {
+    TheisPoint p;
+    if (!theisPoint(z, slot, time, kDoubleTiny, p) || p.u > kLargestU) return 0.0;
+    return -(QvWl.sw[slot] * kFourPiInverse) * std::exp(-p.u) / p.dt;
+}
+
+ComplexF wlpotentiallayer(int layer, ComplexF z, double time) {
+    const QvWlRecord& w = QvWl;
+    ComplexF omega;
+    for (int k = 1; k <= w.ngiven[layer]; ++k) {
+        const int slot = w.lstgiven[layer][k];
+        omega += w.qw[slot] * wlpotentialunit(z, slot);
+    }
+    for (int k = 1; k <= w.ntrans[layer]; ++k) {
+        const int slot = w.lsttrans[layer][k];
+        omega += ComplexF(w.qw[slot] * wltheispotential(z, slot, time), 0.0f);
+    }
+    return omega;
+}
+
+ComplexF wldischargelayer(int layer, ComplexF z, double time) {
+    const QvWlRecord& w = QvWl;
+    ComplexF discharge;
+    for (int k = 1; k <= w.ngiven[layer]; ++k) {
+        const int slot = w.lstgiven[layer][k];
+        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
+    }
+    for (int k = 1; k <= w.ntrans[layer]; ++k) {
+        const int slot = w.lsttrans[layer][k];
+        discharge += w.qw[slot] * wltheisdischarge(z, slot, time);
+    }
+    return discharge;
+}
+
+ComplexF wlpotential(int layer, ComplexF z) {
+    const QvWlRecord& w = QvWl;
+    ComplexF omega;
+    for (int k = 1; k <= w.nhead[layer]; ++k) {
+        const int slot = w.lsthead[layer][k];
+        omega += w.qw[slot] * wlpotentialunit(z, slot);
+    }
+    for (int k = 1; k <= w.nmpart[layer]; ++k) {
+        const int slot = w.lstmpart[layer][k];
+        omega += w.qw[slot] * wlpotentialunit(z, slot);
+    }
+    return omega;
+}
+
+ComplexF wldischarge(int layer, ComplexF z) {
+    const QvWlRecord& w = QvWl;
+    ComplexF discharge;
+    for (int k = 1; k <= w.nhead[layer]; ++k) {
+        const int slot = w.lsthead[layer][k];
+        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
+    }
+    for (int k = 1; k <= w.nmpart[layer]; ++k) {
+        const int slot = w.lstmpart[layer][k];
+        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
+    }
+    return discharge;
+}
+
+double wldpotentialdt(int layer, Complex z, double time) {
+    const QvWlRecord& w = QvWl;
+    double sum = 0.0;
+    for (int k = 1; k <= w.ntrans[layer]; ++k) {
+        const int slot = w.lsttrans[layer][k];
+        sum += w.qw[slot] * wltheisdpotdt(z, time, slot);
+    }
+    return sum;
+}
+
+}  // namespace zyfon

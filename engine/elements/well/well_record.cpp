@@ -1,0 +1,79 @@
+#include "engine/elements/well/well_record.h"
+
+namespace zyfon {
+
+QvWlRecord QvWl;
+
+namespace {
+
+constexpr double kTiny = 1e-25;  // the engine's single-precision zero test
+
+void append(QvWlRecord::SlotList& list, QvWlRecord::PerLayer<int>& count, int layer, int slot) {
+    list[layer][++count[layer]] = slot;
+}
+
+}  // namespace
+
+double wlstoragefactor(double storage, double thickness, double refHeadAboveBase,
+                       double permeability) {
+    double h = thickness;
+    if (h < kTiny) h = refHeadAboveBase;
+    if (h < kTiny) h = 1.0;
+    return storage / (4.0 * h * permeability);
+}
+
+WellStoreResult wlstore(const WellInput& input, const ElementLabel& label) {
+    QvWlRecord& w = QvWl;
+    const int layer = input.layer;
+    const int nslots = input.kind == WellKind::kMultiAquifer ? input.nlayers : 1;
+    if (layer < 1 || layer > QvWlRecord::kLayers || nslots < 1 ||
+        layer + nslots - 1 > QvWlRecord::kLayers) {
+        return {WellStoreStatus::kBadLayers, 0};
+    }
+    if (w.nwl + nslots > QvWlRecord::kMaxSlots) return {WellStoreStatus::kTooManySlots, 0};
+
+    const int first = w.nwl + 1;
+    w.nwl += nslots;
+    w.wllayer[first] = layer;
+    w.zw[first] = input.z;
+    w.rw[first] = input.radius;
+    switch (input.kind) {
+        case WellKind::kGiven:
+            append(w.lstgiven, w.ngiven, layer, first);
+            w.qw[first] = w.wlfactor * input.value;
+            break;
+        case WellKind::kHead:
+            append(w.lsthead, w.nhead, layer, first);
+            w.hw[first] = input.value;
+            break;
+        case WellKind::kMultiAquifer:
+            append(w.lstmulti, w.nmulti, layer, first);
+            for (int k = 0; k < nslots; ++k) {
+                const int slot = first + k;
+                w.wllayer[slot] = layer + k;
+                w.zw[slot] = input.z;
+                w.rw[slot] = input.radius;
+                w.iwfirst[slot] = first;
+                w.nlmulti[slot] = nslots;
+                w.qmulti[slot] = w.wlfactor * input.value;
+                append(w.lstmpart, w.nmpart, layer + k, slot);
+                ++w.nmpartall;
+            }
+            break;
+        case WellKind::kTransient:
+            append(w.lsttrans, w.ntrans, layer, first);
+            w.qw[first] = w.wlfactor * input.value;
+            w.hw[first] = input.startTime;
+            w.sw[first] = input.storage;
+            w.s4t[first] = input.storageFactor;
+            break;
+    }
+    w.wllabel[first] = label;
+    return {WellStoreStatus::kStored, first};
+}
+
+const char* wllimitmessage() {
+    return "+++MAXIMUM NUMBER OF WELLS ( 1500 ) EXCEEDED+++";
+}
+
+}  // namespace zyfon

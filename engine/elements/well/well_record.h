@@ -1,0 +1,117 @@
+// The well family's state record QvWl and the storing of a well.
+//
+// Slots are numbered 1..kMaxSlots in the order of entry (entry 0 of every per-slot array is
+// unused) and layers 1..kLayers (entry 0 of every per-layer array is unused), so that the slot
+// numbers held in the per-layer lists are the element numbers the reports and files show.
+#pragma once
+
+#include <array>
+
+#include "engine/command/types.h"
+#include "engine/elements/common/box_lists.h"
+#include "engine/elements/common/element_label.h"
+
+namespace zyfon {
+
+struct QvWlRecord {
+    static constexpr int kMaxSlots = 1500;
+    static constexpr int kLayers = 6;
+
+    template <typename T>
+    using PerSlot = std::array<T, kMaxSlots + 1>;
+    template <typename T>
+    using PerLayer = std::array<T, kLayers + 1>;
+    using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
+
+    float rtwopi = 0.159154937f;  // 1/(2 pi), constant
+    float wlminthick = 0.05f;     // smallest saturated thickness the well check accepts
+    PerSlot<ComplexF> zw{};       // position of each slot
+    PerSlot<float> qw{};          // discharge: wlfactor x entered (given, transient) or solved
+    PerSlot<float> rw{};          // radius
+    PerSlot<float> hw{};          // specified head (head well) or start time (transient well)
+    int nwl = 0;                  // slots in use
+    SlotList lstgiven{};          // given wells per layer
+    int nmpartall = 0;            // multi-aquifer parts over all layers
+    SlotList lsthead{};           // head wells per layer
+    SlotList lstmulti{};          // first slot of each multi-aquifer well, under its top layer
+    PerSlot<int> iwfirst{};       // multi-aquifer part: first slot of its well
+    PerSlot<float> hmest{};       // multi-aquifer part: head estimate of its equations (solver)
+    PerSlot<float> tmest{};       // multi-aquifer part: transmissivity at hmest (solver)
+    PerLayer<int> ngiven{};       // lengths of lstgiven
+    PerLayer<int> nhead{};        // lengths of lsthead
+    PerLayer<int> nmulti{};       // lengths of lstmulti
+    PerLayer<int> nmpart{};       // lengths of lstmpart
+    SlotList lstmpart{};          // multi-aquifer parts acting in each layer
+    float wlfactor = 1.0f;        // discharge factor (WELL FACT)
+    SlotList lsttrans{};          // transient wells per layer
+    PerSlot<float> qmulti{};      // multi-aquifer total discharge (wlfactor x entered), every part
+    PerSlot<int> nlmulti{};       // multi-aquifer number of layers, every part
+    PerLayer<int> ntrans{};       // lengths of lsttrans
+    PerSlot<ElementLabel> wllabel = blankLabels();  // labels; a multi-aquifer well's on its first
+    float rwdefault = 0.3f;                         // default radius
+    PerSlot<double> s4t{};                          // transient well: S/(4 k H), fixed when stored
+    PerSlot<double> sw{};                           // transient well: storage coefficient S
+    double swdefault = 0.0;         // default specific yield of transient wells (WELL SYIE)
+    float sbfactor = 400.0f;        // superblock distance factor
+    PerSlot<int> wllayer = ones();  // layer in which each slot acts
+    float sbbase = 400.0f;          // base of the superblock factor (WELL SBFA)
+    BoxNearLists<kMaxSlots, kLayers> boxes;  // near wells of the superblock boxes
+    Logical wldrawon = kTrue;                // wells are drawn
+
+    static PerSlot<ElementLabel> blankLabels() {
+        PerSlot<ElementLabel> labels;
+        labels.fill(blankLabel());
+        return labels;
+    }
+    static PerSlot<int> ones() {
+        PerSlot<int> values;
+        values.fill(1);
+        return values;
+    }
+};
+
+extern QvWlRecord QvWl;
+
+enum class WellKind {
+    kGiven = 1,        // discharge specified
+    kHead = 2,         // head specified at the screen
+    kTransient = 3,    // Theis well switched on at a start time
+    kMultiAquifer = 5  // screened in several consecutive layers, total discharge specified
+};
+
+// One well as the menu or the front end hands it over.
+struct WellInput {
+    WellKind kind = WellKind::kGiven;
+    int layer = 1;               // layer (top layer of a multi-aquifer well), 1..6
+    int nlayers = 1;             // layers of a multi-aquifer well
+    ComplexF z;                  // position
+    float radius = 0.3f;         // radius
+    float value = 0.0f;          // discharge (given, transient), head, or total discharge
+    float startTime = 0.0f;      // transient: start time t0
+    double storage = 0.0;        // transient: storage coefficient S
+    double storageFactor = 0.0;  // transient: S/(4 k H), see wlstoragefactor
+};
+
+enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers };
+
+struct WellStoreResult {
+    WellStoreStatus status = WellStoreStatus::kStored;
+    int slot = 0;  // first slot of the stored well
+};
+
+// S/(4 k H) of a transient well from the aquifer at its position and start time: H the layer
+// thickness; when that is not positive (below 1e-25), the reference head of the layer minus the
+// base, and failing that 1.
+double wlstoragefactor(double storage, double thickness, double refHeadAboveBase,
+                       double permeability);
+
+// Appends a well to QvWl (slots, per-layer lists, discharges times wlfactor). Refuses a well
+// whose slots would exceed kMaxSlots, and a multi-aquifer well that would reach outside layers
+// 1..6; nothing is stored then. The label goes to the first slot. The caller reports refusals
+// and marks the model changed for head and multi-aquifer wells.
+WellStoreResult wlstore(const WellInput& input, const ElementLabel& label = blankLabel());
+
+// The limit message of a refused well.
+const char* wllimitmessage();
+
+}  // namespace zyfon
