@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/command/types.h"
 
@@ -75,6 +76,31 @@ inline double laplacian(const std::function<double(Complex)>& phi, Complex z, do
     return (phi(z + h) + phi(z - h) + phi(z + Complex(0.0, h)) + phi(z - Complex(0.0, h)) -
             4.0 * phi(z)) /
            (h * h);
+}
+
+// The superblock series as the superblock module evaluates them.
+// Box: Omega = sum a(k) Z^(k-1), Z = (z - c)/R; W = -dOmega/dz.
+inline Complex boxPotential(const std::vector<Complex>& a, Complex c, double r, Complex z) {
+    const Complex zl = (z - c) / r;
+    Complex sum;
+    for (std::size_t k = a.size(); k-- > 0;) sum = sum * zl + a[k];
+    return sum;
+}
+
+inline Complex boxDischarge(const std::vector<Complex>& a, Complex c, double r, Complex z) {
+    const Complex zl = (z - c) / r;
+    Complex sum;
+    for (std::size_t k = a.size(); k-- > 1;) sum = sum * zl + static_cast<double>(k) * a[k];
+    return -sum / r;
+}
+
+// Outside pseudo-box: Omega = a(1) log d + a(2) + sum a(k+2) (R2/d)^k, d = z - c.
+inline Complex outsidePotential(const std::vector<Complex>& a, Complex c, double r2, Complex z) {
+    const Complex d = z - c;
+    const Complex y = r2 / d;
+    Complex sum;
+    for (std::size_t k = a.size(); k-- > 2;) sum = (sum + a[k]) * y;
+    return a[0] * std::log(d) + a[1] + sum;
 }
 
 }  // namespace zyfon::test

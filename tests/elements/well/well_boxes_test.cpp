@@ -8,52 +8,13 @@
 #include "engine/elements/well/well_boxes.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
+#include "tests/elements/box_helpers.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
 namespace {
 
 using test::near;
-
-// Taylor series of a box: Omega = sum a(k) Z^(k-1), Z = (z - c)/R.
-Complex taylorPotential(const std::vector<Complex>& a, Complex c, double r, Complex z) {
-    const Complex zl = (z - c) / r;
-    Complex sum;
-    for (std::size_t k = a.size(); k-- > 0;) sum = sum * zl + a[k];
-    return sum;
-}
-
-Complex taylorDischarge(const std::vector<Complex>& a, Complex c, double r, Complex z) {
-    const Complex zl = (z - c) / r;
-    Complex sum;
-    for (std::size_t k = a.size(); k-- > 1;) sum = sum * zl + static_cast<double>(k) * a[k];
-    return -sum / r;
-}
-
-// Outside series: Omega = a(1) log d + a(2) + sum a(k+2) (R2/d)^k.
-Complex outsidePotential(const std::vector<Complex>& a, Complex c, double r2, Complex z) {
-    const Complex d = z - c;
-    const Complex y = r2 / d;
-    Complex sum;
-    for (std::size_t k = a.size(); k-- > 2;) sum = (sum + a[k]) * y;
-    return a[0] * std::log(d) + a[1] + sum;
-}
-
-SuperblockBox makeBox(int number, bool outside, ComplexF centre, float radius, float r2) {
-    SuperblockBox box;
-    box.number = number;
-    box.outside = outside;
-    box.centre = centre;
-    box.radius = radius;
-    box.outsideRadius = r2;
-    box.farPoint = [=](ComplexF z, float factor, float size) {
-        const double reach = static_cast<double>(factor) * size;
-        const double d2 = std::norm(Complex(z) - Complex(centre));
-        if (!outside) return d2 > (radius + reach) * (radius + reach);
-        return std::sqrt(d2) + reach < 0.5 * r2;  // well inside the window
-    };
-    return box;
-}
 
 class WellBoxes : public ::testing::Test {
   protected:
@@ -71,14 +32,14 @@ class WellBoxes : public ::testing::Test {
 
 TEST_F(WellBoxes, TaylorSeriesMatchesTheWellInsideTheBox) {
     const int slot = given(1, {400.0, -250.0}, 1.0f, 0.4f);
-    const SuperblockBox box = makeBox(1, false, ComplexF(10.0f, 20.0f), 100.0f, 5000.0f);
+    const SuperblockBox box = test::makeBox(1, false, ComplexF(10.0f, 20.0f), 100.0f, 5000.0f);
     std::vector<Complex> a(25);
     wlboxcoef(slot, box, a);
     for (const Complex z :
          {Complex(10.0, 20.0), Complex(90.0, 60.0), Complex(-60.0, -40.0), Complex(10.0, 119.0)}) {
-        EXPECT_TRUE(near("Phi" + test::at(z), taylorPotential(a, {10.0, 20.0}, 100.0, z).real(),
+        EXPECT_TRUE(near("Phi" + test::at(z), test::boxPotential(a, {10.0, 20.0}, 100.0, z).real(),
                          wlpotentialunit(ComplexF(z), slot).real(), 2e-6));
-        EXPECT_TRUE(near("W" + test::at(z), taylorDischarge(a, {10.0, 20.0}, 100.0, z),
+        EXPECT_TRUE(near("W" + test::at(z), test::boxDischarge(a, {10.0, 20.0}, 100.0, z),
                          Complex(wldischargeunit(ComplexF(z), QvWl.zw[slot], QvWl.rw[slot])),
                          1e-5));
     }
@@ -86,12 +47,12 @@ TEST_F(WellBoxes, TaylorSeriesMatchesTheWellInsideTheBox) {
 
 TEST_F(WellBoxes, OutsideSeriesMatchesTheWellBeyondTheWindow) {
     const int slot = given(1, {300.0, 200.0}, 1.0f);
-    const SuperblockBox box = makeBox(5, true, ComplexF(0.0f, 0.0f), 100.0f, 2000.0f);
+    const SuperblockBox box = test::makeBox(5, true, ComplexF(0.0f, 0.0f), 100.0f, 2000.0f);
     std::vector<Complex> a(30);
     wlboxcoef(slot, box, a);
     for (const Complex z :
          {Complex(2500.0, 0.0), Complex(-1800.0, 1700.0), Complex(0.0, -4000.0)}) {
-        EXPECT_TRUE(near("Phi" + test::at(z), outsidePotential(a, {}, 2000.0, z).real(),
+        EXPECT_TRUE(near("Phi" + test::at(z), test::outsidePotential(a, {}, 2000.0, z).real(),
                          wlpotentialunit(ComplexF(z), slot).real(), 2e-6));
     }
 }
@@ -103,7 +64,7 @@ TEST_F(WellBoxes, SeriesWriteNothingPastTheirWork) {
         for (const std::size_t n :
              {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{kMaxBoxTerms}}) {
             std::vector<Complex> store(n + 4, Complex(kGuard, kGuard));
-            wlboxcoef(slot, makeBox(1, outside, {}, 100.0f, 2000.0f),
+            wlboxcoef(slot, test::makeBox(1, outside, {}, 100.0f, 2000.0f),
                       std::span<Complex>(store).first(n));
             for (std::size_t k = n; k < store.size(); ++k) {
                 EXPECT_EQ(store[k], Complex(kGuard, kGuard)) << "entry " << k << " of " << n;
@@ -121,7 +82,7 @@ TEST_F(WellBoxes, SeriesAndNearWellsTogetherGiveTheDirectSum) {
     given(1, {-900.0, 400.0}, -50.0f);
     given(2, {30.0, 30.0}, 70.0f);
     given(2, {1000.0, 1000.0}, 90.0f);
-    const SuperblockBox box = makeBox(3, false, {}, 50.0f, 3000.0f);
+    const SuperblockBox box = test::makeBox(3, false, {}, 50.0f, 3000.0f);
     std::vector<Complex> work(kMaxBoxTerms);
     std::vector<Complex> series1(20), series2(20);
     ASSERT_TRUE(wlboxes(1, box, work, series1));
@@ -133,12 +94,12 @@ TEST_F(WellBoxes, SeriesAndNearWellsTogetherGiveTheDirectSum) {
         const ComplexF zf(z);
         for (const int layer : {1, 2}) {
             const auto& series = layer == 1 ? series1 : series2;
-            const double viaBoxes =
-                taylorPotential(series, {}, 50.0, z).real() + wlpotentialbox(3, layer, zf).real();
+            const double viaBoxes = test::boxPotential(series, {}, 50.0, z).real() +
+                                    wlpotentialbox(3, layer, zf).real();
             EXPECT_TRUE(near("layer " + std::to_string(layer) + test::at(z), viaBoxes,
                              wlpotentiallayer(layer, zf, 0.0).real(), 2e-6));
             const Complex wBoxes =
-                taylorDischarge(series, {}, 50.0, z) + Complex(wldischargebox(3, layer, zf));
+                test::boxDischarge(series, {}, 50.0, z) + Complex(wldischargebox(3, layer, zf));
             EXPECT_TRUE(near("W layer " + std::to_string(layer) + test::at(z), wBoxes,
                              Complex(wldischargelayer(layer, zf, 0.0)), 2e-5, 0.01));
         }
@@ -148,7 +109,7 @@ TEST_F(WellBoxes, SeriesAndNearWellsTogetherGiveTheDirectSum) {
 TEST_F(WellBoxes, EleventhNearWellOverflowsTheBox) {
     for (int i = 0; i < 6; ++i) given(1, {static_cast<double>(i), 0.0}, 1.0f);
     for (int i = 0; i < 5; ++i) given(2, {0.0, static_cast<double>(i)}, 2.0f);
-    const SuperblockBox box = makeBox(1, false, {}, 10.0f, 500.0f);
+    const SuperblockBox box = test::makeBox(1, false, {}, 10.0f, 500.0f);
     std::vector<Complex> work(20), series(20);
     ASSERT_TRUE(wlboxes(1, box, work, series));
     EXPECT_FALSE(wlboxes(2, box, work, series));
@@ -165,7 +126,7 @@ TEST_F(WellBoxes, EleventhNearWellOverflowsTheBox) {
 
 TEST_F(WellBoxes, OutsidePseudoBoxHasNoLimit) {
     for (int i = 0; i < 30; ++i) given(1, {5000.0 + i, 0.0}, 1.0f);
-    const SuperblockBox box = makeBox(7, true, {}, 10.0f, 1000.0f);
+    const SuperblockBox box = test::makeBox(7, true, {}, 10.0f, 1000.0f);
     std::vector<Complex> work(20), series(20);
     ASSERT_TRUE(wlboxes(1, box, work, series));
     EXPECT_EQ(QvWl.boxes.nbox[7][1], 30);
@@ -176,7 +137,8 @@ TEST_F(WellBoxes, OutsidePseudoBoxHasNoLimit) {
 TEST_F(WellBoxes, BoxNumberBeyondTheListsIsRefused) {
     given(1, {0.0, 0.0}, 1.0f);
     std::vector<Complex> work(20), series(20);
-    EXPECT_FALSE(wlboxes(1, makeBox(kMaxBoxSlots + 1, true, {}, 10.0f, 100.0f), work, series));
+    EXPECT_FALSE(
+        wlboxes(1, test::makeBox(kMaxBoxSlots + 1, true, {}, 10.0f, 100.0f), work, series));
     EXPECT_EQ(wlpotentialbox(kMaxBoxSlots + 1, 1, ComplexF(1.0f, 1.0f)), ComplexF());
 }
 
