@@ -8,8 +8,7 @@ namespace zyfon {
 
 // A label is kept with its square brackets, blank-padded to 16 characters ("[W1]" + 12 blanks);
 // an element without a label holds 16 blanks.
-inline constexpr int kLabelLength = 16;
-using ElementLabel = std::array<char, kLabelLength>;
+using ElementLabel = std::array<char, 16>;
 
 constexpr ElementLabel blankLabel() {
     ElementLabel label{};

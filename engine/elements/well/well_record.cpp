@@ -68,6 +68,7 @@ WellStoreResult wlstore(const WellInput& input, const ElementLabel& label) {
             w.s4t[first] = input.storageFactor;
             break;
     }
+    for (int k = 0; k < nslots; ++k) w.wlentryfactor[first + k] = w.wlfactor;
     w.wllabel[first] = label;
     return {WellStoreStatus::kStored, first};
 }

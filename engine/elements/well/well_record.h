@@ -58,6 +58,13 @@ struct QvWlRecord {
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near wells of the superblock boxes
     Logical wldrawon = kTrue;                // wells are drawn
 
+    // Not fields of the stored record:
+    // the discharge factor each slot was stored with (0: not known, wlfactor then stands in),
+    // so that read-back gives the entered discharge after a later FACT;
+    PerSlot<float> wlentryfactor{};
+    // the wells changed on the engine's side since the front end last rebuilt its objects.
+    Logical wlsync = kFalse;
+
     static PerSlot<ElementLabel> blankLabels() {
         PerSlot<ElementLabel> labels;
         labels.fill(blankLabel());

@@ -1,0 +1,163 @@
+#include "engine/elements/well/well_exchange.h"
+
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/elements/well/well_record.h"
+
+namespace zyfon {
+
+namespace {
+
+using SlotList = QvWlRecord::SlotList;
+using Counts = QvWlRecord::PerLayer<int>;
+
+// The slot of the n-th entry of a kind counted over the layers; 0 when n is out of range.
+int findSlot(const SlotList& list, const Counts& count, int& layer, int& n) {
+    if (n < 1) return 0;
+    int index = n;
+    for (int l = 1; l <= QvWlRecord::kLayers; ++l) {
+        if (index <= count[l]) {
+            layer = l;
+            n = index;
+            return list[l][index];
+        }
+        index -= count[l];
+    }
+    return 0;
+}
+
+void sendLabel(int slot, LabelCodes label, int& length) {
+    for (int k = 0; k < 16; ++k) label[k] = static_cast<unsigned char>(QvWl.wllabel[slot][k]);
+    length = 16;
+}
+
+double entryFactor(int slot) {
+    const float factor = QvWl.wlentryfactor[slot];
+    return factor != 0.0f ? factor : QvWl.wlfactor;
+}
+
+void sendPlace(int slot, Complex& z, double& radius) {
+    z = Complex(QvWl.zw[slot]);
+    radius = QvWl.rw[slot];
+}
+
+int total(const Counts& count) {
+    int n = 0;
+    for (int l = 1; l <= QvWlRecord::kLayers; ++l) n += count[l];
+    return n;
+}
+
+void emptySlots() {
+    QvWlRecord& w = QvWl;
+    w.nwl = 0;
+    w.qw.fill(0.0f);
+    w.qmulti.fill(0.0f);
+    w.ngiven.fill(0);
+    w.nhead.fill(0);
+    w.ntrans.fill(0);
+    w.nmulti.fill(0);
+    w.nmpart.fill(0);
+    w.nmpartall = 0;
+    w.wllayer.fill(1);
+    w.wllabel.fill(blankLabel());
+    w.wlentryfactor.fill(0.0f);
+}
+
+}  // namespace
+
+bool wlsendgiven(int& layer, int& n, Complex& z, double& radius, double& discharge,
+                 LabelCodes label, int& length) {
+    const int slot = findSlot(QvWl.lstgiven, QvWl.ngiven, layer, n);
+    if (slot == 0) return false;
+    sendPlace(slot, z, radius);
+    discharge = QvWl.qw[slot] / entryFactor(slot);
+    sendLabel(slot, label, length);
+    return true;
+}
+
+bool wlsendhead(int& layer, int& n, Complex& z, double& radius, double& head, LabelCodes label,
+                int& length) {
+    const int slot = findSlot(QvWl.lsthead, QvWl.nhead, layer, n);
+    if (slot == 0) return false;
+    sendPlace(slot, z, radius);
+    head = QvWl.hw[slot];
+    sendLabel(slot, label, length);
+    return true;
+}
+
+bool wlsendtransient(int& layer, int& n, Complex& z, double& radius, double& discharge,
+                     double& startTime, double& storage, LabelCodes label, int& length) {
+    const int slot = findSlot(QvWl.lsttrans, QvWl.ntrans, layer, n);
+    if (slot == 0) return false;
+    sendPlace(slot, z, radius);
+    discharge = QvWl.qw[slot] / entryFactor(slot);
+    startTime = QvWl.hw[slot];
+    storage = QvWl.sw[slot];
+    sendLabel(slot, label, length);
+    return true;
+}
+
+bool wlsendmulti(int& layer, int& nlayers, int& n, Complex& z, double& radius, double& discharge,
+                 LabelCodes label, int& length) {
+    const int slot = findSlot(QvWl.lstmulti, QvWl.nmulti, layer, n);
+    if (slot == 0) return false;
+    sendPlace(slot, z, radius);
+    discharge = QvWl.qmulti[slot] / entryFactor(slot);
+    nlayers = QvWl.nlmulti[slot];
+    sendLabel(slot, label, length);
+    return true;
+}
+
+int wlngiven() {
+    return total(QvWl.ngiven);
+}
+int wlnhead() {
+    return total(QvWl.nhead);
+}
+int wlntransient() {
+    return total(QvWl.ntrans);
+}
+int wlnmulti() {
+    return total(QvWl.nmulti);
+}
+int wlmaxcount() {
+    return QvWlRecord::kMaxSlots;
+}
+Logical wlgetsync() {
+    return QvWl.wlsync;
+}
+void wlsetsync(Logical flag) {
+    QvWl.wlsync = flag;
+}
+
+void wllayout(int layer, const std::function<void(std::string_view)>& write) {
+    const QvWlRecord& w = QvWl;
+    if (!isTrue(w.wldrawon) || layer < 1 || layer > QvWlRecord::kLayers) return;
+    const auto records = [&](const SlotList& list, const Counts& count, std::string_view name) {
+        for (int k = 1; k <= count[layer]; ++k) {
+            const ComplexF z = w.zw[list[layer][k]];
+            write("\"" + std::string(name) + "\" \"\" 1");
+            write(format::exponent(z.real(), 13, 5, {'E', 1}) +
+                  format::exponent(z.imag(), 13, 5, {'E', 1}));
+        }
+    };
+    records(w.lstgiven, w.ngiven, "disch.spec.well");
+    records(w.lsthead, w.nhead, "head  spec.well");
+    records(w.lstmpart, w.nmpart, "multi-aquifer well");
+    records(w.lsttrans, w.ntrans, "transient well");
+}
+
+void wlreset() {
+    emptySlots();
+    QvWl.wlfactor = 1.0f;
+    QvWl.sbfactor = 400.0f;
+    QvWl.sbbase = 400.0f;
+    QvWl.wlsync = kTrue;
+}
+
+void wlclear() {
+    emptySlots();
+}
+
+}  // namespace zyfon

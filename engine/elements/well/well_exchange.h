@@ -1,0 +1,48 @@
+// The wells' exchange with the front end, their layout records and their reset.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// Labels cross to the front end as 16 character codes.
+using LabelCodes = std::span<std::int32_t, 16>;
+
+// Read-back of the n-th well of a kind, counted over the layers in order: layer receives the
+// layer it lies in and n its index there. Discharges come back as entered, that is divided by
+// the factor the well was stored with. False, with nothing written, when n lies outside
+// 1..the kind's total.
+bool wlsendgiven(int& layer, int& n, Complex& z, double& radius, double& discharge,
+                 LabelCodes label, int& length);
+bool wlsendhead(int& layer, int& n, Complex& z, double& radius, double& head, LabelCodes label,
+                int& length);
+bool wlsendtransient(int& layer, int& n, Complex& z, double& radius, double& discharge,
+                     double& startTime, double& storage, LabelCodes label, int& length);
+bool wlsendmulti(int& layer, int& nlayers, int& n, Complex& z, double& radius, double& discharge,
+                 LabelCodes label, int& length);
+
+// Totals over all layers; a multi-aquifer well counts once.
+int wlngiven();
+int wlnhead();
+int wlntransient();
+int wlnmulti();
+int wlmaxcount();
+Logical wlgetsync();
+void wlsetsync(Logical flag);
+
+// Layout records of the wells of a layer (nothing with drawing off), one text line per call of
+// write: the name in quotes, an empty quoted text and the count 1, then x and y (1PE13.5).
+void wllayout(int layer, const std::function<void(std::string_view)>& write);
+
+// Removes every well and restores the factors (discharge 1, superblock 400); the wells are marked
+// changed for the front end.
+void wlreset();
+// Removes every well on the front end's request; the factors and the sync flag stay.
+void wlclear();
+
+}  // namespace zyfon
