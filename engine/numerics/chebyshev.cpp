@@ -7,6 +7,7 @@
 
 #include "engine/command/format.h"
 #include "engine/numerics/misc.h"
+#include "engine/numerics/moments.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/numerics/report.h"
 
@@ -77,13 +78,7 @@ void chebnearpoly(int n, const double* c, double* q) {
 }
 
 void chebmoments(int n, int m, const double* c, double* f) {
-    for (int k = 1; k <= m; ++k) {
-        double sum = 0.0;
-        for (int j = (k % 2 == 1) ? 0 : 1; j <= n - 1; j += 2) {
-            sum += c[j] / static_cast<double>(j + k);
-        }
-        f[k - 1] = -2.0 * sum;
-    }
+    negatedMoments(n, m, c, f);
 }
 
 void chebprepare(int n, int& m) {

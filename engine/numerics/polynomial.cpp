@@ -36,6 +36,14 @@ Value seriesSum(int n, const Coef* a, Value w) {
     return s;
 }
 
+// The double-precision series derivative: w = 1/z and w^2 formed first, then -(s w^2).
+template <typename Coef>
+Complex inverseSeriesDerivative(int n, const Coef* a, Complex z) {
+    const Complex w = 1.0 / z;
+    const Complex w2 = w * w;
+    return -(seriesSum<double>(n, a, w) * w2);
+}
+
 }  // namespace
 
 Complex zlocal(Complex z, Complex a, Complex b) {
@@ -97,15 +105,11 @@ Complex cpolyderiv(int n, const Complex* a, Complex z) {
 }
 
 Complex polyderivinv(int n, const double* a, Complex z) {
-    const Complex w = 1.0 / z;
-    const Complex w2 = w * w;
-    return -(seriesSum<double>(n, a, w) * w2);
+    return inverseSeriesDerivative(n, a, z);
 }
 
 Complex cpolyderivinv(int n, const Complex* a, Complex z) {
-    const Complex w = 1.0 / z;
-    const Complex w2 = w * w;
-    return -(seriesSum<double>(n, a, w) * w2);
+    return inverseSeriesDerivative(n, a, z);
 }
 
 double powint(double x, int n) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <complex>
 
+#include "engine/numerics/moments.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -22,6 +23,17 @@ void powerDifferences(Complex p, Complex q, int count, Complex* work) {
         pk *= p;
         qk *= q;
         work[k - 1] = (pk - qk) / static_cast<double>(k);
+    }
+}
+
+// b[i-1] = sum over j = 1..n of a[j-1] work[j+i-2], i = 1..m, with work the odd-moment table.
+template <typename T>
+void momentsFromTable(int n, int m, const T* a, T* b, double* work) {
+    oddMomentTable(n + m - 1, work);
+    for (int i = 1; i <= m; ++i) {
+        T sum{};
+        for (int j = 1; j <= n; ++j) sum += a[j - 1] * work[j + i - 2];
+        b[i - 1] = sum;
     }
 }
 
@@ -59,13 +71,7 @@ void seriessegint(int n, int m, const Complex* A, Complex c, Complex r, Complex 
 }
 
 void coefintegrals(int n, int m, const Complex* A, Complex* B) {
-    for (int k = 1; k <= m; ++k) {
-        Complex sum = 0.0;
-        for (int j = (k % 2 == 1) ? 0 : 1; j <= n - 1; j += 2) {
-            sum += A[j] / static_cast<double>(j + k);
-        }
-        B[k - 1] = -2.0 * sum;
-    }
+    negatedMoments(n, m, A, B);
 }
 
 void seriessegtaylor(int n, int m, const Complex* A, const Complex* B, Complex c, Complex s,
@@ -139,21 +145,11 @@ void nearpolytab(int n, const double* a, double* b, double* work) {
 }
 
 void momentstab(int n, int m, const double* a, double* b, double* work) {
-    oddMomentTable(n + m - 1, work);
-    for (int i = 1; i <= m; ++i) {
-        double sum = 0.0;
-        for (int j = 1; j <= n; ++j) sum += a[j - 1] * work[j + i - 2];
-        b[i - 1] = sum;
-    }
+    momentsFromTable(n, m, a, b, work);
 }
 
 void cmomentstab(int n, int m, const Complex* A, Complex* B, double* work) {
-    oddMomentTable(n + m - 1, work);
-    for (int i = 1; i <= m; ++i) {
-        Complex sum = 0.0;
-        for (int j = 1; j <= n; ++j) sum += A[j - 1] * work[j + i - 2];
-        B[i - 1] = sum;
-    }
+    momentsFromTable(n, m, A, B, work);
 }
 
 void cnearpolyseg(int n, const Complex* A, Complex z0, Complex z1, Complex z2, Complex* out,

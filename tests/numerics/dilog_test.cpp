@@ -157,6 +157,21 @@ TEST_F(Dilog, EndTermSetsTheOnAxisFlagOnlyForPointsOnTheAxis) {
     EXPECT_TRUE(isNear(dilogend(z, 1.0, a, 100, set, 1e-10), onAxis, 1e-12, "snapped"));
 }
 
+// The end logarithms of the segment from x1 to x2 seen from q: A_i = log(x_i - q),
+// B_i = log(q - x_i).
+struct EndLogs {
+    EndLogs(Complex q, double x1, double x2)
+        : A1(std::log(x1 - q)), A2(std::log(x2 - q)), B1(std::log(q - x1)), B2(std::log(q - x2)) {}
+    Complex A1, A2, B1, B2;
+};
+
+// The principal value of integral from x1 to x2 of log(t - q)/(t - x) dt for x on the segment.
+Complex principalValue(Complex q, double x, double x1, double x2) {
+    const Complex f = std::log(x - q);
+    return test::integrate([&](double t) { return (std::log(t - q) - f) / (t - x); }, x1, x2, 400) +
+           f * std::log((x2 - x) / (x - x1));
+}
+
 struct SegmentCase {
     Complex q;
     Complex z;
@@ -182,8 +197,7 @@ TEST_F(Dilog, SegmentFunctionIsTheIntegralOfLogOverTheSegment) {
     const double x1 = -1.0;
     const double x2 = 1.0;
     for (const SegmentCase& c : segmentCases()) {
-        const Complex A1 = std::log(x1 - c.q), A2 = std::log(x2 - c.q);
-        const Complex B1 = std::log(c.q - x1), B2 = std::log(c.q - x2);
+        const auto [A1, A2, B1, B2] = EndLogs(c.q, x1, x2);
         bool onaxis = false;
         const Complex value = dilogsegment(c.z, c.q, x1, x2, A1, A2, B1, B2, 1e-9, p, onaxis, 1e-9);
         const Complex expected =
@@ -205,14 +219,10 @@ TEST_F(Dilog, SegmentFunctionFromAboveAndBelowTheSegment) {
     const double x1 = -1.0;
     const double x2 = 2.0;
     for (const Complex q : {Complex(0.3, 0.7), Complex(0.3, -0.7), Complex(-2.5, 0.4)}) {
-        const Complex A1 = std::log(x1 - q), A2 = std::log(x2 - q);
-        const Complex B1 = std::log(q - x1), B2 = std::log(q - x2);
+        const auto [A1, A2, B1, B2] = EndLogs(q, x1, x2);
         for (double x : {-0.5, 0.2, 1.6}) {
             const Complex f = std::log(x - q);
-            const Complex pv =
-                test::integrate([&](double t) { return (std::log(t - q) - f) / (t - x); }, x1, x2,
-                                400) +
-                f * std::log((x2 - x) / (x - x1));
+            const Complex pv = principalValue(q, x, x1, x2);
             for (const double side : {1.0, -1.0}) {
                 bool onaxis = false;
                 const Complex value = dilogsegment(Complex(x, side * 1e-12), q, x1, x2, A1, A2, B1,
@@ -233,19 +243,14 @@ TEST_F(Dilog, OnTheLineVariantsUseTheEndArgumentsTheyAreGiven) {
     const double x1 = -1.0;
     const double x2 = 1.0;
     const Complex q(0.3, -0.7);
-    const Complex A1 = std::log(x1 - q), A2 = std::log(x2 - q);
-    const Complex B1 = std::log(q - x1), B2 = std::log(q - x2);
+    const auto [A1, A2, B1, B2] = EndLogs(q, x1, x2);
     for (double x : {-0.5, 0.2, 0.8}) {
         bool onaxis = false;
         const Complex plain =
             dilogsegment(Complex(x, 0.0), q, x1, x2, A1, A2, B1, B2, 1e-9, p, onaxis, 1e-9);
         EXPECT_TRUE(onaxis);
-        const Complex f = std::log(x - q);
-        const Complex pv =
-            test::integrate([&](double t) { return (std::log(t - q) - f) / (t - x); }, x1, x2,
-                            400) +
-            f * std::log((x2 - x) / (x - x1));
-        EXPECT_TRUE(isNear(plain, pv + Complex(0.0, pi) * f, 1e-6, "on the segment"));
+        const Complex upper = principalValue(q, x, x1, x2) + Complex(0.0, pi) * std::log(x - q);
+        EXPECT_TRUE(isNear(plain, upper, 1e-6, "on the segment"));
 
         const double singleRounding = std::abs(A2) * 1e-7;
         bool flag = false;
@@ -264,8 +269,7 @@ TEST_F(Dilog, EndRegularisationDropsOnlyTheNearEndLogarithm) {
     const double x1 = -1.0;
     const double x2 = 1.0;
     const Complex q(0.3, -0.7);
-    const Complex A1 = std::log(x1 - q), A2 = std::log(x2 - q);
-    const Complex B1 = std::log(q - x1), B2 = std::log(q - x2);
+    const auto [A1, A2, B1, B2] = EndLogs(q, x1, x2);
     const double tol = 1e-3;
     for (const Complex z : {Complex(x1 + 1e-4, 2e-4), Complex(x2 - 3e-4, -1e-4)}) {
         bool onaxis = false;
@@ -287,7 +291,8 @@ TEST_F(Dilog, DerivativeSeriesAndQuotientMeetAtTheSwitch) {
     const double x1 = -1.0;
     const double x2 = 1.0;
     const Complex q(0.2, 0.6);
-    const Complex A1 = std::log(x1 - q), A2 = std::log(x2 - q);
+    const Complex A1 = std::log(x1 - q);
+    const Complex A2 = std::log(x2 - q);
     for (double angle : {0.4, 2.0, 4.0}) {
         const Complex inside = q + std::polar(0.01 * (1.0 - 1e-9), angle);
         const Complex outside = q + std::polar(0.01 * (1.0 + 1e-9), angle);
