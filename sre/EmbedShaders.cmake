@@ -1,0 +1,14 @@
+# Writes OUTPUT, a C++ source that defines sre::builtInShaderTexts(): one entry per .glsl file of
+# SHADER_DIR, keyed by the file name, holding the file's text as a raw string literal.
+file(GLOB INPUTS ${SHADER_DIR}/*.glsl)
+set(body "// Generated from sre/src/sre/shaders; do not edit.\n#include <map>\n#include <string>\n\n")
+string(APPEND body "namespace sre {\n\nstd::map<std::string, std::string> builtInShaderTexts() {\n")
+string(APPEND body "    return {\n")
+foreach(input IN LISTS INPUTS)
+    get_filename_component(key ${input} NAME)
+    file(READ ${input} text)
+    string(APPEND body "        {\"${key}\", R\"sre_glsl(${text})sre_glsl\"},\n")
+endforeach()
+string(APPEND body "    };\n}\n\n}  // namespace sre\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace sre {
+
+class Renderer;
+class RenderPass;
+class Texture;
+class VR;
+
+enum class Cursor { Arrow = 0, Wait = 1, Hand = 2, SizeAll = 3 };
+
+// The one application window: SDL window and OpenGL context, the frame loop with minimal
+// rendering, nested sub-loops, hot keys, event recording and playback, and frame capture.
+class SDLRenderer {
+  public:
+    // Builds the window when it is destroyed, so `init().with...(...);` creates it at the end of
+    // the statement.
+    class InitBuilder {
+      public:
+        ~InitBuilder();
+        InitBuilder(const InitBuilder&) = delete;
+        InitBuilder& operator=(const InitBuilder&) = delete;
+
+        InitBuilder& withSdlInitFlag(uint32_t sdlInitFlag);
+        InitBuilder& withSdlWindowFlags(uint32_t sdlWindowFlags);
+        InitBuilder& withDpiScaling(bool dpiScaling);
+        InitBuilder& withVsync(bool vsync);
+        InitBuilder& withGLVersion(int majorVersion, int minorVersion);
+        InitBuilder& withMaxSceneLights(int maxSceneLights);
+        InitBuilder& withMinimalRendering(bool minimalRendering);
+
+      private:
+        explicit InitBuilder(SDLRenderer* sdlRenderer) : sdlRenderer(sdlRenderer) {}
+        void build();
+
+        SDLRenderer* sdlRenderer;
+        uint32_t sdlInitFlag = SDL_INIT_EVERYTHING;
+        uint32_t sdlWindowFlags =
+            SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        bool dpiScaling = false;
+        bool vsync = true;
+        int glMajorVersion = 3;
+        int glMinorVersion = 3;
+        int maxSceneLights = 4;
+        bool minimalRendering = false;
+
+        friend class SDLRenderer;
+    };
+
+    SDLRenderer();
+    virtual ~SDLRenderer();
+    SDLRenderer(const SDLRenderer&) = delete;
+    SDLRenderer& operator=(const SDLRenderer&) = delete;
+
+    InitBuilder init();
+
+    // Handlers the application binds before the loop starts.
+    std::function<void(float deltaTimeSec)> updateHandler = [](float) {};
+    std::function<void()> renderHandler = []() {};
+    std::function<void()> windowMaximizedHandler = []() {};
+    std::function<void()> windowRestoredHandler = []() {};
+    std::function<void()> windowSizeChangedHandler = []() {};
+    std::function<void()> quitHandler;
+    std::function<void(SDL_Event& event)> keyHandler = [](SDL_Event&) {};
+    std::function<void(SDL_Event& event)> mouseHandler = [](SDL_Event&) {};
+    std::function<void(SDL_Event& event)> controllerHandler = [](SDL_Event&) {};
+    std::function<void(SDL_Event& event)> joystickHandler = [](SDL_Event&) {};
+    std::function<void(SDL_Event& event)> touchHandler = [](SDL_Event&) {};
+    std::function<void(SDL_Event& event)> otherEventHandler = [](SDL_Event&) {};
+
+    void setWindowTitle(std::string title);
+    void setWindowPosition(glm::ivec2 position);
+    void setWindowSize(glm::ivec2 size);
+    void setWindowIcon(std::shared_ptr<Texture> texture);
+
+    glm::ivec2 getWindowSize();
+    glm::ivec2 getWindowSizeInPixels();
+    glm::ivec2 getDrawableSize();
+    // Window height in pixels divided by window height.
+    float getDisplayScale();
+    int getFrameNumber() const { return frameNumber; }
+    SDL_Window* getSDLWindow() { return window; }
+    // Milliseconds of the last frame: event processing, update, render.
+    glm::vec3 getLastFrameStats() const { return lastFrameStats; }
+    bool isKeyPressed(SDL_Keycode keyCode) const;
+    bool isAnyKeyPressed() const { return !keysPressed.empty(); }
+
+    void setFullscreen(bool enabled);
+    bool isFullscreen();
+    void setMouseCursorVisible(bool enabled);
+    bool isMouseCursorVisible();
+    bool setMouseCursorLocked(bool enabled);
+    bool isMouseCursorLocked();
+
+    // Cursor override: Begin sets a system cursor, End restores the arrow.
+    void Begin(Cursor cursor);
+    void End(Cursor cursor);
+    void SetArrowCursor();
+
+    void startEventLoop();
+    void startEventLoop(std::shared_ptr<VR> vr);
+    void stopEventLoop();
+    // Runs whole frames until stopEventSubLoop; at most one sub-loop at a time.
+    void startEventSubLoop();
+    void stopEventSubLoop();
+    void getAndProcessEvents();
+    // One frame outside the loop: no events, no minimal rendering.
+    void drawFrame();
+    // Processes events until no key or button is held; false after 31 passes.
+    bool processKeyPressedAndMouseDownEvents(std::string* message);
+    void SetMinimalRendering(bool enabled) { minimalRendering = enabled; }
+    void SetAppUpdated(bool updated) { appUpdated = updated; }
+
+    // Event recording and playback.
+    bool setupEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& fileName,
+                            std::string& errorMessage);
+    bool startEventRecorder(bool& recordingEvents, bool& playingEvents, const std::string& fileName,
+                            std::string& errorMessage);
+    void startRecordingEvents();
+    bool stopRecordingEvents(std::string* errorMessage);
+    void setPauseRecordingEvents(bool pause) { pauseRecording = pause; }
+    bool recordingEvents() const { return m_recordingEvents; }
+    void startPlayingEvents();
+    void setPausePlayingEvents(bool pause) { pausePlayback = pause; }
+    bool playingEvents() const { return m_playingBackEvents; }
+    bool playingEventsAborted() const { return playbackAborted; }
+
+    // Frame capture.
+    void captureFrame(RenderPass* renderPass, bool readFromScreen);
+    int numCapturedImages() const { return static_cast<int>(m_image.size()); }
+    void writeCapturedImages(const std::string& fileNamePrefix);
+
+    static SDLRenderer* instance;
+
+  private:
+    void runLoop(bool& loopFlag);
+    void frame(float deltaTimeSec);
+    std::vector<SDL_Event> collectEvents();
+    void processEvents(std::vector<SDL_Event>& events);
+    void dispatch(SDL_Event& event, const SDL_Event& asDelivered);
+    bool isHotKeyCombo(const SDL_Event& event) const;
+    bool isPanningCombo() const;
+    int framesAfterActivity() const;
+
+    void recordEvent(const SDL_Event& event);
+    void recordFrame();
+    bool readRecordedEvents(const std::string& fileName, std::string& errorMessage);
+    SDL_Event getNextRecordedEvent(bool& endOfFile);
+    std::vector<SDL_Event> getRecordedEventsForNextFrame();
+    int nextRecordedFramePeek();
+    void pollRealEventsDuringPlayback();
+    void abortPlayback();
+    void ManageMouseMotionLoggingForPlayback();
+    void ResetMouseMotionLoggingForPlayback();
+    static const char* HotKeyName(SDL_Keycode keyCode);
+
+    bool navKeyboardSuspended = false;
+    std::unique_ptr<Renderer> renderer;
+    std::string windowTitle;
+    float timePerFrame = 1.0f / 60.0f;
+    bool running = false;
+    bool subLoopRunning = false;
+    glm::ivec2 windowPosition{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    int windowWidth = 800;
+    int windowHeight = 600;
+    bool minimized = false;
+    SDL_Window* window = nullptr;
+    glm::vec3 lastFrameStats{0, 0, 0};
+    int frameNumber = 0;
+    int lastEventFrameNumber = -99;
+    bool appUpdated = false;
+    bool minimalRendering = false;
+    SDL_Cursor* cursor = nullptr;
+    Cursor cursorType = Cursor::Arrow;
+    bool windowHidden = false;
+
+    // Recording and playback.
+    bool m_recordingEvents = false;
+    bool m_playingBackEvents = false;
+    bool playbackAborted = false;
+    bool stoppingRecording = false;
+    std::string recordingFileName;
+    std::stringstream recordingStream;
+    std::stringstream m_playbackStream;
+    std::size_t imguiIniSize = 0;
+    std::string imguiIniText;
+    int nextPlaybackFrame = -99;
+    bool pausePlayback = false;
+    bool pauseRecording = false;
+    bool hasLastUserMousePosition = false;
+    int userMouseMoveCount = 0;
+    int lastUserMouseMoveFrame = 0;
+    glm::ivec2 lastUserMousePosition{0, 0};
+
+    // Frame capture.
+    std::vector<std::vector<glm::u8vec4>> m_image;
+    std::vector<glm::ivec2> m_imageDimensions;
+    bool writingImages = false;
+
+    bool mouseButtonDown = false;
+    std::vector<SDL_Keycode> keysPressed;
+};
+
+}  // namespace sre

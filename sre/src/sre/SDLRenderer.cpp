@@ -1,0 +1,591 @@
+#include "sre/SDLRenderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <iostream>
+
+#include "sre/ImGuiAddOn.h"
+#include "sre/ImGuiSdlPlatform.h"
+#include "sre/Log.h"
+#include "sre/Renderer.h"
+#include "sre/Texture.h"
+#include "sre/VR.h"
+
+namespace sre {
+
+SDLRenderer* SDLRenderer::instance = nullptr;
+
+namespace {
+
+constexpr int kFramesAfterActivity = 6;
+constexpr int kFramesAfterActivityWithModal = 10;
+constexpr int kMaxReleasePasses = 31;
+constexpr Uint32 kReleasePassDelayMs = 100;
+
+using Clock = std::chrono::steady_clock;
+
+float secondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<float>(to - from).count();
+}
+
+float millisecondsSince(Clock::time_point from) {
+    return std::chrono::duration<float, std::milli>(Clock::now() - from).count();
+}
+
+bool isKeyEvent(const SDL_Event& event) {
+    return event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+}
+
+bool isArrowKey(SDL_Keycode key) {
+    return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
+}  // namespace
+
+SDLRenderer::InitBuilder::~InitBuilder() {
+    build();
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withSdlInitFlag(uint32_t flags) {
+    sdlInitFlag = flags;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withSdlWindowFlags(uint32_t flags) {
+    sdlWindowFlags = flags;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withDpiScaling(bool enabled) {
+    dpiScaling = enabled;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withVsync(bool enabled) {
+    vsync = enabled;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withGLVersion(int majorVersion,
+                                                                  int minorVersion) {
+    glMajorVersion = majorVersion;
+    glMinorVersion = minorVersion;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withMaxSceneLights(int lights) {
+    maxSceneLights = lights;
+    return *this;
+}
+
+SDLRenderer::InitBuilder& SDLRenderer::InitBuilder::withMinimalRendering(bool enabled) {
+    minimalRendering = enabled;
+    return *this;
+}
+
+void SDLRenderer::InitBuilder::build() {
+    SDLRenderer& target = *sdlRenderer;
+    if (target.running || target.window != nullptr) return;
+    if (dpiScaling) SDL_SetHint("SDL_WINDOWS_DPI_SCALING", "1");
+    SDL_Init(sdlInitFlag);
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, glMajorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, glMinorVersion);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    target.window = SDL_CreateWindow(target.windowTitle.c_str(), target.windowPosition.x,
+                                     target.windowPosition.y, target.windowWidth,
+                                     target.windowHeight, sdlWindowFlags);
+    target.renderer = std::make_unique<Renderer>(target.window, vsync, maxSceneLights);
+    target.SetMinimalRendering(minimalRendering);
+    target.windowHidden = (SDL_GetWindowFlags(target.window) & SDL_WINDOW_HIDDEN) != 0;
+}
+
+SDLRenderer::SDLRenderer()
+    : windowTitle("SimpleRenderEngine " + std::to_string(Renderer::sre_version_major) + "." +
+                  std::to_string(Renderer::sre_version_minor) + "." +
+                  std::to_string(Renderer::sre_version_point)) {
+    instance = this;
+    quitHandler = [this]() { stopEventLoop(); };
+}
+
+SDLRenderer::~SDLRenderer() {
+    renderer.reset();
+    instance = nullptr;
+    if (cursor != nullptr) {
+        SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    if (window != nullptr) SDL_DestroyWindow(window);
+    SDL_Quit();
+}
+
+SDLRenderer::InitBuilder SDLRenderer::init() {
+    return InitBuilder(this);
+}
+
+void SDLRenderer::setWindowTitle(std::string title) {
+    windowTitle = std::move(title);
+    if (window != nullptr) SDL_SetWindowTitle(window, windowTitle.c_str());
+}
+
+void SDLRenderer::setWindowPosition(glm::ivec2 position) {
+    windowPosition = position;
+    if (window != nullptr) SDL_SetWindowPosition(window, position.x, position.y);
+}
+
+void SDLRenderer::setWindowSize(glm::ivec2 size) {
+    windowWidth = size.x;
+    windowHeight = size.y;
+    if (window != nullptr) SDL_SetWindowSize(window, size.x, size.y);
+}
+
+void SDLRenderer::setWindowIcon(std::shared_ptr<Texture> texture) {
+    std::vector<char> image = texture->getRawImage();
+    const int width = texture->getWidth();
+    const int height = texture->getHeight();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceFrom(image.data(), width, height, 32, width * 4,
+                                                    0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+glm::ivec2 SDLRenderer::getWindowSize() {
+    return renderer->getWindowSize();
+}
+
+glm::ivec2 SDLRenderer::getWindowSizeInPixels() {
+    return renderer->getWindowSizeInPixels();
+}
+
+glm::ivec2 SDLRenderer::getDrawableSize() {
+    return renderer->getDrawableSize();
+}
+
+float SDLRenderer::getDisplayScale() {
+    const glm::ivec2 points = renderer->getWindowSize();
+    const glm::ivec2 pixels = renderer->getWindowSizeInPixels();
+    if (points.y <= 0) return 1.0f;
+    return static_cast<float>(pixels.y) / static_cast<float>(points.y);
+}
+
+bool SDLRenderer::isKeyPressed(SDL_Keycode keyCode) const {
+    return std::find(keysPressed.begin(), keysPressed.end(), keyCode) != keysPressed.end();
+}
+
+void SDLRenderer::setFullscreen(bool enabled) {
+    if (isFullscreen() == enabled) return;
+    const Uint32 flags = SDL_GetWindowFlags(window) ^ SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window, flags) < 0) {
+        std::cerr << "Toggling fullscreen mode failed: " << SDL_GetError() << std::endl;
+    }
+}
+
+bool SDLRenderer::isFullscreen() {
+    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SDLRenderer::setMouseCursorVisible(bool enabled) {
+    SDL_ShowCursor(enabled ? 1 : 0);
+}
+
+bool SDLRenderer::isMouseCursorVisible() {
+    return SDL_ShowCursor(-1) == 1;
+}
+
+bool SDLRenderer::setMouseCursorLocked(bool enabled) {
+    if (enabled) setMouseCursorVisible(false);
+    return SDL_SetRelativeMouseMode(enabled ? SDL_TRUE : SDL_FALSE) == 0;
+}
+
+bool SDLRenderer::isMouseCursorLocked() {
+    return SDL_GetRelativeMouseMode() == SDL_TRUE;
+}
+
+void SDLRenderer::Begin(Cursor newCursor) {
+    if (cursor != nullptr) {
+        if (cursorType != Cursor::Arrow) {
+            SRE_LOG_ERROR("Last mouse cursor not freed in SDLRenderer::Begin");
+        }
+        SDL_FreeCursor(cursor);
+        cursor = nullptr;
+    }
+    SDL_SystemCursor systemCursor;
+    switch (newCursor) {
+        case Cursor::Arrow:
+            systemCursor = SDL_SYSTEM_CURSOR_ARROW;
+            break;
+        case Cursor::Wait:
+            systemCursor = SDL_SYSTEM_CURSOR_WAIT;
+            break;
+        case Cursor::Hand:
+            systemCursor = SDL_SYSTEM_CURSOR_HAND;
+            break;
+        case Cursor::SizeAll:
+            systemCursor = SDL_SYSTEM_CURSOR_SIZEALL;
+            break;
+        default:
+            SRE_LOG_ERROR("Invalid mouse cursor passed to SDLRenderer::Begin");
+            return;
+    }
+    cursor = SDL_CreateSystemCursor(systemCursor);
+    cursorType = newCursor;
+    SDL_SetCursor(cursor);
+}
+
+void SDLRenderer::End(Cursor endingCursor) {
+    if (endingCursor != cursorType && cursorType != Cursor::Arrow) {
+        SRE_LOG_ERROR("Ending cursor not same as starting cursor in SDLRenderer");
+    }
+    SetArrowCursor();
+}
+
+void SDLRenderer::SetArrowCursor() {
+    if (cursor != nullptr) SDL_FreeCursor(cursor);
+    cursor = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    cursorType = Cursor::Arrow;
+    SDL_SetCursor(cursor);
+}
+
+void SDLRenderer::startEventLoop() {
+    if (window == nullptr) {
+        SRE_LOG_INFO("SDLRenderer::init() not called");
+        return;
+    }
+    running = true;
+    runLoop(running);
+}
+
+void SDLRenderer::startEventLoop(std::shared_ptr<VR> vr) {
+    if (window == nullptr) {
+        SRE_LOG_INFO("SDLRenderer::init() not called");
+        return;
+    }
+    running = true;
+    Clock::time_point previous = Clock::now();
+    float deltaTime = 0.0f;
+    while (running) {
+        vr->vrFrame();
+        frame(deltaTime);
+        const Clock::time_point now = Clock::now();
+        deltaTime = secondsBetween(previous, now);
+        previous = now;
+    }
+}
+
+void SDLRenderer::stopEventLoop() {
+    running = false;
+    subLoopRunning = false;
+    if (m_recordingEvents) {
+        std::string message;
+        if (!stopRecordingEvents(&message)) SRE_LOG_ERROR("%s", message.c_str());
+    }
+}
+
+void SDLRenderer::startEventSubLoop() {
+    if (!running) return;
+    if (subLoopRunning) {
+        SRE_LOG_INFO("Multiple simultaneous render sub-loops attempted");
+        return;
+    }
+    subLoopRunning = true;
+    runLoop(subLoopRunning);
+}
+
+void SDLRenderer::stopEventSubLoop() {
+    subLoopRunning = false;
+}
+
+void SDLRenderer::runLoop(bool& loopFlag) {
+    Clock::time_point iterationStart = Clock::now();
+    float deltaTime = 0.0f;
+    while (loopFlag) {
+        frame(deltaTime);
+        Clock::time_point now = Clock::now();
+        float elapsed = secondsBetween(iterationStart, now);
+        while (elapsed < timePerFrame) {
+            const Uint32 delayMs = static_cast<Uint32>((timePerFrame - elapsed) * 1000.0f) +
+                                   (minimalRendering ? 1 : 0);
+            SDL_Delay(delayMs);
+            now = Clock::now();
+            elapsed = secondsBetween(iterationStart, now);
+        }
+        iterationStart = now;
+        deltaTime = elapsed;
+    }
+}
+
+int SDLRenderer::framesAfterActivity() const {
+    return IsModalPopupOpen() ? kFramesAfterActivityWithModal : kFramesAfterActivity;
+}
+
+void SDLRenderer::frame(float deltaTimeSec) {
+    const Clock::time_point start = Clock::now();
+    getAndProcessEvents();
+    if (minimized) return;
+
+    bool draw = true;
+    const int extraFrames = framesAfterActivity();
+    if (minimalRendering) {
+        if (appUpdated || !keysPressed.empty() || mouseButtonDown) {
+            if (m_recordingEvents && !pauseRecording && frameNumber != lastEventFrameNumber) {
+                recordFrame();
+            }
+            lastEventFrameNumber = frameNumber;
+            appUpdated = false;
+        }
+        draw = frameNumber <= lastEventFrameNumber + extraFrames;
+    }
+    lastFrameStats.x = millisecondsSince(start);
+
+    if (!draw) {
+        lastFrameStats.y = 0.0f;
+        lastFrameStats.z = 0.0f;
+        return;
+    }
+    const Clock::time_point updateStart = Clock::now();
+    updateHandler(deltaTimeSec);
+    lastFrameStats.y = millisecondsSince(updateStart);
+    const Clock::time_point renderStart = Clock::now();
+    renderHandler();
+    lastFrameStats.z = millisecondsSince(renderStart);
+    if (m_recordingEvents && !pauseRecording && lastEventFrameNumber < frameNumber &&
+        frameNumber <= lastEventFrameNumber + extraFrames) {
+        recordFrame();
+    }
+    renderer->swapWindow();
+    frameNumber++;
+}
+
+void SDLRenderer::drawFrame() {
+    if (minimized) return;
+    updateHandler(0.0f);
+    renderHandler();
+    frameNumber++;
+    renderer->swapWindow();
+}
+
+std::vector<SDL_Event> SDLRenderer::collectEvents() {
+    std::vector<SDL_Event> events;
+    if (!m_playingBackEvents) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) events.push_back(event);
+    } else if (!pausePlayback) {
+        pollRealEventsDuringPlayback();
+        events = getRecordedEventsForNextFrame();
+        ManageMouseMotionLoggingForPlayback();
+    }
+    return events;
+}
+
+void SDLRenderer::getAndProcessEvents() {
+    const bool playing = m_playingBackEvents;
+    // Replayed input advances the UI clock by whole frames, as when it was recorded.
+    imguiplatform::setFixedDeltaTime(playing ? timePerFrame : 0.0f);
+    std::vector<SDL_Event> events = collectEvents();
+    processEvents(events);
+    if (playing) {
+        SDL_Event discarded;
+        while (SDL_PollEvent(&discarded)) {
+        }
+    }
+}
+
+bool SDLRenderer::isPanningCombo() const {
+    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+    return ctrl && std::any_of(keysPressed.begin(), keysPressed.end(), isArrowKey);
+}
+
+bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
+    if (isKeyEvent(event)) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        if (key == SDLK_ESCAPE || (key >= SDLK_F1 && key <= SDLK_F12)) return true;
+        if (key == SDLK_BACKSPACE && (isKeyPressed(SDLK_LSHIFT) || isKeyPressed(SDLK_RSHIFT))) {
+            return true;
+        }
+    }
+    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+    if (ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS))) return true;
+    return isPanningCombo();
+}
+
+void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
+    ImGuiIO& io = ImGui::GetIO();
+    for (SDL_Event& event : events) {
+        lastEventFrameNumber = frameNumber;
+        if (m_recordingEvents && !pauseRecording) recordEvent(event);
+        const SDL_Event asDelivered = event;
+
+        if (isKeyEvent(event)) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (event.key.state == SDL_PRESSED) {
+                if (!isKeyPressed(key)) keysPressed.push_back(key);
+            } else {
+                keysPressed.erase(std::remove(keysPressed.begin(), keysPressed.end(), key),
+                                  keysPressed.end());
+            }
+        } else if (event.type == SDL_MOUSEBUTTONDOWN) {
+            mouseButtonDown = true;
+        } else if (event.type == SDL_MOUSEBUTTONUP) {
+            mouseButtonDown = false;
+        }
+
+        // Ctrl+arrow pans the map; the UI must not move its keyboard focus meanwhile.
+        if (isPanningCombo()) {
+            if ((io.ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard) != 0) {
+                io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+                navKeyboardSuspended = true;
+            }
+        } else if (navKeyboardSuspended) {
+            io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+            navKeyboardSuspended = false;
+        }
+
+        const float scale = getDisplayScale();
+        const auto scaled = [scale](Sint32 value) {
+            return static_cast<Sint32>(static_cast<float>(value) * scale);
+        };
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+                event.motion.x = scaled(event.motion.x);
+                event.motion.y = scaled(event.motion.y);
+                event.motion.xrel = scaled(event.motion.xrel);
+                event.motion.yrel = scaled(event.motion.yrel);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                event.button.x = scaled(event.button.x);
+                event.button.y = scaled(event.button.y);
+                break;
+            case SDL_MOUSEWHEEL:
+                event.wheel.x = scaled(event.wheel.x);
+                event.wheel.y = scaled(event.wheel.y);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                event.tfinger.x *= scale;
+                event.tfinger.y *= scale;
+                event.tfinger.dx *= scale;
+                event.tfinger.dy *= scale;
+                break;
+            default:
+                if (event.type >= SDL_JOYAXISMOTION && event.type <= SDL_JOYDEVICEREMOVED) {
+                    SRE_LOG_ERROR("Joystick coordinates not scaled to content scale as requested.");
+                } else if (event.type >= SDL_CONTROLLERAXISMOTION &&
+                           event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+                    SRE_LOG_ERROR(
+                        "Controller coordinates not scaled to content scale as requested.");
+                }
+                break;
+        }
+
+        imguiplatform::processEvent(event);
+        dispatch(event, asDelivered);
+    }
+}
+
+void SDLRenderer::dispatch(SDL_Event& event, const SDL_Event& asDelivered) {
+    ImGuiIO& io = ImGui::GetIO();
+    const bool replaying = m_playingBackEvents;
+    switch (event.type) {
+        case SDL_QUIT:
+            quitHandler();
+            return;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (replaying) {
+                        SDL_SetWindowSize(window, event.window.data1, event.window.data2);
+                        ResetMouseMotionLoggingForPlayback();
+                    }
+                    windowSizeChangedHandler();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (replaying) {
+                        SDL_MinimizeWindow(window);
+                        ResetMouseMotionLoggingForPlayback();
+                    }
+                    minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (replaying) {
+                        SDL_SetWindowSize(window, event.window.data1, event.window.data2);
+                        ResetMouseMotionLoggingForPlayback();
+                    }
+                    windowMaximizedHandler();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (replaying) {
+                        SDL_SetWindowSize(window, event.window.data1, event.window.data2);
+                        ResetMouseMotionLoggingForPlayback();
+                    }
+                    minimized = false;
+                    windowRestoredHandler();
+                    break;
+                default:
+                    break;
+            }
+            [[fallthrough]];
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (!io.WantCaptureKeyboard || isHotKeyCombo(event)) keyHandler(event);
+            return;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEWHEEL:
+            if (replaying && !windowHidden) {
+                // The pointer follows the replayed input (SDL takes window points).
+                int x = asDelivered.type == SDL_MOUSEMOTION  ? asDelivered.motion.x
+                        : asDelivered.type == SDL_MOUSEWHEEL ? asDelivered.wheel.x
+                                                             : asDelivered.button.x;
+                int y = asDelivered.type == SDL_MOUSEMOTION  ? asDelivered.motion.y
+                        : asDelivered.type == SDL_MOUSEWHEEL ? asDelivered.wheel.y
+                                                             : asDelivered.button.y;
+                SDL_WarpMouseInWindow(window, x, y);
+            }
+            if (!io.WantCaptureMouse) mouseHandler(event);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+            touchHandler(event);
+            return;
+        default:
+            if (event.type >= SDL_JOYAXISMOTION && event.type <= SDL_JOYDEVICEREMOVED) {
+                joystickHandler(event);
+            } else if (event.type >= SDL_CONTROLLERAXISMOTION &&
+                       event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+                controllerHandler(event);
+            } else {
+                otherEventHandler(event);
+            }
+            return;
+    }
+}
+
+bool SDLRenderer::processKeyPressedAndMouseDownEvents(std::string* message) {
+    for (int pass = 1;; ++pass) {
+        if (keysPressed.empty() && !mouseButtonDown) return true;
+        std::vector<SDL_Event> events = collectEvents();
+        frameNumber++;
+        processEvents(events);
+        if (pass == kMaxReleasePasses) {
+            if (message != nullptr) {
+                *message =
+                    "Events are still in 'pressed' or 'down' state. This can cause severe issues "
+                    "in ImGui.";
+            }
+            return false;
+        }
+        if (!m_playingBackEvents && (!keysPressed.empty() || mouseButtonDown)) {
+            SDL_Delay(kReleasePassDelayMs);
+        }
+    }
+}
+
+}  // namespace sre
