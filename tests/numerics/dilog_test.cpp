@@ -53,6 +53,23 @@ TEST_F(Dilog, TableOfReciprocalSquares) {
     EXPECT_EQ(Misc.recipsq[9999], (1.0 / 9999.0) * (1.0 / 9999.0));
 }
 
+TEST_F(Dilog, SeriesTermCountGrowsWithTheEighthPowerOfTheModulus) {
+    // N = floor(|z|^8 p) + 10 table entries: the terms k = 1..N-1.
+    const auto partialSum = [](Complex z, int terms) {
+        Complex sum = 0.0;
+        Complex power = 1.0;
+        for (int k = 1; k <= terms; ++k) {
+            power *= z;
+            sum += power / (static_cast<double>(k) * k);
+        }
+        return sum;
+    };
+    EXPECT_TRUE(isNear(dilogseries(0.5, 256), partialSum(0.5, 10), 1e-15, "|z| = 1/2, p = 256"));
+    EXPECT_TRUE(isNear(dilogseries(-1.0, 256), partialSum(-1.0, 265), 1e-15, "unit circle"));
+    EXPECT_TRUE(isNear(dilogseries(Complex(0.0, 0.1), 9990), partialSum(Complex(0.0, 0.1), 9),
+                       1e-15, "near the origin"));
+}
+
 TEST_F(Dilog, KnownValuesToTheAccuracyOfTheTermCount) {
     const double ln2 = std::log(2.0);
     const double catalan = 0.915965594177219015;
