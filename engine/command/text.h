@@ -53,6 +53,11 @@ class FixedText {
     std::array<char, N> chars_;
 };
 
+inline constexpr std::int32_t kLineLength = 80;       // one command or message line
+inline constexpr std::int32_t kFileNameLength = 256;  // a file name or free text
+using Line = FixedText<kLineLength>;
+using FileName = FixedText<kFileNameLength>;
+
 // Character classes and case, by the engine's own alphabet tables (the locale plays no part).
 Logical lfmatchletter(char c);   // A-Z or a-z
 Logical lfmatchnumchar(char c);  // one of "-+.0123456789"

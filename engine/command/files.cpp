@@ -1,0 +1,204 @@
+#include "engine/command/files.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::int32_t kAborted = -10;
+constexpr std::int32_t kAllocationError = 1;
+// A name up to this length is quoted on one line of a two-line message.
+constexpr std::int32_t kShortName = 70;
+
+unitio::Form formOf(std::int32_t type) {
+    return type == 1 ? unitio::Form::Unformatted : unitio::Form::Formatted;
+}
+
+bool validType(std::int32_t type) {
+    return type == 1 || type == 2;
+}
+
+// The reply R or RET (any letter case) abandons a name prompt.
+bool abortWord() {
+    std::string_view word = matchword(1);
+    if (word.size() == 1) return word[0] == 'R' || word[0] == 'r';
+    return word.size() == 3 && matchupchar(word[0]) == 'R' && matchupchar(word[1]) == 'E' &&
+           matchupchar(word[2]) == 'T';
+}
+
+// Prompts for a name and reads the reply's first word into AFILE.
+void promptForName(std::string_view prompt) {
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    luwrite(kMessages, {prompt});
+    lulineio(kReadLine, 1);
+    matchsplit();
+    matchstring(1);
+}
+
+std::int32_t openFile(std::int32_t unit, std::int32_t type, unitio::Status status) {
+    return unitio::open(unit, Match.AFILE.view(), status, formOf(type));
+}
+
+void allocationError(std::int32_t& error) {
+    luwrite(kErrors, {"+++ ERROR DETECTED WHILE ALLOCATING FILE. PLEASE REMEDY +++"});
+    error = kAllocationError;
+}
+
+void typeNotSupported(std::int32_t& error) {
+    luwrite(kErrors, {"+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++"});
+    error = kAllocationError;
+}
+
+// Replaces (or creates) the file named in AFILE: the common end of lucreatefile and the whole of
+// luopenunknown.
+void replaceFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {
+    bool console = isTrue(lfluconname(Match.AFILE.view(), kFileNameLength));
+    luprefix(selector);
+    if (!validType(type)) {
+        typeNotSupported(error);
+        return;
+    }
+    if (type == 2 && console) {
+        luopenconsole(unit, error);
+        if (error != 0) allocationError(error);
+        return;
+    }
+    ludeletefile(type, unit, Match.AFILE.view(), error);
+    if (openFile(unit, type, unitio::Status::Unknown) != unitio::kOk) allocationError(error);
+}
+
+// Asks whether the existing file named in AFILE may be deleted.
+bool confirmDelete() {
+    std::int32_t n = matchlentrim(kFileNameLength, Match.AFILE.view());
+    std::string question = "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO";
+    if (n <= kShortName) {
+        luwrite(kMessages, {"FILE " + std::string(Match.AFILE.view().substr(0, kShortName)),
+                            "ALREADY EXISTS; " + question});
+    } else {
+        auto pieces = lunamepieces(Match.AFILE.view());
+        std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2],
+                                       pieces[3] + "ALREADY EXISTS;", question};
+        luwrite(kMessages, lines);
+    }
+    return isTrue(lfmatchreadyes());
+}
+
+}  // namespace
+
+void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                  std::int32_t selector) {
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    error = 0;
+    for (;;) {
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+            luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"});
+        }
+        promptForName("<FILENAME><R>{to abort}");
+        if (abortWord()) {
+            Match.LMISSING = kFalse;
+            Match.LERROR = kFalse;
+            error = kAborted;
+            return;
+        }
+        if (matchhasword(2)) {
+            std::int32_t unused = 256;
+            matchsetint(unused, 2);
+        }
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
+
+        luprefix(selector);
+        if (!unitio::exists(Match.AFILE.view())) {
+            if (!validType(type)) {
+                typeNotSupported(error);
+            } else if (openFile(unit, type, unitio::Status::New) != unitio::kOk) {
+                allocationError(error);
+            }
+            return;
+        }
+        if (isTrue(LuSys.LOVERWRITE) || confirmDelete()) {
+            replaceFile(unit, type, error, kPrefixNone);
+            return;
+        }
+    }
+}
+
+void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                   std::int32_t selector) {
+    error = 0;
+    replaceFile(unit, type, error, selector);
+}
+
+void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {
+    error = 0;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    for (;;) {
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+            luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"});
+        }
+        promptForName("PLEASE ENTER FILENAME; <R> TO ABORT");
+        if (abortWord()) {
+            Match.LMISSING = kFalse;
+            Match.LERROR = kFalse;
+            error = kAborted;
+            return;
+        }
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
+
+        if (!validType(type)) {
+            luwrite(kErrors, {"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++", ""});
+            error = kAllocationError;
+            return;
+        }
+        bool opened = false;
+        if (type == 1 && isTrue(lfluconname(Match.AFILE.view(), kFileNameLength))) {
+            std::int32_t status = 0;
+            luopenconsole(unit, status);
+            opened = status == 0;
+        } else {
+            luprefix(selector);
+            opened = openFile(unit, type, unitio::Status::Old) == unitio::kOk;
+        }
+        if (opened) {
+            error = 0;
+            return;
+        }
+        std::int32_t n = matchlentrim(kFileNameLength, Match.AFILE.view());
+        if (n <= kShortName) {
+            luwrite(kErrors, {"FILE " + std::string(Match.AFILE.view().substr(0, kShortName)),
+                              "DOES NOT EXIST; PLEASE ENTER NEW NAME"});
+        } else {
+            auto pieces = lunamepieces(Match.AFILE.view());
+            std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2],
+                                           pieces[3] + "DOES NOT EXIST; PLEASE ENTER NEW NAME"};
+            luwrite(kMessages, lines);
+        }
+    }
+}
+
+void ludeletefile(std::int32_t type, std::int32_t unit, std::string_view name,
+                  std::int32_t& error) {
+    if (!validType(type)) {
+        error = 3;
+        return;
+    }
+    if (unitio::open(unit, name, unitio::Status::Unknown, formOf(type)) != unitio::kOk) {
+        luwrite(kErrors, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
+        error = 2;
+        return;
+    }
+    error = unitio::close(unit, true);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,36 @@
+// Creating and opening the files of engine commands.
+//
+// A command takes a pool unit (pool.h), binds a file to it with one of these operations, uses it
+// and gives the unit back. The name travels through AFILE: the prompting operations read the
+// reply into it, luopenunknown takes it from there, and every operation leaves the final name
+// (with its prefix) in it for the caller's messages.
+//
+// type: 1 binary records (unformatted), 2 text lines (formatted).
+// selector: the SWITCH prefix put in front of the name (kPrefixNone .. kPrefixHelp, lusys.h).
+// error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET;
+//        1 the file could not be created or opened (or the type is not 1 or 2).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace zyfon {
+
+// Asks "<FILENAME><R>{to abort}" and creates the file; an existing file is replaced at once when
+// OVERWRITEFILES is on, else only when the user answers YES to the delete question (another
+// answer asks for another name).
+void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
+
+// Creates or replaces the file named in AFILE without any question; a console name with type 2
+// binds the console.
+void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                   std::int32_t selector);
+
+// Asks "PLEASE ENTER FILENAME; <R> TO ABORT" until an existing file is opened or the user aborts.
+void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
+
+// Deletes the named file through the unit (closed afterwards). error: 0, 2 when the file cannot
+// be opened, 3 for a type other than 1 or 2, or the status of the failed deletion.
+void ludeletefile(std::int32_t type, std::int32_t unit, std::string_view name, std::int32_t& error);
+
+}  // namespace zyfon

@@ -1,0 +1,188 @@
+#include "engine/command/linegate.h"
+
+#include <cstdio>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/names.h"
+#include "engine/command/switch.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+
+namespace zyfon {
+
+namespace {
+
+// Characters 79 and 80 of a message line are never written.
+constexpr std::int32_t kWrittenColumns = 78;
+constexpr std::int32_t kGatheredErrorLength = 1000;
+
+FixedText<kGatheredErrorLength> gatheredErrors;
+bool lastReadEnded = false;
+
+void blankMessages() {
+    for (Line& line : Match.msglines) line.blank();
+}
+
+void writeTo(std::int32_t mode, std::int32_t unit, const Line& line) {
+    luwriteline(mode, unit, line.view(), kWrittenColumns);
+}
+
+std::int32_t clampCount(std::int32_t count) {
+    if (count < 0) return 0;
+    return count > kMessageLines ? kMessageLines : count;
+}
+
+// Lines 1..count to a stream's unit, each followed by its echo copy when the echo is on.
+void writeStream(std::int32_t mode, std::int32_t count, std::int32_t unit, Logical echo,
+                 std::int32_t echoUnit) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        const Line& line = Match.msglines[static_cast<std::size_t>(i)];
+        writeTo(mode, unit, line);
+        if (isTrue(echo)) writeTo(mode, echoUnit, line);
+    }
+}
+
+void logCopy(std::int32_t mode, std::int32_t count) {
+    if (isTrue(LuSys.LLOGON)) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            writeTo(mode, LuSys.LULOG, Match.msglines[static_cast<std::size_t>(i)]);
+        }
+    }
+}
+
+void readOneLine() {
+    lastReadEnded = false;
+    bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+    if (console) {
+        std::int32_t length = kLineLength;
+        READGUIALINE(Match.ALINE.span(), length);
+    } else if (unitio::readLine(LuSys.LUINPUT, Match.ALINE.span()) != unitio::kOk) {
+        // The end of the file, or a unit that can no longer be read: the reader gets "RET" and the
+        // input drops one level.
+        blankMessages();
+        Match.ALINE.assign("RET");
+        lastReadEnded = true;
+        if (!isTrue(GETGUISTOPPING())) {
+            std::fputs(
+                " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
+                "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
+                stdout);
+            std::fflush(stdout);
+        }
+        luback();
+        return;
+    }
+    Match.msglines[0] = Match.ALINE;
+    if (!isTrue(GUIFOLLOWSPATH())) {
+        if (console) writeTo(kReadLine, LuSys.LUMESS, Match.msglines[0]);
+        if (isTrue(LuSys.LECHOIN)) writeTo(kReadLine, LuSys.LUECHOIN, Match.msglines[0]);
+        if (isTrue(LuSys.LLOGON)) writeTo(kReadLine, LuSys.LULOG, Match.msglines[0]);
+    }
+    blankMessages();
+}
+
+}  // namespace
+
+std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
+    if (mode == kReadLine) {
+        readOneLine();
+        return 1;
+    }
+    count = clampCount(count);
+    if (mode == kMessages) {
+        if (isTrue(GUIFOLLOWSPATH())) {
+            // Menus that are only passed through stay silent: no unit, no echo, no log.
+            blankMessages();
+            return 1;
+        }
+        if (isTrue(LuSys.LMESSON)) {
+            writeStream(mode, count, LuSys.LUMESS, LuSys.LECHOMESS, LuSys.LUECHOMESS);
+        }
+    } else if (mode == kErrors) {
+        if (isTrue(LuSys.LERRON)) {
+            COUNTGUIERROR();
+            bool dialog = isTrue(GETGUIDIALOGCOMMAND());
+            if (dialog) gatheredErrors.blank();
+            for (std::int32_t i = 0; i < count; ++i) {
+                const Line& line = Match.msglines[static_cast<std::size_t>(i)];
+                writeTo(mode, LuSys.LUERROR, line);
+                if (isTrue(LuSys.LECHOERR)) writeTo(mode, LuSys.LUECHOERR, line);
+                if (dialog) matchappendline(gatheredErrors.span(), line.view());
+            }
+            if (dialog) SHOWGUIERROR(gatheredErrors.view());
+        }
+    } else if (mode == kOutput) {
+        luwritemsg(mode, count);
+        return 1;
+    }
+    logCopy(mode, count);
+    blankMessages();
+    return 1;
+}
+
+void lulinegatereset() {
+    gatheredErrors.blank();
+    lastReadEnded = false;
+}
+
+Logical lulastreadended() {
+    return toLogical(lastReadEnded);
+}
+
+void luwritemsg(std::int32_t mode, std::int32_t count) {
+    count = clampCount(count);
+    if (isTrue(LuSys.LOUTON)) {
+        writeStream(mode, count, LuSys.LUOUTPUT, LuSys.LECHOOUT, LuSys.LUECHOOUT);
+    }
+    logCopy(mode, count);
+    blankMessages();
+}
+
+void lureadline() {
+    lulineio(kReadLine, 1);
+}
+
+void lupagewait() {}
+
+namespace {
+template <typename Lines>
+void writeLines(std::int32_t mode, const Lines& lines) {
+    std::int32_t count = 0;
+    for (const auto& line : lines) {
+        if (count == kMessageLines) break;
+        Match.msglines[static_cast<std::size_t>(count++)].assign(line);
+    }
+    lulineio(mode, count);
+}
+}  // namespace
+
+void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines) {
+    writeLines(mode, lines);
+}
+
+void luwrite(std::int32_t mode, std::span<const std::string> lines) {
+    writeLines(mode, lines);
+}
+
+std::array<std::string, 4> lunamepieces(std::string_view name) {
+    FileName padded(name);
+    std::string_view all = padded.view();
+    return {std::string(all.substr(0, 70)), std::string(all.substr(70, 80)),
+            std::string(all.substr(150, 80)), std::string(all.substr(230, 26))};
+}
+
+std::vector<std::string> lunamemessage(std::string_view head, std::string_view name,
+                                       std::int32_t width, std::string_view tail) {
+    FileName padded(name);
+    std::string start(head);
+    if (matchlentrim(kFileNameLength, padded.view()) <= width) {
+        return {start + std::string(padded.view().substr(0, static_cast<std::size_t>(width))) +
+                std::string(tail)};
+    }
+    auto pieces = lunamepieces(padded.view());
+    return {start, pieces[0], pieces[1], pieces[2], pieces[3] + std::string(tail)};
+}
+
+}  // namespace zyfon

@@ -1,0 +1,67 @@
+// The line gate: all text the engine reads or writes on its terminal streams passes here.
+//
+// Callers never write to a unit directly. They format at most eight 80-character lines into the
+// message lines of `Match` and call lulineio with the stream and the count (or use luwrite, which
+// does both); the gate writes the lines to the stream's unit, adds the echo and log copies the
+// SWITCH settings ask for, and blanks the message lines. Reading a line (mode 1) fills ALINE.
+//
+// While the front end feeds a menu path (GUIFOLLOWSPATH), prompts and headers of the MESSAGES
+// stream are not written anywhere and lines read are not echoed; ERROR lines are always written.
+// At the end of an input file the reader gets the line "RET", which leaves the menu reading it,
+// and the input drops one nesting level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// lulineio modes.
+inline constexpr std::int32_t kReadLine = 1;  // read the next line into ALINE
+inline constexpr std::int32_t kMessages = 2;  // prompts, menu headers, listings
+inline constexpr std::int32_t kErrors = 3;    // error messages
+inline constexpr std::int32_t kOutput = 4;    // results and reports
+
+// Reads one line (mode 1) or writes message lines 1..count (modes 2-4); always returns 1.
+std::int32_t lulineio(std::int32_t mode, std::int32_t count);
+
+// The last line read was the "RET" that stands for the end of an input file.
+Logical lulastreadended();
+
+// Writes count message lines to the OUTPUT stream as mode 4 does (mode is handed to the unit
+// writer; callers pass 4).
+void luwritemsg(std::int32_t mode, std::int32_t count);
+
+// Reads one line (to wait for Enter after a page of output).
+void lureadline();
+
+// Between pages of a listing; the engine always runs under a front end, so there is nothing to
+// wait for.
+void lupagewait();
+
+// Back to the start state of the gate (the engine reset for tests).
+void lulinegatereset();
+
+// Puts the lines (at most eight; each cut or padded to 80 characters) into the message lines and
+// writes them on the stream.
+void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines);
+void luwrite(std::int32_t mode, std::span<const std::string> lines);
+
+// A 256-character name as the pieces long-name messages show it on their lines: characters
+// 1-70, 71-150, 151-230 and 231-256.
+std::array<std::string, 4> lunamepieces(std::string_view name);
+
+// A message that quotes a file name: one line head + name (blank-padded to width) + tail when the
+// name (trailing blanks removed) fits width, else head alone followed by the four pieces of the
+// name, the last one with the tail.
+std::vector<std::string> lunamemessage(std::string_view head, std::string_view name,
+                                       std::int32_t width, std::string_view tail);
+
+}  // namespace zyfon

@@ -1,0 +1,7 @@
+#include "engine/command/lusys.h"
+
+namespace zyfon {
+
+LuSysRecord LuSys;
+
+}  // namespace zyfon

@@ -1,0 +1,335 @@
+#include "engine/command/mainmenu.h"
+
+#include <array>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/help.h"
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/modules.h"
+#include "engine/command/progress.h"
+#include "engine/command/readers.h"
+#include "engine/command/redirect.h"
+#include "engine/command/switch.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+MainContext context;
+// True from the start of a call until its first line has been read.
+bool firstPass = true;
+
+constexpr std::int32_t kMessageBuffer = 200;
+constexpr std::int32_t kTitleLength = 16;
+
+MenuStep run(ModuleId id) {
+    return runModule(id, context);
+}
+
+MenuStep title() {
+    luwrite(kMessages, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
+                        "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
+    lulineio(kReadLine, 1);
+    std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
+    Match.AFILE.blank();
+    if (n > kTitleLength) {
+        luwrite(kErrors, {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++"});
+        n = kTitleLength;
+    }
+    Match.AFILE.assign(Match.ALINE.view().substr(0, static_cast<std::size_t>(n)));
+    context.titleLength = n;
+    return run(ModuleId::Title);
+}
+
+MenuStep layer() {
+    matchsetint(context.layerNumber, 2);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    return run(ModuleId::Layer);
+}
+
+MenuStep pause() {
+    SHOWGUIERROR(FixedText<kMessageBuffer>("The pause command has been disabled").view());
+    return MenuStep::Stay;
+}
+
+MenuStep reset() {
+    if (!isTrue(lfmatchyes())) return MenuStep::Stay;
+    SETGUICANVASFLAG(0);
+    run(ModuleId::Reset);
+    SETGUICANVASFLAG(-1);
+    return MenuStep::Stay;
+}
+
+MenuStep file() {
+    matchstring(2);
+    if (!isTrue(Match.LERROR)) lushowhelp(0);
+    return MenuStep::Stay;
+}
+
+MenuStep leakBoundary() {
+    Logical upper = lfmatchon(context.onOffResult, 2);
+    mnsetleakboundary(upper);
+    return MenuStep::Stay;
+}
+
+MenuStep stop() {
+    run(ModuleId::PlotStop);
+    ludeleteconsole();
+    STOPGUI();
+    return MenuStep::Leave;
+}
+
+MenuStep logSize() {
+    matchsetint(context.workInteger, 2);
+    if (!isTrue(Match.LERROR)) GUILOGSIZE();
+    return MenuStep::Stay;
+}
+
+MenuStep commaSwitch() {
+    Logical on = lfmatchon(context.onOffResult, 2);
+    // OFF and a missing word switch it off; a word that is neither leaves it.
+    if (isTrue(on) || isTrue(Match.LMISSING) || !isTrue(Match.LERROR)) mnsetcommasep(on);
+    return MenuStep::Stay;
+}
+
+// TIME and TSTE: set the value from word 2 when it reads as a number, then show it.
+MenuStep timeValue(double& value, void (*set)(double), double (*get)(), std::string_view label) {
+    if (matchhasword(2)) {
+        matchsetdouble(value, 2);
+        if (!isTrue(Match.LERROR)) set(value);
+    } else {
+        value = get();
+    }
+    luwrite(kOutput, {std::string(label) + format::exponent(value, 13, 5, {'D', 0}) + "  UNITS"});
+    return MenuStep::Stay;
+}
+
+MenuStep numberOfSteps() {
+    if (matchhasword(2)) {
+        matchsetint(context.numberOfSteps, 2);
+        if (!isTrue(Match.LERROR)) tmsetnsteps(context.numberOfSteps);
+    } else {
+        context.numberOfSteps = tmgetnsteps();
+    }
+    luwrite(kOutput,
+            {"CURRENT NUMBER OF TIMESTEPS IS " + format::integer(context.numberOfSteps, 6)});
+    return MenuStep::Stay;
+}
+
+MenuStep timeFunctionName() {
+    matchstring(2);
+    tmsetname(Match.NFILE, Match.AFILE.view());
+    return MenuStep::Stay;
+}
+
+[[noreturn]] void dump() {
+    run(ModuleId::PlotStop);
+    ludeleteconsole();
+    DUMPMODELANDSTOP(FixedText<kMessageBuffer>("DUMP REQUESTED: ENGINE STOPPED.").view());
+}
+
+MenuStep stay(void (*action)()) {
+    action();
+    return MenuStep::Stay;
+}
+
+// The 64 commands in the order of the keyword list (four parts of 18, 18, 18 and 10 keywords).
+std::vector<MenuCommand> mainCommands() {
+    auto module = [](ModuleId id) { return [id] { return run(id); }; };
+    return {
+        {"AQUI", module(ModuleId::Aquifer)},
+        {"GIVE", module(ModuleId::Given)},
+        {"HELP", [] { return showHelp("QvMnIn.hlp"); }},
+        {"WELL", module(ModuleId::Well)},
+        {"AREL", module(ModuleId::AreaSink)},
+        {"SAVE", module(ModuleId::Save)},
+        {"WIND", module(ModuleId::Window)},
+        {"GRID", module(ModuleId::Grid)},
+        {"PLOT", module(ModuleId::Plot)},
+        {"READ", module(ModuleId::Read)},
+        {"SOLV", module(ModuleId::Solve)},
+        {"VIEW", module(ModuleId::Viewport)},
+        {"LAYO", module(ModuleId::Layout)},
+        {"CHEC", module(ModuleId::Check)},
+        {"REFE", module(ModuleId::Reference)},
+        {"TITL", title},
+        {"SWIT", [] { return stay(SWITCH); }},
+        {"ITER", module(ModuleId::Iterate)},
+
+        {"LINE", module(ModuleId::LineSink)},
+        {"PAUS", pause},
+        {"PAGE", module(ModuleId::Page)},
+        {"FIPL", module(ModuleId::Fiplot)},
+        {"ZSOL", module(ModuleId::Iterate)},
+        {"CURS", module(ModuleId::Trace)},
+        {"MAP", module(ModuleId::Map)},
+        {"LAYE", layer},
+        {"DROO", module(ModuleId::DoubleRoot)},
+        {"TRAC", module(ModuleId::Trace)},
+        {"DOUB", module(ModuleId::Doublet)},
+        {"PSET", module(ModuleId::PlotSettings)},
+        {"SEC", module(ModuleId::Section)},
+        {"COMM", [] { return showHelp("QvCmd.hlp"); }},
+        {"MATR",
+         [] {
+             context.matrixSwitch = toLogical(!isTrue(context.matrixSwitch));
+             return MenuStep::Stay;
+         }},
+        {"RETU", [] { return MenuStep::Stay; }},
+        {"COIN", module(ModuleId::Coincide)},
+        {"REIT", module(ModuleId::Iterate)},
+
+        {"RESE", reset},
+        {"FILE", file},
+        {"CURE", module(ModuleId::Curvilinear)},
+        {"WARE", module(ModuleId::WellArea)},
+        {"LKUP", leakBoundary},
+        {"SUPE", module(ModuleId::Superblock)},
+        {"BOXS", module(ModuleId::Boxes)},
+        {"QVAR", module(ModuleId::Varel)},
+        {"POLY", module(ModuleId::Polygon)},
+        {"UPPE", leakBoundary},
+        {"ATAR", module(ModuleId::Aquitard)},
+        {"DELE", [] { return stay(CLEARGUICONSOLE); }},
+        {"FONT", [] { return stay(GUIFONT); }},
+        {"STOP", stop},
+        {"VARE", module(ModuleId::Varel)},
+        {"STRI", module(ModuleId::String)},
+        {"RESU", module(ModuleId::Trace)},
+        {"LOGS", logSize},
+
+        {"VDEN", module(ModuleId::Vardens)},
+        {"USA", commaSwitch},
+        {"TIME", [] { return timeValue(context.time, tmsettime, tmgettime, "CURRENT TIME IS "); }},
+        {"TSTE",
+         [] {
+             return timeValue(context.timeStep, tmsetdelta, tmgetdelta, "CURRENT TIMESTEP IS ");
+         }},
+        {"NSTE", numberOfSteps},
+        {"TSOL", module(ModuleId::Iterate)},
+        {"TSAV", timeFunctionName},
+        {"FITW", module(ModuleId::FitWindow)},
+        {"SD", module(ModuleId::Curvilinear)},
+        {"DUMP", []() -> MenuStep { dump(); }},
+    };
+}
+
+const Menu& mainMenu() {
+    static const Menu menu = [] {
+        MenuDefinition definition{
+            .messages = MenuMessages::tight("MAIN"),
+            .entryPath = "",
+            .header =
+                [] {
+                    if (firstPass) return;
+                    luwrite(kMessages,
+                            {"\\\\\\ Main Menu; Layer=" + format::integer(mngetlayer(), 4) +
+                             " Level=0  Type <COMMAND> for Command Summary///"});
+                },
+            .afterRead =
+                [] {
+                    bool over = isTrue(GUIFOLLOWSPATH()) && !firstPass;
+                    firstPass = false;
+                    return over;
+                },
+            .commands = mainCommands(),
+        };
+        // Every handler first records which command it runs.
+        for (std::size_t i = 0; i < definition.commands.size(); ++i) {
+            auto run = std::move(definition.commands[i].run);
+            definition.commands[i].run = [i, run = std::move(run)] {
+                context.command = static_cast<std::int32_t>(i + 1);
+                return run();
+            };
+        }
+        return Menu(std::move(definition));
+    }();
+    return menu;
+}
+
+void setUp() {
+    const std::array<std::int32_t, kReservedUnits> units{LuSys.LUINPUT,
+                                                         LuSys.LUMESS,
+                                                         LuSys.LUERROR,
+                                                         LuSys.LUOUTPUT,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1,
+                                                         -1};
+    SETLU(units);
+    Match.AFILE.assign("UNNAMED");
+    context.gridSide = kGridSide;
+    context.gridSize = kMaxGridValues;
+    run(ModuleId::GridSetup);
+    run(ModuleId::ModelSetup);
+    run(ModuleId::StringSetup);
+    luwrite(kMessages, {"MAX. NR. OF EQUATIONS =  " + format::integer(kMaxEquations, 6) +
+                        " MAX GRID = " + format::integer(kMaxGridValues, 10)});
+    QvMn.activeLayer = 1;
+    context.matrixSwitch = kFalse;
+}
+
+}  // namespace
+
+MainContext& mainContext() {
+    return context;
+}
+
+std::int32_t mnmatchmain() {
+    return mainMenu().match();
+}
+
+void mnmainloop(Workspace& workspace, std::int32_t mode) {
+    context.workspace = &workspace;
+    if (mode == 1) {
+        setUp();
+        return;
+    }
+    if (mode == 2) {
+        FITGUIWINDOW();
+        lucallfile("Initaem.dat");
+    }
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    firstPass = true;
+    mainMenu().run();
+}
+
+void guisetup(std::int32_t mode) {
+    mnmainloop(mnworkspace(), mode);
+}
+
+std::int32_t mnmaxequations() {
+    return kMatrixSide;
+}
+
+void mnresumenone() {}
+
+void resetCommandLanguage() {
+    unitio::closeAll();
+    Match = MatchRecord{};
+    LuSys = LuSysRecord{};
+    luswitchreset();
+    lulinegatereset();
+    luprogressreset();
+    context = MainContext{};
+    firstPass = true;
+}
+
+}  // namespace zyfon

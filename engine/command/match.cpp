@@ -1,0 +1,336 @@
+#include "engine/command/match.h"
+
+#include <limits>
+
+#include "engine/bridge/stubs.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+MatchRecord Match;
+
+namespace {
+
+// The conversion field number words are read in.
+FixedText<kConversionField> conversionField;
+
+void setFlag(Logical& flag, bool on) {
+    flag = toLogical(on);
+}
+
+// Function-key words, tried in this order as prefixes of the line's first word (after "F").
+// The keys without an action (F10, F11) only make the line count as handled.
+struct FunctionKey {
+    std::string_view name;
+    void (*action)();
+};
+constexpr FunctionKey kFunctionKeys[] = {
+    {"10", nullptr},
+    {"11", nullptr},
+    {"12+S", HIDEGUIALL},
+    {"12", HIDEGUIWINDOWS},
+    {"1", TOGUIINPUTMODE},
+    {"2", TOGUIRESULTSMODE},
+    {"3", TOGGLEGUILAYERDIALOG},
+    {"5", TOGGLEGUICONSOLE},
+    {"6+S", TOGGLEGUIDEMO},
+    {"6", TOGGLEGUISHORTCUTS},
+    {"7+S", TOGGLEGUIMENUBAR},
+    {"7", TOGGLEGUIBASEMAP},
+    {"8", CAPTUREGUIFRAME},
+};
+
+// The first five columns of the compacted line begin with the given text, letters compared in
+// capitals.
+bool lineBeginsWith(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (matchupchar(Match.ALINE[i]) != text[i]) return false;
+    }
+    return true;
+}
+
+// STOP and the function-key words typed as the line's first word act at once in every menu.
+// Returns true when the line was taken this way.
+bool frontEndWord() {
+    if (lineBeginsWith("STOP")) {
+        STOPGUI();
+        return true;
+    }
+    if (matchupchar(Match.ALINE[0]) != 'F') return false;
+    for (const FunctionKey& key : kFunctionKeys) {
+        bool same = true;
+        for (std::size_t i = 0; i < key.name.size() && same; ++i) {
+            same = matchupchar(Match.ALINE[1 + i]) == key.name[i];
+        }
+        if (!same) continue;
+        if (key.action != nullptr) key.action();
+        return true;
+    }
+    return false;
+}
+
+// Word n is absent: result 1; an empty line is reported through LEMPTY, any other line through
+// LMISSING and LERROR.
+void absentWord(std::int32_t& result) {
+    result = 1;
+    if (iword(2) == 0) {
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        Match.LEMPTY = kTrue;
+    } else {
+        Match.LMISSING = kTrue;
+        Match.LERROR = kTrue;
+    }
+}
+
+bool sameLetter(char keyword, char word) {
+    return keyword == word || keyword == matchupchar(word);
+}
+
+}  // namespace
+
+std::int32_t iword(std::int32_t k) {
+    if (k < 1 || k > kMaxWords + 1) return 0;
+    return Match.IWORD[static_cast<std::size_t>(k - 1)];
+}
+
+bool matchhasword(std::int32_t n) {
+    return n >= 1 && n <= kMaxWords && iword(n + 1) != 0;
+}
+
+std::string_view matchword(std::int32_t n) {
+    if (!matchhasword(n)) return {};
+    auto start = static_cast<std::size_t>(iword(n) - 1);
+    auto length = static_cast<std::size_t>(iword(n + 1) - iword(n));
+    return Match.ALINE.view().substr(start, length);
+}
+
+Logical lfmatchseparator(char c) {
+    return toLogical(c == ' ' || c == '=' || c == ')' || c == '(' ||
+                     (c == ',' && isTrue(lfmncommasep())));
+}
+
+void matchsplit() {
+    Match.LERROR = kFalse;
+    Match.LEMPTY = kFalse;
+    Match.NFILE = 0;
+    // All entries are cleared, so that entries after the last word are 0 on every line.
+    Match.IWORD.fill(0);
+    Line& line = Match.ALINE;
+    std::int32_t w = 1;  // write position, 1-based
+    std::int32_t k = 0;  // words found
+    std::int32_t p = 1;  // read position, 1-based
+    while (p <= kLineLength) {
+        char c = line[static_cast<std::size_t>(p - 1)];
+        if (isTrue(lfmatchseparator(c))) {
+            ++p;
+            continue;
+        }
+        if (c == '*' || c == ';') {
+            if (k == 0) Match.LEMPTY = kTrue;
+            break;
+        }
+        Match.IWORD[static_cast<std::size_t>(k)] = w;
+        ++k;
+        while (p <= kLineLength &&
+               !isTrue(lfmatchseparator(line[static_cast<std::size_t>(p - 1)]))) {
+            line[static_cast<std::size_t>(w - 1)] = line[static_cast<std::size_t>(p - 1)];
+            ++w;
+            ++p;
+        }
+        ++p;  // the separator that ended the word
+    }
+    Match.IWORD[static_cast<std::size_t>(k)] = w;
+}
+
+void matchkey(std::string_view keywords, std::int32_t n, std::int32_t& result) {
+    Match.LEMPTY = kFalse;
+    if (!matchhasword(n)) {
+        absentWord(result);
+        return;
+    }
+    std::string_view word = matchword(n);
+    bool inspected = false;
+    std::size_t pos = 0;
+    std::int32_t number = 0;
+    while (pos < keywords.size() && keywords[pos] != '$') {
+        ++number;
+        std::size_t end = keywords.find(' ', pos);
+        if (end == std::string_view::npos) end = keywords.size();
+        std::string_view keyword = keywords.substr(pos, end - pos);
+        pos = end + 1;
+        // A one-letter keyword is only compared with a one-letter word.
+        if (keyword.size() == 1 && word.size() != 1) continue;
+        if (!inspected) {
+            inspected = true;
+            if (frontEndWord()) {
+                result = 1;
+                Match.LEMPTY = kTrue;
+                return;
+            }
+        }
+        bool match = false;
+        for (std::size_t i = 0;; ++i) {
+            if (i == word.size()) {
+                match = true;  // the word is the keyword or a leading part of it
+                break;
+            }
+            if (i == keyword.size()) {
+                match = i >= 1;  // the keyword is a leading part of the word
+                break;
+            }
+            if (!sameLetter(keyword[i], word[i])) break;
+        }
+        if (match) {
+            result = number;
+            Match.LMISSING = kFalse;
+            Match.LERROR = kFalse;
+            return;
+        }
+    }
+    result = 2;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kTrue;
+}
+
+void matchkeylist(std::int32_t keyLength, std::int32_t listLength, std::string_view keys,
+                  std::int32_t n, std::int32_t& result) {
+    Match.LEMPTY = kFalse;
+    if (!matchhasword(n)) {
+        absentWord(result);
+        return;
+    }
+    std::string_view word = matchword(n);
+    auto total = static_cast<std::size_t>(listLength < 0 ? 0 : listLength);
+    if (total > keys.size()) total = keys.size();
+    std::size_t start = 0;
+    std::int32_t number = 0;
+    while (start < total) {
+        ++number;
+        std::size_t window = total - start < static_cast<std::size_t>(keyLength)
+                                 ? total - start
+                                 : static_cast<std::size_t>(keyLength);
+        auto length = static_cast<std::size_t>(
+            matchlenword(keys.substr(start, window), static_cast<std::int32_t>(window)));
+        if (length == word.size()) {
+            bool same = true;
+            for (std::size_t i = 0; i < length && same; ++i) {
+                same = sameLetter(keys[start + i], word[i]);
+            }
+            if (same) {
+                result = number;
+                Match.LMISSING = kFalse;
+                Match.LERROR = kFalse;
+                return;
+            }
+        }
+        start += length + 1;
+    }
+    result = 2;
+    Match.LERROR = kTrue;
+    Match.LMISSING = kFalse;
+}
+
+void matchrjust(std::int32_t n) {
+    conversionField.blank();
+    std::int32_t length = iword(n + 1) - iword(n);
+    if (!matchhasword(n) || length <= 0) {
+        Match.LMISSING = kTrue;
+        Match.LERROR = kTrue;
+        return;
+    }
+    if (length > kConversionField) length = kConversionField;
+    auto start = static_cast<std::size_t>(iword(n) - 1);
+    auto offset = static_cast<std::size_t>(kConversionField - length);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
+        conversionField[offset + i] = Match.ALINE[start + i];
+    }
+    Match.LMISSING = kFalse;
+}
+
+std::string_view matchfield() {
+    return conversionField.view();
+}
+
+std::int32_t matchint(std::int32_t n) {
+    if (isTrue(Match.LERROR)) return 0;
+    matchrjust(n);
+    if (isTrue(Match.LERROR)) return 0;
+    std::string_view field = conversionField.view();
+    std::int64_t value = 0;
+    bool negative = false;
+    bool signSeen = false;
+    bool digitSeen = false;
+    for (char c : field) {
+        if (c == ' ') continue;
+        if ((c == '+' || c == '-') && !signSeen && !digitSeen) {
+            signSeen = true;
+            negative = c == '-';
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            Match.LERROR = kTrue;
+            return 0;
+        }
+        digitSeen = true;
+        value = value * 10 + (c - '0');
+        if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
+            Match.LERROR = kTrue;
+            return 0;
+        }
+    }
+    if (signSeen && !digitSeen) {
+        Match.LERROR = kTrue;
+        return 0;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<std::int32_t>::max()) {
+        Match.LERROR = kTrue;
+        return 0;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+double matchdouble(std::int32_t n) {
+    if (isTrue(Match.LERROR)) return 0.0;
+    matchrjust(n);
+    if (isTrue(Match.LERROR)) return 0.0;
+    double value = 0.0;
+    if (!isTrue(READGUIREAL(conversionField.view(), value))) {
+        Match.LERROR = kTrue;
+        return 0.0;
+    }
+    return value;
+}
+
+float matchreal(std::int32_t n) {
+    return static_cast<float>(matchdouble(n));
+}
+
+void matchstring(std::int32_t n) {
+    Match.AFILE.blank();
+    Match.NFILE = 0;
+    if (n <= 0) return;
+    std::int32_t length = matchhasword(n) ? iword(n + 1) - iword(n) : 0;
+    if (length < 0) length = 0;
+    if (length > kFileNameLength) length = kFileNameLength;
+    Match.NFILE = length;
+    if (length == 0) {
+        setFlag(Match.LMISSING, true);
+        return;
+    }
+    Match.AFILE.assign(matchword(n).substr(0, static_cast<std::size_t>(length)));
+}
+
+void matchsetfile(const std::int32_t* codes, std::int32_t count) {
+    Match.AFILE.blank();
+    if (count < 0) count = 0;
+    if (count > kFileNameLength) count = kFileNameLength;
+    Match.NFILE = count;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Match.AFILE[static_cast<std::size_t>(i)] =
+            static_cast<char>(static_cast<unsigned char>(codes[i] & 0xFF));
+    }
+}
+
+}  // namespace zyfon

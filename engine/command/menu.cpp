@@ -1,0 +1,91 @@
+#include "engine/command/menu.h"
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/help.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+
+namespace zyfon {
+
+MenuMessages MenuMessages::tight(std::string_view name) {
+    std::string n(name);
+    return {"+++ILLEGAL COMMAND IN " + n + "+++",
+            "+++ILLEGAL OR MISSING PARAMETERS IN " + n + "+++"};
+}
+
+MenuMessages MenuMessages::spaced(std::string_view name) {
+    std::string n(name);
+    return {"+++ ILLEGAL COMMAND IN " + n + " +++",
+            "+++ ILLEGAL OR MISSING PARAMETERS IN " + n + " +++"};
+}
+
+Menu::Menu(MenuDefinition definition) : definition_(std::move(definition)) {
+    for (const MenuCommand& command : definition_.commands) {
+        keywords_.append(command.keyword);
+        keywords_.push_back(' ');
+    }
+    keywords_.push_back('$');
+}
+
+std::int32_t Menu::match() const {
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    Match.LEMPTY = kFalse;
+    std::int32_t result = 0;
+    matchkey(keywords_, 1, result);
+    if (isTrue(Match.LERROR) || isTrue(Match.LMISSING) || isTrue(Match.LEMPTY)) return 0;
+    return result;
+}
+
+MenuStep Menu::dispatch() const {
+    if (definition_.dataLine) {
+        char first = matchchar(1);
+        if (isTrue(Match.LEMPTY) || isTrue(Match.LMISSING)) {
+            Match.LMISSING = kFalse;
+            return MenuStep::Stay;
+        }
+        if (!isTrue(lfmatchletter(first))) return definition_.dataLine();
+    }
+    std::int32_t number = match();
+    if (number == 0) {
+        bool noMatch = isTrue(Match.LERROR) && !isTrue(Match.LMISSING);
+        if (noMatch && definition_.noMatch) return definition_.noMatch();
+        return MenuStep::Stay;
+    }
+    return definition_.commands[static_cast<std::size_t>(number - 1)].run();
+}
+
+void Menu::run() const {
+    for (;;) {
+        if (!isTrue(GUIFOLLOWSPATH())) {
+            auto length = static_cast<std::int32_t>(definition_.entryPath.size());
+            SETGUIENTRYPATH(definition_.entryPath, length);
+        }
+        if (definition_.beforePass) definition_.beforePass();
+        if (isTrue(Match.LMISSING)) {
+            if (!definition_.messages.missingParameters.empty()) {
+                luwrite(kErrors, {definition_.messages.missingParameters});
+            }
+        } else if (isTrue(Match.LERROR)) {
+            luwrite(kErrors, {definition_.messages.illegalCommand});
+        }
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        if (definition_.header) definition_.header();
+        lulineio(kReadLine, 1);
+        if (definition_.afterRead && definition_.afterRead()) return;
+        matchsplit();
+        MenuStep step = dispatch();
+        while (step == MenuStep::Rematch) step = dispatch();
+        if (step == MenuStep::Leave) return;
+    }
+}
+
+MenuStep showHelp(std::string_view helpFile) {
+    Match.AFILE.assign(helpFile);
+    lushowhelp(1);
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,107 @@
+// The menu runner: one loop for every command menu of the engine.
+//
+// A menu is a table of {keyword, handler} plus its texts. Each pass of the loop
+//   1. hands the front end the path that re-enters the menu (SETGUIENTRYPATH), unless the front
+//      end is feeding a path itself;
+//   2. runs the menu's per-pass hook, if any;
+//   3. reports the flags the previous line left: the missing-parameters text when LMISSING is
+//      set, otherwise the illegal-command text when LERROR is set (ERROR stream); clears both;
+//   4. writes the header (MESSAGES stream: silent while a path is fed or input comes from a file);
+//   5. reads one line, splits it and matches its first word against the keywords (in table
+//      order; the first keyword a word abbreviates or extends wins);
+//   6. runs the handler of the keyword; a line that matched nothing, or was empty, a comment, STOP
+//      or a function key, just starts the next pass (its flags are reported there).
+// A handler returns what happens next: stay in the menu, leave it, or match the current line
+// again without reading a new one (a submenu handing a line back).
+//
+// A module menu of another subsystem is written like this:
+//
+//     MenuStep wellInput() {...}
+//     const Menu& wellMenu() {
+//         static const Menu menu({
+//             .messages = MenuMessages::tight("WELL"),
+//             .entryPath = "well#",
+//             .header = [] { luwrite(kMessages, {"\\\\\\  Module=WELL ...///", "<...>"}); },
+//             .commands = {{"HELP", [] { return showHelp("QvWlIn.hlp"); }},
+//                          {"RETU", leaveMenu},
+//                          ...},
+//         });
+//         return menu;
+//     }
+//     void wlinput() { wellMenu().run(); }
+//
+// Menus whose lines may hold data instead of a keyword (points, values) give a dataLine handler:
+// it runs for every line whose first word does not begin with a letter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zyfon {
+
+enum class MenuStep {
+    Stay,     // next pass of this menu
+    Leave,    // leave the menu
+    Rematch,  // match the current line again (it was handed back by a submenu)
+};
+
+// The two texts a menu reports bad lines with.
+struct MenuMessages {
+    std::string illegalCommand;     // LERROR alone
+    std::string missingParameters;  // LMISSING; empty when the menu reports none
+
+    // "+++ILLEGAL COMMAND IN <name>+++", "+++ILLEGAL OR MISSING PARAMETERS IN <name>+++".
+    static MenuMessages tight(std::string_view name);
+    // "+++ ILLEGAL COMMAND IN <name> +++", "+++ ILLEGAL OR MISSING PARAMETERS IN <name> +++".
+    static MenuMessages spaced(std::string_view name);
+};
+
+struct MenuCommand {
+    std::string_view keyword;  // 1 to 4 capitals, as in the syntax line
+    std::function<MenuStep()> run;
+};
+
+struct MenuDefinition {
+    MenuMessages messages{};
+    std::string entryPath{};               // e.g. "switch#"; sent with its own length
+    std::function<void()> beforePass{};    // optional, before the flags are reported
+    std::function<void()> header{};        // writes the header and prompt lines
+    std::function<bool()> afterRead{};     // optional; true leaves the menu at once
+    std::function<MenuStep()> dataLine{};  // optional; lines not starting with a letter
+    std::function<MenuStep()> noMatch{};   // optional; a first word that matches no keyword
+    std::vector<MenuCommand> commands{};
+};
+
+class Menu {
+  public:
+    explicit Menu(MenuDefinition definition);
+
+    // Runs the loop until a handler leaves the menu.
+    void run() const;
+
+    // The keyword list built from the table ("K1 K2 ... $").
+    const std::string& keywords() const { return keywords_; }
+    const MenuDefinition& definition() const { return definition_; }
+
+    // Matches word 1 of the current line (flags cleared first); 0 when nothing ran (flags set,
+    // or the line was empty).
+    std::int32_t match() const;
+
+  private:
+    // Runs the command of the current (split) line; Stay when nothing matched.
+    MenuStep dispatch() const;
+
+    MenuDefinition definition_;
+    std::string keywords_;
+};
+
+// Common handlers: list a help file with the HELP prefix, and leave the menu.
+MenuStep showHelp(std::string_view helpFile);
+inline MenuStep leaveMenu() {
+    return MenuStep::Leave;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,145 @@
+#include "engine/command/modules.h"
+
+#include <array>
+#include <string>
+
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+
+namespace zyfon {
+
+namespace {
+
+// One row per module, in the order of ModuleId. A module that is built puts its entry in place
+// of nullptr (and includes its header above).
+constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules = {{
+    {"AQUIFER", ModuleInput::Menu, nullptr},
+    {"GIVEN", ModuleInput::Menu, nullptr},
+    {"WELL", ModuleInput::Menu, nullptr},
+    {"AREA ELEMENT", ModuleInput::Menu, nullptr},
+    {"IO", ModuleInput::Answer, nullptr},
+    {"IO", ModuleInput::Answer, nullptr},
+    {"WINDOW", ModuleInput::None, nullptr},
+    {"GRID", ModuleInput::Menu, nullptr},
+    {"PLOT", ModuleInput::None, nullptr},
+    {"SOLVER", ModuleInput::None, nullptr},
+    {"SOLVER", ModuleInput::LineUnlessWord2, nullptr},
+    {"VIEWPORT", ModuleInput::None, nullptr},
+    {"LAYOUT", ModuleInput::OneLine, nullptr},
+    {"CHECK", ModuleInput::Menu, nullptr},
+    {"REFERENCE", ModuleInput::HandBack, nullptr},
+    {"TITLE", ModuleInput::None, nullptr},
+    {"LINE-SINK", ModuleInput::Menu, nullptr},
+    {"PAGE", ModuleInput::None, nullptr},
+    {"FIPLOT", ModuleInput::Menu, nullptr},
+    {"TRACE", ModuleInput::Menu, nullptr},
+    {"MAP", ModuleInput::Menu, nullptr},
+    {"LAYER", ModuleInput::None, nullptr},
+    {"DOUBLE-ROOT", ModuleInput::Menu, nullptr},
+    {"DOUBLET", ModuleInput::Menu, nullptr},
+    {"PLOT SETTINGS", ModuleInput::Menu, nullptr},
+    {"SECTION", ModuleInput::Menu, nullptr},
+    {"COINCIDE", ModuleInput::None, nullptr},
+    {"RESET", ModuleInput::None, nullptr},
+    {"SD/CUREL", ModuleInput::Menu, nullptr},
+    {"WELL-AREL", ModuleInput::Menu, nullptr},
+    {"SUPERBLOCK", ModuleInput::Menu, nullptr},
+    {"BOXES", ModuleInput::None, nullptr},
+    {"VAREL ELEMENT", ModuleInput::Menu, nullptr},
+    {"POLYGON", ModuleInput::Menu, nullptr},
+    {"AQUITARD", ModuleInput::Menu, nullptr},
+    {"STRING", ModuleInput::Menu, nullptr},
+    {"VARDENS", ModuleInput::Menu, nullptr},
+    {"FIT WINDOW", ModuleInput::None, nullptr},
+    {"GRID SET-UP", ModuleInput::Silent, nullptr},
+    {"MODEL SET-UP", ModuleInput::Silent, nullptr},
+    {"STRING SET-UP", ModuleInput::Silent, nullptr},
+    {"FIPLOT STOP", ModuleInput::Silent, nullptr},
+}};
+
+void readLine() {
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+// The first word of the current line matches the keyword list.
+std::int32_t firstWord(std::string_view keywords) {
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    std::int32_t result = 0;
+    matchkey(keywords, 1, result);
+    return isTrue(Match.LERROR) || isTrue(Match.LEMPTY) ? 0 : result;
+}
+
+void skipMenu() {
+    do {
+        readLine();
+    } while (firstWord("RETU $") != 1);
+}
+
+MenuStep skipHandBack() {
+    for (;;) {
+        readLine();
+        if (isTrue(Match.LEMPTY)) continue;
+        if (!isTrue(lfmatchletter(matchchar(1)))) continue;
+        std::int32_t result = firstWord("LAYE RETU $");
+        if (result == 2) return MenuStep::Stay;
+        if (result == 0 && !isTrue(Match.LEMPTY)) {
+            Match.LERROR = kFalse;
+            return MenuStep::Rematch;
+        }
+    }
+}
+
+void skipAnswer() {
+    char answer = ' ';
+    matchreadfirstchar(answer);
+    if (answer != 'R' && answer != 'r') readLine();
+}
+
+}  // namespace
+
+const Module& moduleOf(ModuleId id) {
+    return kModules[static_cast<std::size_t>(id)];
+}
+
+MenuStep runModule(ModuleId id, MainContext& context) {
+    const Module& module = moduleOf(id);
+    if (module.entry != nullptr) return module.entry(context);
+    if (module.input == ModuleInput::Silent) return MenuStep::Stay;
+
+    bool menu = module.input == ModuleInput::Menu || module.input == ModuleInput::HandBack;
+    std::string message = "+++MODULE " + std::string(module.name) + " IS NOT AVAILABLE";
+    message += menu ? "; INPUT SKIPPED TO RETURN+++" : "+++";
+    bool word2 = matchhasword(2);
+    luwrite(kErrors, {message});
+    // The command's own flags are not the module's to report.
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+
+    switch (module.input) {
+        case ModuleInput::OneLine:
+            readLine();
+            break;
+        case ModuleInput::LineUnlessWord2:
+            if (!word2) readLine();
+            break;
+        case ModuleInput::Answer:
+            skipAnswer();
+            break;
+        case ModuleInput::Menu:
+            skipMenu();
+            break;
+        case ModuleInput::HandBack:
+            return skipHandBack();
+        default:
+            break;
+    }
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    Match.LEMPTY = kFalse;
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

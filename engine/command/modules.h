@@ -1,0 +1,98 @@
+// The modules the main menu hands commands to, and what stands in for a module not built yet.
+//
+// Every main-menu command that belongs to another subsystem (a module menu such as GRID or WELL,
+// a command such as WIND or SOLV, an internal step of the set-up pass or of STOP) goes through
+// runModule(). The table in modules.cpp has one row per module: its name, how its input lines
+// look, and its entry. A module plugs in by filling in its entry there, one line; no dispatcher
+// lists modules anywhere else.
+//
+// While a module's entry is empty, runModule() writes one message on the ERROR stream,
+//     +++MODULE GRID IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++
+// and passes over the input lines the module would have read, so they do not fall into the
+// main menu: a menu's lines up to its RETURN (the end of an input file counts as RETURN), a
+// question's answer, and so on. Internal steps (set-up, STOP) are silent.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "engine/command/menu.h"
+
+namespace zyfon {
+
+struct MainContext;
+
+// The input lines that belong to a module beyond the command line itself.
+enum class ModuleInput {
+    None,             // none
+    OneLine,          // one line (LAYO waits for Enter)
+    LineUnlessWord2,  // one line when the command has no second word (ITER asks for accuracy)
+    Answer,           // a one-letter answer and, unless it is R, a file name (SAVE, READ)
+    Menu,             // a menu: lines up to its RETURN
+    HandBack,         // REFERENCE: lines up to RETURN; a line whose first word is not one of its
+                      // keywords goes back to the main menu
+    Silent,           // an internal step with nothing to report
+};
+
+enum class ModuleId {
+    Aquifer,       // AQUI: AQUIFER menu
+    Given,         // GIVE: GIVEN menu
+    Well,          // WELL: WELL menu
+    AreaSink,      // AREL: AREA ELEMENT menu
+    Save,          // SAVE: IO command, writing
+    Read,          // READ: IO command, reading
+    Window,        // WIND: window command
+    Grid,          // GRID: GRID menu
+    Plot,          // PLOT: contour levels and contour plot
+    Solve,         // SOLV: the solve sequence, three iterations
+    Iterate,       // ITER, REIT, ZSOL, TSOL: the solve sequence with the accuracy words
+    Viewport,      // VIEW: viewport command
+    Layout,        // LAYO: base map and element layouts (then a line is read)
+    Check,         // CHEC: CHECK menu
+    Reference,     // REFE: REFERENCE menu
+    Title,         // TITL: store the title in AFILE (context titleLength > 0) or print it
+    LineSink,      // LINE: LINE-SINK menu
+    Page,          // PAGE: new plot page
+    Fiplot,        // FIPL: plot-recording menu
+    Trace,         // CURS, TRAC, RESU: TRACE menu
+    Map,           // MAP: MAP menu
+    Layer,         // LAYE: make the context's layerNumber the active layer
+    DoubleRoot,    // DROO: DOUBLE-ROOT menu
+    Doublet,       // DOUB: DOUBLET menu
+    PlotSettings,  // PSET: plot settings menu
+    Section,       // SEC: SECTION menu
+    Coincide,      // COIN: coinciding control points
+    Reset,         // RESE (after the confirmation): reset the model and the plot window
+    Curvilinear,   // CURE, SD: curvilinear-element menu
+    WellArea,      // WARE: WELL-AREL menu
+    Superblock,    // SUPE: SUPERBLOCK menu
+    Boxes,         // BOXS: rebuild the superblock boxes
+    Varel,         // QVAR, VARE: VAREL ELEMENT menu
+    Polygon,       // POLY: POLYGON menu
+    Aquitard,      // ATAR: AQUITARD menu
+    String,        // STRI: STRING menu
+    Vardens,       // VDEN: VARDENS menu
+    FitWindow,     // FITW: fit the window to the canvas
+    GridSetup,     // set-up pass: grid title from AFILE ("UNNAMED"), grid quantity 1
+    ModelSetup,    // set-up pass: layer elevations of the aquifer model
+    StringSetup,   // set-up pass: string tolerance made positive
+    PlotStop,      // STOP and DUMP: end a plot recording
+    Count
+};
+
+using ModuleEntry = MenuStep (*)(MainContext&);
+
+struct Module {
+    std::string_view name;  // as the not-available message names it
+    ModuleInput input;
+    ModuleEntry entry;  // nullptr while the module is not built
+};
+
+// Runs the module's entry, or stands in for it while it is not built (see above). Returns what
+// the main menu does next (Rematch when REFERENCE hands a line back).
+MenuStep runModule(ModuleId id, MainContext& context);
+
+// The module's row.
+const Module& moduleOf(ModuleId id);
+
+}  // namespace zyfon

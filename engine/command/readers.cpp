@@ -1,0 +1,216 @@
+#include "engine/command/readers.h"
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+
+namespace zyfon {
+
+namespace {
+
+// Stores value in variable unless the read left LMISSING set.
+template <typename T>
+void storeUnlessMissing(T& variable, T value) {
+    if (!isTrue(Match.LMISSING)) variable = value;
+}
+
+void readAndSplit() {
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+// Scans text for bracketed labels; the last "[" wins.
+void scanLabel(std::string_view text, Logical& found, LabelText& label, PackedLabel& packed) {
+    label.blank();
+    found = kFalse;
+    for (std::size_t p = 0; p < text.size(); ++p) {
+        if (text[p] != '[') continue;
+        found = kTrue;
+        label.blank();
+        label[0] = '[';
+        std::size_t count = 1;
+        for (std::size_t q = p + 1; q < text.size(); ++q) {
+            if (text[q] == ']') break;
+            ++count;
+            label[count - 1] = text[q] == '_' ? ' ' : text[q];
+            label[count] = ']';
+            if (count == kLabelLength - 1) break;
+        }
+    }
+    for (std::size_t m = 0; m < packed.size(); ++m) {
+        packed[m] = matchpack4(label.view().substr(4 * m, 4));
+    }
+}
+
+}  // namespace
+
+void matchsetint(std::int32_t& value, std::int32_t n) {
+    storeUnlessMissing(value, matchint(n));
+}
+void matchsetreal(float& value, std::int32_t n) {
+    storeUnlessMissing(value, matchreal(n));
+}
+void matchsetdouble(double& value, std::int32_t n) {
+    storeUnlessMissing(value, matchdouble(n));
+}
+void matchsetpoint(ComplexF& value, std::int32_t n) {
+    storeUnlessMissing(value, matchpoint(n));
+}
+void matchsetdpoint(Complex& value, std::int32_t n) {
+    storeUnlessMissing(value, matchdpoint(n));
+}
+
+ComplexF matchpoint(std::int32_t n) {
+    float x = matchreal(n);
+    float y = matchreal(n + 1);
+    return isTrue(Match.LMISSING) ? ComplexF{} : ComplexF{x, y};
+}
+
+Complex matchdpoint(std::int32_t n) {
+    double x = matchdouble(n);
+    double y = matchdouble(n + 1);
+    return isTrue(Match.LMISSING) ? Complex{} : Complex{x, y};
+}
+
+float matchnextreal(std::int32_t& n) {
+    return matchreal(n++);
+}
+double matchnextdouble(std::int32_t& n) {
+    return matchdouble(n++);
+}
+
+void matchnextpoint(ComplexF& value, std::int32_t& n) {
+    value = matchpoint(n);
+    n += 2;
+}
+
+void matchnextdpoint(Complex& value, std::int32_t& n) {
+    value = matchdpoint(n);
+    n += 2;
+}
+
+void matchlinepoint(ComplexF& value, std::int32_t& counter) {
+    readAndSplit();
+    value = matchpoint(1);
+    counter += 2;
+}
+
+float matchlinereal(std::int32_t& counter) {
+    readAndSplit();
+    ++counter;
+    return matchreal(1);
+}
+
+char matchchar(std::int32_t n) {
+    if (isTrue(Match.LEMPTY)) return '*';
+    bool present = matchhasword(n);
+    Match.LMISSING = toLogical(!present);
+    return present ? matchword(n)[0] : ' ';
+}
+
+std::int32_t matchnwords() {
+    std::int32_t count = 0;
+    while (matchhasword(count + 1)) ++count;
+    return count;
+}
+
+void matchfindkey(std::string_view keywords, std::int32_t& wordNumber, std::int32_t& result,
+                  std::int32_t& count) {
+    count = matchnwords();
+    wordNumber = 0;
+    for (std::int32_t i = 1; i <= count; ++i) {
+        matchkey(keywords, i, result);
+        if (!isTrue(Match.LERROR) && !isTrue(Match.LMISSING) && !isTrue(Match.LEMPTY)) {
+            wordNumber = i;
+            return;
+        }
+    }
+}
+
+Logical lfmatchon(std::int32_t& result, std::int32_t n) {
+    if (!matchhasword(n)) {
+        Match.LMISSING = kTrue;
+        Match.LERROR = kTrue;
+        return kFalse;
+    }
+    matchkey("ON OFF $", n, result);
+    return toLogical(result == 1 && !isTrue(Match.LERROR));
+}
+
+Logical lfmatchyes() {
+    for (;;) {
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
+        readAndSplit();
+        bool cannotAnswer = isTrue(lulastreadended()) || isTrue(GUIFOLLOWSPATH());
+        char c = matchchar(1);
+        if (c == 'Y' || c == 'y') {
+            luwrite(kMessages, {"ACTION TAKEN"});
+            return kTrue;
+        }
+        if (c == 'N' || c == 'n' || cannotAnswer) {
+            luwrite(kMessages, {"NO ACTION TAKEN"});
+            return kFalse;
+        }
+    }
+}
+
+Logical lfmatchreadletter(char letter, Logical& blankLine) {
+    blankLine = kFalse;
+    char upper = matchupchar(letter);
+    char lower = matchlowchar(letter);
+    Match.LMISSING = kFalse;
+    lulineio(kReadLine, 1);
+    if (matchlentrimb(kLineLength, Match.ALINE.view()) == 0) {
+        blankLine = kTrue;
+        return kFalse;
+    }
+    matchsplit();
+    char c = matchchar(1);
+    return toLogical(c == upper || c == lower);
+}
+
+Logical lfmatchreadyes() {
+    Logical blankLine = kFalse;
+    return lfmatchreadletter('Y', blankLine);
+}
+
+void matchreadfirstchar(char& c) {
+    for (;;) {
+        readAndSplit();
+        if (iword(2) >= 2) {
+            c = matchword(1)[0];
+            return;
+        }
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS+++"});
+    }
+}
+
+void matchlabel(Logical& found, LabelText& label, PackedLabel& packed) {
+    scanLabel(Match.ALINE.view(), found, label, packed);
+}
+
+void matchlabelstring(std::string_view text, Logical& found, LabelText& label,
+                      PackedLabel& packed) {
+    scanLabel(text.substr(0, text.size() < kLabelLength ? text.size() : kLabelLength), found, label,
+              packed);
+}
+
+void matchlabelentry(std::int32_t n, LabelText& label, std::span<const std::int32_t> table) {
+    PackedLabel packed{};
+    for (std::size_t m = 0; m < packed.size(); ++m) {
+        packed[m] = table[4 * static_cast<std::size_t>(n - 1) + m];
+    }
+    matchlabeltext(label, packed);
+}
+
+void matchlabeltext(LabelText& label, const PackedLabel& packed) {
+    label.blank();
+    for (std::size_t m = 0; m < packed.size(); ++m) {
+        auto four = matchunpack4(packed[m]);
+        for (std::size_t i = 0; i < 4; ++i) label[4 * m + i] = four[i];
+    }
+}
+
+}  // namespace zyfon

@@ -1,0 +1,242 @@
+#include "engine/command/redirect.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/command/files.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+
+namespace zyfon {
+
+namespace {
+
+// Widths in which the messages quote a file name on one line.
+constexpr std::int32_t kClosingNameWidth = 45;
+constexpr std::int32_t kFreeNameWidth = 32;
+constexpr std::int32_t kAppendNameWidth = 40;
+constexpr std::int32_t kAttachNameWidth = 65;
+
+// The unit fields SETLU fills, in order.
+std::array<std::int32_t*, kReservedUnits> reservedFields() {
+    LuSysRecord& l = LuSys;
+    return {&l.LUINPUT,       &l.LUMESS,        &l.LUERROR,   &l.LUOUTPUT,   &l.LURESERVED[0],
+            &l.LURESERVED[1], &l.LURESERVED[2], &l.LUECHOIN,  &l.LUECHOMESS, &l.LUECHOERR,
+            &l.LUECHOOUT,     &l.LULOG,         &l.LUTEMP[0], &l.LUTEMP[1],  &l.LUTEMP[2],
+            &l.LUTEMP[3],     &l.LUTEMP[4]};
+}
+
+void inUseMessage(std::int32_t unit) {
+    luwrite(kErrors, {"+++CANNOT CLOSE UNIT " + format::integer(unit, 3) +
+                      " WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++"});
+}
+
+void nameMessage(std::string_view head, std::int32_t width, std::string_view tail) {
+    luwrite(kErrors, lunamemessage(head, Match.AFILE.view(), width, tail));
+}
+
+bool isConsoleName(std::string_view name) {
+    return isTrue(lfluconname(name));
+}
+
+std::int32_t openText(std::int32_t unit) {
+    return unitio::open(unit, Match.AFILE.view(), unitio::Status::Unknown, unitio::Form::Formatted);
+}
+
+}  // namespace
+
+void SETLU(std::span<const std::int32_t> units) {
+    auto fields = reservedFields();
+    for (std::size_t i = 0; i < units.size() && i < fields.size(); ++i) {
+        if (units[i] < 0) break;
+        *fields[i] = units[i];
+    }
+    for (std::int32_t unit : {LuSys.LUINPUT, LuSys.LUMESS, LuSys.LUERROR, LuSys.LUOUTPUT}) {
+        std::int32_t error = 0;
+        luopenconsole(unit, error);
+        if (error != 0) {
+            luwrite(kErrors,
+                    {"ERROR IN OPENING FILE IN SETLU; ERROR NR= " + format::integer(error, 6)});
+            return;
+        }
+    }
+}
+
+void luselectunit(Logical unitGiven, std::int32_t& oldUnit, std::int32_t& pendingUnit,
+                  std::int32_t& field) {
+    oldUnit = field;
+    if (isTrue(unitGiven)) {
+        field = pendingUnit;
+    } else {
+        pendingUnit = field;
+    }
+}
+
+void luchooseunit(Logical& unitGiven, std::int32_t defaultUnit, std::int32_t& oldUnit,
+                  std::int32_t& pendingUnit, std::int32_t& field) {
+    luselectunit(unitGiven, oldUnit, pendingUnit, field);
+    if (!isTrue(unitGiven) && isTrue(lfluconsole(oldUnit))) {
+        unitGiven = kTrue;
+        pendingUnit = defaultUnit;
+        field = defaultUnit;
+    }
+}
+
+void luconsoleunit(std::string_view name, Logical& unitGiven, std::int32_t& pendingUnit) {
+    if (isConsoleName(name)) {
+        unitGiven = kTrue;
+        pendingUnit = LuSys.LUCONOUT;
+    }
+}
+
+Logical lfluinuse(std::int32_t d, std::int32_t u) {
+    if (isTrue(lfluconsole(u))) return kFalse;
+    const LuSysRecord& l = LuSys;
+    bool inUse = u == l.LUINPUT || (u == l.LUMESS && d != 2) || (u == l.LUERROR && d != 3) ||
+                 (u == l.LUOUTPUT && d != 4) || (u == l.LUECHOIN && isTrue(l.LECHOIN) && d != 11) ||
+                 (u == l.LUECHOMESS && isTrue(l.LECHOMESS) && d != 12) ||
+                 (u == l.LUECHOERR && isTrue(l.LECHOERR) && d != 13) ||
+                 (u == l.LUECHOOUT && isTrue(l.LECHOOUT) && d != 14) ||
+                 (u == l.LULOG && isTrue(l.LLOGON) && d != 17);
+    for (std::size_t i = 0; i < l.LUTEMP.size() && !inUse; ++i) {
+        inUse = u == l.LUTEMP[i] && isTrue(l.LTEMPUSED[i]);
+    }
+    return toLogical(inUse);
+}
+
+Logical luclosefree(std::int32_t defaultUnit, std::int32_t unit) {
+    if (isTrue(lfluinuse(defaultUnit, unit))) return kFalse;
+    if (unitio::isOpen(unit) && !isTrue(lfluconsole(unit)) && unitio::close(unit) != unitio::kOk) {
+        luwrite(kErrors, {"+++ERROR IN CLOSING FILE: " +
+                          std::string(Match.AFILE.view().substr(0, kFreeNameWidth)) + "+++"});
+        return kFalse;
+    }
+    return kTrue;
+}
+
+Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std::int32_t o,
+                     std::int32_t n, std::int32_t prefixKind) {
+    matchstring(position - 1);
+    if (Match.NFILE == 0) return kFalse;
+    FileName asTyped = Match.AFILE;
+    if (n == o && unitio::isOpen(n) && isTrue(lflusamename(unitio::nameOf(n), asTyped.view()))) {
+        return kTrue;
+    }
+    bool special = isTrue(lfluspecialname());
+    if (!special) luprefix(prefixKind);
+    bool console = isConsoleName(Match.AFILE.view());
+    std::optional<std::int32_t> openOn = unitio::unitOf(Match.AFILE.view());
+
+    if (console || !openOn) {
+        if (console) return kTrue;
+        if (isTrue(lfluinuse(d, n))) {
+            inUseMessage(n);
+            return kFalse;
+        }
+        bool newFile = false;
+        if (!special) {
+            if (!unitio::exists(Match.AFILE.view())) {
+                newFile = true;
+            } else if (!isTrue(append)) {
+                if (!isTrue(LuSys.LOVERWRITE)) {
+                    luwrite(kMessages, {"FILE ALREADY EXISTS; DELETE ? PLEASE ANSWER YES OR NO"});
+                    if (!isTrue(lfmatchreadyes())) return kFalse;
+                }
+                std::int32_t ignored = 0;
+                ludeletefile(2, n, Match.AFILE.view(), ignored);
+                newFile = true;
+            }
+        }
+        bool released = true;
+        if (n == o) {
+            if (unitio::isOpen(n) && !isTrue(lfluconsole(n))) {
+                released = unitio::close(n) == unitio::kOk;
+            }
+        } else {
+            released = isTrue(luclosefree(d, o));
+        }
+        if (!released) {
+            nameMessage("+++ERROR IN CLOSING FILE: ", kClosingNameWidth, "+++");
+            return kFalse;
+        }
+        if (openText(n) != unitio::kOk) {
+            nameMessage("+++ERROR IN OPENING FILE ", kClosingNameWidth, "+++");
+            return kFalse;
+        }
+        if (newFile || !isTrue(append) || isTrue(luappend(n))) return kTrue;
+        std::vector<std::string> lines = lunamemessage(
+            "+++ERROR IN APPENDING TO FILE: ", Match.AFILE.view(), kAppendNameWidth, "+++");
+        lines.emplace_back("+++ECHO IS BEING SENT TO THE NUL DEVICE+++");
+        luwrite(kErrors, lines);
+        unitio::close(n);
+        unitio::open(n, "NUL", unitio::Status::Unknown, unitio::Form::Formatted);
+        return kTrue;
+    }
+
+    if (*openOn == n) return luclosefree(d, o);
+    if (!special) {
+        std::vector<std::string> lines =
+            lunamemessage("+++FILE ", Match.AFILE.view(), kAttachNameWidth, "");
+        lines.push_back("CANNOT BE ATTACHED TO MORE THAN ONE UNIT PLEASE ENTER UNIT AS " +
+                        format::integer(*openOn, 3) + "+++");
+        luwrite(kErrors, lines);
+        return kFalse;
+    }
+    if (isTrue(lfluinuse(d, n))) {
+        inUseMessage(n);
+        return kFalse;
+    }
+    if (!isTrue(luclosefree(d, o))) return kFalse;
+    if (openText(n) != unitio::kOk) {
+        nameMessage("+++ERROR IN OPENING FILE ", kClosingNameWidth, "+++");
+        return kFalse;
+    }
+    return kTrue;
+}
+
+Logical lfluspecialname() {
+    std::string_view name = Match.AFILE.view();
+    std::string_view three = name.substr(0, 3);
+    std::string_view four = name.substr(0, 4);
+    return toLogical(three == "PR1" || three == "pr1" || three == "NUL" || three == "nul" ||
+                     four == "PRN " || four == "LPT1" || four == "    " || isConsoleName(name));
+}
+
+Logical lflusamename(std::string_view a, std::string_view b) {
+    std::int32_t la = matchlentrim(static_cast<std::int32_t>(a.size()), a);
+    std::int32_t lb = matchlentrim(static_cast<std::int32_t>(b.size()), b);
+    std::int32_t m = la < lb ? la : lb;
+    if (m == 0) return kFalse;
+    auto size = static_cast<std::size_t>(m);
+    return toLogical(a.substr(static_cast<std::size_t>(la) - size, size) ==
+                     b.substr(static_cast<std::size_t>(lb) - size, size));
+}
+
+Logical luappend(std::int32_t unit) {
+    std::vector<Line> lines;
+    if (unitio::rewind(unit) != unitio::kOk) return kFalse;
+    Line line;
+    std::int32_t status = unitio::kOk;
+    while ((status = unitio::readLine(unit, line.span())) == unitio::kOk) lines.push_back(line);
+    if (status != unitio::kEndOfFile || unitio::rewind(unit) != unitio::kOk) return kFalse;
+    for (const Line& old : lines) {
+        if (unitio::writeLine(unit, old.view()) != unitio::kOk) return kFalse;
+    }
+    // An empty file is left as it is and positioned at its end.
+    return toLogical(unitio::seekEnd(unit) == unitio::kOk);
+}
+
+Logical lfluoverwrite() {
+    return LuSys.LOVERWRITE;
+}
+
+void lusetoverwrite(std::int32_t on) {
+    LuSys.LOVERWRITE = toLogical(on != 0);
+}
+
+}  // namespace zyfon

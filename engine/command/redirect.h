@@ -1,0 +1,56 @@
+// Redirection rules of SWITCH: which unit carries a stream, whether a unit may be closed and
+// reused, and how a stream's file is opened (new, replaced after a question, appended, device).
+//
+// A stream is identified here by its default unit: 1 input, 2 messages, 3 errors, 4 output,
+// 11..14 the four echo files, 17 the log.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// Stores the unit numbers (up to the first negative entry, at most 17) in the unit fields from
+// LUINPUT on, then binds the four stream units to the console.
+void SETLU(std::span<const std::int32_t> units);
+
+// Unit choice. luselectunit: old := field; a given unit becomes the field, else the field is the
+// pending unit. luchooseunit: the same, and a stream leaving the console without a unit word goes
+// to its default unit. luconsoleunit: a console name means the console output unit.
+void luselectunit(Logical unitGiven, std::int32_t& oldUnit, std::int32_t& pendingUnit,
+                  std::int32_t& field);
+void luchooseunit(Logical& unitGiven, std::int32_t defaultUnit, std::int32_t& oldUnit,
+                  std::int32_t& pendingUnit, std::int32_t& field);
+void luconsoleunit(std::string_view name, Logical& unitGiven, std::int32_t& pendingUnit);
+
+// The unit carries a stream other than the asking one (console units never count).
+Logical lfluinuse(std::int32_t defaultUnit, std::int32_t unit);
+
+// The unit is free for reuse: not open, closed now, or a console unit (left alone). False when
+// another stream uses it or its close failed (reported).
+Logical luclosefree(std::int32_t defaultUnit, std::int32_t unit);
+
+// Opens the file named by word position - 1 of the command on newUnit for a stream, releasing
+// oldUnit; asks before replacing an existing file unless OVERWRITEFILES is on. prefixKind: 1 the
+// INPUT prefix, 2 the OUTPUT prefix.
+Logical luswitchopen(Logical append, std::int32_t position, std::int32_t defaultUnit,
+                     std::int32_t oldUnit, std::int32_t newUnit, std::int32_t prefixKind);
+
+// The name in AFILE is a device, the null device, an empty name or the console.
+Logical lfluspecialname();
+
+// The shorter of the two names (trailing blanks removed) equals the end of the longer one.
+Logical lflusamename(std::string_view a, std::string_view b);
+
+// Rewrites the file open on the unit with every old line exactly 80 characters wide and leaves
+// the unit after its last line, so what the stream writes next is appended.
+Logical luappend(std::int32_t unit);
+
+// OVERWRITEFILES: replace existing files without asking.
+Logical lfluoverwrite();
+void lusetoverwrite(std::int32_t on);
+
+}  // namespace zyfon

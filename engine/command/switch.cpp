@@ -1,0 +1,673 @@
+#include "engine/command/switch.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/files.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/redirect.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+
+namespace zyfon {
+
+namespace {
+
+// Working state of the SWITCH routine, shared by its three entries.
+struct SwitchState {
+    std::int32_t unitPosition = 3;  // word that may hold a unit number
+    Logical unitGiven = kFalse;     // a unit word was present, or a unit was derived
+    std::int32_t pendingUnit = 0;   // unit of the current redirection
+    std::int32_t oldUnit = 0;       // the unit the stream used before the command
+    bool echoForm = false;          // ECHO ON/OFF/APP form
+    bool off = false;               // ... with OFF
+    bool append = false;            // ... with APP
+    bool nesting = false;           // CALL: the input switch nests instead of replacing
+    bool returnAfter = false;       // return to SWITCH's caller once the input is switched
+    bool completePath = false;      // the name is the front end's complete path: no prefix
+    bool automaticEcho = false;     // the input echo was switched on by the input switch
+    std::int32_t replacedEchoUnit = 0;
+    FileName nameBuffer;  // the input file's name with its prefix
+};
+SwitchState state;
+
+enum class After { Menu, Return };
+
+constexpr std::string_view kEchoWords = "ECHO INPU OUTP READ SAVE HELP $";
+constexpr std::string_view kSwitchWords = "ON OFF APP $";
+constexpr std::int32_t kShortName = 70;
+constexpr std::int32_t kClosingNameWidth = 45;
+constexpr std::int32_t kListedNameWidth = 32;
+
+// Commands, in the order of the keyword list.
+enum Command {
+    kInput = 1,
+    kMessagesCommand,
+    kError,
+    kOutputCommand,
+    kHelp,
+    kUnits,
+    kLog,
+    kEnd,
+    kPrefix,
+    kYes,
+    kCall,
+    kBack,
+    kOverwrite,
+    kReturn
+};
+
+bool flagsSet() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+void errorNamed(std::string_view head, std::string_view name) {
+    luwrite(kErrors, lunamemessage(head, name, kClosingNameWidth, "+++"));
+}
+
+// Closes a unit a stream no longer needs, when it is open, not the console, and no other stream
+// uses it.
+void closeRule(std::int32_t defaultUnit, std::int32_t unit) {
+    if (!unitio::isOpen(unit) || isTrue(lfluconsole(unit)) ||
+        isTrue(lfluinuse(defaultUnit, unit))) {
+        return;
+    }
+    std::string name = unitio::nameOf(unit);
+    if (unitio::close(unit) != unitio::kOk) errorNamed("+++ERROR IN CLOSING FILE: ", name);
+}
+
+// --- Input switch --------------------------------------------------------------------------
+
+void inputIsFile() {
+    if (!unitio::isOpen(LuSys.LUECHOIN)) {
+        state.replacedEchoUnit = LuSys.LUECHOIN;
+        LuSys.LUECHOIN = LuSys.LUCONOUT;
+        std::int32_t error = 0;
+        luopenconsole(LuSys.LUECHOIN, error);
+        LuSys.LECHOIN = toLogical(unitio::isOpen(LuSys.LUECHOIN));
+        state.automaticEcho = true;
+    }
+    if (isTrue(lfluconsole(LuSys.LUMESS))) LuSys.LMESSON = kFalse;
+}
+
+void inputIsConsole() {
+    if (state.automaticEcho) {
+        if (!isTrue(lfluconsole(LuSys.LUECHOIN))) unitio::close(LuSys.LUECHOIN);
+        LuSys.LECHOIN = kFalse;
+        state.automaticEcho = false;
+        LuSys.LUECHOIN = state.replacedEchoUnit;
+    }
+    LuSys.LMESSON = kTrue;
+}
+
+// Every file of the nesting is closed and the input is back on the console.
+After abandonNesting() {
+    --LuSys.LEVEL;
+    for (; LuSys.LEVEL >= 1; --LuSys.LEVEL) {
+        std::int32_t unit = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
+        if (!isTrue(lfluconsole(unit))) unitio::close(unit);
+    }
+    LuSys.LEVEL = 0;
+    LuSys.LUINPUT = LuSys.LULEVEL[0];
+    std::int32_t error = 0;
+    luopenconsole(LuSys.LUINPUT, error);
+    inputIsConsole();
+    state.returnAfter = true;
+    return After::Return;
+}
+
+// Switches the input to the file (or the console) named in AFILE.
+After inputSwitch() {
+    state.nameBuffer = Match.AFILE;
+    bool console = isTrue(lfluconname(Match.AFILE.view(), kFileNameLength));
+    bool present = true;
+    if (!console) {
+        if (!(state.completePath && !state.nesting)) luprefix(kPrefixInput);
+        state.nameBuffer = Match.AFILE;
+        present = unitio::exists(state.nameBuffer.view());
+        // A file that replaces the console goes to the input file unit. (A nested file keeps the
+        // console as its outer level, so CALL typed at the console returns to it.)
+        if (!isTrue(state.unitGiven) && present && !state.nesting &&
+            LuSys.LUINPUT == LuSys.LUCONIN) {
+            state.pendingUnit = LuSys.LUDEFAULT[0];
+            state.unitGiven = kTrue;
+        }
+    } else if (!isTrue(state.unitGiven)) {
+        state.pendingUnit = LuSys.LUCONIN;
+        state.unitGiven = kTrue;
+    }
+    state.oldUnit = LuSys.LUINPUT;
+    std::string_view name = state.nameBuffer.view();
+    if (!present) {
+        if (state.nesting) {
+            luwrite(kErrors, {"+++FILE DOES NOT EXIST+++"});
+        } else {
+            std::string missing = "DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME";
+            if (matchlentrim(kFileNameLength, name) <= kShortName) {
+                luwrite(kMessages, {"FILE " + std::string(name.substr(0, kShortName)), missing});
+            } else {
+                auto pieces = lunamepieces(name);
+                std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2], pieces[3],
+                                               missing};
+                luwrite(kMessages, lines);
+            }
+        }
+        return After::Menu;
+    }
+    if (isTrue(state.unitGiven)) {
+        LuSys.LUINPUT = state.pendingUnit;
+    } else {
+        state.pendingUnit = LuSys.LUINPUT;
+    }
+
+    if (!state.nesting || console) {
+        if (unitio::isOpen(state.oldUnit) && !isTrue(lfluconsole(state.oldUnit)) &&
+            unitio::close(state.oldUnit) != unitio::kOk) {
+            errorNamed("+++ERROR IN CLOSING FILE: ", name);
+            return After::Menu;
+        }
+        std::int32_t status = 0;
+        if (console) {
+            luopenconsole(state.pendingUnit, status);
+        } else {
+            status =
+                unitio::open(state.pendingUnit, name, unitio::Status::Old, unitio::Form::Formatted);
+        }
+        if (status != 0) {
+            // The input unit is left without a file: its next read ends it like the end of a
+            // file, which returns the input one level down.
+            errorNamed("+++ERROR IN OPENING FILE:", name);
+            return After::Menu;
+        }
+    } else {
+        if (LuSys.LEVEL == 1) LuSys.LULEVEL[0] = LuSys.LUINPUT;
+        ++LuSys.LEVEL;
+        if (LuSys.LEVEL > kMaxNesting) {
+            luwrite(kErrors,
+                    {"+++YOU HAVE REACHED THE MAX.LEVEL OF NESTING; NO FURTHER FILES READ+++"});
+            return abandonNesting();
+        }
+        LuSys.LUINPUT = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
+        if (unitio::open(LuSys.LUINPUT, name, unitio::Status::Old, unitio::Form::Formatted) !=
+            unitio::kOk) {
+            errorNamed("+++ERROR IN OPENING FILE:", name);
+            return abandonNesting();
+        }
+    }
+    if (console) {
+        inputIsConsole();
+    } else {
+        inputIsFile();
+    }
+    return state.returnAfter ? After::Return : After::Menu;
+}
+
+// The input goes back to the console, replacing the current input.
+After backToConsole() {
+    state.unitGiven = kFalse;
+    state.nesting = false;
+    getconsolename(Match.AFILE.span(), kFileNameLength);
+    return inputSwitch();
+}
+
+// BACK from its second step: closes the current level and continues on the one below.
+After backOneLevel() {
+    std::int32_t unit = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
+    std::string closing = unitio::nameOf(unit);
+    if (unitio::close(unit) != unitio::kOk) {
+        errorNamed("+++ERROR IN CLOSING FILE: ", closing);
+        return After::Menu;
+    }
+    --LuSys.LEVEL;
+    LuSys.LUINPUT = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL - 1)];
+    if (LuSys.LEVEL == 1 && isTrue(lfluconsole(LuSys.LUINPUT))) return backToConsole();
+    return After::Menu;
+}
+
+After back() {
+    if (LuSys.LEVEL < 2) {
+        if (LuSys.LEVEL == 1 && !isTrue(lfluconsole(LuSys.LULEVEL[0]))) {
+            unitio::close(LuSys.LULEVEL[0]);
+        }
+        luwrite(kErrors, {"+++YOU ARE DOWN TO THE LOWEST LEVEL OF NESTING; NO ACTION TAKEN+++"});
+        return backToConsole();
+    }
+    return backOneLevel();
+}
+
+// END, and the end of an input file.
+After endInput() {
+    getconsolename(Match.AFILE.span(), kFileNameLength);
+    state.returnAfter = true;
+    if (LuSys.LEVEL > 1) {
+        After after = backOneLevel();
+        if (after == After::Menu) state.returnAfter = false;
+        return after;
+    }
+    state.nesting = false;
+    state.unitGiven = kFalse;
+    return inputSwitch();
+}
+
+// Reads the input file name of INPU, CALL or the direct form into AFILE; false when missing.
+bool readInputName(std::int32_t word) {
+    if (isTrue(GETGUIFILELOADING()) && !state.nesting) {
+        GETGUIFILENAME();
+        state.completePath = true;
+        if (matchlentrim(kFileNameLength, Match.AFILE.view()) > 0) return true;
+        Match.LMISSING = kTrue;
+        return false;
+    }
+    state.completePath = false;
+    matchstring(word);
+    return Match.NFILE > 0;
+}
+
+// --- Stream redirection --------------------------------------------------------------------
+
+struct Stream {
+    std::int32_t* unit;
+    Logical* active;  // nullptr for the input echo
+    std::int32_t defaultUnit;
+    std::int32_t* echoUnit;
+    Logical* echoOn;
+    std::int32_t defaultEcho;
+};
+
+Stream streamOf(std::int32_t command) {
+    LuSysRecord& l = LuSys;
+    switch (command) {
+        case kMessagesCommand:
+            return {&l.LUMESS, &l.LMESSON, 2, &l.LUECHOMESS, &l.LECHOMESS, 12};
+        case kError:
+            return {&l.LUERROR, &l.LERRON, 3, &l.LUECHOERR, &l.LECHOERR, 13};
+        case kOutputCommand:
+            return {&l.LUOUTPUT, &l.LOUTON, 4, &l.LUECHOOUT, &l.LECHOOUT, 14};
+        default:
+            return {&l.LUINPUT, nullptr, 1, &l.LUECHOIN, &l.LECHOIN, 11};
+    }
+}
+
+void redirect(std::int32_t command) {
+    Stream stream = streamOf(command);
+    std::int32_t nameWord = state.unitPosition - 1;
+    if (!state.off) matchstring(nameWord);
+    if (stream.active != nullptr) {
+        std::string_view three = Match.AFILE.view().substr(0, 3);
+        if (!state.off && (three == "NUL" || three == "nul")) {
+            *stream.active = kFalse;
+            return;
+        }
+        *stream.active = kTrue;
+    }
+    bool userUnit = isTrue(state.unitGiven);
+    if (!state.echoForm) {
+        std::int32_t saved = *stream.unit;
+        luconsoleunit(Match.AFILE.view(), state.unitGiven, state.pendingUnit);
+        luchooseunit(state.unitGiven, stream.defaultUnit, state.oldUnit, state.pendingUnit,
+                     *stream.unit);
+        std::int32_t opener = userUnit ? state.pendingUnit : saved;
+        if (!isTrue(luswitchopen(kFalse, state.unitPosition, stream.defaultUnit, opener,
+                                 *stream.unit, kPrefixOutput))) {
+            *stream.unit = saved;
+        }
+        return;
+    }
+    if (state.off) {
+        *stream.echoOn = kFalse;
+        luchooseunit(state.unitGiven, stream.defaultEcho, state.oldUnit, state.pendingUnit,
+                     *stream.echoUnit);
+        closeRule(stream.defaultEcho, state.oldUnit);
+        return;
+    }
+    *stream.echoOn = kFalse;
+    std::int32_t saved = *stream.echoUnit;
+    luconsoleunit(Match.AFILE.view(), state.unitGiven, state.pendingUnit);
+    luchooseunit(state.unitGiven, stream.defaultEcho, state.oldUnit, state.pendingUnit,
+                 *stream.echoUnit);
+    bool inputEcho = stream.active == nullptr;
+    std::int32_t opener = userUnit && !inputEcho ? state.pendingUnit : saved;
+    if (isTrue(luswitchopen(toLogical(state.append), state.unitPosition, stream.defaultEcho, opener,
+                            *stream.echoUnit, inputEcho ? kPrefixInput : kPrefixOutput))) {
+        *stream.echoOn = kTrue;
+    } else {
+        *stream.echoUnit = saved;
+    }
+}
+
+// --- LOG, PREF, LU -------------------------------------------------------------------------
+
+void logCommand(std::int32_t switchWord) {
+    if (switchWord == 1) LuSys.LLOGON = kTrue;
+    if (switchWord == 2) LuSys.LLOGON = kFalse;
+    if (!isTrue(LuSys.LLOGON)) {
+        closeRule(LuSys.LUDEFLOG, LuSys.LULOG);
+        return;
+    }
+    LuSys.LLOGON = kFalse;
+    std::int32_t old = LuSys.LULOG;
+    if (isTrue(state.unitGiven)) LuSys.LULOG = state.pendingUnit;
+    if (matchhasword(3)) {
+        if (isTrue(luswitchopen(kFalse, 4, LuSys.LUDEFLOG, old, LuSys.LULOG, kPrefixOutput))) {
+            LuSys.LLOGON = kTrue;
+        } else {
+            LuSys.LULOG = old;
+        }
+        return;
+    }
+    std::int32_t error = 0;
+    ludeletefile(2, LuSys.LULOG, "log.txt", error);
+    if (error != 0) return;
+    if (unitio::open(LuSys.LULOG, "log.txt", unitio::Status::Unknown, unitio::Form::Formatted) ==
+        unitio::kOk) {
+        LuSys.LLOGON = kTrue;
+    }
+}
+
+void listPrefixes() {
+    static constexpr std::string_view kLabels[] = {
+        "INPUT  PREFIX: ", "OUTPUT PREFIX: ", "READ   PREFIX: ", "SAVE   PREFIX: ",
+        "HELP   PREFIX: "};
+    constexpr std::int32_t kShortPrefix = 55;
+    bool allShort = true;
+    for (const FileName& prefix : LuSys.APREFIX) {
+        allShort = allShort && matchlentrim(kFileNameLength, prefix.view()) <= kShortPrefix;
+    }
+    if (allShort) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < LuSys.APREFIX.size(); ++i) {
+            lines.push_back(std::string(kLabels[i]) +
+                            std::string(LuSys.APREFIX[i].view().substr(0, kShortPrefix)));
+        }
+        luwrite(kMessages, lines);
+        return;
+    }
+    for (std::size_t i = 0; i < LuSys.APREFIX.size(); ++i) {
+        auto pieces = lunamepieces(LuSys.APREFIX[i].view());
+        std::vector<std::string> lines{std::string(kLabels[i]), pieces[0], pieces[1], pieces[2],
+                                       pieces[3]};
+        luwrite(kMessages, lines);
+    }
+}
+
+void prefixCommand() {
+    if (!matchhasword(2)) {
+        listPrefixes();
+        return;
+    }
+    std::int32_t kind = 0;
+    matchkey(kEchoWords, 2, kind);
+    if (flagsSet()) return;
+    if (kind == 1) {
+        Match.LMISSING = kTrue;
+        return;
+    }
+    auto index = static_cast<std::size_t>(kind - 2);
+    if (!matchhasword(3)) {
+        LuSys.APREFIX[index].blank();
+        LuSys.NPREFIX[index] = 0;
+        return;
+    }
+    matchstring(3);
+    LuSys.APREFIX[index] = Match.AFILE;
+    LuSys.NPREFIX[index] = Match.NFILE;
+}
+
+void listUnit(std::string_view label, std::int32_t unit) {
+    std::string name = unitio::nameOf(unit);
+    std::string head = std::string(label) + format::integer(unit, 4);
+    if (static_cast<std::int32_t>(name.size()) <= kListedNameWidth) {
+        luwrite(kMessages, {head + " FILE= " + format::text(name, kListedNameWidth)});
+        return;
+    }
+    auto pieces = lunamepieces(name);
+    std::vector<std::string> lines{head, " FILE= " + pieces[0], pieces[1], pieces[2], pieces[3]};
+    luwrite(kMessages, lines);
+}
+
+void listUnits() {
+    const LuSysRecord& l = LuSys;
+    listUnit("INPUT             ON LU ", l.LUINPUT);
+    listUnit("MESSAGES          ON LU ", l.LUMESS);
+    listUnit("ERROR MESS.       ON LU ", l.LUERROR);
+    listUnit("OUTPUT            ON LU ", l.LUOUTPUT);
+    struct Echo {
+        std::string_view off;
+        std::string_view on;
+        std::int32_t unit;
+        Logical active;
+    };
+    const Echo echoes[] = {
+        {"INPUT ECHO DEFAULT   LU ", "INPUT ECHO        ON LU ", l.LUECHOIN, l.LECHOIN},
+        {"MESSAGE ECHO DEFAULT LU ", "MESSAGE ECHO      ON LU ", l.LUECHOMESS, l.LECHOMESS},
+        {"ERROR ECHO DEFAULT   LU ", "ERROR ECHO        ON LU ", l.LUECHOERR, l.LECHOERR},
+        {"OUTPUT ECHO DEFAULT  LU ", "OUTPUT ECHO       ON LU ", l.LUECHOOUT, l.LECHOOUT},
+        {"LOGGING DEFAULT      LU ", "LOGGING           ON LU ", l.LULOG, l.LLOGON},
+    };
+    for (const Echo& echo : echoes) {
+        if (isTrue(echo.active)) {
+            listUnit(echo.on, echo.unit);
+        } else {
+            luwrite(kMessages, {std::string(echo.off) + format::integer(echo.unit, 4)});
+        }
+    }
+    for (std::size_t i = 0; i < l.LUTEMP.size(); ++i) {
+        if (isTrue(l.LTEMPUSED[i])) {
+            luwrite(kMessages, {"LU FOR TEMPORARY USE   " + format::integer(l.LUTEMP[i], 4)});
+        }
+    }
+}
+
+// --- The menu ------------------------------------------------------------------------------
+
+bool reservedUnit(std::int32_t unit) {
+    for (std::int32_t reserved : LuSys.LURESERVED) {
+        if (unit == reserved) return true;
+    }
+    for (std::int32_t reserved : LuSys.LUTEMP) {
+        if (unit == reserved) return true;
+    }
+    return false;
+}
+
+void reservedMessage() {
+    std::string line = "+++LOGICAL UNITS ";
+    std::vector<std::int32_t> units(LuSys.LURESERVED.begin(), LuSys.LURESERVED.end());
+    units.insert(units.end(), LuSys.LUTEMP.begin(), LuSys.LUTEMP.end());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        line += format::integer(units[i], 3);
+        if (i + 1 < units.size()) line += ",";
+    }
+    luwrite(kErrors, {line, "ARE RESERVED, PLEASE ENTER ALTERNATIVE+++"});
+}
+
+// The word at the unit position: false when the command must not run (a reserved unit, or
+// flags left set for the next pass to report).
+bool readUnitWord() {
+    state.unitGiven = toLogical(matchhasword(state.unitPosition));
+    if (isTrue(state.unitGiven)) {
+        std::int32_t unit = matchint(state.unitPosition);
+        if (!flagsSet() && reservedUnit(unit)) {
+            reservedMessage();
+            return false;
+        }
+        state.pendingUnit = unit;
+    }
+    return !flagsSet();
+}
+
+// Word 2 decides between a command's plain form and its echo form.
+void echoFormTest() {
+    if (!matchhasword(2)) {
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        return;
+    }
+    std::int32_t result = 0;
+    matchkey(kEchoWords, 2, result);
+    if (isTrue(Match.LERROR)) {
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        return;
+    }
+    state.unitPosition = 5;
+    std::int32_t word = 0;
+    matchkey(kSwitchWords, 3, word);
+    if (flagsSet()) return;
+    state.echoForm = true;
+    state.off = word == 2;
+    state.append = word == 3;
+}
+
+MenuStep runCommand(std::int32_t command) {
+    if (command == kPrefix) {
+        prefixCommand();
+        return MenuStep::Stay;
+    }
+    if (command == kUnits) {
+        listUnits();
+        return MenuStep::Stay;
+    }
+    std::int32_t switchWord = 0;
+    if (command == kLog) {
+        state.unitPosition = 4;
+        matchkey(kSwitchWords, 2, switchWord);
+    } else {
+        echoFormTest();
+    }
+    if (flagsSet() || !readUnitWord()) return MenuStep::Stay;
+
+    switch (command) {
+        case kInput:
+            if (state.echoForm) {
+                redirect(command);
+                return MenuStep::Stay;
+            }
+            if (!readInputName(state.unitPosition - 1)) return MenuStep::Stay;
+            return inputSwitch() == After::Return ? MenuStep::Leave : MenuStep::Stay;
+        case kMessagesCommand:
+        case kError:
+        case kOutputCommand:
+            redirect(command);
+            return MenuStep::Stay;
+        case kHelp:
+            return showHelp("Switch.hlp");
+        case kLog:
+            logCommand(switchWord);
+            return MenuStep::Stay;
+        case kEnd:
+            return endInput() == After::Return ? MenuStep::Leave : MenuStep::Stay;
+        case kCall:
+            state.nesting = true;
+            state.returnAfter = true;
+            if (!readInputName(2)) return MenuStep::Stay;
+            return inputSwitch() == After::Return ? MenuStep::Leave : MenuStep::Stay;
+        case kBack:
+            state.nesting = false;
+            return back() == After::Return ? MenuStep::Leave : MenuStep::Stay;
+        case kOverwrite: {
+            std::int32_t word = 0;
+            matchkey(kSwitchWords, 2, word);
+            if (flagsSet()) return MenuStep::Stay;
+            if (word == 3) {
+                Match.LERROR = kTrue;
+            } else {
+                LuSys.LOVERWRITE = toLogical(word == 1);
+            }
+            return MenuStep::Stay;
+        }
+        case kReturn:
+            return MenuStep::Leave;
+        default:  // Y: accepted and ignored
+            return MenuStep::Stay;
+    }
+}
+
+const Menu& switchMenu() {
+    static const Menu menu(MenuDefinition{
+        .messages = MenuMessages::tight("SWITCH"),
+        .entryPath = "switch#",
+        .beforePass =
+            [] {
+                state.unitPosition = 3;
+                state.echoForm = false;
+                state.off = false;
+                state.append = false;
+                state.nesting = false;
+                state.returnAfter = false;
+            },
+        .header =
+            [] {
+                std::string title = "\\\\\\  ROUTINE SWITCH";
+                title.resize(69, ' ');
+                luwrite(kMessages, {title + "///", "<INPUT/OUTPUT/MESSAGES/ERROR>(FN)[LU]",
+                                    "<INPUT/OUTPUT/MESSAGES/ERROR ECHO ON/OFF/APPEND>(FN)[LU]",
+                                    "<LOG>(<ON>/<OFF>,FN)[LU]<LU><HELP><RETURN><END>",
+                                    "<OVERWRITEFILES>(<ON>/<OFF>)<CALL>(FILENAME)<BACK>",
+                                    "<PREFIX>[<INPUT>/<OUTPUT>/<READ>/<SAVE>/<HELP>][PREFIX]"});
+            },
+        .commands = {{"INPU", [] { return runCommand(kInput); }},
+                     {"MESS", [] { return runCommand(kMessagesCommand); }},
+                     {"ERRO", [] { return runCommand(kError); }},
+                     {"OUTP", [] { return runCommand(kOutputCommand); }},
+                     {"HELP", [] { return runCommand(kHelp); }},
+                     {"LU", [] { return runCommand(kUnits); }},
+                     {"LOG", [] { return runCommand(kLog); }},
+                     {"END", [] { return runCommand(kEnd); }},
+                     {"PREF", [] { return runCommand(kPrefix); }},
+                     {"Y", [] { return runCommand(kYes); }},
+                     {"CALL", [] { return runCommand(kCall); }},
+                     {"BACK", [] { return runCommand(kBack); }},
+                     {"OVER", [] { return runCommand(kOverwrite); }},
+                     {"RETU", [] { return runCommand(kReturn); }}},
+    });
+    return menu;
+}
+
+// The menu after a switch that stays in it; the flags of a failed switch are reported there.
+void continueInMenu(After after) {
+    if (after == After::Menu) switchMenu().run();
+}
+
+}  // namespace
+
+void SWITCH() {
+    if (matchhasword(2)) {
+        // The direct form replaces the current input, whatever the last SWITCH command was.
+        state.nesting = false;
+        if (readInputName(2)) {
+            state.returnAfter = true;
+            state.unitGiven = kFalse;
+            continueInMenu(inputSwitch());
+            return;
+        }
+    }
+    switchMenu().run();
+}
+
+void lucallfile(std::string_view name) {
+    if (!unitio::exists(name)) return;
+    state.unitGiven = kFalse;
+    state.nesting = false;
+    state.returnAfter = false;
+    state.completePath = false;
+    state.pendingUnit = LuSys.LUINPUT;
+    state.oldUnit = LuSys.LUINPUT;
+    Match.AFILE.assign(name);
+    continueInMenu(inputSwitch());
+}
+
+void luback() {
+    continueInMenu(endInput());
+}
+
+void luswitchreset() {
+    state = SwitchState{};
+}
+
+}  // namespace zyfon

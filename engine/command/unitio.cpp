@@ -1,0 +1,275 @@
+#include "engine/command/unitio.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "engine/command/names.h"
+#include "engine/command/text.h"
+
+namespace zyfon::unitio {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { File, Console, Device };
+
+struct Connection {
+    std::string name;  // as opened, trailing blanks removed
+    std::string key;   // what identifies the file: its absolute path, or the virtual name
+    Kind kind = Kind::File;
+    Form form = Form::Formatted;
+    std::FILE* file = nullptr;
+};
+
+std::map<std::int32_t, Connection>& units() {
+    static std::map<std::int32_t, Connection> table;
+    return table;
+}
+
+std::string trimName(std::string_view name) {
+    std::size_t n = name.size();
+    while (n > 0 && name[n - 1] == ' ') --n;
+    return std::string(name.substr(0, n));
+}
+
+bool isNullDevice(std::string_view name) {
+    return name == "NUL" || name == "nul";
+}
+
+// Console names are virtual for text access; a binary file of such a name is an ordinary file.
+Kind kindOf(std::string_view name, Form form) {
+    if (form == Form::Formatted && isTrue(lfluconname(name))) return Kind::Console;
+    if (isDeviceName(name) || isNullDevice(name)) return Kind::Device;
+    return Kind::File;
+}
+
+std::string keyOf(const std::string& name, Kind kind) {
+    if (kind != Kind::File) return name;
+    std::error_code error;
+    fs::path path = fs::absolute(fs::path(name), error);
+    if (error) return name;
+    return path.lexically_normal().string();
+}
+
+Connection* find(std::int32_t unit) {
+    auto it = units().find(unit);
+    return it == units().end() ? nullptr : &it->second;
+}
+
+// Ends the file at the current position, as a sequential write does.
+bool truncateHere(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    long position = std::ftell(file);
+    if (position < 0) return false;
+    return ftruncate(fileno(file), position) == 0;
+}
+
+std::int32_t closeConnection(std::int32_t unit, bool deleteFile) {
+    auto it = units().find(unit);
+    if (it == units().end()) return kOk;
+    Connection connection = std::move(it->second);
+    units().erase(it);
+    std::int32_t status = kOk;
+    if (connection.file != nullptr && std::fclose(connection.file) != 0) status = kIoFailure;
+    if (deleteFile && connection.kind == Kind::File) {
+        std::error_code error;
+        fs::remove(connection.key, error);
+        if (error) status = kIoFailure;
+    }
+    return status;
+}
+
+}  // namespace
+
+std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form form) {
+    std::string trimmed = trimName(name);
+    if (trimmed.empty()) return kBadName;
+    Kind kind = kindOf(trimmed, form);
+    std::string key = keyOf(trimmed, kind);
+    if (Connection* current = find(unit); current != nullptr) {
+        if (current->key == key) return kOk;
+        closeConnection(unit, false);
+    }
+    for (const auto& [other, connection] : units()) {
+        if (connection.key == key) return kAlreadyConnected;
+    }
+    Connection connection{trimmed, key, kind, form, nullptr};
+    if (kind == Kind::File) {
+        std::error_code error;
+        bool present = fs::exists(trimmed, error);
+        if (present && fs::is_directory(trimmed, error)) return kIsDirectory;
+        if (status == Status::New && present) return kExists;
+        if (status == Status::Old && !present) return kNotFound;
+        connection.file = std::fopen(trimmed.c_str(), present ? "r+b" : "w+b");
+        if (connection.file == nullptr && present) {
+            // A file that may only be read still serves as input.
+            connection.file = std::fopen(trimmed.c_str(), "rb");
+        }
+        if (connection.file == nullptr) return kCannotOpen;
+    }
+    units()[unit] = std::move(connection);
+    return kOk;
+}
+
+std::int32_t close(std::int32_t unit, bool deleteFile) {
+    return closeConnection(unit, deleteFile);
+}
+
+bool isOpen(std::int32_t unit) {
+    return find(unit) != nullptr;
+}
+
+std::string nameOf(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection == nullptr ? std::string() : connection->name;
+}
+
+std::optional<std::int32_t> unitOf(std::string_view name) {
+    std::string trimmed = trimName(name);
+    if (trimmed.empty()) return std::nullopt;
+    std::string virtualKey = keyOf(trimmed, Kind::Console);
+    std::string fileKey = keyOf(trimmed, Kind::File);
+    for (const auto& [unit, connection] : units()) {
+        const std::string& key = connection.kind == Kind::File ? fileKey : virtualKey;
+        if (connection.key == key) return unit;
+    }
+    return std::nullopt;
+}
+
+bool exists(std::string_view name) {
+    std::string trimmed = trimName(name);
+    if (trimmed.empty() || kindOf(trimmed, Form::Unformatted) != Kind::File) return false;
+    std::error_code error;
+    return fs::exists(trimmed, error) && !fs::is_directory(trimmed, error);
+}
+
+bool isConsoleUnit(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection != nullptr && connection->kind == Kind::Console;
+}
+
+bool isDeviceUnit(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection != nullptr && connection->kind == Kind::Device;
+}
+
+std::int32_t readLine(std::int32_t unit, std::span<char> record) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->kind == Kind::Device) return kEndOfFile;
+    if (connection->kind == Kind::Console) return kNoFile;
+    if (connection->form != Form::Formatted) return kWrongForm;
+    std::FILE* file = connection->file;
+    std::size_t length = 0;
+    bool any = false;
+    bool carriageReturn = false;
+    for (;;) {
+        int c = std::fgetc(file);
+        if (c == EOF) {
+            if (std::ferror(file)) return kIoFailure;
+            if (!any) return kEndOfFile;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        // A carriage return is kept back until it is known not to end the line.
+        if (carriageReturn && length < record.size()) record[length++] = '\r';
+        carriageReturn = c == '\r';
+        if (!carriageReturn && length < record.size()) record[length++] = static_cast<char>(c);
+    }
+    for (std::size_t i = length; i < record.size(); ++i) record[i] = ' ';
+    return kOk;
+}
+
+std::int32_t writeLine(std::int32_t unit, std::string_view text) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->kind == Kind::Device) return kOk;
+    if (connection->kind == Kind::Console) return kNoFile;
+    if (connection->form != Form::Formatted) return kWrongForm;
+    std::FILE* file = connection->file;
+    if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
+    if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
+        std::fputc('\n', file) == EOF) {
+        return kIoFailure;
+    }
+    return std::fflush(file) == 0 ? kOk : kIoFailure;
+}
+
+std::int32_t rewind(std::int32_t unit) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->file != nullptr) std::rewind(connection->file);
+    return kOk;
+}
+
+std::int32_t seekEnd(std::int32_t unit) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->file != nullptr && std::fseek(connection->file, 0, SEEK_END) != 0) {
+        return kIoFailure;
+    }
+    return kOk;
+}
+
+std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->kind == Kind::Device) return kOk;
+    if (connection->kind == Kind::Console) return kNoFile;
+    if (connection->form != Form::Unformatted) return kWrongForm;
+    std::FILE* file = connection->file;
+    auto length = static_cast<std::uint32_t>(payload.size());
+    unsigned char frame[4];
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFFu);
+    if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
+    if (std::fwrite(frame, 1, 4, file) != 4 ||
+        std::fwrite(payload.data(), 1, payload.size(), file) != payload.size() ||
+        std::fwrite(frame, 1, 4, file) != 4) {
+        return kIoFailure;
+    }
+    return std::fflush(file) == 0 ? kOk : kIoFailure;
+}
+
+std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) return kNotConnected;
+    if (connection->kind == Kind::Device) return kEndOfFile;
+    if (connection->kind == Kind::Console) return kNoFile;
+    if (connection->form != Form::Unformatted) return kWrongForm;
+    std::FILE* file = connection->file;
+    unsigned char frame[4];
+    std::size_t got = std::fread(frame, 1, 4, file);
+    if (got == 0 && std::feof(file)) return kEndOfFile;
+    if (got != 4) return kBadRecord;
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= static_cast<std::uint32_t>(frame[i]) << (8 * i);
+    // A length beyond what is left in the file means the frame is broken.
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return kIoFailure;
+    long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0) return kIoFailure;
+    if (static_cast<std::uint64_t>(length) + 4 > static_cast<std::uint64_t>(end - here)) {
+        return kBadRecord;
+    }
+    payload.resize(length);
+    if (std::fread(payload.data(), 1, length, file) != length) return kBadRecord;
+    unsigned char trailer[4];
+    if (std::fread(trailer, 1, 4, file) != 4 || std::memcmp(frame, trailer, 4) != 0) {
+        return kBadRecord;
+    }
+    return kOk;
+}
+
+void closeAll() {
+    while (!units().empty()) closeConnection(units().begin()->first, false);
+}
+
+}  // namespace zyfon::unitio

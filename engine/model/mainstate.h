@@ -1,0 +1,90 @@
+// The main model state: what every command and every point evaluation needs to know besides
+// the elements themselves.
+//
+// `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level
+// and the comma switch of the command tokenizer; `QvMnTm` holds the model time, the time step,
+// the number of steps and the time-function name of transient runs. Only a change of the active
+// layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER).
+//
+// FIXME(model): changing the active layer (mnsetlayer / mnputlayer) and the user level's
+// default (lfmnuserlevel) need the aquifer family's layer count and layer checks; they belong
+// here and come with the aquifer model.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/command/text.h"
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+inline constexpr std::int32_t kMaxLayers = 6;
+inline constexpr std::int32_t kTimeNameLength = 256;
+
+struct QvMnRecord {
+    std::int32_t activeLayer = 1;      // layer addressed by commands and evaluations, 1..6
+    Logical userLevelSet = kFalse;     // a user-given evaluation level is in force
+    float userLevel = 0.0f;            // that level (an elevation)
+    Logical userLevelAtTop = kFalse;   // the level means the aquifer top at each point
+    Logical userLevelAtBase = kFalse;  // the level means the aquifer base at each point
+    Logical leakUpper = kTrue;         // leakage at the upper boundary of the active layer
+    Logical commaSeparates = kTrue;    // the tokenizer treats "," as a word separator
+};
+
+struct QvMnTmRecord {
+    double time = 0.0;                 // current model time
+    double timeScale = 1.0;            // constant divisor of the well check
+    double previousTime = 0.0;         // time before the last tmsettime, for tmrestoretime
+    Logical timeAdvanced = kFalse;     // set by the first tmadvance, never cleared
+    std::int32_t nameLength = 8;       // significant characters of the time-function name
+    FixedText<kTimeNameLength> name;   // names the transient solution files
+    Logical defaultNameInUse = kTrue;  // no name given yet
+    double timeStep = 0.0;             // length of one time step
+    std::int32_t numberOfSteps = 0;    // steps of a transient run (0: steady)
+    std::int32_t currentStep = 0;      // step being solved (0 for a steady solution)
+};
+
+extern QvMnRecord QvMn;
+extern QvMnTmRecord QvMnTm;
+
+// Active layer and leakage boundary.
+std::int32_t mngetlayer();
+Logical lfmnleakupper();
+// The layer whose upper boundary carries the evaluated leakage: the active layer, or the one
+// below it when the lower boundary is chosen (7 below layer 6).
+std::int32_t mnleaklayer();
+void mnsetleakboundary(Logical upper);
+// Sets the switch with its messages; does nothing while the matcher's LERROR is set (a bad
+// ON/OFF word, reported by the menu).
+void mnputleakboundary(Logical upper, Logical updateGui);
+
+// Comma switch of the tokenizer (the main menu's USA command).
+Logical lfmncommasep();
+void mnsetcommasep(Logical on);
+
+// User evaluation level, written by the GRID module's elevation command.
+void mnsetuserlevel(float level, Logical atTop, Logical atBase);
+
+// Model time of transient runs.
+void tmsettime(double t);
+double tmrestoretime();
+double tmgettime();
+float tmgettimesp();
+float tmgettimesp2();
+void tmsettimesp(float t);
+void tmsetstarttime(float t);
+float tmtimevalue(float t);
+float tmgettimescale();
+double tmadvance(std::int32_t step);
+Logical lftmadvanced();
+double tmgetdelta();
+void tmsetdelta(double dt);
+std::int32_t tmgetnsteps();
+void tmsetnsteps(std::int32_t n);
+std::int32_t tmgetstep();
+void tmsetstep(std::int32_t n);
+void tmsetname(std::int32_t n, std::string_view name);
+// Length and characters of the time-function name ("dflttmfn" until one is set).
+void tmgetname(std::int32_t& length, std::span<char> name);
+
+}  // namespace zyfon
