@@ -10,12 +10,10 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
-#include "engine/command/progress.h"
 #include "engine/command/readers.h"
 #include "engine/command/redirect.h"
 #include "engine/command/switch.h"
 #include "engine/command/system.h"
-#include "engine/command/unitio.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -254,24 +252,24 @@ const Menu& mainMenu() {
     return menu;
 }
 
-void setUp() {
-    const std::array<std::int32_t, kReservedUnits> units{LuSys.LUINPUT,
-                                                         LuSys.LUMESS,
-                                                         LuSys.LUERROR,
-                                                         LuSys.LUOUTPUT,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1,
-                                                         -1};
+}  // namespace
+
+MainContext& mainContext() {
+    return context;
+}
+
+std::int32_t mnmatchmain() {
+    return mainMenu().match();
+}
+
+void mnsetupmain() {
+    // The four stream units are reserved; the other unit fields keep their values.
+    std::array<std::int32_t, kReservedUnits> units{};
+    units.fill(-1);
+    units[0] = LuSys.LUINPUT;
+    units[1] = LuSys.LUMESS;
+    units[2] = LuSys.LUERROR;
+    units[3] = LuSys.LUOUTPUT;
     SETLU(units);
     Match.AFILE.assign("UNNAMED");
     context.gridSide = kGridSide;
@@ -285,49 +283,14 @@ void setUp() {
     context.matrixSwitch = kFalse;
 }
 
-}  // namespace
-
-MainContext& mainContext() {
-    return context;
-}
-
-std::int32_t mnmatchmain() {
-    return mainMenu().match();
-}
-
-void mnmainloop(Workspace& workspace, std::int32_t mode) {
-    context.workspace = &workspace;
-    if (mode == 1) {
-        setUp();
-        return;
-    }
-    if (mode == 2) {
-        FITGUIWINDOW();
-        lucallfile("Initaem.dat");
-    }
+void mnrunmainmenu() {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     firstPass = true;
     mainMenu().run();
 }
 
-void guisetup(std::int32_t mode) {
-    mnmainloop(mnworkspace(), mode);
-}
-
-std::int32_t mnmaxequations() {
-    return kMatrixSide;
-}
-
-void mnresumenone() {}
-
-void resetCommandLanguage() {
-    unitio::closeAll();
-    Match = MatchRecord{};
-    LuSys = LuSysRecord{};
-    luswitchreset();
-    lulinegatereset();
-    luprogressreset();
+void mnmainreset() {
     context = MainContext{};
     firstPass = true;
 }

@@ -1,23 +1,13 @@
-// The engine's top level: the entry routine with its three modes, and the main command loop.
+// The main menu: the 64 commands of the engine's top level.
 //
-// The front end enters the engine only through guisetup (its wrapper ENGNguisetup passes the
-// mode from its two flags):
-//   mode 1, set-up (once, before the first window frame): the console units are reserved, the
-//     grid is named "UNNAMED", the model limits are printed ("MAX. NR. OF EQUATIONS =  ...");
-//   mode 2, initialise (once, on the first frame): the start-up file "Initaem.dat" is read when
-//     it exists (its first lines go to the SWITCH menu, so it begins with RETURN), then the
-//     command loop runs as in mode 0;
-//   mode 0, run: the command loop for one front-end command. The front end feeds the re-entry
-//     path of the engine's current menu, then the command, then its return path
-//     "ret#ret#ret#ret#ret#"; the call ends when the main menu reads a path line after its first
-//     line.
-// The main menu matches the first word of a line against its 64 keywords; commands of other
-// subsystems go through the module table (modules.h).
+// The main menu matches the first word of a line against its keywords; commands of other
+// subsystems go through the module table (modules.h). Its prompt,
+//     \\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for Command Summary///
+// is not shown on the first pass of a call, nor while a path is fed or a file is read.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/command/menu.h"
 #include "engine/command/types.h"
 #include "engine/command/workspace.h"
 
@@ -47,27 +37,17 @@ struct MainContext {
 // front end's driver routines).
 MainContext& mainContext();
 
-// The engine's entry: mode 1 set-up, 2 initialise, 0 run.
-void guisetup(std::int32_t mode);
-
-// The main command loop.
-void mnmainloop(Workspace& workspace, std::int32_t mode);
+// Runs the command loop of one call (modes 0 and 2).
+void mnrunmainmenu();
 
 // Matches word 1 of the current line against the 64 main keywords (flags cleared first):
 // the keyword number, or 0 with LERROR set when none matches.
 std::int32_t mnmatchmain();
 
-// The matrix side the varel and well-area set-ups bound their matrices by (1251).
-std::int32_t mnmaxequations();
+// Sets up the main loop's values and prints the model limits (the set-up pass).
+void mnsetupmain();
 
-// The continuation of a module that has none.
-void mnresumenone();
-
-// Back to the state of a fresh process for everything the command language keeps: the parser
-// record, the units record (SWITCH settings, prefixes, nesting), every open unit, the SWITCH
-// routine, the line gate, the progress line and the main loop's values. The model is not
-// touched. Tests call it before running the engine again in the same process; a set-up pass
-// (guisetup(1)) follows, as at program start.
-void resetCommandLanguage();
+// Back to the main loop's start values (the engine reset for tests).
+void mnmainreset();
 
 }  // namespace zyfon
