@@ -19,7 +19,6 @@ constexpr std::int32_t kWrittenColumns = 78;
 constexpr std::int32_t kGatheredErrorLength = 1000;
 
 FixedText<kGatheredErrorLength> gatheredErrors;
-bool lastReadEnded = false;
 
 void blankMessages() {
     for (Line& line : Match.msglines) line.blank();
@@ -53,7 +52,6 @@ void logCopy(std::int32_t mode, std::int32_t count) {
 }
 
 void readOneLine() {
-    lastReadEnded = false;
     bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
     if (console) {
         std::int32_t length = kLineLength;
@@ -63,7 +61,6 @@ void readOneLine() {
         // input drops one level.
         blankMessages();
         Match.ALINE.assign("RET");
-        lastReadEnded = true;
         if (!isTrue(GETGUISTOPPING())) {
             std::fputs(
                 " +++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++\n\n"
@@ -124,11 +121,6 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
 
 void lulinegatereset() {
     gatheredErrors.blank();
-    lastReadEnded = false;
-}
-
-Logical lulastreadended() {
-    return toLogical(lastReadEnded);
 }
 
 void luwritemsg(std::int32_t mode, std::int32_t count) {

@@ -32,9 +32,6 @@ inline constexpr std::int32_t kOutput = 4;    // results and reports
 // Reads one line (mode 1) or writes message lines 1..count (modes 2-4); always returns 1.
 std::int32_t lulineio(std::int32_t mode, std::int32_t count);
 
-// The last line read was the "RET" that stands for the end of an input file.
-Logical lulastreadended();
-
 // Writes count message lines to the OUTPUT stream as mode 4 does (mode is handed to the unit
 // writer; callers pass 4).
 void luwritemsg(std::int32_t mode, std::int32_t count);

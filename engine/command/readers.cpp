@@ -143,13 +143,16 @@ Logical lfmatchyes() {
         Match.LMISSING = kFalse;
         luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
         readAndSplit();
-        bool cannotAnswer = isTrue(lulastreadended()) || isTrue(GUIFOLLOWSPATH());
+        // A line the front end feeds from a menu path is no one's answer; taking it as no keeps
+        // the question from asking the path forever.
+        bool cannotAnswer = isTrue(GUIFOLLOWSPATH());
         char c = matchchar(1);
         if (c == 'Y' || c == 'y') {
             luwrite(kMessages, {"ACTION TAKEN"});
             return kTrue;
         }
         if (c == 'N' || c == 'n' || cannotAnswer) {
+            Match.LMISSING = kFalse;
             luwrite(kMessages, {"NO ACTION TAKEN"});
             return kFalse;
         }

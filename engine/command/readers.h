@@ -59,9 +59,9 @@ void matchfindkey(std::string_view keywords, std::int32_t& wordNumber, std::int3
 Logical lfmatchon(std::int32_t& result, std::int32_t n);
 
 // Asks "ARE YOU SURE? PLEASE ANSWER YES OR NO" until the first letter of an answer is Y or N and
-// confirms with "ACTION TAKEN" or "NO ACTION TAKEN". Input that cannot answer (the end of an
-// input file, or a line the front end feeds from its menu path) counts as no, so the question
-// cannot wait forever.
+// confirms with "ACTION TAKEN" or "NO ACTION TAKEN". A line the front end feeds from its menu
+// path cannot answer and counts as no, so the question cannot wait forever. (The "RET" that ends
+// an input file is no answer: the question is asked again on the input below.)
 Logical lfmatchyes();
 // Reads one line: true when its first word begins with the letter (either case); a blank line
 // gives false with blankLine set. Nothing is written.

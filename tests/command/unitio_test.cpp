@@ -1,0 +1,171 @@
+#include "engine/command/unitio.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/command/scratch_dir.h"
+
+namespace zyfon::unitio {
+namespace {
+
+using zyfon::test::ScratchDir;
+
+class UnitIoTest : public ::testing::Test {
+  protected:
+    void TearDown() override { closeAll(); }
+
+    std::string line(std::int32_t unit, std::size_t size = 80) {
+        std::string record(size, '#');
+        last_ = readLine(unit, {record.data(), record.size()});
+        return record;
+    }
+
+    ScratchDir dir_;
+    std::int32_t last_ = kOk;
+};
+
+TEST_F(UnitIoTest, StatusesNewOldUnknown) {
+    EXPECT_EQ(open(1, "missing.txt", Status::Old, Form::Formatted), kNotFound);
+    EXPECT_FALSE(isOpen(1));
+    EXPECT_EQ(open(1, "a.txt  ", Status::New, Form::Formatted), kOk);  // trailing blanks
+    EXPECT_TRUE(exists("a.txt"));
+    EXPECT_EQ(nameOf(1), "a.txt");
+    EXPECT_EQ(close(1), kOk);
+    EXPECT_EQ(open(2, "a.txt", Status::New, Form::Formatted), kExists);
+    EXPECT_EQ(open(2, "a.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(open(3, "b.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_TRUE(exists("b.txt"));
+    EXPECT_EQ(open(4, "", Status::Unknown, Form::Formatted), kBadName);
+    EXPECT_EQ(open(4, ".", Status::Unknown, Form::Formatted), kIsDirectory);
+    EXPECT_FALSE(exists("."));
+}
+
+TEST_F(UnitIoTest, AFileIsOpenOnOneUnitOnly) {
+    ASSERT_EQ(open(1, "a.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(open(2, "./a.txt", Status::Unknown, Form::Formatted), kAlreadyConnected);
+    EXPECT_EQ(unitOf("a.txt"), 1);
+    EXPECT_EQ(unitOf(dir_.path().string() + "/a.txt"), 1);
+    EXPECT_EQ(unitOf("b.txt"), std::nullopt);
+    // Reopening the same file on its unit is harmless; another file on it closes the first.
+    EXPECT_EQ(open(1, "a.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(open(1, "b.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(unitOf("a.txt"), std::nullopt);
+    EXPECT_TRUE(exists("a.txt"));
+}
+
+TEST_F(UnitIoTest, RecordsArePaddedCutAndLoseTheirLineEnds) {
+    ScratchDir::write("in.txt", std::string("short\r\n") + std::string(100, 'x') + "\n\nlast");
+    ASSERT_EQ(open(7, "in.txt", Status::Old, Form::Formatted), kOk);
+    EXPECT_EQ(line(7), "short" + std::string(75, ' '));
+    EXPECT_EQ(line(7), std::string(80, 'x'));
+    EXPECT_EQ(line(7), std::string(80, ' '));
+    EXPECT_EQ(line(7), "last" + std::string(76, ' '));
+    line(7);
+    EXPECT_EQ(last_, kEndOfFile);
+    // A carriage return inside a line is kept.
+    ScratchDir::write("cr.txt", "a\rb\n");
+    ASSERT_EQ(open(8, "cr.txt", Status::Old, Form::Formatted), kOk);
+    EXPECT_EQ(line(8, 4), "a\rb ");
+}
+
+TEST_F(UnitIoTest, WritingEndsTheFileWhereItWrites) {
+    ScratchDir::write("f.txt", "one\ntwo\nthree\n");
+    ASSERT_EQ(open(3, "f.txt", Status::Old, Form::Formatted), kOk);
+    line(3);
+    EXPECT_EQ(writeLine(3, "TWO"), kOk);
+    EXPECT_EQ(close(3), kOk);
+    EXPECT_EQ(ScratchDir::read("f.txt"), "one\nTWO\n");
+
+    ASSERT_EQ(open(3, "f.txt", Status::Old, Form::Formatted), kOk);
+    EXPECT_EQ(seekEnd(3), kOk);
+    EXPECT_EQ(writeLine(3, "end"), kOk);
+    EXPECT_EQ(rewind(3), kOk);
+    EXPECT_EQ(line(3, 3), "one");
+    close(3);
+    EXPECT_EQ(ScratchDir::read("f.txt"), "one\nTWO\nend\n");
+}
+
+TEST_F(UnitIoTest, CloseCanDeleteTheFile) {
+    ASSERT_EQ(open(5, "gone.txt", Status::New, Form::Formatted), kOk);
+    EXPECT_EQ(close(5, true), kOk);
+    EXPECT_FALSE(exists("gone.txt"));
+    EXPECT_EQ(close(5), kOk);  // not open: nothing to do
+}
+
+TEST_F(UnitIoTest, BinaryRecordsRoundTripWithTheirFrames) {
+    ASSERT_EQ(open(9, "b.bin", Status::New, Form::Unformatted), kOk);
+    std::vector<std::byte> first{std::byte{1}, std::byte{2}, std::byte{3}};
+    std::vector<std::byte> empty;
+    EXPECT_EQ(writeRecord(9, first), kOk);
+    EXPECT_EQ(writeRecord(9, empty), kOk);
+    EXPECT_EQ(writeLine(9, "text"), kWrongForm);
+    ASSERT_EQ(rewind(9), kOk);
+    std::vector<std::byte> got;
+    EXPECT_EQ(readRecord(9, got), kOk);
+    EXPECT_EQ(got, first);
+    EXPECT_EQ(readRecord(9, got), kOk);
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(readRecord(9, got), kEndOfFile);
+    close(9);
+    // Length, payload, length: 4 + 3 + 4 and 4 + 0 + 4 bytes, little-endian lengths.
+    std::string bytes = ScratchDir::read("b.bin");
+    ASSERT_EQ(bytes.size(), 19u);
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x03\0\0\0", 4));
+    EXPECT_EQ(bytes.substr(7, 4), std::string("\x03\0\0\0", 4));
+
+    // A frame that promises more than the file holds, or whose trailer differs, is refused.
+    ScratchDir::write("bad.bin", std::string("\x10\0\0\0abc", 7));
+    ASSERT_EQ(open(10, "bad.bin", Status::Old, Form::Unformatted), kOk);
+    EXPECT_EQ(readRecord(10, got), kBadRecord);
+    ScratchDir::write("bad2.bin", std::string("\x01\0\0\0z\x02\0\0\0", 9));
+    ASSERT_EQ(open(11, "bad2.bin", Status::Old, Form::Unformatted), kOk);
+    EXPECT_EQ(readRecord(11, got), kBadRecord);
+}
+
+TEST_F(UnitIoTest, ConsoleNamesAreVirtualAndCreateNoFiles) {
+    EXPECT_EQ(open(45, "CONtmp1", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_TRUE(isConsoleUnit(45));
+    EXPECT_EQ(open(46, "CONtmp1", Status::Unknown, Form::Formatted), kAlreadyConnected);
+    EXPECT_EQ(open(46, "CONtmp2", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_FALSE(exists("CONtmp1"));
+    EXPECT_FALSE(std::filesystem::exists("CONtmp1"));
+    EXPECT_EQ(writeLine(45, "x"), kNoFile);
+    EXPECT_EQ(close(45, true), kOk);
+    // A user's own file of such a name is never touched.
+    ScratchDir::write("CONtmp3", "mine\n");
+    EXPECT_EQ(open(47, "CONtmp3", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(close(47, true), kOk);
+    EXPECT_EQ(ScratchDir::read("CONtmp3"), "mine\n");
+    // Binary access to such a name is an ordinary file.
+    EXPECT_EQ(open(48, "CON", Status::Unknown, Form::Unformatted), kOk);
+    EXPECT_FALSE(isConsoleUnit(48));
+    EXPECT_TRUE(std::filesystem::exists("CON"));
+}
+
+TEST_F(UnitIoTest, DevicesDiscardWhatIsWritten) {
+    for (const char* device : {"NUL", "PRN", "LPT1", "COM2", "AUX"}) {
+        ASSERT_EQ(open(20, device, Status::Unknown, Form::Formatted), kOk) << device;
+        EXPECT_TRUE(isDeviceUnit(20));
+        EXPECT_EQ(writeLine(20, "lost"), kOk);
+        std::array<char, 4> record{};
+        EXPECT_EQ(readLine(20, record), kEndOfFile);
+        EXPECT_FALSE(std::filesystem::exists(device));
+        close(20, true);
+    }
+    EXPECT_EQ(open(20, "prn", Status::Unknown, Form::Formatted), kOk);  // only capitals
+    EXPECT_FALSE(isDeviceUnit(20));
+}
+
+TEST_F(UnitIoTest, UnconnectedUnitsReportIt) {
+    std::array<char, 8> record{};
+    EXPECT_EQ(readLine(30, record), kNotConnected);
+    EXPECT_EQ(writeLine(30, "x"), kNotConnected);
+    EXPECT_EQ(nameOf(30), "");
+}
+
+}  // namespace
+}  // namespace zyfon::unitio
