@@ -11,4 +11,6 @@ cmake --build build -j"$(nproc)"
 
 mkdir -p run
 cd run
+# The start-up command file, read by the engine's SWITCH menu, gives HELP its files.
+[ -f Initaem.dat ] || printf 'pref help ../help/\nreturn\n' > Initaem.dat
 exec "$top/build/zyfon-batch" "$top/examples/demo.dat" "$@"

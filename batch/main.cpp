@@ -1,0 +1,92 @@
+// zyfon-batch [--draw-log=FILE] [--] [FILE...]
+//
+// Runs the engine without a window, in the current directory: the set-up pass, the HELP prefix
+// (the help files of this build), the initialise pass (which reads "Initaem.dat" when present),
+// then each FILE as a command file loaded through SWITCH, then standard input as console lines
+// until its end, where the run ends. Every engine text goes to standard output; --draw-log writes
+// the engine's drawing calls to FILE, one per line.
+//
+// Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
+// an impossible engine state), whose text is the last line printed; 2 for a bad command line.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "batch/session.h"
+
+namespace {
+
+constexpr std::string_view kDrawLogOption = "--draw-log=";
+
+int usage() {
+    std::cerr << "usage: zyfon-batch [--draw-log=FILE] [--] [FILE...]\n";
+    return 2;
+}
+
+// The run cannot go on once the engine asks for input that the console has no way to give.
+void reportExhausted() {
+    std::cerr << "zyfon-batch: the engine is still waiting for an answer at the end of the "
+                 "input; the run ends here\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> files;
+    std::string drawLogPath;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (options && argument == "--") {
+            options = false;
+        } else if (options && argument.starts_with(kDrawLogOption)) {
+            drawLogPath = argument.substr(kDrawLogOption.size());
+        } else if (options && argument.starts_with('-')) {
+            return usage();
+        } else {
+            files.emplace_back(argument);
+        }
+    }
+
+    std::ofstream drawLog;
+    if (!drawLogPath.empty()) {
+        drawLog.open(drawLogPath);
+        if (!drawLog) {
+            std::cerr << "zyfon-batch: cannot write " << drawLogPath << ": " << std::strerror(errno)
+                      << '\n';
+            return 2;
+        }
+    }
+
+    zyfon::batch::SessionOptions sessionOptions;
+    sessionOptions.helpDirectory = ZYFON_HELP_DIR;
+    sessionOptions.output = &std::cout;
+    sessionOptions.keepTranscript = false;
+    sessionOptions.fatalStopExits = true;
+    sessionOptions.drawDump = drawLog.is_open() ? &drawLog : nullptr;
+    sessionOptions.keepDrawLog = false;
+    zyfon::batch::HeadlessSession session(sessionOptions);
+    if (!session.helpPrefixSet()) {
+        std::cerr << "zyfon-batch: the help directory " << ZYFON_HELP_DIR
+                  << " does not fit one command line; HELP will not find its files\n";
+    }
+    if (session.start().inputExhausted) {
+        reportExhausted();
+        return 0;
+    }
+
+    for (const std::string& file : files) {
+        if (session.stopRequested()) return 0;
+        if (session.runFile(file).inputExhausted) {
+            reportExhausted();
+            return 0;
+        }
+    }
+    if (session.stopRequested()) return 0;
+    if (session.runStream(std::cin).inputExhausted) reportExhausted();
+    return 0;
+}

@@ -1,0 +1,33 @@
+#include "engine/bridge/conversions.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/text.h"
+
+namespace zyfon {
+
+void CONVERTASTRINGTOISTRING(std::string_view text, std::int32_t* codes, std::int32_t& count) {
+    const std::int32_t capacity = count;
+    count = static_cast<std::int32_t>(text.size());
+    if (capacity < count) {
+        std::array<char, kBridgeMessageLength> message;
+        message.fill(' ');
+        constexpr std::string_view kTooLong =
+            "+++ ISTRING < ASTRING IN CONVERTASTRINGTOISTRING +++";
+        std::copy(kTooLong.begin(), kTooLong.end(), message.begin());
+        SHOWGUIERROR({message.data(), message.size()});
+        count = std::max(capacity, 0);
+    }
+    const std::string_view kept = text.substr(0, static_cast<std::size_t>(count));
+    if (const std::int32_t end = matchtextend(kept); end > 0) count = end;
+    for (std::int32_t i = 0; i < count; ++i) codes[i] = static_cast<unsigned char>(kept[i]);
+}
+
+void CONVERTISTRINGTOASTRING(const std::int32_t* codes, std::span<char> text,
+                             const std::int32_t& count) {
+    for (std::int32_t i = 0; i < count; ++i) text[i] = static_cast<char>(codes[i] & 0xFF);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,109 @@
+// Number reading and comparison, and the front-end callbacks built on them. Every front end links
+// these from the engine library, so the engine reads and compares numbers the same way whatever
+// front end it runs under.
+#include "engine/bridge/numbers.h"
+
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "engine/bridge/callbacks.h"
+
+namespace zyfon {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Users of the engine's command language write exponents the way the engine prints them, with D
+// as often as with E. The stream reader knows only E, so a D in the exponent position (right
+// after a mantissa with at least one digit) is read as E.
+void acceptDExponent(std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digits = false;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.') ++i;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        digits = true;
+    }
+    if (digits && i < text.size() && (text[i] == 'D' || text[i] == 'd')) text[i] = 'E';
+}
+
+// The text of a value printed with `format` ("%.5le" or "%.15le").
+std::string printed(const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+}  // namespace
+
+bool readEngineNumber(std::string_view text, double& value) {
+    std::string s(text);
+    acceptDExponent(s);
+    std::istringstream in(s);
+    in.imbue(std::locale::classic());
+    double read = 0.0;
+    in >> read;
+    if (in.fail()) {
+        value = 0.0;
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool sameTo5Digits(double a, double b) {
+    return printed("%.5le", a) == printed("%.5le", b);
+}
+
+bool sameTo5Digits(const Complex& a, const Complex& b) {
+    return sameTo5Digits(a.real(), b.real()) && sameTo5Digits(a.imag(), b.imag());
+}
+
+bool sameTo15Digits(double a, double b) {
+    return printed("%.15le", a) == printed("%.15le", b);
+}
+
+bool sameTo15Digits(const Complex& a, const Complex& b) {
+    return sameTo15Digits(a.real(), b.real()) && sameTo15Digits(a.imag(), b.imag());
+}
+
+}  // namespace zyfon
+
+extern "C" {
+
+int EREADGUIREAL(int* codes, int* length, double* value) {
+    std::string text;
+    for (int i = 0; i < *length; ++i) text.push_back(static_cast<char>(codes[i] & 0xFF));
+    return zyfon::readEngineNumber(text, *value) ? 1 : 0;
+}
+
+int EEQUALGUIREAL5(float* a, float* b) {
+    return zyfon::sameTo5Digits(double{*a}, double{*b}) ? 1 : 0;
+}
+
+int EEQUALGUIDOUBLE15(double* a, double* b) {
+    return zyfon::sameTo15Digits(*a, *b) ? 1 : 0;
+}
+
+int EEQUALGUIPOINT(std::complex<double>* a, std::complex<double>* b) {
+    return zyfon::sameTo15Digits(*a, *b) ? 1 : 0;
+}
+
+void EGETGUIOPSYS(int* code) {
+    *code = zyfon::kHostOperatingSystem;
+}
+
+}  // extern "C"

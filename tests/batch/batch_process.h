@@ -1,0 +1,69 @@
+// Runs build/zyfon-batch as its own process in a fresh working directory, with given files and
+// standard input, and collects its exit code and output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zyfon::batch {
+
+struct BatchRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    bool contains(const std::string& part) const { return out.find(part) != std::string::npos; }
+};
+
+class BatchProcessTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("zyfon-batch-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Writes a file into the working directory.
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const {
+        std::ifstream in(dir_ / name, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // zyfon-batch with the arguments and standard input, in the working directory; a run that
+    // takes longer than the time limit counts as a hang (exit code 124).
+    BatchRun run(const std::string& arguments, const std::string& input) {
+        write(".stdin", input);
+        const std::string command = "cd '" + dir_.string() + "' && timeout 60 '" +
+                                    std::string(ZYFON_BINARY_DIR) + "/zyfon-batch' " + arguments +
+                                    " < .stdin > .stdout 2> .stderr";
+        const int status = std::system(command.c_str());
+        BatchRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = read(".stdout");
+        result.err = read(".stderr");
+        return result;
+    }
+
+    const std::filesystem::path& dir() const { return dir_; }
+
+  private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace zyfon::batch

@@ -1,0 +1,90 @@
+// zyfon-batch as a program: set-up, files, standard input, exit codes, no hang.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "batch_process.h"
+
+namespace zyfon::batch {
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kMainPrompt =
+    "\\\\\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for Command Summary///";
+const std::string kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
+
+using DriverTest = BatchProcessTest;
+
+TEST_F(DriverTest, EmptyInputRunsSetUpAndEndsWithZero) {
+    const BatchRun r = run("", "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("MAX. NR. OF EQUATIONS =    2500 MAX GRID =    3129361"));
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(DriverTest, StandardInputLinesRunWithPromptsAndMessages) {
+    const BatchRun r = run("", "xyz\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("xyz\n"));  // the typed line is echoed
+    EXPECT_THAT(r.out, HasSubstr(kIllegal + "\n" + kMainPrompt + "\n"));
+}
+
+TEST_F(DriverTest, StopEndsTheRunWithZeroAndReadsNoFurtherLine) {
+    const BatchRun r = run("", "stop\nxyz\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
+}
+
+TEST_F(DriverTest, DumpIsTheFatalStopWithExitCodeOne) {
+    const BatchRun r = run("", "dump\nxyz\n");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
+}
+
+TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheInputDoesNotHang) {
+    const BatchRun r = run("", "reset\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("ARE YOU SURE? PLEASE ANSWER YES OR NO"));
+    EXPECT_THAT(r.err, HasSubstr("waiting for an answer at the end of the input"));
+}
+
+TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {
+    write("first.dat", "xyz\n");
+    write("second.dat", "title\r\nSecond file\r\n");
+    const BatchRun r = run("first.dat second.dat", "abc\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto first = r.out.find(kIllegal);
+    const auto title = r.out.find("Second file");
+    const auto typed = r.out.find("abc\n");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    ASSERT_NE(title, std::string::npos) << r.out;
+    ASSERT_NE(typed, std::string::npos) << r.out;
+    EXPECT_LT(first, title);
+    EXPECT_LT(title, typed);
+    // Prompts are silent while a file is read: the title's request shows, the prompt does not.
+    EXPECT_THAT(r.out.substr(0, title), Not(HasSubstr("ENTER TITLE")));
+}
+
+TEST_F(DriverTest, StartUpFileIsReadAtInitialise) {
+    write("Initaem.dat", "return\nxyz\n");
+    const BatchRun r = run("", "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr(kIllegal));
+}
+
+TEST_F(DriverTest, HelpFindsTheHelpFilesOfThisBuild) {
+    const BatchRun r = run("", "comm\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr("DOES NOT EXIST")));
+}
+
+TEST_F(DriverTest, BadCommandLineEndsWithTwo) {
+    EXPECT_EQ(run("--no-such-option", "").exitCode, 2);
+}
+
+}  // namespace
+}  // namespace zyfon::batch

@@ -1,0 +1,126 @@
+#include "engine/bridge/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+
+namespace zyfon {
+namespace {
+
+struct ReadCase {
+    std::string text;
+    bool ok;
+    double value;
+};
+
+class ReadEngineNumberTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadEngineNumberTest, ReadsTheLeadingNumber) {
+    const ReadCase& c = GetParam();
+    double value = 99.0;
+    EXPECT_EQ(readEngineNumber(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadEngineNumberTest,
+    ::testing::Values(
+        ReadCase{"1.5", true, 1.5}, ReadCase{"-7", true, -7.0}, ReadCase{"+.5", true, 0.5},
+        ReadCase{"2.5e-3", true, 0.0025}, ReadCase{"2.5E+3", true, 2500.0},
+        // The 23-character conversion field holds the word right-justified.
+        ReadCase{"                 3.25", true, 3.25},
+        // Exponents written with D, as the engine prints them, read as the user means them.
+        ReadCase{"1.5D3", true, 1500.0}, ReadCase{"1.5d-2", true, 0.015},
+        ReadCase{"   -2D+1", true, -20.0}, ReadCase{"7.D0", true, 7.0},
+        // Reading stops at the first character that cannot continue the number.
+        ReadCase{"3.5,", true, 3.5}, ReadCase{"1.5.3", true, 1.5}, ReadCase{"12abc", true, 12.0},
+        ReadCase{"0x10", true, 0.0}, ReadCase{"1.5 2", true, 1.5},
+        // No number: false and 0.
+        ReadCase{"abc", false, 0.0}, ReadCase{"", false, 0.0},
+        ReadCase{"                       ", false, 0.0}, ReadCase{".", false, 0.0},
+        ReadCase{"-", false, 0.0}, ReadCase{"e5", false, 0.0}, ReadCase{"D3", false, 0.0},
+        ReadCase{"inf", false, 0.0}, ReadCase{"nan", false, 0.0},
+        // An exponent letter with no exponent, and overflow, fail as the stream reader fails.
+        ReadCase{"1e", false, 0.0}, ReadCase{"1D", false, 0.0}, ReadCase{"1e400", false, 0.0},
+        ReadCase{"-1D400", false, 0.0}));
+
+TEST(ReadEngineNumberTest, UnderflowReadsAsATinyValue) {
+    double value = 99.0;
+    EXPECT_TRUE(readEngineNumber("1e-400", value));
+    EXPECT_LT(std::abs(value), 1e-300);
+}
+
+struct CompareCase {
+    double a;
+    double b;
+    bool same5;
+    bool same15;
+};
+
+class SameDigitsTest : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(SameDigitsTest, ComparesThePrintedTexts) {
+    const CompareCase& c = GetParam();
+    EXPECT_EQ(sameTo5Digits(c.a, c.b), c.same5) << c.a << " " << c.b;
+    EXPECT_EQ(sameTo15Digits(c.a, c.b), c.same15) << c.a << " " << c.b;
+    EXPECT_EQ(sameTo5Digits(c.b, c.a), c.same5);
+    EXPECT_EQ(sameTo15Digits(c.b, c.a), c.same15);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SameDigitsTest,
+    ::testing::Values(CompareCase{1.000004, 1.000001, true, false},  // both 1.00000e+00
+                      CompareCase{1.00001, 1.00002, false, false},
+                      CompareCase{123456.4, 123456.0, true, false},  // 1.23456e+05
+                      CompareCase{-0.0, 0.0, false, false},          // the sign is printed
+                      CompareCase{0.1 + 0.2, 0.3, true, true},       // equal to 15 digits
+                      CompareCase{1.0, 1.0 + 4e-15, true, false},
+                      CompareCase{2.5e-300, 2.5e-300, true, true},
+                      CompareCase{1e10, 1e11, false, false}));
+
+TEST(SameDigitsTest, PointsCompareBothParts) {
+    EXPECT_TRUE(sameTo15Digits(Complex(1.0, 2.0), Complex(1.0, 2.0)));
+    EXPECT_FALSE(sameTo15Digits(Complex(1.0, 2.0), Complex(1.0, 2.0 + 1e-12)));
+    EXPECT_FALSE(sameTo15Digits(Complex(1.0 + 1e-12, 2.0), Complex(1.0, 2.0)));
+    EXPECT_TRUE(sameTo5Digits(Complex(1.0, 2.0), Complex(1.000001, 2.000001)));
+}
+
+// The engine's stubs hand the front end's 1/0 back unchanged; both test true by the lowest bit.
+TEST(ComparisonStubsTest, AnswerThroughTheEngineLogical) {
+    EXPECT_TRUE(isTrue(EQUALGUIREAL5(1.0f, 1.000001f)));
+    EXPECT_FALSE(isTrue(EQUALGUIREAL5(1.0f, 1.0001f)));
+    EXPECT_TRUE(isTrue(EQUALGUIDOUBLE15(0.1 + 0.2, 0.3)));
+    EXPECT_FALSE(isTrue(EQUALGUIDOUBLE15(1.0, 1.0 + 1e-14)));
+    EXPECT_TRUE(isTrue(EQUALGUIPOINT(Complex(3.0, -4.0), Complex(3.0, -4.0))));
+    EXPECT_FALSE(isTrue(EQUALGUIPOINT(Complex(3.0, -4.0), Complex(-4.0, 3.0))));
+}
+
+TEST(ReadRealStubTest, ReturnsAnEngineLogical) {
+    double value = 0.0;
+    EXPECT_EQ(READGUIREAL("                  1.5D3", value), kTrue);
+    EXPECT_DOUBLE_EQ(value, 1500.0);
+    EXPECT_EQ(READGUIREAL("word", value), kFalse);
+    EXPECT_EQ(value, 0.0);
+}
+
+TEST(ReadRealStubTest, ReadsAtMostEightyCharacters) {
+    double value = 1.0;
+    EXPECT_EQ(READGUIREAL(std::string(80, ' ') + "5", value), kFalse);
+    EXPECT_EQ(READGUIREAL(std::string(79, ' ') + "5", value), kTrue);
+    EXPECT_EQ(value, 5.0);
+}
+
+TEST(OperatingSystemTest, PathsOnThisSystemUseSlashes) {
+#ifdef _WIN32
+    EXPECT_EQ(GETGUIOPSYS(), 1);
+#else
+    EXPECT_NE(GETGUIOPSYS(), 1);
+#endif
+}
+
+}  // namespace
+}  // namespace zyfon
