@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "engine/command/entry.h"
+#include "engine/command/mainmenu.h"
 
 namespace zyfon::batch {
 

@@ -245,17 +245,17 @@ std::int32_t COUNTGUIERROR() {
 // Input.
 
 void READGUIALINE(std::span<char> line, std::int32_t& length) {
-    if (length != kBridgeLineLength) {
+    if (length != kLineLength) {
         DUMPMODELANDSTOP(
             std::string_view(messageText("ALINE length not consistent with ILINE in READGUIALINE:"
                                          " ILINE = %d, expected %d",
-                                         length, kBridgeLineLength)
+                                         length, kLineLength)
                                  .data(),
                              kBridgeMessageLength));
     }
-    std::array<std::int32_t, kBridgeLineLength> codes{};
+    std::array<std::int32_t, kLineLength> codes{};
     EREADGUIALINE(codes.data(), &length);
-    const std::int32_t room = std::min(kBridgeLineLength, static_cast<std::int32_t>(line.size()));
+    const std::int32_t room = std::min(kLineLength, static_cast<std::int32_t>(line.size()));
     length = std::clamp(length, 0, room);
     CONVERTISTRINGTOASTRING(codes.data(), line, length);
     std::fill(line.begin() + length, line.begin() + room, ' ');
@@ -297,8 +297,8 @@ void RESETGUITOOL() {
 }
 
 Logical READGUIREAL(std::string_view text, double& value) {
-    std::array<std::int32_t, kBridgeLineLength> codes;
-    int n = std::min(static_cast<std::int32_t>(text.size()), kBridgeLineLength);
+    std::array<std::int32_t, kLineLength> codes;
+    int n = std::min(static_cast<std::int32_t>(text.size()), kLineLength);
     for (int i = 0; i < n; ++i) codes[i] = static_cast<unsigned char>(text[i]);
     return fromFrontEnd(EREADGUIREAL(codes.data(), &n, &value));
 }
@@ -573,17 +573,17 @@ Logical GETGUIABORT() {
 }
 
 void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length) {
-    if (length > kBridgeFileNameLength) {
+    if (length > kFileNameLength) {
         DUMPMODELANDSTOP(std::string_view(
             messageText("AFILE length is less than IFILE length in SetaFileInMatchCmn: "
                         "AFILE length = %d, and IFILE length = %d",
-                        kBridgeFileNameLength, length)
+                        kFileNameLength, length)
                 .data(),
             kBridgeMessageLength));
     }
     const std::int32_t n = std::max(length, 0);
     CONVERTISTRINGTOASTRING(codes, Match.AFILE.span(), n);
-    matchblank(kBridgeFileNameLength - n, Match.AFILE.span().subspan(static_cast<std::size_t>(n)));
+    matchblank(kFileNameLength - n, Match.AFILE.span().subspan(static_cast<std::size_t>(n)));
 }
 
 }  // namespace zyfon

@@ -20,15 +20,15 @@
 #include <span>
 #include <string_view>
 
+#include "engine/command/text.h"
 #include "engine/command/types.h"
 
 namespace zyfon {
 
-// Limits of the text conventions.
-inline constexpr std::int32_t kBridgeTextCapacity = 1000;   // engine text sent to the front end
-inline constexpr std::int32_t kBridgeLineLength = 80;       // one input line
-inline constexpr std::int32_t kBridgeFileNameLength = 256;  // file name placed into AFILE
-inline constexpr std::int32_t kBridgeMessageLength = 200;   // the stubs' own message buffers
+// Limits of the text conventions, beside the engine's line (kLineLength, 80) and file name
+// (kFileNameLength, 256).
+inline constexpr std::int32_t kBridgeTextCapacity = 1000;  // engine text sent to the front end
+inline constexpr std::int32_t kBridgeMessageLength = 200;  // the stubs' own message buffers
 
 // Display.
 void OPENGUIDISPLAY();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 #include "front_end_fixture.h"
@@ -32,6 +33,10 @@ struct TrimCase {
     std::string text;
     std::string sent;
 };
+
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ConvertToIntStringTest : public FrontEndTest,
                                public ::testing::WithParamInterface<TrimCase> {};

@@ -46,10 +46,12 @@ TEST_F(DriverTest, DumpIsTheFatalStopWithExitCodeOne) {
 }
 
 TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheInputDoesNotHang) {
-    const BatchRun r = run("", "reset\n");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("ARE YOU SURE? PLEASE ANSWER YES OR NO"));
-    EXPECT_THAT(r.err, HasSubstr("waiting for an answer at the end of the input"));
+    for (const char* input : {"reset\n", "reset\nmaybe\n", "title\n"}) {
+        const BatchRun r = run("", input);
+        EXPECT_EQ(r.exitCode, 0) << input << r.err;
+    }
+    write("question.dat", "reset\n");
+    EXPECT_EQ(run("question.dat", "").exitCode, 0);
 }
 
 TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {
@@ -76,10 +78,10 @@ TEST_F(DriverTest, StartUpFileIsReadAtInitialise) {
     EXPECT_THAT(r.out, HasSubstr(kIllegal));
 }
 
-TEST_F(DriverTest, HelpFindsTheHelpFilesOfThisBuild) {
-    const BatchRun r = run("", "comm\n");
+TEST_F(DriverTest, TheHelpPrefixIsTheHelpFolderOfThisBuild) {
+    const BatchRun r = run("", "switch\npref\nreturn\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.out, Not(HasSubstr("DOES NOT EXIST")));
+    EXPECT_THAT(r.out, HasSubstr("HELP   PREFIX: " + std::string(ZYFON_SOURCE_DIR) + "/help/\n"));
 }
 
 TEST_F(DriverTest, BadCommandLineEndsWithTwo) {

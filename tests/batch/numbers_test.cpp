@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/bridge/stubs.h"
@@ -16,6 +16,10 @@ struct ReadCase {
     bool ok;
     double value;
 };
+
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class ReadEngineNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -60,6 +64,10 @@ struct CompareCase {
     bool same5;
     bool same15;
 };
+
+void PrintTo(const CompareCase& c, std::ostream* os) {
+    *os << c.a << " and " << c.b;
+}
 
 class SameDigitsTest : public ::testing::TestWithParam<CompareCase> {};
 
