@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "engine/command/mainmenu.h"
+#include "engine/command/entry.h"
 
 namespace zyfon::batch {
 
