@@ -84,6 +84,24 @@ TEST_F(DriverTest, TheHelpPrefixIsTheHelpFolderOfThisBuild) {
     EXPECT_THAT(r.out, HasSubstr("HELP   PREFIX: " + std::string(ZYFON_SOURCE_DIR) + "/help/\n"));
 }
 
+TEST_F(DriverTest, ACommandFileRunsThroughEveryMainMenuCommand) {
+    const BatchRun r = run("'" + std::string(ZYFON_TEST_DATA_DIR) + "/main_commands.dat'", "");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
+    EXPECT_THAT(r.out, Not(HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++")));
+    EXPECT_THAT(r.out, HasSubstr("CURRENT TIME IS   0.25000D+01  UNITS"));
+    EXPECT_THAT(r.out, HasSubstr("CURRENT NUMBER OF TIMESTEPS IS      2"));
+    // The file was read to its end, and the input then went back to the console.
+    EXPECT_THAT(r.out, HasSubstr("ALL DONE\n"));
+    EXPECT_THAT(r.out, HasSubstr("+++END OF FILE ENCOUNTERED; CONTROL TRANSFERRED TO KEYBOARD+++"));
+}
+
+TEST_F(DriverTest, DrawingCallsGoToTheDrawLog) {
+    const BatchRun r = run("--draw-log=draw.txt", "reset\nyes\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(read("draw.txt"), HasSubstr("SETGUICANVASFLAG 0\nSETGUICANVASFLAG -1\n"));
+}
+
 TEST_F(DriverTest, BadCommandLineEndsWithTwo) {
     EXPECT_EQ(run("--no-such-option", "").exitCode, 2);
 }

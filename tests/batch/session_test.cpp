@@ -1,0 +1,82 @@
+// The in-process API: a session runs lines and command files and reports how each run ended.
+#include "batch/session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+namespace zyfon::batch {
+namespace {
+
+using ::testing::Contains;
+using ::testing::IsEmpty;
+
+// Every test in its own empty working directory, so no "Initaem.dat" or file of another test is
+// seen.
+class SessionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("zyfon-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(SessionTest, LinesRunAsTypedAndReportErrorsOnTheErrorUnit) {
+    HeadlessSession session;
+    const RunResult r = session.runLines({"xyz", "usa on"});
+    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_FALSE(r.fatalStop);
+    EXPECT_THAT(r.linesOf(Channel::Error), Contains("+++ILLEGAL COMMAND IN MAIN+++"));
+    EXPECT_THAT(r.linesOf(Channel::Output), Contains("xyz"));
+    EXPECT_TRUE(r.contains("usa on\n"));
+}
+
+TEST_F(SessionTest, TheFatalStopEndsTheRunWithExitCodeOne) {
+    HeadlessSession session;
+    const RunResult r = session.runLines({"dump", "xyz"});
+    EXPECT_TRUE(r.fatalStop);
+    EXPECT_EQ(r.exitCode(), 1);
+    EXPECT_FALSE(r.fatalText.empty());
+    ASSERT_FALSE(r.lines.empty());
+    EXPECT_EQ(r.lines.back().channel, Channel::Fatal);
+    EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
+}
+
+TEST_F(SessionTest, StopEndsTheInput) {
+    HeadlessSession session;
+    const RunResult r = session.runLines({"stop", "xyz"});
+    EXPECT_TRUE(r.stopRequested);
+    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
+    EXPECT_THAT(session.runLines({"xyz"}).lines, IsEmpty());
+}
+
+TEST_F(SessionTest, ACommandFileRunsSilentlyThroughSwitch) {
+    HeadlessSession session;
+    const RunResult r = session.runFile(std::string(ZYFON_TEST_DATA_DIR) + "/main_commands.dat");
+    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_FALSE(r.inputExhausted);
+    EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
+    EXPECT_TRUE(r.contains("ALL DONE\n"));
+    // Menu headers and prompts are silent while a file is read.
+    EXPECT_FALSE(r.contains("ROUTINE SWITCH"));
+}
+
+}  // namespace
+}  // namespace zyfon::batch
