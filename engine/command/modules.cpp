@@ -21,8 +21,8 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"IO", ModuleInput::Answer, nullptr},
     {"IO", ModuleInput::Answer, nullptr},
     {"WINDOW", ModuleInput::None, nullptr},
-    {"GRID", ModuleInput::Menu, nullptr},
-    {"PLOT", ModuleInput::None, nullptr},
+    {"GRID", ModuleInput::MenuUnlessWord2, nullptr},
+    {"PLOT", ModuleInput::OneLine, nullptr},
     {"SOLVER", ModuleInput::None, nullptr},
     {"SOLVER", ModuleInput::LineUnlessWord2, nullptr},
     {"VIEWPORT", ModuleInput::None, nullptr},
@@ -109,10 +109,11 @@ MenuStep runModule(ModuleId id, MainContext& context) {
     if (module.entry != nullptr) return module.entry(context);
     if (module.input == ModuleInput::Silent) return MenuStep::Stay;
 
-    bool menu = module.input == ModuleInput::Menu || module.input == ModuleInput::HandBack;
+    bool word2 = matchhasword(2);
+    bool menu = module.input == ModuleInput::Menu || module.input == ModuleInput::HandBack ||
+                (module.input == ModuleInput::MenuUnlessWord2 && !word2);
     std::string message = "+++MODULE " + std::string(module.name) + " IS NOT AVAILABLE";
     message += menu ? "; INPUT SKIPPED TO RETURN+++" : "+++";
-    bool word2 = matchhasword(2);
     luwrite(kErrors, {message});
     // The command's own flags are not the module's to report.
     Match.LERROR = kFalse;
@@ -130,6 +131,9 @@ MenuStep runModule(ModuleId id, MainContext& context) {
             break;
         case ModuleInput::Menu:
             skipMenu();
+            break;
+        case ModuleInput::MenuUnlessWord2:
+            if (!word2) skipMenu();
             break;
         case ModuleInput::HandBack:
             return skipHandBack();

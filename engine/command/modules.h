@@ -29,6 +29,7 @@ enum class ModuleInput {
     LineUnlessWord2,  // one line when the command has no second word (ITER asks for accuracy)
     Answer,           // a one-letter answer and, unless it is R, a file name (SAVE, READ)
     Menu,             // a menu: lines up to its RETURN
+    MenuUnlessWord2,  // a menu, unless the command has a second word (GRID 20 computes at once)
     HandBack,         // REFERENCE: lines up to RETURN; a line whose first word is not one of its
                       // keywords goes back to the main menu
     Silent,           // an internal step with nothing to report

@@ -230,9 +230,11 @@ std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) 
     unsigned char frame[4];
     for (int i = 0; i < 4; ++i) frame[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFFu);
     if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
-    if (std::fwrite(frame, 1, 4, file) != 4 ||
-        std::fwrite(payload.data(), 1, payload.size(), file) != payload.size() ||
-        std::fwrite(frame, 1, 4, file) != 4) {
+    bool written = std::fwrite(frame, 1, 4, file) == 4 &&
+                   (payload.empty() ||
+                    std::fwrite(payload.data(), 1, payload.size(), file) == payload.size()) &&
+                   std::fwrite(frame, 1, 4, file) == 4;
+    if (!written) {
         return kIoFailure;
     }
     return std::fflush(file) == 0 ? kOk : kIoFailure;
@@ -260,7 +262,7 @@ std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
         return kBadRecord;
     }
     payload.resize(length);
-    if (std::fread(payload.data(), 1, length, file) != length) return kBadRecord;
+    if (length > 0 && std::fread(payload.data(), 1, length, file) != length) return kBadRecord;
     unsigned char trailer[4];
     if (std::fread(trailer, 1, 4, file) != 4 || std::memcmp(frame, trailer, 4) != 0) {
         return kBadRecord;

@@ -1,0 +1,92 @@
+// libFuzzer target over the command language: each input is a sequence of command lines. Every
+// line is first taken apart by the tokenizer, the keyword matcher and the word readers on their
+// own, then the whole input runs through the main command loop as console lines, from a fresh
+// engine in a scratch directory. A crash, a sanitizer report or a hang is a finding; every engine
+// message, the fatal stop (DUMP) and STOP are ordinary outcomes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "batch/session.h"
+#include "engine/command/entry.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/model/mainstate.h"
+
+namespace {
+
+std::vector<std::string> linesOf(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '\n') {
+            lines.emplace_back();
+        } else {
+            lines.back().push_back(static_cast<char>(data[i]));
+        }
+    }
+    return lines;
+}
+
+void takeApart(const std::string& text) {
+    using namespace zyfon;
+    Match.ALINE.assign(text);
+    matchsplit();
+    std::int32_t result = 0;
+    matchkey("AQUI GIVE HELP Y ON OFF $", 1, result);
+    matchkeylist(8, 24, "ALPHA BETA A GAMMAXYZ   ", 2, result);
+    for (std::int32_t n = 0; n <= 42; ++n) {
+        Match.LERROR = kFalse;
+        matchint(n);
+        Match.LERROR = kFalse;
+        matchdouble(n);
+        matchchar(n);
+        matchstring(n);
+    }
+    Logical found = kFalse;
+    LabelText label;
+    PackedLabel packed{};
+    matchlabel(found, label, packed);
+    std::int32_t word = 0;
+    std::int32_t count = 0;
+    matchfindkey("ON OFF $", word, result, count);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::filesystem::path scratch = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zyfon-fuzz-XXXXXX").string();
+        std::filesystem::path path = mkdtemp(pattern.data());
+        std::filesystem::current_path(path);
+        return path;
+    }();
+    for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(entry.path(), ignored);
+    }
+
+    std::vector<std::string> lines = linesOf(data, size);
+    zyfon::resetCommandLanguage();
+    zyfon::QvMn = zyfon::QvMnRecord{};
+    zyfon::QvMnTm = zyfon::QvMnTmRecord{};
+    zyfon::batch::SessionOptions options;
+    options.keepTranscript = false;
+    options.keepDrawLog = false;
+    zyfon::batch::HeadlessSession session(options);
+    zyfon::batch::HeadlessFrontEnd& frontEnd = session.frontEnd();
+    try {
+        frontEnd.setUpEngine();
+        frontEnd.startEngine();
+        for (const std::string& line : lines) takeApart(line);
+        session.runLines(lines);
+    } catch (const zyfon::batch::FatalStop&) {
+    } catch (const zyfon::batch::InputExhausted&) {
+    }
+    return 0;
+}

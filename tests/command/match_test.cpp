@@ -1,0 +1,301 @@
+#include "engine/command/match.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/command/mainmenu.h"
+#include "tests/command/engine_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+class MatchTest : public test::EngineTest {
+  protected:
+    std::vector<std::string> split(const std::string& line) {
+        Match.ALINE.assign(line);
+        matchsplit();
+        std::vector<std::string> words;
+        for (std::int32_t n = 1; matchhasword(n); ++n) words.emplace_back(matchword(n));
+        return words;
+    }
+
+    // Keyword number of word n against the list, with the flags afterwards as "MEL" letters.
+    struct KeyResult {
+        std::int32_t result;
+        std::string flags;
+    };
+    KeyResult key(const std::string& line, std::string_view list, std::int32_t n = 1) {
+        split(line);
+        std::int32_t result = -99;
+        matchkey(list, n, result);
+        return {result, flags()};
+    }
+    static std::string flags() {
+        std::string f;
+        if (isTrue(Match.LMISSING)) f += 'M';
+        if (isTrue(Match.LERROR)) f += 'E';
+        if (isTrue(Match.LEMPTY)) f += 'L';
+        return f;
+    }
+};
+
+constexpr std::string_view kMain1 =
+    "AQUI GIVE HELP WELL AREL SAVE WIND GRID PLOT READ SOLV VIEW LAYO CHEC REFE TITL SWIT ITER $";
+
+struct KeyCase {
+    const char* line;
+    std::string_view list;
+    std::int32_t result;
+    const char* flags;
+};
+
+TEST_F(MatchTest, KeywordsMatchByLeadingPartInAnyCase) {
+    const KeyCase cases[] = {
+        {"aquifer", kMain1, 1, ""},     {"aq", kMain1, 1, ""},     {"AQUIXYZ", kMain1, 1, ""},
+        {"A", kMain1, 1, ""},           {"s", kMain1, 6, ""},      {"Switch", kMain1, 17, ""},
+        {"xyz", kMain1, 2, "E"},        {"$", kMain1, 2, "E"},     {"Y", "YES Y $", 1, ""},
+        {"y", "Y NO $", 1, ""},         {"YES", "Y NO $", 2, "E"}, {"n", "Y NO $", 2, ""},
+        {"OFFSET", "ON OFF $", 2, ""},  {"o", "ON OFF $", 1, ""},  {"RETURN", "RETURN$", 1, ""},
+        {"RETURNS", "RETURN$", 2, "E"}, {"", kMain1, 1, "L"},      {"* a comment", kMain1, 1, "L"},
+        {"; also", kMain1, 1, "L"},
+    };
+    for (const KeyCase& c : cases) {
+        KeyResult r = key(c.line, c.list);
+        EXPECT_EQ(r.result, c.result) << "'" << c.line << "' in " << c.list;
+        EXPECT_EQ(r.flags, c.flags) << "'" << c.line << "' in " << c.list;
+    }
+}
+
+TEST_F(MatchTest, AbsentWordOnALineWithWordsIsMissing) {
+    KeyResult r = key("LKUP", "ON OFF $", 2);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.flags, "ME");
+    // A later successful match clears both.
+    r = key("LKUP on", "ON OFF $", 2);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.flags, "");
+}
+
+TEST_F(MatchTest, LMainKeywordAbbreviationsFollowTheListOrder) {
+    Match.ALINE.assign("L");
+    matchsplit();
+    EXPECT_EQ(mnmatchmain(), 13);  // LAYO
+    for (auto [word, number] : std::vector<std::pair<std::string, int>>{{"S", 6},
+                                                                        {"RE", 10},
+                                                                        {"TI", 16},
+                                                                        {"C", 14},
+                                                                        {"ST", 50},
+                                                                        {"DU", 64},
+                                                                        {"USA", 56},
+                                                                        {"sd", 63},
+                                                                        {"SE", 31},
+                                                                        {"XX", 0}}) {
+        Match.ALINE.assign(word);
+        matchsplit();
+        EXPECT_EQ(mnmatchmain(), number) << word;
+    }
+}
+
+TEST_F(MatchTest, SeparatorsAndComments) {
+    EXPECT_THAT(split("X=10 Y=(5)"), ElementsAre("X", "10", "Y", "5"));
+    EXPECT_THAT(split("AQUI 3.5, 2"), ElementsAre("AQUI", "3.5", "2"));
+    mnsetcommasep(kFalse);
+    EXPECT_THAT(split("AQUI 3.5, 2"), ElementsAre("AQUI", "3.5,", "2"));
+    mnsetcommasep(kTrue);
+    EXPECT_THAT(split("AQUI *comment"), ElementsAre("AQUI"));
+    EXPECT_THAT(split("AQUI* X"), ElementsAre("AQUI*", "X"));
+    EXPECT_THAT(split("a;b ;c"), ElementsAre("a;b"));
+    EXPECT_THAT(split("tab\tseparated words"), ElementsAre("tab\tseparated", "words"));
+    split("* only a comment");
+    EXPECT_TRUE(isTrue(Match.LEMPTY));
+    EXPECT_TRUE(split("").empty());
+    EXPECT_FALSE(isTrue(Match.LEMPTY));  // a blank line is found empty by the matcher
+}
+
+TEST_F(MatchTest, WordsArePackedToTheLeftOfTheLine) {
+    split("  ab  cd=e");
+    EXPECT_EQ(Match.ALINE.view().substr(0, 5), "abcde");
+    EXPECT_EQ(iword(1), 1);
+    EXPECT_EQ(iword(2), 3);
+    EXPECT_EQ(iword(3), 5);
+    EXPECT_EQ(iword(4), 6);
+    EXPECT_EQ(iword(5), 0);
+}
+
+TEST_F(MatchTest, FortyWordsFillTheTable) {
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += "x ";
+    std::vector<std::string> words = split(line);
+    EXPECT_EQ(words.size(), 40u);
+    EXPECT_EQ(iword(40), 40);
+    EXPECT_EQ(iword(41), 41);
+    EXPECT_EQ(flags(), "");
+    // A shorter line afterwards leaves nothing of the long one behind.
+    EXPECT_EQ(split("a b").size(), 2u);
+    EXPECT_EQ(iword(41), 0);
+    EXPECT_FALSE(matchhasword(40));
+}
+
+TEST_F(MatchTest, StopAndFunctionKeysGoToTheFrontEnd) {
+    for (const char* stop : {"stop", "STOP", "Stop now"}) {
+        session_->frontEnd().reset();
+        KeyResult r = key(stop, kMain1);
+        EXPECT_EQ(r.result, 1) << stop;
+        EXPECT_EQ(r.flags, "L") << stop;
+        EXPECT_TRUE(session_->stopRequested()) << stop;
+    }
+    session_->frontEnd().reset();
+    KeyResult r = key("STO", "STOP $");
+    EXPECT_EQ(r.flags, "");
+    EXPECT_FALSE(session_->stopRequested());
+
+    struct Key {
+        const char* line;
+        const char* event;
+    };
+    const Key keys[] = {
+        {"F12+s", "HIDEGUIALL"},      {"F1 2", "HIDEGUIWINDOWS"}, {"f1", "TOGUIINPUTMODE"},
+        {"F13", "TOGUIINPUTMODE"},    {"F2", "TOGUIRESULTSMODE"}, {"F3", "TOGGLEGUILAYERDIALOG"},
+        {"F5", "TOGGLEGUICONSOLE"},   {"F6+S", "TOGGLEGUIDEMO"},  {"F6", "TOGGLEGUISHORTCUTS"},
+        {"F7+S", "TOGGLEGUIMENUBAR"}, {"F7", "TOGGLEGUIBASEMAP"}, {"F8", "CAPTUREGUIFRAME"}};
+    for (const Key& k : keys) {
+        session_->frontEnd().reset();
+        KeyResult result = key(k.line, kMain1);
+        EXPECT_EQ(result.flags, "L") << k.line;
+        ASSERT_FALSE(session_->frontEnd().events().empty()) << k.line;
+        EXPECT_EQ(session_->frontEnd().events().back().name, k.event) << k.line;
+    }
+    // F10 and F11 have no action but are taken as handled, so nothing runs again; F4, F9 and
+    // ordinary F-words are matched as usual.
+    for (const char* handled : {"F10", "F11"}) {
+        KeyResult result = key(handled, kMain1);
+        EXPECT_EQ(result.result, 1) << handled;
+        EXPECT_EQ(result.flags, "L") << handled;
+    }
+    EXPECT_EQ(key("F4", "FILE F4 $").result, 2);
+    EXPECT_EQ(key("FILE", "FILE $").result, 1);
+}
+
+TEST_F(MatchTest, ExactKeyListMatchesWholeKeysOnly) {
+    // Keys of at most 8 characters, one blank after each.
+    std::string keys = "ALPHA BETA A GAMMAXYZ ";
+    auto exact = [&](const std::string& line) {
+        split(line);
+        std::int32_t result = -1;
+        matchkeylist(8, static_cast<std::int32_t>(keys.size()), keys, 1, result);
+        return std::pair{result, flags()};
+    };
+    EXPECT_EQ(exact("beta"), std::pair(2, std::string()));
+    EXPECT_EQ(exact("A"), std::pair(3, std::string()));
+    EXPECT_EQ(exact("GAMMAXYZ"), std::pair(4, std::string()));
+    EXPECT_EQ(exact("BET"), std::pair(2, std::string("E")));  // no abbreviations
+    EXPECT_EQ(exact("ALPHAS"), std::pair(2, std::string("E")));
+    EXPECT_EQ(exact(""), std::pair(1, std::string("L")));
+}
+
+struct IntCase {
+    const char* word;
+    std::int32_t value;
+    bool error;
+};
+
+TEST_F(MatchTest, IntegerWords) {
+    const IntCase cases[] = {
+        {"12", 12, false},
+        {"-7", -7, false},
+        {"+3", 3, false},
+        {"1.5", 0, true},
+        {"1e3", 0, true},
+        {"abc", 0, true},
+        {"2147483647", 2147483647, false},
+        {"2147483648", 0, true},
+        {"-2147483648", -2147483647 - 1, false},
+        {"-", 0, true},
+        {"1-2", 0, true},
+        {"000000000000000000000000000042", 0, false},
+    };
+    for (const IntCase& c : cases) {
+        split(std::string("N ") + c.word);
+        Match.LERROR = kFalse;
+        EXPECT_EQ(matchint(2), c.value) << c.word;
+        EXPECT_EQ(isTrue(Match.LERROR), c.error) << c.word;
+    }
+}
+
+TEST_F(MatchTest, ErrorsAreStickyUntilCleared) {
+    split("N 1.5 12");
+    EXPECT_EQ(matchint(2), 0);
+    EXPECT_TRUE(isTrue(Match.LERROR));
+    EXPECT_EQ(matchint(3), 0);  // still 0 until LERROR is cleared
+    Match.LERROR = kFalse;
+    EXPECT_EQ(matchint(3), 12);
+    EXPECT_EQ(matchint(4), 0);
+    EXPECT_EQ(flags(), "ME");
+}
+
+TEST_F(MatchTest, RealWords) {
+    struct RealCase {
+        const char* word;
+        double value;
+        bool error;
+    };
+    const RealCase cases[] = {
+        {"2.5e-3", 0.0025, false},
+        {"abc", 0.0, true},
+        {"-4", -4.0, false},
+        {"1.5D3", 1500.0, false},
+        {"2d-2", 0.02, false},
+        {"3.5,", 3.5, false},
+        {".5", 0.5, false},
+        {"1e", 0.0, true},
+        // Only the first 23 characters of a long word are read.
+        {"123456789012345678901234567890", 12345678901234567890123.0, false},
+    };
+    for (const RealCase& c : cases) {
+        split(std::string("X ") + c.word);
+        Match.LERROR = kFalse;
+        double value = matchdouble(2);
+        EXPECT_DOUBLE_EQ(value, c.value) << c.word;
+        EXPECT_EQ(isTrue(Match.LERROR), c.error) << c.word;
+        Match.LERROR = kFalse;
+        EXPECT_EQ(matchreal(2), static_cast<float>(c.value)) << c.word;
+    }
+}
+
+TEST_F(MatchTest, RightJustifiedConversionField) {
+    split("X abc");
+    matchrjust(2);
+    EXPECT_EQ(matchfield(), std::string(20, ' ') + "abc");
+    matchrjust(3);
+    EXPECT_EQ(matchfield(), std::string(23, ' '));
+    EXPECT_EQ(flags(), "ME");
+}
+
+TEST_F(MatchTest, StringWordsAndFrontEndText) {
+    split("FILE My.Dat");
+    matchstring(2);
+    EXPECT_EQ(Match.AFILE.trimmed(), "My.Dat");
+    EXPECT_EQ(Match.NFILE, 6);
+    Match.LERROR = kFalse;
+    matchstring(3);
+    EXPECT_EQ(Match.AFILE.trimmed(), "");
+    EXPECT_EQ(Match.NFILE, 0);
+    EXPECT_EQ(flags(), "M");  // LERROR unchanged
+
+    std::vector<std::int32_t> codes(300, 'z');
+    codes[0] = 'a';
+    matchsetfile(codes.data(), 300);
+    EXPECT_EQ(Match.NFILE, 256);
+    EXPECT_EQ(Match.AFILE.view()[0], 'a');
+    EXPECT_EQ(Match.AFILE.view()[255], 'z');
+    matchsetfile(codes.data(), 2);
+    EXPECT_EQ(Match.AFILE.trimmed(), "az");
+}
+
+}  // namespace
+}  // namespace zyfon

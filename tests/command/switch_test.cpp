@@ -1,0 +1,333 @@
+// SWITCH: redirection, echo, log, prefixes, overwrite, and nested command files.
+#include "engine/command/switch.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/command/lusys.h"
+#include "engine/command/system.h"
+#include "engine/command/unitio.h"
+#include "tests/command/engine_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using test::ScratchDir;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN SWITCH+++";
+constexpr const char* kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN SWITCH+++";
+constexpr const char* kMainIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
+
+class SwitchTest : public test::EngineTest {
+  protected:
+    // Lines typed in the SWITCH menu, which is entered first and left last.
+    batch::RunResult inSwitch(std::vector<std::string> input) {
+        input.insert(input.begin(), "switch");
+        input.emplace_back("return");
+        return lines(std::move(input));
+    }
+    static std::vector<std::string> shown(const batch::RunResult& r) {
+        std::vector<std::string> out;
+        for (const auto& line : r.lines) out.push_back(line.text);
+        return out;
+    }
+};
+
+TEST_F(SwitchTest, MenuHeaderAndMessages) {
+    batch::RunResult r = inSwitch({"", "xyz", "outp ECHO", "y", "yes"});
+    std::string title = "\\\\\\  ROUTINE SWITCH" + std::string(50, ' ') + "///";
+    EXPECT_EQ(title.size(), 72u);
+    EXPECT_THAT(shown(r), Contains(title));
+    EXPECT_THAT(shown(r), Contains("<PREFIX>[<INPUT>/<OUTPUT>/<READ>/<SAVE>/<HELP>][PREFIX]"));
+    // A blank line just shows the header again; Y is accepted and does nothing. YES is not Y:
+    // a one-letter keyword matches one letter only.
+    EXPECT_THAT(errors(r), ElementsAre(kIllegal, kMissing, kIllegal));
+    std::size_t headers = 0;
+    for (const auto& line : shown(r)) headers += line == title;
+    EXPECT_EQ(headers, 6u);
+}
+
+TEST_F(SwitchTest, OutputGoesToAFileAndBack) {
+    batch::RunResult r = inSwitch({"outp results.txt", "return", "time 7", "switch", "outp CON"});
+    EXPECT_EQ(LuSys.LUOUTPUT, 46);
+    EXPECT_EQ(ScratchDir::read("results.txt"), "CURRENT TIME IS   0.70000D+01  UNITS\n");
+    EXPECT_THAT(r.text, Not(HasSubstr("CURRENT TIME")));
+    // A unit word chooses the unit; a reserved one is refused and changes nothing.
+    r = inSwitch({"outp second.txt 7", "outp third.txt 9"});
+    EXPECT_EQ(LuSys.LUOUTPUT, 7);
+    EXPECT_EQ(unitio::nameOf(7), "second.txt");
+    EXPECT_THAT(errors(r), ElementsAre("+++LOGICAL UNITS   8,  9, 10, 21, 22, 23, 24, 25",
+                                       "ARE RESERVED, PLEASE ENTER ALTERNATIVE+++"));
+}
+
+TEST_F(SwitchTest, NulSwitchesAStreamOff) {
+    inSwitch({"mess NUL"});
+    EXPECT_FALSE(isTrue(LuSys.LMESSON));
+    EXPECT_EQ(LuSys.LUMESS, 46);
+    batch::RunResult r = lines({"xyz"});
+    // The typed line is still shown, the prompt is not.
+    EXPECT_THAT(shown(r), ElementsAre("xyz", kMainIllegal));
+    inSwitch({"mess nul.txt"});
+    EXPECT_FALSE(isTrue(LuSys.LMESSON));
+    inSwitch({"mess CON"});
+    EXPECT_TRUE(isTrue(LuSys.LMESSON));
+    EXPECT_EQ(LuSys.LUMESS, 46);
+    EXPECT_FALSE(ScratchDir::exists("nul.txt"));
+}
+
+TEST_F(SwitchTest, ExistingFilesAreReplacedOnlyWhenAllowed) {
+    ScratchDir::write("report.txt", "keep\n");
+    batch::RunResult r = inSwitch({"outp report.txt", "no"});
+    EXPECT_THAT(shown(r), Contains("FILE ALREADY EXISTS; DELETE ? PLEASE ANSWER YES OR NO"));
+    EXPECT_EQ(LuSys.LUOUTPUT, 46);
+    EXPECT_EQ(ScratchDir::read("report.txt"), "keep\n");
+    inSwitch({"over on", "outp report.txt", "return", "nste", "switch", "outp con"});
+    EXPECT_TRUE(isTrue(LuSys.LOVERWRITE));
+    EXPECT_EQ(ScratchDir::read("report.txt"), "CURRENT NUMBER OF TIMESTEPS IS      0\n");
+    r = inSwitch({"over app", "over", "over off"});
+    EXPECT_THAT(errors(r), ElementsAre(kIllegal, kMissing));
+    EXPECT_FALSE(isTrue(LuSys.LOVERWRITE));
+}
+
+TEST_F(SwitchTest, UnitsInUseAndFilesOnTwoUnits) {
+    inSwitch({"outp out.txt 7"});
+    batch::RunResult r = inSwitch({"mess msg.txt 7"});
+    EXPECT_THAT(errors(r), ElementsAre("+++CANNOT CLOSE UNIT   7 WHICH IS IN USE. PLEASE SPECIFY "
+                                       "ALTERNATIVE+++"));
+    EXPECT_EQ(LuSys.LUMESS, 46);
+    r = inSwitch({"mess out.txt 15"});
+    ASSERT_EQ(errors(r).size(), 2u) << r.text;
+    EXPECT_THAT(errors(r)[0], HasSubstr("+++FILE out.txt"));
+    EXPECT_EQ(errors(r)[1], "CANNOT BE ATTACHED TO MORE THAN ONE UNIT PLEASE ENTER UNIT AS   7+++");
+    // The stream's own file again: nothing to do, nothing said.
+    r = inSwitch({"outp out.txt 7"});
+    EXPECT_TRUE(errors(r).empty()) << r.text;
+}
+
+TEST_F(SwitchTest, EchoForms) {
+    ScratchDir::write("old.txt", "first\nsecond\n");
+    ScratchDir::write("JXTEMP.DAT", "a user's file\n");
+    inSwitch({"outp echo app old.txt", "return", "time 2", "switch", "outp echo off"});
+    EXPECT_FALSE(isTrue(LuSys.LECHOOUT));
+    EXPECT_EQ(ScratchDir::read("old.txt"), "first" + std::string(75, ' ') + "\nsecond" +
+                                               std::string(74, ' ') +
+                                               "\nCURRENT TIME IS   0.20000D+01  UNITS\n");
+    EXPECT_EQ(ScratchDir::read("JXTEMP.DAT"), "a user's file\n");
+    EXPECT_FALSE(unitio::isOpen(14));
+
+    // The message echo copies prompts and headers; the input echo copies typed lines.
+    inSwitch({"mess echo on mess.txt", "inpu echo on in.txt"});
+    lines({"xyz"});
+    inSwitch({"mess echo off", "inpu echo off"});
+    EXPECT_THAT(ScratchDir::read("mess.txt"), HasSubstr("ROUTINE SWITCH"));
+    EXPECT_THAT(ScratchDir::read("in.txt"), HasSubstr("xyz\n"));
+    // A file name that starts like an echo word is taken as the echo form.
+    batch::RunResult r = inSwitch({"outp HELP.TXT", "inpu input.dat", "call save.dat", "outp e"});
+    EXPECT_THAT(errors(r), ElementsAre(kMissing, kMissing, kMissing, kMissing));
+}
+
+TEST_F(SwitchTest, LogFile) {
+    ScratchDir::write("log.txt", "old log\n");
+    inSwitch({"log on"});
+    EXPECT_TRUE(isTrue(LuSys.LLOGON));
+    lines({"xyz"});
+    inSwitch({"log off"});
+    std::string log = ScratchDir::read("log.txt");
+    EXPECT_THAT(log, Not(HasSubstr("old log")));
+    EXPECT_THAT(log, HasSubstr("xyz\n" + std::string(kMainIllegal) + "\n"));
+    EXPECT_FALSE(unitio::isOpen(17));
+
+    inSwitch({"log on trace.log 18"});
+    EXPECT_EQ(LuSys.LULOG, 18);
+    EXPECT_EQ(unitio::nameOf(18), "trace.log");
+    batch::RunResult r = inSwitch({"log off", "log on trace.log 9", "log maybe"});
+    EXPECT_FALSE(isTrue(LuSys.LLOGON));
+    EXPECT_THAT(errors(r), IsSupersetOf({std::string("ARE RESERVED, PLEASE ENTER ALTERNATIVE+++"),
+                                         std::string(kIllegal)}));
+    // While the messages are off, the log still gets them.
+    inSwitch({"log on", "mess nul"});
+    lines({"time"});
+    inSwitch({"mess con", "log off"});
+    EXPECT_THAT(ScratchDir::read("log.txt"), HasSubstr("CURRENT TIME IS"));
+}
+
+TEST_F(SwitchTest, Prefixes) {
+    batch::RunResult r = inSwitch({"pref outp out", "pref read in/", "pref"});
+    EXPECT_THAT(shown(r), IsSupersetOf({"INPUT  PREFIX:", "OUTPUT PREFIX: out",
+                                        "READ   PREFIX: in/", "HELP   PREFIX:"}));
+    EXPECT_EQ(LuSys.NPREFIX[1], 3);
+    r = inSwitch({"pref outp", "pref xyz", "pref xyz c:/data", "pref echo"});
+    EXPECT_EQ(LuSys.NPREFIX[1], 0);
+    EXPECT_EQ(LuSys.NPREFIX[2], 3);
+    EXPECT_THAT(errors(r), ElementsAre(kIllegal, kIllegal, kMissing));
+    // OUTP files get the OUTPUT prefix.
+    std::filesystem::create_directory("out");
+    inSwitch({"pref outp out", "outp o.txt", "outp con"});
+    EXPECT_TRUE(ScratchDir::exists("out/o.txt"));
+    // Long prefixes are listed in pieces.
+    std::string longPrefix(60, 'p');
+    r = inSwitch({"pref save " + longPrefix, "pref"});
+    EXPECT_THAT(shown(r), IsSupersetOf(std::vector<std::string>{"SAVE   PREFIX:", longPrefix}));
+}
+
+TEST_F(SwitchTest, UnitListing) {
+    inSwitch({"outp list.txt", "log on"});
+    batch::RunResult r = inSwitch({"lu"});
+    EXPECT_THAT(shown(r), IsSupersetOf({"INPUT             ON LU   45 FILE= CONtmp1",
+                                        "MESSAGES          ON LU   46 FILE= CONtmp2",
+                                        "OUTPUT            ON LU    4 FILE= list.txt",
+                                        "INPUT ECHO DEFAULT   LU   11",
+                                        "LOGGING           ON LU   17 FILE= log.txt"}));
+    inSwitch({"outp con", "log off"});
+}
+
+TEST_F(SwitchTest, CommandFileReadInTheDirectForm) {
+    ScratchDir::write("model.dat", "time 3\nxyz\n");
+    batch::RunResult r = lines({"switch model.dat", "nste"});
+    // The file's lines are echoed, its prompts silent; its end hands the input back.
+    EXPECT_THAT(shown(r), IsSupersetOf({"time 3", "CURRENT TIME IS   0.30000D+01  UNITS", "xyz",
+                                        kMainIllegal, "CURRENT NUMBER OF TIMESTEPS IS      0"}));
+    EXPECT_THAT(r.text, Not(HasSubstr("ROUTINE SWITCH")));
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_FALSE(isTrue(LuSys.LECHOIN));
+    EXPECT_TRUE(isTrue(LuSys.LMESSON));
+    EXPECT_FALSE(unitio::isOpen(1));
+
+    r = lines({"switch missing.dat", "return"});
+    EXPECT_THAT(shown(r), IsSupersetOf({"FILE missing.dat",
+                                        "DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW "
+                                        "FILENAME"}));
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+}
+
+TEST_F(SwitchTest, FrontEndFileLoadingUsesTheWholePath) {
+    std::string directory(70, 'd');
+    std::filesystem::create_directory(directory);
+    ScratchDir::write(directory + "/script.dat", "time 4\n");
+    // An INPUT prefix does not apply to the front end's complete path.
+    inSwitch({"pref inpu elsewhere"});
+    batch::RunResult r = file(directory + "/script.dat");
+    EXPECT_EQ(tmgettime(), 4.0) << r.text;
+}
+
+TEST_F(SwitchTest, NestedFilesUnwindOneLevelAtATime) {
+    ScratchDir::write("outer.dat", "time 1\nswitch\ncall inner.dat\nreturn\ntime 3\n");
+    ScratchDir::write("inner.dat", "time 2\nswitch\ncall deepest.dat\nreturn\nnste 5\n");
+    ScratchDir::write("deepest.dat", "tste 0.25\n");
+    batch::RunResult r = file("outer.dat");
+    std::vector<std::string> output = r.linesOf(batch::Channel::Output);
+    EXPECT_THAT(output, IsSupersetOf({"CURRENT TIME IS   0.10000D+01  UNITS",
+                                      "CURRENT TIME IS   0.20000D+01  UNITS",
+                                      "CURRENT TIMESTEP IS   0.25000D+00  UNITS",
+                                      "CURRENT NUMBER OF TIMESTEPS IS      5",
+                                      "CURRENT TIME IS   0.30000D+01  UNITS"}));
+    EXPECT_EQ(tmgettime(), 3.0);
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_EQ(LuSys.LEVEL, 1);
+    EXPECT_TRUE(errors(r).empty()) << r.text;
+}
+
+TEST_F(SwitchTest, AFileEndingInsideTheSwitchMenuReturnsToTheConsole) {
+    ScratchDir::write("short.dat", "switch\n");
+    batch::RunResult r = file("short.dat");
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    r = lines({"xyz"});
+    EXPECT_THAT(errors(r), ElementsAre(kMainIllegal));
+}
+
+TEST_F(SwitchTest, CallAtTheConsoleReturnsToIt) {
+    ScratchDir::write("called.dat", "time 6\n");
+    batch::RunResult r = lines({"switch", "call called.dat", "nste"});
+    EXPECT_EQ(tmgettime(), 6.0);
+    EXPECT_THAT(r.linesOf(batch::Channel::Output),
+                Contains("CURRENT NUMBER OF TIMESTEPS IS      0"));
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_EQ(LuSys.LEVEL, 1);
+}
+
+TEST_F(SwitchTest, NestingStopsAtFiveLevels) {
+    // Each file calls the next; the sixth level is refused and every file is closed.
+    for (int i = 1; i <= 6; ++i) {
+        ScratchDir::write("level" + std::to_string(i) + ".dat",
+                          "switch\ncall level" + std::to_string(i + 1) + ".dat\nreturn\n");
+    }
+    batch::RunResult r = lines({"switch", "call level1.dat", "xyz"});
+    EXPECT_THAT(errors(r),
+                Contains("+++YOU HAVE REACHED THE MAX.LEVEL OF NESTING; NO FURTHER FILES READ+++"));
+    EXPECT_THAT(errors(r), Contains(kMainIllegal));
+    EXPECT_EQ(LuSys.LEVEL, 0);
+    EXPECT_TRUE(isTrue(lfluconsole(LuSys.LUINPUT)));
+    for (std::int32_t unit : LuSys.LULEVEL) {
+        EXPECT_TRUE(!unitio::isOpen(unit) || isTrue(lfluconsole(unit))) << unit;
+    }
+}
+
+TEST_F(SwitchTest, MissingFilesAndBackAtTheBase) {
+    batch::RunResult r = inSwitch({"inpu missing.dat", "call missing.dat", "back"});
+    EXPECT_THAT(shown(r), IsSupersetOf({"FILE missing.dat",
+                                        "DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW "
+                                        "FILENAME"}));
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++FILE DOES NOT EXIST+++",
+                            "+++YOU ARE DOWN TO THE LOWEST LEVEL OF NESTING; NO ACTION TAKEN+++"));
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+}
+
+TEST_F(SwitchTest, InputFileInTheSwitchMenuAndBackToTheConsole) {
+    ScratchDir::write("cmds.dat", "pref outp x\ninpu CON\n");
+    batch::RunResult r = inSwitch({"inpu cmds.dat"});
+    EXPECT_EQ(LuSys.NPREFIX[1], 1);
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_FALSE(unitio::isOpen(1));
+}
+
+TEST_F(SwitchTest, EndGoesBackFromAFile) {
+    ScratchDir::write("ends.dat", "switch\nend\ntime 9\n");
+    batch::RunResult r = file("ends.dat");
+    EXPECT_EQ(tmgettime(), 0.0);  // the line after END is never read
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+}
+
+TEST_F(SwitchTest, CrLfScriptsReadLikeAnyOther) {
+    ScratchDir::write("dos.dat", "time 8\r\nnste 2\r\n");
+    batch::RunResult r = file("dos.dat");
+    EXPECT_EQ(tmgettime(), 8.0);
+    EXPECT_EQ(tmgetnsteps(), 2);
+    EXPECT_TRUE(errors(r).empty()) << r.text;
+}
+
+class StartUpFileTest : public test::EngineTest {
+  protected:
+    void prepare() override {
+        ScratchDir::write("Initaem.dat", "pref help h\nreturn\ntime 11\nxyz\n");
+    }
+};
+
+TEST_F(StartUpFileTest, InitaemIsReadAtInitialise) {
+    EXPECT_EQ(LuSys.NPREFIX[4], 1);
+    EXPECT_EQ(tmgettime(), 11.0);
+    EXPECT_THAT(errors(start_), ElementsAre(kMainIllegal));
+    EXPECT_THAT(start_.text, Not(HasSubstr("ROUTINE SWITCH")));
+    // At its end the input returns to the console, its echo stops and prompts show again.
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_FALSE(isTrue(LuSys.LECHOIN));
+    batch::RunResult r = lines({"nste"});
+    std::vector<std::string> shown;
+    for (const auto& line : r.lines) shown.push_back(line.text);
+    EXPECT_THAT(shown, ElementsAre("nste", "CURRENT NUMBER OF TIMESTEPS IS      0", mainPrompt()));
+}
+
+TEST_F(SwitchTest, WithoutInitaemInitialiseIsSilent) {
+    EXPECT_EQ(start_.text, "MAX. NR. OF EQUATIONS =    2500 MAX GRID =    3129361\n");
+}
+
+}  // namespace
+}  // namespace zyfon
