@@ -14,6 +14,7 @@
 
 #include "batch/session.h"
 #include "engine/command/entry.h"
+#include "engine/command/mainmenu.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/model/mainstate.h"
@@ -37,7 +38,8 @@ void takeApart(const std::string& text) {
     Match.ALINE.assign(text);
     matchsplit();
     std::int32_t result = 0;
-    matchkey("AQUI GIVE HELP Y ON OFF $", 1, result);
+    matchkey(mnmainmenu().keywords(), 1, result);
+    matchkey("Y ON OFF $", 2, result);
     matchkeylist(8, 24, "ALPHA BETA A GAMMAXYZ   ", 2, result);
     for (std::int32_t n = 0; n <= 42; ++n) {
         Match.LERROR = kFalse;

@@ -219,7 +219,9 @@ std::vector<MenuCommand> mainCommands() {
     };
 }
 
-const Menu& mainMenu() {
+}  // namespace
+
+const Menu& mnmainmenu() {
     static const Menu menu = [] {
         MenuDefinition definition{
             .messages = MenuMessages::tight("MAIN"),
@@ -252,14 +254,12 @@ const Menu& mainMenu() {
     return menu;
 }
 
-}  // namespace
-
 MainContext& mainContext() {
     return context;
 }
 
 std::int32_t mnmatchmain() {
-    return mainMenu().match();
+    return mnmainmenu().match();
 }
 
 void mnsetupmain() {
@@ -287,7 +287,7 @@ void mnrunmainmenu() {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     firstPass = true;
-    mainMenu().run();
+    mnmainmenu().run();
 }
 
 void mnmainreset() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/command/menu.h"
 #include "engine/command/types.h"
 #include "engine/command/workspace.h"
 
@@ -36,6 +37,9 @@ struct MainContext {
 // The main loop's state (for module entries that are called outside a command, such as the
 // front end's driver routines).
 MainContext& mainContext();
+
+// The main menu's table.
+const Menu& mnmainmenu();
 
 // Runs the command loop of one call (modes 0 and 2).
 void mnrunmainmenu();

@@ -84,7 +84,6 @@ class Menu {
 
     // The keyword list built from the table ("K1 K2 ... $").
     const std::string& keywords() const { return keywords_; }
-    const MenuDefinition& definition() const { return definition_; }
 
     // Matches word 1 of the current line (flags cleared first); 0 when nothing ran (flags set,
     // or the line was empty).

@@ -44,6 +44,19 @@ TEST_F(MainMenuTest, SetUpPrintsTheModelLimits) {
     EXPECT_EQ(LuSys.LUOUTPUT, 46);
 }
 
+TEST_F(MainMenuTest, WorkStorageViewsShareTheirMemory) {
+    Workspace& w = mnworkspace();
+    EXPECT_EQ(w.elimination.size(), 2500u * 2500u / 4u + 2500u + 3u);
+    EXPECT_EQ(w.grid.size(), 1769u * 1769u);
+    EXPECT_LE(w.grid.size_bytes(), w.elimination.size_bytes());
+    EXPECT_EQ(static_cast<void*>(w.grid.data()), static_cast<void*>(w.elimination.data()));
+    EXPECT_EQ(w.workSingle.size(), 2u * 17503u);
+    EXPECT_EQ(static_cast<void*>(w.workSingle.data()), static_cast<void*>(w.work.data()));
+    EXPECT_EQ(w.workBlock.size(), 5000u * 2501u);
+    EXPECT_EQ(w.complexBlock2.size(), 10000u);
+    EXPECT_EQ(w.integerBlock7.size(), 2501u);
+}
+
 TEST_F(MainMenuTest, EachCommandEndsWithThePrompt) {
     batch::RunResult r = lines({"", "* comment", "xyz"});
     EXPECT_THAT(shown(r), ElementsAre(" ", mainPrompt(), "* comment", mainPrompt(), "xyz", kIllegal,

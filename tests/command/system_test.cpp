@@ -208,6 +208,12 @@ TEST_F(SystemTest, CreatingAFileAsksBeforeReplacingOne) {
     EXPECT_TRUE(ScratchDir::exists("data/a.sol"));
     unitio::close(21);
 
+    // Only binary and text files are known; another type is refused as a failure.
+    r = call({"typed.txt"}, [&] { lucreatefile(21, 5, error, kPrefixNone); });
+    EXPECT_EQ(error, 1);
+    EXPECT_TRUE(r.contains("+++ TYPE NOT SUPPORTED FOR CREATING A FILE +++")) << r.text;
+    EXPECT_FALSE(unitio::isOpen(21));
+
     // A file that cannot be created.
     r = call({"nodir/x.txt"}, [&] { lucreatefile(21, 2, error, kPrefixNone); });
     EXPECT_EQ(error, 1);
@@ -252,6 +258,11 @@ TEST_F(SystemTest, OpeningAnExistingFileAsksUntilOneIsFound) {
                              "DOES NOT EXIST; PLEASE ENTER NEW NAME"}))
         << r.text;
     unitio::close(22);
+
+    r = call({"there.txt"}, [&] { luopenold(22, 7, error, kPrefixRead); });
+    EXPECT_EQ(error, 1);
+    EXPECT_TRUE(r.contains("+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++")) << r.text;
+    EXPECT_FALSE(unitio::isOpen(22));
 
     r = call({"r"}, [&] { luopenold(22, 2, error, kPrefixRead); });
     EXPECT_EQ(error, -10);
