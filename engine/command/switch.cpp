@@ -256,7 +256,11 @@ After endInput() {
 
 // Reads the input file name of INPU, CALL or the direct form into AFILE; false when missing.
 bool readInputName(std::int32_t word) {
-    if (isTrue(GETGUIFILELOADING()) && !state.nesting) {
+    // The front end's pending path belongs to the command it handed over itself; a SWITCH line
+    // inside the file being loaded names its own file (taking the path again would load the same
+    // file over and over).
+    bool handedOver = isTrue(lfluconsole(LuSys.LUINPUT));
+    if (isTrue(GETGUIFILELOADING()) && !state.nesting && handedOver) {
         GETGUIFILENAME();
         state.completePath = true;
         if (matchlentrim(kFileNameLength, Match.AFILE.view()) > 0) return true;

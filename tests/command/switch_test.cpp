@@ -218,6 +218,16 @@ TEST_F(SwitchTest, FrontEndFileLoadingUsesTheWholePath) {
     EXPECT_EQ(tmgettime(), 4.0) << r.text;
 }
 
+TEST_F(SwitchTest, ASwitchInsideALoadedFileReadsItsOwnFile) {
+    // While the front end loads a file, a "switch" line of that file names the next file; it does
+    // not take the front end's path again (which would read the first file forever).
+    ScratchDir::write("first.dat", "time 1\nswitch second.dat\n");
+    ScratchDir::write("second.dat", "time 2\n");
+    batch::RunResult r = file("first.dat");
+    EXPECT_EQ(tmgettime(), 2.0) << r.text;
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+}
+
 TEST_F(SwitchTest, NestedFilesUnwindOneLevelAtATime) {
     ScratchDir::write("outer.dat", "time 1\nswitch\ncall inner.dat\nreturn\ntime 3\n");
     ScratchDir::write("inner.dat", "time 2\nswitch\ncall deepest.dat\nreturn\nnste 5\n");
