@@ -79,17 +79,12 @@ void replaceFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std:
 
 // Asks whether the existing file named in AFILE may be deleted.
 bool confirmDelete() {
-    std::int32_t n = matchlentrim(kFileNameLength, Match.AFILE.view());
-    std::string question = "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO";
-    if (n <= kShortName) {
-        luwrite(kMessages, {"FILE " + std::string(Match.AFILE.view().substr(0, kShortName)),
-                            "ALREADY EXISTS; " + question});
-    } else {
-        auto pieces = lunamepieces(Match.AFILE.view());
-        std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2],
-                                       pieces[3] + "ALREADY EXISTS;", question};
-        luwrite(kMessages, lines);
-    }
+    constexpr std::string_view kQuestion = "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO";
+    std::vector<std::string> lines =
+        lufilelines(Match.AFILE.view(), kShortName, "", "ALREADY EXISTS;");
+    lines.push_back(lines.size() == 1 ? "ALREADY EXISTS; " + std::string(kQuestion)
+                                      : std::string(kQuestion));
+    luwrite(kMessages, lines);
     return isTrue(lfmatchreadyes());
 }
 
@@ -174,14 +169,13 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
             error = 0;
             return;
         }
-        std::int32_t n = matchlentrim(kFileNameLength, Match.AFILE.view());
-        if (n <= kShortName) {
-            luwrite(kErrors, {"FILE " + std::string(Match.AFILE.view().substr(0, kShortName)),
-                              "DOES NOT EXIST; PLEASE ENTER NEW NAME"});
+        constexpr std::string_view kMissing = "DOES NOT EXIST; PLEASE ENTER NEW NAME";
+        std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", kMissing);
+        // A short name is reported on the ERROR stream, a long one on the MESSAGES stream.
+        if (lines.size() == 1) {
+            lines.emplace_back(kMissing);
+            luwrite(kErrors, lines);
         } else {
-            auto pieces = lunamepieces(Match.AFILE.view());
-            std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2],
-                                           pieces[3] + "DOES NOT EXIST; PLEASE ENTER NEW NAME"};
             luwrite(kMessages, lines);
         }
     }

@@ -20,17 +20,8 @@ constexpr std::int32_t kShortHelpName = 60;
 void lushowhelp(std::int32_t mode) {
     if (mode == 1) luprefix(kPrefixHelp);
     if (!unitio::exists(Match.AFILE.view())) {
-        std::int32_t n = matchlentrim(kFileNameLength, Match.AFILE.view());
-        if (n <= kShortHelpName) {
-            luwrite(kMessages,
-                    {"FILE " + std::string(Match.AFILE.view().substr(0, kShortHelpName)) +
-                     " NOT ON LINE"});
-        } else {
-            auto pieces = lunamepieces(Match.AFILE.view());
-            std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2],
-                                           pieces[3] + " NOT ON LINE"};
-            luwrite(kMessages, lines);
-        }
+        luwrite(kMessages,
+                lufilelines(Match.AFILE.view(), kShortHelpName, " NOT ON LINE", " NOT ON LINE"));
         return;
     }
     std::int32_t error = 0;

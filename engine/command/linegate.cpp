@@ -165,6 +165,17 @@ std::array<std::string, 4> lunamepieces(std::string_view name) {
             std::string(all.substr(150, 80)), std::string(all.substr(230, 26))};
 }
 
+std::vector<std::string> lufilelines(std::string_view name, std::int32_t width,
+                                     std::string_view tail, std::string_view longTail) {
+    FileName padded(name);
+    if (matchlentrim(kFileNameLength, padded.view()) <= width) {
+        return {"FILE " + std::string(padded.view().substr(0, static_cast<std::size_t>(width))) +
+                std::string(tail)};
+    }
+    auto pieces = lunamepieces(padded.view());
+    return {"FILE " + pieces[0], pieces[1], pieces[2], pieces[3] + std::string(longTail)};
+}
+
 std::vector<std::string> lunamemessage(std::string_view head, std::string_view name,
                                        std::int32_t width, std::string_view tail) {
     FileName padded(name);

@@ -55,6 +55,13 @@ void luwrite(std::int32_t mode, std::span<const std::string> lines);
 // 1-70, 71-150, 151-230 and 231-256.
 std::array<std::string, 4> lunamepieces(std::string_view name);
 
+// The lines that quote a file name after "FILE ": one line, "FILE " + the name blank-padded to
+// width + tail, when the name (trailing blanks removed) fits width; otherwise four lines, "FILE "
+// with the four pieces of the name and longTail after the last. Callers tell the forms apart by
+// the number of lines.
+std::vector<std::string> lufilelines(std::string_view name, std::int32_t width,
+                                     std::string_view tail, std::string_view longTail);
+
 // A message that quotes a file name: one line head + name (blank-padded to width) + tail when the
 // name (trailing blanks removed) fits width, else head alone followed by the four pieces of the
 // name, the last one with the tail.

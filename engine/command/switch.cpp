@@ -147,15 +147,9 @@ After inputSwitch() {
         if (state.nesting) {
             luwrite(kErrors, {"+++FILE DOES NOT EXIST+++"});
         } else {
-            std::string missing = "DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME";
-            if (matchlentrim(kFileNameLength, name) <= kShortName) {
-                luwrite(kMessages, {"FILE " + std::string(name.substr(0, kShortName)), missing});
-            } else {
-                auto pieces = lunamepieces(name);
-                std::vector<std::string> lines{"FILE " + pieces[0], pieces[1], pieces[2], pieces[3],
-                                               missing};
-                luwrite(kMessages, lines);
-            }
+            std::vector<std::string> lines = lufilelines(name, kShortName, "", "");
+            lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
+            luwrite(kMessages, lines);
         }
         return After::Menu;
     }
