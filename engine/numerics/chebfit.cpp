@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 
 #include "engine/command/format.h"
 #include "engine/numerics/chebyshev.h"
-#include "engine/numerics/report.h"
 
 namespace zyfon {
 
@@ -37,10 +37,13 @@ struct FitCache {
 
 FitCache cache;
 
-// The order is capped with the list-directed line "Order was set to" and the value.
+// The order is capped with the list-directed line "Order was set to" and the value, written to
+// the process's standard output (not an engine unit).
 void capOrder(int& N) {
     if (N <= kChebFitMaxOrder) return;
-    numericsStandardOutput(" Order was set to" + format::integer(kChebFitMaxOrder, 12));
+    const std::string line = " Order was set to" + format::integer(kChebFitMaxOrder, 12) + "\n";
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
     N = kChebFitMaxOrder;
 }
 

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/text.h"
 #include "engine/numerics/misc.h"
 #include "engine/numerics/moments.h"
 #include "engine/numerics/polynomial.h"
-#include "engine/numerics/report.h"
 
 namespace zyfon {
 
@@ -39,7 +41,11 @@ int farTerms(int m) {
 }  // namespace
 
 void tpolycoef(double* c, int n) {
-    if (n > kChebColumns) numericsFatal("tschebyshev polynomial order is too large in tpolycoef");
+    if (n > kChebColumns) {
+        DUMPMODELANDSTOP(FixedText<kBridgeMessageLength>(
+                             "tschebyshev polynomial order is too large in tpolycoef")
+                             .view());
+    }
     if (n == 1) {
         c[0] = 1.0;
         return;
@@ -86,7 +92,7 @@ void chebprepare(int n, int& m) {
         const std::string lines[] = {
             "+++THE ORDER OF THE FAR-FIELD EXPANSION OF THE CHEBYCHEV POLYNOMIALS",
             "IS TOO LARGE; IT HAS BEEN REDUCED TO " + format::integer(kChebFarTerms, 6) + "+++"};
-        numericsErrorLines(lines);
+        luwrite(kErrors, lines);
         m = kChebFarTerms;
     }
     int column = n;
@@ -94,7 +100,7 @@ void chebprepare(int n, int& m) {
         const std::string lines[] = {
             "+++THE ORDER OF THE CHEBYCHEV POLYNOMIAL REQUESTED IS TOO HIGH;",
             "IT HAS BEEN REDUCED TO " + format::integer(kChebColumns, 6) + "+++"};
-        numericsErrorLines(lines);
+        luwrite(kErrors, lines);
         column = kChebColumns;
     }
     if (column < 1 || Misc.tready[column - 1]) return;

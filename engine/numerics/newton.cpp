@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/command/format.h"
-#include "engine/numerics/report.h"
+#include "engine/command/linegate.h"
 
 namespace zyfon {
 
@@ -12,19 +12,19 @@ namespace {
 
 constexpr int kPrintedPoints = 20;
 
-// The failure listing: f at 20 points from xmin to xmax, both values rounded to single precision
-// in two E14.6 fields.
+// The failure listing on the OUTPUT stream (mode 4): f at 20 points from xmin to xmax, both
+// values rounded to single precision in two E14.6 fields.
 void listFunction(const std::function<double(double)>& f, double xmin, double xmax) {
     const std::string header[] = {"PRINTOUT OF 20 FUNCTION VALUES IN NEWTON-RAPHSON ROUTINE",
                                   "      X          FUNCTION   "};
-    numericsMessageLines(header);
+    luwrite(kOutput, header);
     const double step = (xmax - xmin) / (kPrintedPoints - 1);
     for (int i = 0; i < kPrintedPoints; ++i) {
         const double x = (i == kPrintedPoints - 1) ? xmax : xmin + i * step;
         const float xs = static_cast<float>(x);
         const float fs = static_cast<float>(f(x));
         const std::string line[] = {format::exponent(xs, 14, 6) + format::exponent(fs, 14, 6)};
-        numericsMessageLines(line);
+        luwrite(kOutput, line);
     }
 }
 

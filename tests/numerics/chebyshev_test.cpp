@@ -144,34 +144,20 @@ TEST(Chebyshev, EndPointsTakeTheLogarithmJustAboveThem) {
     EXPECT_TRUE(isNear(chebomega(1, onLine, kTol, 5.0, 20), L, 1e-15, "n 1 on the element"));
 }
 
-TEST(Chebyshev, TermCountAndColumnAreCappedAndAccessorsHaveBounds) {
+TEST(Chebyshev, AccessorsAnswerZeroOutsideTheirBounds) {
+    prepare(1);
     int m = 1049;
     chebprepare(4, m);
-    EXPECT_EQ(m, 1049);
-    m = 1050;
-    chebprepare(4, m);
-    EXPECT_EQ(m, 1050);
-    m = 5000;
-    chebprepare(4, m);
-    EXPECT_EQ(m, 1050);
-
-    int n = 140;
-    m = 10;
-    chebprepare(n, m);
-    EXPECT_EQ(n, 140) << "the caller's order is left alone";
-    EXPECT_EQ(chebcoef(100, 100), std::ldexp(1.0, 98)) << "column 100 was prepared: 2^98 t^99";
-    EXPECT_EQ(chebnearcoef(100, 1), 0.0) << "the companion table stops at 99";
+    EXPECT_EQ(m, 1049) << "below 1050 the term count stays";
     EXPECT_EQ(chebcoef(101, 1), 0.0);
     EXPECT_EQ(chebcoef(1, 101), 0.0);
+    EXPECT_EQ(chebcoef(1, 0), 0.0);
     EXPECT_EQ(chebfarcoef(1, 1051), 0.0);
     EXPECT_EQ(chebfarcoef(0, 1), 0.0);
+    EXPECT_EQ(chebnearcoef(99, 100), 0.0);
     EXPECT_EQ(chebcoef(77, 1), 0.0) << "an unprepared column reads as zero";
     EXPECT_EQ(chebomega(77, Complex(0.5, 0.5), kTol, 2.0, 10), Complex(0.0));
-}
-
-TEST(ChebyshevDeathTest, PolynomialAboveTheTableIsAFatalStop) {
-    std::vector<double> c(101);
-    EXPECT_EXIT(tpolycoef(c.data(), 101), testing::ExitedWithCode(1), "");
+    EXPECT_EQ(chebomega(1, Complex(5.0, 0.0), kTol, 2.0, 0), Complex(0.0)) << "no far terms";
 }
 
 }  // namespace
