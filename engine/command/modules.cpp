@@ -6,6 +6,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/model/polygon_menu.h"
 
 namespace zyfon {
 
@@ -47,7 +48,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"SUPERBLOCK", ModuleInput::Menu, nullptr},
     {"BOXES", ModuleInput::None, nullptr},
     {"VAREL ELEMENT", ModuleInput::Menu, nullptr},
-    {"POLYGON", ModuleInput::Menu, nullptr},
+    {"POLYGON", ModuleInput::Menu, bnmainmenu},
     {"AQUITARD", ModuleInput::Menu, nullptr},
     {"STRING", ModuleInput::Menu, nullptr},
     {"VARDENS", ModuleInput::Menu, nullptr},

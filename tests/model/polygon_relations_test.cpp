@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/model/polygon_relations.h"
+#include "engine/model/polygon_store.h"
+#include "model/polygon_fixture.h"
+#include "numerics/near.h"
+
+namespace zyfon::test {
+namespace {
+
+using PolygonRelationsTest = PolygonStoreTest;
+
+struct SegmentCase {
+    const char* what;
+    Complex P, Q, A, B;
+    bool crosses;
+};
+
+TEST(PolygonSegmentCross, CrossesOnlyAwayFromTheEnds) {
+    const Complex A(-1, 0);
+    const Complex B(1, 0);
+    const std::vector<SegmentCase> cases = {
+        {"proper crossing", {0.25, -1}, {0.25, 1}, A, B, true},
+        {"ends at A", {-1, -1}, A, A, B, false},
+        {"through B", {1, -1}, {1, 1}, A, B, false},
+        {"starts on A-B", {0, 0}, {0, 1}, A, B, false},
+        {"ends on A-B", {0, 1}, {0, 0}, A, B, false},
+        {"short of A-B", {0, 2}, {0, 1}, A, B, false},
+        {"beyond B", {2, -1}, {2, 1}, A, B, false},
+        {"parallel", {-1, 1}, {1, 1}, A, B, false},
+        {"collinear within A-B", {-0.5, 0}, {0.5, 0}, A, B, false},
+        {"collinear apart", {2, 0}, {3, 0}, A, B, false},
+    };
+    for (const SegmentCase& c : cases) {
+        Complex X;
+        EXPECT_EQ(isTrue(lfbnsegcross(c.P, c.Q, c.A, c.B, X)), c.crosses) << c.what;
+    }
+    Complex X;
+    ASSERT_TRUE(isTrue(lfbnsegcross({0.25, -1}, {0.25, 3}, A, B, X)));
+    EXPECT_TRUE(isNear(X, Complex(0.25, 0), 1e-15));
+}
+
+TEST_F(PolygonRelationsTest, SegmentAgainstAPolygon) {
+    const int k = putPolygon(square(0, 0, 1), "SQ");
+    EXPECT_TRUE(isTrue(lfbnsegcrosspoly({0.5, 0.5}, {2, 0.5}, k)));
+    EXPECT_FALSE(isTrue(lfbnsegcrosspoly({0.25, 0.5}, {0.75, 0.5}, k)));
+    EXPECT_FALSE(isTrue(lfbnsegcrosspoly({2, 0.5}, {3, 0.5}, k)));
+}
+
+TEST_F(PolygonRelationsTest, FirstCrossingOfAPathStep) {
+    const int k = putPolygon(square(0, 0, 1), "SQ");
+    Complex X;
+    int side = 0;
+    // Across the whole square from the left: the nearest crossing is on side 4 (x = 0).
+    for (auto first : {bnfirstcross, bnfirstcross2}) {
+        ASSERT_TRUE(isTrue(first({-1, 0.5}, {3, 0.5}, {-2, 0.5}, {4, 0.5}, X, side, k)));
+        EXPECT_EQ(side, 4);
+        EXPECT_TRUE(isNear(X, Complex(0, 0.5), 1e-15));
+        EXPECT_FALSE(isTrue(first({-1, 2}, {3, 2}, {-2, 2}, {4, 2}, X, side, k)));
+    }
+    // A path that only touches the corner (0, 0), the square on one side of it, does not cross.
+    for (auto first : {bnfirstcross, bnfirstcross2}) {
+        EXPECT_FALSE(isTrue(first({-1, 1}, {1, -1}, {-2, 2}, {2, -2}, X, side, k)));
+    }
+}
+
+TEST_F(PolygonRelationsTest, SecondVariantCountsANodeOnceAsAnExit) {
+    const int k = putPolygon(square(0, 0, 1), "SQ");
+    Complex X;
+    int side = 0;
+    // Leaving through the corner (0, 0): counted on side 1, the side that starts there.
+    ASSERT_TRUE(isTrue(bnfirstcross2({0.5, 0.5}, {-1, -1}, {0.75, 0.75}, {-2, -2}, X, side, k)));
+    EXPECT_EQ(side, 1);
+    EXPECT_TRUE(isNear(X, Complex(0, 0), 1e-14));
+    EXPECT_FALSE(isTrue(lfbnsidecross2({0.5, 0.5}, {-1, -1}, {0.75, 0.75}, {-2, -2}, 4, k, X)));
+    // The first variant finds the corner from both sides that meet there.
+    EXPECT_TRUE(isTrue(lfbnsidecross({0.5, 0.5}, {-1, -1}, {0.75, 0.75}, {-2, -2}, 1, k, X)));
+    EXPECT_TRUE(isTrue(lfbnsidecross({0.5, 0.5}, {-1, -1}, {0.75, 0.75}, {-2, -2}, 4, k, X)));
+}
+
+struct ContainmentCase {
+    const char* what;
+    Nodes p, q;
+    bool inside;
+    bool crossing;
+};
+
+TEST_F(PolygonRelationsTest, PolygonInsidePolygon) {
+    const std::vector<ContainmentCase> cases = {
+        {"nested", square(1, 1, 1), square(0, 0, 4), true, false},
+        {"around", square(0, 0, 4), square(1, 1, 1), false, false},
+        {"overlapping", square(0, 0, 2), square(1, 1, 2), false, true},
+        {"apart", square(0, 0, 1), square(5, 5, 1), false, false},
+        {"touching with a node", {{0, 1}, {2, 1}, {1, 3}}, square(0, 0, 4), true, false},
+    };
+    for (const ContainmentCase& c : cases) {
+        bnreset();
+        const int p = putPolygon(c.p, "P");
+        const int q = putPolygon(c.q, "Q");
+        Logical crossing = kTrue;
+        EXPECT_EQ(isTrue(lfbninpoly(p, q, crossing)), c.inside) << c.what;
+        EXPECT_EQ(isTrue(crossing), c.crossing) << c.what;
+    }
+    Logical crossing = kTrue;
+    EXPECT_FALSE(isTrue(lfbninpoly(1, 1, crossing)));
+    EXPECT_FALSE(isTrue(crossing));
+}
+
+TEST_F(PolygonRelationsTest, SegmentAlongASide) {
+    const int k = putPolygon(square(0, 0, 1), "SQ");
+    int side = 0;
+    Logical same = kFalse;
+    Logical opposite = kFalse;
+    double length = 0;
+    double area = 0;
+    ASSERT_TRUE(isTrue(lfbnsegonside({0.75, 0}, {0.25, 0}, side, k, same, opposite, length, area)));
+    EXPECT_EQ(side, 1);
+    EXPECT_TRUE(isTrue(opposite));
+    EXPECT_FALSE(isTrue(same));
+    EXPECT_TRUE(isNear(length, 0.5, 1e-15));
+    EXPECT_TRUE(isNear(area, 1.0, 1e-15));
+    ASSERT_TRUE(isTrue(lfbnsegonside({1, 0.5}, {1, 3}, side, k, same, opposite, length, area)));
+    EXPECT_EQ(side, 2);
+    EXPECT_TRUE(isTrue(same));
+    EXPECT_TRUE(isNear(length, 0.5, 1e-15));
+    EXPECT_FALSE(isTrue(lfbnsegonside({0, 0.5}, {1, 0.5}, side, k, same, opposite, length, area)));
+    EXPECT_FALSE(isTrue(lfbnsegonside({1, 1}, {1, 3}, side, k, same, opposite, length, area)));
+}
+
+TEST_F(PolygonRelationsTest, SameNodesAndSideRange) {
+    putPolygon(square(0, 0, 1), "A");
+    putPolygon({{1, 1}, {0, 1}, {0, 0}, {1, 0}}, "B");
+    putPolygon(square(0, 0, 2), "C");
+    EXPECT_TRUE(isTrue(lfbnsamenodes(1, 2)));
+    EXPECT_FALSE(isTrue(lfbnsamenodes(1, 3)));
+    EXPECT_TRUE(isTrue(lfbnsiderange(3, 6, 4, 5)));
+    EXPECT_TRUE(isTrue(lfbnsiderange(1, 6, 4, 6)));  // 1 + 6 = 7 = last + 1
+    EXPECT_TRUE(isTrue(lfbnsiderange(6, 6, 1, 2)));  // 6 - 6 = 0 = first - 1
+    EXPECT_FALSE(isTrue(lfbnsiderange(3, 8, 6, 7)));
+}
+
+std::vector<Nodes> intersectionPieces(int p, int q) {
+    std::vector<Nodes> pieces;
+    bncutclear();
+    Logical done = kFalse;
+    for (int piece = 1; piece <= 20 && !isTrue(done); ++piece) {
+        Logical found = kFalse;
+        int call = piece;
+        bnintersect(call, p, q, found, done);
+        if (!isTrue(found)) continue;
+        Nodes nodes;
+        for (int j = 1; j <= bncutcount(); ++j) nodes.push_back(bncutpoint(j));
+        pieces.push_back(nodes);
+    }
+    return pieces;
+}
+
+void expectNodes(const Nodes& actual, const Nodes& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_TRUE(isNear(actual[i], expected[i], 1e-6, "node " + std::to_string(i + 1)));
+    }
+}
+
+TEST_F(PolygonRelationsTest, IntersectionOfTwoOverlappingSquares) {
+    const int p = putPolygon(square(0, 0, 2), "A");
+    const int q = putPolygon(square(1, 1, 2), "B");
+    bncutclear();
+    int piece = 1;
+    Logical found = kFalse;
+    Logical done = kTrue;
+    bnintersect(piece, p, q, found, done);
+    ASSERT_TRUE(isTrue(found));
+    EXPECT_FALSE(isTrue(done));
+    std::vector<Complex> nodes;
+    for (int j = 1; j <= bncutcount(); ++j) nodes.push_back(bncutpoint(j));
+    expectNodes(nodes, {{2, 1}, {2, 2}, {1, 2}, {1, 1}});
+    EXPECT_EQ(bncutpoint(0), bncutpoint(4));
+    EXPECT_EQ(bncutpoint(5), bncutpoint(1));
+    piece = 2;
+    bnintersect(piece, p, q, found, done);
+    EXPECT_FALSE(isTrue(found));
+    EXPECT_TRUE(isTrue(done));
+}
+
+TEST_F(PolygonRelationsTest, IntersectionOfNestedApartAndEqualPolygons) {
+    const int outer = putPolygon(square(0, 0, 4), "OUT");
+    const int inner = putPolygon({{1, 1}, {3, 1}, {2, 3}}, "IN");
+    const int apart = putPolygon(square(10, 10, 1), "APART");
+    const int twin = putPolygon({{4, 4}, {0, 4}, {0, 0}, {4, 0}}, "TWIN");
+
+    auto pieces = intersectionPieces(outer, inner);
+    ASSERT_EQ(pieces.size(), 1u);
+    expectNodes(pieces[0], {{1, 1}, {3, 1}, {2, 3}});
+
+    pieces = intersectionPieces(inner, outer);
+    ASSERT_EQ(pieces.size(), 1u);
+    expectNodes(pieces[0], {{1, 1}, {3, 1}, {2, 3}});
+
+    EXPECT_TRUE(intersectionPieces(outer, apart).empty());
+
+    pieces = intersectionPieces(outer, twin);
+    ASSERT_EQ(pieces.size(), 1u);
+    expectNodes(pieces[0], square(0, 0, 4));
+}
+
+// Clips a polygon by a convex counter-clockwise polygon (Sutherland-Hodgman): an independent
+// construction of the intersection whose area the pieces must add up to.
+Nodes clipByConvex(Nodes subject, const Nodes& clip) {
+    for (std::size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
+        const Complex a = clip[i];
+        const Complex b = clip[(i + 1) % clip.size()];
+        const auto left = [&](const Complex& z) { return std::imag(std::conj(b - a) * (z - a)); };
+        Nodes out;
+        for (std::size_t j = 0; j < subject.size(); ++j) {
+            const Complex s = subject[j];
+            const Complex e = subject[(j + 1) % subject.size()];
+            const double ls = left(s);
+            const double le = left(e);
+            if (ls >= 0) out.push_back(s);
+            if ((ls >= 0) != (le >= 0)) out.push_back(s + (e - s) * (ls / (ls - le)));
+        }
+        subject = out;
+    }
+    return subject;
+}
+
+struct AreaCase {
+    const char* what;
+    Nodes a, b;  // b convex
+    std::size_t pieces;
+};
+
+TEST_F(PolygonRelationsTest, IntersectionPiecesCoverTheClippedArea) {
+    const Nodes u = {{0, 0}, {5, 0}, {5, 4}, {4, 4}, {4, 1}, {1, 1}, {1, 4}, {0, 4}};
+    const std::vector<AreaCase> cases = {
+        {"square and diamond", square(0, 0, 2), {{1, -1}, {3, 1}, {1, 3}, {-1, 1}}, 1},
+        {"triangle over a corner", square(0, 0, 3), {{2, 2}, {5, 2.5}, {2.5, 5}}, 1},
+        {"U-shape and a bar", u, {{-1, 2}, {6, 2}, {6, 3}, {-1, 3}}, 2},
+    };
+    for (const AreaCase& c : cases) {
+        bnreset();
+        const int p = putPolygon(c.a, "A");
+        const int q = putPolygon(c.b, "B");
+        const auto pieces = intersectionPieces(p, q);
+        EXPECT_EQ(pieces.size(), c.pieces) << c.what;
+        double area = 0;
+        for (const Nodes& piece : pieces) area += shoelace(piece);
+        EXPECT_TRUE(isNear(area, shoelace(clipByConvex(c.a, c.b)), 1e-6, c.what));
+    }
+}
+
+TEST_F(PolygonRelationsTest, DrawsTheCutListClosed) {
+    putPolygon(square(0, 0, 2), "A");
+    putPolygon(square(1, 1, 2), "B");
+    const auto pieces = intersectionPieces(1, 2);
+    ASSERT_FALSE(pieces.empty());
+    std::vector<int> pens;
+    bncutclear();
+    int piece = 1;
+    Logical found = kFalse;
+    Logical done = kFalse;
+    bnintersect(piece, 1, 2, found, done);
+    bndrawcut([&](const ComplexF&, int pen) { pens.push_back(pen); });
+    EXPECT_EQ(pens, (std::vector<int>{0, 1, 1, 1, 1}));
+}
+
+}  // namespace
+}  // namespace zyfon::test
