@@ -50,7 +50,7 @@ class PolygonMenu {
     void run() {
         result_ = kTrue;
         const Menu menu({
-            .messages = MenuMessages::tight(kMenuName),
+            .messages = messages_,
             .entryPath = "poly#",
             .header = [this] { header(); },
             .commands = {{"INPU", [this] { return input(); }},
@@ -66,7 +66,6 @@ class PolygonMenu {
                          {"TSID", [] { return tolerance(qvbnstate().sideTolerance[0], "SIDES"); }},
                          {"TOL", [] { return tolerance(qvbnstate().tolerance, ""); }}},
         });
-        messages_ = menu.definition().messages;
         menu.run();
     }
 
@@ -280,8 +279,9 @@ class PolygonMenu {
         } else if (number < 0 && -number < count) {
             number = count + number;
         } else if (number < 0) {
+            // Two lines: one would be cut at the line width and lose what the entry is set to.
             luwrite(kErrors, {"+++YOU ARE ENTERING A BOUNDARY THAT DOES NOT EXIST; THERE ARE " +
-                              format::integer(count, 4) +
+                                  format::integer(count, 4),
                               " BOUNDARIES IN TOTAL. YOUR ENTRY IS SET TO 1+++"});
             number = 1;
         }
@@ -359,7 +359,7 @@ class PolygonMenu {
     Logical& result_;
     int& polygon_;
     int nodeLimit_;
-    MenuMessages messages_;
+    const MenuMessages messages_ = MenuMessages::tight(kMenuName);
     bool selected_ = false;  // SELECT was used in this call
     bool stored_ = false;    // a polygon was stored in this call
     int nodes_ = 0;          // nodes of the polygon being entered

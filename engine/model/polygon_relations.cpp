@@ -29,14 +29,43 @@ Complex cyclicNode(int j, int k) {
     return bnnode(((j - 1) % n + n) % n + 1, k);
 }
 
-bool sameStrictSign(double a, double b) {
-    return (a > 0.0 && b > 0.0) || (a < 0.0 && b < 0.0);
+// The crossing of the line through P and Q (local coordinates Z1, Z2 on A-B) with the line of
+// A-B: false when P and Q lie beyond the same end of A-B, on the same side of its line, or on a
+// line parallel to it (imaginary parts closer than `parallel`); else x, the local position of the
+// crossing on A-B, and X, the crossing point.
+bool lineCrossing(const Complex& Z1, const Complex& Z2, const Complex& A, const Complex& B,
+                  double parallel, double& x, Complex& X) {
+    if ((Z1.real() < -1.0 && Z2.real() < -1.0) || (Z1.real() > 1.0 && Z2.real() > 1.0)) {
+        return false;
+    }
+    const bool sameSide =
+        (Z1.imag() > 0.0 && Z2.imag() > 0.0) || (Z1.imag() < 0.0 && Z2.imag() < 0.0);
+    if (sameSide || std::abs(Z2.imag() - Z1.imag()) < parallel) return false;
+    x = Z1.real() - Z1.imag() * (Z2.real() - Z1.real()) / (Z2.imag() - Z1.imag());
+    X = zglobal(Complex(x, 0.0), A, B);
+    return true;
 }
 
-// Local position x on A-B of the crossing of the line P-Q with the line of A-B, from the local
-// coordinates Z1 of P and Z2 of Q.
-double crossingPosition(const Complex& Z1, const Complex& Z2) {
-    return Z1.real() - Z1.imag() * (Z2.real() - Z1.real()) / (Z2.imag() - Z1.imag());
+// Side j of polygon k with the local coordinates of the step's ends P and Q on it.
+struct SideStep {
+    Complex A;   // node j
+    Complex B;   // node j+1
+    Complex Z1;  // P
+    Complex Z2;  // Q
+};
+
+SideStep sideStep(const Complex& P, const Complex& Q, int j, int k) {
+    const Complex A = cyclicNode(j, k);
+    const Complex B = cyclicNode(j + 1, k);
+    return {A, B, zlocal(P, A, B), zlocal(Q, A, B)};
+}
+
+// A step end E on the side: the path passes through the side there when the points before and
+// after it lie on opposite sides of the side's line (imaginary parts of their local coordinates).
+Logical passesThrough(const Complex& E, double before, double after, Complex& X) {
+    if (before * after >= 0.0) return kFalse;
+    X = E;
+    return kTrue;
 }
 
 // The crossing point X lies at P (-1) or at Q (+1) of the step, within t.
@@ -82,14 +111,8 @@ Logical lfbnsegcross(const Complex& P, const Complex& Q, const Complex& A, const
         if ((Z1.real() > u && Z2.real() > u) || (Z1.real() < -u && Z2.real() < -u)) return kFalse;
         return toLogical((Z2.real() > u && Z1.real() > -u) || (Z1.real() < -u && Z2.real() < u));
     }
-    if ((Z1.real() < -1.0 && Z2.real() < -1.0) || (Z1.real() > 1.0 && Z2.real() > 1.0)) {
-        return kFalse;
-    }
-    if (sameStrictSign(Z1.imag(), Z2.imag()) || std::abs(Z2.imag() - Z1.imag()) < kParallel) {
-        return kFalse;
-    }
-    const double x = crossingPosition(Z1, Z2);
-    X = zglobal(Complex(x, 0.0), A, B);
+    double x = 0.0;
+    if (!lineCrossing(Z1, Z2, A, B, kParallel, x, X)) return kFalse;
     if (std::abs(x + 1.0) <= t || std::abs(x - 1.0) <= t) return kFalse;
     if (atStepEnd(X, P, Q, -1.0, t) || atStepEnd(X, P, Q, 1.0, t)) return kFalse;
     return toLogical(std::abs(x) <= 1.0);
@@ -107,27 +130,16 @@ Logical lfbnsegcrosspoly(const Complex& P, const Complex& Q, int k) {
 Logical lfbnsidecross(const Complex& P, const Complex& Q, const Complex& R, const Complex& S, int j,
                       int k, Complex& X) {
     const double t = tolerance();
-    const Complex A = cyclicNode(j, k);
-    const Complex B = cyclicNode(j + 1, k);
+    const auto [A, B, Z1, Z2] = sideStep(P, Q, j, k);
     X = Complex(0.0, 0.0);
     if (P == A && Q == B) return kFalse;
-    const Complex Z1 = zlocal(P, A, B);
-    const Complex Z2 = zlocal(Q, A, B);
     if (std::abs(Z1.imag()) < t && std::abs(Z2.imag()) < t) return kFalse;
     if (std::abs(Z1.imag()) < t && std::abs(Z1.real()) < 1.0) {
-        // The step starts on the side: it crosses when the path passes through the side at P.
-        if (zlocal(R, A, B).imag() * Z2.imag() < 0.0) {
-            X = P;
-            return kTrue;
-        }
-        return kFalse;
+        // The step starts on the side.
+        return passesThrough(P, zlocal(R, A, B).imag(), Z2.imag(), X);
     }
-    if ((Z1.real() < -1.0 && Z2.real() < -1.0) || (Z1.real() > 1.0 && Z2.real() > 1.0)) {
-        return kFalse;
-    }
-    if (std::abs(Z2.imag() - Z1.imag()) < t || sameStrictSign(Z1.imag(), Z2.imag())) return kFalse;
-    const double x = crossingPosition(Z1, Z2);
-    X = zglobal(Complex(x, 0.0), A, B);
+    double x = 0.0;
+    if (!lineCrossing(Z1, Z2, A, B, t, x, X)) return kFalse;
     Logical result = toLogical(std::abs(x) <= 1.0);
     const bool atA = std::abs(x + 1.0) <= t;
     const bool atB = std::abs(x - 1.0) <= t;
@@ -153,12 +165,9 @@ Logical lfbnsidecross(const Complex& P, const Complex& Q, const Complex& R, cons
 Logical lfbnsidecross2(const Complex& P, const Complex& Q, const Complex& R, const Complex& S,
                        int j, int k, Complex& X) {
     const double t = tolerance();
-    const Complex A = cyclicNode(j, k);
-    const Complex B = cyclicNode(j + 1, k);
+    const auto [A, B, Z1, Z2] = sideStep(P, Q, j, k);
     X = Complex(0.0, 0.0);
     if (P == A && Q == B) return kFalse;
-    const Complex Z1 = zlocal(P, A, B);
-    const Complex Z2 = zlocal(Q, A, B);
     if (std::abs(Z1.imag()) < t && std::abs(Z2.imag()) < t) {
         // The step runs along the side's line.
         if ((Z1.real() > 1.0 && Z2.real() > 1.0) || (Z1.real() < -1.0 && Z2.real() < -1.0)) {
@@ -174,19 +183,11 @@ Logical lfbnsidecross2(const Complex& P, const Complex& Q, const Complex& R, con
         return result;
     }
     if (std::abs(Z2.imag()) < t && std::abs(Z2.real()) < 1.0) {
-        // The step ends on the side: it crosses when the path passes through the side at Q.
-        if (zlocal(P, A, B).imag() * zlocal(S, A, B).imag() < 0.0) {
-            X = Q;
-            return kTrue;
-        }
-        return kFalse;
+        // The step ends on the side.
+        return passesThrough(Q, zlocal(P, A, B).imag(), zlocal(S, A, B).imag(), X);
     }
-    if ((Z1.real() < -1.0 && Z2.real() < -1.0) || (Z1.real() > 1.0 && Z2.real() > 1.0)) {
-        return kFalse;
-    }
-    if (std::abs(Z2.imag() - Z1.imag()) < t || sameStrictSign(Z1.imag(), Z2.imag())) return kFalse;
-    const double x = crossingPosition(Z1, Z2);
-    X = zglobal(Complex(x, 0.0), A, B);
+    double x = 0.0;
+    if (!lineCrossing(Z1, Z2, A, B, t, x, X)) return kFalse;
     Logical result = toLogical(std::abs(x) <= 1.0);
     if (std::abs(x - 1.0) <= t) {
         // A node is counted once, as the start of its next side.

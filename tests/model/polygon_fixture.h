@@ -73,16 +73,19 @@ inline double boundaryDistance(const Complex& z, const Nodes& nodes) {
     return best;
 }
 
-// An empty store with its default tolerances and switches before every test.
+// An empty store with its default tolerances and switches.
+inline void resetPolygonStore() {
+    bnsetinvalidatehook(nullptr);
+    bnreset();
+    qvbnstate().nodeTolerance[0] = 1e-7;
+    qvbnstate().sideTolerance[0] = 0.0;
+    qvbn().draw = kFalse;
+}
+
+// An empty store before every test.
 class PolygonStoreTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        bnsetinvalidatehook(nullptr);
-        bnreset();
-        qvbnstate().nodeTolerance[0] = 1e-7;
-        qvbnstate().sideTolerance[0] = 0.0;
-        qvbn().draw = kFalse;
-    }
+    void SetUp() override { resetPolygonStore(); }
     void TearDown() override {
         bnsetinvalidatehook(nullptr);
         bnreset();

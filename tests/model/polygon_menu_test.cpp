@@ -20,6 +20,8 @@ using ::testing::Not;
 
 class PolygonMenuTest : public ::testing::Test {
   protected:
+    void SetUp() override { resetPolygonStore(); }
+
     batch::RunResult run(std::vector<std::string> lines) {
         return session_.runLines(std::move(lines));
     }
@@ -47,7 +49,7 @@ class PolygonMenuTest : public ::testing::Test {
         return buffer.substr(0, length);
     }
 
-    batch::HeadlessSession session_;
+    batch::HeadlessSession session_{{.helpDirectory = ZYFON_SOURCE_DIR "/help"}};
 };
 
 TEST_F(PolygonMenuTest, ModelScriptEntersAPolygonAndReturnRecomputes) {
@@ -69,6 +71,30 @@ TEST_F(PolygonMenuTest, ShowsItsHeaderAndNodePrompt) {
     EXPECT_THAT(result.text, HasSubstr("<INPUT>(KEY)<SELECT>[+/-NR]<DRAW>(<ON>/<OFF>)<AREA>"
                                        "(POLYG.NR.)"));
     EXPECT_THAT(result.text, HasSubstr("(X,Y)[[LABEL]]<COMMAND>"));
+}
+
+TEST_F(PolygonMenuTest, ReadsAModelScriptFromACommandFile) {
+    const auto result = session_.runFile(ZYFON_TEST_DATA_DIR "/polygon_script.dat");
+    // The refused key: its node line falls into the menu and is reported.
+    EXPECT_THAT(result.text, HasSubstr("+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, "
+                                       "PLEASE RE-ENTER+++"));
+    EXPECT_THAT(result.text, HasSubstr("  1 1\n+++ILLEGAL COMMAND IN POLYGON+++"));
+    // Clockwise zone2 is stored counter-clockwise: its area is positive.
+    EXPECT_THAT(result.text, HasSubstr(" POLYGON NUMBER    2 AREA=   5.00000E+03"));
+    EXPECT_THAT(result.text, HasSubstr("POINT INSIDE POLYGON NR    2 X Y AVERAGE   6.33333E+02  "
+                                       "6.66667E+02"));
+    ASSERT_EQ(bnnpolygons(), 2);
+    EXPECT_EQ(key(1), "zone1");
+    EXPECT_EQ(key(2), "zone2");
+    EXPECT_EQ(qvbn().selected, 2);
+    bnrecompute();
+    EXPECT_EQ(bnarea(1), 250000.0);
+}
+
+TEST_F(PolygonMenuTest, HelpListsTheCommands) {
+    const auto result = run({"polygon", "help", "return"});
+    EXPECT_THAT(result.text, HasSubstr("SELECT [+/-NR]"));
+    EXPECT_THAT(result.text, Not(HasSubstr("NOT ON LINE")));
 }
 
 TEST_F(PolygonMenuTest, TooFewNodesAreNotStored) {
@@ -112,8 +138,8 @@ TEST_F(PolygonMenuTest, SelectCountsBackFromTheLastPolygon) {
     const std::vector<Case> cases = {
         {"sele -1", 2, ""},
         {"sele -3", 1,
-         "+++YOU ARE ENTERING A BOUNDARY THAT DOES NOT EXIST; THERE ARE    3 BOUNDARIES IN TOTAL. "
-         "YOUR ENTRY IS SET TO 1+++"},
+         "+++YOU ARE ENTERING A BOUNDARY THAT DOES NOT EXIST; THERE ARE    3\n"
+         " BOUNDARIES IN TOTAL. YOUR ENTRY IS SET TO 1+++"},
         {"sele 7", 3, "SELECTED SO FAR IS      3; YOUR SELECTION IS SET TO THISNUMBER+++"},
         {"sele", 3, ""},
         {"sele 0", 3, ""},
@@ -121,7 +147,9 @@ TEST_F(PolygonMenuTest, SelectCountsBackFromTheLastPolygon) {
     for (const Case& c : cases) {
         const auto result = run({"polygon", "sele 1", c.line, "return"});
         EXPECT_EQ(qvbn().selected, c.selected) << c.line;
-        if (!c.message.empty()) EXPECT_THAT(result.text, HasSubstr(c.message)) << c.line;
+        if (!c.message.empty()) {
+            EXPECT_THAT(result.text, HasSubstr(c.message)) << c.line;
+        }
     }
     const auto seven = run({"polygon", "sele 7", "return"});
     EXPECT_THAT(seven.text, HasSubstr("+++YOU HAVE SELECTED A POLYGON THAT DOES NOT EXIST; THE "
@@ -146,7 +174,7 @@ TEST_F(PolygonMenuTest, RefusedKeysEnterNothing) {
         {"arel", "+++THE POLYGON KEY \"AREL\" IS RESERVED FOR AREA-SINKS, PLEASE RE-ENTER+++"},
         {"AREL", "+++THE POLYGON KEY \"AREL\" IS RESERVED FOR AREA-SINKS, PLEASE RE-ENTER+++"},
         {std::string(33, 'k'), "+++MAXIMUM LENGTH OF KEY IS    32 CHARACTERS; ENTRY TRUNCATED+++"},
-        {"first", "+++THE KEY                            first IS A DUPLICATE; "},
+        {"first", "+++THE KEY                            first IS A DUPLICATE;"},
     };
     run(script({polygonLines("first", square(0, 0, 1))}));
     for (const Case& c : cases) {
@@ -167,9 +195,9 @@ TEST_F(PolygonMenuTest, RefusedKeysEnterNothing) {
 
 TEST_F(PolygonMenuTest, CoincidingNodesAreRefusedAndTheListGoesOn) {
     const auto result =
-        run(script({{"input tri", "0 0", "0 0", "1 0", "0 0", "1 0", "0 1", "0 0", "x 1"}}));
-    EXPECT_THAT(result.text, HasSubstr("+++LAST NODE ENTERED, AT  0.00000D+00 0.00000D+00 "
-                                       "COINCIDES "));
+        run(script({{"input tri", "0 0", "0 0", "1 0", "0 0", "1 0", "0 1", "0 0"}}));
+    EXPECT_THAT(result.text, HasSubstr("+++LAST NODE ENTERED, AT   0.00000D+00  0.00000D+00 "
+                                       "COINCIDES\n"));
     EXPECT_THAT(result.text, HasSubstr("   WITH NODE NUMBER      1; PLEASE RE-ENTER+++"));
     EXPECT_THAT(result.text, HasSubstr("   WITH NODE NUMBER      2; PLEASE RE-ENTER+++"));
     ASSERT_EQ(bnnpolygons(), 1);
