@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/session.h"
+#include "engine/command/match.h"
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
 #include "model/polygon_fixture.h"
@@ -89,6 +90,32 @@ TEST_F(PolygonMenuTest, ReadsAModelScriptFromACommandFile) {
     EXPECT_EQ(qvbn().selected, 2);
     bnrecompute();
     EXPECT_EQ(bnarea(1), 250000.0);
+}
+
+TEST_F(PolygonMenuTest, KeysAreFoundByTheWordsOfTheCommandLine) {
+    putPolygon(square(0, 0, 1), "zone1");
+    putPolygon(square(2, 0, 1), "Zone2");
+    Match.ALINE.assign("poly zone1 ZONE1 zone2 zone Xinf inf");
+    matchsplit();
+    struct Case {
+        int word;
+        int polygon;
+        bool error;
+    };
+    // A capital in a key also matches the small letter, not the other way round; "inf" as the
+    // second to fourth characters of an unknown key names the infinite outer domain.
+    for (const Case& c : std::vector<Case>{{2, 1, false},
+                                           {3, -1, true},
+                                           {4, 2, false},
+                                           {5, -1, true},
+                                           {6, 0, true},
+                                           {7, -1, true}}) {
+        Match.LERROR = kFalse;
+        int polygon = 99;
+        bnfindkey(c.word, polygon);
+        EXPECT_EQ(polygon, c.polygon) << c.word;
+        EXPECT_EQ(isTrue(Match.LERROR), c.error) << c.word;
+    }
 }
 
 TEST_F(PolygonMenuTest, HelpListsTheCommands) {
