@@ -59,7 +59,9 @@ Complex zglobal(Complex Z, Complex a, Complex b) {
 ComplexF zlocals(ComplexF z, ComplexF a, ComplexF b) {
     const ComplexF numerator = 2.0f * z - (a + b);
     const ComplexF d = b - a;
-    return numerator / d;
+    // The single-precision quotient as the compiler's complex division forms it: in double, then
+    // rounded (stated here so the result does not depend on the runtime's division routine).
+    return ComplexF(Complex(numerator) / Complex(d));
 }
 
 Complex zlocalderiv(Complex /*z*/, Complex a, Complex b) {

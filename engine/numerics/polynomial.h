@@ -16,9 +16,11 @@ namespace zyfon {
 
 // Segment maps. a and b are the segment's end points, z a point of the plane, Z its local
 // coordinate: Z = -1 at a, +1 at b, 0 at the midpoint, Im Z > 0 left of the direction a -> b.
-Complex zlocal(Complex z, Complex a, Complex b);       // (2z - a - b) / (b - a)
-Complex zglobal(Complex Z, Complex a, Complex b);      // ((b - a) Z + a + b) / 2
-ComplexF zlocals(ComplexF z, ComplexF a, ComplexF b);  // zlocal, single precision
+Complex zlocal(Complex z, Complex a, Complex b);   // (2z - a - b) / (b - a)
+Complex zglobal(Complex Z, Complex a, Complex b);  // ((b - a) Z + a + b) / 2
+// zlocal in single precision: 2z - (a + b) and b - a in single precision, their quotient formed
+// in double and rounded to single.
+ComplexF zlocals(ComplexF z, ComplexF a, ComplexF b);
 Complex zlocalderiv(Complex z, Complex a, Complex b);  // dZ/dz = 2 / (b - a); z is not used
 double zreal(Complex z);                               // Re z, as the imaginary part of i z
 
