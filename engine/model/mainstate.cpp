@@ -3,8 +3,12 @@
 #include <string_view>
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/layer_check.h"
 
 namespace zyfon {
 
@@ -17,6 +21,42 @@ constexpr std::string_view kDefaultTimeName = "dflttmfn";
 
 std::int32_t mngetlayer() {
     return QvMn.activeLayer;
+}
+
+void mnsetlayer(std::int32_t layer) {
+    mnputlayer(layer, kTrue, kTrue);
+}
+
+void mnputlayer(std::int32_t& layer, Logical engageUser, Logical updateGui) {
+    if (layer == QvMn.activeLayer) return;
+    if (layer > aqnlayers()) {
+        bool cancelled = false;
+        if (isTrue(engageUser)) {
+            luwrite(kMessages, {"YOU ARE ATTEMPTING TO ADD A NEW LAYER (NUMBER " +
+                                format::integer(layer, 2) + ") TO THE MODEL..."});
+            if (isTrue(lfmatchyes())) {
+                luwrite(kMessages, {"LAYER CHANGED TO " + format::integer(layer, 2) +
+                                        "; PLEASE SPECIFY PROPERTIES FOR THIS NEW LAYER IN THE ",
+                                    "AQUIFER AND REFERENCE MODULES"});
+            } else {
+                cancelled = true;
+                luwrite(kMessages, {"LAYER CHANGE CANCELLED, ACTIVE AQUIFER RESTORED TO LAYER " +
+                                    format::integer(QvMn.activeLayer, 2)});
+            }
+        }
+        if (cancelled) {
+            layer = QvMn.activeLayer;
+        } else {
+            layer = aqchecklayer(layer);
+            lfaqlayersok(kFalse, kFalse);
+        }
+    } else if (layer < 1) {
+        layer = aqchecklayer(layer);
+    }
+    if (layer != QvMn.activeLayer) {
+        QvMn.activeLayer = layer;
+        if (isTrue(updateGui)) NOTIFYGUILAYER();
+    }
 }
 
 Logical lfmnleakupper() {
@@ -58,6 +98,20 @@ void mnsetuserlevel(float level, Logical atTop, Logical atBase) {
     QvMn.userLevel = level;
     QvMn.userLevelAtTop = atTop;
     QvMn.userLevelAtBase = atBase;
+}
+
+Logical lfmnuserlevel(float& level, Logical& atTop, Logical& atBase) {
+    if (isTrue(QvMn.userLevelSet)) {
+        level = QvMn.userLevel;
+        atTop = QvMn.userLevelAtTop;
+        atBase = QvMn.userLevelAtBase;
+        return kTrue;
+    }
+    const auto layer = static_cast<std::size_t>(QvMn.activeLayer);
+    level = static_cast<float>(QvAq.base[layer] + QvAq.thickness[layer]);
+    atTop = kTrue;
+    atBase = kFalse;
+    return kFalse;
 }
 
 void tmsettime(double t) {

@@ -4,21 +4,22 @@
 // `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level
 // and the comma switch of the command tokenizer; `QvMnTm` holds the model time, the time step,
 // the number of steps and the time-function name of transient runs. Only a change of the active
-// layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER).
-//
-// FIXME(model): changing the active layer (mnsetlayer / mnputlayer) and the user level's
-// default (lfmnuserlevel) need the aquifer family's layer count and layer checks; they belong
-// here and come with the aquifer model.
+// layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER). The whole-model
+// reset touches only the active layer and the leakage switch; time, time-function name and user
+// level survive it.
 #pragma once
 
 #include <cstdint>
 
+#include <span>
+#include <string_view>
+
 #include "engine/command/text.h"
 #include "engine/command/types.h"
+#include "engine/model/limits.h"
 
 namespace zyfon {
 
-inline constexpr std::int32_t kMaxLayers = 6;
 inline constexpr std::int32_t kTimeNameLength = 256;
 
 struct QvMnRecord {
@@ -49,6 +50,13 @@ extern QvMnTmRecord QvMnTm;
 
 // Active layer and leakage boundary.
 std::int32_t mngetlayer();
+// mnputlayer(layer, engage user, notify front end).
+void mnsetlayer(std::int32_t layer);
+// Makes the layer active. A layer beyond those in use is added (after the YES/NO question when
+// engageUser is true; refused, the active layer stays) and the layer system is checked quietly; a
+// layer outside 1..6 is clamped by the aquifer's layer check. layer comes back as the layer made
+// active. Only a change is announced to the front end, and only when updateGui is true.
+void mnputlayer(std::int32_t& layer, Logical engageUser, Logical updateGui);
 Logical lfmnleakupper();
 // The layer whose upper boundary carries the evaluated leakage: the active layer, or the one
 // below it when the lower boundary is chosen (7 below layer 6).
@@ -64,6 +72,9 @@ void mnsetcommasep(Logical on);
 
 // User evaluation level, written by the GRID module's elevation command.
 void mnsetuserlevel(float level, Logical atTop, Logical atBase);
+// True when a user level is set, with the level and its flags; otherwise false with the active
+// layer's global top (at top true).
+Logical lfmnuserlevel(float& level, Logical& atTop, Logical& atBase);
 
 // Model time of transient runs.
 void tmsettime(double t);

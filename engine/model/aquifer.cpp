@@ -1,0 +1,599 @@
+#include "engine/model/aquifer.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/model/density_queries.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/measured_heads.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+QvAqRecord QvAq;
+
+namespace {
+
+constexpr double kDefaultK = 1.0;
+constexpr double kDefaultThickness = 10.0;
+constexpr double kDefaultPorosity = 0.3;
+constexpr double kDefaultBedThickness = 1.0;
+constexpr double kDefaultNodeTolerance = 1e-5;
+
+// Remembered answers, valid until the aquifer data change (aqdatachanged).
+struct InEntryCache {
+    Complex point{1e15, 1e15};
+    int entry = 100000;
+    Logical inside = kFalse;
+};
+InEntryCache inEntryCache;
+
+struct FindLayerCache {
+    float x = 1e25f, y = 1e25f, z = 1e25f;
+    int layer = 0;
+};
+FindLayerCache findLayerCache;
+
+bool validLayer(int layer) {
+    return layer >= 1 && layer <= kMaxLayers;
+}
+
+// z lies inside the polygon of the entry (a point on a node within the node tolerance counts).
+Logical lfaqinentry(Complex z, int entry) {
+    if (z == inEntryCache.point && entry == inEntryCache.entry) return inEntryCache.inside;
+    Logical inside = kFalse;
+    if (entry >= 1 && entry <= QvAq.entryCount) {
+        const int polygon = QvAq.entries[static_cast<std::size_t>(entry)].polygon;
+        if (polygon >= 1 && polygon <= bnnpolygons()) {
+            inside = lfbninsidepoly(z, polygon, QvAq.nodeTolerance);
+        }
+    }
+    inEntryCache = {z, entry, inside};
+    return inside;
+}
+
+const AquiferEntry& entryOf(int entry) {
+    return QvAq.entries[static_cast<std::size_t>(entry)];
+}
+
+double polygonArea(int entry) {
+    return bnarea(entryOf(entry).polygon);
+}
+
+// The smallest entry of the layer that contains z (the earliest among equal areas); 0 when none.
+int smallestEntry(int layer, Complex z) {
+    int chosen = 0;
+    double chosenArea = 0.0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
+        const double area = polygonArea(e);
+        if (chosen == 0 || area < chosenArea) {
+            chosen = e;
+            chosenArea = area;
+        }
+    }
+    return chosen;
+}
+
+// The value of the aquifer point of the kind whose polygon is the smallest that contains z
+// (the earliest among equal areas), else the layer's own value.
+double pointProperty(int kind, int layer, Complex z, double layerValue) {
+    if (!validLayer(layer)) return layerValue;
+    double value = layerValue;
+    bool found = false;
+    double foundArea = 0.0;
+    for (int i : QvAq.kindList[static_cast<std::size_t>(kind)][static_cast<std::size_t>(layer)]) {
+        const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
+        if (!isTrue(lfaqinentry(z, p.entry))) continue;
+        const double area = polygonArea(p.entry);
+        if (!found || area < foundArea) {
+            found = true;
+            foundArea = area;
+            value = p.value;
+        }
+    }
+    return value;
+}
+
+double layerValue(const PerLayer<double>& values, int layer) {
+    return validLayer(layer) ? values[static_cast<std::size_t>(layer)] : 0.0;
+}
+
+// The saturated thickness at z and the base there, in single precision.
+void saturatedThickness(int layer, ComplexF z, float& base, float& thickness) {
+    float k = 0.0f;
+    float h = 0.0f;
+    float porosity = 0.0f;
+    aqpropertiessp(layer, z, base, k, h, porosity);
+    const float phi = mnphisp(layer, z);
+    const float head = aqheadofphisp(phi, k, base, h);
+    thickness = h;
+    if (head - base < h) thickness = head - base;
+    const float smallest = 1e15f * 1e-25f;
+    if (thickness < smallest) thickness = 0.01f;
+}
+
+// Stores the layer's defaults and forgets the local data.
+void clearLocalData() {
+    QvAq.entryCount = 0;
+    QvAq.pointCount = 0;
+    QvAq.kindCount.fill(0);
+    for (AquiferEntry& e : QvAq.entries) e = AquiferEntry{};
+    for (AquiferPoint& p : QvAq.points) {
+        p.entry = 1;
+        p.label.blank();
+    }
+    for (auto& perLayer : QvAq.kindList) {
+        for (auto& list : perLayer) list.clear();
+    }
+    for (int l = 1; l <= kMaxLayers; ++l) {
+        const auto i = static_cast<std::size_t>(l);
+        QvAq.k[i] = kDefaultK;
+        QvAq.thickness[i] = kDefaultThickness;
+        QvAq.porosity[i] = kDefaultPorosity;
+    }
+    for (int b = 1; b <= kMaxBoundaries; ++b) {
+        QvAq.bedThickness[static_cast<std::size_t>(b)] = kDefaultBedThickness;
+    }
+}
+
+// FIXME(solver): the solver's invalidation of the current solution (soinvalidate) belongs here
+// once the solver exists; until then the only solved values the aquifer change affects are the
+// entries' own constants.
+void invalidateSolution() {
+    aqresetstrengths();
+}
+
+}  // namespace
+
+// --- Head and potential -------------------------------------------------------------------------
+
+double aqphiofhead(double head, double k, double thickness, double base) {
+    const double d = head - base;
+    if (d <= 0.0) return 0.0;
+    if (d <= thickness) return 0.5 * k * d * d;
+    return k * thickness * d - 0.5 * k * thickness * thickness;
+}
+
+double aqheadofphi(double phi, double k, double thickness, double base) {
+    if (phi <= 0.0) return base;
+    const double c = 0.5 * k * thickness * thickness;
+    if (!(c > 0.0)) return base;
+    if (phi <= c) return std::sqrt(2.0 * phi / k) + base;
+    return (phi + c) / (k * thickness) + base;
+}
+
+float aqheadofphisp(float phi, float k, float base, float thickness) {
+    if (phi <= 0.0f) return base;
+    const float c = 0.5f * k * thickness * thickness;
+    if (!(c > 0.0f)) return base;
+    if (phi <= c) return std::sqrt(2.0f * phi / k) + base;
+    return (phi + c) / (k * thickness) + base;
+}
+
+double aqphifromhead(int layer, double head, Complex z) {
+    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
+    aqproperties(layer, z, k, h, b, n);
+    if (isTrue(lfvqactive(layer))) {
+        return vqphifromhead(layer, z.real(), z.imag(), b + h, head, k, h, b);
+    }
+    return aqphiofhead(head, k, h, b);
+}
+
+float aqphifromheadsp(int layer, float head, ComplexF z) {
+    return static_cast<float>(aqphifromhead(layer, static_cast<double>(head), Complex(z)));
+}
+
+double aqheadfromphi(int layer, double phi, Complex z) {
+    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
+    aqproperties(layer, z, k, h, b, n);
+    if (isTrue(lfvqactive(layer))) {
+        return vqheadfromphi(layer, z.real(), z.imag(), b + h, phi, k, h, b);
+    }
+    return aqheadofphi(phi, k, h, b);
+}
+
+float aqheadfromphisp(int layer, float phi, ComplexF z) {
+    return static_cast<float>(aqheadfromphi(layer, static_cast<double>(phi), Complex(z)));
+}
+
+// --- Properties at a point ----------------------------------------------------------------------
+
+void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
+                  double& porosity) {
+    if (const int e = smallestEntry(layer, z); e > 0) {
+        const AquiferEntry& entry = entryOf(e);
+        k = entry.k;
+        thickness = entry.thickness;
+        base = entry.base;
+        porosity = entry.porosity;
+        return;
+    }
+    k = layerValue(QvAq.k, layer);
+    thickness = layerValue(QvAq.thickness, layer);
+    base = layerValue(QvAq.base, layer);
+    porosity = layerValue(QvAq.porosity, layer);
+}
+
+void aqpropertiessp(int layer, ComplexF z, float& base, float& k, float& thickness,
+                    float& porosity) {
+    double kd = 0.0, hd = 0.0, bd = 0.0, nd = 0.0;
+    aqproperties(layer, Complex(z), kd, hd, bd, nd);
+    base = static_cast<float>(bd);
+    k = static_cast<float>(kd);
+    thickness = static_cast<float>(hd);
+    porosity = static_cast<float>(nd);
+}
+
+double aqpermeability(int layer, Complex z) {
+    return pointProperty(kPointConductivity, layer, z, layerValue(QvAq.k, layer));
+}
+
+double aqthickness(int layer, Complex z) {
+    return pointProperty(kPointThickness, layer, z, layerValue(QvAq.thickness, layer));
+}
+
+double aqbase(int layer, Complex z) {
+    return pointProperty(kPointBase, layer, z, layerValue(QvAq.base, layer));
+}
+
+double aqporosity(int layer, Complex z) {
+    return pointProperty(kPointPorosity, layer, z, layerValue(QvAq.porosity, layer));
+}
+
+float aqpermeabilitysp(int layer, ComplexF z) {
+    return static_cast<float>(aqpermeability(layer, Complex(z)));
+}
+
+float aqbasesp(int layer, ComplexF z) {
+    return static_cast<float>(aqbase(layer, Complex(z)));
+}
+
+float aqbase2sp(int layer, ComplexF z) {
+    return aqbasesp(layer, z);
+}
+
+double aqlayerthickness(int n, Complex z) {
+    if (n >= 1) return aqthickness(n, z);
+    const int m = -n;
+    if (m == 1) return 1.0;
+    double k = 0.0, h = 0.0, b = 0.0, porosity = 0.0;
+    aqproperties(m, z, k, h, b, porosity);
+    return aqbase(m - 1, z) - (b + h);
+}
+
+float aqlayerthicknesssp(int n, ComplexF z) {
+    return static_cast<float>(aqlayerthickness(n, Complex(z)));
+}
+
+float aqporositysp(int n, ComplexF z) {
+    if (n > 0) return static_cast<float>(aqporosity(n, Complex(z)));
+    float porosity = 0.0f;
+    forEachFamily(orders::kBoundaryPorosity, [&](const FamilyEntry& f) {
+        if (porosity == 0.0f && f.boundary.porosity.present()) porosity = f.boundary.porosity(n, z);
+    });
+    if (porosity != 0.0f) return porosity;
+    return static_cast<float>(QvAq.boundaryPorosity);
+}
+
+double aqtransmissivity(int layer, double head, Complex z) {
+    double k = 0.0, h = 0.0, b = 0.0, porosity = 0.0;
+    aqproperties(layer, z, k, h, b, porosity);
+    return aqtransmissivityofhead(head, k, h, b);
+}
+
+float aqtransmissivitysp(int layer, float head, ComplexF z) {
+    return static_cast<float>(aqtransmissivity(layer, static_cast<double>(head), Complex(z)));
+}
+
+double aqtransmissivityofhead(double head, double k, double thickness, double base) {
+    const double d = head - base;
+    if (d > thickness) return k * thickness;
+    if (d > 0.0) return k * d;
+    return 0.0;
+}
+
+float aqtransmissivityofheadsp(float head, float k, float thickness, float base) {
+    const float d = head - base;
+    if (d > thickness) return k * thickness;
+    if (d > 0.0f) return k * d;
+    return 0.0f;
+}
+
+double aqtop(int layer, Complex z) {
+    double k = 0.0, h = 0.0, b = 0.0, porosity = 0.0;
+    aqproperties(layer, z, k, h, b, porosity);
+    return b + h;
+}
+
+float aqtopsp(int layer, ComplexF z) {
+    return static_cast<float>(aqtop(layer, Complex(z)));
+}
+
+float aqsatthicknesssp(int layer, ComplexF z) {
+    float base = 0.0f;
+    float thickness = 0.0f;
+    saturatedThickness(layer, z, base, thickness);
+    return thickness;
+}
+
+float aqsurfacesp(int layer, ComplexF z) {
+    float base = 0.0f;
+    float thickness = 0.0f;
+    saturatedThickness(layer, z, base, thickness);
+    return base + thickness;
+}
+
+int aqfindlayer(float x, float y, float z) {
+    if (x == findLayerCache.x && y == findLayerCache.y && z == findLayerCache.z) {
+        return findLayerCache.layer;
+    }
+    int code = 0;
+    for (int l = 1; l <= QvAq.layers; ++l) {
+        float b = 0.0f, k = 0.0f, h = 0.0f, porosity = 0.0f;
+        aqpropertiessp(l, ComplexF(x, y), b, k, h, porosity);
+        if (z >= b) {
+            code = z > b + h ? 1 - l : l;
+            break;
+        }
+    }
+    findLayerCache = {x, y, z, code};
+    return code;
+}
+
+double aqboundaryporosity() {
+    return QvAq.boundaryPorosity;
+}
+
+float aqzerosp(float) {
+    return 0.0f;
+}
+
+float aqzero2sp(float) {
+    return 0.0f;
+}
+
+// --- Counts and checks --------------------------------------------------------------------------
+
+int aqnlayers() {
+    return QvAq.layers;
+}
+
+int aqnboundaries() {
+    return QvAq.layers - 1;
+}
+
+int aqmaxlayers() {
+    return kMaxLayers;
+}
+
+int aqchecklayer(int n) {
+    int checked = n;
+    if (n < 1) {
+        luwrite(kErrors, {"+++LAYER NUMBER MUST BE GREATER THAN 1; IT IS SET TO 1 NOW+++"});
+        checked = 1;
+    } else if (n > kMaxLayers) {
+        luwrite(kErrors, {"+++LAYER NUMBER MUST BE LESS THAN " + format::integer(kMaxLayers + 1, 2),
+                          ": IT IS SET TO " + format::integer(kMaxLayers, 2) + " NOW+++"});
+        checked = kMaxLayers;
+    }
+    if (checked > QvAq.layers) QvAq.layers = checked;
+    return checked;
+}
+
+int aqcheckboundary(int n) {
+    if (n <= 0) {
+        luwrite(kErrors, {"+++seperating boundary number must be greater than 1; it is set to 1 "
+                          "now+++"});
+        return 1;
+    }
+    if (n > kMaxBoundaries) {
+        luwrite(kErrors, {"+++seperating boundary number must be less than " +
+                          format::integer(kMaxBoundaries + 1, 3) + "  ;it is set to " +
+                          format::integer(kMaxBoundaries, 3) + " now+++"});
+        return kMaxBoundaries;
+    }
+    if (n + 1 > QvAq.layers) QvAq.layers = n + 1;
+    return n;
+}
+
+int aqchecklayeronly(int n) {
+    if (n < 1) {
+        luwrite(kErrors, {"+++layer number must be greater than 1; it is set to 1now+++"});
+        return 1;
+    }
+    if (n > kMaxLayers) {
+        luwrite(kErrors, {"+++layer number must be less than " + format::integer(kMaxLayers, 3) +
+                          "; it is set to " + format::integer(kMaxLayers, 3) + " now+++"});
+        return kMaxLayers;
+    }
+    return n;
+}
+
+Logical lfaqdefined(int layer) {
+    return validLayer(layer) ? QvAq.defined[static_cast<std::size_t>(layer)] : kFalse;
+}
+
+Logical lfaqnocontours() {
+    return toLogical(QvAq.contourCount == 0);
+}
+
+int aqfindentry(int polygon) {
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (entryOf(e).polygon == polygon) return e;
+    }
+    return 0;
+}
+
+// --- Dispatcher hooks ---------------------------------------------------------------------------
+
+void aqreset() {
+    QvAq.layers = 1;
+    QvAq.nodeTolerance = kDefaultNodeTolerance;
+    QvAq.currentPolygon = 0;
+    clearLocalData();
+    QvAq.defined.fill(kFalse);
+    QvAq.base[1] = 0.0;
+    aqderivebases();
+    // A new model starts without the old one's polygons, system base and measured heads.
+    QvAq.contourCount = 0;
+    QvAq.systemBase = 0.0;
+    QvAq.systemBaseSet = kFalse;
+    aqmhreset();
+    QvAq.sync = kTrue;
+    aqdatachanged();
+    invalidateSolution();
+}
+
+void aqclear() {
+    clearLocalData();
+    QvAq.sync = kTrue;
+    aqdatachanged();
+    invalidateSolution();
+}
+
+void aqresetstrengths() {
+    for (AquiferEntry& e : QvAq.entries) e.constant = 0.0;
+}
+
+void aqderivebases() {
+    for (int i = 2; i <= kMaxLayers; ++i) {
+        const auto l = static_cast<std::size_t>(i);
+        QvAq.base[l] = QvAq.base[l - 1] - (QvAq.thickness[l] + QvAq.bedThickness[l - 1]);
+    }
+}
+
+std::int32_t aqgetsync() {
+    return QvAq.sync;
+}
+
+void aqsetsync(Logical flag) {
+    QvAq.sync = flag;
+}
+
+int aqcountsides() {
+    int sides = 0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) sides += bnnsides(entryOf(e).polygon);
+    return sides;
+}
+
+// --- Front-end entries --------------------------------------------------------------------------
+
+void aqputlayer(int layer, double base, double k, double thickness, double porosity,
+                Logical defined) {
+    const auto l = static_cast<std::size_t>(aqchecklayer(layer));
+    QvAq.base[l] = base;
+    QvAq.k[l] = k;
+    QvAq.thickness[l] = thickness;
+    QvAq.porosity[l] = porosity;
+    QvAq.defined[l] = defined;
+    aqdatachanged();
+}
+
+void aqgetlayer(int layer, double& base, double& k, double& thickness, double& porosity,
+                Logical& defined) {
+    if (!validLayer(layer)) return;
+    const auto l = static_cast<std::size_t>(layer);
+    base = QvAq.base[l];
+    k = QvAq.k[l];
+    thickness = QvAq.thickness[l];
+    porosity = QvAq.porosity[l];
+    defined = QvAq.defined[l];
+}
+
+float aqgetk(int layer) {
+    return static_cast<float>(layerValue(QvAq.k, layer));
+}
+
+float aqgetthickness(int layer) {
+    return static_cast<float>(layerValue(QvAq.thickness, layer));
+}
+
+float aqgetbase(int layer) {
+    return static_cast<float>(layerValue(QvAq.base, layer));
+}
+
+float aqgetporosity(int layer) {
+    return static_cast<float>(layerValue(QvAq.porosity, layer));
+}
+
+int aqaddpolygon(int layer, int polygon) {
+    if (QvAq.entryCount >= kMaxAquiferEntries) return 0;
+    const int e = ++QvAq.entryCount;
+    AquiferEntry& entry = QvAq.entries[static_cast<std::size_t>(e)];
+    entry = AquiferEntry{};
+    entry.layer = layer;
+    entry.polygon = polygon;
+    aqdatachanged();
+    return e;
+}
+
+void aqaddpoint(int kind, int layer, int entry, double value, Complex location) {
+    if (QvAq.pointCount >= kMaxAquiferPoints) return;
+    const int i = ++QvAq.pointCount;
+    AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
+    p.location = location;
+    p.value = value;
+    p.layer = layer;
+    p.kind = kind;
+    p.entry = entry;
+    aqfilepoint(i);
+    aqdatachanged();
+}
+
+void aqfilepoint(int i) {
+    const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
+    if (p.kind < 1 || p.kind > kAquiferPointKinds || !validLayer(p.layer)) return;
+    ++QvAq.kindCount[static_cast<std::size_t>(p.kind)];
+    QvAq.kindList[static_cast<std::size_t>(p.kind)][static_cast<std::size_t>(p.layer)].push_back(i);
+}
+
+void aqgetpoint(int& kind, int& layer, int& polygon, int i, double& value, Complex& location) {
+    if (i < 1 || i > QvAq.pointCount) return;
+    const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
+    kind = p.kind;
+    if (kind < 1 || kind > kAquiferPointKinds) return;
+    layer = p.layer;
+    polygon = aqpointpolygon(i);
+    value = p.value;
+    location = p.location;
+}
+
+int aqnpoints() {
+    return QvAq.pointCount;
+}
+
+Complex aqpointxy(int i) {
+    if (i < 1 || i > QvAq.pointCount) return {};
+    return QvAq.points[static_cast<std::size_t>(i)].location;
+}
+
+int aqpointlayer(int i) {
+    if (i < 1 || i > QvAq.pointCount) return 0;
+    return QvAq.points[static_cast<std::size_t>(i)].layer;
+}
+
+int aqpointpolygon(int i) {
+    if (i < 1 || i > QvAq.pointCount) return 0;
+    const int e = QvAq.points[static_cast<std::size_t>(i)].entry;
+    if (e < 1 || e > kMaxAquiferEntries) return 0;
+    return entryOf(e).polygon;
+}
+
+int aqmaxpoints() {
+    return kMaxAquiferPoints;
+}
+
+int aqmaxpolygons() {
+    return kMaxAquiferEntries;
+}
+
+void aqdatachanged() {
+    inEntryCache = InEntryCache{};
+    findLayerCache = FindLayerCache{};
+}
+
+}  // namespace zyfon

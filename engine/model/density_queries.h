@@ -1,0 +1,21 @@
+// The variable-density queries the aquifer model asks.
+//
+// Variable density is not built yet: every layer answers "off", and the conversions between head
+// and discharge potential are the plain ones of the aquifer. These few functions are the one
+// place the density module replaces when it comes.
+#pragma once
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// Variable density is on for the layer.
+Logical lfvqactive(int layer);
+// Head at elevation z from the discharge potential, with the properties k, H, b at (x, y).
+double vqheadfromphi(int layer, double x, double y, double z, double phi, double k,
+                     double thickness, double base);
+// Discharge potential of a head at elevation z, the inverse of vqheadfromphi.
+double vqphifromhead(int layer, double x, double y, double z, double head, double k,
+                     double thickness, double base);
+
+}  // namespace zyfon

@@ -1,0 +1,92 @@
+#include "engine/model/dispatchers.h"
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/reference.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+namespace {
+
+TraceElementCounts traceElements() {
+    TraceElementCounts total;
+    forEachFamily(orders::kTraceElements, [&](const FamilyEntry& f) {
+        if (!f.model.traceElements.present()) return;
+        const TraceElementCounts counts = f.model.traceElements();
+        total.points += counts.points;
+        total.lines += counts.lines;
+        total.curves += counts.curves;
+    });
+    return total;
+}
+
+}  // namespace
+
+void mndrawall(int layer) {
+    // FIXME(output): the pen settings before the first step (line colour, line type, marker type
+    // and size 1) and the element pen 12 after the last belong here once the plot pens exist.
+    SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
+    for (const DrawStep& step : orders::kDrawSteps) {
+        SETGUILAYOUTKIND(step.layoutKind);
+        for (int i = 0; i < step.familyCount; ++i) {
+            const FamilyEntry* f = family(step.families[static_cast<std::size_t>(i)]);
+            if (f != nullptr && f->model.draw.present()) f->model.draw(layer);
+        }
+    }
+    SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
+}
+
+void mnresetall() {
+    RESETGUIMODEL();
+    mnsetlayer(1);
+    mnsetleakboundary(kTrue);
+    // FIXME(output): the plot layer's reset (grreset, grresetstate) belongs here once it exists.
+    forEachFamily(orders::kReset, [](const FamilyEntry& f) {
+        if (f.model.reset.present()) f.model.reset();
+    });
+}
+
+void mnsetsync(Logical flag) {
+    forEachFamily(orders::kSync, [flag](const FamilyEntry& f) {
+        if (f.model.setSync.present()) f.model.setSync(flag);
+    });
+}
+
+int mnfirstunreadylayer() {
+    const int layers = aqnlayers();
+    for (int layer = 1; layer <= layers; ++layer) {
+        if (!isTrue(LfRfSet(layer)) || !isTrue(lfaqdefined(layer))) return layer;
+    }
+    return layers + 2;
+}
+
+Logical lfmnlayersready(Logical report) {
+    const int layer = mnfirstunreadylayer();
+    if (layer > aqnlayers()) return kTrue;
+    if (isTrue(report)) {
+        const std::string number = format::integer(layer, 2);
+        luwrite(kErrors, {"+++LAYER " + number +
+                              " HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT "
+                              "CANCELLED+++",
+                          "+++ENTER REFERENCE POINT AND/OR GLOBAL AQUIFER PROPERTIES FOR LAYER " +
+                              number + "+++"});
+    }
+    return kFalse;
+}
+
+int mnnpointelements() {
+    return traceElements().points;
+}
+
+int mnnlineelements() {
+    return traceElements().lines;
+}
+
+int mnncurvelements() {
+    return traceElements().curves;
+}
+
+}  // namespace zyfon

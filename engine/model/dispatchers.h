@@ -1,0 +1,26 @@
+// Whole-model dispatchers: each calls one hook of every family in its registry order.
+#pragma once
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// Draws the layout of every family for the layer, handing the front end each step's layout kind.
+void mndrawall(int layer);
+// Resets the whole model: the front end's model, layer 1 and the upper leakage boundary, then
+// every family's reset hook.
+void mnresetall();
+// Passes the flag to every family's sync-marker hook.
+void mnsetsync(Logical flag);
+// The first layer in use that lacks a reference point or global aquifer properties; the number
+// of layers in use + 2 when every layer has both.
+int mnfirstunreadylayer();
+// True when every layer in use is ready; otherwise false, with the two-line message when report
+// is true.
+Logical lfmnlayersready(Logical report);
+// Elements handed to the tracer: point, line and curvilinear elements.
+int mnnpointelements();
+int mnnlineelements();
+int mnncurvelements();
+
+}  // namespace zyfon

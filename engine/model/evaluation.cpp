@@ -1,0 +1,443 @@
+#include "engine/model/evaluation.h"
+
+#include <cmath>
+
+#include "engine/model/aquifer.h"
+#include "engine/model/density_queries.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/measured_heads.h"
+#include "engine/model/registry.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+namespace {
+
+std::int32_t evaluationCount = 0;
+
+bool validLayer(int layer) {
+    return layer >= 1 && layer <= kMaxLayers;
+}
+
+// The hooks a sum of Omega or W reads.
+struct Quantity {
+    PointHook PointHooks::*layerPart;
+    PointHook PointHooks::*directPart;
+    BoxPointHook PointHooks::*boxPart;
+};
+constexpr Quantity kPotential{&PointHooks::potentialLayer, &PointHooks::potentialDirect,
+                              &PointHooks::potentialBox};
+constexpr Quantity kDischarge{&PointHooks::dischargeLayer, &PointHooks::dischargeDirect,
+                              &PointHooks::dischargeBox};
+
+// Adds the terms to total in their order and precision (registry.h, PointTerm).
+template <std::size_t N>
+Complex sumTerms(const std::array<PointTerm, N>& terms, const Quantity& quantity, int box,
+                 int layer, Complex z, Complex total) {
+    const ComplexF zs(z);
+    ComplexF single{};
+    bool pending = false;
+    for (const PointTerm& term : terms) {
+        const FamilyEntry* f = family(term.family);
+        if (f == nullptr) continue;
+        const bool singleSum = term.summation == Summation::kSingle;
+        if (!singleSum && pending) {
+            total += Complex(single);
+            single = {};
+            pending = false;
+        }
+        if (term.part == PointPart::kBox) {
+            const BoxPointHook& hook = f->point.*quantity.boxPart;
+            if (!hook.present()) continue;
+            if (singleSum) {
+                single += inSingle(hook, box, layer, zs);
+                pending = true;
+            } else {
+                total += inDouble(hook, box, layer, z, zs);
+            }
+            continue;
+        }
+        const PointHook& hook =
+            f->point.*(term.part == PointPart::kLayer ? quantity.layerPart : quantity.directPart);
+        if (!hook.present()) continue;
+        if (singleSum) {
+            single += inSingle(hook, layer, zs);
+            pending = true;
+        } else {
+            total += inDouble(hook, layer, z, zs);
+        }
+    }
+    if (pending) total += Complex(single);
+    return total;
+}
+
+template <std::size_t N>
+double sumLeakage(const std::array<PointTerm, N>& terms, int layer, int boundary, Complex z,
+                  double& value, double total) {
+    const ComplexF zs(z);
+    float single = 0.0f;
+    bool pending = false;
+    for (const PointTerm& term : terms) {
+        const FamilyEntry* f = family(term.family);
+        if (f == nullptr) continue;
+        const LeakageHook& hook =
+            term.part == PointPart::kLeakage ? f->point.leakage : f->point.leakageHeadDependent;
+        if (term.summation == Summation::kSingle) {
+            if (!hook.present()) continue;
+            single += inSingle(hook, layer, boundary, zs, value);
+            pending = true;
+            continue;
+        }
+        if (pending) {
+            total += static_cast<double>(single);
+            single = 0.0f;
+            pending = false;
+        }
+        if (hook.present()) total += inDouble(hook, layer, boundary, z, zs, value);
+    }
+    if (pending) total += static_cast<double>(single);
+    return total;
+}
+
+// The aquitard family's quantity of the boundary, 0 when no family gives one.
+double boundaryValue(Hook<BoundaryValueFn> BoundaryHooks::*slot, int layer, int boundary,
+                     Complex z) {
+    double value = 0.0;
+    forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
+        const auto& hook = f.boundary.*slot;
+        if (hook.present()) value = hook(layer, boundary, z);
+    });
+    return value;
+}
+
+float boundaryValueSp(Hook<BoundaryValueFnSp> BoundaryHooks::*slot, int layer, int boundary,
+                      ComplexF z, float passed) {
+    float value = 0.0f;
+    forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
+        const auto& hook = f.boundary.*slot;
+        if (hook.present()) value = hook(layer, boundary, z, passed);
+    });
+    return value;
+}
+
+double multiBoundaryValue(Hook<MultiBoundaryValueFn> BoundaryHooks::*slot, int layer, int boundary,
+                          Complex z) {
+    double value = 0.0;
+    forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
+        const auto& hook = f.boundary.*slot;
+        if (hook.present()) value = hook(layer, boundary, z, 0.0f);
+    });
+    return value;
+}
+
+// The integrand of mnndischarge: the normal discharge times the segment length.
+double crossingFlow(int layer, Complex z, Complex d) {
+    const Complex w(mndischargesp(layer, ComplexF(z)));
+    return -(w * d).imag();
+}
+
+}  // namespace
+
+Complex mnpotential(int layer, Complex z) {
+    mncountevaluation();
+    if (!validLayer(layer)) return {};
+    if (!isTrue(lfsbactive())) {
+        return sumTerms(orders::kPotentialDirect, kPotential, 0, layer, z,
+                        mnpotentiallayer(layer, z));
+    }
+    const int box = sbfindbox(ComplexF(z));
+    return sumTerms(orders::kPotentialBoxed, kPotential, box, layer, z, {});
+}
+
+ComplexF mnpotentialsp(int layer, ComplexF z) {
+    return ComplexF(mnpotential(layer, Complex(z)));
+}
+
+double mnphi(int layer, Complex z) {
+    return mnpotential(layer, z).real();
+}
+
+float mnphisp(int layer, ComplexF z) {
+    return mnpotentialsp(layer, z).real();
+}
+
+float mnpsisp(int layer, ComplexF z) {
+    return mnpotentialsp(layer, z).imag();
+}
+
+Complex mndischarge(int layer, Complex z) {
+    if (!validLayer(layer)) return {};
+    if (!isTrue(lfsbactive())) {
+        return sumTerms(orders::kDischargeDirect, kDischarge, 0, layer, z,
+                        mndischargelayer(layer, z));
+    }
+    const int box = sbfindbox(ComplexF(z));
+    return sumTerms(orders::kDischargeBoxed, kDischarge, box, layer, z, {});
+}
+
+ComplexF mndischargesp(int layer, ComplexF z) {
+    return ComplexF(mndischarge(layer, Complex(z)));
+}
+
+Complex mnpotentiallayer(int layer, Complex z) {
+    if (!validLayer(layer)) return {};
+    return sumTerms(orders::kPotentialLayer, kPotential, 0, layer, z, {});
+}
+
+ComplexF mnpotentiallayersp(int layer, ComplexF z) {
+    return ComplexF(mnpotentiallayer(layer, Complex(z)));
+}
+
+Complex mndischargelayer(int layer, Complex z) {
+    if (!validLayer(layer)) return {};
+    return sumTerms(orders::kDischargeLayer, kDischarge, 0, layer, z, {});
+}
+
+double mnhead(int layer, Complex z) {
+    const double phi = mnpotential(layer, z).real();
+    double head = 0.0;
+    if (isTrue(lfvqactive(layer))) {
+        head = mnheadatz(layer, z, aqtop(layer, z));
+    } else {
+        head = aqheadfromphi(layer, phi, z);
+    }
+    return head + mnheadcorrection(layer, z);
+}
+
+float mnheadsp(int layer, ComplexF z) {
+    return static_cast<float>(mnhead(layer, Complex(z)));
+}
+
+double mnheadatz(int layer, Complex z, double elevation) {
+    const double phi = mnpotential(layer, z).real();
+    double k = 0.0, h = 0.0, b = 0.0, porosity = 0.0;
+    aqproperties(layer, z, k, h, b, porosity);
+    return vqheadfromphi(layer, z.real(), z.imag(), elevation, phi, k, h, b);
+}
+
+double mnsurface(int layer, Complex z) {
+    const double head = mnhead(layer, z);
+    const double top = aqtop(layer, z);
+    return head > top ? top : head;
+}
+
+float mnsurfacesp(int layer, ComplexF z) {
+    const float head = mnheadsp(layer, z);
+    const float top = aqtopsp(layer, z);
+    return head > top ? top : head;
+}
+
+double mnheadcorrection(int layer, Complex z) {
+    return aqmhcorrection(layer, z);
+}
+
+double mnheaduncorrected(int layer, Complex z) {
+    return mnhead(layer, z) - mnheadcorrection(layer, z);
+}
+
+double mnleakagesum(int layer, int boundary, Complex z, double& value) {
+    if (!validLayer(layer)) return 0.0;
+    return sumLeakage(orders::kLeakageKnown, layer, boundary, z, value, 0.0);
+}
+
+float mnleakagesumsp(int layer, int boundary, ComplexF z, float value) {
+    double passed = value;
+    return static_cast<float>(mnleakagesum(layer, boundary, Complex(z), passed));
+}
+
+double mnleakage(int layer, int boundary, Complex z, double& value) {
+    if (!validLayer(layer)) return 0.0;
+    return sumLeakage(orders::kLeakageHeadDependent, layer, boundary, z, value,
+                      mnleakagesum(layer, boundary, z, value));
+}
+
+float mnleakagesp(int layer, int boundary, ComplexF z, float value) {
+    double passed = value;
+    return static_cast<float>(mnleakage(layer, boundary, Complex(z), passed));
+}
+
+double mnleakageerror(int layer, int boundary, Complex z, double& value) {
+    const bool upper = boundary == layer;
+    double q = 0.0;
+    if (const double r = mnrresistance(layer, boundary, z); r != 0.0) {
+        const double fixed = mnfixedhead(layer, boundary, z);
+        const double head = mnhead(layer, z);
+        q = upper ? (head - fixed) / r : (fixed - head) / r;
+    } else {
+        const double leaky = mnlresistance(layer, boundary, z);
+        if (leaky == 0.0) return 0.0;
+        // A leaky boundary has a layer on its other side; where the model has none, no flow
+        // crosses it.
+        const int other = upper ? layer - 1 : layer + 1;
+        if (validLayer(other) && other <= aqnlayers()) {
+            q = upper ? (mnhead(layer, z) - mnhead(other, z)) / leaky
+                      : (mnhead(other, z) - mnhead(layer, z)) / leaky;
+        }
+    }
+    return mnleakage(layer, boundary, z, value) - q;
+}
+
+double mnrresistance(int layer, int boundary, Complex z) {
+    return boundaryValue(&BoundaryHooks::resistivity, layer, boundary, z);
+}
+
+double mnlresistance(int layer, int boundary, Complex z) {
+    return boundaryValue(&BoundaryHooks::leakyResistivity, layer, boundary, z);
+}
+
+double mnfixedhead(int layer, int boundary, Complex z) {
+    return boundaryValue(&BoundaryHooks::fixedHead, layer, boundary, z);
+}
+
+float mnrresistancesp(int layer, int boundary, ComplexF z, float value) {
+    return boundaryValueSp(&BoundaryHooks::resistivitySp, layer, boundary, z, value);
+}
+
+float mnlresistancesp(int layer, int boundary, ComplexF z, float value) {
+    return boundaryValueSp(&BoundaryHooks::leakyResistivitySp, layer, boundary, z, value);
+}
+
+float mnfixedheadsp(int layer, int boundary, ComplexF z, float value) {
+    return boundaryValueSp(&BoundaryHooks::fixedHeadSp, layer, boundary, z, value);
+}
+
+float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
+                   int passLimit) {
+    const Complex a(z1);
+    const Complex b(z2);
+    const double tol = tolerance;
+    const Complex d = b - a;
+    const Complex shift = static_cast<double>(offset) * Complex(0.0, 1.0) * d;
+    double s = (crossingFlow(layer, a, d) + crossingFlow(layer, b, d)) / 2.0;
+    double q = s;
+    double err = 0.0;
+    int n = 2;
+    int pass = 1;
+    while (true) {
+        const Complex h = d / static_cast<double>(n);
+        ++pass;
+        for (int k = 1; k <= n / 2; ++k) {
+            s += crossingFlow(layer, a + h + shift + 2.0 * static_cast<double>(k - 1) * h, d);
+        }
+        const double previous = q;
+        q = s / n;
+        err = std::abs(q - previous);
+        if (std::abs(q) <= 1e-50) break;
+        if (std::abs(q) > tol) err /= std::abs(q);
+        if (err < tol && pass > 2) break;
+        if (pass > passLimit) break;
+        n *= 2;
+    }
+    error = static_cast<float>(err);
+    return static_cast<float>(q);
+}
+
+std::int32_t mnevalcount() {
+    return evaluationCount;
+}
+
+void mncountevaluation() {
+    ++evaluationCount;
+}
+
+double mnpotentialdry(int, Complex) {
+    return 0.0;
+}
+
+float mnpotentialdrysp(int, ComplexF) {
+    return 0.0f;
+}
+
+// --- Grid value functions -----------------------------------------------------------------------
+
+float mngridphi(ComplexF p) {
+    return mnpotentialsp(mngetlayer(), p).real();
+}
+
+float mngridpsi(ComplexF p) {
+    return mnpotentialsp(mngetlayer(), p).imag();
+}
+
+float mngridhead(ComplexF p) {
+    const int layer = mngetlayer();
+    if (isTrue(lfvqactive(layer))) {
+        return static_cast<float>(mnheadatz(layer, Complex(p), mnevallevel(layer, p)) +
+                                  mnheadcorrection(layer, Complex(p)));
+    }
+    const float phi = mnpotentialsp(layer, p).real();
+    return aqheadfromphisp(layer, phi, p) + static_cast<float>(mnheadcorrection(layer, Complex(p)));
+}
+
+float mngridsurface(ComplexF p) {
+    const int layer = mngetlayer();
+    const float head = mnheadsp(layer, p);
+    const float top = aqtopsp(layer, p);
+    return head < top ? head : top;
+}
+
+float mngridbase(ComplexF p) {
+    return aqbasesp(mngetlayer(), p);
+}
+
+float mngridleakage(ComplexF p) {
+    return mnleakagesp(mngetlayer(), mnleaklayer(), p, 0.0f);
+}
+
+float mngriderleak(ComplexF p) {
+    double value = 0.0;
+    return static_cast<float>(mnleakageerror(mngetlayer(), mnleaklayer(), Complex(p), value));
+}
+
+float mngridrres(ComplexF p) {
+    return mnrresistancesp(mngetlayer(), mnleaklayer(), p, 0.0f);
+}
+
+float mngridlres(ComplexF p) {
+    return mnlresistancesp(mngetlayer(), mnleaklayer(), p, 0.0f);
+}
+
+float mngridfhead(ComplexF p) {
+    return mnfixedheadsp(mngetlayer(), mnleaklayer(), p, 0.0f);
+}
+
+float mngridmres(ComplexF p) {
+    return static_cast<float>(multiBoundaryValue(&BoundaryHooks::multiResistivity, mngetlayer(),
+                                                 mnleaklayer(), Complex(p)));
+}
+
+float mngridmfhead(ComplexF p) {
+    return static_cast<float>(
+        multiBoundaryValue(&BoundaryHooks::multiHead, mngetlayer(), mnleaklayer(), Complex(p)));
+}
+
+float mngridmhead(ComplexF p) {
+    return static_cast<float>(mnheadcorrection(mngetlayer(), Complex(p)));
+}
+
+float mngriderhead(ComplexF p) {
+    return static_cast<float>(mnheaduncorrected(mngetlayer(), Complex(p)));
+}
+
+float mngridfwhead(ComplexF p) {
+    const int layer = mngetlayer();
+    float level = 0.0f;
+    Logical atTop = kFalse;
+    Logical atBase = kFalse;
+    const float elevation =
+        isTrue(lfmnuserlevel(level, atTop, atBase)) ? mnevallevel(layer, p) : level;
+    return static_cast<float>(mnheadatz(layer, Complex(p), elevation));
+}
+
+float mnevallevel(int layer, ComplexF p) {
+    float level = 0.0f;
+    Logical atTop = kFalse;
+    Logical atBase = kFalse;
+    if (!isTrue(lfmnuserlevel(level, atTop, atBase)) || isTrue(atTop)) return aqtopsp(layer, p);
+    if (isTrue(atBase)) return aqbasesp(layer, p);
+    const float top = aqtopsp(layer, p);
+    if (level > top) return top;
+    const float base = aqbasesp(layer, p);
+    if (level < base) return base;
+    return level;
+}
+
+}  // namespace zyfon

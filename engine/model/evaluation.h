@@ -1,0 +1,101 @@
+// Point evaluation: every flow quantity at a point is a sum over the element families.
+//
+// Omega = Phi + i Psi (complex potential), W = Qx - i Qy (complex discharge), leakage through a
+// layer boundary. The sums walk the registry's term lists (registry.h), which fix for each sum the
+// families, their order and which terms are added in single precision first. The per-layer part
+// holds the elements of given strength (what the solver takes as known), the direct part those it
+// solves for; with superblocks on the near elements of the point's box are summed directly and
+// the box's series stands for the rest.
+//
+// Head: the potential converted with the local aquifer properties, plus the measured-head
+// correction where measured heads apply (mnheaduncorrected leaves it out).
+//
+// Leakage names the layer L and the layer B whose upper boundary carries the flow: B = L is the
+// top of L, B = L + 1 its bottom (7 below layer 6). Positive: water leaving the aquifer.
+//
+// Functions ending in sp take and return float values; they widen the point, evaluate in double
+// and narrow the result. Not re-entrant (the evaluation counter is shared).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+Complex mnpotential(int layer, Complex z);
+ComplexF mnpotentialsp(int layer, ComplexF z);
+double mnphi(int layer, Complex z);
+float mnphisp(int layer, ComplexF z);
+float mnpsisp(int layer, ComplexF z);
+Complex mndischarge(int layer, Complex z);
+ComplexF mndischargesp(int layer, ComplexF z);
+Complex mnpotentiallayer(int layer, Complex z);
+ComplexF mnpotentiallayersp(int layer, ComplexF z);
+Complex mndischargelayer(int layer, Complex z);
+
+double mnhead(int layer, Complex z);
+float mnheadsp(int layer, ComplexF z);
+// Head for an elevation (the variable-density form; the plain head while density is off).
+double mnheadatz(int layer, Complex z, double elevation);
+// Top of the saturated zone: the head, or the aquifer top where the head is above it.
+double mnsurface(int layer, Complex z);
+float mnsurfacesp(int layer, ComplexF z);
+double mnheadcorrection(int layer, Complex z);
+double mnheaduncorrected(int layer, Complex z);
+
+// Leakage through the upper boundary of `boundary` from the known-strength hooks, and in all.
+// The value is passed through to the hooks (the head-dependent varel hook may overwrite it).
+double mnleakagesum(int layer, int boundary, Complex z, double& value);
+float mnleakagesumsp(int layer, int boundary, ComplexF z, float value);
+double mnleakage(int layer, int boundary, Complex z, double& value);
+float mnleakagesp(int layer, int boundary, ComplexF z, float value);
+// Leakage minus the flow across the resistance of the boundary; 0 where none is defined.
+double mnleakageerror(int layer, int boundary, Complex z, double& value);
+
+// Resistivity, leaky resistivity and fixed head of the boundary at the point (0 where the model
+// has none).
+double mnrresistance(int layer, int boundary, Complex z);
+double mnlresistance(int layer, int boundary, Complex z);
+double mnfixedhead(int layer, int boundary, Complex z);
+float mnrresistancesp(int layer, int boundary, ComplexF z, float value);
+float mnlresistancesp(int layer, int boundary, ComplexF z, float value);
+float mnfixedheadsp(int layer, int boundary, ComplexF z, float value);
+
+// Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
+// rule with interval halving: at least two halvings, at most passLimit; the interior points are
+// shifted by offset x the segment length to the left. error receives the last change (relative
+// when |Q| exceeds the tolerance).
+float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
+                   int passLimit);
+
+// Number of mnpotential calls so far.
+std::int32_t mnevalcount();
+void mncountevaluation();
+
+// The potential of a dry aquifer, the lower limit of Phi.
+double mnpotentialdry(int layer, Complex z);
+float mnpotentialdrysp(int layer, ComplexF z);
+
+// Grid value functions: the active layer and, for leakage, the leakage boundary layer.
+using GridValueFn = float (*)(ComplexF point);
+float mngridphi(ComplexF p);
+float mngridpsi(ComplexF p);
+float mngridhead(ComplexF p);
+float mngridsurface(ComplexF p);
+float mngridbase(ComplexF p);
+float mngridleakage(ComplexF p);
+float mngriderleak(ComplexF p);
+float mngridrres(ComplexF p);
+float mngridlres(ComplexF p);
+float mngridfhead(ComplexF p);
+float mngridmres(ComplexF p);
+float mngridmfhead(ComplexF p);
+float mngridmhead(ComplexF p);
+float mngriderhead(ComplexF p);
+float mngridfwhead(ComplexF p);
+// The evaluation level of elevation-dependent values: the user level within the aquifer, else
+// the aquifer top (or base when the user level asks for it).
+float mnevallevel(int layer, ComplexF p);
+
+}  // namespace zyfon

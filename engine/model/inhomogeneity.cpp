@@ -1,0 +1,215 @@
+#include "engine/model/inhomogeneity.h"
+
+#include <algorithm>
+
+#include "engine/model/aquifer.h"
+#include "engine/model/density_queries.h"
+#include "engine/model/polygon_relations.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/reference.h"
+#include "engine/numerics/polynomial.h"
+
+namespace zyfon {
+namespace {
+
+constexpr double kHugeArea = 1e50;
+
+AquiferEntry& entryAt(int e) {
+    return QvAq.entries[static_cast<std::size_t>(e)];
+}
+
+// Parent and level of entry i among the entries of its layer.
+void nest(int i) {
+    AquiferEntry& entry = entryAt(i);
+    int level = 1;
+    entry.level = 1;
+    bool inside = false;
+    bool crossing = false;
+    double bestArea = kHugeArea;
+    int candidate = 0;
+    for (int j = 1; j <= QvAq.entryCount; ++j) {
+        if (j == i || entryAt(j).layer != entry.layer) continue;
+        Logical crosses = kFalse;
+        if (isTrue(lfbninpoly(entry.polygon, entryAt(j).polygon, crosses))) {
+            inside = true;
+            ++level;
+            const double area = bnarea(entryAt(j).polygon);
+            if (area < bestArea) {
+                candidate = j;
+                bestArea = area;
+            }
+        }
+        if (isTrue(crosses)) crossing = true;
+    }
+    if (crossing) {
+        entry.parent = -1;
+    } else if (inside) {
+        entry.parent = candidate;
+        entry.level = level;
+        QvAq.maxLevel = std::max(QvAq.maxLevel, level);
+    } else {
+        entry.parent = 0;
+    }
+}
+
+// Effective values of entry e; its parent's are done before it.
+void deriveValues(int e) {
+    AquiferEntry& entry = entryAt(e);
+    bool given[kAquiferPointKinds + 1] = {};
+    for (int i : entry.points) {
+        const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
+        switch (p.kind) {
+            case kPointConductivity:
+                entry.k = p.value;
+                break;
+            case kPointThickness:
+                entry.thickness = p.value;
+                break;
+            case kPointBase:
+                entry.base = p.value;
+                break;
+            case kPointPorosity:
+                entry.porosity = p.value;
+                break;
+            default:
+                continue;
+        }
+        given[p.kind] = true;
+        entry.lastPointLocation = p.location;
+    }
+    const auto l = static_cast<std::size_t>(entry.layer);
+    const AquiferEntry* parent = entry.parent > 0 ? &entryAt(entry.parent) : nullptr;
+    if (!given[kPointConductivity]) entry.k = parent ? parent->k : QvAq.k[l];
+    if (!given[kPointThickness]) entry.thickness = parent ? parent->thickness : QvAq.thickness[l];
+    if (!given[kPointBase]) entry.base = parent ? parent->base : QvAq.base[l];
+    if (!given[kPointPorosity]) entry.porosity = parent ? parent->porosity : QvAq.porosity[l];
+}
+
+// Discharge potential of the head with the entry's properties.
+double entryPotential(int layer, const AquiferEntry& entry, double head) {
+    if (isTrue(lfvqactive(layer))) {
+        const Complex at = entry.lastPointLocation;
+        return vqphifromhead(layer, at.real(), at.imag(), entry.base + entry.thickness, head,
+                             entry.k, entry.thickness, entry.base);
+    }
+    return aqphiofhead(head, entry.k, entry.thickness, entry.base);
+}
+
+// Discharge potential of the head with the properties around the entry: its parent's, else the
+// layer's.
+double surroundingPotential(int layer, const AquiferEntry& entry, double head) {
+    if (entry.parent > 0) return entryPotential(layer, entryAt(entry.parent), head);
+    AquiferEntry global;
+    const auto l = static_cast<std::size_t>(layer);
+    global.k = QvAq.k[l];
+    global.thickness = QvAq.thickness[l];
+    global.base = QvAq.base[l];
+    global.lastPointLocation = entry.lastPointLocation;
+    return entryPotential(layer, global, head);
+}
+
+}  // namespace
+
+void aqorganize() {
+    QvAq.totalSides = aqcountsides();
+    for (int e = 1; e <= QvAq.entryCount; ++e) entryAt(e).level = 0;
+    QvAq.maxLevel = 1;
+    for (int layer = 1; layer <= QvAq.layers; ++layer) {
+        for (int i = 1; i <= QvAq.entryCount; ++i) {
+            if (entryAt(i).layer == layer) nest(i);
+        }
+    }
+    for (int level = 1; level <= QvAq.maxLevel; ++level) {
+        for (int e = 1; e <= QvAq.entryCount; ++e) {
+            if (entryAt(e).level == level) deriveValues(e);
+        }
+    }
+    aqdatachanged();
+}
+
+void aqsetconstants() {
+    for (AquiferEntry& e : QvAq.entries) e.constant = 0.0;
+    for (int level = 1; level <= QvAq.maxLevel; ++level) {
+        for (int layer = 1; layer <= QvAq.layers; ++layer) {
+            const double head = static_cast<double>(rfheadsp(layer));
+            for (int e = 1; e <= QvAq.entryCount; ++e) {
+                AquiferEntry& entry = entryAt(e);
+                if (entry.layer != layer || entry.level != level) continue;
+                entry.constant =
+                    entryPotential(layer, entry, head) - surroundingPotential(layer, entry, head);
+            }
+        }
+    }
+}
+
+double aqconstantsum(int layer, Complex z) {
+    if (!isTrue(QvAq.solve)) return 0.0;
+    double sum = 0.0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        const AquiferEntry& entry = entryAt(e);
+        if (entry.layer != layer || entry.polygon < 1 || entry.polygon > bnnpolygons()) continue;
+        if (isTrue(lfbninsidepoly(z, entry.polygon, QvAq.nodeTolerance))) sum += entry.constant;
+    }
+    return sum;
+}
+
+Complex aqpotentiallayer(int layer, Complex z) {
+    return {aqconstantsum(layer, z), 0.0};
+}
+
+Logical lfaqsolve() {
+    return QvAq.solve;
+}
+
+void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& kLeft,
+                      double& thicknessLeft, double& baseLeft, double& kRight,
+                      double& thicknessRight, double& baseRight, double& leftConstant,
+                      double& jump) {
+    struct Side {
+        double overlap = kHugeArea;
+        double area = kHugeArea;
+        int entry = 0;
+    };
+    Side left;
+    Side right;
+    leftConstant = 0.0;
+    const double tolerance = QvAq.nodeTolerance;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        const AquiferEntry& entry = entryAt(e);
+        if (entry.layer != layer || entry.polygon < 1 || entry.polygon > bnnpolygons()) continue;
+        int side = 0;
+        Logical same = kFalse;
+        Logical opposite = kFalse;
+        double overlap = 0.0;
+        double area = 0.0;
+        if (!isTrue(lfbnsegonside(z1, z2, side, entry.polygon, same, opposite, overlap, area))) {
+            continue;
+        }
+        Side* best = isTrue(same) ? &left : isTrue(opposite) ? &right : nullptr;
+        if (best != nullptr && overlap - best->overlap <= tolerance && area < best->area) {
+            *best = {overlap, area, e};
+        }
+    }
+    none = toLogical(left.entry == 0 && right.entry == 0);
+    if (isTrue(none)) return;
+    const Complex zLeft = zglobal(Complex(0.0, 10.0 * tolerance), z1, z2);
+    const Complex zRight = zglobal(Complex(0.0, -10.0 * tolerance), z1, z2);
+    auto properties = [&](const Side& s, Complex at, double& k, double& h, double& b) {
+        if (s.entry > 0) {
+            const AquiferEntry& entry = entryAt(s.entry);
+            k = entry.k;
+            h = entry.thickness;
+            b = entry.base;
+        } else {
+            k = aqpermeability(layer, at);
+            h = aqthickness(layer, at);
+            b = aqbase(layer, at);
+        }
+    };
+    properties(left, zLeft, kLeft, thicknessLeft, baseLeft);
+    properties(right, zRight, kRight, thicknessRight, baseRight);
+    leftConstant = aqconstantsum(layer, zLeft);
+    jump = isTrue(QvAq.solve) ? leftConstant - aqconstantsum(layer, zRight) : 0.0;
+}
+
+}  // namespace zyfon

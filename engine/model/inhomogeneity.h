@@ -1,0 +1,37 @@
+// Aquifer inhomogeneities: the polygon entries of the aquifer as the rest of the engine uses them.
+//
+// On every consistent layer check the entries of each layer are ordered by nesting: an entry's
+// parent is the smallest entry of its layer that encloses it (-1 when its boundary crosses
+// another entry's), its level 1 + the number of entries that enclose it. Its effective values
+// come from its own aquifer points, else from its parent, else from the layer.
+//
+// Potential constants: with the layer's reference head h, an entry's constant is
+//   C = Phi_entry(h) - Phi_parent(h)      (Phi_layer for an entry without parent),
+// and the constants of all entries containing a point add up. So wherever the flow field is the
+// reference head alone, Omega + sum of C gives back h with the local properties, and the head is
+// continuous across every boundary.
+#pragma once
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+// Nesting, levels and effective values of all entries.
+void aqorganize();
+// Potential constants of all entries from the reference heads of their layers.
+void aqsetconstants();
+// The aquifer's potential term in the layer at z: (sum of constants, 0).
+Complex aqpotentiallayer(int layer, Complex z);
+// Sum of the constants of the layer's entries containing z; 0 with SOLVE off.
+double aqconstantsum(int layer, Complex z);
+// SOLVE ON/OFF of the AQUIFER menu.
+Logical lfaqsolve();
+// The aquifer properties on the left and right of the segment z1 -> z2 and the jump of the
+// constants across it. `none` is true when the segment lies on no entry's side; the other outputs
+// are then left as they were.
+void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& kLeft,
+                      double& thicknessLeft, double& baseLeft, double& kRight,
+                      double& thicknessRight, double& baseRight, double& leftConstant,
+                      double& jump);
+
+}  // namespace zyfon

@@ -1,0 +1,16 @@
+// Limits of the aquifer model shared by its modules and by the families that read its records.
+#pragma once
+
+namespace zyfon {
+
+inline constexpr int kMaxLayers = 6;                    // aquifer layers
+inline constexpr int kMaxBoundaries = kMaxLayers - 1;   // separating beds between layers
+inline constexpr int kMaxAquiferEntries = 300;          // polygon entries of the aquifer
+inline constexpr int kMaxAquiferPoints = 4000;          // aquifer points
+inline constexpr int kMaxAquiferEntrySides = 5000;      // nodes of one entry's polygon
+inline constexpr int kAquiferPointKinds = 4;            // conductivity, thickness, base, porosity
+inline constexpr int kMaxMeasuredHeads = 4000;          // measured-head points
+inline constexpr int kMaxMeasuredHeadSets = 100;        // measured-head sets
+inline constexpr int kMaxMeasuredHeadEquations = 1251;  // unknowns of one measured-head set
+
+}  // namespace zyfon

@@ -1,0 +1,86 @@
+// Registry entries of the aquifer model's own modules: aquifer, reference points, superblocks.
+#pragma once
+
+#include "engine/model/aquifer.h"
+#include "engine/model/inhomogeneity.h"
+#include "engine/model/reference.h"
+#include "engine/model/registry.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kAquiferFamily{
+    .id = FamilyId::kAquifer,
+    .code = "aq",
+    .point = {.potentialLayer = aqpotentiallayer,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = aqreset,
+              .setSync = aqsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; }},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kReferenceFamily{
+    .id = FamilyId::kReference,
+    .code = "rf",
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = [](int layer, ComplexF) { return rfconstant(layer); },
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = rfreset,
+              .setSync = rfsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = rfnequations},
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kSuperblockFamily{
+    .id = FamilyId::kSuperblock,
+    .code = "sb",
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = sbpotentialsp,
+              .dischargeBox = sbdischargesp,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = sbreset,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon

@@ -1,0 +1,395 @@
+// The family registry: every element family and model module plugs its hooks in here, once, and
+// every dispatcher walks its own ordered list of family ids.
+//
+// Why: the engine calls the same hook of many families in many places (point evaluation, the
+// solver's equation passes, drawing, reset, the solution file, the CHECK reports). Each of those
+// places has its own fixed order, and some sums are formed in single precision first. Keeping the
+// hooks in one entry per family and the orders in one header means no dispatcher lists families
+// by hand, and a new family is one folder plus one entry (and one line in registry.cpp).
+//
+// Adding a family:
+//   1. In the family's folder, a header `<family>_family.h` with
+//        inline constexpr FamilyEntry kWellFamily{.id = FamilyId::kWell, .code = "wl", ...};
+//      naming every hook slot: a function, a captureless lambda, or kNoHook when the family has
+//      nothing to do there (groups that are wholly empty may use kNoPointHooks, kNoBoxHooks,
+//      kNoEquationHooks, kNoCheckHooks, kNoBoundaryHooks).
+//   2. One line in the table of registry.cpp.
+//   The orders (namespace `orders`) already name every family, so nothing else changes. A slot left
+//   out, a null function, or a hook that no order of its slot would ever call is a compile error.
+//
+// Families that are not built are simply absent: family() answers nullptr and the dispatchers
+// skip them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "engine/command/types.h"
+#include "engine/elements/common/superblock_box.h"
+#include "engine/model/registry_hooks.h"
+
+namespace zyfon {
+
+// Members of the registry: the element families and the model modules that take part in the
+// dispatchers, named by the engine's two-letter family codes.
+enum class FamilyId : int {
+    kAquifer,      // aq
+    kPolygon,      // bn
+    kReference,    // rf
+    kSuperblock,   // sb
+    kDensity,      // vq
+    kSolver,       // so
+    kTrace,        // tr
+    kGiven,        // gv
+    kWell,         // wl
+    kLineSink,     // ls
+    kDoublet,      // db
+    kDoubleRoot,   // dr
+    kAreaSink,     // ar
+    kAquitard,     // at
+    kVarel,        // qv
+    kCurvilinear,  // cu
+    kString,       // st
+    kBesselWell,   // bw
+    kWellArea,     // wa
+};
+inline constexpr int kFamilyCount = 19;
+
+// --- Equation protocol --------------------------------------------------------------------------
+// The solver defines these records (engine/solver): the control-point table with its columns
+// zCp, iCpLayer, rCpFactor, zCp2, iCpLayer2, rCpFactor2, iCpKind, rCpAux, rCpAux2, iCpAux,
+// lCpFlag, the count nCp and the block tables iBlkCp, iBlkEq, nBlk; and the partial rows rRow1,
+// rRow2, the diagonal addend rDiag and the unknown flags lUnkFlag. The registry only passes them.
+struct ControlPointTable;
+struct PartialRows;
+
+// Count: appends the family's control points of layers first..last and closes its blocks.
+using EquationCountFn = void (*)(int firstLayer, int lastLayer, ControlPointTable& table);
+// Known vector: for each control point in count order, ++counter and known[counter - 1] := the
+// prescribed value minus the contribution of the elements of given strength.
+using EquationKnownFn = void (*)(int layers, const ControlPointTable& table,
+                                 std::span<double> known, int& counter);
+// Row of control point cp (1-based): for each unknown in store order, ++column and the
+// coefficient of a unit value at the point (and at the second point for a negative code); may
+// write table.lCpFlag[cp] and add to rows.rDiag.
+using EquationRowFn = void (*)(int layers, int cp, int& column, ControlPointTable& table,
+                               PartialRows& rows);
+// Store: for each unknown, ++counter and the new strength is solution[counter - 1].
+using EquationStoreFn = void (*)(int layers, std::span<const double> solution, int& counter);
+// Accuracy: prints the family's report; converged := error within the required accuracy.
+using AccuracyFn = void (*)(Logical& converged, double accuracy);
+using UnknownCountFn = int (*)();
+
+// --- Other hook types ---------------------------------------------------------------------------
+using ActionFn = void (*)();
+using LayerActionFn = void (*)(int layer);
+using SyncFn = void (*)(Logical flag);
+// Text layout records of a layer on an open formatted unit.
+using LayoutWriterFn = void (*)(int layer, int unit);
+// A block of the solution file: mode 41 writes, 73 reads; error stays 0 on success.
+using SolutionBlockFn = void (*)(int mode, int unit, int& error);
+// A block of the binary layout file, for the given layer.
+using LayoutBlockFn = void (*)(int mode, int unit, int& error, int layer);
+using CheckControlFn = void (*)(int selectionMode);
+// Lists the family's near elements of the layer for the box and adds the series of the far ones
+// to `series`; false after the family's own message when a box overflows.
+using BoxBuildFn = bool (*)(int layer, const SuperblockBox& box, std::span<Complex> work,
+                            std::span<Complex> series);
+
+// Elements handed to the tracer, by kind.
+struct TraceElementCounts {
+    int points = 0;  // point elements (wells)
+    int lines = 0;   // line elements (line sinks, double-root elements, aquifer polygon sides)
+    int curves = 0;  // curvilinear elements
+};
+using TraceCountFn = TraceElementCounts (*)();
+
+// Quantities of a separating boundary at a point (resistivity, leaky resistivity, fixed head):
+// the double form, and the single form that takes a float passed through.
+using BoundaryValueFn = double (*)(int layer, int boundary, Complex z);
+using BoundaryValueFnSp = float (*)(int layer, int boundary, ComplexF z, float value);
+// Multi-resistance quantities (double point, a float passed through).
+using MultiBoundaryValueFn = double (*)(int layer, int boundary, Complex z, float value);
+// Porosity the family gives a separating boundary (code n <= 0: boundary -n); 0 when none.
+using BoundaryPorosityFn = float (*)(int boundaryCode, ComplexF z);
+
+// --- Hook groups --------------------------------------------------------------------------------
+
+// Point evaluation. "Layer" hooks carry the elements of given strength, "direct" hooks those
+// whose strength the solver computes, "box" hooks the elements listed near a superblock box (or
+// the box's own series).
+struct PointHooks {
+    PointHook potentialLayer;
+    PointHook dischargeLayer;
+    PointHook potentialDirect;
+    PointHook dischargeDirect;
+    BoxPointHook potentialBox;
+    BoxPointHook dischargeBox;
+    LeakageHook leakage;               // known-strength leakage
+    LeakageHook leakageHeadDependent;  // leakage of the head-dependent elements
+};
+inline constexpr PointHooks kNoPointHooks{kNoHook, kNoHook, kNoHook, kNoHook,
+                                          kNoHook, kNoHook, kNoHook, kNoHook};
+
+// Superblock building.
+struct BoxHooks {
+    Hook<ActionFn> prepare;  // before any box is built
+    Hook<BoxBuildFn> build;
+};
+inline constexpr BoxHooks kNoBoxHooks{kNoHook, kNoHook};
+
+// Whole-model dispatchers.
+struct ModelHooks {
+    Hook<LayerActionFn> draw;      // the layout of the layer on the plot
+    Hook<ActionFn> reset;          // back to the state of a new model
+    Hook<SyncFn> setSync;          // the marker the front end reads to pull changed elements
+    Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
+    Hook<TraceCountFn> traceElements;
+};
+
+// The solver's passes.
+struct EquationHooks {
+    Hook<EquationCountFn> count;
+    Hook<EquationKnownFn> known;
+    Hook<EquationRowFn> row;
+    Hook<EquationStoreFn> store;
+    Hook<AccuracyFn> accuracy;
+    Hook<UnknownCountFn> unknowns;
+};
+inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook,
+                                                kNoHook, kNoHook, kNoHook};
+
+// Files: text layout records, the solution-file block, the binary layout block.
+struct FileHooks {
+    Hook<LayoutWriterFn> layout;
+    Hook<SolutionBlockFn> solution;
+    Hook<LayoutBlockFn> layoutBlock;
+};
+
+// CHECK module: control-point report and summary.
+struct CheckHooks {
+    Hook<CheckControlFn> control;
+    Hook<ActionFn> summary;
+};
+inline constexpr CheckHooks kNoCheckHooks{kNoHook, kNoHook};
+
+// Separating-boundary quantities: resistances and heads (the aquitard family), porosity.
+struct BoundaryHooks {
+    Hook<BoundaryValueFn> resistivity;
+    Hook<BoundaryValueFnSp> resistivitySp;
+    Hook<BoundaryValueFn> leakyResistivity;
+    Hook<BoundaryValueFnSp> leakyResistivitySp;
+    Hook<BoundaryValueFn> fixedHead;
+    Hook<BoundaryValueFnSp> fixedHeadSp;
+    Hook<MultiBoundaryValueFn> multiResistivity;
+    Hook<MultiBoundaryValueFn> multiHead;
+    Hook<BoundaryPorosityFn> porosity;
+};
+inline constexpr BoundaryHooks kNoBoundaryHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook,
+                                                kNoHook, kNoHook, kNoHook, kNoHook};
+
+struct FamilyEntry {
+    FamilyId id;
+    std::string_view code;  // two-letter family code
+    PointHooks point;
+    BoxHooks boxes;
+    ModelHooks model;
+    EquationHooks equations;
+    FileHooks files;
+    CheckHooks check;
+    BoundaryHooks boundary;
+};
+
+// --- Order records ------------------------------------------------------------------------------
+
+// One step of the drawing: the layout kind handed to the front end, then its families.
+struct DrawStep {
+    int layoutKind;
+    std::array<FamilyId, 2> families;
+    int familyCount;
+};
+
+// Point evaluation. A term names a family and which of its point hooks. Terms marked single are
+// summed in single precision, left to right, and the float total is widened when the next double
+// term (or the end) comes; double terms are added one by one to the double total.
+enum class PointPart { kLayer, kDirect, kBox, kLeakage, kLeakageHeadDependent };
+enum class Summation { kSingle, kDouble };
+struct PointTerm {
+    FamilyId family;
+    PointPart part;
+    Summation summation;
+};
+
+// --- The orders ---------------------------------------------------------------------------------
+// Each dispatcher walks one of these lists; a family absent from the table is skipped.
+namespace orders {
+using F = FamilyId;
+constexpr PointTerm single(FamilyId f, PointPart p) {
+    return {f, p, Summation::kSingle};
+}
+constexpr PointTerm dbl(FamilyId f, PointPart p) {
+    return {f, p, Summation::kDouble};
+}
+inline constexpr PointPart kL = PointPart::kLayer;
+inline constexpr PointPart kD = PointPart::kDirect;
+inline constexpr PointPart kB = PointPart::kBox;
+inline constexpr PointPart kK = PointPart::kLeakage;
+inline constexpr PointPart kR = PointPart::kLeakageHeadDependent;
+
+// Whole-model reset.
+inline constexpr std::array kReset{F::kAquifer,    F::kAquitard,    F::kPolygon,  F::kGiven,
+                                   F::kReference,  F::kWell,        F::kLineSink, F::kAreaSink,
+                                   F::kBesselWell, F::kDoubleRoot,  F::kDoublet,  F::kSolver,
+                                   F::kTrace,      F::kCurvilinear, F::kString,   F::kVarel,
+                                   F::kSuperblock, F::kWellArea,    F::kDensity};
+
+// Sync markers.
+inline constexpr std::array kSync{F::kAquifer,  F::kReference, F::kWell,        F::kPolygon,
+                                  F::kAquitard, F::kVarel,     F::kCurvilinear, F::kString,
+                                  F::kDoublet,  F::kDensity,   F::kWellArea};
+
+// Drawing; the pen settings before the first step and after the last carry their own kind.
+inline constexpr std::array kDrawSteps{DrawStep{6, {F::kGiven}, 1},
+                                       DrawStep{9, {F::kWell}, 1},
+                                       DrawStep{4, {F::kLineSink}, 1},
+                                       DrawStep{5, {F::kAreaSink}, 1},
+                                       DrawStep{16, {F::kWellArea, F::kBesselWell}, 2},
+                                       DrawStep{7, {F::kDoubleRoot}, 1},
+                                       DrawStep{13, {F::kDoublet}, 1},
+                                       DrawStep{12, {F::kCurvilinear, F::kString}, 2},
+                                       DrawStep{10, {F::kVarel}, 1},
+                                       DrawStep{17, {F::kSolver}, 1},
+                                       DrawStep{18, {F::kSuperblock}, 1},
+                                       DrawStep{14, {F::kAquifer}, 1},
+                                       DrawStep{11, {F::kAquitard}, 1},
+                                       DrawStep{8, {F::kPolygon}, 1}};
+inline constexpr int kDrawPenLayoutKind = 19;
+
+// Computed strengths to zero before a zero-solution.
+inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVarel};
+
+// Elements handed to the tracer.
+inline constexpr std::array kTraceElements{F::kWell, F::kLineSink, F::kDoubleRoot, F::kAquifer,
+                                           F::kCurvilinear};
+
+// Superblocks: preparation, then the box builders for every box and layer.
+inline constexpr std::array kBoxPrepare{F::kAreaSink, F::kDoublet};
+inline constexpr std::array kBoxBuild{F::kWell, F::kLineSink, F::kAreaSink, F::kDoublet,
+                                      F::kCurvilinear};
+
+// The solver: count, known, row and store passes; accuracy reports after each solution; the
+// unknowns that count against the equation limit (not the varels'); the unknowns of the count
+// report, line by line.
+inline constexpr std::array kEquations{F::kVarel,    F::kCurvilinear, F::kReference,  F::kWell,
+                                       F::kLineSink, F::kAreaSink,    F::kDoubleRoot, F::kDoublet};
+inline constexpr std::array kAccuracy{F::kCurvilinear, F::kAreaSink, F::kWell,
+                                      F::kLineSink,    F::kDoublet,  F::kVarel};
+inline constexpr std::array kUnknownLimit{F::kReference, F::kWell,    F::kLineSink,
+                                          F::kAreaSink,  F::kDoublet, F::kCurvilinear,
+                                          F::kDoubleRoot};
+inline constexpr std::array kUnknownReport{F::kWell,       F::kLineSink, F::kAreaSink,
+                                           F::kDoubleRoot, F::kDoublet,  F::kCurvilinear,
+                                           F::kVarel,      F::kReference};
+
+// Files: the text layout file, the solution file's module blocks, the binary layout file.
+inline constexpr std::array kLayout{F::kWell,     F::kLineSink,   F::kAreaSink, F::kDoubleRoot,
+                                    F::kAquifer,  F::kDoublet,    F::kAquitard, F::kVarel,
+                                    F::kWellArea, F::kCurvilinear};
+inline constexpr std::array kSolutionFile{
+    F::kAquifer,     F::kAquitard, F::kPolygon,  F::kSuperblock, F::kReference,  F::kGiven,
+    F::kWell,        F::kLineSink, F::kAreaSink, F::kBesselWell, F::kDoubleRoot, F::kDoublet,
+    F::kCurvilinear, F::kString,   F::kVarel,    F::kWellArea,   F::kDensity};
+inline constexpr std::array kLayoutFile{F::kGiven,    F::kWell,        F::kLineSink,
+                                        F::kAreaSink, F::kBesselWell,  F::kDoubleRoot,
+                                        F::kDoublet,  F::kCurvilinear, F::kVarel};
+
+// CHECK: the control-point reports and the summaries. The tenth summary place, between the
+// Bessel wells and the varels, goes to the well-area elements, which no other sequence prints.
+inline constexpr std::array kCheckControl{F::kReference,   F::kWell,       F::kLineSink,
+                                          F::kAreaSink,    F::kDoubleRoot, F::kDoublet,
+                                          F::kCurvilinear, F::kVarel,      F::kAquitard};
+inline constexpr std::array kCheckSummary{
+    F::kAquitard, F::kGiven,       F::kWell,       F::kLineSink, F::kAreaSink, F::kDoubleRoot,
+    F::kDoublet,  F::kCurvilinear, F::kBesselWell, F::kWellArea, F::kVarel};
+
+// Separating-boundary quantities; the porosity is the first nonzero answer.
+inline constexpr std::array kBoundary{F::kAquitard};
+inline constexpr std::array kBoundaryPorosity{F::kAreaSink, F::kVarel, F::kBesselWell};
+
+// The per-layer part of point evaluation (elements of given strength): Omega term by term in
+// double, W with the single-precision families summed first.
+inline constexpr std::array kPotentialLayer{
+    dbl(F::kAquifer, kL),    dbl(F::kGiven, kL),    dbl(F::kWell, kL),
+    dbl(F::kLineSink, kL),   dbl(F::kAreaSink, kL), dbl(F::kCurvilinear, kL),
+    dbl(F::kBesselWell, kL), dbl(F::kWellArea, kL), dbl(F::kVarel, kL)};
+inline constexpr std::array kDischargeLayer{single(F::kGiven, kL),    single(F::kWell, kL),
+                                            single(F::kLineSink, kL), single(F::kAreaSink, kL),
+                                            dbl(F::kBesselWell, kL),  dbl(F::kCurvilinear, kL),
+                                            dbl(F::kWellArea, kL),    dbl(F::kVarel, kL)};
+
+// Superblocks off: the per-layer part, then these direct terms.
+inline constexpr std::array kPotentialDirect{
+    dbl(F::kReference, kD),  dbl(F::kWell, kD),    dbl(F::kLineSink, kD),    dbl(F::kAreaSink, kD),
+    dbl(F::kDoubleRoot, kD), dbl(F::kDoublet, kD), dbl(F::kCurvilinear, kD), dbl(F::kVarel, kD)};
+inline constexpr std::array kDischargeDirect{
+    dbl(F::kWell, kD),    dbl(F::kLineSink, kD),    dbl(F::kAreaSink, kD), dbl(F::kDoubleRoot, kD),
+    dbl(F::kDoublet, kD), dbl(F::kCurvilinear, kD), dbl(F::kVarel, kD)};
+
+// Superblocks on: the families without box lists in single precision, then the box's near lists,
+// the curvilinear strings and the box series. The families that no box series holds come last:
+// the aquifer's inhomogeneity constants, the well-area elements and the doublets (directly, as
+// their box hooks hold nothing), so the result is the sum with superblocks off within the series'
+// approximation.
+inline constexpr std::array kPotentialBoxed{
+    single(F::kGiven, kL),     single(F::kBesselWell, kL), single(F::kVarel, kL),
+    single(F::kReference, kD), single(F::kDoubleRoot, kD), single(F::kVarel, kD),
+    dbl(F::kWell, kB),         dbl(F::kLineSink, kB),      dbl(F::kAreaSink, kB),
+    dbl(F::kCurvilinear, kB),  dbl(F::kSuperblock, kB),    dbl(F::kDoublet, kD),
+    dbl(F::kAquifer, kL),      dbl(F::kWellArea, kL)};
+inline constexpr std::array kDischargeBoxed{
+    single(F::kGiven, kL),      single(F::kBesselWell, kL), single(F::kVarel, kL),
+    single(F::kDoubleRoot, kD), single(F::kVarel, kD),      dbl(F::kLineSink, kB),
+    dbl(F::kAreaSink, kB),      dbl(F::kCurvilinear, kB),   dbl(F::kWell, kB),
+    dbl(F::kSuperblock, kB),    dbl(F::kDoublet, kD),       dbl(F::kWellArea, kL)};
+
+// Leakage: the known-strength hooks, then the head-dependent ones.
+inline constexpr std::array kLeakageKnown{single(F::kGiven, kK), single(F::kAreaSink, kK),
+                                          dbl(F::kBesselWell, kK), dbl(F::kWellArea, kK),
+                                          dbl(F::kVarel, kK)};
+inline constexpr std::array kLeakageHeadDependent{dbl(F::kAreaSink, kR), dbl(F::kVarel, kR)};
+}  // namespace orders
+
+// --- Access -------------------------------------------------------------------------------------
+using FamilyTable = std::array<const FamilyEntry*, kFamilyCount>;
+
+constexpr std::size_t familyIndex(FamilyId id) {
+    return static_cast<std::size_t>(id);
+}
+
+// The family's entry, or nullptr when the family is not built.
+const FamilyEntry* family(FamilyId id);
+
+// Calls f(entry) for each built family of the order, in order.
+template <std::size_t N, class Fn>
+void forEachFamily(const std::array<FamilyId, N>& order, Fn&& f) {
+    for (FamilyId id : order) {
+        if (const FamilyEntry* entry = family(id)) f(*entry);
+    }
+}
+
+// Replaces the table of built families while it lives, so that tests can run the dispatchers on
+// families of their own. Not nestable.
+class ScopedFamilyTable {
+  public:
+    explicit ScopedFamilyTable(const FamilyTable& table);
+    ~ScopedFamilyTable();
+    ScopedFamilyTable(const ScopedFamilyTable&) = delete;
+    ScopedFamilyTable& operator=(const ScopedFamilyTable&) = delete;
+
+  private:
+    const FamilyTable* previous_;
+};
+
+}  // namespace zyfon

@@ -1,0 +1,340 @@
+// The family registry and the dispatchers that walk it, run on families of the test's own.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/model/dispatchers.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
+#include "model_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::vector<std::string> calls;
+
+constexpr std::array<std::string_view, kFamilyCount> kCodes{
+    "aq", "bn", "rf", "sb", "vq", "so", "tr", "gv", "wl", "ls",
+    "db", "dr", "ar", "at", "qv", "cu", "st", "bw", "wa"};
+
+// A family that records its whole-model hooks.
+template <FamilyId Id>
+constexpr FamilyEntry recordingFamily() {
+    return {.id = Id,
+            .code = kCodes[familyIndex(Id)],
+            .point = kNoPointHooks,
+            .boxes = kNoBoxHooks,
+            .model = {.draw =
+                          [](int layer) {
+                              calls.push_back(std::string(kCodes[familyIndex(Id)]) + " draw " +
+                                              std::to_string(layer));
+                          },
+                      .reset = [] { calls.push_back(std::string(kCodes[familyIndex(Id)])); },
+                      .setSync =
+                          [](Logical flag) {
+                              calls.push_back(std::string(kCodes[familyIndex(Id)]) +
+                                              (isTrue(flag) ? " on" : " off"));
+                          },
+                      .zeroStrengths = kNoHook,
+                      .traceElements =
+                          [] {
+                              return TraceElementCounts{1, 10, 100};
+                          }},
+            .equations = kNoEquationHooks,
+            .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+            .check = kNoCheckHooks,
+            .boundary = kNoBoundaryHooks};
+}
+
+template <std::size_t... I>
+constexpr std::array<FamilyEntry, kFamilyCount> recordingFamilies(std::index_sequence<I...>) {
+    return {recordingFamily<static_cast<FamilyId>(I)>()...};
+}
+constexpr auto kRecording = recordingFamilies(std::make_index_sequence<kFamilyCount>{});
+
+FamilyTable allOf(const std::array<FamilyEntry, kFamilyCount>& entries) {
+    FamilyTable table{};
+    for (const FamilyEntry& e : entries) table[familyIndex(e.id)] = &e;
+    return table;
+}
+
+template <std::size_t N>
+std::vector<std::string> codesOf(const std::array<FamilyId, N>& order, std::string suffix = "") {
+    std::vector<std::string> codes;
+    for (FamilyId id : order) codes.push_back(std::string(kCodes[familyIndex(id)]) + suffix);
+    return codes;
+}
+
+class Dispatchers : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        calls.clear();
+        batch::headless().drawLog().clear();
+    }
+};
+
+TEST_F(Dispatchers, ResetWalksEveryFamilyInItsOrder) {
+    const FamilyTable table = allOf(kRecording);
+    ScopedFamilyTable scope(table);
+    QvMn.activeLayer = 3;
+    QvMn.leakUpper = kFalse;
+    mnresetall();
+    EXPECT_EQ(calls, codesOf(orders::kReset));
+    EXPECT_EQ(mngetlayer(), 1);
+    EXPECT_TRUE(isTrue(lfmnleakupper()));
+    EXPECT_EQ(text(), "UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION\n");
+}
+
+TEST_F(Dispatchers, SyncWalksItsOwnOrder) {
+    const FamilyTable table = allOf(kRecording);
+    ScopedFamilyTable scope(table);
+    mnsetsync(kTrue);
+    EXPECT_EQ(calls, codesOf(orders::kSync, " on"));
+}
+
+TEST_F(Dispatchers, AbsentFamiliesAreSkipped) {
+    FamilyTable table{};
+    table[familyIndex(FamilyId::kWell)] = &kRecording[familyIndex(FamilyId::kWell)];
+    ScopedFamilyTable scope(table);
+    mnsetsync(kFalse);
+    mnresetall();
+    EXPECT_THAT(calls, ElementsAre("wl off", "wl"));
+    EXPECT_EQ(mnnpointelements(), 1);
+}
+
+TEST_F(Dispatchers, DrawingHandsTheLayoutKindsAroundEachStep) {
+    const FamilyTable table = allOf(kRecording);
+    {
+        ScopedFamilyTable scope(table);
+        mndrawall(2);
+    }
+    EXPECT_THAT(calls, ElementsAre("gv draw 2", "wl draw 2", "ls draw 2", "ar draw 2", "wa draw 2",
+                                   "bw draw 2", "dr draw 2", "db draw 2", "cu draw 2", "st draw 2",
+                                   "qv draw 2", "so draw 2", "sb draw 2", "aq draw 2", "at draw 2",
+                                   "bn draw 2"));
+    const FamilyTable none{};
+    ScopedFamilyTable scope(none);
+    batch::headless().drawLog().clear();
+    mndrawall(1);
+    std::vector<double> kinds;
+    for (const auto& call : batch::headless().drawLog().calls("SETGUILAYOUTKIND")) {
+        kinds.push_back(call.values.at(0));
+    }
+    EXPECT_THAT(kinds, ElementsAre(19, 6, 9, 4, 5, 16, 7, 13, 12, 10, 17, 18, 14, 11, 8, 19));
+}
+
+TEST_F(Dispatchers, TracerCountsAddUpByKind) {
+    const FamilyTable table = allOf(kRecording);
+    ScopedFamilyTable scope(table);
+    // Each recording family answers 1 point, 10 lines and 100 curves; each count comes only
+    // from the families its order names.
+    EXPECT_EQ(mnnpointelements() + mnnlineelements() + mnncurvelements(),
+              111 * static_cast<int>(orders::kTraceElements.size()));
+}
+
+// --- Readiness ----------------------------------------------------------------------------------
+
+TEST_F(Dispatchers, LayersReadyNeedReferenceAndProperties) {
+    setLayer(1, 10.0, 0.0, 10.0);
+    setLayer(2, 10.0, -20.0, 10.0);
+    setReference(1, {0, 0}, 5.0);
+    EXPECT_EQ(mnfirstunreadylayer(), 2);
+    EXPECT_FALSE(isTrue(lfmnlayersready(kFalse)));
+    EXPECT_EQ(text(), "");
+    EXPECT_FALSE(isTrue(lfmnlayersready(kTrue)));
+    EXPECT_EQ(text(),
+              "+++LAYER  2 HAS NOT BEEN INITIALIZED: SOLUTION ATTEMPT CANCELLED+++\n"
+              "+++ENTER REFERENCE POINT AND/OR GLOBAL AQUIFER PROPERTIES FOR LAYER  2+++\n");
+    setReference(2, {0, 0}, -15.0);
+    EXPECT_EQ(mnfirstunreadylayer(), 4);
+    EXPECT_TRUE(isTrue(lfmnlayersready(kTrue)));
+}
+
+// --- Sums of point evaluation -------------------------------------------------------------------
+
+// Single-precision terms that cancel: 1e8 + 1 - 1e8 is 0 in float and 1 in double.
+ComplexF big(int, ComplexF) {
+    return {1e8f, 0.0f};
+}
+ComplexF one(int, ComplexF) {
+    return {1.0f, 0.0f};
+}
+ComplexF minusBig(int, ComplexF) {
+    return {-1e8f, 0.0f};
+}
+
+template <FamilyId Id>
+constexpr FamilyEntry pointFamily(PointHook layer, PointHook direct, BoxPointHook box) {
+    return {.id = Id,
+            .code = kCodes[familyIndex(Id)],
+            .point = {.potentialLayer = layer,
+                      .dischargeLayer = layer,
+                      .potentialDirect = direct,
+                      .dischargeDirect = direct,
+                      .potentialBox = box,
+                      .dischargeBox = box,
+                      .leakage = kNoHook,
+                      .leakageHeadDependent = kNoHook},
+            .boxes = kNoBoxHooks,
+            .model = {.draw = kNoHook,
+                      .reset = kNoHook,
+                      .setSync = kNoHook,
+                      .zeroStrengths = kNoHook,
+                      .traceElements = kNoHook},
+            .equations = kNoEquationHooks,
+            .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+            .check = kNoCheckHooks,
+            .boundary = kNoBoundaryHooks};
+}
+
+TEST_F(Dispatchers, SinglePrecisionFamiliesAreSummedFirstWhereTheOrderSaysSo) {
+    static constexpr FamilyEntry kGiven = pointFamily<FamilyId::kGiven>(big, kNoHook, kNoHook);
+    static constexpr FamilyEntry kWell = pointFamily<FamilyId::kWell>(one, kNoHook, kNoHook);
+    static constexpr FamilyEntry kLine =
+        pointFamily<FamilyId::kLineSink>(minusBig, kNoHook, kNoHook);
+    FamilyTable table{};
+    for (const FamilyEntry* e : {&kGiven, &kWell, &kLine}) table[familyIndex(e->id)] = e;
+    ScopedFamilyTable scope(table);
+    // The per-layer potential adds each term in double, the per-layer discharge sums the
+    // single-precision families in float first.
+    EXPECT_EQ(mnpotentiallayer(1, {0, 0}), Complex(1.0, 0.0));
+    EXPECT_EQ(mndischargelayer(1, {0, 0}), Complex(0.0, 0.0));
+}
+
+// A flow field of every kind of term, each an analytic function of its own.
+Complex layerField(int, Complex z) {
+    return 0.5 * z * z;
+}
+Complex directField(int, Complex z) {
+    return std::log(z - Complex(3.0, 1.0));
+}
+Complex constantField(int, Complex) {
+    return {4.0, 0.0};
+}
+Complex wellAreaField(int, Complex z) {
+    return {0.25 * z.real(), 0.0};
+}
+ComplexF boxedWells(int, int, ComplexF z) {
+    return ComplexF(2.0f, 0.0f) * z;
+}
+ComplexF wellsDirect(int, ComplexF z) {
+    return ComplexF(2.0f, 0.0f) * z;
+}
+
+TEST_F(Dispatchers, SuperblocksKeepTheFamiliesThatNoBoxHolds) {
+    // Off: the wells are summed directly; on: through their box hook (here the same field). The
+    // inhomogeneity constants, the well-area elements and the doublets have no box series and
+    // must be in both sums.
+    static constexpr FamilyEntry kAq =
+        pointFamily<FamilyId::kAquifer>(constantField, kNoHook, kNoHook);
+    static constexpr FamilyEntry kWa =
+        pointFamily<FamilyId::kWellArea>(wellAreaField, kNoHook, kNoHook);
+    static constexpr FamilyEntry kDb =
+        pointFamily<FamilyId::kDoublet>(kNoHook, directField, kNoHook);
+    static constexpr FamilyEntry kWl =
+        pointFamily<FamilyId::kWell>(kNoHook, wellsDirect, boxedWells);
+    static constexpr FamilyEntry kGv = pointFamily<FamilyId::kGiven>(layerField, kNoHook, kNoHook);
+    FamilyTable table{};
+    for (const FamilyEntry* e : {&kAq, &kWa, &kDb, &kWl, &kGv}) table[familyIndex(e->id)] = e;
+    ScopedFamilyTable scope(table);
+    for (Complex z : {Complex(0.5, 0.25), Complex(-2.0, 7.0)}) {
+        sboff();
+        const Complex off = mnpotential(1, z);
+        const Complex woff = mndischarge(1, z);
+        sbsetactive(kTrue);
+        const Complex on = mnpotential(1, z);
+        const Complex won = mndischarge(1, z);
+        EXPECT_NEAR(std::abs(on - off), 0.0, 1e-5 * std::abs(off)) << z;
+        EXPECT_NEAR(std::abs(won - woff), 0.0, 1e-5 * std::abs(woff)) << z;
+        const Complex expected =
+            0.5 * z * z + std::log(z - Complex(3.0, 1.0)) + 4.0 + 0.25 * z.real() + 2.0 * z;
+        EXPECT_NEAR(std::abs(off - expected), 0.0, 1e-5 * std::abs(expected)) << z;
+    }
+    sboff();
+}
+
+TEST_F(Dispatchers, EvaluationCounterAdvancesOncePerPotential) {
+    const FamilyTable none{};
+    ScopedFamilyTable scope(none);
+    const std::int32_t before = mnevalcount();
+    EXPECT_EQ(mnpotential(1, {1, 1}), Complex());
+    EXPECT_EQ(mndischarge(1, {1, 1}), Complex());
+    mnhead(1, {1, 1});
+    EXPECT_EQ(mnevalcount(), before + 2);
+}
+
+// --- Leakage ------------------------------------------------------------------------------------
+
+float rain(int layer, int boundary, ComplexF, float) {
+    return layer == 1 && boundary == 1 ? -0.001f : 0.0f;
+}
+double resistanceLeak(int, int, Complex, double& value) {
+    value = 42.0;
+    return 0.5;
+}
+double resistivity(int, int boundary, Complex) {
+    return boundary == 1 ? 100.0 : 0.0;
+}
+double fixedHead(int, int, Complex) {
+    return 2.0;
+}
+double leaky(int, int boundary, Complex) {
+    return boundary == 2 || boundary == 7 ? 50.0 : 0.0;
+}
+
+TEST_F(Dispatchers, LeakageSumsAndItsError) {
+    static constexpr FamilyEntry kGv = [] {
+        FamilyEntry e = pointFamily<FamilyId::kGiven>(kNoHook, kNoHook, kNoHook);
+        e.point.leakage = rain;
+        return e;
+    }();
+    static constexpr FamilyEntry kQv = [] {
+        FamilyEntry e = pointFamily<FamilyId::kVarel>(kNoHook, kNoHook, kNoHook);
+        e.point.leakageHeadDependent = resistanceLeak;
+        return e;
+    }();
+    static constexpr FamilyEntry kAt = [] {
+        FamilyEntry e = pointFamily<FamilyId::kAquitard>(kNoHook, kNoHook, kNoHook);
+        e.boundary.resistivity = resistivity;
+        e.boundary.fixedHead = fixedHead;
+        e.boundary.leakyResistivity = leaky;
+        return e;
+    }();
+    static constexpr FamilyEntry kRf = [] {
+        FamilyEntry e = pointFamily<FamilyId::kReference>(kNoHook, kNoHook, kNoHook);
+        e.point.potentialDirect = [](int layer, ComplexF) {
+            return ComplexF(layer == 1 ? 80.0f : 180.0f, 0.0f);
+        };
+        return e;
+    }();
+    FamilyTable table{};
+    for (const FamilyEntry* e : {&kGv, &kQv, &kAt, &kRf}) table[familyIndex(e->id)] = e;
+    ScopedFamilyTable scope(table);
+    setLayer(1, 10.0, 0.0, 10.0);    // Phi 80: unconfined, head 4
+    setLayer(2, 10.0, -20.0, 10.0);  // Phi 180: unconfined, head -20 + 6 = -14
+
+    double value = 7.0;
+    EXPECT_NEAR(mnleakagesum(1, 1, {0, 0}, value), -0.001, 1e-9);
+    EXPECT_EQ(value, 7.0);
+    EXPECT_NEAR(mnleakage(1, 1, {0, 0}, value), 0.499, 1e-9);
+    EXPECT_EQ(value, 42.0) << "the head-dependent hook may overwrite the value";
+    // Resistance at the top of layer 1: q = (h - hf)/r.
+    EXPECT_NEAR(mnleakageerror(1, 1, {0, 0}, value), 0.499 - (4.0 - 2.0) / 100.0, 1e-9);
+    // Leaky boundary at the bottom of layer 1: q = (h2 - h1)/r.
+    EXPECT_NEAR(mnleakageerror(1, 2, {0, 0}, value), 0.5 - (-14.0 - 4.0) / 50.0, 1e-9);
+    // Neither: exactly 0.
+    EXPECT_EQ(mnleakageerror(1, 3, {0, 0}, value), 0.0);
+    // A leaky boundary with no layer on its other side passes no flow (and reads no layer 7).
+    EXPECT_NEAR(mnleakageerror(6, 7, {0, 0}, value), 0.5, 1e-12);
+}
+
+}  // namespace
+}  // namespace zyfon::test
