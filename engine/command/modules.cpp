@@ -6,6 +6,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/model/model_modules.h"
 #include "engine/model/polygon_menu.h"
 
 namespace zyfon {
@@ -15,7 +16,7 @@ namespace {
 // One row per module, in the order of ModuleId. A module that is built puts its entry in place
 // of nullptr (and includes its header above).
 constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules = {{
-    {"AQUIFER", ModuleInput::Menu, nullptr},
+    {"AQUIFER", ModuleInput::Menu, aqmodule},
     {"GIVEN", ModuleInput::Menu, nullptr},
     {"WELL", ModuleInput::Menu, nullptr},
     {"AREA ELEMENT", ModuleInput::Menu, nullptr},
@@ -29,24 +30,24 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"VIEWPORT", ModuleInput::None, nullptr},
     {"LAYOUT", ModuleInput::OneLine, nullptr},
     {"CHECK", ModuleInput::Menu, nullptr},
-    {"REFERENCE", ModuleInput::HandBack, nullptr},
+    {"REFERENCE", ModuleInput::HandBack, rfmodule},
     {"TITLE", ModuleInput::None, nullptr},
     {"LINE-SINK", ModuleInput::Menu, nullptr},
     {"PAGE", ModuleInput::None, nullptr},
     {"FIPLOT", ModuleInput::Menu, nullptr},
     {"TRACE", ModuleInput::Menu, nullptr},
     {"MAP", ModuleInput::Menu, nullptr},
-    {"LAYER", ModuleInput::None, nullptr},
+    {"LAYER", ModuleInput::None, mnlayermodule},
     {"DOUBLE-ROOT", ModuleInput::Menu, nullptr},
     {"DOUBLET", ModuleInput::Menu, nullptr},
     {"PLOT SETTINGS", ModuleInput::Menu, nullptr},
     {"SECTION", ModuleInput::Menu, nullptr},
     {"COINCIDE", ModuleInput::None, nullptr},
-    {"RESET", ModuleInput::None, nullptr},
+    {"RESET", ModuleInput::None, mnresetmodule},
     {"SD/CUREL", ModuleInput::Menu, nullptr},
     {"WELL-AREL", ModuleInput::Menu, nullptr},
-    {"SUPERBLOCK", ModuleInput::Menu, nullptr},
-    {"BOXES", ModuleInput::None, nullptr},
+    {"SUPERBLOCK", ModuleInput::Menu, sbmodule},
+    {"BOXES", ModuleInput::None, sbboxesmodule},
     {"VAREL ELEMENT", ModuleInput::Menu, nullptr},
     {"POLYGON", ModuleInput::Menu, bnmainmenu},
     {"AQUITARD", ModuleInput::Menu, nullptr},
@@ -54,7 +55,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"VARDENS", ModuleInput::Menu, nullptr},
     {"FIT WINDOW", ModuleInput::None, nullptr},
     {"GRID SET-UP", ModuleInput::Silent, nullptr},
-    {"MODEL SET-UP", ModuleInput::Silent, nullptr},
+    {"MODEL SET-UP", ModuleInput::Silent, aqsetupmodule},
     {"STRING SET-UP", ModuleInput::Silent, nullptr},
     {"FIPLOT STOP", ModuleInput::Silent, nullptr},
 }};

@@ -52,6 +52,9 @@ struct QvSbRecord {
 
 extern QvSbRecord QvSb;
 
+// The SUPERBLOCK menu: box window, columns, series terms, search tolerance, drawing, on and off.
+void sbinput();
+
 Logical lfsbactive();
 void sboff();
 void sbsetactive(Logical value);

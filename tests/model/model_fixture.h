@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/headless.h"
@@ -61,7 +62,7 @@ inline void solveReferenceConstants() {
 class ModelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        static batch::HeadlessSession session;
+        session();
         batch::headless().setFatalStopThrows(true);
         resetModel();
         batch::headless().clearTranscript();
@@ -75,6 +76,16 @@ class ModelTest : public ::testing::Test {
         sbreset();
         bnreset();
         QvMn = QvMnRecord{};
+    }
+
+    // The engine with the headless front end; its set-up runs once per process.
+    static batch::HeadlessSession& session() {
+        static batch::HeadlessSession engine;
+        return engine;
+    }
+    // Lines typed at the engine's current menu; the return path then walks it back to MAIN.
+    static batch::RunResult run(std::vector<std::string> lines) {
+        return session().runLines(std::move(lines));
     }
 
     // Everything the front end's console showed since the test began.

@@ -1,0 +1,352 @@
+#include "engine/model/aquifer_menu.h"
+
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/layer_check.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/measured_heads.h"
+#include "engine/model/polygon_menu.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+namespace {
+
+// The menu's own state; it lives for the whole process.
+struct AquiferMenuState {
+    int layer = 0;               // the layer the property commands address and the header shows
+    int savedContours = 0;       // contour count when the last entry was opened
+    double delta = 0.0;          // DELTA, stored with every measured-head point
+    int pointsSinceMhead = 0;    // measured-head points since the last MHEAD
+    std::int32_t order = 0;      // ORDER last sent to the front end
+    std::int32_t overspec = 0;   // OVERSPEC last sent to the front end
+    Logical automatic = kFalse;  // AUTO last sent to the front end
+    std::span<double> storage;   // the engine's storage for the measured-head solve
+    int dimension = 0;
+    std::span<double> work;
+};
+AquiferMenuState state;
+
+constexpr int kPolygonLevel = 2;
+constexpr std::int32_t kDeltaKeyword = 13;  // DELT in the keyword list
+constexpr int kMaxPolygonSides = 5000;
+
+const Menu& aquiferMenu();
+
+void reportParameters() {
+    Match.LMISSING = kTrue;
+    Match.LERROR = kTrue;
+}
+
+bool positiveKind(int kind) {
+    return kind == kPointConductivity || kind == kPointThickness;
+}
+
+std::string layerField() {
+    return format::integer(state.layer, 4);
+}
+
+MenuStep layerCommand() {
+    matchsetint(state.layer, 2);
+    if (!isTrue(Match.LERROR)) mnputlayer(state.layer, kFalse, kTrue);
+    return MenuStep::Stay;
+}
+
+// One contour fewer: the POLY command was void.
+void takeBackContour() {
+    if (QvAq.contourCount > 0) --QvAq.contourCount;
+}
+
+MenuStep polygonCommand() {
+    if (QvAq.contourCount >= kMaxAquiferEntries) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " +
+                          format::integer(kMaxAquiferEntries, 4) + " EXCEEDED+++"});
+        return MenuStep::Stay;
+    }
+    ++QvAq.contourCount;
+    int polygon = 0;
+    if (matchhasword(2)) {
+        bnfindkey(2, polygon);
+        if (isTrue(Match.LERROR) && polygon == -1) {
+            matchstring(2);
+            luwrite(kErrors, {"+++POLYGON WITH KEY " +
+                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            takeBackContour();
+            Match.LMISSING = kTrue;
+            return MenuStep::Stay;
+        }
+        Match.LERROR = kFalse;
+    } else {
+        Logical none = kTrue;
+        POLYGON(kPolygonLevel, 0, none, polygon, kMaxPolygonSides);
+        if (isTrue(none)) {
+            takeBackContour();
+            return MenuStep::Stay;
+        }
+    }
+    if (polygon > 0 && bnnsides(polygon) > kMaxPolygonSides) {
+        luwrite(kErrors,
+                {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxPolygonSides, 4) +
+                 " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+        takeBackContour();
+        return MenuStep::Stay;
+    }
+    QvAq.currentPolygon = polygon;
+    return MenuStep::Stay;
+}
+
+PerLayer<double>& layerValues(int kind) {
+    switch (kind) {
+        case kPointConductivity:
+            return QvAq.k;
+        case kPointThickness:
+            return QvAq.thickness;
+        case kPointBase:
+            return QvAq.base;
+        default:
+            return QvAq.porosity;
+    }
+}
+
+MenuStep propertyCommand(int kind) {
+    if (QvAq.currentPolygon == 0) {
+        double value = 0.0;
+        matchsetdouble(value, 2);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (positiveKind(kind) && !(value > 0.0)) {
+            reportParameters();
+            return MenuStep::Stay;
+        }
+        layerValues(kind)[static_cast<std::size_t>(state.layer)] = value;
+        aqdatachanged();
+        return MenuStep::Stay;
+    }
+    Complex location;
+    double value = 0.0;
+    matchsetdpoint(location, 2);
+    matchsetdouble(value, 4);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (positiveKind(kind) && !(value > 0.0)) {
+        reportParameters();
+        return MenuStep::Stay;
+    }
+    if (QvAq.pointCount >= kMaxAquiferPoints) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF AQUIFER POINTS " +
+                          format::integer(kMaxAquiferPoints, 4) + " EXCEEDED+++"});
+        return MenuStep::Stay;
+    }
+    if (QvAq.contourCount > state.savedContours) {
+        if (QvAq.entryCount >= kMaxAquiferEntries) {
+            luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " +
+                              format::integer(kMaxAquiferEntries, 4) + " EXCEEDED+++"});
+            return MenuStep::Stay;
+        }
+        ++QvAq.entryCount;
+        state.savedContours = QvAq.contourCount;
+    }
+    if (QvAq.entryCount == 0) {
+        // A polygon chosen in an earlier call of the menu and no entry opened since: open one.
+        ++QvAq.entryCount;
+    }
+    AquiferEntry& entry = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
+    entry.layer = state.layer;
+    entry.polygon = QvAq.currentPolygon;
+    const int i = ++QvAq.pointCount;
+    AquiferPoint& point = QvAq.points[static_cast<std::size_t>(i)];
+    point.location = location;
+    point.value = value;
+    point.layer = state.layer;
+    point.kind = kind;
+    point.entry = QvAq.entryCount;
+    aqfilepoint(i);
+    aqdatachanged();
+    return MenuStep::Stay;
+}
+
+void measuredHeadHeader() {
+    luwrite(kMessages, {"\\\\\\  Module=AQUIFER; Layer=" + layerField() +
+                            "    Level=1    Routine=measured head     ///",
+                        "(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>"});
+}
+
+void deltaCommand() {
+    double delta = state.delta;
+    matchsetdouble(delta, 2);
+    if (!isTrue(Match.LERROR)) state.delta = delta;
+}
+
+MenuStep measuredHeadCommand() {
+    if (isTrue(lfaqnocontours())) {
+        luwrite(kErrors, {"+++PLEASE ENTER A POLYGON FIRST, THEN RE-ISSUE THIS COMMAND+++"});
+        return MenuStep::Stay;
+    }
+    if (QvAqMh.setCount >= kMaxMeasuredHeadSets) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF MEASURED-HEAD SETS " +
+                          format::integer(kMaxMeasuredHeadSets, 4) + " EXCEEDED+++"});
+        return MenuStep::Stay;
+    }
+    ++QvAqMh.setCount;
+    state.pointsSinceMhead = 0;
+    const std::string& keywords = aquiferMenu().keywords();
+    for (;;) {
+        measuredHeadHeader();
+        lulineio(kReadLine, 1);
+        matchsplit();
+        const char c = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(c))) {
+            std::int32_t result = 0;
+            matchkey(keywords, 1, result);
+            if (!isTrue(Match.LERROR) && result == kDeltaKeyword) {
+                deltaCommand();
+                continue;
+            }
+            if (state.pointsSinceMhead == 0) {
+                luwrite(kErrors, {"+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"});
+                --QvAqMh.setCount;
+            }
+            return MenuStep::Rematch;
+        }
+        aqmhinput(state.layer, state.delta, QvAq.currentPolygon, state.pointsSinceMhead);
+    }
+}
+
+MenuStep returnCommand() {
+    Logical failed = kFalse;
+    aqchecklayers(QvAq.systemBaseSet, QvAq.systemBase, failed, kTrue, kFalse);
+    if (isTrue(failed)) return MenuStep::Stay;
+    aqmhstart(state.storage, state.dimension, state.work);
+    return MenuStep::Leave;
+}
+
+MenuStep resetCommand() {
+    if (isTrue(lfmatchyes())) {
+        aqreset();
+        state.savedContours = QvAq.contourCount;
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep systemBaseCommand() {
+    double base = QvAq.systemBase;
+    matchsetdouble(base, 2);
+    if (!isTrue(Match.LERROR)) {
+        QvAq.systemBase = base;
+        QvAq.systemBaseSet = kTrue;
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep integerSetting(std::int32_t& value, void (*send)(const std::int32_t&)) {
+    matchsetint(value, 2);
+    send(value);
+    return MenuStep::Stay;
+}
+
+const Menu& aquiferMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::spaced("AQUIFER"),
+        .entryPath = "aqui#",
+        .header =
+            [] {
+                luwrite(kMessages,
+                        {"\\\\\\  MODULE=AQUIFER; LAYER=" + layerField() +
+                             "    LEVEL=1    ROUTINE=INPUT             ///",
+                         "<LAYER>(NUMBER)<POLYGON>(KEY)<PERMEABILITY>(X,Y,K)<THICKNESS>(X,Y,H)",
+                         "<BASE>(X,Y,B)<SYSBASE>(ELEVATION)<POROSITY>(X,Y,N)<MHEAD><DELTA><HELP>",
+                         "<ORDER>(N)<OVERSPEC>(N)<AUTO>(<ON>/<OFF>)<SOLVE>(<ON>/"
+                         "<OFF>)<RESET><RETURN>"});
+            },
+        .commands = {{"LAYE", layerCommand},
+                     {"POLY", polygonCommand},
+                     {"BASE", [] { return propertyCommand(kPointBase); }},
+                     {"PERM", [] { return propertyCommand(kPointConductivity); }},
+                     {"THIC", [] { return propertyCommand(kPointThickness); }},
+                     {"PORO", [] { return propertyCommand(kPointPorosity); }},
+                     {"HELP", [] { return showHelp("QvAqIn.hlp"); }},
+                     {"RETU", returnCommand},
+                     {"RESE", resetCommand},
+                     {"SYSB", systemBaseCommand},
+                     {"GLOB",
+                      [] {
+                          QvAq.currentPolygon = 0;
+                          return MenuStep::Stay;
+                      }},
+                     {"MHEA", measuredHeadCommand},
+                     {"DELT",
+                      [] {
+                          deltaCommand();
+                          return MenuStep::Stay;
+                      }},
+                     {"SOLV",
+                      [] {
+                          std::int32_t which = 0;
+                          QvAq.solve = lfmatchon(which, 2);
+                          return MenuStep::Stay;
+                      }},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"ORDE", [] { return integerSetting(state.order, SETGUIAQORDER); }},
+                     {"OVER", [] { return integerSetting(state.overspec, SETGUIAQOVERSPEC); }},
+                     {"AUTO",
+                      [] {
+                          std::int32_t which = 0;
+                          state.automatic = lfmatchon(which, 2);
+                          SETGUIAQAUTO(state.automatic);
+                          return MenuStep::Stay;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void aqinput(std::span<double> storage, int dimension, std::span<double> work) {
+    state.savedContours = QvAq.contourCount;
+    state.layer = mngetlayer();
+    state.storage = storage;
+    state.dimension = dimension;
+    state.work = work;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    aquiferMenu().run();
+}
+
+void aqmhinput(int layer, double delta, int polygon, int& pointsSinceMhead) {
+    if (isTrue(Match.LEMPTY)) return;
+    if (QvAqMh.count >= kMaxMeasuredHeads) {
+        luwrite(kErrors, {"+++NUMBER OF DATA POINTS EXCEEDS MAX. (" +
+                          format::integer(kMaxMeasuredHeads, 4) + "); LAST ENTRY VOID +++"});
+        return;
+    }
+    std::int32_t n = 1;
+    Complex location;
+    matchnextdpoint(location, n);
+    const double head = matchnextdouble(n);
+    if (isTrue(Match.LERROR)) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN AQUIFER+++"});
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        return;
+    }
+    Logical found = kFalse;
+    LabelText label;
+    PackedLabel packed{};
+    if (matchhasword(4)) matchlabel(found, label, packed);
+    if (aqmhadd(layer, QvAqMh.setCount, polygon, location, head, delta, found, label)) {
+        ++pointsSinceMhead;
+    }
+}
+
+void aqmhstart(std::span<double> storage, int dimension, std::span<double> work) {
+    const std::size_t quarter = work.size() / 4;
+    int error = 0;
+    aqmhsolve(storage, dimension, work.subspan(0, quarter), work.subspan(quarter, quarter), error);
+}
+
+}  // namespace zyfon

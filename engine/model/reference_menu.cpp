@@ -1,0 +1,80 @@
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/reference.h"
+
+namespace zyfon {
+namespace {
+
+// The layer the next point line goes to; set to the active layer at every entry.
+int menuLayer = 1;
+// A line that is no REFERENCE command left the menu for the main menu.
+bool handedBack = false;
+
+MenuStep layerCommand() {
+    matchsetint(menuLayer, 2);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    menuLayer = aqchecklayer(menuLayer);
+    mnsetlayer(menuLayer);
+    return MenuStep::Stay;
+}
+
+// A point line: x y head for the menu layer, which then moves on to the next layer.
+MenuStep pointLine() {
+    const ComplexF point = matchpoint(1);
+    const float head = matchreal(3);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (menuLayer > aqnlayers()) menuLayer = aqchecklayer(menuLayer);
+    const auto l = static_cast<std::size_t>(menuLayer);
+    QvRf.point[l] = point;
+    QvRf.head[l] = head;
+    QvRf.constant[l] = 0.0f;
+    QvRf.set[l] = kTrue;
+    QvRf.sync = kTrue;
+    if (menuLayer < kMaxLayers) ++menuLayer;
+    menuLayer = aqchecklayeronly(menuLayer);
+    // FIXME(solver): mark the model changed (somodelchanged) once the solver exists.
+    return MenuStep::Stay;
+}
+
+const Menu& referenceMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("REFERENCE"),
+        .entryPath = "reference#",
+        .header =
+            [] {
+                luwrite(kMessages,
+                        {"\\\\\\  Module=REFERENCE;      Layer=  " + format::integer(menuLayer, 4) +
+                             "  Level=1    Routine=INPUT        ///",
+                         "(XREF,YREF,HEADREF)<HELP><LAYER>(I)"});
+            },
+        .dataLine = pointLine,
+        .noMatch =
+            [] {
+                Match.LERROR = kFalse;
+                handedBack = true;
+                return MenuStep::Leave;
+            },
+        .commands = {{"LAYE", layerCommand}, {"RETU", leaveMenu}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void rfinput(Logical& handBack) {
+    handedBack = false;
+    menuLayer = mngetlayer();
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    referenceMenu().run();
+    handBack = toLogical(handedBack);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,165 @@
+#include <array>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+namespace {
+
+// The menu's own values; they live for the whole process and no reset touches them.
+bool firstEntry = true;    // the first entry copies the plot window into the box window
+bool switchedOff = false;  // set by OFF, cleared by ON: RETURN lays out the boxes only while clear
+
+constexpr int kMaxTerms = kMaxBoxTerms;
+
+// The words read converted; a missing word (LMISSING) kept its value and counts as converted.
+bool converted() {
+    return !isTrue(Match.LERROR) || isTrue(Match.LMISSING);
+}
+
+std::string coordinate(float value) {
+    return format::exponent(value, 13, 5, {'E', 1});
+}
+
+// The plot window.
+// FIXME(output): the plot window of the plot layer (grgetwindow) once it exists; until then its
+// start value stands for it.
+void plotWindow(float& x1, float& y1, float& x2, float& y2) {
+    x1 = -200.0f;
+    y1 = -200.0f;
+    x2 = 200.0f;
+    y2 = 200.0f;
+}
+
+MenuStep boxWindowCommand() {
+    if (!matchhasword(2)) {
+        luwrite(kOutput,
+                {"CURRENT BOX WINDOW: ", "X1,Y1= " + coordinate(QvSb.x1) + coordinate(QvSb.y1),
+                 "X2,Y2= " + coordinate(QvSb.x2) + coordinate(QvSb.y2)});
+        return MenuStep::Stay;
+    }
+    if (isTrue(lfmatchletter(matchchar(2)))) {
+        std::int32_t result = 0;
+        matchkey("WIND $", 2, result);
+        if (!isTrue(Match.LERROR)) plotWindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
+        return MenuStep::Stay;
+    }
+    std::array<float, 4> corners{QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        matchsetreal(corners[i], static_cast<std::int32_t>(i) + 2);
+    }
+    if (!converted()) return MenuStep::Stay;
+    QvSb.x1 = corners[0];
+    QvSb.y1 = corners[1];
+    QvSb.x2 = corners[2];
+    QvSb.y2 = corners[3];
+    if (!(QvSb.x2 - QvSb.x1 > 0.0f) || !(QvSb.y2 - QvSb.y1 > 0.0f)) {
+        luwrite(kErrors, {"+++THE WINDOW DEFINES A NEGATIVE AREA TO BE BOXED; PLEASE RE-ENTER+++"});
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep columnsCommand() {
+    const std::int32_t nx = matchint(2);
+    if (!isTrue(Match.LERROR)) QvSb.nx = nx;
+    return MenuStep::Stay;
+}
+
+MenuStep drawCommand() {
+    std::int32_t which = 0;
+    const Logical on = lfmatchon(which, 2);
+    if (!isTrue(Match.LERROR)) QvSb.draw = on;
+    return MenuStep::Stay;
+}
+
+MenuStep termsCommand() {
+    std::int32_t terms = QvSb.terms;
+    matchsetint(terms, 2);
+    if (!converted()) return MenuStep::Stay;
+    QvSb.terms = terms;
+    if (QvSb.terms > kMaxTerms) {
+        luwrite(
+            kErrors,
+            {"+++THE NUMBER OF TERMS MUST BE LESS THAN " + format::integer(kMaxTerms + 1, 4) + ";",
+             "   IT HAS BEEN SET TO                    " + format::integer(kMaxTerms, 4) + " +++"});
+        QvSb.terms = kMaxTerms;
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep solveCommand() {
+    BEGINGUICALCULATION();
+    int status = 0;
+    sblayout(status);
+    sbboxing();
+    ENDGUICALCULATION();
+    return MenuStep::Stay;
+}
+
+MenuStep returnCommand() {
+    if (switchedOff) return MenuStep::Leave;
+    int status = 0;
+    sblayout(status);
+    return status == -1 ? MenuStep::Stay : MenuStep::Leave;
+}
+
+const Menu& superblockMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::spaced("SUPERBLOCK"),
+        .entryPath = "",
+        .header =
+            [] {
+                luwrite(
+                    kMessages,
+                    {"\\\\\\  Module=SUPERBLOCK;             Level=1          Routine=INPUT  ///",
+                     "<HELP><BWINDOW>[(X1,Y1,X2,Y2)/<WINDOW>]<XBOXES>(NX)<ON><OFF>",
+                     "<DRAW>(<ON>/<OFF>)<SOLVE><TERMS>(N)<TOL>(TOLERANCE)<RETURN>"});
+            },
+        .commands = {{"BWIN", boxWindowCommand},
+                     {"XBOX", columnsCommand},
+                     {"HELP", [] { return showHelp("QvSbIn.hlp"); }},
+                     {"DRAW", drawCommand},
+                     {"TOL",
+                      [] {
+                          float tolerance = QvSb.tolerance;
+                          matchsetreal(tolerance, 2);
+                          if (converted()) QvSb.tolerance = tolerance;
+                          return MenuStep::Stay;
+                      }},
+                     {"TERM", termsCommand},
+                     {"SOLV", solveCommand},
+                     {"ON",
+                      [] {
+                          switchedOff = false;
+                          QvSb.on = kTrue;
+                          return MenuStep::Stay;
+                      }},
+                     {"OFF",
+                      [] {
+                          switchedOff = true;
+                          QvSb.on = kFalse;
+                          QvSb.draw = kFalse;
+                          return MenuStep::Stay;
+                      }},
+                     {"RETU", returnCommand}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void sbinput() {
+    if (firstEntry) plotWindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
+    firstEntry = false;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    superblockMenu().run();
+}
+
+}  // namespace zyfon
