@@ -1,8 +1,8 @@
 // The hook slots of the family registry.
 //
 // A slot holds either a function or the explicit "nothing to do" marker kNoHook. There is no
-// third state: the slot types have no default constructor, and their constructors run at compile
-// time and refuse a null function, so a family entry that forgets a hook, or names a null one,
+// third state: the slot types have neither a default constructor nor one from nullptr, and their
+// constructors run at compile time, so a family entry that forgets a hook, or names nullptr,
 // does not compile. Dispatchers ask present() and skip the families whose slot is kNoHook.
 //
 // Point hooks come in the family's own precision. A single-precision hook takes the point
@@ -13,6 +13,7 @@
 // each sum is formed.
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 #include "engine/command/types.h"
@@ -25,39 +26,33 @@ struct NoHook {
 // The family has nothing to do for this hook.
 inline constexpr NoHook kNoHook{};
 
-namespace detail {
-// Reached only in constant evaluation, where it makes the construction ill-formed.
-inline void nullHook() {}
-template <class F>
-consteval void requireFunction(F f) {
-    if (f == nullptr) nullHook();
-}
-}  // namespace detail
-
 template <class Fn>
 class Hook;
 
-// A plain hook: one function of the given type, or kNoHook.
+// A plain hook: one function of the given type, or kNoHook. Whether it is present is kept apart
+// from the pointer, so that compile-time checks never compare function addresses.
 template <class R, class... A>
 class Hook<R (*)(A...)> {
   public:
     using Function = R (*)(A...);
 
     Hook() = delete;
+    Hook(std::nullptr_t) = delete;
     consteval Hook(NoHook) {}
-    consteval Hook(Function f) : fn_(f) { detail::requireFunction(f); }
+    consteval Hook(Function f) : fn_(f), present_(true) {}
     // Captureless lambdas.
     template <class F>
     requires(std::is_convertible_v<F, Function> &&
              !std::is_same_v<std::decay_t<F>, Function>) consteval Hook(F f)
         : Hook(static_cast<Function>(f)) {}
 
-    constexpr bool present() const { return fn_ != nullptr; }
+    constexpr bool present() const { return present_; }
     // Only for a present hook.
     R operator()(A... args) const { return fn_(args...); }
 
   private:
     Function fn_ = nullptr;
+    bool present_ = false;
 };
 
 // A hook that has a single-precision and a double-precision form; the family gives one of them.
@@ -66,9 +61,10 @@ template <class SingleFn, class DoubleFn>
 class PrecisionHook {
   public:
     PrecisionHook() = delete;
+    PrecisionHook(std::nullptr_t) = delete;
     consteval PrecisionHook(NoHook) {}
-    consteval PrecisionHook(SingleFn f) : single_(f) { detail::requireFunction(f); }
-    consteval PrecisionHook(DoubleFn f) : double_(f) { detail::requireFunction(f); }
+    consteval PrecisionHook(SingleFn f) : single_(f), form_(Form::kSingle) {}
+    consteval PrecisionHook(DoubleFn f) : double_(f), form_(Form::kDouble) {}
     template <class F>
     requires(std::is_convertible_v<F, SingleFn> &&
              !std::is_same_v<std::decay_t<F>, SingleFn>) consteval PrecisionHook(F f)
@@ -78,14 +74,16 @@ class PrecisionHook {
              !std::is_same_v<std::decay_t<F>, DoubleFn>) consteval PrecisionHook(F f)
         : PrecisionHook(static_cast<DoubleFn>(f)) {}
 
-    constexpr bool present() const { return single_ != nullptr || double_ != nullptr; }
-    constexpr bool singlePrecision() const { return single_ != nullptr; }
+    constexpr bool present() const { return form_ != Form::kNone; }
+    constexpr bool singlePrecision() const { return form_ == Form::kSingle; }
     constexpr SingleFn singleForm() const { return single_; }
     constexpr DoubleFn doubleForm() const { return double_; }
 
   private:
+    enum class Form { kNone, kSingle, kDouble };
     SingleFn single_ = nullptr;
     DoubleFn double_ = nullptr;
+    Form form_ = Form::kNone;
 };
 
 // Contribution at a point of a layer: Omega or W.

@@ -62,7 +62,7 @@ TEST_F(AquiferMenu, LayerAddsLayersWithoutAQuestion) {
 }
 
 TEST_F(AquiferMenu, PointsOfAPolygonOpenOneEntryPerPolygonCommand) {
-    const int zone = putPolygon(rectangle(0, 0, 100, 100), "zone1");
+    const int zone = pushPolygon(rectangle(0, 0, 100, 100), "zone1");
     const auto r = run({"aquifer", "poly zone1", "perm 50 50 40", "perm 60 60 45", "poly zone1",
                         "perm 20 20 30", "thic 10 10", "glob", "perm 15", "return"});
     EXPECT_EQ(QvAq.entryCount, 2);
@@ -79,7 +79,7 @@ TEST_F(AquiferMenu, PointsOfAPolygonOpenOneEntryPerPolygonCommand) {
 }
 
 TEST_F(AquiferMenu, UnknownPolygonKeyIsVoid) {
-    putPolygon(rectangle(0, 0, 100, 100), "zone1");
+    pushPolygon(rectangle(0, 0, 100, 100), "zone1");
     const auto r = run({"aquifer", "poly zone2", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++POLYGON WITH KEY zone2                            NOT "
                                   "FOUND+++\n"));
@@ -131,7 +131,7 @@ TEST_F(AquiferMenu, MeasuredHeadsNeedAPolygon) {
 }
 
 TEST_F(AquiferMenu, MeasuredHeadLinesFormASetAndTheirKeywordRunsAsACommand) {
-    putPolygon(rectangle(0, 0, 100, 100), "field");
+    pushPolygon(rectangle(0, 0, 100, 100), "field");
     auto r = run({"aquifer", "poly field", "mhead", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"));
     EXPECT_EQ(QvAqMh.setCount, 0);

@@ -201,9 +201,9 @@ TEST_F(AquiferModel, SystemBaseMovesAllLayersAndTheBedsFollow) {
 
 TEST_F(AquiferModel, SmallestContainingEntrySuppliesTheProperties) {
     setLayer(1, 10.0, 0.0, 20.0, 0.25);
-    const int outer = putPolygon(rectangle(0, 0, 100, 100), "outer");
-    const int inner = putPolygon(rectangle(40, 40, 60, 60), "inner");
-    const int twin = putPolygon(rectangle(40, 40, 60, 60), "twin");
+    const int outer = pushPolygon(rectangle(0, 0, 100, 100), "outer");
+    const int inner = pushPolygon(rectangle(40, 40, 60, 60), "inner");
+    const int twin = pushPolygon(rectangle(40, 40, 60, 60), "twin");
     const int other = aqaddpolygon(2, outer);  // another layer's entry plays no part
     ASSERT_GT(other, 0);
     aqaddpoint(kPointConductivity, 1, aqaddpolygon(1, outer), 50.0, {10, 10});
@@ -260,7 +260,7 @@ TEST_F(AquiferModel, BoundaryPorosityFallsBackToTheDefault) {
 }
 
 TEST_F(AquiferModel, FrontEndPointsAreFiledByKindAndLayer) {
-    const int polygon = putPolygon(rectangle(0, 0, 10, 10), "zone");
+    const int polygon = pushPolygon(rectangle(0, 0, 10, 10), "zone");
     const int entry = aqaddpolygon(2, polygon);
     aqaddpoint(kPointThickness, 2, entry, 12.0, {5, 5});
     aqaddpoint(9, 2, entry, 1.0, {6, 6});  // no kind: stored, filed nowhere

@@ -19,7 +19,7 @@ class Inhomogeneity : public ModelTest {
     // An entry of the layer on a new polygon, with its aquifer points.
     int entry(int layer, const Nodes& nodes, const char* key,
               std::vector<std::pair<int, double>> values = {}) {
-        const int polygon = putPolygon(nodes, key);
+        const int polygon = pushPolygon(nodes, key);
         const int e = aqaddpolygon(layer, polygon);
         for (auto [kind, value] : values) aqaddpoint(kind, layer, e, value, nodes[0] + 1.0);
         return e;

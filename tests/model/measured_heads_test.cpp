@@ -41,7 +41,7 @@ class MeasuredHeads : public ModelTest {
 };
 
 TEST_F(MeasuredHeads, OnePointGivesItsHeadEverywhereInThePolygon) {
-    const int polygon = putPolygon(rectangle(0, 0, 100, 100), "field");
+    const int polygon = pushPolygon(rectangle(0, 0, 100, 100), "field");
     const int set = addSet(1, polygon, {{{50, 50}, 12.5}});
     EXPECT_EQ(solve(), 0);
     EXPECT_THAT(text(), HasSubstr("solving for measured head data points;      2 equations\n"));
@@ -53,7 +53,7 @@ TEST_F(MeasuredHeads, OnePointGivesItsHeadEverywhereInThePolygon) {
 }
 
 TEST_F(MeasuredHeads, SurfaceReproducesEveryDataPoint) {
-    const int polygon = putPolygon(rectangle(0, 0, 100, 100), "field");
+    const int polygon = pushPolygon(rectangle(0, 0, 100, 100), "field");
     const std::vector<Data> data = {
         {{10, 10}, 3.0}, {{80, 20}, 4.5}, {{55, 70}, 2.0}, {{20, 85}, 6.0}, {{45, 40}, 3.3}};
     for (double delta : {0.0, 15.0}) {
@@ -71,8 +71,8 @@ TEST_F(MeasuredHeads, SurfaceReproducesEveryDataPoint) {
 }
 
 TEST_F(MeasuredHeads, DisjointSetsCorrectOnlyTheirOwnPolygon) {
-    const int west = putPolygon(rectangle(0, 0, 100, 100), "west");
-    const int east = putPolygon(rectangle(200, 0, 300, 100), "east");
+    const int west = pushPolygon(rectangle(0, 0, 100, 100), "west");
+    const int east = pushPolygon(rectangle(200, 0, 300, 100), "east");
     addSet(1, west, {{{50, 50}, 7.0}});
     addSet(1, east, {{{250, 20}, 1.0}, {{260, 80}, 2.0}});
     ASSERT_EQ(solve(), 0);
@@ -86,7 +86,7 @@ TEST_F(MeasuredHeads, HeadIncludesTheCorrectionAndTheUncorrectedHeadDoesNot) {
     setLayer(1, 10.0, 0.0, 20.0);
     setReference(1, {1000, 0}, 15.0);
     solveReferenceConstants();
-    const int polygon = putPolygon(rectangle(0, 0, 100, 100), "field");
+    const int polygon = pushPolygon(rectangle(0, 0, 100, 100), "field");
     addSet(1, polygon, {{{50, 50}, 0.75}});
     ASSERT_EQ(solve(), 0);
     EXPECT_NEAR(mnhead(1, {20, 20}), 15.75, 1e-5);
@@ -96,7 +96,7 @@ TEST_F(MeasuredHeads, HeadIncludesTheCorrectionAndTheUncorrectedHeadDoesNot) {
 }
 
 TEST_F(MeasuredHeads, RefusedSetsKeepTheirCoefficients) {
-    const int polygon = putPolygon(rectangle(0, 0, 100, 100), "field");
+    const int polygon = pushPolygon(rectangle(0, 0, 100, 100), "field");
     // Two points at one place: no unique surface. The solver's message, no stop.
     addSet(1, polygon, {{{50, 50}, 1.0}, {{50, 50}, 2.0}});
     EXPECT_EQ(solve(), 1);

@@ -30,7 +30,7 @@ inline Nodes rectangle(double x1, double y1, double x2, double y2) {
 }
 
 // Pushes a polygon as the front end does and refreshes the stored areas; its number.
-inline int putPolygon(const Nodes& nodes, const std::string& key) {
+inline int pushPolygon(const Nodes& nodes, const std::string& key) {
     const std::vector<std::int32_t> codes(key.begin(), key.end());
     EXPECT_TRUE(isTrue(
         bnputpolygon(nodes, static_cast<int>(nodes.size()), codes, static_cast<int>(codes.size()))))
