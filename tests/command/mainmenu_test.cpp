@@ -245,12 +245,10 @@ TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
     EXPECT_THAT(errors(r), ElementsAre(kIllegal));
 }
 
-TEST_F(MainMenuTest, AbsentReferenceHandsUnknownWordsBack) {
+TEST_F(MainMenuTest, ReferenceHandsUnknownWordsBack) {
     // Point lines and LAYE belong to REFERENCE; a main-menu word leaves it and runs at once.
     batch::RunResult r = lines({"refe", "1000 0 15", "laye 2", "time 5", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE REFERENCE IS NOT AVAILABLE; INPUT SKIPPED TO "
-                                       "RETURN+++",
-                                       kIllegal));
+    EXPECT_THAT(errors(r), ElementsAre(kIllegal));
     EXPECT_EQ(tmgettime(), 5.0);
 }
 
