@@ -168,6 +168,10 @@ std::int32_t aqgetsync();
 void aqsetsync(Logical flag);
 // Sides of all entry polygons (line elements handed to the tracer).
 int aqcountsides();
+// The layer's layout records on an open formatted unit: each kind's aquifer points with the
+// polygon of their entry before the first point of each entry, then the measured-head points with
+// the polygon of each set.
+void aqlayout(int layer, int unit);
 
 // --- Front-end entries --------------------------------------------------------------------------
 void aqputlayer(int layer, double base, double k, double thickness, double porosity,

@@ -27,7 +27,7 @@ inline constexpr FamilyEntry kAquiferFamily{
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; }},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/command/unitio.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/layer_check.h"
 #include "model_fixture.h"
@@ -275,6 +277,49 @@ TEST_F(AquiferModel, FrontEndPointsAreFiledByKindAndLayer) {
     EXPECT_EQ(aqpointpolygon(1), polygon);
     EXPECT_EQ(aqfindentry(polygon), entry);
     EXPECT_EQ(aqfindentry(polygon + 1), 0);
+}
+
+TEST_F(AquiferModel, LayoutRecordsOfPointsAndMeasuredHeads) {
+    const int zone = pushPolygon(rectangle(0, 0, 100, 100), "zone1");
+    const int entry = aqaddpolygon(1, zone);
+    aqaddpoint(kPointConductivity, 1, entry, 40.0, {50, 50});
+    aqaddpoint(kPointConductivity, 1, entry, 45.0, {60, 60});
+    aqaddpoint(kPointBase, 1, entry, -3.0, {-1.5, 100});
+    aqaddpoint(kPointBase, 2, aqaddpolygon(2, zone), -3.0, {7, 7});  // another layer
+    QvAqMh.setCount = 1;
+    ASSERT_TRUE(aqmhadd(1, 1, zone, {20, 30}, 5.0, 0.0, kFalse, {}));
+
+    const std::string file = ::testing::TempDir() + "aquifer_layout.txt";
+    constexpr int kUnit = 61;
+    ASSERT_EQ(unitio::open(kUnit, file, unitio::Status::Unknown, unitio::Form::Formatted), 0);
+    aqlayout(1, kUnit);
+    ASSERT_EQ(unitio::close(kUnit), 0);
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+
+    const std::string polygon = "\"polygon\" \"zone1                           \"       5";
+    const std::vector<std::string> expected = {
+        polygon,
+        "  0.000000000000000D+00  0.000000000000000D+00",
+        "  1.000000000000000D+02  0.000000000000000D+00",
+        "  1.000000000000000D+02  1.000000000000000D+02",
+        "  0.000000000000000D+00  1.000000000000000D+02",
+        "  0.000000000000000D+00  0.000000000000000D+00",
+        "\"aquifer point, hydr.cond.\" \"\" 1",
+        "  5.000000000000000D+01  5.000000000000000D+01",
+        "\"aquifer point, hydr.cond.\" \"\" 1",
+        "  6.000000000000000D+01  6.000000000000000D+01",
+        polygon,
+    };
+    ASSERT_GE(lines.size(), expected.size() + 10);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), expected);
+    EXPECT_EQ(lines[16], "\"aquifer point, base      \" \"\" 1");
+    EXPECT_EQ(lines[17], " -1.500000000000000D+00  1.000000000000000D+02");
+    EXPECT_EQ(lines[18], polygon);
+    EXPECT_EQ(lines[24], "\"measured head point      \" \"\" 1");
+    EXPECT_EQ(lines[25], "  2.000000000000000D+01  3.000000000000000D+01");
+    EXPECT_EQ(lines.size(), 26u);
 }
 
 }  // namespace
