@@ -105,31 +105,31 @@ const char* SDLRenderer::HotKeyName(SDL_Keycode keyCode) {
     }
 }
 
-bool SDLRenderer::setupEventRecorder(bool& recordRequested, bool& playRequested,
+bool SDLRenderer::setupEventRecorder(bool& recordingEvents, bool& playingEvents,
                                      const std::string& fileName, std::string& errorMessage) {
-    SRE_LOG_ASSERT(!(recordRequested && playRequested));
+    SRE_LOG_ASSERT(!(recordingEvents && playingEvents));
     SRE_LOG_ASSERT(!(m_recordingEvents && m_playingBackEvents));
-    if (playRequested && !m_playingBackEvents) {
+    if (playingEvents && !m_playingBackEvents) {
         if (m_recordingEvents) {
             errorMessage = "Attempted to play events while recording";
-            playRequested = false;
+            playingEvents = false;
             return false;
         }
         if (!readRecordedEvents(fileName, errorMessage)) {
-            playRequested = false;
+            playingEvents = false;
             return false;
         }
         return true;
     }
-    if (recordRequested) {
+    if (recordingEvents) {
         if (m_recordingEvents) {
             errorMessage = "Attempted to record events while already recording";
-            recordRequested = false;
+            recordingEvents = false;
             return false;
         }
         if (m_playingBackEvents) {
             errorMessage = "Attempted to record events while playing";
-            recordRequested = false;
+            recordingEvents = false;
             return false;
         }
         recordingFileName = fileName;
@@ -138,7 +138,7 @@ bool SDLRenderer::setupEventRecorder(bool& recordRequested, bool& playRequested,
             message << "Specified recording file '" << fileName
                     << "' exists. Please move or delete the file." << std::endl;
             errorMessage = message.str();
-            recordRequested = false;
+            recordingEvents = false;
             return false;
         }
         std::ofstream created(fileName);
@@ -147,7 +147,7 @@ bool SDLRenderer::setupEventRecorder(bool& recordRequested, bool& playRequested,
             message << "Specified recording file '" << fileName
                     << "' could not be opened for writing." << std::endl;
             errorMessage = message.str();
-            recordRequested = false;
+            recordingEvents = false;
             return false;
         }
         created.close();
@@ -157,13 +157,13 @@ bool SDLRenderer::setupEventRecorder(bool& recordRequested, bool& playRequested,
     return true;
 }
 
-bool SDLRenderer::startEventRecorder(bool& recordRequested, bool& playRequested,
+bool SDLRenderer::startEventRecorder(bool& recordingEvents, bool& playingEvents,
                                      const std::string& fileName, std::string& errorMessage) {
-    const bool ready = setupEventRecorder(recordRequested, playRequested, fileName, errorMessage);
+    const bool ready = setupEventRecorder(recordingEvents, playingEvents, fileName, errorMessage);
     if (ready) {
-        if (recordRequested) {
+        if (recordingEvents) {
             startRecordingEvents();
-        } else if (playRequested) {
+        } else if (playingEvents) {
             startPlayingEvents();
         }
     }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Lines of an event recording, written from the documented format (independently of the
+// recorder), for generated playback files.
+namespace recording {
+
+inline std::string header(const std::string& imguiIni) {
+    std::string text = "# File containing imgui.ini file and recorded SDL events for playback\n#\n";
+    if (imguiIni.empty()) {
+        text +=
+            "# No imgui.ini file loaded, using default window placement -- imgui.ini size:\n0\n#\n";
+    } else {
+        text += "# imgui.ini size:\n" + std::to_string(imguiIni.size()) + "\n# imgui.ini file:\n" +
+                imguiIni;
+    }
+    text +=
+        "# Recorded SDL events:\n# Format: frame_number event_data #comment\n"
+        "0 1024 0 2 0 0 100 100 0 0 #motion (released)\n";
+    return text;
+}
+
+inline std::string noEvent(int frame) {
+    return std::to_string(frame) + " #no event\n";
+}
+
+inline std::string key(int frame, bool down, int scancode, SDL_Keycode keyCode, int modifiers = 0) {
+    return std::to_string(frame) + (down ? " 768" : " 769") + " 0 1 " + (down ? "1" : "0") +
+           " 0 0 0 " + std::to_string(scancode) + " " + std::to_string(keyCode) + " " +
+           std::to_string(modifiers) + " #key\n";
+}
+
+// The text as the file holds it: quoted, with quotes and backslashes escaped.
+inline std::string text(int frame, const std::string& quoted) {
+    return std::to_string(frame) + " 771 0 1 " + quoted + " #text\n";
+}
+
+inline std::string motion(int frame, int x, int y, int xrel, int yrel, bool leftHeld) {
+    return std::to_string(frame) + " 1024 0 1 0 " + (leftHeld ? "1 " : "0 ") + std::to_string(x) +
+           " " + std::to_string(y) + " " + std::to_string(xrel) + " " + std::to_string(yrel) +
+           " #motion\n";
+}
+
+inline std::string leftButton(int frame, bool down, int x, int y) {
+    return std::to_string(frame) + (down ? " 1025" : " 1026") + " 0 1 0 1 " + (down ? "1" : "0") +
+           " 1 0 " + std::to_string(x) + " " + std::to_string(y) + " #button\n";
+}
+
+}  // namespace recording
