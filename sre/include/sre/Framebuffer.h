@@ -46,6 +46,9 @@ class Framebuffer {
     void setColorTexture(std::shared_ptr<Texture> texture, int index = 0);
     void setDepthTexture(std::shared_ptr<Texture> texture);
     const std::string& getName() const { return name; }
+    // The OpenGL framebuffer name, for copying a finished target (such as a multisampled one)
+    // to the window.
+    GLuint getNativeFramebufferId() const { return framebufferId; }
 
     static int getMaximumColorAttachments();
     static bool isDepthAttachmentSupported();

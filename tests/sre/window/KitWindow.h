@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <stb_image.h>
 
+#include <cstdlib>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "sre/SDLRenderer.h"
 
 // A real kit window for a test: an sre::SDLRenderer with its OpenGL context (hidden unless asked
-// otherwise). The UI library keeps no settings file.
+// otherwise). The UI library keeps no settings file. Unless the environment says otherwise,
+// Mesa's software rasterizer draws (so that pixels are the same on every machine) and SDL opens
+// no sound device.
 struct KitWindowOptions {
     glm::ivec2 size{320, 240};
     bool hidden = true;
@@ -25,6 +28,8 @@ struct KitWindowOptions {
 class KitWindow {
   public:
     explicit KitWindow(KitWindowOptions options = {}) {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         window = std::make_unique<sre::SDLRenderer>();
         window->setWindowSize(options.size);
         uint32_t flags = SDL_WINDOW_OPENGL;

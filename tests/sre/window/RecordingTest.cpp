@@ -161,7 +161,8 @@ TEST(RecordingTest, ARecordingMadeOfInjectedEventsReplaysWithTheSameFields) {
     TempDir::write("imgui.ini", "[Window][Panel]\nPos=33,44\nSize=120,60\nCollapsed=0\n\n");
     std::vector<std::string> recorded;
     {
-        KitWindow window({{320, 240}, /*hidden=*/true, /*minimalRendering=*/true});
+        // Every frame is drawn, so that each frame's update can inject the next event.
+        KitWindow window({{320, 240}, /*hidden=*/true, /*minimalRendering=*/false});
         ImGui::GetIO().IniFilename = "imgui.ini";
         bool record = true;
         bool play = false;
@@ -175,12 +176,12 @@ TEST(RecordingTest, ARecordingMadeOfInjectedEventsReplaysWithTheSameFields) {
         std::size_t next = 0;
         window->updateHandler = [&](float) {
             if (next < events.size()) {
-                SDL_PushEvent(&events[next]);
+                EXPECT_EQ(SDL_PushEvent(&events[next]), 1) << next;
             } else if (next == events.size()) {
                 SDL_Event quit;
                 std::memset(&quit, 0, sizeof(quit));
                 quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
+                EXPECT_EQ(SDL_PushEvent(&quit), 1);
             }
             ++next;
         };
