@@ -1,8 +1,10 @@
-// Registry entries of the aquifer model's own modules: aquifer, reference points, superblocks.
+// Registry entries of the aquifer model's own modules: aquifer, polygons, reference points,
+// superblocks.
 #pragma once
 
 #include "engine/model/aquifer.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
@@ -28,6 +30,23 @@ inline constexpr FamilyEntry kAquiferFamily{
               .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; }},
     .equations = kNoEquationHooks,
     .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+// FIXME(output): the outlines (bndrawall) are drawn once the plot pens exist.
+inline constexpr FamilyEntry kPolygonFamily{
+    .id = FamilyId::kPolygon,
+    .code = "bn",
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = bnreset,
+              .setSync = bnsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

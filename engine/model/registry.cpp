@@ -8,6 +8,7 @@ namespace {
 // The built families. A new family adds its entry here (and nowhere else).
 constexpr std::array kBuiltFamilies{
     &kAquiferFamily,
+    &kPolygonFamily,
     &kReferenceFamily,
     &kSuperblockFamily,
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/headless.h"
 #include "engine/model/reference.h"
 #include "model_fixture.h"
 
@@ -95,6 +96,17 @@ TEST_F(ReferenceMenu, MainMenuLayerAsksBeforeAddingALayer) {
     batch::headless().clearTranscript();
     r = run({"layer 2"});
     EXPECT_THAT(r.text, Not(HasSubstr("LAYER")));
+}
+
+TEST_F(ReferenceMenu, ReferenceSetFlagBeyondTheLayersIsAProgrammingError) {
+    EXPECT_THROW(LfRfSet(7), batch::FatalStop);
+    try {
+        PutRfSet(7, kTrue);
+        ADD_FAILURE() << "no fatal stop";
+    } catch (const batch::FatalStop& stop) {
+        EXPECT_THAT(stop.what(), HasSubstr("iLayer.gt.nRfMxL in PutRfSet"));
+    }
+    EXPECT_FALSE(isTrue(LfRfSet(0)));
 }
 
 }  // namespace
