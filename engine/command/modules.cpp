@@ -8,6 +8,7 @@
 #include "engine/command/readers.h"
 #include "engine/model/model_modules.h"
 #include "engine/model/polygon_menu.h"
+#include "engine/solver/solve_commands.h"
 
 namespace zyfon {
 
@@ -25,8 +26,8 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"WINDOW", ModuleInput::None, nullptr},
     {"GRID", ModuleInput::MenuUnlessWord2, nullptr},
     {"PLOT", ModuleInput::OneLine, nullptr},
-    {"SOLVER", ModuleInput::None, nullptr},
-    {"SOLVER", ModuleInput::LineUnlessWord2, nullptr},
+    {"SOLVER", ModuleInput::None, somodulesolve},
+    {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
     {"VIEWPORT", ModuleInput::None, nullptr},
     {"LAYOUT", ModuleInput::OneLine, nullptr},
     {"CHECK", ModuleInput::Menu, nullptr},
@@ -42,7 +43,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"DOUBLET", ModuleInput::Menu, nullptr},
     {"PLOT SETTINGS", ModuleInput::Menu, nullptr},
     {"SECTION", ModuleInput::Menu, nullptr},
-    {"COINCIDE", ModuleInput::None, nullptr},
+    {"COINCIDE", ModuleInput::None, somodulecoincide},
     {"RESET", ModuleInput::None, mnresetmodule},
     {"SD/CUREL", ModuleInput::Menu, nullptr},
     {"WELL-AREL", ModuleInput::Menu, nullptr},

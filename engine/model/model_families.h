@@ -8,6 +8,7 @@
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "engine/solver/reference_equations.h"
 
 namespace zyfon {
 
@@ -28,7 +29,15 @@ inline constexpr FamilyEntry kAquiferFamily{
               .setSync = aqsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; }},
-    .equations = kNoEquationHooks,
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = kNoHook,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = aqsetconstants},
     .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
@@ -68,12 +77,15 @@ inline constexpr FamilyEntry kReferenceFamily{
               .setSync = rfsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
-    .equations = {.count = kNoHook,
-                  .known = kNoHook,
-                  .row = kNoHook,
-                  .store = kNoHook,
+    .equations = {.count = rfeqcount,
+                  .known = rfeqknown,
+                  .row = rfeqrow,
+                  .store = rfeqstore,
                   .accuracy = kNoHook,
-                  .unknowns = rfnequations},
+                  .unknowns = rfnequations,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
     .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,

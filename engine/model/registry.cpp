@@ -1,6 +1,7 @@
 #include "engine/model/registry.h"
 
 #include "engine/model/model_families.h"
+#include "engine/solver/solver_family.h"
 
 namespace zyfon {
 namespace {
@@ -11,6 +12,7 @@ constexpr std::array kBuiltFamilies{
     &kPolygonFamily,
     &kReferenceFamily,
     &kSuperblockFamily,
+    &kSolverFamily,
 };
 
 constexpr FamilyTable makeTable() {
@@ -87,6 +89,9 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.equations.accuracy.present(), listed(kAccuracy, id)) &&
            ok(e.equations.unknowns.present(),
               listed(kUnknownLimit, id) || listed(kUnknownReport, id)) &&
+           ok(e.equations.prepass.present(), listed(kEquationPrepass, id)) &&
+           ok(e.equations.refit.present(), listed(kRefit, id)) &&
+           ok(e.equations.preliminary.present(), listed(kPreliminary, id)) &&
            ok(e.files.layout.present(), listed(kLayout, id)) &&
            ok(e.files.solution.present(), listed(kSolutionFile, id)) &&
            ok(e.files.layoutBlock.present(), listed(kLayoutFile, id)) &&

@@ -64,6 +64,9 @@ inline constexpr int kFamilyCount = 19;
 // rRow2, the diagonal addend rDiag and the unknown flags lUnkFlag. The registry only passes them.
 struct ControlPointTable;
 struct PartialRows;
+// The views of the engine's work storage for one solution (elimination storage, known vector, row
+// and elimination work arrays, overspecified-block array, control-point table, partial rows).
+struct SolverStorage;
 
 // Count: appends the family's control points of layers first..last and closes its blocks.
 using EquationCountFn = void (*)(int firstLayer, int lastLayer, ControlPointTable& table);
@@ -81,6 +84,12 @@ using EquationStoreFn = void (*)(int layers, std::span<const double> solution, i
 // Accuracy: prints the family's report; converged := error within the required accuracy.
 using AccuracyFn = void (*)(Logical& converged, double accuracy);
 using UnknownCountFn = int (*)();
+// Before each counting pass, once per layer: the family's own solution of what the system takes as
+// given (varel given-extraction surfaces), on the solver's storage.
+using EquationPrepassFn = void (*)(int layer, SolverStorage& storage);
+// After each solution, per layer and side (1 top, 2 bottom): refit data from the new heads
+// (aquitard multi-resistance data), on the solver's storage.
+using RefitFn = void (*)(int layer, int side, SolverStorage& storage);
 
 // --- Other hook types ---------------------------------------------------------------------------
 using ActionFn = void (*)();
@@ -157,9 +166,12 @@ struct EquationHooks {
     Hook<EquationStoreFn> store;
     Hook<AccuracyFn> accuracy;
     Hook<UnknownCountFn> unknowns;
+    Hook<EquationPrepassFn> prepass;
+    Hook<RefitFn> refit;
+    Hook<ActionFn> preliminary;  // after the preliminary solution of the layer constants
 };
-inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook,
-                                                kNoHook, kNoHook, kNoHook};
+inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook,
+                                                kNoHook, kNoHook, kNoHook, kNoHook};
 
 // Files: text layout records, the solution-file block, the binary layout block.
 struct FileHooks {
@@ -292,6 +304,13 @@ inline constexpr std::array kUnknownLimit{F::kReference, F::kWell,    F::kLineSi
 inline constexpr std::array kUnknownReport{F::kWell,       F::kLineSink, F::kAreaSink,
                                            F::kDoubleRoot, F::kDoublet,  F::kCurvilinear,
                                            F::kVarel,      F::kReference};
+// Before each counting pass; after each solution; after the preliminary solution; and the
+// families whose count and accuracy hooks run once before the first solution of a re-iteration
+// (REIT), for their side effects and a report of the starting state.
+inline constexpr std::array kEquationPrepass{F::kVarel};
+inline constexpr std::array kRefit{F::kAquitard};
+inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
+inline constexpr std::array kReiterate{F::kDoublet};
 
 // Files: the text layout file, the solution file's module blocks, the binary layout file.
 inline constexpr std::array kLayout{F::kWell,     F::kLineSink,   F::kAreaSink, F::kDoubleRoot,

@@ -1,0 +1,255 @@
+#include "engine/solver/coincide.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/registry.h"
+#include "engine/output/pens.h"
+#include "engine/output/window.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+namespace {
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+// When two coinciding control points of a pair of families conflict.
+enum class Rule {
+    kSameCode,        // the same condition code
+    kWellWell,        // the same code, unless both are equal-head points (-1) against one layer
+    kSameBoundary,    // both act on the same separating boundary
+    kDoubletDoublet,  // the same code, both with a second layer
+    kCurvilinear,     // the same code, on different curvilinear elements
+};
+
+struct Conflict {
+    FamilyId first;   // described first
+    FamilyId second;  // described second
+    Rule rule;
+};
+
+// Pairs of families not listed never conflict.
+constexpr std::array kConflicts{
+    Conflict{FamilyId::kReference, FamilyId::kWell, Rule::kSameCode},
+    Conflict{FamilyId::kReference, FamilyId::kLineSink, Rule::kSameCode},
+    Conflict{FamilyId::kReference, FamilyId::kDoubleRoot, Rule::kSameCode},
+    Conflict{FamilyId::kReference, FamilyId::kCurvilinear, Rule::kSameCode},
+    Conflict{FamilyId::kWell, FamilyId::kWell, Rule::kWellWell},
+    Conflict{FamilyId::kWell, FamilyId::kLineSink, Rule::kSameCode},
+    Conflict{FamilyId::kWell, FamilyId::kDoubleRoot, Rule::kSameCode},
+    Conflict{FamilyId::kWell, FamilyId::kCurvilinear, Rule::kSameCode},
+    Conflict{FamilyId::kLineSink, FamilyId::kLineSink, Rule::kSameCode},
+    Conflict{FamilyId::kLineSink, FamilyId::kDoubleRoot, Rule::kSameCode},
+    Conflict{FamilyId::kLineSink, FamilyId::kCurvilinear, Rule::kSameCode},
+    Conflict{FamilyId::kAreaSink, FamilyId::kAreaSink, Rule::kSameBoundary},
+    Conflict{FamilyId::kAreaSink, FamilyId::kVarel, Rule::kSameBoundary},
+    Conflict{FamilyId::kVarel, FamilyId::kVarel, Rule::kSameBoundary},
+    Conflict{FamilyId::kDoublet, FamilyId::kDoublet, Rule::kDoubletDoublet},
+    Conflict{FamilyId::kDoubleRoot, FamilyId::kDoubleRoot, Rule::kSameCode},
+    Conflict{FamilyId::kCurvilinear, FamilyId::kCurvilinear, Rule::kCurvilinear},
+};
+
+// The control points each family appended to the layer's table.
+struct FamilyRange {
+    FamilyId family;
+    int first;
+    int last;
+};
+
+// The separating boundary an area-sink or varel condition acts on: a leaky boundary (code -1) is
+// the upper boundary of its layer, a resistance boundary (code 1) the upper one or, with a factor
+// not above zero, the lower one. 0 for other codes.
+int boundaryOf(const ControlPointTable& t, int i) {
+    const int code = t.iCpKind[at(i)];
+    if (code == -kCodePotential) return t.iCpLayer[at(i)];
+    if (code == kCodePotential) return t.iCpLayer[at(i)] + (t.rCpFactor[at(i)] <= 0.0 ? 1 : 0);
+    return 0;
+}
+
+bool conflicts(Rule rule, const ControlPointTable& t, int a, int b) {
+    const bool sameCode = t.iCpKind[at(a)] == t.iCpKind[at(b)];
+    switch (rule) {
+        case Rule::kSameCode:
+            return sameCode;
+        case Rule::kWellWell:
+            return sameCode && !(t.iCpKind[at(a)] == -kCodePotential &&
+                                 t.iCpLayer2[at(a)] == t.iCpLayer2[at(b)]);
+        case Rule::kSameBoundary: {
+            const int boundary = boundaryOf(t, a);
+            return boundary != 0 && boundary == boundaryOf(t, b);
+        }
+        case Rule::kDoubletDoublet:
+            return sameCode && t.iCpLayer2[at(a)] != 0 && t.iCpLayer2[at(b)] != 0;
+        case Rule::kCurvilinear:
+            return sameCode && t.iCpAux[at(a)] != t.iCpAux[at(b)];
+    }
+    return false;
+}
+
+// The rule for the pair of families and whether the table lists them in the other order.
+const Conflict* conflictOf(FamilyId a, FamilyId b, bool& swapped) {
+    for (const Conflict& c : kConflicts) {
+        if (c.first == a && c.second == b) {
+            swapped = false;
+            return &c;
+        }
+        if (c.first == b && c.second == a) {
+            swapped = true;
+            return &c;
+        }
+    }
+    return nullptr;
+}
+
+std::string pointText(Complex z) {
+    return format::exponent(z.real(), 13, 5) + format::exponent(z.imag(), 13, 5);
+}
+
+// The line that describes control point i (number i of the layer, n of its family).
+std::string describe(FamilyId family, const ControlPointTable& t, int i, int n) {
+    const std::string head = "+++CONTROL POINT " + format::integer(i, 4);
+    const std::string number = format::integer(n, 4);
+    const std::string where = " AT " + pointText(t.zCp[at(i)]) + ")";
+    switch (family) {
+        case FamilyId::kReference:
+            return head + " (REFERENCE POINT AT " + pointText(t.zCp[at(i)]) + ")";
+        case FamilyId::kWell:
+            return head + " (WELL NR " + number + where;
+        case FamilyId::kLineSink:
+            return head + " (LINESINK NR " + number + where;
+        case FamilyId::kDoubleRoot:
+            return head + " (DROOT CTRL PT " + number + where;
+        case FamilyId::kDoublet:
+            return head + " (DOUBLET CTRL PT NR " + number + where;
+        case FamilyId::kCurvilinear:
+            return head + " (CURVILINEAR CTRL PT " + number + where;
+        default: {
+            const bool leaky = t.iCpKind[at(i)] == -kCodePotential;
+            const char* element = family == FamilyId::kVarel ? " QVAREL NR " : " AREL NR ";
+            return head + (leaky ? " (LK BNDRY " : " (RS BNDRY ") +
+                   format::integer(boundaryOf(t, i), 4) + element + number + " AT" +
+                   pointText(t.zCp[at(i)]) + ")";
+        }
+    }
+}
+
+const FamilyRange& rangeOf(const std::vector<FamilyRange>& ranges, int i) {
+    for (const FamilyRange& range : ranges) {
+        if (i >= range.first && i <= range.last) return range;
+    }
+    return ranges.back();
+}
+
+bool close(const ControlPointTable& t, int i, int j, double tolerance) {
+    return std::abs(t.zCp[at(i)] - t.zCp[at(j)]) <= tolerance;
+}
+
+// Checks one layer's table; reports and remembers its conflicting pairs.
+void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyRange>& ranges,
+                double tolerance) {
+    const int n = std::min(t.nCp, kMaxControlPoints);
+    for (int i = 1; i < n; ++i) {
+        const int kind = std::abs(t.iCpKind[at(i)]);
+        if (kind == kCodeOwn) continue;
+        for (int j = i + 1; j <= n; ++j) {
+            if (!close(t, i, j, tolerance) || std::abs(t.iCpKind[at(j)]) != kind) continue;
+            const FamilyRange& a = rangeOf(ranges, i);
+            const FamilyRange& b = rangeOf(ranges, j);
+            bool swapped = false;
+            const Conflict* conflict = conflictOf(a.family, b.family, swapped);
+            if (conflict == nullptr || !conflicts(conflict->rule, t, i, j)) continue;
+
+            const std::size_t l = at(layer);
+            if (QvSo.nCoinLayer[l] == 0) luwrite(kErrors, {"LAYER " + format::integer(layer, 4)});
+            if (QvSo.nCoinLayer[l] < kMaxCoincidentPerLayer) {
+                QvSo.zCoin[l][at(QvSo.nCoinLayer[l])] = t.zCp[at(j)];
+            }
+            ++QvSo.nCoinLayer[l];
+            QvSo.lCoinFound = kTrue;
+            QvSo.lCoinLayer[l] = kTrue;
+            const int firstPoint = swapped ? j : i;
+            const int secondPoint = swapped ? i : j;
+            const FamilyRange& firstRange = swapped ? b : a;
+            const FamilyRange& secondRange = swapped ? a : b;
+            luwrite(kErrors,
+                    {describe(conflict->first, t, firstPoint, firstPoint - firstRange.first + 1)});
+            luwrite(kErrors,
+                    {"   IS WITHIN A DISTANCE " +
+                     format::exponent(std::abs(t.zCp[at(i)] - t.zCp[at(j)]), 13, 5) + " FROM"});
+            luwrite(kErrors, {describe(conflict->second, t, secondPoint,
+                                       secondPoint - secondRange.first + 1)});
+        }
+    }
+}
+
+}  // namespace
+
+double socointolerance() {
+    if (QvSo.rCoinTol == kCoinTolUnset) {
+        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(grdiagonal());
+    }
+    return QvSo.rCoinTol;
+}
+
+Logical lfsocoincident(const ControlPointTable& table) {
+    const double tolerance = socointolerance();
+    const int n = std::min(table.nCp, kMaxControlPoints);
+    for (int i = 1; i < n; ++i) {
+        for (int j = i + 1; j <= n; ++j) {
+            if (close(table, i, j, tolerance)) return kTrue;
+        }
+    }
+    return kFalse;
+}
+
+Logical socheckcoincide(ControlPointTable& table) {
+    if (!isTrue(QvSo.lCoinCheck)) {
+        QvSo.lCoinFound = kFalse;
+        QvSo.lModelChanged = kFalse;
+        return kFalse;
+    }
+    const double tolerance = socointolerance();
+    const std::int32_t iteration = QvSo.iIteration;
+    QvSo.iIteration = -1;
+    QvSo.lCoinFound = kFalse;
+    std::vector<FamilyRange> ranges;
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        QvSo.lCoinLayer[at(layer)] = kFalse;
+        QvSo.nCoinLayer[at(layer)] = 0;
+        table.clear();
+        ranges.clear();
+        forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+            if (!entry.equations.count.present()) return;
+            const int first = table.nCp + 1;
+            entry.equations.count(layer, layer, table);
+            if (table.nCp >= first) ranges.push_back({entry.id, first, table.nCp});
+        });
+        if (!ranges.empty()) checkLayer(layer, table, ranges, tolerance);
+    }
+    QvSo.iIteration = iteration;
+    QvSo.lModelChanged = kFalse;
+    return QvSo.lCoinFound;
+}
+
+void sodraw(int layer) {
+    if (layer < 1 || layer > kMaxLayers) return;
+    const std::size_t l = at(layer);
+    if (!isTrue(QvSo.lCoinLayer[l])) return;
+    dwmarkertype(2);
+    dwmarkersize(2);
+    const int n = std::min(QvSo.nCoinLayer[l], kMaxCoincidentPerLayer);
+    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), -1);
+    dwmarkertype(1);
+    dwmarkersize(1);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,38 @@
+// The iteration driver: solutions repeated until every family with iterated conditions holds them
+// within the required accuracy, or until the command's solution limit.
+//
+// ITERATE takes the required accuracy and the limit from the command line (SOLV: no words, three
+// solutions, the accuracy as it is), then calls SOLUT again and again; after each solution the
+// aquitard data are refitted and every accuracy hook reports. In a transient run the converged
+// solution of each time step goes to a solution file of its own, named by the time-function name
+// and the step number (sotransientname).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/command/types.h"
+#include "engine/command/workspace.h"
+
+namespace zyfon {
+
+// Reads the accuracy and the limit of an iteration command (asking for them when word 2 is
+// absent); SOLV (solveOnce) reads nothing and sets the limit to 3. False, after
+// "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read.
+bool soiterateparameters(Logical solveOnce);
+
+// The iterations of one command, the parameters already read.
+void soiterate(Workspace& workspace);
+
+// ITERATE: the parameters, then the iterations.
+void ITERATE(Workspace& workspace, Logical solveOnce);
+
+// The transient solution file of a time step: the time-function name, ".", and the step number
+// right-aligned in 3 characters with blanks as "_" (dflttmfn.__7, dflttmfn._12); steps from 1000
+// on take as many digits as they have (dflttmfn.1000).
+std::string sotransientname(std::int32_t step);
+
+// Saves the converged solution of the current time step.
+void sosavetransient();
+
+}  // namespace zyfon

@@ -1,0 +1,62 @@
+#include "engine/solver/reference_equations.h"
+
+#include <cstdlib>
+
+#include "engine/model/reference.h"
+#include "engine/solver/row_builders.h"
+
+namespace zyfon {
+
+namespace {
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+Complex referencePoint(int layer) {
+    return Complex(QvRf.point[at(layer)]);
+}
+
+}  // namespace
+
+void rfeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
+    for (int layer = firstLayer; layer <= lastLayer; ++layer) {
+        const std::size_t i = at(table.add());
+        table.zCp[i] = referencePoint(layer);
+        table.iCpLayer[i] = layer;
+        table.rCpFactor[i] = 1.0;
+        table.zCp2[i] = Complex();
+        table.iCpLayer2[i] = layer;
+        table.rCpFactor2[i] = 1.0;
+        table.iCpKind[i] = kCodePotential;
+    }
+    table.closeBlock();
+}
+
+void rfeqknown(int layers, const ControlPointTable&, std::span<double> known, int& counter) {
+    for (int layer = 1; layer <= layers; ++layer) {
+        ++counter;
+        known[at(counter - 1)] = sogivenheadknown(layer, rfhead(layer), referencePoint(layer));
+    }
+}
+
+void rfeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {
+    const std::size_t i = at(cp);
+    table.lCpFlag[i] = kFalse;
+    const int code = table.iCpKind[i];
+    for (int layer = 1; layer <= layers; ++layer) {
+        const std::size_t c = at(rows.add(column));
+        if (std::abs(code) >= kCodeStreamFunction) continue;
+        if (table.iCpLayer[i] == layer) rows.rRow1[c] = 1.0;
+        if (code < 0 && table.iCpLayer2[i] == layer) rows.rRow2[c] = 1.0;
+    }
+}
+
+void rfeqstore(int layers, std::span<const double> solution, int& counter) {
+    for (int layer = 1; layer <= layers; ++layer) {
+        ++counter;
+        QvRf.constant[at(layer)] = static_cast<float>(solution[at(counter - 1)]);
+    }
+}
+
+}  // namespace zyfon

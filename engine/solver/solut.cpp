@@ -1,0 +1,269 @@
+#include "engine/solver/solut.h"
+
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/progress.h"
+#include "engine/command/system.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/inhomogeneity.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/registry.h"
+#include "engine/numerics/linsolve.h"
+#include "engine/solver/coincide.h"
+#include "engine/solver/reference_equations.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+namespace {
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+std::string i6(int value) {
+    return format::integer(value, 6);
+}
+
+int unknownsOf(FamilyId id) {
+    const FamilyEntry* entry = family(id);
+    if (entry == nullptr || !entry->equations.unknowns.present()) return 0;
+    return entry->equations.unknowns();
+}
+
+// The unknowns of every family, three lines on the message unit.
+void reportUnknowns() {
+    std::array<int, orders::kUnknownReport.size()> n{};
+    for (std::size_t k = 0; k < n.size(); ++k) n[k] = unknownsOf(orders::kUnknownReport[k]);
+    luwrite(kOutput, {"WELLS,LINE-SINKS,ARELS" + i6(n[0]) + i6(n[1]) + i6(n[2]),
+                      "DROOTS,DOUBLETS,CURELS    " + i6(n[3]) + i6(n[4]) + i6(n[5]),
+                      "VARELS,REFERENCE          " + i6(n[6]) + i6(n[7])});
+}
+
+void equationLimit(int count) {
+    luwrite(kErrors, {"+++THE NUMBER OF EQUATIONS (IN 2ND ITERATION) WILL EXCEED THE MAXIMUM.",
+                      "THIS NUMBER OF EQUATIONS IS " + i6(count) + " AND THE MAXIMUM IS " +
+                          i6(kMaxEquations) + " +++"});
+}
+
+// The solution cannot be obtained: ITERATE stops, the strengths stay.
+void failed(std::string_view message) {
+    luwrite(kErrors, {message});
+    QvSo.lSolutError = kTrue;
+}
+
+// Ends the progress display; an abort asked for meanwhile makes this the command's last solution.
+void endProgress() {
+    Logical abort = kFalse;
+    luprogressinit(abort);
+    if (isTrue(abort)) QvSo.nSolMax = QvSo.nSolutions - QvSo.nSolStart;
+}
+
+// Hands equation k of n to the elimination; a singular or ill-conditioned system ends the
+// solution with its message.
+bool eliminate(SolverStorage& s, int n, int k) {
+    const std::size_t width = at(n + 1);
+    const LinsolveStatus status =
+        linsolve(s.elimination, n, s.row.first(width), k, s.columnMap.first(width),
+                 s.reducedRow.first(width), s.permutation.first(width));
+    if (status == LinsolveStatus::kOk) return true;
+    Logical abort = kFalse;
+    luprogressinit(abort);
+    failed(linsolveMessage(status));
+    return false;
+}
+
+// The counting pass: control points and blocks of every family, with the limits and the
+// coincidence check. False when the solution cannot go on.
+bool count(SolverStorage& s, Logical& error) {
+    ControlPointTable& t = s.table;
+    for (;;) {
+        const int layers = aqnlayers();
+        QvSo.lSolutError = kFalse;
+        for (int layer = 1; layer <= layers; ++layer) {
+            forEachFamily(orders::kEquationPrepass, [&](const FamilyEntry& entry) {
+                if (entry.equations.prepass.present()) entry.equations.prepass(layer, s);
+            });
+        }
+        t.clear();
+        forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+            if (entry.equations.count.present()) entry.equations.count(1, layers, t);
+        });
+        if (t.nCp > kMaxControlPoints) {
+            luwrite(kErrors,
+                    {"+++THE NUMBER OF CONTROL POINTS (IN ITERATION) WILL EXCEED THE MAXIMUM.",
+                     "THE NUMBER OF CONTROL POINTS IS " + i6(t.nCp) + " AND THE MAXIMUM IS " +
+                         i6(kMaxControlPoints) + " +++"});
+            QvSo.lSolutError = kTrue;
+            return false;
+        }
+        for (int b = 1; b < t.nBlk; ++b) {
+            const int p = t.iBlkCp[at(b + 1)] - t.iBlkCp[at(b)];
+            const int q = t.iBlkEq[at(b + 1)] - t.iBlkEq[at(b)];
+            if (p < q) {
+                failed("+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++");
+                return false;
+            }
+            if (p != q && p > kMaxBlockRows) {
+                error = kTrue;
+                luwrite(kErrors, {"+++THE NUMBER OF OVERSPECIFIED CONTROL POINTS IS LARGER THAN " +
+                                  i6(kMaxBlockRows)});
+                return false;
+            }
+        }
+        if (!isTrue(QvSo.lModelChanged) && !isTrue(QvSo.lCoinFound)) return true;
+        if (!isTrue(lfsocoincident(t))) return true;
+        if (isTrue(socheckcoincide(t))) {
+            error = kTrue;
+            luwrite(kErrors, {"CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
+                              "SOLUTION INVALID"});
+            return false;
+        }
+    }
+}
+
+// Builds and eliminates the rows of all control points. False when the solution was abandoned.
+bool assemble(SolverStorage& s, int nEq) {
+    ControlPointTable& t = s.table;
+    PartialRows& rows = s.rows;
+    const int layers = aqnlayers();
+    const std::size_t width = at(nEq + 1);
+    int k = 0;
+    int b = 1;
+    for (int i = 1; i <= t.nCp; ++i) {
+        if (i > t.iBlkCp[at(b + 1)] - 1) ++b;
+        const int first = t.iBlkCp[at(b)];
+        const int last = t.iBlkCp[at(b + 1)] - 1;
+        const int firstEq = t.iBlkEq[at(b)];
+        const int lastEq = t.iBlkEq[at(b + 1)] - 1;
+        const bool overspecified = last - first != lastEq - firstEq;
+
+        rows.rDiag = 0.0;
+        int column = 0;
+        bnmarkpoint(t.zCp[at(i)]);
+        forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+            if (entry.equations.row.present()) entry.equations.row(layers, i, column, t, rows);
+        });
+        bnunmarkall();
+        if (column != nEq) {
+            Logical abort = kFalse;
+            luprogressinit(abort);
+            failed("+++ SOLUT: ROW OF INCORRECT LENGTH +++");
+            return false;
+        }
+        sofinishrow(nEq, i, first, firstEq, s.row, s.known[at(i - 1)], t, rows);
+
+        if (!overspecified) {
+            if (!eliminate(s, nEq, ++k)) return false;
+            luprogressstep(10);
+            continue;
+        }
+        const std::size_t r = at(i - first);
+        for (std::size_t c = 0; c < width; ++c) s.blockArray[c * kMaxBlockRows + r] = s.row[c];
+        if (i != last) continue;
+        for (int j = 1; j <= lastEq - firstEq + 1; ++j) {
+            sonormalrow(j, last - first + 1, firstEq, nEq + 1, s.row, s.blockArray, kMaxBlockRows);
+            if (!eliminate(s, nEq, ++k)) return false;
+            luprogressstep(10);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void soprogressline(std::string_view text) {
+    if (!isTrue(lflumsgconsole())) luwrite(kMessages, {text});
+    luwrite(kOutput, {text});
+}
+
+void SOLUT(SolverStorage& s, Logical& error) {
+    reportUnknowns();
+    const int limited = sonunknowns();
+    if (limited >= kMaxEquations) {
+        equationLimit(limited);
+        QvSo.lSolutError = kTrue;
+        return;
+    }
+    if (!count(s, error)) return;
+    ControlPointTable& t = s.table;
+    const int nEq = t.equations();
+    const int layers = aqnlayers();
+
+    int counter = 0;
+    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+        if (entry.equations.known.present()) entry.equations.known(layers, t, s.known, counter);
+    });
+    if (counter != t.nCp) {
+        failed("+++ SOLUT: ERROR IN KNOWN VECTOR +++");
+        return;
+    }
+
+    soprogressline("SOLVING " + i6(nEq) + " EQUATIONS");
+    if (nEq > kMaxEquations) {
+        equationLimit(nEq);
+        QvSo.lSolutError = kTrue;
+        return;
+    }
+    if (!assemble(s, nEq)) return;
+    endProgress();
+
+    counter = 0;
+    const std::span<const double> solution = s.row.first(at(nEq));
+    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+        if (entry.equations.store.present()) entry.equations.store(layers, solution, counter);
+    });
+    if (counter != nEq) failed("+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++");
+}
+
+void sofirstsolution(SolverStorage& s) {
+    if (!isTrue(QvSo.lSoFirst)) return;
+    QvSo.lSoFirst = kFalse;
+    auto prepare = [] {
+        forEachFamily(orders::kPreliminary, [](const FamilyEntry& entry) {
+            if (entry.equations.preliminary.present()) entry.equations.preliminary();
+        });
+    };
+    if (!isTrue(lfaqsolve())) {
+        prepare();
+        return;
+    }
+
+    ControlPointTable& t = s.table;
+    PartialRows& rows = s.rows;
+    const int n = aqnlayers();
+    t.clear();
+    rfeqcount(1, n, t);
+    int counter = 0;
+    rfeqknown(n, t, s.known, counter);
+    soprogressline("SOLVING " + format::integer(n, 4) + " EQUATIONS");
+    for (int i = 1; i <= n; ++i) {
+        rows.rDiag = 0.0;
+        int column = 0;
+        rfeqrow(n, i, column, t, rows);
+        if (column != n) {
+            luwrite(kErrors, {"+++ SOLUT: ROW OF INCORRECT LENGTH +++"});
+            return;
+        }
+        sofinishrow(n, i, 0, 0, s.row, s.known[at(i - 1)], t, rows);
+        if (!eliminate(s, n, i)) return;
+        luprogressstep(10);
+    }
+    endProgress();
+    counter = 0;
+    rfeqstore(n, s.row.first(at(n)), counter);
+    if (counter != n) {
+        luwrite(kErrors, {"+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++"});
+        return;
+    }
+    prepare();
+}
+
+void soprepare(Workspace& workspace) {
+    SolverStorage storage = sostorage(workspace);
+    sofirstsolution(storage);
+}
+
+}  // namespace zyfon

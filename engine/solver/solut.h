@@ -1,0 +1,38 @@
+// One solution of the model, and the preliminary solution of the layer constants.
+//
+// SOLUT asks every family with unknowns for its control points, checks the counts against the
+// limits, checks coinciding control points when the model has changed, gathers the known vector,
+// builds one row per control point through the families' row hooks and hands the rows one by one
+// to the progressive elimination: a normal block's rows directly, an overspecified block's rows
+// replaced by its normal equations (least squares). The solved strengths go back to the families'
+// store hooks. No matrix of the system is ever held; only an overspecified block keeps its rows.
+//
+// Outcomes. A solution that could not be obtained leaves its message on the error unit and sets
+// QvSo.lSolutError (a limit, an underspecified block, a failed elimination, a hook that counted
+// wrong) or the error argument (an oversized overspecified block, conflicting coinciding control
+// points); ITERATE stops on either. Except for a store hook that counted wrong, the strengths keep
+// their old values.
+#pragma once
+
+#include <string_view>
+
+#include "engine/command/types.h"
+#include "engine/command/workspace.h"
+#include "engine/solver/equations.h"
+
+namespace zyfon {
+
+void SOLUT(SolverStorage& storage, Logical& error);
+
+// The layer constants from the reference equations alone, the aquifer's potential constants and
+// the doublets' preparation: once after each soreset (QvSo.lSoFirst).
+void sofirstsolution(SolverStorage& storage);
+
+// Splits the engine's work storage and runs the preliminary solution when it is due.
+void soprepare(Workspace& workspace);
+
+// A progress line of the solver ("SOLVING", "ITERATION"): on the output unit unless the message
+// unit is the console, and always on the message unit.
+void soprogressline(std::string_view text);
+
+}  // namespace zyfon

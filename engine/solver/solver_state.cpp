@@ -1,0 +1,59 @@
+#include "engine/solver/solver_state.h"
+
+#include "engine/model/aquifer.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+QvSoRecord QvSo;
+
+void somodelchanged() {
+    QvSo.lModelChanged = kTrue;
+}
+
+void soinvalidate() {
+    QvSo.rCoinFactor = kDefaultCoinFactor;
+    QvSo.lCoinFound = kFalse;
+    QvSo.lModelChanged = kTrue;
+    QvSo.iIteration = 0;
+    soiterreset();
+    aqresetstrengths();
+}
+
+void soreset() {
+    soinvalidate();
+    QvSo.rCoinTol = kCoinTolUnset;
+    QvSo.lSoFirst = kTrue;
+}
+
+void soiterreset() {
+    QvSo.rAccuracy = kDefaultAccuracy;
+    QvSo.nSolutions = 0;
+    QvSo.nSolMax = -1;
+}
+
+std::int32_t soiteration() {
+    return QvSo.iIteration;
+}
+
+std::int32_t sonunknowns() {
+    std::int32_t total = 0;
+    forEachFamily(orders::kUnknownLimit, [&](const FamilyEntry& entry) {
+        if (entry.equations.unknowns.present()) total += entry.equations.unknowns();
+    });
+    return total;
+}
+
+void socoinon() {
+    QvSo.lCoinCheck = kTrue;
+}
+
+void socoinoff() {
+    QvSo.lCoinCheck = kFalse;
+}
+
+Logical lfsocoin() {
+    return QvSo.lCoinCheck;
+}
+
+}  // namespace zyfon

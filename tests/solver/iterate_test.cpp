@@ -1,0 +1,121 @@
+// The iteration commands: parameters, stopping at the required accuracy or at the limit, and the
+// iteration state the families see.
+#include "engine/model/reference.h"
+#include "solver_fixture.h"
+#include "test_families.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kLimitReached =
+    "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
+constexpr const char* kBadParameters = "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++";
+
+class IterateTest : public SolverTest {
+  protected:
+    void SetUp() override {
+        SolverTest::SetUp();
+        scripted = Scripted{};
+        useFamilies({&kScripted});
+        layer(1, 1.0, 10.0, 0.0, {0.0, 0.0}, 5.0);
+        scripted.unknowns = 1;
+        scripted.points = {{.coefficients = {2.0}, .known = 3.0, .z = {1.0, 0.0}}};
+    }
+};
+
+TEST_F(IterateTest, StopsAtTheLimitWithItsMessage) {
+    scripted.convergeAfter = -1;
+    const batch::RunResult r = run({"iter 0.01 5"});
+    EXPECT_EQ(count(r, "ITERATION "), 5);
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    5"));
+    EXPECT_EQ(count(r, kLimitReached), 1);
+    EXPECT_EQ(scripted.accuracies, std::vector<double>(5, 0.01));
+    EXPECT_EQ(QvSo.iIteration, 5);
+}
+
+TEST_F(IterateTest, StopsWhenEveryFamilyConverges) {
+    scripted.convergeAfter = 3;
+    const batch::RunResult r = run({"iter 0.002 10"});
+    EXPECT_EQ(count(r, "ITERATION "), 3);
+    EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached)));
+    EXPECT_NEAR(scripted.solution.at(0), 1.5, 1e-15);
+    EXPECT_THAT(scripted.accuracies, ElementsAre(0.002, 0.002, 0.002));
+}
+
+TEST_F(IterateTest, AccuracyNotAboveZeroMeansTheDefault) {
+    run({"iter 0 1", "iter -1 1"});
+    EXPECT_THAT(scripted.accuracies, ElementsAre(0.05, 0.05));
+}
+
+TEST_F(IterateTest, AsksForTheParametersWhenTheyAreAbsent) {
+    const batch::RunResult r = run({"iter", "0.02 2"});
+    EXPECT_THAT(r.text, HasSubstr("ITERATION ACCURACY: TYPE 0 FOR DEFAULT OF .05\n"
+                                  "[OPTIONAL: MAXIMUM NUMBER OF ITERATIONS]"));
+    EXPECT_THAT(scripted.accuracies, ElementsAre(0.02));
+    EXPECT_EQ(QvSo.nSolMax, 2);
+}
+
+TEST_F(IterateTest, BadParametersSolveNothing) {
+    for (const char* line : {"iter abc", "iter 0.01 x"}) {
+        const batch::RunResult r = run({line});
+        EXPECT_EQ(count(r, kBadParameters), 1) << line;
+        EXPECT_THAT(r.text, Not(HasSubstr("ITERATION "))) << line;
+        EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL COMMAND IN MAIN"))) << line;
+    }
+    EXPECT_TRUE(scripted.solution.empty());
+}
+
+// SOLV: three solutions, the accuracy untouched, and the limit of 3 stays for a later ITER
+// without a limit.
+TEST_F(IterateTest, SolveRunsThreeSolutionsAndKeepsTheAccuracy) {
+    scripted.convergeAfter = -1;
+    run({"iter 0.003 1"});
+    scripted.accuracies.clear();
+    batch::RunResult r = run({"solve"});
+    EXPECT_EQ(count(r, "ITERATION "), 3);
+    EXPECT_EQ(count(r, kLimitReached), 1);
+    EXPECT_THAT(scripted.accuracies, ElementsAre(0.003, 0.003, 0.003));
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    4"));
+    scripted.accuracies.clear();
+    r = run({"iter 0.004"});
+    EXPECT_EQ(scripted.accuracies.size(), 3u);
+}
+
+// The counts of solutions go on from one command to the next until a reset; ZSOL restarts them
+// and asks for the preliminary solution again.
+TEST_F(IterateTest, CountersAndTheZeroSolution) {
+    scripted.convergeAfter = -1;
+    run({"iter 0.01 2"});
+    batch::RunResult r = run({"iter 0.01 2"});
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    4"));
+    EXPECT_EQ(QvSo.iIteration, 4);
+    r = run({"zsol 0.01 2"});
+    EXPECT_THAT(r.text, HasSubstr("SOLVING    1 EQUATIONS"));
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    2"));
+    EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    3")));
+    r = run({"iter 0.01 2"});
+    EXPECT_THAT(r.text, Not(HasSubstr("SOLVING    1 EQUATIONS")));
+}
+
+TEST_F(IterateTest, ReiterationContinuesFromStateMinusOne) {
+    scripted.convergeAfter = 1;
+    run({"iter 0.01 3"});
+    EXPECT_EQ(QvSo.iIteration, 1);
+    run({"reit 0.01 3"});
+    EXPECT_EQ(QvSo.iIteration, 1);
+    EXPECT_EQ(QvSo.nSolutions, 2);
+}
+
+TEST_F(IterateTest, IncompleteLayersSolveNothing) {
+    aqputlayer(2, -20.0, 1.0, 10.0, 0.3, kTrue);
+    const batch::RunResult r = run({"solve"});
+    EXPECT_THAT(r.text, HasSubstr("+++LAYER  2 HAS NOT BEEN INITIALIZED"));
+    EXPECT_THAT(r.text, Not(HasSubstr("ITERATION")));
+}
+
+}  // namespace
+}  // namespace zyfon::test
