@@ -10,6 +10,7 @@
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -140,12 +141,6 @@ void clearLocalData() {
     }
 }
 
-// FIXME(solver): the solver's invalidation of the current solution (soinvalidate) belongs here
-// once the solver exists; until then the only solved values the aquifer change affects are the
-// entries' own constants.
-void invalidateSolution() {
-    aqresetstrengths();
-}
 
 }  // namespace
 
@@ -445,14 +440,14 @@ void aqreset() {
     aqmhreset();
     QvAq.sync = kTrue;
     aqdatachanged();
-    invalidateSolution();
+    soinvalidate();
 }
 
 void aqclear() {
     clearLocalData();
     QvAq.sync = kTrue;
     aqdatachanged();
-    invalidateSolution();
+    soinvalidate();
 }
 
 void aqresetstrengths() {

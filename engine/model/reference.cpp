@@ -4,6 +4,7 @@
 
 #include "engine/bridge/stubs.h"
 #include "engine/model/aquifer.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -29,7 +30,7 @@ void rfput(int layer, double head, Complex point, Logical set) {
     QvRf.head[l] = static_cast<float>(head);
     QvRf.constant[l] = 0.0f;
     QvRf.set[l] = set;
-    // FIXME(solver): mark the model changed (somodelchanged) once the solver exists.
+    somodelchanged();
 }
 
 void rfsend(int layer, double& head, Complex& point, Logical& set) {

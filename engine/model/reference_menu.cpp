@@ -8,6 +8,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 namespace {
@@ -39,7 +40,7 @@ MenuStep pointLine() {
     QvRf.sync = kTrue;
     if (menuLayer < kMaxLayers) ++menuLayer;
     menuLayer = aqchecklayeronly(menuLayer);
-    // FIXME(solver): mark the model changed (somodelchanged) once the solver exists.
+    somodelchanged();
     return MenuStep::Stay;
 }
 

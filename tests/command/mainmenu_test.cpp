@@ -227,11 +227,6 @@ TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
     r = lines({"save", "s", "model.sol", "xyz", "read", "r", "xyz"});
     EXPECT_THAT(errors(r), ElementsAre("+++MODULE IO IS NOT AVAILABLE+++", kIllegal,
                                        "+++MODULE IO IS NOT AVAILABLE+++", kIllegal));
-    // ITER asks for its accuracy on a line of its own; SOLV does not.
-    r = lines({"iter", "0.01 5", "solv", "xyz", "iter 0.01 5", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE SOLVER IS NOT AVAILABLE+++",
-                                       "+++MODULE SOLVER IS NOT AVAILABLE+++", kIllegal,
-                                       "+++MODULE SOLVER IS NOT AVAILABLE+++", kIllegal));
     // LAYO waits for one line; GRID with a number computes at once, without its menu.
     r = lines({"layo", "anything", "xyz", "grid 20", "xyz"});
     EXPECT_THAT(errors(r), ElementsAre("+++MODULE LAYOUT IS NOT AVAILABLE+++", kIllegal,

@@ -10,13 +10,10 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class FailureTest : public SolverTest {
+class FailureTest : public ScriptedTest {
   protected:
     void SetUp() override {
-        SolverTest::SetUp();
-        scripted = Scripted{};
-        useFamilies({&kScripted});
-        layer(1, 1.0, 10.0, 0.0, {0.0, 0.0}, 5.0);
+        ScriptedTest::SetUp();
         // A regular 2 x 2 system: x1 + x2 = 3, x1 - x2 = 1.
         scripted.unknowns = 2;
         scripted.points = {{.coefficients = {1.0, 1.0}, .known = 3.0, .z = {1.0, 0.0}},

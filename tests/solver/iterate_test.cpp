@@ -15,17 +15,7 @@ constexpr const char* kLimitReached =
     "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
 constexpr const char* kBadParameters = "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++";
 
-class IterateTest : public SolverTest {
-  protected:
-    void SetUp() override {
-        SolverTest::SetUp();
-        scripted = Scripted{};
-        useFamilies({&kScripted});
-        layer(1, 1.0, 10.0, 0.0, {0.0, 0.0}, 5.0);
-        scripted.unknowns = 1;
-        scripted.points = {{.coefficients = {2.0}, .known = 3.0, .z = {1.0, 0.0}}};
-    }
-};
+using IterateTest = ScriptedTest;
 
 TEST_F(IterateTest, StopsAtTheLimitWithItsMessage) {
     scripted.convergeAfter = -1;

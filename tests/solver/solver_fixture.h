@@ -70,6 +70,7 @@ class SolverTest : public ::testing::Test {
     }
 
     batch::RunResult run(std::vector<std::string> lines) { return session_->runLines(lines); }
+    batch::HeadlessSession& session() { return *session_; }
 
     // How many lines of the run contain the text.
     static int count(const batch::RunResult& r, const std::string& text) {

@@ -15,6 +15,7 @@
 #include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
+#include "solver_fixture.h"
 
 namespace zyfon::test {
 
@@ -224,6 +225,20 @@ inline constexpr FamilyEntry kScripted{
     .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
+};
+
+// One layer with its reference point, and the scripted system in the area sinks' place with one
+// unknown x and one control point: 2 x = 3.
+class ScriptedTest : public SolverTest {
+  protected:
+    void SetUp() override {
+        SolverTest::SetUp();
+        scripted = Scripted{};
+        useFamilies({&kScripted});
+        layer(1, 1.0, 10.0, 0.0, {0.0, 0.0}, 5.0);
+        scripted.unknowns = 1;
+        scripted.points = {{.coefficients = {2.0}, .known = 3.0, .z = {1.0, 0.0}}};
+    }
 };
 
 }  // namespace zyfon::test

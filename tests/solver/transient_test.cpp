@@ -26,15 +26,10 @@ TEST(TransientName, StepNumberInThreeCharactersWithBlanksAsUnderscores) {
     EXPECT_EQ(sotransientname(3), "wells.__3");
 }
 
-class TransientTest : public SolverTest {
+class TransientTest : public ScriptedTest {
   protected:
     void SetUp() override {
-        SolverTest::SetUp();
-        scripted = Scripted{};
-        useFamilies({&kScripted});
-        layer(1, 1.0, 10.0, 0.0, {0.0, 0.0}, 5.0);
-        scripted.unknowns = 1;
-        scripted.points = {{.coefficients = {1.0}, .known = 3.0, .z = {1.0, 0.0}}};
+        ScriptedTest::SetUp();
         scripted.convergeAfter = 1;
     }
 };
