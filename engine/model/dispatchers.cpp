@@ -77,6 +77,12 @@ Logical lfmnlayersready(Logical report) {
     return kFalse;
 }
 
+void mnrefresh() {
+    GUIREADY();
+    PUSHGUIMODEL();
+    GUIREFRESHDONE();
+}
+
 int mnnpointelements() {
     return traceElements().points;
 }

@@ -18,6 +18,9 @@ int mnfirstunreadylayer();
 // True when every layer in use is ready; otherwise false, with the two-line message when report
 // is true.
 Logical lfmnlayersready(Logical report);
+// Brings the front end's views up to date after a model change (the front end pulls the model).
+// FIXME(output): the default grid file is re-read here (mngridreaddefault) once grid files exist.
+void mnrefresh();
 // Elements handed to the tracer: point, line and curvilinear elements.
 int mnnpointelements();
 int mnnlineelements();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -10,8 +11,6 @@
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/registry.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -149,6 +148,17 @@ const FamilyRange& rangeOf(const std::vector<FamilyRange>& ranges, int i) {
     return ranges.back();
 }
 
+// Counts the control points of the layers first..last, noting each family's range.
+void countAll(ControlPointTable& t, int first, int last,
+              std::vector<FamilyRange>* ranges = nullptr) {
+    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+        if (!entry.equations.count.present()) return;
+        const int firstCp = t.nCp + 1;
+        entry.equations.count(first, last, t);
+        if (ranges != nullptr && t.nCp >= firstCp) ranges->push_back({entry.id, firstCp, t.nCp});
+    });
+}
+
 bool close(const ControlPointTable& t, int i, int j, double tolerance) {
     return std::abs(t.zCp[at(i)] - t.zCp[at(j)]) <= tolerance;
 }
@@ -191,17 +201,32 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
     }
 }
 
+// FIXME(output): the diagonal of the current plot window (grdiagonal) once the plot window
+// exists; until then the diagonal of the box around the table's control points stands for it.
+float windowDiagonal(const ControlPointTable& t) {
+    const int n = std::min(t.nCp, kMaxControlPoints);
+    if (n < 1) return 0.0f;
+    double x1 = t.zCp[1].real(), x2 = x1, y1 = t.zCp[1].imag(), y2 = y1;
+    for (int i = 2; i <= n; ++i) {
+        x1 = std::min(x1, t.zCp[at(i)].real());
+        x2 = std::max(x2, t.zCp[at(i)].real());
+        y1 = std::min(y1, t.zCp[at(i)].imag());
+        y2 = std::max(y2, t.zCp[at(i)].imag());
+    }
+    return static_cast<float>(std::hypot(x2 - x1, y2 - y1));
+}
+
 }  // namespace
 
-double socointolerance() {
+double socointolerance(const ControlPointTable& table) {
     if (QvSo.rCoinTol == kCoinTolUnset) {
-        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(grdiagonal());
+        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(windowDiagonal(table));
     }
     return QvSo.rCoinTol;
 }
 
 Logical lfsocoincident(const ControlPointTable& table) {
-    const double tolerance = socointolerance();
+    const double tolerance = socointolerance(table);
     const int n = std::min(table.nCp, kMaxControlPoints);
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
@@ -217,9 +242,13 @@ Logical socheckcoincide(ControlPointTable& table) {
         QvSo.lModelChanged = kFalse;
         return kFalse;
     }
-    const double tolerance = socointolerance();
     const std::int32_t iteration = QvSo.iIteration;
     QvSo.iIteration = -1;
+    if (QvSo.rCoinTol == kCoinTolUnset) {
+        table.clear();
+        countAll(table, 1, aqnlayers());
+    }
+    const double tolerance = socointolerance(table);
     QvSo.lCoinFound = kFalse;
     std::vector<FamilyRange> ranges;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
@@ -227,29 +256,12 @@ Logical socheckcoincide(ControlPointTable& table) {
         QvSo.nCoinLayer[at(layer)] = 0;
         table.clear();
         ranges.clear();
-        forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
-            if (!entry.equations.count.present()) return;
-            const int first = table.nCp + 1;
-            entry.equations.count(layer, layer, table);
-            if (table.nCp >= first) ranges.push_back({entry.id, first, table.nCp});
-        });
+        countAll(table, layer, layer, &ranges);
         if (!ranges.empty()) checkLayer(layer, table, ranges, tolerance);
     }
     QvSo.iIteration = iteration;
     QvSo.lModelChanged = kFalse;
     return QvSo.lCoinFound;
-}
-
-void sodraw(int layer) {
-    if (layer < 1 || layer > kMaxLayers) return;
-    const std::size_t l = at(layer);
-    if (!isTrue(QvSo.lCoinLayer[l])) return;
-    dwmarkertype(2);
-    dwmarkersize(2);
-    const int n = std::min(QvSo.nCoinLayer[l], kMaxCoincidentPerLayer);
-    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), -1);
-    dwmarkertype(1);
-    dwmarkersize(1);
 }
 
 }  // namespace zyfon

@@ -108,5 +108,16 @@ TEST_F(CoincideTest, DistanceIsInclusive) {
     EXPECT_FALSE(isTrue(QvSo.lCoinFound));
 }
 
+// Until a distance is given, it is 1e-8 times the extent of the model's control points.
+TEST_F(CoincideTest, UnsetDistanceIsRelative) {
+    sinks = {{.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 28.0},
+             {.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 27.0}};
+    const batch::RunResult r = run({"solve"});
+    EXPECT_EQ(count(r, kConflict), 1);
+    EXPECT_NEAR(QvSo.rCoinTol, 1e-8 * 102.7, 1e-12);
+    EXPECT_THAT(run({"coin"}).text,
+                HasSubstr("DISTANCE FOR CHECKING OF COINCIDING CONTROL POINTS IS   0.10270E-05\n"));
+}
+
 }  // namespace
 }  // namespace zyfon::test
