@@ -8,11 +8,7 @@ namespace {
 
 // The built families. A new family adds its entry here (and nowhere else).
 constexpr std::array kBuiltFamilies{
-    &kAquiferFamily,
-    &kPolygonFamily,
-    &kReferenceFamily,
-    &kSuperblockFamily,
-    &kSolverFamily,
+    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily, &kSolverFamily,
 };
 
 constexpr FamilyTable makeTable() {
