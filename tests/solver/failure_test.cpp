@@ -102,5 +102,25 @@ TEST_F(FailureTest, ControlPointLimit) {
                           "IS  10000 +++"));
 }
 
+// The rows of an overspecified block are kept for its normal equations: 5000 at the most.
+TEST_F(FailureTest, OverspecifiedBlockLimit) {
+    scripted.unknowns = 1;
+    scripted.points.clear();
+    for (int k = 0; k < kMaxBlockRows; ++k) {
+        scripted.points.push_back({.coefficients = {1.0},
+                                   .known = k % 2 == 0 ? 1.0 : 2.0,
+                                   .z = {static_cast<double>(k), 0.0}});
+    }
+    batch::RunResult r = run({"solve"});
+    ASSERT_EQ(scripted.solution.size(), 1u) << r.text;
+    EXPECT_NEAR(scripted.solution[0], 1.5, 1e-12);
+    scripted.points.push_back({.coefficients = {1.0}, .known = 1.0, .z = {-1.0, 0.0}});
+    r = run({"solve"});
+    EXPECT_THAT(r.text, HasSubstr("+++THE NUMBER OF OVERSPECIFIED CONTROL POINTS IS LARGER THAN   "
+                                  "5000\n+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION\n"
+                                  "PROCESS ABORTED.+++"));
+    EXPECT_EQ(QvSo.iIteration, 0);
+}
+
 }  // namespace
 }  // namespace zyfon::test

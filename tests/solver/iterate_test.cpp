@@ -36,6 +36,14 @@ TEST_F(IterateTest, StopsWhenEveryFamilyConverges) {
     EXPECT_THAT(scripted.accuracies, ElementsAre(0.002, 0.002, 0.002));
 }
 
+// The count is at least 1 when it is compared with the limit: a limit of 0 is never reached.
+TEST_F(IterateTest, LimitZeroRunsUntilConvergence) {
+    scripted.convergeAfter = 4;
+    const batch::RunResult r = run({"iter 0.01 0"});
+    EXPECT_EQ(count(r, "ITERATION "), 4);
+    EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached)));
+}
+
 TEST_F(IterateTest, AccuracyNotAboveZeroMeansTheDefault) {
     run({"iter 0 1", "iter -1 1"});
     EXPECT_THAT(scripted.accuracies, ElementsAre(0.05, 0.05));

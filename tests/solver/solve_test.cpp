@@ -12,6 +12,7 @@ namespace zyfon::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class SolveTest : public SolverTest {
   protected:
@@ -32,6 +33,17 @@ TEST_F(SolveTest, ReferencePointAloneGivesTheReferenceHeadEverywhere) {
         EXPECT_NEAR(mnhead(1, z), 25.0, 1e-5) << z;
         EXPECT_NEAR(std::abs(mndischarge(1, z)), 0.0, 1e-12) << z;
     }
+}
+
+// With the aquifer's SOLVE switch off the layer constants are not solved ahead, only with the
+// whole system.
+TEST_F(SolveTest, NoPreliminarySolutionWithTheSolveSwitchOff) {
+    layer(1, 10.0, 20.0, 0.0, {100.0, 50.0}, 25.0);
+    QvAq.solve = kFalse;
+    const batch::RunResult r = run({"solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("SOLVING    1 EQUATIONS")));
+    EXPECT_THAT(r.text, HasSubstr("SOLVING      1 EQUATIONS"));
+    EXPECT_NEAR(mnhead(1, {-40.0, 7.0}), 25.0, 1e-5);
 }
 
 TEST_F(SolveTest, UnconfinedReferenceHeadInEveryLayer) {
