@@ -75,9 +75,9 @@ bool eliminate(SolverStorage& s, int n, int k) {
     return false;
 }
 
-// The counting pass: control points and blocks of every family, with the limits and the
-// coincidence check. False when the solution cannot go on.
-bool count(SolverStorage& s, Logical& error) {
+}  // namespace
+
+bool socount(SolverStorage& s, Logical& error) {
     ControlPointTable& t = s.table;
     for (;;) {
         const int layers = aqnlayers();
@@ -124,11 +124,44 @@ bool count(SolverStorage& s, Logical& error) {
     }
 }
 
-// Builds and eliminates the rows of all control points. False when the solution was abandoned.
-bool assemble(SolverStorage& s, int nEq) {
+bool soknown(SolverStorage& s) {
+    const ControlPointTable& t = s.table;
+    const int layers = aqnlayers();
+    int counter = 0;
+    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+        if (entry.equations.known.present()) entry.equations.known(layers, t, s.known, counter);
+    });
+    if (counter == t.nCp) return true;
+    failed("+++ SOLUT: ERROR IN KNOWN VECTOR +++");
+    return false;
+}
+
+bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
     ControlPointTable& t = s.table;
     PartialRows& rows = s.rows;
     const int layers = aqnlayers();
+    rows.rDiag = 0.0;
+    int column = 0;
+    bnmarkpoint(t.zCp[at(i)]);
+    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
+        if (entry.equations.row.present()) entry.equations.row(layers, i, column, t, rows);
+    });
+    bnunmarkall();
+    if (column != nEq) {
+        Logical abort = kFalse;
+        luprogressinit(abort);
+        failed("+++ SOLUT: ROW OF INCORRECT LENGTH +++");
+        return false;
+    }
+    sofinishrow(nEq, i, firstCp, firstEq, s.row, s.known[at(i - 1)], t, rows);
+    return true;
+}
+
+namespace {
+
+// Builds and eliminates the rows of all control points. False when the solution was abandoned.
+bool assemble(SolverStorage& s, int nEq) {
+    const ControlPointTable& t = s.table;
     const std::size_t width = at(nEq + 1);
     int k = 0;
     int b = 1;
@@ -139,22 +172,7 @@ bool assemble(SolverStorage& s, int nEq) {
         const int firstEq = t.iBlkEq[at(b)];
         const int lastEq = t.iBlkEq[at(b + 1)] - 1;
         const bool overspecified = last - first != lastEq - firstEq;
-
-        rows.rDiag = 0.0;
-        int column = 0;
-        bnmarkpoint(t.zCp[at(i)]);
-        forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
-            if (entry.equations.row.present()) entry.equations.row(layers, i, column, t, rows);
-        });
-        bnunmarkall();
-        if (column != nEq) {
-            Logical abort = kFalse;
-            luprogressinit(abort);
-            failed("+++ SOLUT: ROW OF INCORRECT LENGTH +++");
-            return false;
-        }
-        sofinishrow(nEq, i, first, firstEq, s.row, s.known[at(i - 1)], t, rows);
-
+        if (!sorow(s, nEq, i, first, firstEq)) return false;
         if (!overspecified) {
             if (!eliminate(s, nEq, ++k)) return false;
             luprogressstep(10);
@@ -187,19 +205,9 @@ void SOLUT(SolverStorage& s, Logical& error) {
         QvSo.lSolutError = kTrue;
         return;
     }
-    if (!count(s, error)) return;
-    ControlPointTable& t = s.table;
-    const int nEq = t.equations();
+    if (!socount(s, error) || !soknown(s)) return;
+    const int nEq = s.table.equations();
     const int layers = aqnlayers();
-
-    int counter = 0;
-    forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
-        if (entry.equations.known.present()) entry.equations.known(layers, t, s.known, counter);
-    });
-    if (counter != t.nCp) {
-        failed("+++ SOLUT: ERROR IN KNOWN VECTOR +++");
-        return;
-    }
 
     soprogressline("SOLVING " + i6(nEq) + " EQUATIONS");
     if (nEq > kMaxEquations) {
@@ -210,7 +218,7 @@ void SOLUT(SolverStorage& s, Logical& error) {
     if (!assemble(s, nEq)) return;
     endProgress();
 
-    counter = 0;
+    int counter = 0;
     const std::span<const double> solution = s.row.first(at(nEq));
     forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
         if (entry.equations.store.present()) entry.equations.store(layers, solution, counter);

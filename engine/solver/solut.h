@@ -24,6 +24,15 @@ namespace zyfon {
 
 void SOLUT(SolverStorage& storage, Logical& error);
 
+// The passes of SOLUT, for callers that time them apart:
+// the counting pass (control points and blocks, the limits, the coincidence check) and the known
+// vector, each false after its message when the solution cannot go on;
+bool socount(SolverStorage& storage, Logical& error);
+bool soknown(SolverStorage& storage);
+// and row i of the nEq equations (in the block of first control point firstCp and first equation
+// firstEq) into storage.row, false after its message when a row hook miscounted.
+bool sorow(SolverStorage& storage, int nEq, int i, int firstCp, int firstEq);
+
 // The layer constants from the reference equations alone, the aquifer's potential constants and
 // the doublets' preparation: once after each soreset (QvSo.lSoFirst).
 void sofirstsolution(SolverStorage& storage);
