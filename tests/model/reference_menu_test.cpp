@@ -88,14 +88,21 @@ TEST_F(ReferenceMenu, MainMenuLayerAsksBeforeAddingALayer) {
     EXPECT_THAT(r.text, HasSubstr("LAYER CHANGE CANCELLED, ACTIVE AQUIFER RESTORED TO LAYER  1"));
     EXPECT_EQ(mngetlayer(), 1);
     EXPECT_EQ(aqnlayers(), 1);
+    auto notifications = [] {
+        int n = 0;
+        for (const auto& call : batch::headless().events()) n += call.name == "NOTIFYGUILAYER";
+        return n;
+    };
+    const int before = notifications();
     r = run({"layer 2", "yes"});
     EXPECT_THAT(r.text, HasSubstr("LAYER CHANGED TO  2; PLEASE SPECIFY PROPERTIES FOR THIS NEW "
                                   "LAYER IN THE\nAQUIFER AND REFERENCE MODULES\n"));
     EXPECT_EQ(mngetlayer(), 2);
     EXPECT_EQ(aqnlayers(), 2);
-    batch::headless().clearTranscript();
+    EXPECT_EQ(notifications(), before + 1);
     r = run({"layer 2"});
     EXPECT_THAT(r.text, Not(HasSubstr("LAYER")));
+    EXPECT_EQ(notifications(), before + 1) << "the active layer again: no notice";
 }
 
 TEST_F(ReferenceMenu, ReferenceSetFlagBeyondTheLayersIsAProgrammingError) {

@@ -86,11 +86,14 @@ TEST_F(Dispatchers, ResetWalksEveryFamilyInItsOrder) {
     ScopedFamilyTable scope(table);
     QvMn.activeLayer = 3;
     QvMn.leakUpper = kFalse;
+    const std::size_t before = batch::headless().events().size();
     mnresetall();
     EXPECT_EQ(calls, codesOf(orders::kReset));
     EXPECT_EQ(mngetlayer(), 1);
     EXPECT_TRUE(isTrue(lfmnleakupper()));
     EXPECT_EQ(text(), "UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION\n");
+    ASSERT_GT(batch::headless().events().size(), before);
+    EXPECT_EQ(batch::headless().events()[before].name, "RESETGUIMODEL") << "the front end first";
 }
 
 TEST_F(Dispatchers, SyncWalksItsOwnOrder) {

@@ -1,0 +1,126 @@
+// Quantities derived from the point evaluation: flow across a line, evaluation level, grid values.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
+#include "model_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Uniform flow of 2 in +x: Omega = -2 z, W = 2.
+ComplexF uniformPotential(int, ComplexF z) {
+    return -2.0f * z;
+}
+ComplexF uniformDischarge(int, ComplexF) {
+    return {2.0f, 0.0f};
+}
+// A well of discharge 3 at the origin: Omega = (3/2pi) log z, W = -(3/2pi)/z.
+Complex wellPotential(int, Complex z) {
+    return 3.0 / (2.0 * kPi) * std::log(z);
+}
+Complex wellDischarge(int, Complex z) {
+    return -3.0 / (2.0 * kPi) / z;
+}
+
+template <FamilyId Id>
+constexpr FamilyEntry fieldFamily(PointHook potential, PointHook discharge) {
+    return {.id = Id,
+            .code = "xx",
+            .point = {.potentialLayer = potential,
+                      .dischargeLayer = discharge,
+                      .potentialDirect = kNoHook,
+                      .dischargeDirect = kNoHook,
+                      .potentialBox = kNoHook,
+                      .dischargeBox = kNoHook,
+                      .leakage = kNoHook,
+                      .leakageHeadDependent = kNoHook},
+            .boxes = kNoBoxHooks,
+            .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
+            .equations = kNoEquationHooks,
+            .files = {kNoHook, kNoHook, kNoHook},
+            .check = kNoCheckHooks,
+            .boundary = kNoBoundaryHooks};
+}
+
+constexpr FamilyEntry kUniform = fieldFamily<FamilyId::kGiven>(uniformPotential, uniformDischarge);
+constexpr FamilyEntry kWell = fieldFamily<FamilyId::kWellArea>(wellPotential, wellDischarge);
+
+using FlowAcrossALine = ModelTest;
+
+TEST_F(FlowAcrossALine, UniformFlow) {
+    FamilyTable table{};
+    table[familyIndex(FamilyId::kGiven)] = &kUniform;
+    ScopedFamilyTable scope(table);
+    float error = -1.0f;
+    // Across the y axis upward the flow in +x runs from the left side to the right: negative.
+    EXPECT_NEAR(mnndischarge(1, {0, 0}, {0, 10}, 1e-5f, 0.01f, error, 4), -20.0f, 1e-4);
+    EXPECT_LT(error, 0.01f);
+    // Parallel to the flow: nothing crosses, the first halving ends the integration.
+    EXPECT_EQ(mnndischarge(1, {0, 0}, {10, 0}, 1e-5f, 0.01f, error, 4), 0.0f);
+    EXPECT_EQ(error, 0.0f);
+}
+
+TEST_F(FlowAcrossALine, PointSinkByTheAngleItSees) {
+    FamilyTable table{};
+    table[familyIndex(FamilyId::kWellArea)] = &kWell;
+    ScopedFamilyTable scope(table);
+    // From (1, -1) to (1, 1): the segment subtends a right angle at the well, so a quarter of
+    // the discharge 3 flows towards the well, from the right of the upward segment to its left.
+    float error = -1.0f;
+    const float q = mnndischarge(1, {1, -1}, {1, 1}, 1e-5f, 1e-4f, error, 12);
+    EXPECT_NEAR(q, 0.75, 1e-3);
+    EXPECT_LT(error, 1e-4f);
+    // One pass: one halving (the end points and the midpoint), and no convergence test.
+    const float rough = mnndischarge(1, {1, -1}, {1, 1}, 1e-5f, 1e-4f, error, 1);
+    const double g = [](double y) { return 3.0 / (2.0 * kPi) * 2.0 / (1.0 + y * y); }(0.0);
+    const double ends = 3.0 / (2.0 * kPi) * 2.0 / 2.0;
+    EXPECT_NEAR(rough, (ends + g) / 2.0, 1e-4);
+    EXPECT_NEAR(error, std::abs(rough - ends) / std::abs(rough), 1e-4);
+}
+
+using EvaluationLevel = ModelTest;
+
+TEST_F(EvaluationLevel, UserLevelWithinTheAquifer) {
+    setLayer(1, 10.0, 0.0, 20.0);
+    float level = 0.0f;
+    Logical top = kFalse, base = kFalse;
+    EXPECT_FALSE(isTrue(lfmnuserlevel(level, top, base)));
+    EXPECT_EQ(level, 20.0f);
+    EXPECT_TRUE(isTrue(top));
+    EXPECT_EQ(mnevallevel(1, {0, 0}), 20.0f);
+    mnsetuserlevel(7.5f, kFalse, kFalse);
+    EXPECT_EQ(mnevallevel(1, {0, 0}), 7.5f);
+    mnsetuserlevel(70.0f, kFalse, kFalse);
+    EXPECT_EQ(mnevallevel(1, {0, 0}), 20.0f);
+    mnsetuserlevel(-70.0f, kFalse, kFalse);
+    EXPECT_EQ(mnevallevel(1, {0, 0}), 0.0f);
+    mnsetuserlevel(5.0f, kFalse, kTrue);
+    EXPECT_EQ(mnevallevel(1, {0, 0}), 0.0f);
+}
+
+TEST_F(EvaluationLevel, GridValuesOfTheActiveLayer) {
+    setLayer(1, 10.0, 0.0, 20.0);
+    setLayer(2, 5.0, -30.0, 10.0);
+    setReference(1, {0, 0}, 12.0);
+    setReference(2, {0, 0}, -22.0);
+    solveReferenceConstants();
+    QvMn.activeLayer = 2;
+    EXPECT_NEAR(mngridhead({3, 4}), -22.0f, 1e-4);
+    EXPECT_NEAR(mngridphi({3, 4}), 0.5 * 5.0 * 64.0, 1e-3);
+    EXPECT_EQ(mngridpsi({3, 4}), 0.0f);
+    EXPECT_EQ(mngridbase({3, 4}), -30.0f);
+    EXPECT_NEAR(mngridsurface({3, 4}), -22.0f, 1e-4);
+    EXPECT_EQ(mngridleakage({3, 4}), 0.0f);
+    EXPECT_EQ(mngridmhead({3, 4}), 0.0f);
+    EXPECT_NEAR(mngriderhead({3, 4}), -22.0f, 1e-4);
+}
+
+}  // namespace
+}  // namespace zyfon::test
