@@ -31,5 +31,17 @@ TEST_F(CommandFile, ZoneModelGivesTheReferenceHeadEverywhere) {
     }
 }
 
+TEST_F(CommandFile, SolvedZoneModelGivesTheReferenceHeadEverywhere) {
+    session().runFile(ZYFON_TEST_DATA_DIR "/zone_model.dat");
+    const auto r = run({"solve"});
+    EXPECT_THAT(r.text, HasSubstr("VARELS,REFERENCE               0     1"));
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_NEAR(QvAq.entries[1].constant, 4500.0, 1e-9);
+    for (Complex z : {Complex(250, 250), Complex(499, 1), Complex(501, 1), Complex(1000, 0)}) {
+        EXPECT_NEAR(mnhead(1, z), 15.0, 1e-5) << z;
+        EXPECT_EQ(mndischarge(1, z), Complex()) << z;
+    }
+}
+
 }  // namespace
 }  // namespace zyfon::test
