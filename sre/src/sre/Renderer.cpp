@@ -14,6 +14,12 @@
 #include "sre/Shader.h"
 #include "sre/Texture.h"
 
+// Exported so that dual-GPU drivers pick the discrete GPU for this program.
+extern "C" {
+__attribute__((visibility("default"))) unsigned long NvOptimusEnablement = 1;
+__attribute__((visibility("default"))) int AmdPowerXpressRequestHighPerformance = 1;
+}
+
 namespace sre {
 
 RendererCapabilities rendererCapabilities;

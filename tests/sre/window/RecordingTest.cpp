@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "KitWindow.h"
+#include "LogCapture.h"
 #include "TempDir.h"
 #include "sre/RenderPass.h"
 
@@ -33,6 +34,9 @@ std::vector<SDL_Event> injectedEvents() {
     events.push_back(keyEvent(true, SDL_SCANCODE_Q, SDLK_q, KMOD_LSHIFT, 1));
     events.push_back(keyEvent(false, SDL_SCANCODE_Q, SDLK_q, KMOD_LSHIFT, 0));
     events.push_back(keyEvent(false, SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0));
+    // A key code whose low byte is a line end, which the line's comment shows as a character.
+    events.push_back(keyEvent(true, SDL_SCANCODE_CALCULATOR, SDLK_CALCULATOR, 0, 0));
+    events.push_back(keyEvent(false, SDL_SCANCODE_CALCULATOR, SDLK_CALCULATOR, 0, 0));
     std::memset(&event, 0, sizeof(event));
     event.type = SDL_TEXTINPUT;
     event.text.windowID = 7;
@@ -212,7 +216,9 @@ TEST(RecordingTest, ARecordingMadeOfInjectedEventsReplaysWithTheSameFields) {
         ASSERT_TRUE(window->setupEventRecorder(record, play, "recording.txt", error)) << error;
         window->startPlayingEvents();
         collectHandledEvents(*window, replayed);
+        LogCapture capture;
         window->startEventLoop();
+        EXPECT_EQ(capture.count(sre::LogType::Error), 0) << "every recorded line reads back";
         // The UI library took the window settings from the recording.
         sre::RenderPass pass = sre::RenderPass::create().build();
         ImGui::Begin("Panel");
@@ -228,6 +234,35 @@ TEST(RecordingTest, ARecordingMadeOfInjectedEventsReplaysWithTheSameFields) {
     EXPECT_EQ(replayed.front(), "1024:0 2 0 0 100 100 0 0");
     replayed.erase(replayed.begin());
     EXPECT_EQ(replayed, recorded);
+}
+
+TEST(RecordingTest, StoppingTheLoopWhileHeldKeysAreReleasedWritesTheRecordingOnce) {
+    TempDir dir;
+    KitWindow window;
+    bool record = true;
+    bool play = false;
+    std::string error;
+    ASSERT_TRUE(window->startEventRecorder(record, play, "stop.txt", error)) << error;
+    // The key-up that releases the held key also asks the loop to stop.
+    window->keyHandler = [&window](SDL_Event& event) {
+        if (event.type == SDL_KEYUP) window->stopEventLoop();
+    };
+    SDL_Event down = keyEvent(true, SDL_SCANCODE_J, SDLK_j, 0, 0);
+    SDL_Event up = keyEvent(false, SDL_SCANCODE_J, SDLK_j, 0, 0);
+    int frame = 0;
+    window->updateHandler = [&](float) {
+        if (++frame == 1) SDL_PushEvent(&down);
+        if (frame == 4) {
+            EXPECT_TRUE(window->isKeyPressed(SDLK_j));
+            SDL_PushEvent(&up);
+            window->stopEventLoop();
+        }
+    };
+    window->startEventLoop();
+    EXPECT_FALSE(window->recordingEvents());
+    const std::string file = TempDir::read("stop.txt");
+    EXPECT_NE(file.find(" 7 1 0 0 0 13 106 0 #key pressed 'j' \n"), std::string::npos) << file;
+    EXPECT_NE(file.find(" 7 0 0 0 0 13 106 0 #key released 'j' \n"), std::string::npos) << file;
 }
 
 }  // namespace
