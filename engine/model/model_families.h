@@ -55,7 +55,7 @@ inline constexpr FamilyEntry kPolygonFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = kNoFileHooks,
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };
@@ -86,7 +86,7 @@ inline constexpr FamilyEntry kReferenceFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = kNoFileHooks,
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };
@@ -109,7 +109,7 @@ inline constexpr FamilyEntry kSuperblockFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = kNoFileHooks,
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

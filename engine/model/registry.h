@@ -12,7 +12,7 @@
 //        inline constexpr FamilyEntry kWellFamily{.id = FamilyId::kWell, .code = "wl", ...};
 //      naming every hook slot: a function, a captureless lambda, or kNoHook when the family has
 //      nothing to do there (groups that are wholly empty may use kNoPointHooks, kNoBoxHooks,
-//      kNoEquationHooks, kNoCheckHooks, kNoBoundaryHooks).
+//      kNoEquationHooks, kNoFileHooks, kNoCheckHooks, kNoBoundaryHooks).
 //   2. One line in the table of registry.cpp.
 //   The orders (namespace `orders`) already name every family, so nothing else changes. A slot left
 //   out, a null function, or a hook that no order of its slot would ever call is a compile error.
@@ -179,6 +179,7 @@ struct FileHooks {
     Hook<SolutionBlockFn> solution;
     Hook<LayoutBlockFn> layoutBlock;
 };
+inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook};
 
 // CHECK module: control-point report and summary.
 struct CheckHooks {

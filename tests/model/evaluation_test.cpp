@@ -7,6 +7,7 @@
 
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "fake_families.h"
 #include "model_fixture.h"
 
 namespace zyfon::test {
@@ -29,34 +30,20 @@ Complex wellDischarge(int, Complex z) {
     return -3.0 / (2.0 * kPi) / z;
 }
 
-template <FamilyId Id>
-constexpr FamilyEntry fieldFamily(PointHook potential, PointHook discharge) {
-    return {.id = Id,
-            .code = "xx",
-            .point = {.potentialLayer = potential,
-                      .dischargeLayer = discharge,
-                      .potentialDirect = kNoHook,
-                      .dischargeDirect = kNoHook,
-                      .potentialBox = kNoHook,
-                      .dischargeBox = kNoHook,
-                      .leakage = kNoHook,
-                      .leakageHeadDependent = kNoHook},
-            .boxes = kNoBoxHooks,
-            .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
-            .equations = kNoEquationHooks,
-            .files = {kNoHook, kNoHook, kNoHook},
-            .check = kNoCheckHooks,
-            .boundary = kNoBoundaryHooks};
+constexpr FamilyEntry fieldFamily(FamilyId id, PointHook potential, PointHook discharge) {
+    FamilyEntry e = emptyFamily(id);
+    e.point.potentialLayer = potential;
+    e.point.dischargeLayer = discharge;
+    return e;
 }
 
-constexpr FamilyEntry kUniform = fieldFamily<FamilyId::kGiven>(uniformPotential, uniformDischarge);
-constexpr FamilyEntry kWell = fieldFamily<FamilyId::kWellArea>(wellPotential, wellDischarge);
+constexpr FamilyEntry kUniform = fieldFamily(FamilyId::kGiven, uniformPotential, uniformDischarge);
+constexpr FamilyEntry kWell = fieldFamily(FamilyId::kWellArea, wellPotential, wellDischarge);
 
 using FlowAcrossALine = ModelTest;
 
 TEST_F(FlowAcrossALine, UniformFlow) {
-    FamilyTable table{};
-    table[familyIndex(FamilyId::kGiven)] = &kUniform;
+    const FamilyTable table = tableOf(kUniform);
     ScopedFamilyTable scope(table);
     float error = -1.0f;
     // Across the y axis upward the flow in +x runs from the left side to the right: negative.
@@ -68,8 +55,7 @@ TEST_F(FlowAcrossALine, UniformFlow) {
 }
 
 TEST_F(FlowAcrossALine, PointSinkByTheAngleItSees) {
-    FamilyTable table{};
-    table[familyIndex(FamilyId::kWellArea)] = &kWell;
+    const FamilyTable table = tableOf(kWell);
     ScopedFamilyTable scope(table);
     // From (1, -1) to (1, 1): the segment subtends a right angle at the well, so a quarter of
     // the discharge 3 flows towards the well, from the right of the upward segment to its left.

@@ -10,6 +10,7 @@
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "fake_families.h"
 #include "model_fixture.h"
 
 namespace zyfon::test {
@@ -27,30 +28,17 @@ constexpr std::array<std::string_view, kFamilyCount> kCodes{
 // A family that records its whole-model hooks.
 template <FamilyId Id>
 constexpr FamilyEntry recordingFamily() {
-    return {.id = Id,
-            .code = kCodes[familyIndex(Id)],
-            .point = kNoPointHooks,
-            .boxes = kNoBoxHooks,
-            .model = {.draw =
-                          [](int layer) {
-                              calls.push_back(std::string(kCodes[familyIndex(Id)]) + " draw " +
-                                              std::to_string(layer));
-                          },
-                      .reset = [] { calls.push_back(std::string(kCodes[familyIndex(Id)])); },
-                      .setSync =
-                          [](Logical flag) {
-                              calls.push_back(std::string(kCodes[familyIndex(Id)]) +
-                                              (isTrue(flag) ? " on" : " off"));
-                          },
-                      .zeroStrengths = kNoHook,
-                      .traceElements =
-                          [] {
-                              return TraceElementCounts{1, 10, 100};
-                          }},
-            .equations = kNoEquationHooks,
-            .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-            .check = kNoCheckHooks,
-            .boundary = kNoBoundaryHooks};
+    FamilyEntry e = emptyFamily(Id);
+    e.code = kCodes[familyIndex(Id)];
+    e.model.draw = [](int layer) {
+        calls.push_back(std::string(kCodes[familyIndex(Id)]) + " draw " + std::to_string(layer));
+    };
+    e.model.reset = [] { calls.push_back(std::string(kCodes[familyIndex(Id)])); };
+    e.model.setSync = [](Logical flag) {
+        calls.push_back(std::string(kCodes[familyIndex(Id)]) + (isTrue(flag) ? " on" : " off"));
+    };
+    e.model.traceElements = [] { return TraceElementCounts{1, 10, 100}; };
+    return e;
 }
 
 template <std::size_t... I>
@@ -104,8 +92,7 @@ TEST_F(Dispatchers, SyncWalksItsOwnOrder) {
 }
 
 TEST_F(Dispatchers, AbsentFamiliesAreSkipped) {
-    FamilyTable table{};
-    table[familyIndex(FamilyId::kWell)] = &kRecording[familyIndex(FamilyId::kWell)];
+    const FamilyTable table = tableOf(kRecording[familyIndex(FamilyId::kWell)]);
     ScopedFamilyTable scope(table);
     mnsetsync(kFalse);
     mnresetall();
@@ -174,37 +161,25 @@ ComplexF minusBig(int, ComplexF) {
     return {-1e8f, 0.0f};
 }
 
-template <FamilyId Id>
-constexpr FamilyEntry pointFamily(PointHook layer, PointHook direct, BoxPointHook box) {
-    return {.id = Id,
-            .code = kCodes[familyIndex(Id)],
-            .point = {.potentialLayer = layer,
-                      .dischargeLayer = layer,
-                      .potentialDirect = direct,
-                      .dischargeDirect = direct,
-                      .potentialBox = box,
-                      .dischargeBox = box,
-                      .leakage = kNoHook,
-                      .leakageHeadDependent = kNoHook},
-            .boxes = kNoBoxHooks,
-            .model = {.draw = kNoHook,
-                      .reset = kNoHook,
-                      .setSync = kNoHook,
-                      .zeroStrengths = kNoHook,
-                      .traceElements = kNoHook},
-            .equations = kNoEquationHooks,
-            .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-            .check = kNoCheckHooks,
-            .boundary = kNoBoundaryHooks};
+// A family whose potential and discharge hooks are the same fields.
+constexpr FamilyEntry pointFamily(FamilyId id, PointHook layer, PointHook direct,
+                                  BoxPointHook box) {
+    FamilyEntry e = emptyFamily(id);
+    e.point.potentialLayer = layer;
+    e.point.dischargeLayer = layer;
+    e.point.potentialDirect = direct;
+    e.point.dischargeDirect = direct;
+    e.point.potentialBox = box;
+    e.point.dischargeBox = box;
+    return e;
 }
 
 TEST_F(Dispatchers, SinglePrecisionFamiliesAreSummedFirstWhereTheOrderSaysSo) {
-    static constexpr FamilyEntry kGiven = pointFamily<FamilyId::kGiven>(big, kNoHook, kNoHook);
-    static constexpr FamilyEntry kWell = pointFamily<FamilyId::kWell>(one, kNoHook, kNoHook);
+    static constexpr FamilyEntry kGiven = pointFamily(FamilyId::kGiven, big, kNoHook, kNoHook);
+    static constexpr FamilyEntry kWell = pointFamily(FamilyId::kWell, one, kNoHook, kNoHook);
     static constexpr FamilyEntry kLine =
-        pointFamily<FamilyId::kLineSink>(minusBig, kNoHook, kNoHook);
-    FamilyTable table{};
-    for (const FamilyEntry* e : {&kGiven, &kWell, &kLine}) table[familyIndex(e->id)] = e;
+        pointFamily(FamilyId::kLineSink, minusBig, kNoHook, kNoHook);
+    const FamilyTable table = tableOf(kGiven, kWell, kLine);
     ScopedFamilyTable scope(table);
     // The per-layer potential adds each term in double, the per-layer discharge sums the
     // single-precision families in float first.
@@ -237,16 +212,15 @@ TEST_F(Dispatchers, SuperblocksKeepTheFamiliesThatNoBoxHolds) {
     // inhomogeneity constants, the well-area elements and the doublets have no box series and
     // must be in both sums.
     static constexpr FamilyEntry kAq =
-        pointFamily<FamilyId::kAquifer>(constantField, kNoHook, kNoHook);
+        pointFamily(FamilyId::kAquifer, constantField, kNoHook, kNoHook);
     static constexpr FamilyEntry kWa =
-        pointFamily<FamilyId::kWellArea>(wellAreaField, kNoHook, kNoHook);
+        pointFamily(FamilyId::kWellArea, wellAreaField, kNoHook, kNoHook);
     static constexpr FamilyEntry kDb =
-        pointFamily<FamilyId::kDoublet>(kNoHook, directField, kNoHook);
+        pointFamily(FamilyId::kDoublet, kNoHook, directField, kNoHook);
     static constexpr FamilyEntry kWl =
-        pointFamily<FamilyId::kWell>(kNoHook, wellsDirect, boxedWells);
-    static constexpr FamilyEntry kGv = pointFamily<FamilyId::kGiven>(layerField, kNoHook, kNoHook);
-    FamilyTable table{};
-    for (const FamilyEntry* e : {&kAq, &kWa, &kDb, &kWl, &kGv}) table[familyIndex(e->id)] = e;
+        pointFamily(FamilyId::kWell, kNoHook, wellsDirect, boxedWells);
+    static constexpr FamilyEntry kGv = pointFamily(FamilyId::kGiven, layerField, kNoHook, kNoHook);
+    const FamilyTable table = tableOf(kAq, kWa, kDb, kWl, kGv);
     ScopedFamilyTable scope(table);
     for (Complex z : {Complex(0.5, 0.25), Complex(-2.0, 7.0)}) {
         sboff();
@@ -295,31 +269,30 @@ double leaky(int, int boundary, Complex) {
 
 TEST_F(Dispatchers, LeakageSumsAndItsError) {
     static constexpr FamilyEntry kGv = [] {
-        FamilyEntry e = pointFamily<FamilyId::kGiven>(kNoHook, kNoHook, kNoHook);
+        FamilyEntry e = pointFamily(FamilyId::kGiven, kNoHook, kNoHook, kNoHook);
         e.point.leakage = rain;
         return e;
     }();
     static constexpr FamilyEntry kQv = [] {
-        FamilyEntry e = pointFamily<FamilyId::kVarel>(kNoHook, kNoHook, kNoHook);
+        FamilyEntry e = pointFamily(FamilyId::kVarel, kNoHook, kNoHook, kNoHook);
         e.point.leakageHeadDependent = resistanceLeak;
         return e;
     }();
     static constexpr FamilyEntry kAt = [] {
-        FamilyEntry e = pointFamily<FamilyId::kAquitard>(kNoHook, kNoHook, kNoHook);
+        FamilyEntry e = pointFamily(FamilyId::kAquitard, kNoHook, kNoHook, kNoHook);
         e.boundary.resistivity = resistivity;
         e.boundary.fixedHead = fixedHead;
         e.boundary.leakyResistivity = leaky;
         return e;
     }();
     static constexpr FamilyEntry kRf = [] {
-        FamilyEntry e = pointFamily<FamilyId::kReference>(kNoHook, kNoHook, kNoHook);
+        FamilyEntry e = pointFamily(FamilyId::kReference, kNoHook, kNoHook, kNoHook);
         e.point.potentialDirect = [](int layer, ComplexF) {
             return ComplexF(layer == 1 ? 80.0f : 180.0f, 0.0f);
         };
         return e;
     }();
-    FamilyTable table{};
-    for (const FamilyEntry* e : {&kGv, &kQv, &kAt, &kRf}) table[familyIndex(e->id)] = e;
+    const FamilyTable table = tableOf(kGv, kQv, kAt, kRf);
     ScopedFamilyTable scope(table);
     setLayer(1, 10.0, 0.0, 10.0);    // Phi 80: unconfined, head 4
     setLayer(2, 10.0, -20.0, 10.0);  // Phi 180: unconfined, head -20 + 6 = -14

@@ -10,6 +10,7 @@
 
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "fake_families.h"
 #include "model_fixture.h"
 
 namespace zyfon::test {
@@ -168,17 +169,12 @@ bool recordBox(int layer, const SuperblockBox& box, std::span<Complex>, std::spa
 }
 
 TEST_F(Superblocks, BuildingWalksEveryBoxAndLayerAndStopsAtAnOverflow) {
-    static constexpr FamilyEntry kWells{.id = FamilyId::kWell,
-                                        .code = "wl",
-                                        .point = kNoPointHooks,
-                                        .boxes = {.prepare = kNoHook, .build = recordBox},
-                                        .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
-                                        .equations = kNoEquationHooks,
-                                        .files = {kNoHook, kNoHook, kNoHook},
-                                        .check = kNoCheckHooks,
-                                        .boundary = kNoBoundaryHooks};
-    FamilyTable table{};
-    table[familyIndex(FamilyId::kWell)] = &kWells;
+    static constexpr FamilyEntry kWells = [] {
+        FamilyEntry e = emptyFamily(FamilyId::kWell);
+        e.boxes.build = recordBox;
+        return e;
+    }();
+    const FamilyTable table = tableOf(kWells);
     ScopedFamilyTable scope(table);
     setLayer(2, 1.0, -20.0, 10.0);
     ASSERT_EQ(layout(0, 0, 10, 5, 2), 0);
