@@ -97,25 +97,25 @@ MenuStep commaSwitch() {
     return MenuStep::Stay;
 }
 
-// TIME and TSTE: set the value from word 2 when it reads as a number, then show it.
-MenuStep timeValue(double& value, void (*set)(double), double (*get)(), std::string_view label) {
+// TIME, TSTE and NSTE: word 2, when it reads as a number, becomes the model's value; the value
+// in force is shown either way (a word that is not a number changes nothing).
+template <typename T>
+void modelValue(T& value, void (*read)(T&, std::int32_t), void (*set)(T), T (*get)()) {
     if (matchhasword(2)) {
-        matchsetdouble(value, 2);
+        read(value, 2);
         if (!isTrue(Match.LERROR)) set(value);
-    } else {
-        value = get();
     }
+    value = get();
+}
+
+MenuStep showTime(double& value, void (*set)(double), double (*get)(), std::string_view label) {
+    modelValue(value, matchsetdouble, set, get);
     luwrite(kOutput, {std::string(label) + format::exponent(value, 13, 5, {'D', 0}) + "  UNITS"});
     return MenuStep::Stay;
 }
 
 MenuStep numberOfSteps() {
-    if (matchhasword(2)) {
-        matchsetint(context.numberOfSteps, 2);
-        if (!isTrue(Match.LERROR)) tmsetnsteps(context.numberOfSteps);
-    } else {
-        context.numberOfSteps = tmgetnsteps();
-    }
+    modelValue(context.numberOfSteps, matchsetint, tmsetnsteps, tmgetnsteps);
     luwrite(kOutput,
             {"CURRENT NUMBER OF TIMESTEPS IS " + format::integer(context.numberOfSteps, 6)});
     return MenuStep::Stay;
@@ -205,11 +205,9 @@ std::vector<MenuCommand> mainCommands() {
 
         {"VDEN", module(ModuleId::Vardens)},
         {"USA", commaSwitch},
-        {"TIME", [] { return timeValue(context.time, tmsettime, tmgettime, "CURRENT TIME IS "); }},
+        {"TIME", [] { return showTime(context.time, tmsettime, tmgettime, "CURRENT TIME IS "); }},
         {"TSTE",
-         [] {
-             return timeValue(context.timeStep, tmsetdelta, tmgetdelta, "CURRENT TIMESTEP IS ");
-         }},
+         [] { return showTime(context.timeStep, tmsetdelta, tmgetdelta, "CURRENT TIMESTEP IS "); }},
         {"NSTE", numberOfSteps},
         {"TSOL", module(ModuleId::Iterate)},
         {"TSAV", timeFunctionName},

@@ -93,6 +93,15 @@ TEST_F(MainMenuTest, TimeCommands) {
     EXPECT_EQ(tmgetnsteps(), 3);
     EXPECT_THAT(errors(r), ElementsAre(kIllegal));
 
+    // A word that is not a number changes nothing and the value in force is shown.
+    r = lines({"time x", "tste 1.5DAYS", "nste y"});
+    EXPECT_THAT(r.linesOf(batch::Channel::Output),
+                ::testing::IsSupersetOf({"CURRENT TIME IS   0.25000D+02  UNITS",
+                                         "CURRENT TIMESTEP IS   0.50000D+00  UNITS",
+                                         "CURRENT NUMBER OF TIMESTEPS IS      3"}));
+    EXPECT_THAT(errors(r), ElementsAre(kIllegal, kIllegal, kIllegal));
+    EXPECT_EQ(tmgetnsteps(), 3);
+
     lines({"tsav run1"});
     std::int32_t length = 0;
     std::string name(10, ' ');
