@@ -58,20 +58,35 @@ void takeApart(const std::string& text) {
     matchfindkey("ON OFF $", word, result, count);
 }
 
+// The engine works in the current directory; the fuzzer reads its corpus and writes its
+// artifacts relative to the directory it was started in. Each input runs in an emptied scratch
+// directory, and the fuzzer gets its own directory back afterwards.
+class InScratchDirectory {
+  public:
+    InScratchDirectory() : home_(std::filesystem::current_path()) {
+        static const std::filesystem::path scratch = [] {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "zyfon-fuzz-XXXXXX").string();
+            return std::filesystem::path(mkdtemp(pattern.data()));
+        }();
+        for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+        std::filesystem::current_path(scratch);
+    }
+    InScratchDirectory(const InScratchDirectory&) = delete;
+    InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+    ~InScratchDirectory() { std::filesystem::current_path(home_); }
+
+  private:
+    std::filesystem::path home_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::filesystem::path scratch = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "zyfon-fuzz-XXXXXX").string();
-        std::filesystem::path path = mkdtemp(pattern.data());
-        std::filesystem::current_path(path);
-        return path;
-    }();
-    for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-        std::error_code ignored;
-        std::filesystem::remove_all(entry.path(), ignored);
-    }
+    InScratchDirectory scratch;
 
     std::vector<std::string> lines = linesOf(data, size);
     zyfon::resetCommandLanguage();
