@@ -63,6 +63,26 @@ Connection* find(std::int32_t unit) {
     return it == units().end() ? nullptr : &it->second;
 }
 
+// The file of a unit for record access in the given form, or the status that answers the access
+// at once: not connected, a device (kOk for a write, which is discarded; the end of the file for a
+// read), the console (no file) or the other form.
+std::FILE* recordFile(std::int32_t unit, Form form, bool reading, std::int32_t& status) {
+    Connection* connection = find(unit);
+    if (connection == nullptr) {
+        status = kNotConnected;
+    } else if (connection->kind == Kind::Device) {
+        status = reading ? kEndOfFile : kOk;
+    } else if (connection->kind == Kind::Console) {
+        status = kNoFile;
+    } else if (connection->form != form) {
+        status = kWrongForm;
+    } else {
+        status = kOk;
+        return connection->file;
+    }
+    return nullptr;
+}
+
 // Ends the file at the current position, as a sequential write does.
 bool truncateHere(std::FILE* file) {
     if (std::fflush(file) != 0) return false;
@@ -103,8 +123,12 @@ std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form 
     Connection connection{trimmed, key, kind, form, nullptr};
     if (kind == Kind::File) {
         std::error_code error;
-        bool present = fs::exists(trimmed, error);
-        if (present && fs::is_directory(trimmed, error)) return kIsDirectory;
+        fs::file_status found = fs::status(trimmed, error);
+        bool present = fs::exists(found);
+        if (fs::is_directory(found)) return kIsDirectory;
+        // Only plain files are bound: a device or a pipe may never end a record or block the
+        // open itself, which would stall the engine on one command line.
+        if (present && !fs::is_regular_file(found)) return kNotAFile;
         if (status == Status::New && present) return kExists;
         if (status == Status::Old && !present) return kNotFound;
         connection.file = std::fopen(trimmed.c_str(), present ? "r+b" : "w+b");
@@ -147,7 +171,7 @@ bool exists(std::string_view name) {
     std::string trimmed = trimName(name);
     if (trimmed.empty() || kindOf(trimmed, Form::Unformatted) != Kind::File) return false;
     std::error_code error;
-    return fs::exists(trimmed, error) && !fs::is_directory(trimmed, error);
+    return fs::is_regular_file(trimmed, error);
 }
 
 bool isConsoleUnit(std::int32_t unit) {
@@ -161,12 +185,9 @@ bool isDeviceUnit(std::int32_t unit) {
 }
 
 std::int32_t readLine(std::int32_t unit, std::span<char> record) {
-    Connection* connection = find(unit);
-    if (connection == nullptr) return kNotConnected;
-    if (connection->kind == Kind::Device) return kEndOfFile;
-    if (connection->kind == Kind::Console) return kNoFile;
-    if (connection->form != Form::Formatted) return kWrongForm;
-    std::FILE* file = connection->file;
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Formatted, true, status);
+    if (file == nullptr) return status;
     std::size_t length = 0;
     bool any = false;
     bool carriageReturn = false;
@@ -189,12 +210,9 @@ std::int32_t readLine(std::int32_t unit, std::span<char> record) {
 }
 
 std::int32_t writeLine(std::int32_t unit, std::string_view text) {
-    Connection* connection = find(unit);
-    if (connection == nullptr) return kNotConnected;
-    if (connection->kind == Kind::Device) return kOk;
-    if (connection->kind == Kind::Console) return kNoFile;
-    if (connection->form != Form::Formatted) return kWrongForm;
-    std::FILE* file = connection->file;
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Formatted, false, status);
+    if (file == nullptr) return status;
     if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
     if (std::fwrite(text.data(), 1, text.size(), file) != text.size() ||
         std::fputc('\n', file) == EOF) {
@@ -220,12 +238,9 @@ std::int32_t seekEnd(std::int32_t unit) {
 }
 
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) {
-    Connection* connection = find(unit);
-    if (connection == nullptr) return kNotConnected;
-    if (connection->kind == Kind::Device) return kOk;
-    if (connection->kind == Kind::Console) return kNoFile;
-    if (connection->form != Form::Unformatted) return kWrongForm;
-    std::FILE* file = connection->file;
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Unformatted, false, status);
+    if (file == nullptr) return status;
     auto length = static_cast<std::uint32_t>(payload.size());
     unsigned char frame[4];
     for (int i = 0; i < 4; ++i) frame[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFFu);
@@ -241,12 +256,9 @@ std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) 
 }
 
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
-    Connection* connection = find(unit);
-    if (connection == nullptr) return kNotConnected;
-    if (connection->kind == Kind::Device) return kEndOfFile;
-    if (connection->kind == Kind::Console) return kNoFile;
-    if (connection->form != Form::Unformatted) return kWrongForm;
-    std::FILE* file = connection->file;
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Unformatted, true, status);
+    if (file == nullptr) return status;
     unsigned char frame[4];
     std::size_t got = std::fread(frame, 1, 4, file);
     if (got == 0 && std::feof(file)) return kEndOfFile;

@@ -14,6 +14,9 @@
 //   names) have no counterpart on this platform; what is written to them is discarded and a read
 //   finds the end of the file at once.
 //
+// Other names are plain files on disk: a path that names a directory, a device or a pipe is
+// refused (kIsDirectory, kNotAFile), since reading it might never end a record or never return.
+//
 // A file (or a virtual name) can be open on one unit only; opening it on a second unit fails with
 // kAlreadyConnected, so a caller can try the next placeholder name. Opening a unit that is
 // already open closes its previous file first (keeping it).
@@ -53,6 +56,7 @@ inline constexpr std::int32_t kWrongForm = 103;         // text access to a bina
 inline constexpr std::int32_t kBadRecord = 104;         // a binary record's frame is broken
 inline constexpr std::int32_t kNoFile = 105;            // a console unit has no file to access
 inline constexpr std::int32_t kBadName = 106;           // empty file name
+inline constexpr std::int32_t kNotAFile = 107;          // the name is a device or a pipe
 
 // Binds the unit to the named file (trailing blanks are not part of the name).
 std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form form);
@@ -64,7 +68,8 @@ bool isOpen(std::int32_t unit);
 std::string nameOf(std::int32_t unit);
 // The unit the named file (or virtual name) is open on.
 std::optional<std::int32_t> unitOf(std::string_view name);
-// A file (not a directory) of that name exists on disk; device names never do.
+// A plain file of that name exists on disk (not a directory, a device or a pipe); the device
+// names never do.
 bool exists(std::string_view name);
 bool isConsoleUnit(std::int32_t unit);
 bool isDeviceUnit(std::int32_t unit);

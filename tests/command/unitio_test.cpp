@@ -1,6 +1,7 @@
 #include "engine/command/unitio.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstddef>
@@ -158,6 +159,18 @@ TEST_F(UnitIoTest, DevicesDiscardWhatIsWritten) {
     }
     EXPECT_EQ(open(20, "prn", Status::Unknown, Form::Formatted), kOk);  // only capitals
     EXPECT_FALSE(isDeviceUnit(20));
+}
+
+TEST_F(UnitIoTest, OnlyPlainFilesAreBound) {
+    // A device that never ends a line, or a pipe nobody writes to, would stall the reader.
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    for (const char* name : {"/dev/zero", "pipe"}) {
+        EXPECT_FALSE(exists(name)) << name;
+        for (Status status : {Status::Old, Status::Unknown}) {
+            EXPECT_EQ(open(20, name, status, Form::Formatted), kNotAFile) << name;
+            EXPECT_FALSE(isOpen(20));
+        }
+    }
 }
 
 TEST_F(UnitIoTest, UnconnectedUnitsReportIt) {
