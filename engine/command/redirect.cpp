@@ -31,11 +31,6 @@ std::array<std::int32_t*, kReservedUnits> reservedFields() {
             &l.LUTEMP[3],     &l.LUTEMP[4]};
 }
 
-void inUseMessage(std::int32_t unit) {
-    luwrite(kErrors, {"+++CANNOT CLOSE UNIT " + format::integer(unit, 3) +
-                      " WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++"});
-}
-
 void nameMessage(std::string_view head, std::int32_t width, std::string_view tail) {
     luwrite(kErrors, lunamemessage(head, Match.AFILE.view(), width, tail));
 }
@@ -94,8 +89,17 @@ void luconsoleunit(std::string_view name, Logical& unitGiven, std::int32_t& pend
     }
 }
 
+void luinusemessage(std::int32_t unit) {
+    luwrite(kErrors, {"+++CANNOT CLOSE UNIT " + format::integer(unit, 3) +
+                      " WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++"});
+}
+
 Logical lfluinuse(std::int32_t d, std::int32_t u) {
     if (isTrue(lfluconsole(u))) return kFalse;
+    return lflucarriesstream(d, u);
+}
+
+Logical lflucarriesstream(std::int32_t d, std::int32_t u) {
     const LuSysRecord& l = LuSys;
     bool inUse = u == l.LUINPUT || (u == l.LUMESS && d != 2) || (u == l.LUERROR && d != 3) ||
                  (u == l.LUOUTPUT && d != 4) || (u == l.LUECHOIN && isTrue(l.LECHOIN) && d != 11) ||
@@ -135,7 +139,7 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
     if (console || !openOn) {
         if (console) return kTrue;
         if (isTrue(lfluinuse(d, n))) {
-            inUseMessage(n);
+            luinusemessage(n);
             return kFalse;
         }
         bool newFile = false;
@@ -188,7 +192,7 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
         return kFalse;
     }
     if (isTrue(lfluinuse(d, n))) {
-        inUseMessage(n);
+        luinusemessage(n);
         return kFalse;
     }
     if (!isTrue(luclosefree(d, o))) return kFalse;

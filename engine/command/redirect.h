@@ -28,6 +28,11 @@ void luconsoleunit(std::string_view name, Logical& unitGiven, std::int32_t& pend
 
 // The unit carries a stream other than the asking one (console units never count).
 Logical lfluinuse(std::int32_t defaultUnit, std::int32_t unit);
+// The same test with console units counted: binding a file to such a unit would take a stream
+// off the console.
+Logical lflucarriesstream(std::int32_t defaultUnit, std::int32_t unit);
+// "+++CANNOT CLOSE UNIT nnn WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++" (ERROR stream).
+void luinusemessage(std::int32_t unit);
 
 // The unit is free for reuse: not open, closed now, or a console unit (left alone). False when
 // another stream uses it or its close failed (reported).

@@ -153,6 +153,18 @@ After inputSwitch() {
         }
         return After::Menu;
     }
+    // The file is read on the unit the input takes (replace) or on the next level's unit
+    // (nesting); a unit that carries an output stream is refused, since binding the file there
+    // would write that stream into the command file.
+    std::int32_t readOn = isTrue(state.unitGiven) ? state.pendingUnit : LuSys.LUINPUT;
+    if (state.nesting && !console && LuSys.LEVEL < kMaxNesting) {
+        readOn = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL)];
+    }
+    if (!console && readOn != LuSys.LUINPUT &&
+        isTrue(lflucarriesstream(LuSys.LUDEFAULT[0], readOn))) {
+        luinusemessage(readOn);
+        return After::Menu;
+    }
     if (isTrue(state.unitGiven)) {
         LuSys.LUINPUT = state.pendingUnit;
     } else {

@@ -112,6 +112,28 @@ TEST_F(SwitchTest, UnitsInUseAndFilesOnTwoUnits) {
     EXPECT_TRUE(errors(r).empty()) << r.text;
 }
 
+TEST_F(SwitchTest, ACommandFileIsNeverReadOnAUnitThatCarriesOutput) {
+    // Reading the file on an output stream's unit would write that stream into the file.
+    const std::string commands = "return\ntime 5\n";
+    ScratchDir::write("cmds.dat", commands);
+    batch::RunResult r = inSwitch({"inpu cmds.dat 46"});
+    EXPECT_THAT(errors(r), ElementsAre("+++CANNOT CLOSE UNIT  46 WHICH IS IN USE. PLEASE SPECIFY "
+                                       "ALTERNATIVE+++"));
+    r = inSwitch(
+        {"outp out.txt 1", "inpu cmds.dat", "outp con", "log on trace.log 32", "call cmds.dat"});
+    EXPECT_THAT(errors(r), ElementsAre("+++CANNOT CLOSE UNIT   1 WHICH IS IN USE. PLEASE SPECIFY "
+                                       "ALTERNATIVE+++",
+                                       "+++CANNOT CLOSE UNIT  32 WHICH IS IN USE. PLEASE SPECIFY "
+                                       "ALTERNATIVE+++"));
+    EXPECT_EQ(ScratchDir::read("cmds.dat"), commands);
+    EXPECT_EQ(tmgettime(), 0.0);
+    EXPECT_EQ(LuSys.LUINPUT, 45);
+    EXPECT_EQ(LuSys.LEVEL, 1);
+    // A unit free of streams still takes the file.
+    inSwitch({"log off", "inpu cmds.dat 7"});
+    EXPECT_EQ(tmgettime(), 5.0);
+}
+
 TEST_F(SwitchTest, EchoForms) {
     ScratchDir::write("old.txt", "first\nsecond\n");
     ScratchDir::write("JXTEMP.DAT", "a user's file\n");
