@@ -35,14 +35,23 @@ bool abortWord() {
            matchupchar(word[2]) == 'T';
 }
 
-// Prompts for a name and reads the reply's first word into AFILE.
-void promptForName(std::string_view prompt) {
+// One round of a name prompt: reports the flags the previous reply left (naming the routine),
+// asks, and reads the reply's first word into AFILE. True when the reply abandons the prompt
+// (the flags are then clear).
+bool askForName(std::string_view routine, std::string_view prompt) {
+    if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+        luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN " + std::string(routine) + " +++"});
+    }
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     luwrite(kMessages, {prompt});
     lulineio(kReadLine, 1);
     matchsplit();
     matchstring(1);
+    if (!abortWord()) return false;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    return true;
 }
 
 std::int32_t openFile(std::int32_t unit, std::int32_t type, unitio::Status status) {
@@ -96,13 +105,7 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
     Match.LERROR = kFalse;
     error = 0;
     for (;;) {
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
-            luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN CRFILE +++"});
-        }
-        promptForName("<FILENAME><R>{to abort}");
-        if (abortWord()) {
-            Match.LMISSING = kFalse;
-            Match.LERROR = kFalse;
+        if (askForName("CRFILE", "<FILENAME><R>{to abort}")) {
             error = kAborted;
             return;
         }
@@ -139,13 +142,7 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     for (;;) {
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
-            luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN OPFILU +++"});
-        }
-        promptForName("PLEASE ENTER FILENAME; <R> TO ABORT");
-        if (abortWord()) {
-            Match.LMISSING = kFalse;
-            Match.LERROR = kFalse;
+        if (askForName("OPFILU", "PLEASE ENTER FILENAME; <R> TO ABORT")) {
             error = kAborted;
             return;
         }

@@ -68,6 +68,13 @@ class EngineTest : public ::testing::Test {
         return result;
     }
 
+    // The console lines of one run, as text.
+    static std::vector<std::string> shown(const batch::RunResult& result) {
+        std::vector<std::string> out;
+        for (const auto& line : result.lines) out.push_back(line.text);
+        return out;
+    }
+
     // The console lines of one run that came through the engine's error unit.
     static std::vector<std::string> errors(const batch::RunResult& result) {
         return result.linesOf(batch::Channel::Error);

@@ -23,15 +23,7 @@ using ::testing::Not;
 constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
 constexpr const char* kMissing = "+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++";
 
-class MainMenuTest : public test::EngineTest {
-  protected:
-    // The console lines of a run, as text.
-    std::vector<std::string> shown(const batch::RunResult& r) {
-        std::vector<std::string> out;
-        for (const auto& line : r.lines) out.push_back(line.text);
-        return out;
-    }
-};
+class MainMenuTest : public test::EngineTest {};
 
 TEST_F(MainMenuTest, SetUpPrintsTheModelLimits) {
     EXPECT_EQ(start_.text, "MAX. NR. OF EQUATIONS =    2500 MAX GRID =    3129361\n");

@@ -34,11 +34,6 @@ class SwitchTest : public test::EngineTest {
         input.emplace_back("return");
         return lines(std::move(input));
     }
-    static std::vector<std::string> shown(const batch::RunResult& r) {
-        std::vector<std::string> out;
-        for (const auto& line : r.lines) out.push_back(line.text);
-        return out;
-    }
 };
 
 TEST_F(SwitchTest, MenuHeaderAndMessages) {
