@@ -20,7 +20,7 @@ inline constexpr FamilyEntry kSolverFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = kNoFileHooks,
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

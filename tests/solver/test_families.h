@@ -15,6 +15,7 @@
 #include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
+#include "model/fake_families.h"
 #include "solver_fixture.h"
 
 namespace zyfon::test {
@@ -57,76 +58,52 @@ inline Complex sinkSum(int layer, Complex z, bool headGiven) {
     return sum;
 }
 
-inline constexpr FamilyEntry kPointSinks{
-    .id = FamilyId::kWell,
-    .code = "wl",
-    .point = {.potentialLayer = [](int layer, Complex z) { return sinkSum(layer, z, false); },
-              .dischargeLayer = kNoHook,
-              .potentialDirect = [](int layer, Complex z) { return sinkSum(layer, z, true); },
-              .dischargeDirect = kNoHook,
-              .potentialBox = kNoHook,
-              .dischargeBox = kNoHook,
-              .leakage = kNoHook,
-              .leakageHeadDependent = kNoHook},
-    .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
-              .reset = kNoHook,
-              .setSync = kNoHook,
-              .zeroStrengths = kNoHook,
-              .traceElements = kNoHook},
-    .equations = {
-        .count =
-            [](int first, int last, ControlPointTable& t) {
-                forHeadSinks(first, last, [&](PointSink& s) {
-                    const auto i = static_cast<std::size_t>(t.add());
-                    t.zCp[i] = sinkControlPoint(s);
-                    t.iCpLayer[i] = s.layer;
-                    t.rCpFactor[i] = 1.0;
-                    t.iCpLayer2[i] = s.layer;
-                    t.rCpFactor2[i] = 1.0;
-                    t.iCpKind[i] = kCodePotential;
-                });
-                t.closeBlock();
-            },
-        .known =
-            [](int layers, const ControlPointTable&, std::span<double> known, int& counter) {
-                forHeadSinks(1, layers, [&](PointSink& s) {
-                    ++counter;
-                    known[static_cast<std::size_t>(counter - 1)] =
-                        sogivenheadknown(s.layer, s.head, sinkControlPoint(s));
-                });
-            },
-        .row =
-            [](int layers, int cp, int& column, ControlPointTable& t, PartialRows& rows) {
-                forHeadSinks(1, layers, [&](PointSink& s) {
-                    const int c = rows.add(column);
-                    sounitcoefficients<Complex>(
-                        t, cp, s.layer, c, rows, [&](Complex z) { return sinkPotential(s, z); },
-                        [&](Complex z) { return sinkDischarge(s, z); });
-                });
-                t.lCpFlag[static_cast<std::size_t>(cp)] = kFalse;
-            },
-        .store =
-            [](int layers, std::span<const double> solution, int& counter) {
-                forHeadSinks(1, layers, [&](PointSink& s) {
-                    ++counter;
-                    s.q = solution[static_cast<std::size_t>(counter - 1)];
-                });
-            },
-        .accuracy = kNoHook,
-        .unknowns =
-            [] {
-                int n = 0;
-                forHeadSinks(1, aqnlayers(), [&](PointSink&) { ++n; });
-                return n;
-            },
-        .prepass = kNoHook,
-        .refit = kNoHook,
-        .preliminary = kNoHook},
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
-    .boundary = kNoBoundaryHooks,
-};
+inline constexpr FamilyEntry kPointSinks = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kWell);
+    e.point.potentialLayer = [](int layer, Complex z) { return sinkSum(layer, z, false); };
+    e.point.potentialDirect = [](int layer, Complex z) { return sinkSum(layer, z, true); };
+    e.equations.count = [](int first, int last, ControlPointTable& t) {
+        forHeadSinks(first, last, [&](PointSink& s) {
+            const auto i = static_cast<std::size_t>(t.add());
+            t.zCp[i] = sinkControlPoint(s);
+            t.iCpLayer[i] = s.layer;
+            t.rCpFactor[i] = 1.0;
+            t.iCpLayer2[i] = s.layer;
+            t.rCpFactor2[i] = 1.0;
+            t.iCpKind[i] = kCodePotential;
+        });
+        t.closeBlock();
+    };
+    e.equations.known = [](int layers, const ControlPointTable&, std::span<double> known,
+                           int& counter) {
+        forHeadSinks(1, layers, [&](PointSink& s) {
+            ++counter;
+            known[static_cast<std::size_t>(counter - 1)] =
+                sogivenheadknown(s.layer, s.head, sinkControlPoint(s));
+        });
+    };
+    e.equations.row = [](int layers, int cp, int& column, ControlPointTable& t, PartialRows& rows) {
+        forHeadSinks(1, layers, [&](PointSink& s) {
+            const int c = rows.add(column);
+            sounitcoefficients<Complex>(
+                t, cp, s.layer, c, rows, [&](Complex z) { return sinkPotential(s, z); },
+                [&](Complex z) { return sinkDischarge(s, z); });
+        });
+        t.lCpFlag[static_cast<std::size_t>(cp)] = kFalse;
+    };
+    e.equations.store = [](int layers, std::span<const double> solution, int& counter) {
+        forHeadSinks(1, layers, [&](PointSink& s) {
+            ++counter;
+            s.q = solution[static_cast<std::size_t>(counter - 1)];
+        });
+    };
+    e.equations.unknowns = [] {
+        int n = 0;
+        forHeadSinks(1, aqnlayers(), [&](PointSink&) { ++n; });
+        return n;
+    };
+    return e;
+}();
 
 // --- The scripted system ------------------------------------------------------------------------
 
@@ -152,80 +129,59 @@ struct Scripted {
 
 inline Scripted scripted;
 
-inline constexpr FamilyEntry kScripted{
-    .id = FamilyId::kAreaSink,
-    .code = "ar",
-    .point = kNoPointHooks,
-    .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
-              .reset = kNoHook,
-              .setSync = kNoHook,
-              .zeroStrengths = kNoHook,
-              .traceElements = kNoHook},
-    .equations = {.count =
-                      [](int first, int, ControlPointTable& t) {
-                          if (first != 1) return;
-                          scripted.firstCp = t.nCp + 1;
-                          for (const ScriptedPoint& p : scripted.points) {
-                              const auto i = static_cast<std::size_t>(t.add());
-                              t.zCp[i] = p.z;
-                              t.iCpLayer[i] = 1;
-                              t.rCpFactor[i] = 1.0;
-                              t.iCpKind[i] = kCodeOwn;
-                          }
-                          for (int k = 0; k < scripted.extraPoints; ++k) t.add();
-                          t.closeBlock(scripted.unknowns);
-                      },
-                  .known =
-                      [](int, const ControlPointTable&, std::span<double> known, int& counter) {
-                          std::size_t n = scripted.points.size() - (scripted.knownShort ? 1 : 0);
-                          for (std::size_t k = 0; k < n; ++k) {
-                              known[static_cast<std::size_t>(counter)] = scripted.points[k].known;
-                              ++counter;
-                          }
-                      },
-                  .row =
-                      [](int, int cp, int& column, ControlPointTable&, PartialRows& rows) {
-                          const int k = cp - scripted.firstCp;
-                          const bool own = k >= 0 && k < static_cast<int>(scripted.points.size());
-                          const int n = scripted.unknowns - (scripted.rowShort ? 1 : 0);
-                          for (int j = 0; j < n; ++j) {
-                              const auto c = static_cast<std::size_t>(rows.add(column));
-                              if (own) {
-                                  rows.rRow1[c] = scripted.points[static_cast<std::size_t>(k)]
-                                                      .coefficients[static_cast<std::size_t>(j)];
-                              }
-                          }
-                      },
-                  .store =
-                      [](int, std::span<const double> solution, int& counter) {
-                          const int n = scripted.unknowns - (scripted.storeShort ? 1 : 0);
-                          scripted.solution.assign(static_cast<std::size_t>(n), 0.0);
-                          for (int j = 0; j < n; ++j) {
-                              scripted.solution[static_cast<std::size_t>(j)] =
-                                  solution[static_cast<std::size_t>(counter)];
-                              ++counter;
-                          }
-                      },
-                  .accuracy =
-                      [](Logical& converged, double accuracy) {
-                          scripted.accuracies.push_back(accuracy);
-                          const int reports = static_cast<int>(scripted.accuracies.size());
-                          converged = toLogical(scripted.convergeAfter >= 0 &&
-                                                reports >= scripted.convergeAfter);
-                      },
-                  .unknowns =
-                      [] {
-                          return scripted.reportedUnknowns >= 0 ? scripted.reportedUnknowns
-                                                                : scripted.unknowns;
-                      },
-                  .prepass = kNoHook,
-                  .refit = kNoHook,
-                  .preliminary = kNoHook},
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
-    .boundary = kNoBoundaryHooks,
-};
+inline constexpr FamilyEntry kScripted = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kAreaSink);
+    e.equations.count = [](int first, int, ControlPointTable& t) {
+        if (first != 1) return;
+        scripted.firstCp = t.nCp + 1;
+        for (const ScriptedPoint& p : scripted.points) {
+            const auto i = static_cast<std::size_t>(t.add());
+            t.zCp[i] = p.z;
+            t.iCpLayer[i] = 1;
+            t.rCpFactor[i] = 1.0;
+            t.iCpKind[i] = kCodeOwn;
+        }
+        for (int k = 0; k < scripted.extraPoints; ++k) t.add();
+        t.closeBlock(scripted.unknowns);
+    };
+    e.equations.known = [](int, const ControlPointTable&, std::span<double> known, int& counter) {
+        const std::size_t n = scripted.points.size() - (scripted.knownShort ? 1 : 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            known[static_cast<std::size_t>(counter)] = scripted.points[k].known;
+            ++counter;
+        }
+    };
+    e.equations.row = [](int, int cp, int& column, ControlPointTable&, PartialRows& rows) {
+        const int k = cp - scripted.firstCp;
+        const bool own = k >= 0 && k < static_cast<int>(scripted.points.size());
+        const int n = scripted.unknowns - (scripted.rowShort ? 1 : 0);
+        for (int j = 0; j < n; ++j) {
+            const auto c = static_cast<std::size_t>(rows.add(column));
+            if (own) {
+                rows.rRow1[c] = scripted.points[static_cast<std::size_t>(k)]
+                                    .coefficients[static_cast<std::size_t>(j)];
+            }
+        }
+    };
+    e.equations.store = [](int, std::span<const double> solution, int& counter) {
+        const int n = scripted.unknowns - (scripted.storeShort ? 1 : 0);
+        scripted.solution.assign(static_cast<std::size_t>(n), 0.0);
+        for (int j = 0; j < n; ++j) {
+            scripted.solution[static_cast<std::size_t>(j)] =
+                solution[static_cast<std::size_t>(counter)];
+            ++counter;
+        }
+    };
+    e.equations.accuracy = [](Logical& converged, double accuracy) {
+        scripted.accuracies.push_back(accuracy);
+        const int reports = static_cast<int>(scripted.accuracies.size());
+        converged = toLogical(scripted.convergeAfter >= 0 && reports >= scripted.convergeAfter);
+    };
+    e.equations.unknowns = [] {
+        return scripted.reportedUnknowns >= 0 ? scripted.reportedUnknowns : scripted.unknowns;
+    };
+    return e;
+}();
 
 // One layer with its reference point, and the scripted system in the area sinks' place with one
 // unknown x and one control point: 2 x = 3.
