@@ -1,0 +1,16 @@
+// The given flow read back by the front end.
+#pragma once
+
+#include "engine/command/types.h"
+
+namespace zyfon {
+
+int gvnponds();
+// Pond p (1..gvnponds()); false, with nothing written, outside that range.
+bool gvsendpond(int p, Complex& centre, double& radius, double& rate);
+// Uniform flow of a layer (1..6), the angle in degrees; false for another layer.
+bool gvsenduniform(int layer, double& rate, double& angle);
+// The rain: rate, centre, semi-axes A = sqrt(A^2), B = sqrt(B^2) and the angle in degrees.
+void gvsendrain(double& rate, Complex& centre, double& a, double& b, double& angle);
+
+}  // namespace zyfon
