@@ -6,11 +6,12 @@
 #include <array>
 
 #include "engine/command/types.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
 struct QvGvRecord {
-    static constexpr int kLayers = 6;
+    static constexpr int kLayers = kMaxLayers;
     static constexpr int kMaxPonds = 20;
     // Degrees to radians, in the single precision the family works in.
     static constexpr float kDegree = 0.017453292f;

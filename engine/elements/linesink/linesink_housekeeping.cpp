@@ -38,7 +38,7 @@ std::string scriptPoint(ComplexF z) {
 }
 
 std::string scriptLast(float value, int slot) {
-    return " " + scriptField(value) + " " + std::string(labelText(QvLs.lslabel[slot]));
+    return " " + scriptField(value) + " " + std::string(QvLs.lslabel[slot].view());
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ void lsreset() {
     s.nhead.fill(0);
     s.nres.fill(0);
     s.nmres.fill(0);
-    s.lslabel.fill(blankLabel());
+    s.lslabel.fill(LabelText());
     s.lssbfactor = 1.5f;
     s.lslayer.fill(1);
 }

@@ -6,7 +6,7 @@ namespace zyfon {
 
 QvLsRecord QvLs;
 
-int lsstore(const LineSinkInput& input, const ElementLabel& label) {
+int lsstore(const LineSinkInput& input, const LabelText& label) {
     QvLsRecord& s = QvLs;
     const int layer = input.layer;
     if (s.nls >= QvLsRecord::kMaxSlots || layer < 1 || layer > QvLsRecord::kLayers) return 0;

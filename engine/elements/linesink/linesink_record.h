@@ -7,9 +7,10 @@
 
 #include <array>
 
+#include "engine/command/readers.h"
 #include "engine/command/types.h"
 #include "engine/elements/common/box_lists.h"
-#include "engine/elements/common/element_label.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -22,7 +23,7 @@ enum class LineSinkKind {
 
 struct QvLsRecord {
     static constexpr int kMaxSlots = 1500;
-    static constexpr int kLayers = 6;
+    static constexpr int kLayers = kMaxLayers;
 
     template <typename T>
     using PerSlot = std::array<T, kMaxSlots + 1>;
@@ -41,26 +42,21 @@ struct QvLsRecord {
     SlotList lstmres{};                      // multi-resistance line sinks per layer
     PerLayer<int> nmres{};                   // lengths of lstmres
     PerSlot<std::array<ComplexF, 2>> zls{};  // first and second end point
-    PerSlot<ComplexF> zcls{};      // control point: the midpoint, formed in single precision
-    PerSlot<float> qls{};          // strength per unit length: entered (given) or solved
-    PerSlot<float> cls1{};         // resistance (kind 3), first resistance (kind 4)
-    PerSlot<float> cls2{};         // second resistance (kind 4)
-    PerSlot<float> hsep{};         // separating head (kind 4)
-    PerSlot<float> hls{};          // specified head (kinds 2-4)
-    PerSlot<float> hprev{};        // head of the last stored conductance-factor evaluation
-    PerSlot<float> wls{};          // width of the resistance layer (kinds 3, 4)
-    Logical lshaveheads = kFalse;  // solved heads exist; set by the accuracy check, never cleared
-    PerSlot<ElementLabel> lslabel = blankLabels();  // labels
-    float lssbfactor = 1.0f;                 // superblock distance factor (1.5 after a reset)
-    PerSlot<int> lslayer = ones();           // layer of each slot
-    PerSlot<float> lslength{};               // |z2 - z1| as stored
+    PerSlot<ComplexF> zcls{};       // control point: the midpoint, formed in single precision
+    PerSlot<float> qls{};           // strength per unit length: entered (given) or solved
+    PerSlot<float> cls1{};          // resistance (kind 3), first resistance (kind 4)
+    PerSlot<float> cls2{};          // second resistance (kind 4)
+    PerSlot<float> hsep{};          // separating head (kind 4)
+    PerSlot<float> hls{};           // specified head (kinds 2-4)
+    PerSlot<float> hprev{};         // head of the last stored conductance-factor evaluation
+    PerSlot<float> wls{};           // width of the resistance layer (kinds 3, 4)
+    Logical lshaveheads = kFalse;   // solved heads exist; set by the accuracy check, never cleared
+    PerSlot<LabelText> lslabel{};   // labels
+    float lssbfactor = 1.0f;        // superblock distance factor (1.5 after a reset)
+    PerSlot<int> lslayer = ones();  // layer of each slot
+    PerSlot<float> lslength{};      // |z2 - z1| as stored
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near line sinks of the superblock boxes
 
-    static PerSlot<ElementLabel> blankLabels() {
-        PerSlot<ElementLabel> labels;
-        labels.fill(blankLabel());
-        return labels;
-    }
     static PerSlot<int> ones() {
         PerSlot<int> values;
         values.fill(1);
@@ -85,7 +81,7 @@ struct LineSinkInput {
 
 // Appends a line sink; returns its slot, or 0 when kMaxSlots are in use or the layer lies
 // outside 1..6. The caller reports refusals and marks the model changed.
-int lsstore(const LineSinkInput& input, const ElementLabel& label = blankLabel());
+int lsstore(const LineSinkInput& input, const LabelText& label = {});
 
 // Number of line sinks whose strength the solution determines, over layers 1..nlayers.
 int lsnunknowns(int nlayers);

@@ -60,7 +60,7 @@ void emptySlots() {
     w.nmpart.fill(0);
     w.nmpartall = 0;
     w.wllayer.fill(1);
-    w.wllabel.fill(blankLabel());
+    w.wllabel.fill(LabelText());
     w.wlentryfactor.fill(0.0f);
 }
 

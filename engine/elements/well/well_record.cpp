@@ -22,7 +22,7 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
     return storage / (4.0 * h * permeability);
 }
 
-WellStoreResult wlstore(const WellInput& input, const ElementLabel& label) {
+WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
     QvWlRecord& w = QvWl;
     const int layer = input.layer;
     const int nslots = input.kind == WellKind::kMultiAquifer ? input.nlayers : 1;

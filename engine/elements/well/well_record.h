@@ -7,15 +7,16 @@
 
 #include <array>
 
+#include "engine/command/readers.h"
 #include "engine/command/types.h"
 #include "engine/elements/common/box_lists.h"
-#include "engine/elements/common/element_label.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
 struct QvWlRecord {
     static constexpr int kMaxSlots = 1500;
-    static constexpr int kLayers = 6;
+    static constexpr int kLayers = kMaxLayers;
 
     template <typename T>
     using PerSlot = std::array<T, kMaxSlots + 1>;
@@ -23,38 +24,38 @@ struct QvWlRecord {
     using PerLayer = std::array<T, kLayers + 1>;
     using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
 
-    float rtwopi = 0.159154937f;  // 1/(2 pi), constant
-    float wlminthick = 0.05f;     // smallest saturated thickness the well check accepts
-    PerSlot<ComplexF> zw{};       // position of each slot
-    PerSlot<float> qw{};          // discharge: wlfactor x entered (given, transient) or solved
-    PerSlot<float> rw{};          // radius
-    PerSlot<float> hw{};          // specified head (head well) or start time (transient well)
-    int nwl = 0;                  // slots in use
-    SlotList lstgiven{};          // given wells per layer
-    int nmpartall = 0;            // multi-aquifer parts over all layers
-    SlotList lsthead{};           // head wells per layer
-    SlotList lstmulti{};          // first slot of each multi-aquifer well, under its top layer
-    PerSlot<int> iwfirst{};       // multi-aquifer part: first slot of its well
-    PerSlot<float> hmest{};       // multi-aquifer part: head estimate of its equations (solver)
-    PerSlot<float> tmest{};       // multi-aquifer part: transmissivity at hmest (solver)
-    PerLayer<int> ngiven{};       // lengths of lstgiven
-    PerLayer<int> nhead{};        // lengths of lsthead
-    PerLayer<int> nmulti{};       // lengths of lstmulti
-    PerLayer<int> nmpart{};       // lengths of lstmpart
-    SlotList lstmpart{};          // multi-aquifer parts acting in each layer
-    float wlfactor = 1.0f;        // discharge factor (WELL FACT)
-    SlotList lsttrans{};          // transient wells per layer
-    PerSlot<float> qmulti{};      // multi-aquifer total discharge (wlfactor x entered), every part
-    PerSlot<int> nlmulti{};       // multi-aquifer number of layers, every part
-    PerLayer<int> ntrans{};       // lengths of lsttrans
-    PerSlot<ElementLabel> wllabel = blankLabels();  // labels; a multi-aquifer well's on its first
-    float rwdefault = 0.3f;                         // default radius
-    PerSlot<double> s4t{};                          // transient well: S/(4 k H), fixed when stored
-    PerSlot<double> sw{};                           // transient well: storage coefficient S
-    double swdefault = 0.0;         // default specific yield of transient wells (WELL SYIE)
-    float sbfactor = 400.0f;        // superblock distance factor
-    PerSlot<int> wllayer = ones();  // layer in which each slot acts
-    float sbbase = 400.0f;          // base of the superblock factor (WELL SBFA)
+    float rtwopi = 0.159154937f;   // 1/(2 pi), constant
+    float wlminthick = 0.05f;      // smallest saturated thickness the well check accepts
+    PerSlot<ComplexF> zw{};        // position of each slot
+    PerSlot<float> qw{};           // discharge: wlfactor x entered (given, transient) or solved
+    PerSlot<float> rw{};           // radius
+    PerSlot<float> hw{};           // specified head (head well) or start time (transient well)
+    int nwl = 0;                   // slots in use
+    SlotList lstgiven{};           // given wells per layer
+    int nmpartall = 0;             // multi-aquifer parts over all layers
+    SlotList lsthead{};            // head wells per layer
+    SlotList lstmulti{};           // first slot of each multi-aquifer well, under its top layer
+    PerSlot<int> iwfirst{};        // multi-aquifer part: first slot of its well
+    PerSlot<float> hmest{};        // multi-aquifer part: head estimate of its equations (solver)
+    PerSlot<float> tmest{};        // multi-aquifer part: transmissivity at hmest (solver)
+    PerLayer<int> ngiven{};        // lengths of lstgiven
+    PerLayer<int> nhead{};         // lengths of lsthead
+    PerLayer<int> nmulti{};        // lengths of lstmulti
+    PerLayer<int> nmpart{};        // lengths of lstmpart
+    SlotList lstmpart{};           // multi-aquifer parts acting in each layer
+    float wlfactor = 1.0f;         // discharge factor (WELL FACT)
+    SlotList lsttrans{};           // transient wells per layer
+    PerSlot<float> qmulti{};       // multi-aquifer total discharge (wlfactor x entered), every part
+    PerSlot<int> nlmulti{};        // multi-aquifer number of layers, every part
+    PerLayer<int> ntrans{};        // lengths of lsttrans
+    PerSlot<LabelText> wllabel{};  // labels; a multi-aquifer well's on its first
+    float rwdefault = 0.3f;        // default radius
+    PerSlot<double> s4t{};         // transient well: S/(4 k H), fixed when stored
+    PerSlot<double> sw{};          // transient well: storage coefficient S
+    double swdefault = 0.0;        // default specific yield of transient wells (WELL SYIE)
+    float sbfactor = 400.0f;       // superblock distance factor
+    PerSlot<int> wllayer = ones();           // layer in which each slot acts
+    float sbbase = 400.0f;                   // base of the superblock factor (WELL SBFA)
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near wells of the superblock boxes
     Logical wldrawon = kTrue;                // wells are drawn
 
@@ -65,11 +66,6 @@ struct QvWlRecord {
     // the wells changed on the engine's side since the front end last rebuilt its objects.
     Logical wlsync = kFalse;
 
-    static PerSlot<ElementLabel> blankLabels() {
-        PerSlot<ElementLabel> labels;
-        labels.fill(blankLabel());
-        return labels;
-    }
     static PerSlot<int> ones() {
         PerSlot<int> values;
         values.fill(1);
@@ -116,7 +112,7 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
 // whose slots would exceed kMaxSlots, and a multi-aquifer well that would reach outside layers
 // 1..6; nothing is stored then. The label goes to the first slot. The caller reports refusals
 // and marks the model changed for head and multi-aquifer wells.
-WellStoreResult wlstore(const WellInput& input, const ElementLabel& label = blankLabel());
+WellStoreResult wlstore(const WellInput& input, const LabelText& label = {});
 
 // The limit message of a refused well.
 const char* wllimitmessage();

@@ -30,7 +30,7 @@ class LineSinkHousekeeping : public ::testing::Test {
         in.resistance2 = 7.5f;
         in.sepHead = 11.0f;
         in.width = 20.0f;
-        ASSERT_NE(lsstore(in, makeLabel(label)), 0);
+        ASSERT_NE(lsstore(in, LabelText(label)), 0);
     }
 };
 
@@ -154,7 +154,7 @@ TEST_F(LineSinkHousekeeping, ResetEmptiesTheSlots) {
     EXPECT_EQ(QvLs.qls[1], 0.0f);
     EXPECT_EQ(QvLs.lssbfactor, 1.5f);
     EXPECT_EQ(QvLs.lslayer[1], 1);
-    EXPECT_EQ(labelText(QvLs.lslabel[1]), std::string(16, ' '));
+    EXPECT_EQ(QvLs.lslabel[1].view(), std::string(16, ' '));
     EXPECT_TRUE(isTrue(QvLs.lshaveheads));
     store(LineSinkKind::kGiven, 1, {0.0f, 0.0f}, {1.0f, 0.0f}, 1.0f);
     EXPECT_EQ(QvLs.lstgiven[1][1], 1);

@@ -25,7 +25,7 @@ TEST_F(LineSinkRecord, EachKindKeepsOnlyItsOwnParameters) {
     for (const LineSinkKind kind : {LineSinkKind::kGiven, LineSinkKind::kHead,
                                     LineSinkKind::kResistance, LineSinkKind::kMultiResistance}) {
         in.kind = kind;
-        lsstore(in, makeLabel("[river]"));
+        lsstore(in, LabelText("[river]"));
     }
     EXPECT_EQ(QvLs.nls, 4);
     struct Expected {
@@ -44,7 +44,7 @@ TEST_F(LineSinkRecord, EachKindKeepsOnlyItsOwnParameters) {
         EXPECT_EQ(QvLs.lslayer[e.slot], 3);
         EXPECT_EQ(QvLs.lslength[e.slot], 5.0f);
         EXPECT_EQ(QvLs.zcls[e.slot], ComplexF(1.5f, 2.0f));
-        EXPECT_EQ(labelText(QvLs.lslabel[e.slot]), "[river]         ");
+        EXPECT_EQ(QvLs.lslabel[e.slot].view(), "[river]         ");
     }
     EXPECT_EQ(QvLs.lstgiven[3][1], 1);
     EXPECT_EQ(QvLs.lsthead[3][1], 2);

@@ -26,7 +26,7 @@ class WellExchange : public ::testing::Test {
         in.value = value;
         in.startTime = 3.0f;
         in.storage = 0.25;
-        ASSERT_EQ(wlstore(in, makeLabel(label)).status, WellStoreStatus::kStored);
+        ASSERT_EQ(wlstore(in, LabelText(label)).status, WellStoreStatus::kStored);
     }
 
     std::array<std::int32_t, 16> codes{};
@@ -142,7 +142,7 @@ TEST_F(WellExchange, ResetRestoresTheFactorsClearKeepsThem) {
     EXPECT_EQ(QvWl.nmpartall, 0);
     EXPECT_EQ(QvWl.wlfactor, 3.0f);
     EXPECT_EQ(QvWl.wllayer[1], 1);
-    EXPECT_EQ(labelText(QvWl.wllabel[1]), std::string(16, ' '));
+    EXPECT_EQ(QvWl.wllabel[1].view(), std::string(16, ' '));
     EXPECT_FALSE(isTrue(wlgetsync()));
     store(WellKind::kGiven, 2, {}, 1.0f);
     wlreset();

@@ -18,7 +18,7 @@ class WellRecord : public ::testing::Test {
         in.z = ComplexF(3.0f, 4.0f);
         in.radius = 0.25f;
         in.value = value;
-        return wlstore(in, makeLabel("[W]"));
+        return wlstore(in, LabelText("[W]"));
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(WellRecord, GivenDischargeIsMultipliedByTheFactor) {
     EXPECT_EQ(QvWl.lstgiven[3][1], 1);
     EXPECT_EQ(QvWl.wllayer[1], 3);
     EXPECT_EQ(QvWl.rw[1], 0.25f);
-    EXPECT_EQ(labelText(QvWl.wllabel[1]), "[W]             ");
+    EXPECT_EQ(QvWl.wllabel[1].view(), "[W]             ");
 }
 
 TEST_F(WellRecord, HeadWellKeepsItsDischargeUntilSolved) {
@@ -61,8 +61,8 @@ TEST_F(WellRecord, MultiAquiferWellFillsConsecutiveSlots) {
         EXPECT_EQ(QvWl.qmulti[slot], 150.0f);
         EXPECT_EQ(QvWl.zw[slot], ComplexF(3.0f, 4.0f));
     }
-    EXPECT_EQ(labelText(QvWl.wllabel[2]), "[W]             ");
-    EXPECT_EQ(labelText(QvWl.wllabel[3]), "                ");
+    EXPECT_EQ(QvWl.wllabel[2].view(), "[W]             ");
+    EXPECT_EQ(QvWl.wllabel[3].view(), "                ");
 }
 
 TEST_F(WellRecord, TransientWellKeepsItsStorage) {
