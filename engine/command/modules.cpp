@@ -6,6 +6,9 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/elements/given/given_menu.h"
+#include "engine/elements/linesink/linesink_menu.h"
+#include "engine/elements/well/well_menu.h"
 #include "engine/model/model_modules.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/solver/solve_commands.h"
@@ -18,8 +21,8 @@ namespace {
 // of nullptr (and includes its header above).
 constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules = {{
     {"AQUIFER", ModuleInput::Menu, aqmodule},
-    {"GIVEN", ModuleInput::Menu, nullptr},
-    {"WELL", ModuleInput::Menu, nullptr},
+    {"GIVEN", ModuleInput::Menu, gvinput},
+    {"WELL", ModuleInput::Menu, wlinput},
     {"AREA ELEMENT", ModuleInput::Menu, nullptr},
     {"IO", ModuleInput::Answer, nullptr},
     {"IO", ModuleInput::Answer, nullptr},
@@ -33,7 +36,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"CHECK", ModuleInput::Menu, nullptr},
     {"REFERENCE", ModuleInput::HandBack, rfmodule},
     {"TITLE", ModuleInput::None, nullptr},
-    {"LINE-SINK", ModuleInput::Menu, nullptr},
+    {"LINE-SINK", ModuleInput::Menu, lsinput},
     {"PAGE", ModuleInput::None, nullptr},
     {"FIPLOT", ModuleInput::Menu, nullptr},
     {"TRACE", ModuleInput::Menu, nullptr},

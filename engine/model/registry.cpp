@@ -1,5 +1,8 @@
 #include "engine/model/registry.h"
 
+#include "engine/elements/given/given_family.h"
+#include "engine/elements/linesink/linesink_family.h"
+#include "engine/elements/well/well_family.h"
 #include "engine/model/model_families.h"
 #include "engine/solver/solver_family.h"
 
@@ -8,7 +11,8 @@ namespace {
 
 // The built families. A new family adds its entry here (and nowhere else).
 constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily, &kSolverFamily,
+    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,
+    &kSolverFamily,  &kGivenFamily,   &kWellFamily,      &kLineSinkFamily,
 };
 
 constexpr FamilyTable makeTable() {

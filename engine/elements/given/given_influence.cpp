@@ -87,8 +87,8 @@ ComplexF gvdischarge(int layer, ComplexF z) {
     return discharge;
 }
 
-float gvleakage(int layer1, int layer2, ComplexF z, double /*time*/) {
-    if (layer1 != 1 || layer2 != 1) return 0.0f;
+float gvleakage(int layer, int boundary, ComplexF z, float /*value*/) {
+    if (layer != 1 || boundary != 1) return 0.0f;
     float leakage = -QvGv.rainrate;
     for (int p = 1; p <= QvGv.npond; ++p) {
         if (distance(z, QvGv.pondcentre[p]) < QvGv.pondradius[p]) leakage += QvGv.pondrate[p];

@@ -18,8 +18,9 @@ namespace zyfon {
 
 ComplexF gvpotential(int layer, ComplexF z);
 ComplexF gvdischarge(int layer, ComplexF z);
-// Leakage hook: nonzero only for the top of layer 1 (both layers 1); the time is not used.
-float gvleakage(int layer1, int layer2, ComplexF z, double time);
+// Leakage hook through the upper boundary `boundary` of a layer: nonzero only for the top of
+// layer 1 (layer and boundary 1); the passed-through value is not used.
+float gvleakage(int layer, int boundary, ComplexF z, float value);
 
 ComplexF gvponds(int layer, ComplexF z);
 ComplexF gvpondsdischarge(int layer, ComplexF z);

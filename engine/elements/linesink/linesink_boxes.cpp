@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
 
@@ -79,6 +81,9 @@ bool lsboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
                 series[k] += static_cast<double>(s.qls[i]) * coef[k];
             }
         } else if (!s.boxes.add(box, layer, i)) {
+            luwrite(kErrors,
+                    {"+++THE NUMBER OF LINESINKS IN BOX NR " + format::integer(box.number, 4) +
+                     " EXCEEDS THE MAXIMUMOF " + format::integer(kMaxNearPerBox, 4) + "+++"});
             return false;
         }
     }

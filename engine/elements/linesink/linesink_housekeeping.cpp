@@ -1,6 +1,7 @@
 #include "engine/elements/linesink/linesink_housekeeping.h"
 
 #include "engine/command/format.h"
+#include "engine/command/unitio.h"
 #include "engine/elements/linesink/linesink_record.h"
 
 namespace zyfon {
@@ -60,19 +61,26 @@ int lscount() {
     return QvLs.nls;
 }
 
-void lslayout(int layer, const std::function<void(std::string_view)>& write) {
-    if (layer < 1 || layer > QvLsRecord::kLayers) return;
+std::vector<std::string> lslayoutlines(int layer) {
+    std::vector<std::string> lines;
+    if (layer < 1 || layer > QvLsRecord::kLayers) return lines;
     static constexpr std::array<std::string_view, 4> kNames = {
         "\"lin-sink given\" \"\" -2", "\"line-sink head\" \"\" -2",
         "\"line-sink resistance\" \"\" -2", "\"line-sink multi-resis\"  \"\" -2"};
     for (const KindLists& k : kinds()) {
         for (int n = 1; n <= k.count[layer]; ++n) {
             const int i = k.list[layer][n];
-            write(kNames[static_cast<int>(k.kind) - 1]);
-            for (const ComplexF z : QvLs.zls[i])
-                write(layoutField(z.real()) + layoutField(z.imag()));
+            lines.emplace_back(kNames[static_cast<int>(k.kind) - 1]);
+            for (const ComplexF z : QvLs.zls[i]) {
+                lines.push_back(layoutField(z.real()) + layoutField(z.imag()));
+            }
         }
     }
+    return lines;
+}
+
+void lslayout(int layer, int unit) {
+    for (const std::string& line : lslayoutlines(layer)) unitio::writeLine(unit, line);
 }
 
 std::vector<std::string> lsscriptlines() {

@@ -1,9 +1,7 @@
 // The line sinks' housekeeping: reset, counts, layout records and the model-script block.
 #pragma once
 
-#include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace zyfon {
@@ -13,9 +11,11 @@ namespace zyfon {
 void lsreset();
 int lscount();
 
-// Layout records of the line sinks of a layer, one text line per call of write: per line sink
-// the quoted element name, an empty quoted text and -2, then each end point as 1P2E13.5.
-void lslayout(int layer, const std::function<void(std::string_view)>& write);
+// Layout records of the line sinks of a layer: per line sink the quoted element name, an empty
+// quoted text and -2, then each end point as 1P2E13.5.
+std::vector<std::string> lslayoutlines(int layer);
+// The same records written to an open text unit.
+void lslayout(int layer, int unit);
 
 // The "linesink" block of a model script (empty without line sinks): per kind the layers that
 // hold it, each element in the several-line form the LINE-SINK module reads back. Coordinates and

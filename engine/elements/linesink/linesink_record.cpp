@@ -6,17 +6,22 @@ namespace zyfon {
 
 QvLsRecord QvLs;
 
+void lsplace(int slot, ComplexF z1, ComplexF z2) {
+    QvLsRecord& s = QvLs;
+    s.zls[slot] = {z1, z2};
+    const ComplexF d = z2 - z1;
+    s.lslength[slot] = static_cast<float>(
+        std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
+    s.zcls[slot] = (z1 + z2) * 0.5f;
+}
+
 int lsstore(const LineSinkInput& input, const LabelText& label) {
     QvLsRecord& s = QvLs;
     const int layer = input.layer;
     if (s.nls >= QvLsRecord::kMaxSlots || layer < 1 || layer > QvLsRecord::kLayers) return 0;
     const int i = ++s.nls;
     s.lslayer[i] = layer;
-    s.zls[i] = {input.z1, input.z2};
-    const ComplexF d = input.z2 - input.z1;
-    s.lslength[i] = static_cast<float>(
-        std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
-    s.zcls[i] = (input.z1 + input.z2) * 0.5f;
+    lsplace(i, input.z1, input.z2);
     s.qls[i] = 0.0f;
     s.cls1[i] = 0.0f;
     s.cls2[i] = 0.0f;

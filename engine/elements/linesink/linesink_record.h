@@ -79,9 +79,12 @@ struct LineSinkInput {
     float width = 0.0f;        // kinds 3, 4: width of the resistance layer
 };
 
-// Appends a line sink; returns its slot, or 0 when kMaxSlots are in use or the layer lies
-// outside 1..6. The caller reports refusals and marks the model changed.
+// Appends a line sink and marks the model changed; returns its slot, or 0 when kMaxSlots are in
+// use or the layer lies outside 1..6 (the caller reports refusals).
 int lsstore(const LineSinkInput& input, const LabelText& label = {});
+
+// Places a slot's end points, its midpoint control point and its length.
+void lsplace(int slot, ComplexF z1, ComplexF z2);
 
 // Number of line sinks whose strength the solution determines, over layers 1..nlayers.
 int lsnunknowns(int nlayers);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <complex>
 
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/elements/common/log_series.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
@@ -41,6 +43,9 @@ bool wlboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
                 series[k] += static_cast<double>(w.qw[slot]) * coef[k];
             }
         } else if (!w.boxes.add(box, layer, slot)) {
+            luwrite(kErrors,
+                    {"+++THE NUMBER OF WELLS IN BOX NR " + format::integer(box.number, 4) +
+                     " EXCEEDS THE MAXIMUMOF " + format::integer(kMaxNearPerBox, 4) + "+++"});
             return false;
         }
     }

@@ -1,8 +1,10 @@
 #include "engine/elements/well/well_exchange.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/command/format.h"
+#include "engine/command/unitio.h"
 #include "engine/elements/well/well_record.h"
 
 namespace zyfon {
@@ -32,9 +34,10 @@ void sendLabel(int slot, LabelCodes label, int& length) {
     length = 16;
 }
 
-double entryFactor(int slot) {
-    const float factor = QvWl.wlentryfactor[slot];
-    return factor != 0.0f ? factor : QvWl.wlfactor;
+// The discharge as entered; where that is not known, the acting discharge over the factor.
+double entered(int slot, float acting) {
+    const float value = QvWl.wlentered[slot];
+    return std::isnan(value) ? acting / QvWl.wlfactor : value;
 }
 
 void sendPlace(int slot, Complex& z, double& radius) {
@@ -61,7 +64,7 @@ void emptySlots() {
     w.nmpartall = 0;
     w.wllayer.fill(1);
     w.wllabel.fill(LabelText());
-    w.wlentryfactor.fill(0.0f);
+    w.wlentered = QvWlRecord::unknownEntries();
 }
 
 }  // namespace
@@ -71,7 +74,7 @@ bool wlsendgiven(int& layer, int& n, Complex& z, double& radius, double& dischar
     const int slot = findSlot(QvWl.lstgiven, QvWl.ngiven, layer, n);
     if (slot == 0) return false;
     sendPlace(slot, z, radius);
-    discharge = QvWl.qw[slot] / entryFactor(slot);
+    discharge = entered(slot, QvWl.qw[slot]);
     sendLabel(slot, label, length);
     return true;
 }
@@ -91,7 +94,7 @@ bool wlsendtransient(int& layer, int& n, Complex& z, double& radius, double& dis
     const int slot = findSlot(QvWl.lsttrans, QvWl.ntrans, layer, n);
     if (slot == 0) return false;
     sendPlace(slot, z, radius);
-    discharge = QvWl.qw[slot] / entryFactor(slot);
+    discharge = entered(slot, QvWl.qw[slot]);
     startTime = QvWl.hw[slot];
     storage = QvWl.sw[slot];
     sendLabel(slot, label, length);
@@ -103,7 +106,7 @@ bool wlsendmulti(int& layer, int& nlayers, int& n, Complex& z, double& radius, d
     const int slot = findSlot(QvWl.lstmulti, QvWl.nmulti, layer, n);
     if (slot == 0) return false;
     sendPlace(slot, z, radius);
-    discharge = QvWl.qmulti[slot] / entryFactor(slot);
+    discharge = entered(slot, QvWl.qmulti[slot]);
     nlayers = QvWl.nlmulti[slot];
     sendLabel(slot, label, length);
     return true;
@@ -131,21 +134,27 @@ void wlsetsync(Logical flag) {
     QvWl.wlsync = flag;
 }
 
-void wllayout(int layer, const std::function<void(std::string_view)>& write) {
+std::vector<std::string> wllayoutlines(int layer) {
     const QvWlRecord& w = QvWl;
-    if (!isTrue(w.wldrawon) || layer < 1 || layer > QvWlRecord::kLayers) return;
+    std::vector<std::string> lines;
+    if (!isTrue(w.wldrawon) || layer < 1 || layer > QvWlRecord::kLayers) return lines;
     const auto records = [&](const SlotList& list, const Counts& count, std::string_view name) {
         for (int k = 1; k <= count[layer]; ++k) {
             const ComplexF z = w.zw[list[layer][k]];
-            write("\"" + std::string(name) + "\" \"\" 1");
-            write(format::exponent(z.real(), 13, 5, {'E', 1}) +
-                  format::exponent(z.imag(), 13, 5, {'E', 1}));
+            lines.push_back("\"" + std::string(name) + "\" \"\" 1");
+            lines.push_back(format::exponent(z.real(), 13, 5, {'E', 1}) +
+                            format::exponent(z.imag(), 13, 5, {'E', 1}));
         }
     };
     records(w.lstgiven, w.ngiven, "disch.spec.well");
     records(w.lsthead, w.nhead, "head  spec.well");
     records(w.lstmpart, w.nmpart, "multi-aquifer well");
     records(w.lsttrans, w.ntrans, "transient well");
+    return lines;
+}
+
+void wllayout(int layer, int unit) {
+    for (const std::string& line : wllayoutlines(layer)) unitio::writeLine(unit, line);
 }
 
 void wlreset() {
@@ -154,6 +163,7 @@ void wlreset() {
     QvWl.sbfactor = 400.0f;
     QvWl.sbbase = 400.0f;
     QvWl.wlsync = kTrue;
+    QvWl.wlcomputedheads = kFalse;
 }
 
 void wlclear() {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "engine/command/types.h"
 
@@ -35,9 +35,11 @@ int wlmaxcount();
 Logical wlgetsync();
 void wlsetsync(Logical flag);
 
-// Layout records of the wells of a layer (nothing with drawing off), one text line per call of
-// write: the name in quotes, an empty quoted text and the count 1, then x and y (1PE13.5).
-void wllayout(int layer, const std::function<void(std::string_view)>& write);
+// Layout records of the wells of a layer (none with drawing off): per well the name in quotes,
+// an empty quoted text and the count 1, then x and y (1PE13.5).
+std::vector<std::string> wllayoutlines(int layer);
+// The same records written to an open text unit.
+void wllayout(int layer, int unit);
 
 // Removes every well and restores the factors (discharge 1, superblock 400); the wells are marked
 // changed for the front end.

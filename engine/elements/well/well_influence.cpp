@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "engine/elements/well/well_record.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -66,15 +67,15 @@ double wlexpint(double& u) {
     return 0.0;
 }
 
-float wltheispotential(ComplexF z, int slot, double time) {
+float wltheispotential(ComplexF z, int slot) {
     TheisPoint p;
-    if (!theisPoint(Complex(z), slot, time, 0.0, p)) return 0.0f;
+    if (!theisPoint(Complex(z), slot, tmgettime(), 0.0, p)) return 0.0f;
     return static_cast<float>(-kFourPiInverse * wlexpint(p.u));
 }
 
-ComplexF wltheisdischarge(ComplexF z, int slot, double time) {
+ComplexF wltheisdischarge(ComplexF z, int slot) {
     TheisPoint p;
-    if (!theisPoint(Complex(z), slot, time, 0.0, p) || p.u > kLargestU) return {};
+    if (!theisPoint(Complex(z), slot, tmgettime(), 0.0, p) || p.u > kLargestU) return {};
     return ComplexF(-kTwoPiInverse * std::exp(-p.u) * std::conj(p.dz) / p.r2);
 }
 
@@ -84,7 +85,7 @@ double wltheisdpotdt(Complex z, double time, int slot) {
     return -(QvWl.sw[slot] * kFourPiInverse) * std::exp(-p.u) / p.dt;
 }
 
-ComplexF wlpotentiallayer(int layer, ComplexF z, double time) {
+ComplexF wlpotentiallayer(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF omega;
     for (int k = 1; k <= w.ngiven[layer]; ++k) {
@@ -93,12 +94,12 @@ ComplexF wlpotentiallayer(int layer, ComplexF z, double time) {
     }
     for (int k = 1; k <= w.ntrans[layer]; ++k) {
         const int slot = w.lsttrans[layer][k];
-        omega += ComplexF(w.qw[slot] * wltheispotential(z, slot, time), 0.0f);
+        omega += ComplexF(w.qw[slot] * wltheispotential(z, slot), 0.0f);
     }
     return omega;
 }
 
-ComplexF wldischargelayer(int layer, ComplexF z, double time) {
+ComplexF wldischargelayer(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF discharge;
     for (int k = 1; k <= w.ngiven[layer]; ++k) {
@@ -107,7 +108,7 @@ ComplexF wldischargelayer(int layer, ComplexF z, double time) {
     }
     for (int k = 1; k <= w.ntrans[layer]; ++k) {
         const int slot = w.lsttrans[layer][k];
-        discharge += w.qw[slot] * wltheisdischarge(z, slot, time);
+        discharge += w.qw[slot] * wltheisdischarge(z, slot);
     }
     return discharge;
 }

@@ -27,15 +27,16 @@ ComplexF wldischargeunit(ComplexF z, ComplexF zw, float rw);
 // Exponential integral E1(u); u = 0 is replaced by 1e-50 in the argument itself.
 double wlexpint(double& u);
 
-// Theis potential and discharge of a slot's transient well of unit discharge at model time t.
-float wltheispotential(ComplexF z, int slot, double time);
-ComplexF wltheisdischarge(ComplexF z, int slot, double time);
+// Theis potential and discharge of a slot's transient well of unit discharge at the current
+// model time.
+float wltheispotential(ComplexF z, int slot);
+ComplexF wltheisdischarge(ComplexF z, int slot);
 // Storage term of a transient well of unit discharge: S dPhi/dt = -(S/4pi) e^-u/(t - t0).
 double wltheisdpotdt(Complex z, double time, int slot);
 
 // Per-layer sums over the wells of specified discharge (given and transient wells).
-ComplexF wlpotentiallayer(int layer, ComplexF z, double time);
-ComplexF wldischargelayer(int layer, ComplexF z, double time);
+ComplexF wlpotentiallayer(int layer, ComplexF z);
+ComplexF wldischargelayer(int layer, ComplexF z);
 // Direct sums over the wells whose discharge the solution determines (head wells, then the
 // multi-aquifer parts of the layer).
 ComplexF wlpotential(int layer, ComplexF z);

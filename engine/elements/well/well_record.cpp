@@ -1,5 +1,13 @@
 #include "engine/elements/well/well_record.h"
 
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/reference.h"
+
 namespace zyfon {
 
 QvWlRecord QvWl;
@@ -12,6 +20,16 @@ void append(QvWlRecord::SlotList& list, QvWlRecord::PerLayer<int>& count, int la
     list[layer][++count[layer]] = slot;
 }
 
+// S/(4kH) of a transient well, with H the layer thickness at its start time.
+double storageFactor(int layer, ComplexF z, float startTime, double storage) {
+    const Complex point(z);
+    tmsettime(startTime);
+    const double thickness = aqlayerthickness(layer, point);
+    tmrestoretime();
+    return wlstoragefactor(storage, thickness, rfhead(layer) - aqbase(layer, point),
+                           aqpermeability(layer, point));
+}
+
 }  // namespace
 
 double wlstoragefactor(double storage, double thickness, double refHeadAboveBase,
@@ -22,15 +40,24 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
     return storage / (4.0 * h * permeability);
 }
 
+void wllayermessage(int lastLayer, int layers) {
+    luwrite(kErrors, {"+++ATTEMPT TO ACCESS LAYER " + format::integer(lastLayer, 4) +
+                      " MAXIMUM NUMBER IS " + format::integer(layers, 4) + " ENTRY VOID+++"});
+}
+
 WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
     QvWlRecord& w = QvWl;
     const int layer = input.layer;
     const int nslots = input.kind == WellKind::kMultiAquifer ? input.nlayers : 1;
-    if (layer < 1 || layer > QvWlRecord::kLayers || nslots < 1 ||
-        layer + nslots - 1 > QvWlRecord::kLayers) {
+    if (layer < 1 || nslots < 1 || layer + nslots - 1 > QvWlRecord::kLayers) {
+        wllayermessage(layer + nslots - 1, QvWlRecord::kLayers);
         return {WellStoreStatus::kBadLayers, 0};
     }
-    if (w.nwl + nslots > QvWlRecord::kMaxSlots) return {WellStoreStatus::kTooManySlots, 0};
+    if (w.nwl + nslots > QvWlRecord::kMaxSlots) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF WELLS ( " + std::to_string(QvWlRecord::kMaxSlots) +
+                          " ) EXCEEDED+++"});
+        return {WellStoreStatus::kTooManySlots, 0};
+    }
 
     const int first = w.nwl + 1;
     w.nwl += nslots;
@@ -41,6 +68,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
         case WellKind::kGiven:
             append(w.lstgiven, w.ngiven, layer, first);
             w.qw[first] = w.wlfactor * input.value;
+            w.wlentered[first] = input.value;
             break;
         case WellKind::kHead:
             append(w.lsthead, w.nhead, layer, first);
@@ -56,6 +84,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
                 w.iwfirst[slot] = first;
                 w.nlmulti[slot] = nslots;
                 w.qmulti[slot] = w.wlfactor * input.value;
+                w.wlentered[slot] = input.value;
                 append(w.lstmpart, w.nmpart, layer + k, slot);
                 ++w.nmpartall;
             }
@@ -63,18 +92,14 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
         case WellKind::kTransient:
             append(w.lsttrans, w.ntrans, layer, first);
             w.qw[first] = w.wlfactor * input.value;
+            w.wlentered[first] = input.value;
             w.hw[first] = input.startTime;
             w.sw[first] = input.storage;
-            w.s4t[first] = input.storageFactor;
+            w.s4t[first] = storageFactor(layer, input.z, input.startTime, input.storage);
             break;
     }
-    for (int k = 0; k < nslots; ++k) w.wlentryfactor[first + k] = w.wlfactor;
     w.wllabel[first] = label;
     return {WellStoreStatus::kStored, first};
-}
-
-const char* wllimitmessage() {
-    return "+++MAXIMUM NUMBER OF WELLS ( 1500 ) EXCEEDED+++";
 }
 
 }  // namespace zyfon

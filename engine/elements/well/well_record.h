@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 
 #include "engine/command/readers.h"
 #include "engine/command/types.h"
@@ -59,13 +60,24 @@ struct QvWlRecord {
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near wells of the superblock boxes
     Logical wldrawon = kTrue;                // wells are drawn
 
+    // State of the well equations, saved with the wells in the solution file:
+    Logical wlcomputedheads = kFalse;  // head estimates from computed heads (after a solution)
+    int wlcpfirstq = 0;                // first total-discharge control point of the last count
+    int wlcplast = 0;                  // last well control point of the last count
+
     // Not fields of the stored record:
-    // the discharge factor each slot was stored with (0: not known, wlfactor then stands in),
-    // so that read-back gives the entered discharge after a later FACT;
-    PerSlot<float> wlentryfactor{};
+    // the discharge as entered (given and transient wells; a multi-aquifer well's total on each
+    // of its parts), so that read-back is not changed by a later FACT; NaN where not known (a
+    // solution file does not carry it), and qw / wlfactor stands in;
+    PerSlot<float> wlentered = unknownEntries();
     // the wells changed on the engine's side since the front end last rebuilt its objects.
     Logical wlsync = kFalse;
 
+    static PerSlot<float> unknownEntries() {
+        PerSlot<float> values;
+        values.fill(std::numeric_limits<float>::quiet_NaN());
+        return values;
+    }
     static PerSlot<int> ones() {
         PerSlot<int> values;
         values.fill(1);
@@ -85,14 +97,13 @@ enum class WellKind {
 // One well as the menu or the front end hands it over.
 struct WellInput {
     WellKind kind = WellKind::kGiven;
-    int layer = 1;               // layer (top layer of a multi-aquifer well), 1..6
-    int nlayers = 1;             // layers of a multi-aquifer well
-    ComplexF z;                  // position
-    float radius = 0.3f;         // radius
-    float value = 0.0f;          // discharge (given, transient), head, or total discharge
-    float startTime = 0.0f;      // transient: start time t0
-    double storage = 0.0;        // transient: storage coefficient S
-    double storageFactor = 0.0;  // transient: S/(4 k H), see wlstoragefactor
+    int layer = 1;           // layer (top layer of a multi-aquifer well), 1..6
+    int nlayers = 1;         // layers of a multi-aquifer well
+    ComplexF z;              // position
+    float radius = 0.3f;     // radius
+    float value = 0.0f;      // discharge (given, transient), head, or total discharge
+    float startTime = 0.0f;  // transient: start time t0
+    double storage = 0.0;    // transient: storage coefficient S
 };
 
 enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers };
@@ -108,13 +119,14 @@ struct WellStoreResult {
 double wlstoragefactor(double storage, double thickness, double refHeadAboveBase,
                        double permeability);
 
-// Appends a well to QvWl (slots, per-layer lists, discharges times wlfactor). Refuses a well
-// whose slots would exceed kMaxSlots, and a multi-aquifer well that would reach outside layers
-// 1..6; nothing is stored then. The label goes to the first slot. The caller reports refusals
-// and marks the model changed for head and multi-aquifer wells.
+// Appends a well to QvWl (slots, per-layer lists, discharges times wlfactor; a transient well's
+// S/(4kH) from the aquifer at its position and start time). Refuses, with its message, a well
+// whose slots would exceed kMaxSlots and a multi-aquifer well that would reach beyond the last
+// layer; nothing is stored then. The label goes to the first slot. Head and multi-aquifer wells
+// mark the model changed.
 WellStoreResult wlstore(const WellInput& input, const LabelText& label = {});
 
-// The limit message of a refused well.
-const char* wllimitmessage();
+// "+++ATTEMPT TO ACCESS LAYER nnnn MAXIMUM NUMBER IS nnnn ENTRY VOID+++".
+void wllayermessage(int lastLayer, int layers);
 
 }  // namespace zyfon

@@ -7,6 +7,7 @@
 
 #include "engine/elements/given/given_influence.h"
 #include "engine/elements/given/given_record.h"
+#include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -16,10 +17,8 @@ using test::near;
 
 constexpr double kPi = std::numbers::pi;
 
-class GivenFlow : public ::testing::Test {
+class GivenFlow : public test::ElementTest {
   protected:
-    void SetUp() override { QvGv = QvGvRecord{}; }
-
     static void uniform(int layer, float rate, float degrees) {
         QvGv.unirate[layer] = rate;
         QvGv.uniangle[layer] = degrees;
@@ -95,7 +94,7 @@ TEST_F(GivenFlow, RainRateZeroSwitchesTheRainOff) {
     rain(0.0f, ComplexF(5.0f, 5.0f), 10.0f, 20.0f, 45.0f);
     EXPECT_EQ(gvpotential(1, ComplexF(7.0f, 1.0f)), ComplexF());
     EXPECT_EQ(gvdischarge(1, ComplexF(7.0f, 1.0f)), ComplexF());
-    EXPECT_EQ(gvleakage(1, 1, ComplexF(7.0f, 1.0f), 0.0), 0.0f);
+    EXPECT_EQ(gvleakage(1, 1, ComplexF(7.0f, 1.0f), 0.0f), 0.0f);
 }
 
 TEST_F(GivenFlow, PondInsideAndOutsideItsRadius) {
@@ -156,10 +155,10 @@ TEST_F(GivenFlow, LeakageThroughTheTopOfLayerOne) {
          {Case{{0.0f, 0.0f}, -0.001f + 0.05f + 0.02f}, Case{{-8.0f, 0.0f}, -0.001f + 0.05f},
           Case{{10.0f, 0.0f}, -0.001f + 0.02f},  // on the first pond's edge
           Case{{100.0f, 0.0f}, -0.001f}}) {
-        EXPECT_FLOAT_EQ(gvleakage(1, 1, c.z, 0.0), c.expected);
+        EXPECT_FLOAT_EQ(gvleakage(1, 1, c.z, 0.0f), c.expected);
     }
-    EXPECT_EQ(gvleakage(1, 2, ComplexF(), 0.0), 0.0f);
-    EXPECT_EQ(gvleakage(2, 2, ComplexF(), 0.0), 0.0f);
+    EXPECT_EQ(gvleakage(1, 2, ComplexF(), 0.0f), 0.0f);
+    EXPECT_EQ(gvleakage(2, 2, ComplexF(), 0.0f), 0.0f);
 }
 
 TEST_F(GivenFlow, ResetClearsTheFlowButKeepsPondGeometry) {

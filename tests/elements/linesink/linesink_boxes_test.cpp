@@ -8,6 +8,7 @@
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "tests/elements/box_helpers.h"
+#include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -15,10 +16,8 @@ namespace {
 
 using test::near;
 
-class LineSinkBoxes : public ::testing::Test {
+class LineSinkBoxes : public test::ElementTest {
   protected:
-    void SetUp() override { QvLs = QvLsRecord{}; }
-
     static int given(int layer, Complex z1, Complex z2, float rate) {
         LineSinkInput in;
         in.layer = layer;

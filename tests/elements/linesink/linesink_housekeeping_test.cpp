@@ -9,14 +9,13 @@
 
 #include "engine/elements/linesink/linesink_housekeeping.h"
 #include "engine/elements/linesink/linesink_record.h"
+#include "tests/elements/element_fixture.h"
 
 namespace zyfon {
 namespace {
 
-class LineSinkHousekeeping : public ::testing::Test {
+class LineSinkHousekeeping : public test::ElementTest {
   protected:
-    void SetUp() override { QvLs = QvLsRecord{}; }
-
     static void store(LineSinkKind kind, int layer, ComplexF z1, ComplexF z2, float value,
                       const char* label = "") {
         LineSinkInput in;
@@ -129,8 +128,7 @@ TEST_F(LineSinkHousekeeping, LayoutNamesEveryKind) {
     store(LineSinkKind::kHead, 2, {1.0f, 2.0f}, {3.0f, 4.0f}, 1.0f);
     store(LineSinkKind::kResistance, 2, {1.0f, 2.0f}, {3.0f, 4.0f}, 1.0f);
     store(LineSinkKind::kMultiResistance, 2, {1.0f, 2.0f}, {-3.0f, 4.0f}, 1.0f);
-    std::vector<std::string> lines;
-    lslayout(2, [&](std::string_view line) { lines.emplace_back(line); });
+    std::vector<std::string> lines = lslayoutlines(2);
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "\"lin-sink given\" \"\" -2");
     EXPECT_EQ(lines[1], "  1.00000E+00  2.00000E+00");
@@ -139,8 +137,7 @@ TEST_F(LineSinkHousekeeping, LayoutNamesEveryKind) {
     EXPECT_EQ(lines[6], "\"line-sink resistance\" \"\" -2");
     EXPECT_EQ(lines[9], "\"line-sink multi-resis\"  \"\" -2");
     EXPECT_EQ(lines[11], " -3.00000E+00  4.00000E+00");
-    lines.clear();
-    lslayout(1, [&](std::string_view line) { lines.emplace_back(line); });
+    lines = lslayoutlines(1);
     EXPECT_TRUE(lines.empty());
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
+#include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -56,10 +57,8 @@ Complex discharge(Complex z, Complex z1, Complex z2) {
     return Complex(lsdischargeunit(point, ComplexF(z1), ComplexF(z2)));
 }
 
-class LineSinkInfluence : public ::testing::Test {
+class LineSinkInfluence : public test::ElementTest {
   protected:
-    void SetUp() override { QvLs = QvLsRecord{}; }
-
     static int store(LineSinkKind kind, int layer, Complex z1, Complex z2, float rate) {
         LineSinkInput in;
         in.kind = kind;

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/elements/linesink/linesink_record.h"
+#include "tests/elements/element_fixture.h"
 
 namespace zyfon {
 namespace {
 
-class LineSinkRecord : public ::testing::Test {
+class LineSinkRecord : public test::ElementTest {
   protected:
-    void SetUp() override { QvLs = QvLsRecord{}; }
 };
 
 TEST_F(LineSinkRecord, EachKindKeepsOnlyItsOwnParameters) {

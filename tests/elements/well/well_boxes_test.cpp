@@ -9,6 +9,7 @@
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
 #include "tests/elements/box_helpers.h"
+#include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -16,10 +17,8 @@ namespace {
 
 using test::near;
 
-class WellBoxes : public ::testing::Test {
+class WellBoxes : public test::ElementTest {
   protected:
-    void SetUp() override { QvWl = QvWlRecord{}; }
-
     static int given(int layer, Complex z, float q, float rw = 0.3f) {
         WellInput in;
         in.layer = layer;
@@ -97,11 +96,11 @@ TEST_F(WellBoxes, SeriesAndNearWellsTogetherGiveTheDirectSum) {
             const double viaBoxes = test::boxPotential(series, {}, 50.0, z).real() +
                                     wlpotentialbox(3, layer, zf).real();
             EXPECT_TRUE(near("layer " + std::to_string(layer) + test::at(z), viaBoxes,
-                             wlpotentiallayer(layer, zf, 0.0).real(), 2e-6));
+                             wlpotentiallayer(layer, zf).real(), 2e-6));
             const Complex wBoxes =
                 test::boxDischarge(series, {}, 50.0, z) + Complex(wldischargebox(3, layer, zf));
             EXPECT_TRUE(near("W layer " + std::to_string(layer) + test::at(z), wBoxes,
-                             Complex(wldischargelayer(layer, zf, 0.0)), 2e-5, 0.01));
+                             Complex(wldischargelayer(layer, zf)), 2e-5, 0.01));
         }
     }
 }
@@ -131,7 +130,7 @@ TEST_F(WellBoxes, OutsidePseudoBoxHasNoLimit) {
     ASSERT_TRUE(wlboxes(1, box, work, series));
     EXPECT_EQ(QvWl.boxes.nbox[7][1], 30);
     EXPECT_TRUE(near("outside near sum", wlpotentialbox(7, 1, ComplexF(4000.0f, 10.0f)).real(),
-                     wlpotentiallayer(1, ComplexF(4000.0f, 10.0f), 0.0).real(), 1e-6));
+                     wlpotentiallayer(1, ComplexF(4000.0f, 10.0f)).real(), 1e-6));
 }
 
 TEST_F(WellBoxes, BoxNumberBeyondTheListsIsRefused) {

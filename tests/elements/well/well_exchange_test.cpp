@@ -7,14 +7,13 @@
 
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
+#include "tests/elements/element_fixture.h"
 
 namespace zyfon {
 namespace {
 
-class WellExchange : public ::testing::Test {
+class WellExchange : public test::ElementTest {
   protected:
-    void SetUp() override { QvWl = QvWlRecord{}; }
-
     static void store(WellKind kind, int layer, ComplexF z, float value, int nlayers = 1,
                       const char* label = "") {
         WellInput in;
@@ -111,22 +110,18 @@ TEST_F(WellExchange, LayoutRecordsPerKind) {
     store(WellKind::kHead, 1, ComplexF(0.0f, 10.0f), 1.0f);
     store(WellKind::kMultiAquifer, 1, ComplexF(2.0f, 3.0f), 1.0f, 2);
     store(WellKind::kTransient, 1, ComplexF(-5.0f, 5.0f), 1.0f);
-    std::vector<std::string> lines;
-    const auto write = [&](std::string_view line) { lines.emplace_back(line); };
-    wllayout(1, write);
+    std::vector<std::string> lines = wllayoutlines(1);
     const std::vector<std::string> expected = {
         "\"disch.spec.well\" \"\" 1", "  1.23450E+03 -2.50000E-01",    "\"head  spec.well\" \"\" 1",
         "  0.00000E+00  1.00000E+01", "\"multi-aquifer well\" \"\" 1", "  2.00000E+00  3.00000E+00",
         "\"transient well\" \"\" 1",  " -5.00000E+00  5.00000E+00"};
     EXPECT_EQ(lines, expected);
     // The multi-aquifer well's second part is drawn in layer 2 too.
-    lines.clear();
-    wllayout(2, write);
+    lines = wllayoutlines(2);
     EXPECT_EQ(lines.size(), 2u);
     // With drawing off nothing is written.
     QvWl.wldrawon = kFalse;
-    lines.clear();
-    wllayout(1, write);
+    lines = wllayoutlines(1);
     EXPECT_TRUE(lines.empty());
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
+#include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -16,10 +17,8 @@ using test::near;
 
 constexpr double kPi = std::numbers::pi;
 
-class WellInfluence : public ::testing::Test {
+class WellInfluence : public test::ElementTest {
   protected:
-    void SetUp() override { QvWl = QvWlRecord{}; }
-
     static int store(WellKind kind, int layer, Complex z, float radius, float value,
                      int nlayers = 1) {
         WellInput in;
@@ -32,6 +31,7 @@ class WellInfluence : public ::testing::Test {
         return wlstore(in).slot;
     }
 
+    // A transient well with the given S/(4kH), whatever the aquifer would give.
     static int storeTransient(Complex z, float radius, float q, float t0, double storageFactor,
                               double storage = 0.0, int layer = 1) {
         WellInput in;
@@ -42,8 +42,19 @@ class WellInfluence : public ::testing::Test {
         in.value = q;
         in.startTime = t0;
         in.storage = storage;
-        in.storageFactor = storageFactor;
-        return wlstore(in).slot;
+        const int slot = wlstore(in).slot;
+        QvWl.s4t[slot] = storageFactor;
+        return slot;
+    }
+
+    // The unit Theis potential and discharge at model time t.
+    static float theisPhi(ComplexF z, int slot, double t) {
+        tmsettime(t);
+        return wltheispotential(z, slot);
+    }
+    static ComplexF theisW(ComplexF z, int slot, double t) {
+        tmsettime(t);
+        return wltheisdischarge(z, slot);
     }
 };
 
@@ -94,14 +105,13 @@ TEST_F(WellInfluence, SteadyDischargeIsMinusTheDerivativeOfThePotential) {
     store(WellKind::kHead, 1, {-30.0, 25.0}, 0.3f, 10.0f);
     QvWl.qw[3] = 120.0f;  // as a solution would store it
     const auto omegaAll = [](Complex z) {
-        return Complex(wlpotentiallayer(1, ComplexF(z), 0.0)) +
-               Complex(wlpotential(1, ComplexF(z)));
+        return Complex(wlpotentiallayer(1, ComplexF(z))) + Complex(wlpotential(1, ComplexF(z)));
     };
     // Points off the wells and away from the branch cuts (rays towards -x from each well).
     for (const Complex z :
          {Complex(12.0, 7.0), Complex(55.0, -20.0), Complex(-10.0, -15.0), Complex(20.0, 40.0)}) {
         const Complex w =
-            Complex(wldischargelayer(1, ComplexF(z), 0.0)) + Complex(wldischarge(1, ComplexF(z)));
+            Complex(wldischargelayer(1, ComplexF(z))) + Complex(wldischarge(1, ComplexF(z)));
         const double h = 0.05;
         const auto phi = [&](Complex p) { return omegaAll(p).real(); };
         const auto psi = [&](Complex p) { return omegaAll(p).imag(); };
@@ -143,7 +153,7 @@ TEST_F(WellInfluence, TheisPotentialFollowsTheExponentialIntegral) {
     for (const double r : {0.3, 5.0, 20.0, 100.0, 400.0}) {
         for (const double t : {2.5, 3.0, 12.0, 1000.0}) {
             const double u = s4t * r * r / (t - 2.0);
-            const double phi = wltheispotential(ComplexF(static_cast<float>(r), 0.0f), slot, t);
+            const double phi = theisPhi(ComplexF(static_cast<float>(r), 0.0f), slot, t);
             const double expected = u > 50.0 ? 0.0 : -exactE1(u) / (4.0 * kPi);
             const double tolerance = u <= 1.0 ? 2e-7 / (4.0 * kPi) + 1e-7 : 5e-5;
             EXPECT_TRUE(near("Theis Phi r=" + std::to_string(r) + " t=" + std::to_string(t), phi,
@@ -153,36 +163,32 @@ TEST_F(WellInfluence, TheisPotentialFollowsTheExponentialIntegral) {
     // The known argument: u = 0.0125 gives Phi = -0.303769 per unit discharge.
     const double r = std::sqrt(0.0125 * 10.0 / s4t);
     EXPECT_TRUE(near("Phi at u = 0.0125",
-                     wltheispotential(ComplexF(static_cast<float>(r), 0.0f), slot, 12.0), -0.303769,
-                     2e-6));
+                     theisPhi(ComplexF(static_cast<float>(r), 0.0f), slot, 12.0), -0.303769, 2e-6));
 }
 
 TEST_F(WellInfluence, TheisLimits) {
     const int slot = storeTransient({10.0, 10.0}, 0.3f, 1.0f, 5.0f, 1e-3, 0.1);
     const ComplexF z(30.0f, 10.0f);
     // Nothing at or before the start time.
-    EXPECT_EQ(wltheispotential(z, slot, 5.0), 0.0f);
-    EXPECT_EQ(wltheispotential(z, slot, 4.0), 0.0f);
-    EXPECT_EQ(wltheisdischarge(z, slot, 5.0), ComplexF());
+    EXPECT_EQ(theisPhi(z, slot, 5.0), 0.0f);
+    EXPECT_EQ(theisPhi(z, slot, 4.0), 0.0f);
+    EXPECT_EQ(theisW(z, slot, 5.0), ComplexF());
     EXPECT_EQ(wltheisdpotdt(Complex(z), 5.0, slot), 0.0);
     // u > 50: s4t r^2/dt = 1e-3 x 400/dt > 50 for dt < 0.008.
-    EXPECT_EQ(wltheispotential(z, slot, 5.005), 0.0f);
-    EXPECT_EQ(wltheisdischarge(z, slot, 5.005), ComplexF());
+    EXPECT_EQ(theisPhi(z, slot, 5.005), 0.0f);
+    EXPECT_EQ(theisW(z, slot, 5.005), ComplexF());
     EXPECT_EQ(wltheisdpotdt(Complex(z), 5.005, slot), 0.0);
     // Storage 0: u = 0 is evaluated as E1(1e-50), about -9.116 per unit discharge.
     const int noStorage = storeTransient({0.0, 0.0}, 0.3f, 1.0f, 0.0f, 0.0);
-    EXPECT_TRUE(
-        near("S = 0", wltheispotential(ComplexF(50.0f, 0.0f), noStorage, 1.0), -9.116, 1e-4));
+    EXPECT_TRUE(near("S = 0", theisPhi(ComplexF(50.0f, 0.0f), noStorage, 1.0), -9.116, 1e-4));
 }
 
 TEST_F(WellInfluence, TheisDischargeIsMinusTheGradient) {
     const int slot = storeTransient({0.0, 0.0}, 0.3f, 1.0f, 0.0f, 2e-3, 0.1);
     const double t = 3.0;
-    const auto phi = [&](Complex p) {
-        return static_cast<double>(wltheispotential(ComplexF(p), slot, t));
-    };
+    const auto phi = [&](Complex p) { return static_cast<double>(theisPhi(ComplexF(p), slot, t)); };
     for (const Complex z : {Complex(10.0, 0.0), Complex(-20.0, 15.0), Complex(3.0, -40.0)}) {
-        const Complex w(wltheisdischarge(ComplexF(z), slot, t));
+        const Complex w(theisW(ComplexF(z), slot, t));
         EXPECT_TRUE(
             near("Theis W" + test::at(z), w, test::gradientDischarge(phi, z, 0.5), 2e-3, 1e-3));
     }
@@ -190,11 +196,11 @@ TEST_F(WellInfluence, TheisDischargeIsMinusTheGradient) {
     // direction still follows dz.
     const ComplexF half(0.15f, 0.0f);
     const ComplexF onRadius(0.3f, 0.0f);
-    const Complex wHalf(wltheisdischarge(half, slot, t));
-    const Complex wRadius(wltheisdischarge(onRadius, slot, t));
+    const Complex wHalf(theisW(half, slot, t));
+    const Complex wRadius(theisW(onRadius, slot, t));
     EXPECT_TRUE(near("half radius", wHalf, 0.5 * wRadius, 1e-6));
     EXPECT_LT(wRadius.real(), 0.0);  // extraction: flow towards the well
-    EXPECT_EQ(wltheisdischarge(ComplexF(), slot, t), ComplexF());
+    EXPECT_EQ(theisW(ComplexF(), slot, t), ComplexF());
 }
 
 TEST_F(WellInfluence, StorageTermIsTheTimeDerivativeOfThePotential) {
@@ -225,14 +231,14 @@ TEST_F(WellInfluence, LayerSumsSeparateKnownAndSolvedDischarges) {
     QvWl.qw[multi + 1] = 200.0f;  // the part in layer 2
     const double t = 10.0;
 
-    const Complex known = 100.0 * Complex(wlpotentialunit(z, given)) +
-                          Complex(50.0 * wltheispotential(z, trans, t), 0.0);
-    EXPECT_TRUE(near("known, layer 2", Complex(wlpotentiallayer(2, z, t)), known, 1e-6));
+    const Complex known =
+        100.0 * Complex(wlpotentialunit(z, given)) + Complex(50.0 * theisPhi(z, trans, t), 0.0);
+    EXPECT_TRUE(near("known, layer 2", Complex(wlpotentiallayer(2, z)), known, 1e-6));
     const Complex solved =
         40.0 * Complex(wlpotentialunit(z, head)) + 200.0 * Complex(wlpotentialunit(z, multi + 1));
     EXPECT_TRUE(near("solved, layer 2", Complex(wlpotential(2, z)), solved, 1e-6));
     // Layer 1 holds only the top part of the multi-aquifer well, with no discharge yet.
-    EXPECT_EQ(wlpotentiallayer(1, z, t), ComplexF());
+    EXPECT_EQ(wlpotentiallayer(1, z), ComplexF());
     EXPECT_EQ(wlpotential(1, z), ComplexF());
     EXPECT_EQ(wldischarge(4, z), ComplexF());
 }

@@ -2,14 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/elements/well/well_record.h"
+#include "tests/elements/element_fixture.h"
 
 namespace zyfon {
 namespace {
 
-class WellRecord : public ::testing::Test {
+class WellRecord : public test::ElementTest {
   protected:
-    void SetUp() override { QvWl = QvWlRecord{}; }
-
     static WellStoreResult store(WellKind kind, int layer, float value, int nlayers = 1) {
         WellInput in;
         in.kind = kind;
@@ -65,14 +64,15 @@ TEST_F(WellRecord, MultiAquiferWellFillsConsecutiveSlots) {
     EXPECT_EQ(QvWl.wllabel[3].view(), "                ");
 }
 
-TEST_F(WellRecord, TransientWellKeepsItsStorage) {
+TEST_F(WellRecord, TransientWellTakesItsStorageFactorFromTheAquifer) {
+    setLayer(1, 5.0, 0.0, 10.0);
+    setLayer(2, 10.0, -30.0, 20.0);
     WellInput in;
     in.kind = WellKind::kTransient;
     in.layer = 2;
     in.value = 40.0f;
     in.startTime = 7.0f;
     in.storage = 0.2;
-    in.storageFactor = wlstoragefactor(0.2, 20.0, 15.0, 10.0);
     const WellStoreResult r = wlstore(in);
     EXPECT_EQ(QvWl.ntrans[2], 1);
     EXPECT_EQ(QvWl.hw[r.slot], 7.0f);

@@ -1,0 +1,33 @@
+// Registry entry of the given flow: uniform flow, rain and ponds.
+#pragma once
+
+#include "engine/elements/given/given_influence.h"
+#include "engine/elements/given/given_record.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kGivenFamily{
+    .id = FamilyId::kGiven,
+    .code = "gv",
+    .point = {.potentialLayer = gvpotential,
+              .dischargeLayer = gvdischarge,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = gvleakage,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = gvreset,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon

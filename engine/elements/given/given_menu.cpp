@@ -1,0 +1,147 @@
+#include "engine/elements/given/given_menu.h"
+
+#include <complex>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/given/given_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+int menuLayer = 1;  // the menu layer
+
+bool flagged() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+void refuse() {
+    Match.LMISSING = kTrue;
+    Match.LERROR = kTrue;
+}
+
+void mainHeader() {
+    luwrite(kMessages,
+            {"\\\\\\  Module=GIVEN; Layer=" + format::integer(menuLayer, 4) +
+                 "   Level=1    Routine=INPUT             ///",
+             "<LAYER><UNIFLOW>(Q0)[ANG]<RAIN>(N,XC,YC,A,B)[ANG]<HELP><POND><RESET>", "<RETURN>"});
+}
+
+// An angle in degrees from word n, 0 when the word is absent.
+float angleWord(int n) {
+    return matchhasword(n) ? matchreal(n) : 0.0f;
+}
+
+MenuStep uniform() {
+    const float rate = matchreal(2);
+    const float angle = angleWord(3);
+    if (flagged()) return MenuStep::Stay;
+    QvGv.unirate[menuLayer] = rate;
+    QvGv.uniangle[menuLayer] = angle;
+    QvGv.unidir[menuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
+    return MenuStep::Stay;
+}
+
+// RAIN N XC YC A B [ANG]; an ellipse with A = B = 0 has no shape and is refused.
+MenuStep rain() {
+    const float rate = matchreal(2);
+    const ComplexF centre = matchpoint(3);
+    const float a = matchreal(5);
+    const float b = matchreal(6);
+    const float angle = angleWord(7);
+    if (flagged()) return MenuStep::Stay;
+    if (a * a + b * b == 0.0f) {
+        refuse();
+        return MenuStep::Stay;
+    }
+    QvGv.rainrate = rate;
+    QvGv.raincentre = centre;
+    QvGv.rainasq = a * a;
+    QvGv.rainbsq = b * b;
+    QvGv.rainangle = angle * QvGvRecord::kDegree;
+    return MenuStep::Stay;
+}
+
+// One pond line: XC YC RAD RATE. A refused line leaves the flags set for the GIVEN prompt.
+void gvpondinput() {
+    const ComplexF centre = matchpoint(1);
+    const float radius = matchreal(3);
+    const float rate = matchreal(4);
+    if (flagged() || radius == 0.0f) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN POND+++"});
+        refuse();
+        return;
+    }
+    if (QvGv.npond >= QvGvRecord::kMaxPonds) {
+        luwrite(kErrors, {"+++MAX. NUMBER OF PONDS, " + format::integer(QvGvRecord::kMaxPonds, 4) +
+                          " EXCEEDED+++"});
+        return;
+    }
+    const int p = ++QvGv.npond;
+    QvGv.pondcentre[p] = centre;
+    QvGv.pondradius[p] = radius;
+    QvGv.pondrate[p] = rate;
+}
+
+MenuStep ponds() {
+    for (;;) {
+        luwrite(kMessages,
+                {"\\\\\\  Module=GIVEN               Level=1    Routine=GIVEN POND        ///",
+                 "(XC,YC,RAD,EXTRACTION RATE)"});
+        lulineio(kReadLine, 1);
+        matchsplit();
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        if (isTrue(Match.LEMPTY)) continue;
+        gvpondinput();
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    }
+}
+
+// LAYE I; a word that is not a number is refused and keeps the layer.
+MenuStep setLayer() {
+    const std::int32_t layer = matchint(2);
+    if (flagged()) return MenuStep::Stay;
+    menuLayer = aqchecklayer(layer);
+    mnsetlayer(menuLayer);
+    return MenuStep::Stay;
+}
+
+const Menu& givenMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("GIVEN"),
+        .entryPath = "given#",
+        .header = mainHeader,
+        .commands = {{"POND", ponds},
+                     {"UNIF", uniform},
+                     {"RAIN", rain},
+                     {"HELP", [] { return showHelp("QvGvIn.hlp"); }},
+                     {"LAYE", setLayer},
+                     {"RETU", leaveMenu},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) gvreset();
+                          return MenuStep::Stay;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep gvinput(MainContext&) {
+    menuLayer = mngetlayer();
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    givenMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

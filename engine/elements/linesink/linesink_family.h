@@ -1,0 +1,34 @@
+// Registry entry of the line sinks.
+#pragma once
+
+#include "engine/elements/linesink/linesink_boxes.h"
+#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_influence.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kLineSinkFamily{
+    .id = FamilyId::kLineSink,
+    .code = "ls",
+    .point = {.potentialLayer = lspotentiallayer,
+              .dischargeLayer = lsdischargelayer,
+              .potentialDirect = lspotential,
+              .dischargeDirect = lsdischarge,
+              .potentialBox = lspotentialbox,
+              .dischargeBox = lsdischargebox,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = {.prepare = kNoHook, .build = lsboxes},
+    .model = {.draw = kNoHook,
+              .reset = lsreset,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = [] { return TraceElementCounts{.lines = lscount()}; }},
+    .equations = kNoEquationHooks,
+    .files = {.layout = lslayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon

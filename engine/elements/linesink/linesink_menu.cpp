@@ -1,0 +1,248 @@
+#include "engine/elements/linesink/linesink_menu.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::string_view kParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
+
+int menuLayer = 1;  // the menu layer
+
+bool flagged() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+std::string headerStart() {
+    return "\\\\\\  Module=LINE-SINK; Layer=" + format::integer(menuLayer, 4) + "        Level=1";
+}
+
+void mainHeader() {
+    luwrite(kMessages, {headerStart() + "    Routine=INPUT        ///",
+                        "<GIVEN><HEAD><RESISTANCE><MRESISTANCE><FCHANGE>(EL.NR.)",
+                        "<LAYER>(NR)<HELP><RESET><RETURN><SBFAR>(R)"});
+}
+
+void modeHeader(LineSinkKind kind) {
+    static constexpr std::array<std::string_view, 4> kRoutine = {
+        "LINE-SINK GIVEN///", "LINE-SINK HEAD ///", "LS RESISTANCE ///", "LS MULTI-RESIST. ///"};
+    static constexpr std::array<std::string_view, 4> kSyntax = {
+        "(X1,Y1, X2,Y2, EXTRACTION RATE)[[LABEL]]<COMMAND>",
+        "(X1,Y1, X2,Y2, HEAD)[[LABEL]]<COMMAND>",
+        "(X1,Y1, X2,Y2, RESISTANCE,HEAD,WIDTH)[[LABEL]]<COMMAND>",
+        "(X1,Y1, X2,Y2, RES1,RES2,SEP HEAD,HEAD,WIDTH)[[LABEL]]<COMMAND>"};
+    const auto k = static_cast<std::size_t>(kind) - 1;
+    luwrite(kMessages, {headerStart() + "  Routine=" + std::string(kRoutine[k]), kSyntax[k]});
+}
+
+void nextLine() {
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+bool zeroLength(ComplexF z1, ComplexF z2) {
+    return z1 == z2;
+}
+
+// The values of a kind after the end points, from consecutive words starting at w.
+void readValues(LineSinkKind kind, LineSinkInput& in, int w) {
+    switch (kind) {
+        case LineSinkKind::kGiven:
+            in.rate = matchreal(w);
+            break;
+        case LineSinkKind::kHead:
+            in.head = matchreal(w);
+            break;
+        case LineSinkKind::kResistance:
+            in.resistance = matchreal(w);
+            in.head = matchreal(w + 1);
+            in.width = matchreal(w + 2);
+            break;
+        case LineSinkKind::kMultiResistance:
+            in.resistance = matchreal(w);
+            in.resistance2 = matchreal(w + 1);
+            in.sepHead = matchreal(w + 2);
+            in.head = matchreal(w + 3);
+            in.width = matchreal(w + 4);
+            break;
+    }
+}
+
+// The several-line form: z1 on the current line, z2 on the next, then the values a line at a
+// time (kind 3: RES HEAD / WIDTH; kind 4: RES1 RES2 / SEPHEAD HEAD / WIDTH). A bad line ends the
+// reading at once. Returns whether the last line read may carry a label (a word after its
+// values).
+bool readSeveralLines(LineSinkKind kind, LineSinkInput& in) {
+    in.z1 = matchpoint(1);
+    if (flagged()) return false;
+    nextLine();
+    in.z2 = matchpoint(1);
+    if (flagged()) return false;
+    nextLine();
+    switch (kind) {
+        case LineSinkKind::kGiven:
+            in.rate = matchreal(1);
+            return matchhasword(2);
+        case LineSinkKind::kHead:
+            in.head = matchreal(1);
+            return matchhasword(2);
+        case LineSinkKind::kResistance:
+            in.resistance = matchreal(1);
+            in.head = matchreal(2);
+            if (flagged()) return false;
+            nextLine();
+            in.width = matchreal(1);
+            return matchhasword(2);
+        case LineSinkKind::kMultiResistance:
+            in.resistance = matchreal(1);
+            in.resistance2 = matchreal(2);
+            if (flagged()) return false;
+            nextLine();
+            in.sepHead = matchreal(1);
+            in.head = matchreal(2);
+            if (flagged()) return false;
+            nextLine();
+            in.width = matchreal(1);
+            return matchhasword(2);
+    }
+    return false;
+}
+
+// Reads one line sink of the kind from the current line (and the lines after it in the
+// several-line form) and stores it in the layer.
+void lsreadelement(int layer, LineSinkKind kind) {
+    if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
+    if (QvLs.nls >= QvLsRecord::kMaxSlots) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF LINE-SINKS, " +
+                          format::integer(QvLsRecord::kMaxSlots, 4) + " EXCEEDED+++"});
+        return;
+    }
+    LineSinkInput in;
+    in.kind = kind;
+    in.layer = layer;
+    bool labelWord = false;
+    if (matchnwords() >= 3) {
+        in.z1 = matchpoint(1);
+        in.z2 = matchpoint(3);
+        readValues(kind, in, 5);
+        static constexpr std::array<int, 4> kWordsWithLabel = {6, 6, 8, 10};
+        labelWord = matchnwords() >= kWordsWithLabel[static_cast<std::size_t>(kind) - 1];
+    } else if (matchnwords() >= 1) {
+        labelWord = readSeveralLines(kind, in);
+    } else {
+        Match.LMISSING = kTrue;
+        Match.LERROR = kTrue;
+    }
+    // A line sink of zero length has no direction and no extent.
+    if (flagged() || zeroLength(in.z1, in.z2)) {
+        luwrite(kErrors, {kParameterMessage});
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        return;
+    }
+    LabelText label;
+    if (labelWord) {
+        Logical found = kFalse;
+        PackedLabel packed{};
+        matchlabel(found, label, packed);
+    }
+    lsstore(in, label);
+}
+
+MenuStep inputMode(LineSinkKind kind) {
+    for (;;) {
+        modeHeader(kind);
+        nextLine();
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        lsreadelement(menuLayer, kind);
+    }
+}
+
+// FCHANGE n: new end points and head of the n-th head line sink of the layer.
+MenuStep changeHeadLineSink() {
+    const std::int32_t n = matchint(2);
+    if (flagged()) return MenuStep::Stay;
+    if (n <= 0 || n > QvLs.nhead[menuLayer]) {
+        luwrite(kErrors, {"+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"});
+        return MenuStep::Stay;
+    }
+    const int slot = QvLs.lsthead[menuLayer][n];
+    modeHeader(LineSinkKind::kHead);
+    nextLine();
+    if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
+    const ComplexF z1 = matchpoint(1);
+    const ComplexF z2 = matchpoint(3);
+    const float head = matchreal(5);
+    if (flagged()) return MenuStep::Stay;
+    if (zeroLength(z1, z2)) {
+        luwrite(kErrors, {kParameterMessage});
+        return MenuStep::Stay;
+    }
+    lsplace(slot, z1, z2);
+    QvLs.hls[slot] = head;
+    return MenuStep::Stay;
+}
+
+MenuStep setLayer() {
+    const std::int32_t layer = matchint(2);
+    if (flagged()) return MenuStep::Stay;
+    menuLayer = aqchecklayer(layer);
+    mnsetlayer(menuLayer);
+    return MenuStep::Stay;
+}
+
+MenuStep superblockFactor() {
+    const float r = matchreal(2);
+    if (!flagged()) QvLs.lssbfactor = 0.5f * r;
+    return MenuStep::Stay;
+}
+
+const Menu& lineSinkMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("LINESINK"),
+        .entryPath = "linesink#",
+        .header = mainHeader,
+        .commands = {{"GIVE", [] { return inputMode(LineSinkKind::kGiven); }},
+                     {"HEAD", [] { return inputMode(LineSinkKind::kHead); }},
+                     {"RESI", [] { return inputMode(LineSinkKind::kResistance); }},
+                     {"MRES", [] { return inputMode(LineSinkKind::kMultiResistance); }},
+                     {"HELP", [] { return showHelp("QvLsIn.hlp"); }},
+                     {"FCHA", changeHeadLineSink},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"RETU", leaveMenu},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) lsreset();
+                          return MenuStep::Stay;
+                      }},
+                     {"LAYE", setLayer},
+                     {"SBFA", superblockFactor}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep lsinput(MainContext&) {
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    menuLayer = mngetlayer();
+    lineSinkMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

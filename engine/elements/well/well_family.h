@@ -1,0 +1,35 @@
+// Registry entry of the wells.
+#pragma once
+
+#include "engine/elements/well/well_boxes.h"
+#include "engine/elements/well/well_exchange.h"
+#include "engine/elements/well/well_influence.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kWellFamily{
+    .id = FamilyId::kWell,
+    .code = "wl",
+    .point = {.potentialLayer = wlpotentiallayer,
+              .dischargeLayer = wldischargelayer,
+              .potentialDirect = wlpotential,
+              .dischargeDirect = wldischarge,
+              .potentialBox = wlpotentialbox,
+              .dischargeBox = wldischargebox,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = {.prepare = kNoHook, .build = wlboxes},
+    .model = {.draw = kNoHook,
+              .reset = wlreset,
+              .setSync = wlsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; }},
+    .equations = kNoEquationHooks,
+    .files = {.layout = wllayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon

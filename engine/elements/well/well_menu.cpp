@@ -1,0 +1,258 @@
+#include "engine/elements/well/well_menu.h"
+
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/well/well_exchange.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::string_view kParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
+
+// How an element line of a sub-mode is read.
+enum class EntryKind {
+    kGiven,              // XW YW Q [RADIUS] [[LABEL]]
+    kHead,               // XW YW HEAD RADIUS [[LABEL]]
+    kTransient,          // XW YW [[LABEL]], then the parameter line
+    kTransientPrevious,  // / [[LABEL]]: at the previous slot's position, then the parameter line
+    kMultiAquifer,       // XW YW QTOTAL RADIUS [[LABEL]]
+};
+
+// State of the menu between element lines.
+struct WellMenuState {
+    int layer = 1;       // the menu layer
+    int nlayers = 0;     // layers of the next multi-aquifer wells (MULT)
+    float sbfar = 0.0f;  // the SBFA value last given
+};
+WellMenuState state;
+
+std::string headerStart() {
+    return "\\\\\\  Module=WELL; Layer=  " + format::integer(state.layer, 4) + "  Level=1";
+}
+
+void mainHeader() {
+    luwrite(kMessages, {headerStart() + "    Routine=INPUT             ///",
+                        "<HELP><LAYER>(I)<GIVEN><HEAD><MULTI>(nlayers)<TWELL><SYIELD>(SY)",
+                        "<DRAW>(<ON>/<OFF>)<RETURN><RESET><FACTOR>(F)<SBFAR>(R)"});
+}
+
+void subHeader(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::kGiven:
+            luwrite(kMessages, {headerStart() + "    Routine=WELL GIVEN        ///",
+                                "(XW,YW,Q),[RADIUS][[LABEL]]<COMMAND>"});
+            break;
+        case EntryKind::kHead:
+            luwrite(kMessages, {headerStart() + "    Routine=WELL HEAD         ///",
+                                "(XW,YW,HEAD,RADIUS)[[LABEL]]<COMMAND>"});
+            break;
+        case EntryKind::kMultiAquifer:
+            luwrite(kMessages, {headerStart() + "   Routine=WELL MULTI-AQUIFER///",
+                                "(XW,YW,Q,RADIUS)[[LABEL]]<COMMAND>"});
+            break;
+        case EntryKind::kTransient:
+        case EntryKind::kTransientPrevious:
+            luwrite(kMessages, {headerStart() + "    Routine=WELL TRANSIENT    ///",
+                                "(XW,YW[[LABEL]] OR </><COMMAND>"});
+            break;
+    }
+}
+
+bool flagged() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+void refuseLine() {
+    luwrite(kErrors, {kParameterMessage});
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
+// Parses the current line as one well and stores it in the menu layer.
+void wlelementinput(EntryKind kind) {
+    if (isTrue(Match.LEMPTY)) return;
+    const bool transient = kind == EntryKind::kTransient || kind == EntryKind::kTransientPrevious;
+    int w = kind == EntryKind::kTransientPrevious ? 2 : 1;
+    WellInput in;
+    in.layer = state.layer;
+    in.radius = QvWl.rwdefault;
+    if (kind != EntryKind::kTransientPrevious) {
+        in.z = matchpoint(w);
+        w += 2;
+    }
+    Logical found = kFalse;
+    LabelText label;
+    PackedLabel packed{};
+    if (transient) {
+        matchlabel(found, label, packed);
+    } else {
+        in.value = matchreal(w++);
+    }
+    if (kind == EntryKind::kGiven && !flagged() && matchhasword(w)) {
+        const float radius = matchreal(w);
+        if (!flagged()) {
+            in.radius = radius;
+            if (matchhasword(w + 1)) matchlabel(found, label, packed);
+        } else {
+            // Not a number: the word must be a label.
+            Match.LMISSING = kFalse;
+            Match.LERROR = kFalse;
+            matchlabel(found, label, packed);
+            if (!isTrue(found)) {
+                Match.LMISSING = kTrue;
+                Match.LERROR = kTrue;
+            }
+        }
+    } else if (kind == EntryKind::kHead || kind == EntryKind::kMultiAquifer) {
+        in.radius = matchreal(w++);
+        if (matchhasword(w)) matchlabel(found, label, packed);
+    } else if (transient) {
+        luwrite(kMessages, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
+        lulineio(kReadLine, 1);
+        matchsplit();
+        in.value = matchreal(1);
+        in.radius = matchreal(2);
+        in.startTime = matchreal(3);
+        in.storage = matchhasword(4) ? matchdouble(4) : QvWl.swdefault;
+    }
+    if (flagged()) {
+        refuseLine();
+        return;
+    }
+    switch (kind) {
+        case EntryKind::kGiven:
+            in.kind = WellKind::kGiven;
+            break;
+        case EntryKind::kHead:
+            in.kind = WellKind::kHead;
+            break;
+        case EntryKind::kMultiAquifer:
+            in.kind = WellKind::kMultiAquifer;
+            in.nlayers = state.nlayers;
+            break;
+        case EntryKind::kTransientPrevious:
+            // At the previous slot, whose radius stands for the one on the parameter line.
+            if (QvWl.nwl == 0) {
+                refuseLine();
+                return;
+            }
+            in.z = QvWl.zw[QvWl.nwl];
+            in.radius = QvWl.rw[QvWl.nwl];
+            [[fallthrough]];
+        case EntryKind::kTransient:
+            in.kind = WellKind::kTransient;
+            break;
+    }
+    if (wlstore(in, label).status != WellStoreStatus::kStored) return;
+    wlsetsync(kTrue);
+}
+
+// A sub-mode: element lines until a line that begins with a letter, which the main menu then
+// carries out. In the transient mode a line with "/" in its first column places the well at the
+// previous slot.
+MenuStep elementMode(EntryKind kind) {
+    for (;;) {
+        subHeader(kind);
+        lulineio(kReadLine, 1);
+        const bool previous = kind == EntryKind::kTransient && Match.ALINE[0] == '/';
+        matchsplit();
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        wlelementinput(previous ? EntryKind::kTransientPrevious : kind);
+    }
+}
+
+// Reads the layer of LAYE; a word that is not a number is refused and keeps the layer.
+MenuStep setLayer() {
+    const std::int32_t layer = matchint(2);
+    if (flagged()) return MenuStep::Stay;
+    state.layer = aqchecklayer(layer);
+    mnsetlayer(state.layer);
+    return MenuStep::Stay;
+}
+
+MenuStep multiAquifer() {
+    const std::int32_t n = matchint(2);
+    if (flagged()) return MenuStep::Stay;
+    if (n < 1) {
+        Match.LMISSING = kTrue;
+        Match.LERROR = kTrue;
+        return MenuStep::Stay;
+    }
+    const int last = state.layer + n - 1;
+    if (last > aqnlayers()) {
+        wllayermessage(last, aqnlayers());
+        return MenuStep::Stay;
+    }
+    state.nlayers = n;
+    return elementMode(EntryKind::kMultiAquifer);
+}
+
+// SBFA R: the superblock factor 0.5 R x 400; without a number it is refused and stays.
+MenuStep superblockFactor() {
+    const float r = matchreal(2);
+    if (flagged()) return MenuStep::Stay;
+    state.sbfar = r;
+    QvWl.sbfactor = 0.5f * state.sbfar * QvWl.sbbase;
+    return MenuStep::Stay;
+}
+
+MenuStep draw() {
+    std::int32_t which = 0;
+    const Logical on = lfmatchon(which, 2);
+    if (!flagged()) QvWl.wldrawon = on;
+    return MenuStep::Stay;
+}
+
+const Menu& wellMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("WELL"),
+        .entryPath = "well#",
+        .header = mainHeader,
+        .commands = {{"GIVE", [] { return elementMode(EntryKind::kGiven); }},
+                     {"HEAD", [] { return elementMode(EntryKind::kHead); }},
+                     {"HELP", [] { return showHelp("QvWlIn.hlp"); }},
+                     {"FACT",
+                      [] {
+                          matchsetreal(QvWl.wlfactor, 2);
+                          return MenuStep::Stay;
+                      }},
+                     {"LAYE", setLayer},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"RETU", [] { return MenuStep::Leave; }},
+                     {"SBFA", superblockFactor},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) wlreset();
+                          return MenuStep::Stay;
+                      }},
+                     {"MULT", multiAquifer},
+                     {"DRAW", draw},
+                     {"TWEL", [] { return elementMode(EntryKind::kTransient); }},
+                     {"SYIE",
+                      [] {
+                          matchsetdouble(QvWl.swdefault, 2);
+                          return MenuStep::Stay;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep wlinput(MainContext&) {
+    state.layer = mngetlayer();
+    wellMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,158 @@
+// The WELL menu: element lines of every kind, options, refusals and the engine's texts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/elements/well/well_exchange.h"
+#include "engine/elements/well/well_record.h"
+#include "tests/elements/element_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
+constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN WELL+++";
+
+using WellMenu = ElementTest;
+
+// The text after the first occurrence of a line, so a message can be tied to what caused it.
+std::string after(const std::string& text, const std::string& line) {
+    const std::size_t at = text.find(line);
+    return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+TEST_F(WellMenu, HeadersOfTheMenuAndItsSubModes) {
+    const auto r = run({"well", "give", "head", "mult 1", "twel", "return"});
+    EXPECT_THAT(r.text,
+                HasSubstr("\\\\\\  Module=WELL; Layer=     1  Level=1    Routine=INPUT"
+                          "             ///\n"
+                          "<HELP><LAYER>(I)<GIVEN><HEAD><MULTI>(nlayers)<TWELL><SYIELD>(SY)\n"
+                          "<DRAW>(<ON>/<OFF>)<RETURN><RESET><FACTOR>(F)<SBFAR>(R)\n"));
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=WELL; Layer=     1  Level=1    Routine=WELL GIVEN"
+                                  "        ///\n(XW,YW,Q),[RADIUS][[LABEL]]<COMMAND>\n"));
+    EXPECT_THAT(r.text, HasSubstr("Routine=WELL HEAD         ///\n"
+                                  "(XW,YW,HEAD,RADIUS)[[LABEL]]<COMMAND>\n"));
+    EXPECT_THAT(r.text, HasSubstr("Layer=     1  Level=1   Routine=WELL MULTI-AQUIFER///\n"
+                                  "(XW,YW,Q,RADIUS)[[LABEL]]<COMMAND>\n"));
+    EXPECT_THAT(r.text, HasSubstr("Routine=WELL TRANSIENT    ///\n"
+                                  "(XW,YW[[LABEL]] OR </><COMMAND>\n"));
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+}
+
+TEST_F(WellMenu, GivenWellsWithRadiusAndLabel) {
+    const auto r = run({"well", "fact 2", "give", "100 200 5", "10 20 7 0.5 [W1]",
+                        "30 40 8 [a_long_label_over_14]", "50 60 9 X", "return"});
+    ASSERT_EQ(QvWl.ngiven[1], 3);
+    EXPECT_EQ(QvWl.zw[1], ComplexF(100.0f, 200.0f));
+    EXPECT_EQ(QvWl.qw[1], 10.0f);
+    EXPECT_EQ(QvWl.rw[1], 0.3f);
+    EXPECT_EQ(QvWl.rw[2], 0.5f);
+    EXPECT_EQ(QvWl.wllabel[2].view(), "[W1]            ");
+    // A label takes at most 14 characters; the non-numeric word was that label.
+    EXPECT_EQ(QvWl.rw[3], 0.3f);
+    EXPECT_EQ(QvWl.wllabel[3].view(), "[a long label o]");
+    // A plain word where the radius goes is refused.
+    EXPECT_THAT(after(r.text, "50 60 9 X"), HasSubstr(kParameters));
+    EXPECT_TRUE(isTrue(wlgetsync()));
+}
+
+TEST_F(WellMenu, HeadWellNeedsItsRadius) {
+    const auto r = run({"well", "head", "0 0 12", "5 5 12 0.2 [PW1]", "return"});
+    EXPECT_THAT(after(r.text, "0 0 12"), HasSubstr(kParameters));
+    ASSERT_EQ(QvWl.nhead[1], 1);
+    EXPECT_EQ(QvWl.hw[1], 12.0f);
+    EXPECT_EQ(QvWl.rw[1], 0.2f);
+    EXPECT_EQ(QvWl.wllabel[1].view(), "[PW1]           ");
+}
+
+TEST_F(WellMenu, MultiAquiferWellsStayWithinTheLayersInUse) {
+    run({"aquifer", "layer 6", "return"});
+    auto r = run({"well", "laye 5", "mult 3", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++ATTEMPT TO ACCESS LAYER    7 MAXIMUM NUMBER IS    6 ENTRY "
+                                  "VOID+++"));
+    EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
+    // A count below 1 is refused too.
+    r = run({"well", "mult 0", "return"});
+    EXPECT_THAT(after(r.text, "mult 0"), HasSubstr(kParameters));
+    EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
+    r = run({"well", "laye 2", "mult 2", "0 0 500 0.3 [MW]", "return"});
+    EXPECT_EQ(QvWl.nmulti[2], 1);
+    EXPECT_EQ(QvWl.nmpart[3], 1);
+    EXPECT_EQ(QvWl.qmulti[2], 500.0f);
+}
+
+TEST_F(WellMenu, TransientWellsAtANewAndThePreviousPosition) {
+    const auto r = run({"well", "syie 0.15", "fact 2", "twel", "/", "1 0.1 2", "300 400 [T1]",
+                        "100 0.25 5", "/", "200 0.1 10 0.2", "return"});
+    // "/" with no well before it has no position to take: refused.
+    EXPECT_THAT(after(r.text, "1 0.1 2"), HasSubstr(kParameters));
+    ASSERT_EQ(QvWl.ntrans[1], 2);
+    EXPECT_THAT(r.text, HasSubstr("(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"));
+    EXPECT_EQ(QvWl.zw[1], ComplexF(300.0f, 400.0f));
+    EXPECT_EQ(QvWl.qw[1], 200.0f);
+    EXPECT_EQ(QvWl.rw[1], 0.25f);
+    EXPECT_EQ(QvWl.hw[1], 5.0f);
+    EXPECT_EQ(QvWl.sw[1], 0.15);
+    EXPECT_EQ(QvWl.wllabel[1].view(), "[T1]            ");
+    // The second at the first one's position and radius, with its own discharge and start.
+    EXPECT_EQ(QvWl.zw[2], QvWl.zw[1]);
+    EXPECT_EQ(QvWl.rw[2], 0.25f);
+    EXPECT_EQ(QvWl.qw[2], 400.0f);
+    EXPECT_EQ(QvWl.hw[2], 10.0f);
+    EXPECT_EQ(QvWl.sw[2], 0.2);
+}
+
+TEST_F(WellMenu, ALetterLineInASubModeIsACommand) {
+    run({"well", "give", "0 0 1", "head", "1 1 10 0.3", "give", "2 2 3", "return"});
+    EXPECT_EQ(QvWl.ngiven[1], 2);
+    EXPECT_EQ(QvWl.nhead[1], 1);
+}
+
+TEST_F(WellMenu, SuperblockFactorNeedsANumber) {
+    auto r = run({"well", "sbfa 2", "return"});
+    EXPECT_EQ(QvWl.sbfactor, 400.0f);
+    r = run({"well", "sbfa", "sbfa x", "return"});
+    EXPECT_THAT(after(r.text, "sbfa\n"), HasSubstr(kParameters));
+    EXPECT_THAT(after(r.text, "sbfa x"), HasSubstr(kIllegal));
+    EXPECT_EQ(QvWl.sbfactor, 400.0f) << "a refused SBFA keeps the factor";
+    run({"well", "sbfa 3", "return"});
+    EXPECT_EQ(QvWl.sbfactor, 600.0f);
+}
+
+TEST_F(WellMenu, LayerWordMustBeANumber) {
+    run({"aquifer", "layer 3", "return"});
+    auto r = run({"well", "laye 2", "laye abc", "give", "0 0 1", "return"});
+    EXPECT_THAT(after(r.text, "laye abc"), HasSubstr(kIllegal));
+    EXPECT_EQ(QvWl.ngiven[2], 1) << "the refused layer word keeps layer 2";
+    // A typed layer 0 is clamped to 1 with the layer check's message.
+    r = run({"well", "laye 0", "give", "0 0 1", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++LAYER NUMBER MUST BE GREATER THAN 1; IT IS SET TO 1 NOW+++"));
+    EXPECT_EQ(QvWl.ngiven[1], 1);
+    EXPECT_EQ(mngetlayer(), 1);
+}
+
+TEST_F(WellMenu, OptionsAndBadKeywords) {
+    const auto r =
+        run({"well", "draw off", "syie 0.3", "fact 1.5", "comm anything", "xyz", "return"});
+    EXPECT_FALSE(isTrue(QvWl.wldrawon));
+    EXPECT_EQ(QvWl.swdefault, 0.3);
+    EXPECT_EQ(QvWl.wlfactor, 1.5f);
+    EXPECT_THAT(after(r.text, "xyz"), HasSubstr(kIllegal));
+    run({"well", "draw on", "return"});
+    EXPECT_TRUE(isTrue(QvWl.wldrawon));
+}
+
+TEST_F(WellMenu, ResetAsksFirst) {
+    run({"well", "give", "0 0 1", "return"});
+    run({"well", "rese", "no", "return"});
+    EXPECT_EQ(QvWl.nwl, 1);
+    run({"well", "rese", "yes", "return"});
+    EXPECT_EQ(QvWl.nwl, 0);
+}
+
+}  // namespace
+}  // namespace zyfon::test
