@@ -58,7 +58,7 @@ MenuStep Menu::dispatch() const {
 
 void Menu::run() const {
     for (;;) {
-        if (!isTrue(GUIFOLLOWSPATH())) {
+        if (!definition_.keepsParentPath && !isTrue(GUIFOLLOWSPATH())) {
             auto length = static_cast<std::int32_t>(definition_.entryPath.size());
             SETGUIENTRYPATH(definition_.entryPath, length);
         }

@@ -2,7 +2,7 @@
 //
 // A menu is a table of {keyword, handler} plus its texts. Each pass of the loop
 //   1. hands the front end the path that re-enters the menu (SETGUIENTRYPATH), unless the front
-//      end is feeding a path itself;
+//      end is feeding a path itself or the menu keeps its parent's path;
 //   2. runs the menu's per-pass hook, if any;
 //   3. reports the flags the previous line left: the missing-parameters text when LMISSING is
 //      set, otherwise the illegal-command text when LERROR is set (ERROR stream); clears both;
@@ -67,6 +67,7 @@ struct MenuCommand {
 struct MenuDefinition {
     MenuMessages messages{};
     std::string entryPath{};               // e.g. "switch#"; sent with its own length
+    bool keepsParentPath = false;          // a submenu without a path of its own sends none
     std::function<void()> beforePass{};    // optional, before the flags are reported
     std::function<void()> header{};        // writes the header and prompt lines
     std::function<bool()> afterRead{};     // optional; true leaves the menu at once

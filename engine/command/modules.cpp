@@ -11,6 +11,7 @@
 #include "engine/elements/well/well_menu.h"
 #include "engine/model/model_modules.h"
 #include "engine/model/polygon_menu.h"
+#include "engine/output/output_commands.h"
 #include "engine/solver/solve_commands.h"
 
 namespace zyfon {
@@ -24,27 +25,27 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"GIVEN", ModuleInput::Menu, gvinput},
     {"WELL", ModuleInput::Menu, wlinput},
     {"AREA ELEMENT", ModuleInput::Menu, nullptr},
-    {"IO", ModuleInput::Answer, nullptr},
-    {"IO", ModuleInput::Answer, nullptr},
-    {"WINDOW", ModuleInput::None, nullptr},
-    {"GRID", ModuleInput::MenuUnlessWord2, nullptr},
-    {"PLOT", ModuleInput::OneLine, nullptr},
+    {"IO", ModuleInput::Answer, iosavecommand},
+    {"IO", ModuleInput::Answer, ioreadcommand},
+    {"WINDOW", ModuleInput::None, grwindowcommand},
+    {"GRID", ModuleInput::MenuUnlessWord2, grgridcommand},
+    {"PLOT", ModuleInput::OneLine, grplotcommand},
     {"SOLVER", ModuleInput::None, somodulesolve},
     {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
-    {"VIEWPORT", ModuleInput::None, nullptr},
+    {"VIEWPORT", ModuleInput::None, grviewportcommand},
     {"LAYOUT", ModuleInput::OneLine, nullptr},
     {"CHECK", ModuleInput::Menu, nullptr},
     {"REFERENCE", ModuleInput::HandBack, rfmodule},
-    {"TITLE", ModuleInput::None, nullptr},
+    {"TITLE", ModuleInput::None, grtitlecommand},
     {"LINE-SINK", ModuleInput::Menu, lsinput},
-    {"PAGE", ModuleInput::None, nullptr},
-    {"FIPLOT", ModuleInput::Menu, nullptr},
+    {"PAGE", ModuleInput::None, dwpagecommand},
+    {"FIPLOT", ModuleInput::Menu, fiplotcommand},
     {"TRACE", ModuleInput::Menu, nullptr},
-    {"MAP", ModuleInput::Menu, nullptr},
+    {"MAP", ModuleInput::Menu, mapcommand},
     {"LAYER", ModuleInput::None, mnlayermodule},
     {"DOUBLE-ROOT", ModuleInput::Menu, nullptr},
     {"DOUBLET", ModuleInput::Menu, nullptr},
-    {"PLOT SETTINGS", ModuleInput::Menu, nullptr},
+    {"PLOT SETTINGS", ModuleInput::Menu, drawsetcommand},
     {"SECTION", ModuleInput::Menu, nullptr},
     {"COINCIDE", ModuleInput::None, somodulecoincide},
     {"RESET", ModuleInput::None, mnresetmodule},
@@ -57,11 +58,11 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"AQUITARD", ModuleInput::Menu, nullptr},
     {"STRING", ModuleInput::Menu, nullptr},
     {"VARDENS", ModuleInput::Menu, nullptr},
-    {"FIT WINDOW", ModuleInput::None, nullptr},
-    {"GRID SET-UP", ModuleInput::Silent, nullptr},
+    {"FIT WINDOW", ModuleInput::None, grfitcommand},
+    {"GRID SET-UP", ModuleInput::Silent, grsetupcommand},
     {"MODEL SET-UP", ModuleInput::Silent, aqsetupmodule},
     {"STRING SET-UP", ModuleInput::Silent, nullptr},
-    {"FIPLOT STOP", ModuleInput::Silent, nullptr},
+    {"FIPLOT STOP", ModuleInput::Silent, fiplotstopcommand},
 }};
 
 void readLine() {

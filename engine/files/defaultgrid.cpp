@@ -1,0 +1,76 @@
+#include "engine/files/defaultgrid.h"
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/workspace.h"
+#include "engine/files/gridfile.h"
+#include "engine/files/records.h"
+#include "engine/output/contour.h"
+#include "engine/output/drawset.h"
+#include "engine/output/gridcompute.h"
+#include "engine/output/pens.h"
+#include "engine/output/window.h"
+
+namespace zyfon {
+
+namespace {
+
+std::span<float> gridStorage() {
+    return mnworkspace().grid;
+}
+
+void defaultFile(std::int32_t mode) {
+    Match.AFILE.assign(kDefaultGridFile);
+    std::int32_t error = 0;
+    griofile(griovalues, gridStorage(), kGridSide, mode, error, kPrefixSave);
+}
+
+}  // namespace
+
+void mngridsavedefault() {
+    DRAWIN();
+    dwresetpens();
+    defaultFile(kIoWrite);
+}
+
+void mngridreaddefault() {
+    // Without a grid there are no values to bring back (and no file need exist).
+    if (isTrue(lfgrnogrid())) return;
+    defaultFile(kIoRead);
+}
+
+void mngridinitdefault() {
+    if (!isTrue(lfgrnogrid())) {
+        mngridsavedefault();
+        return;
+    }
+    grsetwindow();
+    std::int32_t nxout = 0;
+    grsetup(gridStorage(), nxout, kGridSide);
+    defaultFile(kIoWrite);
+}
+
+void mngridreadfile(const std::int32_t* codes, std::int32_t length) {
+    SetaFileInMatchCmn(codes, length);
+    dwresetpens();
+    grsavewindow();
+    std::int32_t error = 0;
+    griofile(griogrid, gridStorage(), kGridSide, kIoRead, error, kPrefixNone);
+    grrestorewindow();
+}
+
+void mngridwritefile(const std::int32_t* codes, std::int32_t length) {
+    SetaFileInMatchCmn(codes, length);
+    DRAWIN();
+    dwresetpens();
+    std::int32_t error = 0;
+    griofile(griogrid, gridStorage(), kGridSide, kIoWrite, error, kPrefixNone);
+}
+
+void mncontourwork(Logical useDefaults, std::int32_t& count, float& start, float& increment,
+                   float& end, std::int32_t& status, std::int32_t mode) {
+    grcontourgui(gridStorage(), useDefaults, count, start, increment, end, status, mode);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,167 @@
+#include "engine/files/io.h"
+
+#include <string>
+
+#include "engine/bridge/callbacks.h"
+#include "engine/bridge/stubs.h"
+#include "engine/command/files.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
+#include "engine/command/pool.h"
+#include "engine/command/readers.h"
+#include "engine/command/text.h"
+#include "engine/files/defaultgrid.h"
+#include "engine/files/gridfile.h"
+#include "engine/files/records.h"
+#include "engine/output/grid.h"
+#include "engine/output/pens.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::int32_t kFileNameWidth = 32;
+
+enum class Selection { Solution, Grid, Both, Difference, Layout, LayoutAndGrid, None };
+
+Selection selectionOf(char answer) {
+    switch (matchupchar(answer)) {
+        case 'S':
+            return Selection::Solution;
+        case 'G':
+            return Selection::Grid;
+        case 'B':
+            return Selection::Both;
+        case 'D':
+            return Selection::Difference;
+        case 'L':
+            return Selection::Layout;
+        case 'P':
+            return Selection::LayoutAndGrid;
+        default:
+            return Selection::None;
+    }
+}
+
+// The file of the command: its pool unit, closed and given back once.
+class CommandFile {
+  public:
+    ~CommandFile() { close(); }
+
+    bool take(bool write) {
+        std::int32_t error = 0;
+        unit_ = lugetunit(1, error);
+        if (error != 0) {
+            unit_ = 0;
+            return false;
+        }
+        if (write) {
+            lucreatefile(unit_, 1, error, kPrefixSave);
+        } else {
+            luopenold(unit_, 1, error, kPrefixRead);
+        }
+        if (error == 0) return true;
+        // No file was opened: the unit only goes back to the pool.
+        lufreeunit(unit_, 1, error);
+        unit_ = 0;
+        return false;
+    }
+
+    // Closes the file and gives the unit back; the status of the closing (reported when it
+    // failed).
+    std::int32_t close() {
+        if (unit_ == 0) return 0;
+        std::int32_t status = 0;
+        lufreeunit(unit_, 1, status);
+        unit_ = 0;
+        if (status != 0) {
+            luwrite(kErrors,
+                    lunamemessage("+++ERROR " + format::integer(status, 5) + " IN CLOSING FILE ",
+                                  Match.AFILE.view(), kFileNameWidth, ""));
+        }
+        return status;
+    }
+
+    std::int32_t unit() const { return unit_; }
+
+  private:
+    std::int32_t unit_ = 0;
+};
+
+// The grid changed: the default grid file follows it and the front end redraws.
+void gridReplaced(bool clearContours) {
+    mngridsavedefault();
+    if (clearContours && isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+    EGUIGRIDCHANGED();
+}
+
+}  // namespace
+
+void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
+    bool write = mode == kIoWrite;
+    std::int32_t error = 0;
+    CommandFile file;
+    for (;;) {
+        if (error != 0) {
+            luwrite(kErrors, {"+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"});
+            file.close();
+            error = 0;
+        }
+        luwrite(kMessages, {write ? "<SOLUTION><GRID><BOTH><RETURN>"
+                                  : "<SOLUTION><GRID><BOTH><DIFGRID><RETURN>"});
+        char answer = ' ';
+        matchreadfirstchar(answer);
+        if (matchupchar(answer) == 'R') return;
+        Selection selection = selectionOf(answer);
+        if (selection == Selection::None) {
+            luwrite(kErrors, {"+++ ILLEGAL COMMAND IN IO +++"});
+            continue;
+        }
+        if (selection == Selection::Difference && write) {
+            luwrite(kErrors, {"+++DIFGRID ALLOWED ONLY IN READ+++"});
+            return;
+        }
+        bool layout = selection == Selection::Layout || selection == Selection::LayoutAndGrid;
+        if (selection == Selection::Solution || selection == Selection::Both || (layout && write)) {
+            // The solution-file transfer completes these selections.
+            luwrite(kErrors, {layout ? "+++LAYOUT FILES ARE NOT AVAILABLE YET; FILE NAME SKIPPED+++"
+                                     : "+++SOLUTION FILES ARE NOT AVAILABLE YET; FILE NAME "
+                                       "SKIPPED+++"});
+            lulineio(kReadLine, 1);
+            return;
+        }
+        if (!file.take(write)) return;
+        if (layout) {
+            luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
+            file.close();
+            continue;
+        }
+        if (selection == Selection::Difference) {
+            if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+            grdifgrid(values, s, file.unit(), error);
+            file.close();
+            if (error != 0) {
+                luwrite(kErrors, {"SUBTRACTION OF GRIDFILES ABANDONED"});
+                return;
+            }
+            luwrite(kMessages, {"GRIDFILE HAS BEEN SUBTRACTED FROM CURRENT GRID"});
+            gridReplaced(false);
+            return;
+        }
+        griobody(values, s, mode, file.unit(), error);
+        if (error == 0) error = file.close();
+        if (error != 0) continue;
+        if (write) {
+            luwrite(kMessages, {"GRIDFILE HAS BEEN WRITTEN"});
+        } else {
+            luwrite(kMessages, {"GRIDFILE HAS BEEN READ"});
+            gridReplaced(true);
+        }
+        grprinttitle(1);
+        return;
+    }
+}
+
+}  // namespace zyfon

@@ -1,0 +1,335 @@
+#include "engine/output/contour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/bridge/callbacks.h"
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/output/grid.h"
+#include "engine/output/pens.h"
+#include "engine/output/tracer.h"
+
+namespace zyfon {
+
+ContourLevelsRecord ContourLevels;
+
+namespace {
+
+constexpr std::int32_t kDefaultLevels = 10;
+constexpr std::int32_t kConfirmedLevels = 100;
+
+struct PlotState {
+    Logical abandoned = kFalse;         // the last request ended without levels
+    Logical defaultRequested = kFalse;  // a DEFAULT reply since the last prompt
+    std::int32_t requestedCount = kDefaultLevels;
+    Logical reportedDefault = kFalse;  // the last request ended with default levels
+    std::int32_t reportedCount = 0;    // its requested count
+    std::vector<std::int32_t> marks;   // the tracer's marks, sized for each grid
+};
+PlotState plot;
+
+std::string e14(float value) {
+    return format::exponent(value, 14, 6, {'E', 1});
+}
+
+// Integer part toward zero, kept in range.
+std::int32_t truncated(float a) {
+    constexpr float kLimit = 2.0e9f;
+    if (std::isnan(a)) return 0;
+    if (a >= kLimit) return std::numeric_limits<std::int32_t>::max();
+    if (a <= -kLimit) return -std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(a);
+}
+
+// n default levels between ZMIN and ZMAX, increment and start rounded to two significant digits.
+void defaultLevels(std::int32_t n) {
+    float increment = (Grid.ZMAX - Grid.ZMIN) / static_cast<float>(n);
+    float start = Grid.ZMIN + increment / 2.0f;
+    float f = 10.0f;
+    if (increment != 1.0f) {
+        std::int32_t digits = truncated(std::log10(std::fabs(increment)));
+        std::int32_t power = increment > 1.0f ? 1 - digits : 2 - digits;
+        f = static_cast<float>(std::pow(10.0, power));
+    }
+    ContourLevels.CLINC = std::trunc(increment * f) / f;
+    ContourLevels.CLSTART = std::trunc(start * f) / f;
+    ContourLevels.CLEND = Grid.ZMAX;
+}
+
+// Explicit levels: start a, increment b, end c, as many as given (1 to 3).
+void explicitLevels(std::int32_t given, float a, float b, float c) {
+    ContourLevels.CLSTART = a;
+    if (given == 1 || (given >= 3 && b == 0.0f)) {
+        ContourLevels.CLINC = 0.0f;
+        ContourLevels.CLEND = given == 1 ? a : 0.0f;
+    } else if (given == 2) {
+        ContourLevels.CLINC = b;
+        ContourLevels.CLEND = b >= 0.0f ? Grid.ZMAX : Grid.ZMIN;
+    } else {
+        ContourLevels.CLINC = b;
+        ContourLevels.CLEND = c;
+    }
+}
+
+// One step of the level series; false when the increment no longer moves the level.
+bool step(float& level) {
+    float next = level + ContourLevels.CLINC;
+    if (next == level) return false;
+    level = next;
+    return true;
+}
+
+// Moves the start into [ZMIN, ZMAX] by whole increments; true when it moved.
+bool bringIntoRange() {
+    float& start = ContourLevels.CLSTART;
+    bool moved = false;
+    if (ContourLevels.CLINC > 0.0f) {
+        while (start < Grid.ZMIN && step(start)) moved = true;
+    } else if (ContourLevels.CLINC < 0.0f) {
+        while (start > Grid.ZMAX && step(start)) moved = true;
+    }
+    return moved;
+}
+
+std::int32_t levelCount() {
+    if (ContourLevels.CLINC == 0.0f) return 1;
+    float end = ContourLevels.CLEND;
+    if (ContourLevels.CLINC > 0.0f) {
+        end = std::fmin(std::fmax(end, Grid.ZMIN), Grid.ZMAX);
+    } else {
+        end = std::fmax(std::fmin(end, Grid.ZMAX), Grid.ZMIN);
+    }
+    std::int32_t n = truncated((end - ContourLevels.CLSTART) / ContourLevels.CLINC);
+    return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n;
+}
+
+float lastLevel() {
+    return ContourLevels.CLINC >= 0.0f ? std::fmin(Grid.ZMAX, ContourLevels.CLEND)
+                                       : std::fmax(Grid.ZMIN, ContourLevels.CLEND);
+}
+
+void setContourPen() {
+    std::int32_t pen = isTrue(Grid.LPSI) ? 2 : 3;
+    dwlinecolor(pen);
+    dwlinetype(pen);
+}
+
+// Traces the levels from CLSTART to the last one inside one contour line set; CLSTART is left
+// after the last level.
+void traceLevels(std::span<const float> values, float last) {
+    BEGINGUICONTOURS(1);
+    for (;;) {
+        grtracelevel(values, Grid.NX, Grid.NX, Grid.NY, Grid.GX1, Grid.GY1, Grid.DX, Grid.DY,
+                     ContourLevels.CLSTART, plot.marks);
+        if (!step(ContourLevels.CLSTART)) break;
+        float level = ContourLevels.CLSTART;
+        if (!((ContourLevels.CLINC > 0.0f && level <= last) ||
+              (ContourLevels.CLINC < 0.0f && level >= last))) {
+            break;
+        }
+    }
+    ENDGUICONTOURS();
+}
+
+void reportLevels(Logical useDefaults, std::int32_t count, float first, float last) {
+    int defaults = isTrue(useDefaults) ? 1 : 0;
+    int n = count;
+    float increment = ContourLevels.CLINC;
+    ESETGUICONTOURS(&defaults, &n, &first, &increment, &last);
+}
+
+void minMaxLine() {
+    luwrite(kMessages, {"MIN. LEVEL= " + e14(Grid.ZMIN) + " MAX. LEVEL= " + e14(Grid.ZMAX)});
+}
+
+void clearFlags() {
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+}
+
+enum class Reply { Levels, Again, Prompt, Abandoned };
+
+// One reply line of the level request (steps 6 to 8), after it was read and split.
+Reply levelReply() {
+    char first = matchupchar(matchword(1)[0]);
+    if (first == 'L' || first == 'R') {
+        luwrite(kErrors, {"+++ PLOT LEVELS NOT SPECIFIED: ABORTED +++"});
+        return Reply::Abandoned;
+    }
+    if (first == 'C') {
+        CLEARGUICONTOURS();
+        return Reply::Abandoned;
+    }
+    plot.reportedDefault = kFalse;
+    if (first != 'D') {
+        std::int32_t given = std::min(matchnwords(), 3);
+        float a = matchreal(1);
+        float b = given >= 2 ? matchreal(2) : 0.0f;
+        float c = given >= 3 ? matchreal(3) : 0.0f;
+        if (isTrue(Match.LERROR)) return Reply::Again;
+        explicitLevels(given, a, b, c);
+        return Reply::Levels;
+    }
+    plot.defaultRequested = kTrue;
+    if (Grid.ZMAX == Grid.ZMIN) {
+        if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+        return Reply::Abandoned;
+    }
+    std::int32_t n = kDefaultLevels;
+    if (matchhasword(2)) {
+        n = matchint(2);
+        plot.requestedCount = n;
+        if (isTrue(Match.LERROR) || n <= 0) {
+            Match.LERROR = kTrue;
+            return Reply::Again;
+        }
+    } else {
+        plot.requestedCount = kDefaultLevels;
+    }
+    defaultLevels(n);
+    if (n == 1) {
+        luwrite(kMessages, {"PLOTTED A SINGLE LEVEL AT " + e14(ContourLevels.CLSTART)});
+    } else {
+        luwrite(kMessages, {"PLOTTED START LEVEL " + e14(ContourLevels.CLSTART) +
+                            " WITH INCREMENT " + e14(ContourLevels.CLINC)});
+    }
+    plot.reportedDefault = kTrue;
+    plot.reportedCount = plot.requestedCount;
+    return Reply::Levels;
+}
+
+// Steps 9 to 11 with their messages: false when more than 100 levels were not confirmed.
+bool confirmLevels() {
+    if (bringIntoRange()) {
+        luwrite(kMessages, {(ContourLevels.CLINC > 0.0f ? "NOTE: MIN. LEVEL RAISED TO "
+                                                        : "NOTE: MAX. LEVEL LOWERED TO ") +
+                            e14(ContourLevels.CLSTART)});
+    }
+    std::int32_t n = levelCount();
+    if (ContourLevels.CLINC == 0.0f) {
+        luwrite(kMessages, {"PLOTTED A SINGLE LEVEL"});
+    } else if (!(isTrue(plot.defaultRequested) && n == plot.requestedCount)) {
+        if (n >= 2 || n == 0) luwrite(kMessages, {"PLOTTED " + format::integer(n, 6) + " LEVELS"});
+        if (n == 1) luwrite(kMessages, {"PLOTTED A SINGLE LEVEL"});
+    }
+    if (n <= kConfirmedLevels) return true;
+    luwrite(kMessages, {"IF YOU WANT THESE PLOTTED, ENTER YES; OTHERWISE PRESS ENTER"});
+    return isTrue(lfmatchreadyes());
+}
+
+}  // namespace
+
+void grplotinput() {
+    plot.abandoned = kFalse;
+    clearFlags();
+    if (Grid.NX < 1 || Grid.NY < 1) {
+        luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
+        plot.abandoned = kTrue;
+        return;
+    }
+    if (!(Grid.SCALE > 0.0f)) {
+        luwrite(kErrors, {"+++ MISSING WINDOW PARAMETERS IN CONTOUR PLOT +++"});
+        plot.abandoned = kTrue;
+        return;
+    }
+    for (;;) {
+        luwrite(kMessages, {"<D>EFAULT [NUMBER OF LEVELS] <C>LEAR PLOT",
+                            "(MIN LEVEL [INCREMENT {>0}][MAX LEVEL]",
+                            "(MAX LEVEL [DECREMENT {<0}][MIN LEVEL]"});
+        plot.requestedCount = kDefaultLevels;
+        plot.defaultRequested = kFalse;
+        minMaxLine();
+        Reply reply = Reply::Again;
+        while (reply == Reply::Again) {
+            if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) {
+                luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN PLOT +++"});
+                minMaxLine();
+            }
+            clearFlags();
+            lulineio(kReadLine, 1);
+            matchsplit();
+            reply = isTrue(Match.LEMPTY) ? Reply::Prompt : levelReply();
+        }
+        if (reply == Reply::Abandoned) {
+            plot.abandoned = kTrue;
+            return;
+        }
+        if (reply == Reply::Levels && confirmLevels()) break;
+    }
+    SHOWGUICONTOURS(kTrue);
+}
+
+Logical grplotlevels() {
+    grplotinput();
+    return plot.abandoned;
+}
+
+void grcontour(std::span<const float> values) {
+    if (isTrue(plot.abandoned)) return;
+    float last = lastLevel();
+    setContourPen();
+    float first = ContourLevels.CLSTART;
+    if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+    traceLevels(values, last);
+    reportLevels(plot.reportedDefault, plot.reportedCount, first, last);
+    ContourLevels.CLSTART = first;
+    dwsetpen(12);
+}
+
+void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32_t& count,
+                  float& start, float& increment, float& end, std::int32_t& status,
+                  std::int32_t mode) {
+    plot.abandoned = kFalse;
+    status = 0;
+    std::int32_t given = count;
+    if (isTrue(lfgrnogrid())) {
+        count = 0;
+        start = increment = end = 0.0f;
+        status = -1;
+        plot.abandoned = kTrue;
+        return;
+    }
+    if (isTrue(useDefaults)) {
+        if (Grid.ZMAX == Grid.ZMIN) {
+            count = 0;
+            start = increment = end = 0.0f;
+            if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+            plot.abandoned = kTrue;
+            return;
+        }
+        // The dialog always asks for a positive count; any other takes the default count.
+        defaultLevels(count > 0 ? count : kDefaultLevels);
+        start = ContourLevels.CLSTART;
+        increment = count == 1 ? 0.0f : ContourLevels.CLINC;
+    } else {
+        if (mode >= 1 && mode <= 3) explicitLevels(mode, start, increment, end);
+        start = ContourLevels.CLSTART;
+        increment = ContourLevels.CLINC;
+        end = ContourLevels.CLEND;
+    }
+    bringIntoRange();
+    count = levelCount();
+    float last = lastLevel();
+    SHOWGUICONTOURS(kTrue);
+    setContourPen();
+    if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
+    start = ContourLevels.CLSTART;
+    traceLevels(values, last);
+    reportLevels(useDefaults, given, start, last);
+    dwsetpen(12);
+    end = ContourLevels.CLSTART - ContourLevels.CLINC;
+}
+
+void grcontourstartstate() {
+    ContourLevels = ContourLevelsRecord{};
+    plot = PlotState{};
+}
+
+}  // namespace zyfon

@@ -1,0 +1,120 @@
+#include "engine/output/output_commands.h"
+
+#include <array>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/mainmenu.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/command/workspace.h"
+#include "engine/files/io.h"
+#include "engine/files/records.h"
+#include "engine/output/contour.h"
+#include "engine/output/drawset.h"
+#include "engine/output/fiplot.h"
+#include "engine/output/grid.h"
+#include "engine/output/gridcompute.h"
+#include "engine/output/gridmenu.h"
+#include "engine/output/map.h"
+#include "engine/output/pens.h"
+#include "engine/output/window.h"
+
+namespace zyfon {
+
+namespace {
+
+std::span<float> gridStorage(MainContext& context) {
+    return context.workspace != nullptr ? context.workspace->grid : mnworkspace().grid;
+}
+
+// The value functions the main menu hands the GRID module for quantity codes 1 to 9.
+constexpr std::array<GridValueFn, kCallerGridFunctions> kMainGridFunctions{};
+
+MenuStep stay(void (*action)()) {
+    action();
+    return MenuStep::Stay;
+}
+
+}  // namespace
+
+MenuStep grgridcommand(MainContext& context) {
+    grinput(gridStorage(context), context.workInteger, kGridSide, grfunctions(kMainGridFunctions));
+    return MenuStep::Stay;
+}
+
+MenuStep grplotcommand(MainContext& context) {
+    grplotinput();
+    DRAWIN();
+    grcontour(gridStorage(context));
+    dwresetpens();
+    return MenuStep::Stay;
+}
+
+MenuStep grwindowcommand(MainContext&) {
+    return stay(grwindow);
+}
+
+MenuStep grviewportcommand(MainContext&) {
+    return stay(grviewport);
+}
+
+MenuStep grtitlecommand(MainContext& context) {
+    if (context.titleLength > 0) {
+        grsettitle(Match.AFILE.view().substr(0, static_cast<std::size_t>(context.titleLength)));
+    } else {
+        grprinttitle(1);
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep dwpagecommand(MainContext&) {
+    return stay(dwnewpage);
+}
+
+MenuStep fiplotcommand(MainContext&) {
+    return stay(FIPLOT);
+}
+
+MenuStep mapcommand(MainContext&) {
+    return stay(mapinput);
+}
+
+MenuStep drawsetcommand(MainContext&) {
+    return stay(DRAWSET);
+}
+
+MenuStep grfitcommand(MainContext& context) {
+    Logical on = lfmatchon(context.onOffResult, 2);
+    if (isTrue(Match.LERROR)) {
+        // Without ON or OFF the window is taken from the canvas once and shown.
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        FITGUIWINDOW();
+        grprintwindow();
+        return MenuStep::Stay;
+    }
+    grfitwindow(on);
+    return MenuStep::Stay;
+}
+
+MenuStep grsetupcommand(MainContext&) {
+    grsettitle(Match.AFILE.view());
+    grsetkind(1);
+    return MenuStep::Stay;
+}
+
+MenuStep fiplotstopcommand(MainContext&) {
+    return stay(fiplotstop);
+}
+
+MenuStep iosavecommand(MainContext& context) {
+    IO(gridStorage(context), kGridSide, kIoWrite);
+    return MenuStep::Stay;
+}
+
+MenuStep ioreadcommand(MainContext& context) {
+    IO(gridStorage(context), kGridSide, kIoRead);
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon
