@@ -255,7 +255,7 @@ void grplotinput() {
             clearFlags();
             lulineio(kReadLine, 1);
             matchsplit();
-            reply = isTrue(Match.LEMPTY) ? Reply::Prompt : levelReply();
+            reply = matchhasword(1) ? levelReply() : Reply::Prompt;
         }
         if (reply == Reply::Abandoned) {
             plot.abandoned = kTrue;

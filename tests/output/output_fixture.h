@@ -81,8 +81,10 @@ class OutputTest : public ::testing::Test {
         static batch::HeadlessSession engine;
         return engine;
     }
-    // Lines typed at the engine's current menu; the return path then walks it back to MAIN.
+    // Lines typed at the main menu; the return path then walks the engine back to it. (The
+    // console would otherwise re-enter the menu of the previous run first.)
     static batch::RunResult run(std::vector<std::string> lines) {
+        batch::headless().setEntryPath("");
         return session().runLines(std::move(lines));
     }
     // Everything the front end's console showed since the last clear.
