@@ -135,8 +135,7 @@ TEST_F(MainMenuTest, TitleIsReadRawAndCutAt16) {
                 ::testing::IsSupersetOf({"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
                                          "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"}));
     EXPECT_THAT(errors(r),
-                ElementsAre("++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++",
-                            "+++MODULE TITLE IS NOT AVAILABLE+++"));
+                ElementsAre("++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++"));
     EXPECT_EQ(Match.AFILE.view().substr(0, 17), "  A Title, Long  ");
     EXPECT_EQ(mainContext().titleLength, 16);
     lines({"titl", ""});
@@ -215,28 +214,20 @@ TEST_F(MainMenuTest, HelpTakesAPoolUnitForTheListing) {
 }
 
 TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
-    // GRID's lines up to its RETURN are skipped; the lines after it run in the main menu.
-    batch::RunResult r = lines({"grid", "wind 0 0 10 10", "help", "return", "xyz"});
+    // WELL's lines up to its RETURN are skipped; the lines after it run in the main menu.
+    batch::RunResult r = lines({"well", "wind 0 0 10 10", "help", "return", "xyz"});
     EXPECT_THAT(
         errors(r),
-        ElementsAre("+++MODULE GRID IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++", kIllegal));
-    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was GRID's
-    // A command without a menu reports and reads nothing more.
-    r = lines({"wind 0 0 1 1", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE WINDOW IS NOT AVAILABLE+++", kIllegal));
-    // SAVE: the answer and, unless it is R, the file name.
-    r = lines({"save", "s", "model.sol", "xyz", "read", "r", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE IO IS NOT AVAILABLE+++", kIllegal,
-                                       "+++MODULE IO IS NOT AVAILABLE+++", kIllegal));
-    // LAYO waits for one line; GRID with a number computes at once, without its menu.
-    r = lines({"layo", "anything", "xyz", "grid 20", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE LAYOUT IS NOT AVAILABLE+++", kIllegal,
-                                       "+++MODULE GRID IS NOT AVAILABLE+++", kIllegal));
+        ElementsAre("+++MODULE WELL IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++", kIllegal));
+    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was WELL's
+    // LAYO waits for one line.
+    r = lines({"layo", "anything", "xyz"});
+    EXPECT_THAT(errors(r), ElementsAre("+++MODULE LAYOUT IS NOT AVAILABLE+++", kIllegal));
     // A command file that ends inside a module menu unwinds to the main menu.
-    ScratchDir::write("partial.dat", "grid\nwind 0 0 1 1\n");
+    ScratchDir::write("partial.dat", "well\nwind 0 0 1 1\n");
     r = file("partial.dat");
     EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE GRID IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                ElementsAre("+++MODULE WELL IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     r = lines({"xyz"});
     EXPECT_THAT(errors(r), ElementsAre(kIllegal));
 }
