@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -176,14 +179,34 @@ TEST_F(ExportTest, AnArcInfoGridNeedsTwoColumnsAndAGrid) {
     EXPECT_THAT(errorLines(), ::testing::ElementsAre("+++ MISSING GRID PARAMETERS +++"));
 }
 
+// Files may grow to 1000 bytes while it lives: longer writes fail as on a full disk.
+class FileSizeLimit {
+  public:
+    FileSizeLimit() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit small = saved_;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+  private:
+    rlimit saved_{};
+};
+
 TEST_F(ExportTest, AFailedWriteIsReported) {
     compute(0, 0, 100, 60, 10);
-    ASSERT_EQ(unitio::open(kUnit, "/dev/full", unitio::Status::Old, unitio::Form::Formatted),
-              unitio::kOk);
-    EXPECT_NE(grwritesurfer(storage(), Grid.NX, kUnit), 0);
-    EXPECT_NE(grwritearcinfo(storage(), Grid.NX, kUnit), 0);
-    EXPECT_NE(grwriteascii(storage(), Grid.NX, kUnit), 0);
-    unitio::close(kUnit);
+    FileSizeLimit limit;
+    for (auto writer : {grwritesurfer, grwritearcinfo, grwriteascii}) {
+        ASSERT_EQ(unitio::open(kUnit, "big.txt", unitio::Status::Unknown, unitio::Form::Formatted),
+                  unitio::kOk);
+        EXPECT_NE(writer(storage(), Grid.NX, kUnit), 0);
+        unitio::close(kUnit);
+        EXPECT_LE(std::filesystem::file_size("big.txt"), 1000u);
+    }
+    auto result = run({"grid", "swri", "grid", "big.grd", "retu", "retu"});
+    EXPECT_THAT(result.text, HasSubstr("+++ERROR     5 IN WRITING FILE big.grd"));
 }
 
 }  // namespace
