@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "engine/check/check_menu.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
@@ -34,7 +35,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
     {"VIEWPORT", ModuleInput::None, grviewportcommand},
     {"LAYOUT", ModuleInput::OneLine, nullptr},
-    {"CHECK", ModuleInput::Menu, nullptr},
+    {"CHECK", ModuleInput::Menu, mncheckmodule},
     {"REFERENCE", ModuleInput::HandBack, rfmodule},
     {"TITLE", ModuleInput::None, grtitlecommand},
     {"LINE-SINK", ModuleInput::Menu, lsinput},
@@ -114,19 +115,23 @@ const Module& moduleOf(ModuleId id) {
 MenuStep runModule(ModuleId id, MainContext& context) {
     const Module& module = moduleOf(id);
     if (module.entry != nullptr) return module.entry(context);
-    if (module.input == ModuleInput::Silent) return MenuStep::Stay;
+    return moduleNotAvailable(module.name, module.input);
+}
+
+MenuStep moduleNotAvailable(std::string_view name, ModuleInput input) {
+    if (input == ModuleInput::Silent) return MenuStep::Stay;
 
     bool word2 = matchhasword(2);
-    bool menu = module.input == ModuleInput::Menu || module.input == ModuleInput::HandBack ||
-                (module.input == ModuleInput::MenuUnlessWord2 && !word2);
-    std::string message = "+++MODULE " + std::string(module.name) + " IS NOT AVAILABLE";
+    bool menu = input == ModuleInput::Menu || input == ModuleInput::HandBack ||
+                (input == ModuleInput::MenuUnlessWord2 && !word2);
+    std::string message = "+++MODULE " + std::string(name) + " IS NOT AVAILABLE";
     message += menu ? "; INPUT SKIPPED TO RETURN+++" : "+++";
     luwrite(kErrors, {message});
     // The command's own flags are not the module's to report.
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
 
-    switch (module.input) {
+    switch (input) {
         case ModuleInput::OneLine:
             readLine();
             break;

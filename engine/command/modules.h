@@ -96,4 +96,9 @@ MenuStep runModule(ModuleId id, MainContext& context);
 // The module's row.
 const Module& moduleOf(ModuleId id);
 
+// Stands in for a module that is not built, as runModule() does for an empty entry: the
+// not-available message naming the module, then the module's input lines passed over. Menus of
+// other subsystems use it for their own submenus that are not built yet.
+MenuStep moduleNotAvailable(std::string_view name, ModuleInput input);
+
 }  // namespace zyfon

@@ -18,4 +18,13 @@ double vqheadfromphi(int layer, double x, double y, double z, double phi, double
 double vqphifromhead(int layer, double x, double y, double z, double head, double k,
                      double thickness, double base);
 
+// The layer's reference density.
+double vqrefdensity(int layer);
+// Fluid density at the 3-D point: the reference density while density is off.
+double vqdensity(int layer, double x, double y, double z);
+// Specific discharge at the 3-D point: the layer's discharge over its thickness, and the vertical
+// component interpolated over the thickness between the leakages through its top and its bottom.
+// A negative layer number gives zeros.
+void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
+
 }  // namespace zyfon

@@ -288,6 +288,10 @@ double mnfixedhead(int layer, int boundary, Complex z) {
     return boundaryValue(&BoundaryHooks::fixedHead, layer, boundary, z);
 }
 
+double mnmresistance(int layer, int boundary, Complex z) {
+    return multiBoundaryValue(&BoundaryHooks::multiResistivity, layer, boundary, z);
+}
+
 float mnrresistancesp(int layer, int boundary, ComplexF z, float value) {
     return boundaryValueSp(&BoundaryHooks::resistivitySp, layer, boundary, z, value);
 }
@@ -400,8 +404,7 @@ float mngridfhead(ComplexF p) {
 }
 
 float mngridmres(ComplexF p) {
-    return static_cast<float>(multiBoundaryValue(&BoundaryHooks::multiResistivity, mngetlayer(),
-                                                 mnleaklayer(), Complex(p)));
+    return static_cast<float>(mnmresistance(mngetlayer(), mnleaklayer(), Complex(p)));
 }
 
 float mngridmfhead(ComplexF p) {

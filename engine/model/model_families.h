@@ -2,6 +2,7 @@
 // superblocks.
 #pragma once
 
+#include "engine/check/reference_check.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/inhomogeneity.h"
 #include "engine/model/polygon_store.h"
@@ -87,7 +88,7 @@ inline constexpr FamilyEntry kReferenceFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = kNoFileHooks,
-    .check = kNoCheckHooks,
+    .check = {.control = [](int) { rfcheckcontrol(); }, .summary = kNoHook},
     .boundary = kNoBoundaryHooks,
 };
 

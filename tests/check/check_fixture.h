@@ -1,0 +1,225 @@
+// Shared set-up of the CHECK tests: an engine with the headless front end, a fresh model and a
+// fresh CHECK record before every test, and a closed-form flow field that the tests put in the
+// family registry in place of the built families.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/headless.h"
+#include "batch/session.h"
+#include "engine/check/check_state.h"
+#include "engine/elements/given/given_record.h"
+#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/well/well_exchange.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/model_families.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/reference.h"
+#include "engine/model/registry.h"
+
+namespace zyfon::test {
+
+// Uniform flow Q0 in the +x direction and a well of discharge Q (extraction positive) at zw, in
+// layer 1 only:
+//   Omega = -Q0 z + Q/(2 pi) ln(z - zw),   W = -dOmega/dz = Q0 - Q/(2 pi (z - zw)).
+struct ClosedForm {
+    double q0 = 1.0;
+    double q = 100.0;
+    Complex zw{0.0, 0.0};
+
+    Complex omega(Complex z) const {
+        return -q0 * z + q / (2.0 * std::numbers::pi) * std::log(z - zw);
+    }
+    Complex w(Complex z) const { return q0 - q / (2.0 * std::numbers::pi * (z - zw)); }
+};
+
+inline ClosedForm closedForm;
+
+// The field as a family's per-layer hooks.
+inline constexpr FamilyEntry kClosedFormFamily{
+    .id = FamilyId::kWell,
+    .code = "wl",
+    .point = {.potentialLayer =
+                  [](int layer, Complex z) { return layer == 1 ? closedForm.omega(z) : Complex(); },
+              .dischargeLayer = [](int layer,
+                                   Complex z) { return layer == 1 ? closedForm.w(z) : Complex(); },
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = kNoHook,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+// Recognisable values at layer boundaries: the leakage through boundary b is b / 2, and the
+// resistances of layer L at boundary b are 100 L + b (resistance), 200 L + b (leaky resistance)
+// and 300 L + b (multi-resistance).
+inline constexpr FamilyEntry kLeakageFamily{
+    .id = FamilyId::kGiven,
+    .code = "gv",
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = [](int, int boundary, ComplexF, float) { return 0.5f * boundary; },
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = kNoHook,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kResistanceFamily{
+    .id = FamilyId::kAquitard,
+    .code = "at",
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = kNoHook,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = kNoCheckHooks,
+    .boundary = {.resistivity = kNoHook,
+                 .resistivitySp = [](int layer, int boundary, ComplexF,
+                                     float) { return 100.0f * layer + boundary; },
+                 .leakyResistivity = kNoHook,
+                 .leakyResistivitySp = [](int layer, int boundary, ComplexF,
+                                          float) { return 200.0f * layer + boundary; },
+                 .fixedHead = kNoHook,
+                 .fixedHeadSp = kNoHook,
+                 .multiResistivity = [](int layer, int boundary, Complex,
+                                        float) { return 300.0 * layer + boundary; },
+                 .multiHead = kNoHook,
+                 .porosity = kNoHook},
+};
+
+// The closed-form field with the aquifer, the reference constants and the boundary values.
+inline FamilyTable closedFormTable() {
+    FamilyTable table{};
+    table[familyIndex(FamilyId::kAquifer)] = &kAquiferFamily;
+    table[familyIndex(FamilyId::kReference)] = &kReferenceFamily;
+    table[familyIndex(FamilyId::kWell)] = &kClosedFormFamily;
+    table[familyIndex(FamilyId::kGiven)] = &kLeakageFamily;
+    table[familyIndex(FamilyId::kAquitard)] = &kResistanceFamily;
+    return table;
+}
+
+// The numbers of a report line, in order (words that are no number are skipped).
+inline std::vector<double> numbersOf(const std::string& line) {
+    std::vector<double> values;
+    std::istringstream in(line);
+    std::string word;
+    while (in >> word) {
+        for (char& c : word) {
+            if (c == 'D') c = 'E';
+        }
+        try {
+            std::size_t used = 0;
+            const double v = std::stod(word, &used);
+            if (used == word.size()) values.push_back(v);
+        } catch (const std::exception&) {
+        }
+    }
+    return values;
+}
+
+// The value printed in an E13.5 field is the exact value rounded to six digits.
+inline void expectPrinted(double printed, double exact) {
+    EXPECT_NEAR(printed, exact, 5.01e-6 * std::abs(exact) + 1e-30)
+        << "printed " << printed << ", exact " << exact;
+}
+
+class CheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        session();
+        batch::headless().setFatalStopThrows(true);
+        resetModel();
+        batch::headless().clearTranscript();
+    }
+    void TearDown() override { resetModel(); }
+
+    static void resetModel() {
+        mnresetall();
+        QvAq.solve = kTrue;
+        bnreset();
+        gvreset();
+        wlreset();
+        lsreset();
+        QvMn = QvMnRecord{};
+        QvMnTm = QvMnTmRecord{};
+        QvCk = QvCkRecord{};
+        closedForm = ClosedForm{};
+    }
+
+    static batch::HeadlessSession& session() {
+        static batch::HeadlessSession engine({.helpDirectory = ZYFON_SOURCE_DIR "/help"});
+        return engine;
+    }
+    // Lines typed at the main menu (the front end forgets the menu it was last in); the return
+    // path walks the engine back there.
+    static batch::RunResult run(std::vector<std::string> lines) {
+        batch::headless().setEntryPath("");
+        return session().runLines(std::move(lines));
+    }
+    // Lines typed in the CHECK menu.
+    static batch::RunResult check(std::vector<std::string> lines) {
+        lines.insert(lines.begin(), "check");
+        return run(std::move(lines));
+    }
+
+    // The line after the given one (the result of a command is printed right after it).
+    static std::string lineAfter(const batch::RunResult& r, const std::string& line, int n = 1) {
+        for (std::size_t i = 0; i < r.lines.size(); ++i) {
+            if (r.lines[i].text == line && i + static_cast<std::size_t>(n) < r.lines.size()) {
+                return r.lines[i + static_cast<std::size_t>(n)].text;
+            }
+        }
+        ADD_FAILURE() << "no line \"" << line << "\" with " << n << " after it";
+        return {};
+    }
+    static std::vector<std::string> errors(const batch::RunResult& r) {
+        return r.linesOf(batch::Channel::Error);
+    }
+
+    // One confined layer k = 10, H = 10, base 0; its reference constant is set directly.
+    static void confinedLayer(float constant) {
+        aqputlayer(1, 0.0, 10.0, 10.0, 0.3, kTrue);
+        rfput(1, 20.0, {1000.0, 0.0}, kTrue);
+        QvRf.constant[1] = constant;
+    }
+    // Head of the confined layer for a discharge potential: Phi = k H h - k H^2 / 2.
+    static double confinedHead(double phi) { return (phi + 500.0) / 100.0; }
+};
+
+}  // namespace zyfon::test

@@ -1,0 +1,214 @@
+// The CHECK menu: its header, keywords, check layer and side, and the messages of bad lines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/check/check_menu.h"
+#include "tests/check/check_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::AllOf;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using CheckMenu = CheckTest;
+
+std::string headerLine(int layer, const std::string& side) {
+    return "\\\\\\  Module=CHECK; Layer    " + std::to_string(layer) + "," + side +
+           " Level=1  Routine=INPUT             ///";
+}
+
+TEST_F(CheckMenu, EntryShowsTheHeaderAndItsSyntaxLines) {
+    const auto r = check({});
+    EXPECT_THAT(r.text,
+                HasSubstr("check\n" + headerLine(1, "Top") +
+                          "\n<SUMMARY><AQUIFER><ATARD><GIVEN><REFERENCE><WELL><VAREL><AREL><DROOT>"
+                          "<STRING>\n"
+                          "<SD/CUREL><POLYGON><WAREL><LINESINK><DOUBLET><LAYER>(N)<HEAD>(X,Y)"
+                          "[MEAS.HEAD]\n"
+                          "<VDENS><LOWERBOUNDARY>(X,Y)<CONTROL><OMEGA>(X,Y)<LEAKAGE>(X,Y)"
+                          "[MEAS.LEAKAGE])\n"
+                          "<FWHEAD>(X,Y,Z)[MEAS]<DISCHARGE(X,Y)[DELTA]<RETURN><PERM>(X,Y)"
+                          "<THICKNESS>(X,Y)\n"
+                          "<TOP><BOTTOM><BASE>(X,Y)<NDISCHARGE>(X1,Y1,X2,Y2)[EPS][NMAX]<TRACE>"
+                          "<HELP>\n"
+                          "<RRESISTANCE>(X,Y)[MEASURED]<LRESISTANCE>(X,Y)[MEASURED]<DENSITY>"
+                          "(X,Y,Z)\n"
+                          "<SDISCHARGE>(X,Y,Z)<TIME><TSTEP>\n"));
+    // The title every run starts with names no project.
+    EXPECT_THAT(r.text, Not(HasSubstr("Project:")));
+    EXPECT_THAT(errors(r), IsEmpty());
+}
+
+TEST_F(CheckMenu, TheCheckLayerIsTheActiveLayerOnEveryEntry) {
+    run({"layer 3", "yes"});
+    EXPECT_THAT(check({}).text, HasSubstr(headerLine(3, "Top")));
+    const auto r = check({"layer 2", "return", "check"});
+    EXPECT_THAT(r.text, HasSubstr(headerLine(2, "Top")));
+    EXPECT_THAT(r.text, HasSubstr("check\n" + headerLine(3, "Top")));
+    EXPECT_EQ(mngetlayer(), 3) << "the check layer is not the model's";
+    EXPECT_EQ(aqnlayers(), 3);
+}
+
+TEST_F(CheckMenu, TheSideIsKeptForTheWholeRun) {
+    EXPECT_THAT(check({"bottom"}).text, HasSubstr(headerLine(1, "Bot")));
+    const auto r = check({});
+    EXPECT_THAT(r.text, HasSubstr(headerLine(1, "Bot")));
+    EXPECT_THAT(check({"to"}).text, HasSubstr(headerLine(1, "Top")));
+}
+
+// Words match the keywords in the order of the three lists.
+struct Abbreviation {
+    const char* line;
+    const char* shows;
+};
+
+class CheckMenuWords : public CheckTest, public ::testing::WithParamInterface<Abbreviation> {};
+
+TEST_P(CheckMenuWords, FirstKeywordInListOrderWins) {
+    const auto r = check({GetParam().line});
+    EXPECT_THAT(r.text, HasSubstr(GetParam().shows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keywords, CheckMenuWords,
+    ::testing::Values(
+        Abbreviation{"t", "+++MODULE TRACE CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"},
+        Abbreviation{"to", ",Top Level=1"}, Abbreviation{"b", ",Bot Level=1"},
+        Abbreviation{"ba 1 2", "X,Y,BASE ELEV. "},
+        Abbreviation{"he", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"},
+        Abbreviation{"hel", "\nCHECK\n"}, Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
+        Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
+        Abbreviation{"TSTEP", "TIME STEP IS           0"},
+        Abbreviation{"sdat", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
+        Abbreviation{"cure", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
+        Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
+        Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
+
+TEST_F(CheckMenu, ReturnLeavesForTheMainMenu) {
+    const auto r = run({"check", "ret", "omega 1 1"});
+    EXPECT_THAT(r.text, HasSubstr("ret\n\\\\\\ Main Menu"));
+    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN MAIN+++"));
+}
+
+TEST_F(CheckMenu, LayerIsClampedWithoutChangingTheModel) {
+    auto r = check({"layer 9"});
+    EXPECT_THAT(errors(r), ElementsAre("+++layer number must be less than   6; it is set to   6 "
+                                       "now+++"));
+    EXPECT_THAT(r.text, HasSubstr(headerLine(6, "Top")));
+    EXPECT_EQ(aqnlayers(), 1);
+
+    r = check({"layer 4", "layer"});
+    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"));
+    EXPECT_THAT(r.text, HasSubstr("layer\n+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++\n" +
+                                  headerLine(4, "Top")));
+
+    r = check({"layer 4", "layer x"});
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++layer number must be greater than 1; it is set to 1now+++",
+                            "+++ILLEGAL COMMAND IN CHECK+++"));
+    EXPECT_THAT(r.text, HasSubstr("+++ILLEGAL COMMAND IN CHECK+++\n" + headerLine(1, "Top")));
+}
+
+TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
+    const auto r = check({"nonsense", "", "* a comment", "omega 1", "omega x 1", "time"});
+    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN CHECK+++",
+                                       "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++",
+                                       "+++ILLEGAL COMMAND IN CHECK+++"));
+    EXPECT_THAT(r.text, Not(HasSubstr("POT")));
+}
+
+TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
+    const auto r =
+        check({"arel", "range 1 4", "disc", "return", "tstep", "droo", "return", "atar", "return",
+               "vden", "return", "stri", "return", "doub", "return", "ware", "return"});
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++MODULE AREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE AQUITARD-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE STRING-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE DBCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE WELL AREA-ELEMENT CHECK IS NOT AVAILABLE; INPUT SKIPPED TO "
+                            "RETURN+++"));
+    EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));
+}
+
+TEST_F(CheckMenu, HelpListsTheModuleHelpFile) {
+    const auto r = check({"help"});
+    EXPECT_THAT(r.text, HasSubstr("help\nCHECK\n"));
+    EXPECT_THAT(errors(r), IsEmpty());
+}
+
+// CONTROL and SUMMARY run the families' reports in the registry's orders, every layer each.
+std::vector<std::string> calls;
+
+template <FamilyId Id>
+constexpr FamilyEntry reportingFamily() {
+    return {
+        .id = Id,
+        .code = "xx",
+        .point = kNoPointHooks,
+        .boxes = kNoBoxHooks,
+        .model = {.draw = kNoHook,
+                  .reset = kNoHook,
+                  .setSync = kNoHook,
+                  .zeroStrengths = kNoHook,
+                  .traceElements = kNoHook},
+        .equations = kNoEquationHooks,
+        .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+        .check = {.control =
+                      [](int mode) {
+                          calls.push_back("control " + std::to_string(familyIndex(Id)) + " mode " +
+                                          std::to_string(mode));
+                      },
+                  .summary = [] { calls.push_back("summary " + std::to_string(familyIndex(Id))); }},
+        .boundary = kNoBoundaryHooks};
+}
+
+template <std::size_t... I>
+constexpr std::array<FamilyEntry, kFamilyCount> reportingFamilies(std::index_sequence<I...>) {
+    return {reportingFamily<static_cast<FamilyId>(I)>()...};
+}
+constexpr auto kReporting = reportingFamilies(std::make_index_sequence<kFamilyCount>());
+
+template <std::size_t N>
+std::vector<std::string> expected(const std::array<FamilyId, N>& order, const std::string& what,
+                                  const std::string& tail) {
+    std::vector<std::string> lines;
+    for (FamilyId id : order) lines.push_back(what + std::to_string(familyIndex(id)) + tail);
+    return lines;
+}
+
+TEST_F(CheckMenu, ControlAndSummaryWalkTheRegistryOrders) {
+    FamilyTable table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = &kReporting[i];
+    ScopedFamilyTable scope(table);
+    calls.clear();
+    check({"layer 2", "control"});
+    EXPECT_EQ(calls, expected(orders::kCheckControl, "control ", " mode 0"));
+    calls.clear();
+    check({"summ", "summary"});
+    std::vector<std::string> twice = expected(orders::kCheckSummary, "summary ", "");
+    const std::size_t once = twice.size();
+    for (std::size_t i = 0; i < once; ++i) twice.push_back(twice[i]);
+    EXPECT_EQ(calls, twice);
+}
+
+TEST_F(CheckMenu, ControlOfAModelWithoutElementsIsTheReferenceReport) {
+    const auto r = check({"control"});
+    EXPECT_THAT(r.text, HasSubstr("control\nREFERENCE CONTROL:\n"
+                                  "LAYER       X           Y         CALC.HEAD    MEAS.HEAD\n"
+                                  "   1  "));
+    EXPECT_THAT(errors(r), IsEmpty());
+}
+
+}  // namespace
+}  // namespace zyfon::test
