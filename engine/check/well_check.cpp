@@ -70,7 +70,7 @@ int wellAt(int kind, int layer, int i) {
 }
 
 std::string label(int slot) {
-    return std::string(labelText(QvWl.wllabel[slot]));
+    return std::string(QvWl.wllabel[slot].view());
 }
 
 // Discharges as entered: stored ones carry the discharge factor.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/check/check_menu.h"
+#include "engine/elements/well/well_record.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -208,6 +209,32 @@ TEST_F(CheckMenu, ControlOfAModelWithoutElementsIsTheReferenceReport) {
                                   "LAYER       X           Y         CALC.HEAD    MEAS.HEAD\n"
                                   "   1  "));
     EXPECT_THAT(errors(r), IsEmpty());
+}
+
+TEST_F(CheckMenu, SummaryOfTheBuiltFamiliesInTheirOrder) {
+    const auto r = check({"summ"});
+    EXPECT_THAT(r.text, HasSubstr("summ\nGIVEN SUMMARY\n"
+                                  "UNIFORM FLOW ADDED IN AQUIFER     1      :  NO\n"
+                                  "RAINFALL ADDED                           :  NO\n"
+                                  "TOTAL NUMBER OF CIRCULAR PONDS           :   0\n"
+                                  "MAXIMUM NUMBER OF CIRCULAR PONDS         :  20\n"
+                                  "MAXIMUM NUMBER OF WELLS              :  1500\n"
+                                  "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n"));
+}
+
+TEST_F(CheckMenu, ControlOfTheBuiltFamiliesCoversEveryLayer) {
+    aqputlayer(2, -20.0, 10.0, 10.0, 0.3, kTrue);
+    WellInput well;
+    well.kind = WellKind::kHead;
+    well.layer = 2;
+    well.value = 12.0f;
+    wlstore(well);
+    const auto r = check({"layer 2", "control"});
+    EXPECT_THAT(r.text, HasSubstr("control\nREFERENCE CONTROL:\n"));
+    EXPECT_THAT(r.text, HasSubstr("\nCONTROL: WELL - LAYER NUMBER    1\n"
+                                  "CONTROL: WELL - LAYER NUMBER    2\n"
+                                  "WELL NR, CONTROL POINT,LABEL       1  3.00000E-01  0.00000E+00\n"
+                                  "COMPUTED HEAD,SPECIFIED HEAD,|ER|"));
 }
 
 }  // namespace

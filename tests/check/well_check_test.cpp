@@ -31,7 +31,7 @@ class WellCheck : public CheckTest {
         input.radius = 0.25f;
         input.value = value;
         input.startTime = startTime;
-        const WellStoreResult stored = wlstore(input, makeLabel(label));
+        const WellStoreResult stored = wlstore(input, LabelText(label));
         EXPECT_EQ(stored.status, WellStoreStatus::kStored);
         return stored.slot;
     }

@@ -1,6 +1,7 @@
 // Registry entry of the given flow: uniform flow, rain and ponds.
 #pragma once
 
+#include "engine/check/given_check.h"
 #include "engine/elements/given/given_influence.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/registry.h"
@@ -26,7 +27,7 @@ inline constexpr FamilyEntry kGivenFamily{
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = kNoHook, .summary = gvchecksummary},
     .boundary = kNoBoundaryHooks,
 };
 

@@ -1,6 +1,7 @@
 // Registry entry of the wells.
 #pragma once
 
+#include "engine/check/well_check.h"
 #include "engine/elements/well/well_boxes.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_influence.h"
@@ -28,7 +29,7 @@ inline constexpr FamilyEntry kWellFamily{
               .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; }},
     .equations = kNoEquationHooks,
     .files = {.layout = wllayout, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = wlcheckcontrol, .summary = wlchecksummary},
     .boundary = kNoBoundaryHooks,
 };
 
