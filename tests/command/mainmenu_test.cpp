@@ -214,20 +214,20 @@ TEST_F(MainMenuTest, HelpTakesAPoolUnitForTheListing) {
 }
 
 TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
-    // CHECK's lines up to its RETURN are skipped; the lines after it run in the main menu.
-    batch::RunResult r = lines({"chec", "wind 0 0 10 10", "help", "return", "xyz"});
-    EXPECT_THAT(
-        errors(r),
-        ElementsAre("+++MODULE CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++", kIllegal));
-    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was CHECK's
+    // AREL's lines up to its RETURN are skipped; the lines after it run in the main menu.
+    batch::RunResult r = lines({"arel", "wind 0 0 10 10", "help", "return", "xyz"});
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++MODULE AREA ELEMENT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            kIllegal));
+    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was AREL's
     // LAYO waits for one line.
     r = lines({"layo", "anything", "xyz"});
     EXPECT_THAT(errors(r), ElementsAre("+++MODULE LAYOUT IS NOT AVAILABLE+++", kIllegal));
     // A command file that ends inside a module menu unwinds to the main menu.
-    ScratchDir::write("partial.dat", "chec\nwind 0 0 1 1\n");
+    ScratchDir::write("partial.dat", "arel\nwind 0 0 1 1\n");
     r = file("partial.dat");
     EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                ElementsAre("+++MODULE AREA ELEMENT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     r = lines({"xyz"});
     EXPECT_THAT(errors(r), ElementsAre(kIllegal));
 }
