@@ -22,6 +22,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
+#include "engine/output/grid.h"
 
 namespace zyfon {
 
@@ -36,11 +37,10 @@ constexpr std::string_view kUnnamed = "UNNAMED";
 // The level at which the CHECK menu runs the polygon check.
 constexpr int kPolygonCheckLevel = 2;
 
-// The project title of the grid.
-// FIXME(output): the grid's title (grgettitle) once the plot layer exists. Until then no command
-// can set it, and it keeps the value every run starts with.
 FixedText<kTitleLength> projectTitle() {
-    return FixedText<kTitleLength>(kUnnamed);
+    FixedText<kTitleLength> title;
+    grgettitle(title.span());
+    return title;
 }
 
 // A family check menu that is not built: its input up to RETURN is passed over.

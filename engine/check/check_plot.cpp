@@ -1,20 +1,24 @@
 #include "engine/check/check_plot.h"
 
-#include "engine/command/modules.h"
+#include "engine/command/linegate.h"
+#include "engine/output/drawset.h"
+#include "engine/output/pens.h"
 
 namespace zyfon {
 
-// FIXME(output): open the plot (DRAWIN), draw with the family's draw hook, read the go-ahead
-// line and reset the pens (dwresetpens), or start a page (dwnewpage), once the plot layer
-// exists. Until then these commands answer as the main menu's LAYOUT and PAGE do, and the
-// go-ahead line a drawing would wait for is passed over.
-MenuStep checklayout(FamilyId, int, bool anyElement) {
+MenuStep checklayout(FamilyId id, int layer, bool anyElement) {
     if (!anyElement) return checkpage();
-    return moduleNotAvailable("LAYOUT", ModuleInput::OneLine);
+    DRAWIN();
+    const FamilyEntry* entry = family(id);
+    if (entry != nullptr && entry->model.draw.present()) entry->model.draw(layer);
+    lureadline();
+    dwresetpens();
+    return MenuStep::Stay;
 }
 
 MenuStep checkpage() {
-    return moduleNotAvailable("PAGE", ModuleInput::None);
+    dwnewpage();
+    return MenuStep::Stay;
 }
 
 }  // namespace zyfon

@@ -7,6 +7,7 @@
 
 #include "engine/check/check_menu.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/output/grid.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -235,6 +236,22 @@ TEST_F(CheckMenu, ControlOfTheBuiltFamiliesCoversEveryLayer) {
                                   "CONTROL: WELL - LAYER NUMBER    2\n"
                                   "WELL NR, CONTROL POINT,LABEL       1  3.00000E-01  0.00000E+00\n"
                                   "COMPUTED HEAD,SPECIFIED HEAD,|ER|"));
+}
+
+TEST_F(CheckMenu, TheProjectIsNamedOnEveryEntry) {
+    auto r = run({"titl", "Polder East", "check", "return", "check"});
+    // Empty lines come out as one blank, as the line gate writes them.
+    const std::string named = "\n \n \nProject: Polder East\n \n \n" + headerLine(1, "Top");
+    EXPECT_THAT(r.text, HasSubstr("check" + named));
+    EXPECT_THAT(r.text,
+                HasSubstr("return\n\\\\\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for "
+                          "Command Summary///\ncheck" +
+                          named));
+    // Only the first seven characters are compared with UNNAMED.
+    r = run({"titl", "UNNAMED2", "check"});
+    EXPECT_THAT(r.text, Not(HasSubstr("Project:")));
+    grsettitle("");
+    EXPECT_THAT(check({}).text, HasSubstr("check\n \n \nProject:\n \n \n\\\\\\"));
 }
 
 }  // namespace

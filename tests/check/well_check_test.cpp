@@ -236,5 +236,16 @@ TEST_F(WellCheck, NoWellsNoControlAndAShortSummary) {
               "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n");
 }
 
+TEST_F(WellCheck, LayoutWaitsForTheGoAheadOnlyWithWells) {
+    batch::headless().drawLog().clear();
+    auto r = check({"well", "layo", "summ", "page"});
+    EXPECT_THAT(r.text, HasSubstr("summ\nMAXIMUM NUMBER OF WELLS")) << "a new page only";
+    EXPECT_FALSE(batch::headless().drawLog().calls().empty());
+    givenWells(1);
+    r = check({"well", "layo", "summ", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("MAXIMUM NUMBER OF WELLS"))) << "SUMM was the go-ahead";
+    EXPECT_THAT(errors(r), IsEmpty());
+}
+
 }  // namespace
 }  // namespace zyfon::test
