@@ -204,6 +204,27 @@ TEST_F(SuperblockCheck, BoxesOfALaidOutWindow) {
     EXPECT_THAT(lineAfter(r, "box"), "X=   5.00000E+02 Y=   5.00000E+00 BOX NUMBER=      9");
 }
 
+TEST_F(SuperblockCheck, AKeptRangeListsOnlyTheBoxesThereAre) {
+    QvSb.x1 = 0.0f;
+    QvSb.y1 = 0.0f;
+    QvSb.x2 = 40.0f;
+    QvSb.y2 = 20.0f;
+    QvSb.nx = 4;
+    int status = 0;
+    sblayout(status);
+    check({"supe", "rang 2 9"});
+    // Fewer boxes now: one box and the outside pseudo-box.
+    QvSb.x2 = 10.0f;
+    QvSb.y2 = 10.0f;
+    QvSb.nx = 1;
+    sblayout(status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(sboutside(), 2);
+    const auto r = check({"supe", "cent"});
+    EXPECT_THAT(lineAfter(r, "cent"), HasSubstr("BOX NUMBER:    2 CENTER COORDINATES: "));
+    EXPECT_THAT(lineAfter(r, "cent", 2), HasSubstr("\\\\\\  Module=CHECK"));
+}
+
 // --- Polygons -----------------------------------------------------------------------------------
 
 using PolygonCheck = CheckTest;
