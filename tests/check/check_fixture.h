@@ -153,9 +153,11 @@ inline std::vector<double> numbersOf(const std::string& line) {
     return values;
 }
 
-// The value printed in an E13.5 field is the exact value rounded to six digits.
+// A value printed in a field with six significant digits is the exact value rounded to them,
+// after the evaluation in single precision (a relative error of at most a few 1e-8).
 inline void expectPrinted(double printed, double exact) {
-    EXPECT_NEAR(printed, exact, 5.01e-6 * std::abs(exact) + 1e-30)
+    const double unit = std::pow(10.0, std::floor(std::log10(std::abs(exact))) - 5.0);
+    EXPECT_NEAR(printed, exact, 0.5 * unit + 1e-7 * std::abs(exact))
         << "printed " << printed << ", exact " << exact;
 }
 
