@@ -39,6 +39,15 @@ bool isConsoleName(std::string_view name) {
     return isTrue(lfluconname(name));
 }
 
+// The console's unit gets the console back when a file was put on it.
+bool bindConsole(std::int32_t unit) {
+    if (isTrue(lfluconsole(unit))) return true;
+    unitio::close(unit);
+    std::int32_t error = 0;
+    luopenconsole(unit, error);
+    return error == 0;
+}
+
 std::int32_t openText(std::int32_t unit) {
     return unitio::open(unit, Match.AFILE.view(), unitio::Status::Unknown, unitio::Form::Formatted);
 }
@@ -137,8 +146,8 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
     std::optional<std::int32_t> openOn = unitio::unitOf(Match.AFILE.view());
 
     if (console || !openOn) {
-        if (console) return kTrue;
-        if (isTrue(lfluinuse(d, n))) {
+        if (console) return toLogical(bindConsole(n));
+        if (isTrue(lflucarriesstream(d, n))) {
             luinusemessage(n);
             return kFalse;
         }
@@ -191,7 +200,7 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
         luwrite(kErrors, lines);
         return kFalse;
     }
-    if (isTrue(lfluinuse(d, n))) {
+    if (isTrue(lflucarriesstream(d, n))) {
         luinusemessage(n);
         return kFalse;
     }

@@ -40,7 +40,8 @@ Logical luclosefree(std::int32_t defaultUnit, std::int32_t unit);
 
 // Opens the file named by word position - 1 of the command on newUnit for a stream, releasing
 // oldUnit; asks before replacing an existing file unless OVERWRITEFILES is on. prefixKind: 1 the
-// INPUT prefix, 2 the OUTPUT prefix.
+// INPUT prefix, 2 the OUTPUT prefix. A unit that carries another stream, the console's included,
+// is refused; a console name puts the console back on newUnit.
 Logical luswitchopen(Logical append, std::int32_t position, std::int32_t defaultUnit,
                      std::int32_t oldUnit, std::int32_t newUnit, std::int32_t prefixKind);
 

@@ -107,6 +107,20 @@ TEST_F(SwitchTest, UnitsInUseAndFilesOnTwoUnits) {
     EXPECT_TRUE(errors(r).empty()) << r.text;
 }
 
+TEST_F(SwitchTest, TheConsoleCannotBeLostToAFile) {
+    // The console's unit carries all three streams: a file there would take them all.
+    batch::RunResult r = inSwitch({"mess x.txt 46"});
+    EXPECT_THAT(errors(r), ElementsAre("+++CANNOT CLOSE UNIT  46 WHICH IS IN USE. PLEASE SPECIFY "
+                                       "ALTERNATIVE+++"));
+    EXPECT_TRUE(isTrue(lfluconsole(46)));
+    // Alone on it, a stream may take it; naming the console gives the console back.
+    inSwitch({"erro e.txt", "outp o.txt", "mess m.txt 46", "mess con", "erro con", "outp con"});
+    EXPECT_TRUE(isTrue(lfluconsole(46)));
+    r = lines({"xyz"});
+    EXPECT_THAT(shown(r), ElementsAre("xyz", kMainIllegal, mainPrompt()));
+    EXPECT_THAT(ScratchDir::read("m.txt"), HasSubstr("ROUTINE SWITCH"));
+}
+
 TEST_F(SwitchTest, ACommandFileIsNeverReadOnAUnitThatCarriesOutput) {
     // Reading the file on an output stream's unit would write that stream into the file.
     const std::string commands = "return\ntime 5\n";
