@@ -3,10 +3,14 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
+#include "engine/output/grid.h"
+#include "engine/output/map.h"
+#include "engine/output/pens.h"
 
 namespace zyfon {
 namespace {
@@ -26,9 +30,11 @@ TraceElementCounts traceElements() {
 }  // namespace
 
 void mndrawall(int layer) {
-    // FIXME(output): the pen settings before the first step (line colour, line type, marker type
-    // and size 1) and the element pen 12 after the last belong here once the plot pens exist.
     SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
+    dwlinecolor(1);
+    dwlinetype(1);
+    dwmarkertype(1);
+    dwmarkersize(1);
     for (const DrawStep& step : orders::kDrawSteps) {
         SETGUILAYOUTKIND(step.layoutKind);
         for (int i = 0; i < step.familyCount; ++i) {
@@ -37,13 +43,15 @@ void mndrawall(int layer) {
         }
     }
     SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
+    dwsetpen(12);
 }
 
 void mnresetall() {
     RESETGUIMODEL();
     mnsetlayer(1);
     mnsetleakboundary(kTrue);
-    // FIXME(output): the plot layer's reset (grreset, grresetstate) belongs here once it exists.
+    grreset();
+    grresetstate();
     forEachFamily(orders::kReset, [](const FamilyEntry& f) {
         if (f.model.reset.present()) f.model.reset();
     });
@@ -80,6 +88,7 @@ Logical lfmnlayersready(Logical report) {
 void mnrefresh() {
     GUIREADY();
     PUSHGUIMODEL();
+    mngridreaddefault();
     GUIREFRESHDONE();
 }
 

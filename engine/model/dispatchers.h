@@ -18,8 +18,8 @@ int mnfirstunreadylayer();
 // True when every layer in use is ready; otherwise false, with the two-line message when report
 // is true.
 Logical lfmnlayersready(Logical report);
-// Brings the front end's views up to date after a model change (the front end pulls the model).
-// FIXME(output): the default grid file is re-read here (mngridreaddefault) once grid files exist.
+// Brings the front end's views up to date after a model change (the front end pulls the model)
+// and reads the default grid file back into the grid storage.
 void mnrefresh();
 // Elements handed to the tracer: point, line and curvilinear elements.
 int mnnpointelements();

@@ -10,6 +10,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 #include "engine/model/superblock.h"
+#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -32,7 +33,7 @@ MenuStep mnlayermodule(MainContext& context) {
 
 MenuStep mnresetmodule(MainContext&) {
     mnresetall();
-    // FIXME(output): the plot window is established again here (grsetwindow) once it exists.
+    grsetwindow();
     return MenuStep::Stay;
 }
 

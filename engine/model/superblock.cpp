@@ -11,6 +11,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -260,9 +261,8 @@ Logical lfsbnodeinbox(int box, ComplexF point) {
 void sblayout(int& status) {
     status = -1;
     if (QvSb.tolerance < 0.0f) {
-        // FIXME(output): a negative tolerance is a fraction of the plot window's diagonal
-        // (grdiagfrac); until the plot window exists the box window's diagonal stands for it.
-        QvSb.tolerance = -QvSb.tolerance * std::abs(ComplexF(QvSb.x2 - QvSb.x1, QvSb.y2 - QvSb.y1));
+        // A negative tolerance is a fraction of the plot window's diagonal.
+        QvSb.tolerance = grdiagfrac(-QvSb.tolerance);
     }
     if (QvSb.nx <= 0) {
         QvSb.nx = 0;

@@ -8,6 +8,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/model/superblock.h"
+#include "engine/output/window.h"
 
 namespace zyfon {
 namespace {
@@ -27,16 +28,6 @@ std::string coordinate(float value) {
     return format::exponent(value, 13, 5, {'E', 1});
 }
 
-// The plot window.
-// FIXME(output): the plot window of the plot layer (grgetwindow) once it exists; until then its
-// start value stands for it.
-void plotWindow(float& x1, float& y1, float& x2, float& y2) {
-    x1 = -200.0f;
-    y1 = -200.0f;
-    x2 = 200.0f;
-    y2 = 200.0f;
-}
-
 MenuStep boxWindowCommand() {
     if (!matchhasword(2)) {
         luwrite(kOutput,
@@ -47,7 +38,7 @@ MenuStep boxWindowCommand() {
     if (isTrue(lfmatchletter(matchchar(2)))) {
         std::int32_t result = 0;
         matchkey("WIND $", 2, result);
-        if (!isTrue(Match.LERROR)) plotWindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
+        if (!isTrue(Match.LERROR)) grgetwindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
         return MenuStep::Stay;
     }
     std::array<float, 4> corners{QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2};
@@ -155,7 +146,7 @@ const Menu& superblockMenu() {
 }  // namespace
 
 void sbinput() {
-    if (firstEntry) plotWindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
+    if (firstEntry) grgetwindow(QvSb.x1, QvSb.y1, QvSb.x2, QvSb.y2);
     firstEntry = false;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;

@@ -9,6 +9,7 @@
 #include "engine/command/system.h"
 #include "engine/command/text.h"
 #include "engine/command/unitio.h"
+#include "engine/model/registry.h"
 #include "engine/output/grid.h"
 #include "engine/output/gridcompute.h"
 
@@ -120,6 +121,12 @@ std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, s
     file.line("nodata_value " + format::integer(kNoData, 6));
     for (std::int32_t j = Grid.NY; j >= 1 && file.status() == 0; --j) file.row(values, nxout, j);
     return file.status();
+}
+
+void grwritelayout(std::int32_t layer, std::int32_t unit) {
+    forEachFamily(orders::kLayout, [&](const FamilyEntry& f) {
+        if (f.files.layout.present()) f.files.layout(layer, unit);
+    });
 }
 
 }  // namespace zyfon

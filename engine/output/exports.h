@@ -28,5 +28,7 @@ std::int32_t grwritesurfer(std::span<const float> values, std::int32_t nxout, st
 // A grid of one column cannot be written ("+++ERROR - ONLY ONE GRID COLUMN+++"), nor a grid
 // that does not exist: the file stays empty.
 std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, std::int32_t unit);
+// The layout records of every element family for the layer, in the families' layout order.
+void grwritelayout(std::int32_t layer, std::int32_t unit);
 
 }  // namespace zyfon

@@ -22,8 +22,11 @@ namespace {
 
 constexpr std::int32_t kProgressRow = 10;
 
-// The fixed value functions of codes 10 to 19, empty while their quantity is not built.
-constexpr std::array<GridValueFn, kGridKinds - kCallerGridFunctions> kFixedKinds{};
+// The fixed value functions of codes 10 to 19. The density (13) and the three-dimensional
+// specific discharge (15 to 17) need the variable-density model, which is not built yet.
+constexpr std::array<GridValueFn, kGridKinds - kCallerGridFunctions> kFixedKinds{
+    mngriderleak, mngridmhead, mngriderhead, nullptr,    mngridfwhead,
+    nullptr,      nullptr,     nullptr,      mngridmres, mngridmfhead};
 
 // Integer part toward zero, kept in range (a window without width gives infinite ratios).
 std::int32_t truncated(float a) {

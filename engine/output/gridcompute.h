@@ -16,12 +16,11 @@
 #include <span>
 
 #include "engine/command/types.h"
+#include "engine/model/evaluation.h"
 #include "engine/output/grid.h"
 
 namespace zyfon {
 
-// A quantity at a point of the active layer.
-using GridValueFn = float (*)(ComplexF point);
 // The value functions of quantity codes 1..19; an empty entry is a quantity that cannot be
 // computed yet.
 using GridFunctions = std::array<GridValueFn, kGridKinds>;

@@ -137,8 +137,11 @@ const Menu& surferMenu() {
             },
         .commands = {{"LAYO",
                       [] {
-                          luwrite(kErrors, {"+++LAYOUT FILES ARE NOT AVAILABLE YET+++"});
-                          return MenuStep::Stay;
+                          std::int32_t layer = mngetlayer();
+                          return writeTextFile([layer](std::int32_t unit) {
+                              grwritelayout(layer, unit);
+                              return 0;
+                          });
                       }},
                      {"GRID", [] { return writeGrid(grwritesurfer); }},
                      {"RETU", leaveMenu}},

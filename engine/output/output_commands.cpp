@@ -9,6 +9,7 @@
 #include "engine/command/workspace.h"
 #include "engine/files/io.h"
 #include "engine/files/records.h"
+#include "engine/model/evaluation.h"
 #include "engine/output/contour.h"
 #include "engine/output/drawset.h"
 #include "engine/output/fiplot.h"
@@ -28,7 +29,9 @@ std::span<float> gridStorage(MainContext& context) {
 }
 
 // The value functions the main menu hands the GRID module for quantity codes 1 to 9.
-constexpr std::array<GridValueFn, kCallerGridFunctions> kMainGridFunctions{};
+constexpr std::array<GridValueFn, kCallerGridFunctions> kMainGridFunctions{
+    mngridhead,    mngridphi,  mngridpsi,  mngridsurface, mngridbase,
+    mngridleakage, mngridrres, mngridlres, mngridfhead};
 
 MenuStep stay(void (*action)()) {
     action();

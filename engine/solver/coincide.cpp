@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/registry.h"
+#include "engine/output/window.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -201,26 +202,12 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
     }
 }
 
-// FIXME(output): the diagonal of the current plot window (grdiagonal) once the plot window
-// exists; until then the diagonal of the box around the table's control points stands for it.
-float windowDiagonal(const ControlPointTable& t) {
-    const int n = std::min(t.nCp, kMaxControlPoints);
-    if (n < 1) return 0.0f;
-    double x1 = t.zCp[1].real(), x2 = x1, y1 = t.zCp[1].imag(), y2 = y1;
-    for (int i = 2; i <= n; ++i) {
-        x1 = std::min(x1, t.zCp[at(i)].real());
-        x2 = std::max(x2, t.zCp[at(i)].real());
-        y1 = std::min(y1, t.zCp[at(i)].imag());
-        y2 = std::max(y2, t.zCp[at(i)].imag());
-    }
-    return static_cast<float>(std::hypot(x2 - x1, y2 - y1));
-}
-
 }  // namespace
 
-double socointolerance(const ControlPointTable& table) {
+double socointolerance(const ControlPointTable&) {
     if (QvSo.rCoinTol == kCoinTolUnset) {
-        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(windowDiagonal(table));
+        // The distance unset is a fraction of the diagonal of the current plot window.
+        QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(grdiagonal());
     }
     return QvSo.rCoinTol;
 }

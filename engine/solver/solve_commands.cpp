@@ -15,6 +15,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "engine/output/grid.h"
 #include "engine/solver/coincide.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/iterate.h"
@@ -48,7 +49,7 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     if (isTrue(lfsbactive())) sbboxing();
     lubeep();
     EGUISOLVED();
-    // FIXME(output): the grid of the old solution is cleared here (grcleargrid) once grids exist.
+    grcleargrid();
     ENDGUICALCULATION();
     UPDATEGUIDISPLAY();
     return MenuStep::Stay;

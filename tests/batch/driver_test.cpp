@@ -99,7 +99,10 @@ TEST_F(DriverTest, ACommandFileRunsThroughEveryMainMenuCommand) {
 TEST_F(DriverTest, DrawingCallsGoToTheDrawLog) {
     const BatchRun r = run("--draw-log=draw.txt", "reset\nyes\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(read("draw.txt"), HasSubstr("SETGUICANVASFLAG 0\nSETGUICANVASFLAG -1\n"));
+    // The reset re-establishes the default plot window twice: in the model reset and after it.
+    EXPECT_THAT(read("draw.txt"),
+                HasSubstr("SETGUICANVASFLAG 0\nSETGUIWINDOW -200 -200 200 200\n"
+                          "SETGUIWINDOW -200 -200 200 200\nSETGUICANVASFLAG -1\n"));
 }
 
 TEST_F(DriverTest, BadCommandLineEndsWithTwo) {

@@ -2,7 +2,10 @@
 // place, and the solution it refuses.
 #include "engine/solver/coincide.h"
 
+#include <cmath>
+
 #include "engine/command/mainmenu.h"
+#include "engine/output/window.h"
 #include "solver_fixture.h"
 #include "test_families.h"
 
@@ -114,9 +117,11 @@ TEST_F(CoincideTest, UnsetDistanceIsRelative) {
              {.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 27.0}};
     const batch::RunResult r = run({"solve"});
     EXPECT_EQ(count(r, kConflict), 1);
-    EXPECT_NEAR(QvSo.rCoinTol, 1e-8 * 102.7, 1e-12);
+    // 1e-8 times the diagonal of the plot window (-200, -200)-(200, 200).
+    EXPECT_NEAR(QvSo.rCoinTol, 1e-8 * static_cast<double>(grdiagonal()), 1e-15);
+    EXPECT_NEAR(grdiagonal(), 400.0 * std::sqrt(2.0), 1e-4);
     EXPECT_THAT(run({"coin"}).text,
-                HasSubstr("DISTANCE FOR CHECKING OF COINCIDING CONTROL POINTS IS   0.10270E-05\n"));
+                HasSubstr("DISTANCE FOR CHECKING OF COINCIDING CONTROL POINTS IS   0.56569E-05\n"));
 }
 
 }  // namespace
