@@ -25,6 +25,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
+#include "engine/output/grid.h"
 
 namespace zyfon::test {
 
@@ -173,6 +174,8 @@ class CheckTest : public ::testing::Test {
 
     static void resetModel() {
         mnresetall();
+        // The model reset blanks the title; every test starts as a run does, with the set-up's.
+        grsettitle("UNNAMED");
         QvAq.solve = kTrue;
         bnreset();
         gvreset();
