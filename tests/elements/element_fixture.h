@@ -6,6 +6,7 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/mainstate.h"
+#include "engine/solver/solver_state.h"
 #include "tests/model/model_fixture.h"
 
 namespace zyfon::test {
@@ -26,6 +27,7 @@ class ElementTest : public ModelTest {
         QvLs = QvLsRecord{};
         QvGv = QvGvRecord{};
         QvMnTm = QvMnTmRecord{};
+        QvSo = QvSoRecord{};
     }
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/elements/linesink/linesink_boxes.h"
+#include "engine/elements/linesink/linesink_equations.h"
 #include "engine/elements/linesink/linesink_housekeeping.h"
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/model/registry.h"
@@ -25,7 +26,15 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = lscount()}; }},
-    .equations = kNoEquationHooks,
+    .equations = {.count = lseqcount,
+                  .known = lseqknown,
+                  .row = lseqrow,
+                  .store = lseqstore,
+                  .accuracy = lsaccuracy,
+                  .unknowns = lsnunknowns,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
     .files = {.layout = lslayout, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,

@@ -3,6 +3,7 @@
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -55,6 +56,7 @@ void lsreset() {
     s.lslabel.fill(LabelText());
     s.lssbfactor = 1.5f;
     s.lslayer.fill(1);
+    soinvalidate();
 }
 
 int lscount() {

@@ -12,6 +12,7 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -54,6 +55,15 @@ void nextLine() {
 
 bool zeroLength(ComplexF z1, ComplexF z2) {
     return z1 == z2;
+}
+
+// The resistance conditions divide by the width and the resistances: zero is no value for them.
+bool zeroResistanceOrWidth(const LineSinkInput& in) {
+    if (in.kind == LineSinkKind::kResistance) return in.resistance == 0.0f || in.width == 0.0f;
+    if (in.kind == LineSinkKind::kMultiResistance) {
+        return in.resistance == 0.0f || in.resistance2 == 0.0f || in.width == 0.0f;
+    }
+    return false;
 }
 
 // The values of a kind after the end points, from consecutive words starting at w.
@@ -146,7 +156,7 @@ void lsreadelement(int layer, LineSinkKind kind) {
         Match.LERROR = kTrue;
     }
     // A line sink of zero length has no direction and no extent.
-    if (flagged() || zeroLength(in.z1, in.z2)) {
+    if (flagged() || zeroLength(in.z1, in.z2) || zeroResistanceOrWidth(in)) {
         luwrite(kErrors, {kParameterMessage});
         Match.LMISSING = kFalse;
         Match.LERROR = kFalse;
@@ -194,6 +204,7 @@ MenuStep changeHeadLineSink() {
     }
     lsplace(slot, z1, z2);
     QvLs.hls[slot] = head;
+    somodelchanged();
     return MenuStep::Stay;
 }
 

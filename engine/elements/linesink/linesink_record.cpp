@@ -1,4 +1,5 @@
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/solver/solver_state.h"
 
 #include <cmath>
 
@@ -22,6 +23,7 @@ int lsstore(const LineSinkInput& input, const LabelText& label) {
     const int i = ++s.nls;
     s.lslayer[i] = layer;
     lsplace(i, input.z1, input.z2);
+    somodelchanged();
     s.qls[i] = 0.0f;
     s.cls1[i] = 0.0f;
     s.cls2[i] = 0.0f;
@@ -54,14 +56,6 @@ int lsstore(const LineSinkInput& input, const LabelText& label) {
     }
     s.lslabel[i] = label;
     return i;
-}
-
-int lsnunknowns(int nlayers) {
-    int n = 0;
-    for (int layer = 1; layer <= nlayers && layer <= QvLsRecord::kLayers; ++layer) {
-        n += QvLs.nhead[layer] + QvLs.nres[layer] + QvLs.nmres[layer];
-    }
-    return n;
 }
 
 }  // namespace zyfon

@@ -86,7 +86,4 @@ int lsstore(const LineSinkInput& input, const LabelText& label = {});
 // Places a slot's end points, its midpoint control point and its length.
 void lsplace(int slot, ComplexF z1, ComplexF z2);
 
-// Number of line sinks whose strength the solution determines, over layers 1..nlayers.
-int lsnunknowns(int nlayers);
-
 }  // namespace zyfon

@@ -6,6 +6,7 @@
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -164,10 +165,12 @@ void wlreset() {
     QvWl.sbbase = 400.0f;
     QvWl.wlsync = kTrue;
     QvWl.wlcomputedheads = kFalse;
+    soinvalidate();
 }
 
 void wlclear() {
     emptySlots();
+    soinvalidate();
 }
 
 }  // namespace zyfon

@@ -3,6 +3,7 @@
 
 #include "engine/check/well_check.h"
 #include "engine/elements/well/well_boxes.h"
+#include "engine/elements/well/well_equations.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
@@ -27,7 +28,15 @@ inline constexpr FamilyEntry kWellFamily{
               .setSync = wlsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; }},
-    .equations = kNoEquationHooks,
+    .equations = {.count = wleqcount,
+                  .known = wleqknown,
+                  .row = wleqrow,
+                  .store = wleqstore,
+                  .accuracy = wlaccuracy,
+                  .unknowns = wlnunknowns,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
     .files = {.layout = wllayout, .solution = kNoHook, .layoutBlock = kNoHook},
     .check = {.control = wlcheckcontrol, .summary = wlchecksummary},
     .boundary = kNoBoundaryHooks,

@@ -10,6 +10,7 @@
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -228,7 +229,11 @@ const Menu& wellMenu() {
                       }},
                      {"LAYE", setLayer},
                      {"COMM", [] { return MenuStep::Stay; }},
-                     {"RETU", [] { return MenuStep::Leave; }},
+                     {"RETU",
+                      [] {
+                          somodelchanged();
+                          return MenuStep::Leave;
+                      }},
                      {"SBFA", superblockFactor},
                      {"RESE",
                       [] {

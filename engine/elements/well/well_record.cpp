@@ -7,6 +7,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -73,6 +74,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
         case WellKind::kHead:
             append(w.lsthead, w.nhead, layer, first);
             w.hw[first] = input.value;
+            somodelchanged();
             break;
         case WellKind::kMultiAquifer:
             append(w.lstmulti, w.nmulti, layer, first);
@@ -88,6 +90,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
                 append(w.lstmpart, w.nmpart, layer + k, slot);
                 ++w.nmpartall;
             }
+            somodelchanged();
             break;
         case WellKind::kTransient:
             append(w.lsttrans, w.ntrans, layer, first);

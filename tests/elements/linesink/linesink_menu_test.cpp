@@ -100,6 +100,18 @@ TEST_F(LineSinkMenu, BadElementLines) {
     EXPECT_EQ(messages, 4);
 }
 
+TEST_F(LineSinkMenu, ResistanceAndWidthMustNotBeZero) {
+    const auto r = run({"linesink", "resi", "0 0 10 0 0 15 20", "0 0 10 0 5 15 0", "mres",
+                        "0 0 10 0 1 0 3 4 5", "return"});
+    int messages = 0;
+    for (std::size_t at = r.text.find(kParameters); at != std::string::npos;
+         at = r.text.find(kParameters, at + 1)) {
+        ++messages;
+    }
+    EXPECT_EQ(messages, 3);
+    EXPECT_EQ(QvLs.nls, 0);
+}
+
 TEST_F(LineSinkMenu, ALetterLineSwitchesTheMode) {
     run({"linesink", "give", "0 0 1 0 1", "head", "0 1 1 1 10", "return"});
     EXPECT_EQ(QvLs.ngiven[1], 1);

@@ -1,7 +1,9 @@
 // Storing line sinks in QvLs: per-kind parameters, lists, geometry and the limit.
 #include <gtest/gtest.h>
 
+#include "engine/elements/linesink/linesink_equations.h"
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/model/aquifer.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon {
@@ -50,8 +52,10 @@ TEST_F(LineSinkRecord, EachKindKeepsOnlyItsOwnParameters) {
     EXPECT_EQ(QvLs.lsthead[3][1], 2);
     EXPECT_EQ(QvLs.lstres[3][1], 3);
     EXPECT_EQ(QvLs.lstmres[3][1], 4);
-    EXPECT_EQ(lsnunknowns(6), 3);
-    EXPECT_EQ(lsnunknowns(2), 0);
+    // The solved strengths count over the layers in use.
+    EXPECT_EQ(lsnunknowns(), 0);
+    aqchecklayer(3);
+    EXPECT_EQ(lsnunknowns(), 3);
 }
 
 TEST_F(LineSinkRecord, TheLimitRefusesTheNextLineSink) {

@@ -1,0 +1,188 @@
+// Whole models with wells, line sinks and given flow, solved by the solver and checked against
+// closed-form solutions and against the conditions at their own control points.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/elements/linesink/linesink_record.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "tests/elements/element_fixture.h"
+#include "tests/elements/numeric_checks.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr double kPi = std::numbers::pi;
+
+using SolvedModel = ElementTest;
+
+// A confined aquifer: k = 10, thickness 20, base 0 (heads stay above the top at 20).
+std::vector<std::string> confinedAquifer() {
+    return {"aquifer", "perm 10", "thic 20", "base 0", "return"};
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(SolvedModel, HeadWellGivesTheThiemDischarge) {
+    // Reference head 40 at R = 1000; well head 30 at radius 0.2: Q = 2 pi T (40 - 30)/ln(R/rw).
+    const auto r =
+        run(confinedAquifer() + std::vector<std::string>{"reference", "1000 0 40", "return", "well",
+                                                         "head", "0 0 30 0.2", "return", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    const double expected = 2.0 * kPi * 200.0 * 10.0 / std::log(1000.0 / 0.2);
+    EXPECT_TRUE(near("Q", QvWl.qw[1], expected, 2e-5));
+    // The conditions hold at both control points.
+    EXPECT_TRUE(near("h at the screen", mnhead(1, {0.2, 0.0}), 30.0, 1e-5));
+    EXPECT_TRUE(near("h at the reference", mnhead(1, {1000.0, 0.0}), 40.0, 1e-5));
+}
+
+TEST_F(SolvedModel, WellInUniformFlowHasItsStagnationPoint) {
+    // Uniform flow Q0 = 0.5 in +x, a well extracting Q = 300: W = 0 at x = Q/(2 pi Q0).
+    const auto r = run(confinedAquifer() +
+                       std::vector<std::string>{"reference", "-2000 0 50", "return", "given",
+                                                "unif 0.5 0", "return", "well", "given",
+                                                "0 0 300 0.3 [W1]", "return", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    const double xs = 300.0 / (2.0 * kPi * 0.5);
+    EXPECT_TRUE(near("W at the stagnation point", mndischarge(1, {xs, 0.0}), Complex(), 1e-4));
+    EXPECT_GT(mndischarge(1, {xs * 1.1, 0.0}).real(), 0.0);
+    EXPECT_LT(mndischarge(1, {xs * 0.9, 0.0}).real(), 0.0);
+    // The discharge is minus the gradient of the potential of the whole model.
+    const auto phi = [](Complex z) { return mnphi(1, z); };
+    for (const Complex z : {Complex(50.0, 30.0), Complex(-120.0, -60.0)}) {
+        EXPECT_TRUE(near("W = -grad Phi" + at(z), mndischarge(1, z), gradientDischarge(phi, z, 0.5),
+                         1e-3, 0.01));
+    }
+    EXPECT_TRUE(near("reference head", mnhead(1, {-2000.0, 0.0}), 50.0, 1e-5));
+}
+
+TEST_F(SolvedModel, WellBesideALongRiverApproachesTheImageWell) {
+    // River along x = 100 from y = -2000 to 2000 at head 30, in 80 head line sinks; a well of
+    // Q = 500 at the origin. The image solution: Phi = Phi(30) + (Q/2pi) ln(r / r'), r' from the
+    // image (recharge) well at (200, 0). The reference point takes the image solution's head.
+    const double q = 500.0;
+    const double kh = 200.0;
+    const auto imageHead = [&](Complex z) {
+        const double phi =
+            kh * 30.0 - kh * 20.0 / 2.0 +
+            q / (2.0 * kPi) * std::log(std::abs(z) / std::abs(z - Complex(200.0, 0.0)));
+        return (phi + kh * 20.0 / 2.0) / kh;
+    };
+    const Complex reference(-3000.0, 0.0);
+    std::vector<std::string> lines = confinedAquifer();
+    lines.insert(lines.end(), {"reference", "-3000 0 " + std::to_string(imageHead(reference)),
+                               "return", "linesink", "head"});
+    for (int k = 0; k < 80; ++k) {
+        lines.push_back("100 " + std::to_string(-2000 + 50 * k) + " 100 " +
+                        std::to_string(-1950 + 50 * k) + " 30");
+    }
+    lines.insert(lines.end(), {"return", "well", "give", "0 0 500 0.3", "return", "solve"});
+    const auto r = run(lines);
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    ASSERT_EQ(QvLs.nhead[1], 80);
+    // The river takes up what the well extracts (its ends reach far beyond the well).
+    double river = 0.0;
+    for (int i = 1; i <= QvLs.nls; ++i) river += QvLs.qls[i] * QvLs.lslength[i];
+    EXPECT_TRUE(near("river inflow", -river, q, 0.05));
+    // Heads between the well and the river and around the well: the drawdown of the image
+    // solution within a few percent.
+    for (const Complex z :
+         {Complex(50.0, 0.0), Complex(-100.0, 50.0), Complex(20.0, -150.0), Complex(0.0, 300.0)}) {
+        const double drawdown = 30.0 - imageHead(z);
+        EXPECT_TRUE(near("drawdown" + at(z), 30.0 - mnhead(1, z), drawdown, 0.03));
+    }
+    // The head condition holds at every control point.
+    for (int i = 1; i <= QvLs.nls; ++i) {
+        EXPECT_TRUE(near("river head", mnhead(1, Complex(QvLs.zcls[i])), 30.0, 1e-5));
+    }
+}
+
+TEST_F(SolvedModel, MultiAquiferWellSplitsItsDischargeByTransmissivity) {
+    // Two confined aquifers of T = 200 and 625, the same reference head at the same distance:
+    // the parts take Q T_l / sum T, and the heads at the screen are equal.
+    const auto r = run({"aquifer",
+                        "layer 1",
+                        "perm 10",
+                        "thic 20",
+                        "base 30",
+                        "layer 2",
+                        "perm 25",
+                        "thic 25",
+                        "base 0",
+                        "return",
+                        "reference",
+                        "layer 1",
+                        "-3000 0 60",
+                        "-3000 0 60",
+                        "return",
+                        "well",
+                        "layer 1",
+                        "mult 2",
+                        "0 0 1000 0.3 [MW1]",
+                        "return",
+                        "iterate 0.001 10"});
+    EXPECT_THAT(r.text, HasSubstr("     1 MAQ-WELLS:"));
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_TRUE(near("layer 1 part", QvWl.qw[1], 1000.0 * 200.0 / 825.0, 1e-4));
+    EXPECT_TRUE(near("layer 2 part", QvWl.qw[2], 1000.0 * 625.0 / 825.0, 1e-4));
+    EXPECT_TRUE(near("equal heads", mnhead(1, {0.3, 0.0}), mnhead(2, {0.3, 0.0}), 1e-5));
+}
+
+TEST_F(SolvedModel, ResistanceRiverMeetsItsConditionWhenConverged) {
+    // A river with a resistance bed (c = 5, stage 35, width 20) and a pumping well in an
+    // unconfined aquifer (the condition is linearised about the previous heads); iterated to
+    // 0.001: h - hls = c q/w at every control point, to the required accuracy of the outflow.
+    std::vector<std::string> lines = {"aquifer", "perm 10", "thic 100", "base 0", "return"};
+    lines.insert(lines.end(), {"reference", "-3000 0 40", "return", "linesink", "resistance"});
+    for (int k = 0; k < 6; ++k) {
+        lines.push_back("300 " + std::to_string(-1500 + 500 * k) + " 300 " +
+                        std::to_string(-1000 + 500 * k) + " 5 35 20");
+    }
+    lines.insert(lines.end(),
+                 {"return", "well", "give", "0 0 800 0.3", "return", "iterate 0.001 10"});
+    const auto r = run(lines);
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    2"));
+    EXPECT_THAT(r.text,
+                HasSubstr("LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH  1.00000E-03"));
+    EXPECT_THAT(r.text, Not(HasSubstr("MAXIMUM ITERATIONS REACHED")));
+    double average = 0.0;
+    for (int i = 1; i <= QvLs.nls; ++i) average += std::abs(QvLs.qls[i] / QvLs.wls[i]);
+    average /= QvLs.nls;
+    for (int i = 1; i <= QvLs.nls; ++i) {
+        const double h = mnhead(1, Complex(QvLs.zcls[i]));
+        const double outflow = QvLs.qls[i] / QvLs.wls[i];
+        EXPECT_TRUE(near("condition of line sink " + std::to_string(i), (h - 35.0) / 5.0, outflow,
+                         0.002 * average / std::max(std::abs(outflow), 1e-12), 0.0));
+    }
+}
+
+TEST_F(SolvedModel, DemoCommandFileSolves) {
+    const auto r = session().runFile(ZYFON_SOURCE_DIR "/examples/demo.dat");
+    EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+    EXPECT_THAT(r.text, Not(HasSubstr("NOT AVAILABLE")));
+    EXPECT_THAT(r.text, HasSubstr("SOLVING      5 EQUATIONS"));
+    ASSERT_EQ(QvLs.nhead[1], 4);
+    ASSERT_EQ(QvWl.ngiven[1], 1);
+    EXPECT_EQ(QvWl.wllabel[1].view(), "[PW1]           ");
+    EXPECT_EQ(QvLs.lslabel[2].view(), "[river 2]       ");
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_TRUE(near("river head", mnhead(1, Complex(QvLs.zcls[i])), 32.0, 1e-5));
+    }
+    EXPECT_TRUE(near("reference head", mnhead(1, {-3000.0, 0.0}), 40.0, 1e-5));
+    EXPECT_LT(mnhead(1, {0.3, 0.0}), mnhead(1, {-300.0, 0.0})) << "the well draws the head down";
+}
+
+}  // namespace
+}  // namespace zyfon::test
