@@ -20,6 +20,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
 #include "engine/model/superblock.h"
+#include "engine_session.h"
 
 namespace zyfon::test {
 
@@ -79,10 +80,7 @@ class ModelTest : public ::testing::Test {
     }
 
     // The engine with the headless front end; its set-up runs once per process.
-    static batch::HeadlessSession& session() {
-        static batch::HeadlessSession engine;
-        return engine;
-    }
+    static batch::HeadlessSession& session() { return engineSession(); }
     // Lines typed at the engine's current menu; the return path then walks it back to MAIN.
     static batch::RunResult run(std::vector<std::string> lines) {
         return session().runLines(std::move(lines));

@@ -1,6 +1,5 @@
 // The POLYGON menu driven by command lines through the headless front end, checked against the
-// engine's own texts and against the store. Every test case runs in its own process (ctest), so
-// each starts with an empty store.
+// engine's own texts and against the store. Every test case starts with an empty store.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +10,7 @@
 #include "engine/command/match.h"
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
+#include "model/engine_session.h"
 #include "model/polygon_fixture.h"
 
 namespace zyfon::test {
@@ -24,7 +24,7 @@ class PolygonMenuTest : public ::testing::Test {
     void SetUp() override { resetPolygonStore(); }
 
     batch::RunResult run(std::vector<std::string> lines) {
-        return session_.runLines(std::move(lines));
+        return engineSession().runLines(std::move(lines));
     }
 
     // The lines of one polygon: "input KEY" and one line per node.
@@ -49,8 +49,6 @@ class PolygonMenuTest : public ::testing::Test {
         bngetkey(32, length, buffer, k);
         return buffer.substr(0, length);
     }
-
-    batch::HeadlessSession session_{{.helpDirectory = ZYFON_SOURCE_DIR "/help"}};
 };
 
 TEST_F(PolygonMenuTest, ModelScriptEntersAPolygonAndReturnRecomputes) {
@@ -75,7 +73,7 @@ TEST_F(PolygonMenuTest, ShowsItsHeaderAndNodePrompt) {
 }
 
 TEST_F(PolygonMenuTest, ReadsAModelScriptFromACommandFile) {
-    const auto result = session_.runFile(ZYFON_TEST_DATA_DIR "/polygon_script.dat");
+    const auto result = engineSession().runFile(ZYFON_TEST_DATA_DIR "/polygon_script.dat");
     // The refused key: its node line falls into the menu and is reported.
     EXPECT_THAT(result.text, HasSubstr("+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, "
                                        "PLEASE RE-ENTER+++"));
@@ -316,13 +314,15 @@ TEST_F(PolygonMenuTest, BoundingPolygonGoesToTheFrontEnd) {
         std::snprintf(text, sizeof text, "%.15e %.15e", check.real(), check.imag());
         lines.emplace_back(text);
     }
+    const auto& events = engineSession().frontEnd().events();
+    const std::size_t before = events.size();
     const auto result = run(script({lines}));
     EXPECT_THAT(result.text, Not(HasSubstr("+++")));
     EXPECT_EQ(bnnpolygons(), 0);
     EXPECT_EQ(qvbnstate().keyUsed, 0);
     std::vector<batch::FrontEndCall> sent;
-    for (const auto& call : session_.frontEnd().events()) {
-        if (call.name == "SETGUIBOUNDINGPOLYGON") sent.push_back(call);
+    for (std::size_t i = before; i < events.size(); ++i) {
+        if (events[i].name == "SETGUIBOUNDINGPOLYGON") sent.push_back(events[i]);
     }
     ASSERT_EQ(sent.size(), 1u);
     // The point count and flag, the nodes each followed by its check node (in the order entered,
@@ -347,12 +347,12 @@ TEST_F(PolygonMenuTest, SideLimitIsRefusedWithAMessage) {
     for (int i = 0; i < kMaxPolygonSides; ++i)
         bnaddside({1.0 * i, 0}, {1.0 * i, 1}, added, number, 1);
     ASSERT_EQ(number, kMaxPolygonSides);
-    session_.frontEnd().clearTranscript();
+    engineSession().frontEnd().clearTranscript();
     bnaddside({-1, 0}, {-1, 1}, added, number, 2);
     EXPECT_FALSE(isTrue(added));
     EXPECT_EQ(number, 0);
     EXPECT_EQ(bnnsidesall(), kMaxPolygonSides);
-    EXPECT_THAT(session_.frontEnd().transcriptText(),
+    EXPECT_THAT(engineSession().frontEnd().transcriptText(),
                 HasSubstr("+++maximum number of sides   5000 exceeded in bn module+++"));
 }
 
