@@ -53,8 +53,12 @@ std::string layerField() {
 }
 
 MenuStep layerCommand() {
-    matchsetint(state.layer, 2);
-    if (!isTrue(Match.LERROR)) mnputlayer(state.layer, kFalse, kTrue);
+    // A word that is no number would read as layer 0: the menu layer stays as it is.
+    std::int32_t layer = state.layer;
+    matchsetint(layer, 2);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    state.layer = layer;
+    mnputlayer(state.layer, kFalse, kTrue);
     return MenuStep::Stay;
 }
 
@@ -243,8 +247,12 @@ MenuStep systemBaseCommand() {
     return MenuStep::Stay;
 }
 
+// ORDER and OVERSPEC: a word that is no number (it would read as 0) changes nothing.
 MenuStep integerSetting(std::int32_t& value, void (*send)(const std::int32_t&)) {
-    matchsetint(value, 2);
+    std::int32_t given = value;
+    matchsetint(given, 2);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    value = given;
     send(value);
     return MenuStep::Stay;
 }

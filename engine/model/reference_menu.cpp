@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "engine/command/format.h"
@@ -19,9 +20,11 @@ int menuLayer = 1;
 bool handedBack = false;
 
 MenuStep layerCommand() {
-    matchsetint(menuLayer, 2);
+    // A word that is no number would read as layer 0: the menu layer stays as it is.
+    std::int32_t layer = menuLayer;
+    matchsetint(layer, 2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    menuLayer = aqchecklayer(menuLayer);
+    menuLayer = aqchecklayer(layer);
     mnsetlayer(menuLayer);
     return MenuStep::Stay;
 }

@@ -61,6 +61,14 @@ TEST_F(AquiferMenu, LayerAddsLayersWithoutAQuestion) {
     EXPECT_EQ(mngetlayer(), 6);
 }
 
+TEST_F(AquiferMenu, LayerThatIsNoNumberKeepsTheMenuLayer) {
+    const auto r = run({"aquifer", "layer 2", "layer two", "perm 25", "return"});
+    EXPECT_THAT(r.text, HasSubstr("layer two\n" + std::string(kIllegal) +
+                                  "\n\\\\\\  MODULE=AQUIFER; LAYER=   2"));
+    EXPECT_EQ(aqgetk(2), 25.0f) << "the value went to the layer still shown";
+    EXPECT_EQ(mngetlayer(), 2);
+}
+
 TEST_F(AquiferMenu, PointsOfAPolygonOpenOneEntryPerPolygonCommand) {
     const int zone = pushPolygon(rectangle(0, 0, 100, 100), "zone1");
     const auto r = run({"aquifer", "poly zone1", "perm 50 50 40", "perm 60 60 45", "poly zone1",
@@ -162,6 +170,12 @@ TEST_F(AquiferMenu, OrderOverspecAndAutoGoToTheFrontEnd) {
     EXPECT_EQ(batch::headless().aqOrder, 3);
     EXPECT_EQ(batch::headless().aqOverspec, 2);
     EXPECT_FALSE(batch::headless().aqAuto);
+    // A word that is no number is reported and changes neither setting.
+    const auto r = run({"aquifer", "order x", "overspec", "return"});
+    EXPECT_THAT(r.text, HasSubstr("order x\n" + std::string(kIllegal)));
+    EXPECT_THAT(r.text, HasSubstr("overspec\n" + std::string(kMissing)));
+    EXPECT_EQ(batch::headless().aqOrder, 3);
+    EXPECT_EQ(batch::headless().aqOverspec, 2);
 }
 
 TEST_F(AquiferMenu, ResetAfterYes) {

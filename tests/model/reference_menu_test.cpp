@@ -50,6 +50,15 @@ TEST_F(ReferenceMenu, BadPointLinesStoreNothing) {
     EXPECT_FALSE(isTrue(LfRfSet(1)));
 }
 
+TEST_F(ReferenceMenu, LayerThatIsNoNumberKeepsTheMenuLayer) {
+    const auto r = run({"reference", "layer 2", "layer two", "1000 0 15", "return"});
+    EXPECT_THAT(r.text, HasSubstr("layer two\n+++ILLEGAL COMMAND IN REFERENCE+++\n"
+                                  "\\\\\\  Module=REFERENCE;      Layer=     2"));
+    EXPECT_TRUE(isTrue(LfRfSet(2))) << "the point line went to the layer still shown";
+    EXPECT_EQ(rfheadsp(2), 15.0f);
+    EXPECT_EQ(mngetlayer(), 2);
+}
+
 TEST_F(ReferenceMenu, AnyOtherCommandLeavesAndRunsInTheMainMenu) {
     const auto r = run({"reference", "1 1 1", "lkup off", "layer 1"});
     EXPECT_TRUE(isTrue(LfRfSet(1)));
