@@ -145,7 +145,12 @@ MenuStep propertyCommand(int kind) {
                           format::integer(kMaxAquiferPoints, 4) + " EXCEEDED+++"});
         return MenuStep::Stay;
     }
-    if (QvAq.contourCount > state.savedContours) {
+    // The first point after a POLYGON opens a new entry; later points join it. A point of another
+    // layer or polygon than the open entry's (LAYER between the points, or a polygon chosen in
+    // an earlier call of the menu) opens its own, so that no entry moves away from its points.
+    const AquiferEntry& open = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
+    if (QvAq.contourCount > state.savedContours || QvAq.entryCount == 0 ||
+        open.layer != state.layer || open.polygon != QvAq.currentPolygon) {
         if (QvAq.entryCount >= kMaxAquiferEntries) {
             luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " +
                               format::integer(kMaxAquiferEntries, 4) + " EXCEEDED+++"});
@@ -153,10 +158,6 @@ MenuStep propertyCommand(int kind) {
         }
         ++QvAq.entryCount;
         state.savedContours = QvAq.contourCount;
-    }
-    if (QvAq.entryCount == 0) {
-        // A polygon chosen in an earlier call of the menu and no entry opened since: open one.
-        ++QvAq.entryCount;
     }
     AquiferEntry& entry = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
     entry.layer = state.layer;

@@ -86,6 +86,34 @@ TEST_F(AquiferMenu, PointsOfAPolygonOpenOneEntryPerPolygonCommand) {
     EXPECT_EQ(QvAq.contourCount, 2);
 }
 
+TEST_F(AquiferMenu, APointJoinsTheOpenEntryOnlyForItsLayerAndPolygon) {
+    const int zone1 = pushPolygon(rectangle(0, 0, 100, 100), "zone1");
+    const int zone2 = pushPolygon(rectangle(100, 0, 200, 100), "zone2");
+    // The same polygon in a second layer without a second POLY.
+    run({"aquifer", "layer 1", "poly zone1", "perm 50 50 40", "layer 2", "perm 50 50 30",
+         "return"});
+    ASSERT_EQ(QvAq.entryCount, 2);
+    EXPECT_EQ(QvAq.entries[1].layer, 1);
+    EXPECT_EQ(QvAq.entries[2].layer, 2);
+    EXPECT_EQ(QvAq.entries[2].polygon, zone1);
+    double k = 0, h = 0, b = 0, n = 0;
+    aqproperties(1, {50, 50}, k, h, b, n);
+    EXPECT_EQ(k, 40.0);
+    aqproperties(2, {50, 50}, k, h, b, n);
+    EXPECT_EQ(k, 30.0);
+    // A polygon chosen without a point, and its first point in a later call of the menu.
+    run({"aquifer", "layer 1", "poly zone2", "return"});
+    run({"aquifer", "perm 150 50 20", "return"});
+    ASSERT_EQ(QvAq.entryCount, 3);
+    EXPECT_EQ(QvAq.entries[1].polygon, zone1) << "the earlier entry keeps its polygon";
+    EXPECT_EQ(QvAq.entries[3].polygon, zone2);
+    EXPECT_EQ(QvAq.entries[3].layer, 1);
+    aqproperties(1, {50, 50}, k, h, b, n);
+    EXPECT_EQ(k, 40.0);
+    aqproperties(1, {150, 50}, k, h, b, n);
+    EXPECT_EQ(k, 20.0);
+}
+
 TEST_F(AquiferMenu, UnknownPolygonKeyIsVoid) {
     pushPolygon(rectangle(0, 0, 100, 100), "zone1");
     const auto r = run({"aquifer", "poly zone2", "return"});
