@@ -24,16 +24,18 @@ constexpr double kDefaultPorosity = 0.3;
 constexpr double kDefaultBedThickness = 1.0;
 constexpr double kDefaultNodeTolerance = 1e-5;
 
-// Remembered answers, valid until the aquifer data change (aqdatachanged).
+// Remembered answers, valid until the aquifer data (aqdatachanged) or the polygons change.
 struct InEntryCache {
     Complex point{1e15, 1e15};
     int entry = 100000;
+    int polygons = -1;  // bngeneration() of the answer
     Logical inside = kFalse;
 };
 InEntryCache inEntryCache;
 
 struct FindLayerCache {
     float x = 1e25f, y = 1e25f, z = 1e25f;
+    int polygons = -1;  // bngeneration() of the answer
     int layer = 0;
 };
 FindLayerCache findLayerCache;
@@ -44,7 +46,10 @@ bool validLayer(int layer) {
 
 // z lies inside the polygon of the entry (a point on a node within the node tolerance counts).
 Logical lfaqinentry(Complex z, int entry) {
-    if (z == inEntryCache.point && entry == inEntryCache.entry) return inEntryCache.inside;
+    if (z == inEntryCache.point && entry == inEntryCache.entry &&
+        bngeneration() == inEntryCache.polygons) {
+        return inEntryCache.inside;
+    }
     Logical inside = kFalse;
     if (entry >= 1 && entry <= QvAq.entryCount) {
         const int polygon = QvAq.entries[static_cast<std::size_t>(entry)].polygon;
@@ -52,7 +57,7 @@ Logical lfaqinentry(Complex z, int entry) {
             inside = lfbninsidepoly(z, polygon, QvAq.nodeTolerance);
         }
     }
-    inEntryCache = {z, entry, inside};
+    inEntryCache = {z, entry, bngeneration(), inside};
     return inside;
 }
 
@@ -322,7 +327,8 @@ float aqsurfacesp(int layer, ComplexF z) {
 }
 
 int aqfindlayer(float x, float y, float z) {
-    if (x == findLayerCache.x && y == findLayerCache.y && z == findLayerCache.z) {
+    if (x == findLayerCache.x && y == findLayerCache.y && z == findLayerCache.z &&
+        bngeneration() == findLayerCache.polygons) {
         return findLayerCache.layer;
     }
     int code = 0;
@@ -334,7 +340,7 @@ int aqfindlayer(float x, float y, float z) {
             break;
         }
     }
-    findLayerCache = {x, y, z, code};
+    findLayerCache = {x, y, z, bngeneration(), code};
     return code;
 }
 

@@ -59,6 +59,7 @@ int keyStart(int k, int& length) {
 
 void emptyStore() {
     QvBn& bn = g_bn;
+    ++g_state.generation;
     bn.polygonCount = 0;
     for (int k = 1; k <= kMaxPolygons; ++k) bn.sideCount[k] = 0;
     for (int i = 1; i <= bn.poolCount; ++i) bn.label[i] = kBlankLabel;
@@ -186,6 +187,10 @@ PolygonLabel bnnodelabel(int j, int k) {
     return label;
 }
 
+int bngeneration() {
+    return g_state.generation;
+}
+
 int bnwrapside(int j, int k) {
     return j == bnnsides(k) + 1 ? 1 : j;
 }
@@ -270,6 +275,7 @@ Logical lfbninsidelist(const Complex& z, int n, std::span<const Complex> nodes) 
 
 void bnprepare(int k) {
     QvBn& bn = g_bn;
+    ++g_state.generation;
     const int n = bn.sideCount[k];
     auto& work = bn.work;
     auto& pointer = bn.pointer[k];
@@ -352,6 +358,7 @@ void bnremovelast() {
     int length = 0;
     const int start = keyStart(bn.polygonCount, length);
     --bn.polygonCount;
+    ++g_state.generation;
     if (start >= 0) {
         std::fill(g_state.keys.begin() + start, g_state.keys.end(), ' ');
         g_state.keyUsed = start;

@@ -123,6 +123,7 @@ struct QvBnState {
     int lastKeyStart = 0;                   // keyUsed before the last key was appended
     Logical sync = kFalse;                  // the engine changed the polygons (front end)
     int syncCount = 0;                      // polygon count when the marker was set
+    int generation = 0;                     // advanced by every change of the stored polygons
 };
 
 QvBn& qvbn();
@@ -155,6 +156,9 @@ double bnsignedarea(int k);  // signed area computed now; positive counter-clock
 Complex bnaverage(int k);    // mean of the nodes; 0 for a polygon without nodes
 PolygonLabel bnnodelabel(int j, int k);
 int bnwrapside(int j, int k);  // 1 for j = n + 1, else j
+// Advanced by every change of the stored polygons (a polygon prepared, removed, the store
+// emptied): answers remembered for a point stay valid while it is unchanged.
+int bngeneration();
 // Mean of the nodes, distance from it to the nearest side line and to the farthest node.
 void bnnodecircles(ComplexF& centre, float& inner, float& outer, int n,
                    std::span<const ComplexF> nodes);

@@ -231,6 +231,30 @@ TEST_F(AquiferModel, SmallestContainingEntrySuppliesTheProperties) {
     EXPECT_EQ(aqtop(1, {50, 50}), 20.0);
 }
 
+TEST_F(AquiferModel, RememberedAnswersDoNotOutliveAChangeOfThePolygons) {
+    setLayer(1, 10.0, 0.0, 20.0);
+    const int zone = pushPolygon(rectangle(0, 0, 10, 10), "zone");
+    aqaddpoint(kPointConductivity, 1, aqaddpolygon(1, zone), 50.0, {5, 5});
+    ASSERT_TRUE(isTrue(lfaqlayersok(kTrue, kFalse)));
+    double k, h, b, n;
+    aqproperties(1, {5, 5}, k, h, b, n);
+    ASSERT_EQ(k, 50.0);
+    EXPECT_EQ(aqfindlayer(5.0f, 5.0f, 1.0f), 1);
+    // The front end pushes its polygons again, the zone moved away from the point.
+    bnclear();
+    pushPolygon(rectangle(20, 0, 30, 10), "zone");
+    aqproperties(1, {5, 5}, k, h, b, n);
+    EXPECT_EQ(k, 10.0);
+    EXPECT_EQ(aqpermeability(1, {5, 5}), 10.0);
+    // And a polygon entered in its place after the last one was taken back.
+    aqproperties(1, {25, 5}, k, h, b, n);
+    ASSERT_EQ(k, 50.0);
+    bnremovelast();
+    pushPolygon(rectangle(0, 0, 10, 10), "zone");
+    aqproperties(1, {25, 5}, k, h, b, n);
+    EXPECT_EQ(k, 10.0);
+}
+
 TEST_F(AquiferModel, SeparatingBedThicknessAndLayerOfAPoint) {
     setLayer(1, 10.0, 10.0, 20.0);
     setLayer(2, 25.0, -40.0, 40.0);
