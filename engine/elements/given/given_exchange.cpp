@@ -3,8 +3,14 @@
 #include <cmath>
 
 #include "engine/elements/given/given_record.h"
+#include "engine/output/pens.h"
 
 namespace zyfon {
+
+void gvdraw(int layer) {
+    if (layer > 1) return;
+    for (int p = 1; p <= QvGv.npond; ++p) dwcircle(QvGv.pondcentre[p], QvGv.pondradius[p]);
+}
 
 int gvnponds() {
     return QvGv.npond;

@@ -1,9 +1,12 @@
-// The given flow read back by the front end.
+// The given flow read back by the front end, and its drawing.
 #pragma once
 
 #include "engine/command/types.h"
 
 namespace zyfon {
+
+// Draws the ponds as circles in layer 1 (and for a layer number below it).
+void gvdraw(int layer);
 
 int gvnponds();
 // Pond p (1..gvnponds()); false, with nothing written, outside that range.

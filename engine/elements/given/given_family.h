@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/check/given_check.h"
+#include "engine/elements/given/given_exchange.h"
 #include "engine/elements/given/given_influence.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/registry.h"
@@ -20,7 +21,7 @@ inline constexpr FamilyEntry kGivenFamily{
               .leakage = gvleakage,
               .leakageHeadDependent = kNoHook},
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = gvdraw,
               .reset = gvreset,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,

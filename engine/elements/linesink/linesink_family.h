@@ -21,7 +21,7 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .leakage = kNoHook,
               .leakageHeadDependent = kNoHook},
     .boxes = {.prepare = kNoHook, .build = lsboxes},
-    .model = {.draw = kNoHook,
+    .model = {.draw = lsdraw,
               .reset = lsreset,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,

@@ -1,8 +1,14 @@
 #include "engine/elements/linesink/linesink_housekeeping.h"
 
+#include <cmath>
+
+#include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/numerics/polynomial.h"
+#include "engine/output/pens.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -123,6 +129,71 @@ std::vector<std::string> lsscriptlines() {
     }
     lines.emplace_back("  return");
     return lines;
+}
+
+void lsscript() {
+    // Each line goes out as the 256-character record the model-script writer takes.
+    for (std::string line : lsscriptlines()) {
+        line.resize(256, ' ');
+        WRITEGUIMODELLINE(line);
+    }
+}
+
+void lsdraw(int layer) {
+    if (layer < 1 || layer > QvLsRecord::kLayers) return;
+    for (const KindLists& k : kinds()) {
+        for (int n = 1; n <= k.count[layer]; ++n) {
+            const int i = k.list[layer][n];
+            dwplot(QvLs.zls[i][0], 0);
+            dwplot(QvLs.zls[i][1], 1);
+        }
+    }
+}
+
+void lssend(int& n, const TraceLineArrays& a) {
+    const QvLsRecord& s = QvLs;
+    if (s.nls == 0) return;
+    for (int layer = 1; layer <= QvLsRecord::kLayers; ++layer) {
+        for (const KindLists& k : kinds()) {
+            for (int m = 1; m <= k.count[layer]; ++m) {
+                const auto e = static_cast<std::size_t>(n);
+                if (e >= a.x1.size()) return;
+                const int i = k.list[layer][m];
+                const ComplexF z1 = s.zls[i][0];
+                const ComplexF z2 = s.zls[i][1];
+                a.x1[e] = z1.real();
+                a.y1[e] = z1.imag();
+                a.x2[e] = z2.real();
+                a.y2[e] = z2.imag();
+                a.top[e] = aqtopsp(layer, s.zcls[i]);
+                a.code[e] = 1;
+                a.layer[e] = layer;
+                const ComplexF d = z2 - z1;
+                a.length[e] = std::abs(d);
+                a.angle[e] = std::atan2(d.imag(), d.real());
+                a.width[e] = s.wls[i];
+                a.spare[e] = 0.0f;
+                ++n;
+            }
+        }
+    }
+}
+
+Logical lfnearsegment(Complex z, Complex a, Complex b, Complex& znear, double& dist, double tol) {
+    const Complex d = b - a;
+    const double length = std::abs(d);
+    if (isTrue(EQUALGUIREAL5(static_cast<float>(length), 0.0f))) {
+        dist = std::abs(z - a);
+        if (dist >= tol) return kFalse;
+        znear = a;
+        return kTrue;
+    }
+    const Complex local = zlocal(z, a, b);
+    if (std::abs(local.real()) >= 1.0) return kFalse;
+    dist = std::abs(local.imag()) * length * 0.5;
+    if (dist >= tol) return kFalse;
+    znear = (local.real() * d + a + b) / 2.0;
+    return kTrue;
 }
 
 }  // namespace zyfon

@@ -2,10 +2,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/command/format.h"
+#include "engine/command/readers.h"
 #include "engine/command/unitio.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/output/pens.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -68,7 +72,55 @@ void emptySlots() {
     w.wlentered = QvWlRecord::unknownEntries();
 }
 
+// The label of 16 front-end character codes, taken from its square brackets.
+LabelText frontEndLabel(std::span<const std::int32_t, 16> codes) {
+    std::string text(16, ' ');
+    for (std::size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>(codes[k]);
+    Logical found = kFalse;
+    LabelText label;
+    PackedLabel packed{};
+    matchlabelstring(text, found, label, packed);
+    return label;
+}
+
 }  // namespace
+
+Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double value,
+                std::span<const std::int32_t, 16> label) {
+    WellInput in;
+    switch (kind) {
+        case 1:
+            in.kind = WellKind::kGiven;
+            break;
+        case 2:
+            in.kind = WellKind::kHead;
+            break;
+        case 5:
+            in.kind = WellKind::kMultiAquifer;
+            in.nlayers = n;
+            break;
+        default:
+            return kFalse;
+    }
+    in.layer = aqchecklayer(layer);
+    in.z = ComplexF(z);
+    in.radius = static_cast<float>(radius);
+    in.value = static_cast<float>(value);
+    return toLogical(wlstore(in, frontEndLabel(label)).status == WellStoreStatus::kStored);
+}
+
+Logical lfwlputtransient(int layer, Complex z, double radius, double discharge, double startTime,
+                         double storage, std::span<const std::int32_t, 16> label) {
+    WellInput in;
+    in.kind = WellKind::kTransient;
+    in.layer = aqchecklayer(layer);
+    in.z = ComplexF(z);
+    in.radius = static_cast<float>(radius);
+    in.value = static_cast<float>(discharge);
+    in.startTime = static_cast<float>(startTime);
+    in.storage = storage;
+    return toLogical(wlstore(in, frontEndLabel(label)).status == WellStoreStatus::kStored);
+}
 
 bool wlsendgiven(int& layer, int& n, Complex& z, double& radius, double& discharge,
                  LabelCodes label, int& length) {
@@ -152,6 +204,16 @@ std::vector<std::string> wllayoutlines(int layer) {
     records(w.lstmpart, w.nmpart, "multi-aquifer well");
     records(w.lsttrans, w.ntrans, "transient well");
     return lines;
+}
+
+void wldraw(int layer) {
+    const QvWlRecord& w = QvWl;
+    if (!isTrue(w.wldrawon) || layer < 1 || layer > QvWlRecord::kLayers) return;
+    for (const auto& [list, count] :
+         {std::pair{&w.lstgiven, &w.ngiven}, std::pair{&w.lsthead, &w.nhead},
+          std::pair{&w.lstmpart, &w.nmpart}, std::pair{&w.lsttrans, &w.ntrans}}) {
+        for (int k = 1; k <= (*count)[layer]; ++k) dwplot(w.zw[(*list)[layer][k]], -1);
+    }
 }
 
 void wllayout(int layer, int unit) {

@@ -13,6 +13,17 @@ namespace zyfon {
 // Labels cross to the front end as 16 character codes.
 using LabelCodes = std::span<std::int32_t, 16>;
 
+// Front-end store of one steady well: kind 1 given (value = discharge), 2 head (value = head),
+// 5 multi-aquifer over n layers from the layer down (value = total discharge). The layer is
+// checked (1..6, with the layer check's message); the label is taken from its square brackets
+// when the 16 codes hold one. False when the well is refused (an unknown kind, or a limit with
+// its message).
+Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double value,
+                std::span<const std::int32_t, 16> label);
+// Front-end store of one transient well with its storage coefficient S.
+Logical lfwlputtransient(int layer, Complex z, double radius, double discharge, double startTime,
+                         double storage, std::span<const std::int32_t, 16> label);
+
 // Read-back of the n-th well of a kind, counted over the layers in order: layer receives the
 // layer it lies in and n its index there. Discharges come back as entered, that is divided by
 // the factor the well was stored with. False, with nothing written, when n lies outside
@@ -34,6 +45,10 @@ int wlnmulti();
 int wlmaxcount();
 Logical wlgetsync();
 void wlsetsync(Logical flag);
+
+// Draws the wells of a layer as markers (nothing with drawing off); a multi-aquifer well in
+// every layer it screens.
+void wldraw(int layer);
 
 // Layout records of the wells of a layer (none with drawing off): per well the name in quotes,
 // an empty quoted text and the count 1, then x and y (1PE13.5).

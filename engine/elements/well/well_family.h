@@ -23,7 +23,7 @@ inline constexpr FamilyEntry kWellFamily{
               .leakage = kNoHook,
               .leakageHeadDependent = kNoHook},
     .boxes = {.prepare = kNoHook, .build = wlboxes},
-    .model = {.draw = kNoHook,
+    .model = {.draw = wldraw,
               .reset = wlreset,
               .setSync = wlsetsync,
               .zeroStrengths = kNoHook,
