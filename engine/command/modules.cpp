@@ -34,7 +34,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"SOLVER", ModuleInput::None, somodulesolve},
     {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
     {"VIEWPORT", ModuleInput::None, grviewportcommand},
-    {"LAYOUT", ModuleInput::OneLine, nullptr},
+    {"LAYOUT", ModuleInput::OneLine, grlayoutcommand},
     {"CHECK", ModuleInput::Menu, mncheckmodule},
     {"REFERENCE", ModuleInput::HandBack, rfmodule},
     {"TITLE", ModuleInput::None, grtitlecommand},

@@ -3,13 +3,16 @@
 #include <array>
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/linegate.h"
 #include "engine/command/mainmenu.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/files/io.h"
 #include "engine/files/records.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 #include "engine/output/contour.h"
 #include "engine/output/drawset.h"
 #include "engine/output/fiplot.h"
@@ -67,6 +70,15 @@ MenuStep grtitlecommand(MainContext& context) {
     } else {
         grprinttitle(1);
     }
+    return MenuStep::Stay;
+}
+
+MenuStep grlayoutcommand(MainContext&) {
+    DRAWIN();
+    mapdraw();
+    mndrawall(mngetlayer());
+    lureadline();
+    dwresetpens();
     return MenuStep::Stay;
 }
 

@@ -14,6 +14,7 @@ MenuStep grplotcommand(MainContext& context);      // PLOT: levels, display, con
 MenuStep grwindowcommand(MainContext& context);    // WIND
 MenuStep grviewportcommand(MainContext& context);  // VIEW
 MenuStep grtitlecommand(MainContext& context);     // TITL: store or show the title
+MenuStep grlayoutcommand(MainContext& context);    // LAYO: base map and layouts, then a line
 MenuStep dwpagecommand(MainContext& context);      // PAGE
 MenuStep fiplotcommand(MainContext& context);      // FIPL
 MenuStep mapcommand(MainContext& context);         // MAP

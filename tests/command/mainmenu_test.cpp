@@ -220,9 +220,6 @@ TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
                 ElementsAre("+++MODULE AREA ELEMENT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             kIllegal));
     EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was AREL's
-    // LAYO waits for one line.
-    r = lines({"layo", "anything", "xyz"});
-    EXPECT_THAT(errors(r), ElementsAre("+++MODULE LAYOUT IS NOT AVAILABLE+++", kIllegal));
     // A command file that ends inside a module menu unwinds to the main menu.
     ScratchDir::write("partial.dat", "arel\nwind 0 0 1 1\n");
     r = file("partial.dat");

@@ -121,5 +121,21 @@ TEST_F(MapTest, DrawingNeedsTheSettingItemsAndAWindow) {
     EXPECT_THAT(errorLines(), ElementsAre("+++MISSING WINDOW PARAMETERS IN MAP PLOT+++"));
 }
 
+TEST_F(MapTest, LayoutOpensThePlotDrawsTheBaseMapAndWaitsForALine) {
+    grputwindow(-20, -20, 20, 20);
+    enterMap();
+    clear();
+    auto result = run({"layo", "go on"});
+    EXPECT_THAT(result.text, ::testing::Not(HasSubstr("+++")));
+    auto names = batch::headless().drawLog().calls();
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front().name, "CLOSEGUIDISPLAY");
+    EXPECT_EQ(test::drawCalls("DRAWGUILINE").size(), 2u);
+    EXPECT_EQ(test::drawCalls("DRAWGUIMARKER").size(), 1u);
+    // The pens are reset afterwards: colour 1 and line type 1.
+    EXPECT_EQ(Pens.currentColour, 1);
+    EXPECT_EQ(GssSun.attributes[attribute::kLineType], 1);
+}
+
 }  // namespace
 }  // namespace zyfon
