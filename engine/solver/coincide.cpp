@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/registry.h"
+#include "engine/output/pens.h"
 #include "engine/output/window.h"
 #include "engine/solver/solver_state.h"
 
@@ -149,14 +149,13 @@ const FamilyRange& rangeOf(const std::vector<FamilyRange>& ranges, int i) {
     return ranges.back();
 }
 
-// Counts the control points of the layers first..last, noting each family's range.
-void countAll(ControlPointTable& t, int first, int last,
-              std::vector<FamilyRange>* ranges = nullptr) {
+// Counts the control points of the layer, noting each family's range.
+void countLayer(ControlPointTable& t, int layer, std::vector<FamilyRange>& ranges) {
     forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
         if (!entry.equations.count.present()) return;
         const int firstCp = t.nCp + 1;
-        entry.equations.count(first, last, t);
-        if (ranges != nullptr && t.nCp >= firstCp) ranges->push_back({entry.id, firstCp, t.nCp});
+        entry.equations.count(layer, layer, t);
+        if (t.nCp >= firstCp) ranges.push_back({entry.id, firstCp, t.nCp});
     });
 }
 
@@ -204,7 +203,7 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
 
 }  // namespace
 
-double socointolerance(const ControlPointTable&) {
+double socointolerance() {
     if (QvSo.rCoinTol == kCoinTolUnset) {
         // The distance unset is a fraction of the diagonal of the current plot window.
         QvSo.rCoinTol = QvSo.rCoinFactor * static_cast<double>(grdiagonal());
@@ -213,7 +212,7 @@ double socointolerance(const ControlPointTable&) {
 }
 
 Logical lfsocoincident(const ControlPointTable& table) {
-    const double tolerance = socointolerance(table);
+    const double tolerance = socointolerance();
     const int n = std::min(table.nCp, kMaxControlPoints);
     for (int i = 1; i < n; ++i) {
         for (int j = i + 1; j <= n; ++j) {
@@ -231,11 +230,7 @@ Logical socheckcoincide(ControlPointTable& table) {
     }
     const std::int32_t iteration = QvSo.iIteration;
     QvSo.iIteration = -1;
-    if (QvSo.rCoinTol == kCoinTolUnset) {
-        table.clear();
-        countAll(table, 1, aqnlayers());
-    }
-    const double tolerance = socointolerance(table);
+    const double tolerance = socointolerance();
     QvSo.lCoinFound = kFalse;
     std::vector<FamilyRange> ranges;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
@@ -243,12 +238,24 @@ Logical socheckcoincide(ControlPointTable& table) {
         QvSo.nCoinLayer[at(layer)] = 0;
         table.clear();
         ranges.clear();
-        countAll(table, layer, layer, &ranges);
+        countLayer(table, layer, ranges);
         if (!ranges.empty()) checkLayer(layer, table, ranges, tolerance);
     }
     QvSo.iIteration = iteration;
     QvSo.lModelChanged = kFalse;
     return QvSo.lCoinFound;
+}
+
+void sodraw(int layer) {
+    if (layer < 1 || layer > kMaxLayers) return;
+    const std::size_t l = at(layer);
+    if (!isTrue(QvSo.lCoinLayer[l])) return;
+    dwmarkertype(2);
+    dwmarkersize(2);
+    const int n = std::min(QvSo.nCoinLayer[l], kMaxCoincidentPerLayer);
+    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), -1);
+    dwmarkertype(1);
+    dwmarkersize(1);
 }
 
 }  // namespace zyfon

@@ -1,10 +1,9 @@
-// Registry entry of the solver: its part of the whole-model reset.
-//
-// FIXME(output): the drawing hook marks the remembered conflicting control points of the layer
-// (QvSo.zCoin: marker type 2, size 2, then back to 1 and 1) once the plot primitives exist.
+// Registry entry of the solver: its part of the whole-model reset, and the markers of
+// conflicting coinciding control points in the model's drawing.
 #pragma once
 
 #include "engine/model/registry.h"
+#include "engine/solver/coincide.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -14,7 +13,7 @@ inline constexpr FamilyEntry kSolverFamily{
     .code = "so",
     .point = kNoPointHooks,
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = sodraw,
               .reset = soreset,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/command/mainmenu.h"
+#include "engine/model/dispatchers.h"
 #include "engine/output/window.h"
 #include "solver_fixture.h"
 #include "test_families.h"
@@ -62,6 +63,21 @@ TEST_F(CoincideTest, ReferencePointAndWellAtOnePlace) {
     EXPECT_EQ(QvSo.nCoinLayer[1], 1);
     EXPECT_EQ(QvSo.zCoin[1][0], Complex(103.0, 0.0));
     EXPECT_EQ(mainContext().coincideResult, kTrue);
+}
+
+TEST_F(CoincideTest, ConflictingPointsAreMarkedInTheirLayer) {
+    sinkAtTheReferencePoint();
+    run({"coin 0.5 chec"});
+    batch::headless().drawLog().clear();
+    mndrawall(1);
+    const std::vector<batch::FrontEndCall> markers =
+        batch::headless().drawLog().calls("DRAWGUIMARKER");
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_NEAR(markers[0].values[0], 103.0, 1e-4);
+    EXPECT_NEAR(markers[0].values[1], 0.0, 1e-4);
+    batch::headless().drawLog().clear();
+    mndrawall(2);
+    EXPECT_TRUE(batch::headless().drawLog().calls("DRAWGUIMARKER").empty());
 }
 
 TEST_F(CoincideTest, ConflictRefusesTheSolution) {
