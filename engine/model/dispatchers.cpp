@@ -3,6 +3,7 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/match.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
@@ -49,7 +50,13 @@ void mndrawall(int layer) {
 void mnresetall() {
     RESETGUIMODEL();
     mnsetlayer(1);
+    // The setter ignores a call while the matcher's error flag is set (a bad ON/OFF word); the
+    // reset reads no word, so a flag its caller's line left must not keep the lower boundary. The
+    // flag stays for the caller to report.
+    const Logical lineError = Match.LERROR;
+    Match.LERROR = kFalse;
     mnsetleakboundary(kTrue);
+    Match.LERROR = lineError;
     grreset();
     grresetstate();
     forEachFamily(orders::kReset, [](const FamilyEntry& f) {

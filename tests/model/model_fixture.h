@@ -12,7 +12,9 @@
 
 #include "batch/headless.h"
 #include "batch/session.h"
+#include "engine/command/match.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/inhomogeneity.h"
 #include "engine/model/mainstate.h"
@@ -71,6 +73,9 @@ class ModelTest : public ::testing::Test {
     void TearDown() override { resetModel(); }
 
     static void resetModel() {
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        mnresetall();
         aqreset();
         QvAq.solve = kTrue;
         rfreset();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/match.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
@@ -74,12 +75,15 @@ TEST_F(Dispatchers, ResetWalksEveryFamilyInItsOrder) {
     ScopedFamilyTable scope(table);
     QvMn.activeLayer = 3;
     QvMn.leakUpper = kFalse;
+    // A flag the caller's command line left does not keep the lower boundary, and stays set.
+    Match.LERROR = kTrue;
     const std::size_t before = batch::headless().events().size();
     mnresetall();
     EXPECT_EQ(calls, codesOf(orders::kReset));
     EXPECT_EQ(mngetlayer(), 1);
     EXPECT_TRUE(isTrue(lfmnleakupper()));
     EXPECT_EQ(text(), "UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION\n");
+    EXPECT_TRUE(isTrue(Match.LERROR));
     ASSERT_GT(batch::headless().events().size(), before);
     EXPECT_EQ(batch::headless().events()[before].name, "RESETGUIMODEL") << "the front end first";
 }
