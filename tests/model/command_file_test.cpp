@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/model/dispatchers.h"
 #include "model_fixture.h"
@@ -40,6 +41,40 @@ TEST_F(CommandFile, SolvedZoneModelGivesTheReferenceHeadEverywhere) {
     for (Complex z : {Complex(250, 250), Complex(499, 1), Complex(501, 1), Complex(1000, 0)}) {
         EXPECT_NEAR(mnhead(1, z), 15.0, 1e-5) << z;
         EXPECT_EQ(mndischarge(1, z), Complex()) << z;
+    }
+}
+
+// Nested zones of other properties in two layers, solved by SOLV: the head is the reference head
+// of the layer on both sides of every edge, and nothing flows.
+TEST_F(CommandFile, SolvedNestedZonesKeepTheHeadAcrossTheirEdges) {
+    const auto r = session().runFile(ZYFON_TEST_DATA_DIR "/nested_zones.dat");
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    ASSERT_EQ(QvAq.entryCount, 3);
+    const auto s = run({"solve"});
+    ASSERT_THAT(s.text, Not(HasSubstr("+++"))) << s.text;
+    // The constants against the enclosing properties: zone 1/2 50 15^2 - 1/2 10 15^2; the core is
+    // confined (15 - 2 > 8): 5 8 13 - 1/2 5 8^2 - 5625; layer 2 is confined (14 + 40 > 40):
+    // (5 - 25)(40 54 - 1/2 40^2).
+    EXPECT_NEAR(QvAq.entries[1].constant, 4500.0, 1e-9);
+    EXPECT_NEAR(QvAq.entries[2].constant, 360.0 - 5625.0, 1e-9);
+    EXPECT_NEAR(QvAq.entries[3].constant, -20.0 * 1360.0, 1e-9);
+    const double d = 1e-3;
+    struct Edge {
+        Complex at;
+        Complex across;
+    };
+    // Each edge of the zone and of the core, crossed at a point away from the corners.
+    const std::vector<Edge> edges = {
+        {{250, 0}, {0, 1}},   {{500, 250}, {1, 0}}, {{100, 500}, {0, 1}}, {{0, 400}, {1, 0}},
+        {{250, 200}, {0, 1}}, {{300, 250}, {1, 0}}, {{220, 300}, {0, 1}}, {{200, 280}, {1, 0}}};
+    for (int layer = 1; layer <= 2; ++layer) {
+        const double head = layer == 1 ? 15.0 : 14.0;
+        for (const Edge& e : edges) {
+            for (const Complex z : {e.at - d * e.across, e.at + d * e.across}) {
+                EXPECT_NEAR(mnhead(layer, z), head, 1e-5) << "layer " << layer << " at " << z;
+                EXPECT_EQ(mndischarge(layer, z), Complex()) << "layer " << layer << " at " << z;
+            }
+        }
     }
 }
 
