@@ -127,6 +127,24 @@ TEST_F(CoincideTest, DistanceIsInclusive) {
     EXPECT_FALSE(isTrue(QvSo.lCoinFound));
 }
 
+// A head well whose control point is the midpoint of a head line sink, entered through their
+// menus.
+TEST_F(SolverTest, WellAndLineSinkAtOnePlace) {
+    const batch::RunResult r =
+        run({"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "1000 0 40",
+             "return", "well", "head", "0 0 30 0.3", "return", "linesink", "head",
+             "0.3 -10 0.3 10 35", "return", "coin 0.001", "solve"});
+    EXPECT_THAT(r.text, HasSubstr("LAYER    1\n"
+                                  "+++CONTROL POINT    2 (WELL NR    1 AT   0.30000E+00  "
+                                  "0.00000E+00)\n"
+                                  "   IS WITHIN A DISTANCE   0.00000E+00 FROM\n"
+                                  "+++CONTROL POINT    3 (LINESINK NR    1 AT   0.30000E+00  "
+                                  "0.00000E+00)\n"
+                                  "CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
+                                  "SOLUTION INVALID\n"));
+    EXPECT_EQ(QvWl.qw[1], 0.0f);
+}
+
 // Until a distance is given, it is 1e-8 times the extent of the model's control points.
 TEST_F(CoincideTest, UnsetDistanceIsRelative) {
     sinks = {{.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 28.0},
