@@ -35,6 +35,19 @@ TEST_F(SolveTest, ReferencePointAloneGivesTheReferenceHeadEverywhere) {
     }
 }
 
+// The preliminary solution runs once after each reset of the model.
+TEST_F(SolveTest, ThePreliminarySolutionFollowsEachReset) {
+    layer(1, 10.0, 20.0, 0.0, {100.0, 50.0}, 25.0);
+    run({"coin 0.5"});
+    EXPECT_EQ(count(run({"solve"}), "SOLVING    1 EQUATIONS"), 1);
+    EXPECT_EQ(count(run({"solve"}), "SOLVING    1 EQUATIONS"), 0);
+    run({"rese", "yes"});
+    EXPECT_TRUE(isTrue(QvSo.lSoFirst));
+    EXPECT_EQ(QvSo.rCoinTol, -1.0);
+    layer(1, 10.0, 20.0, 0.0, {100.0, 50.0}, 25.0);
+    EXPECT_EQ(count(run({"solve"}), "SOLVING    1 EQUATIONS"), 1);
+}
+
 // With the aquifer's SOLVE switch off the layer constants are not solved ahead, only with the
 // whole system.
 TEST_F(SolveTest, NoPreliminarySolutionWithTheSolveSwitchOff) {
