@@ -9,6 +9,7 @@
 #include "engine/check/check_fields.h"
 #include "engine/check/check_state.h"
 #include "engine/check/given_check.h"
+#include "engine/check/linesink_check.h"
 #include "engine/check/point_checks.h"
 #include "engine/check/polygon_check.h"
 #include "engine/check/reference_check.h"
@@ -82,7 +83,7 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"GIVE", [] { return enter(gvcheck); }},
     {"REFE", [] { return enter(rfcheck); }},
     {"WELL", [] { return enter(wlcheck); }},
-    {"LINE", [] { return notBuilt("LINESINK-CHECK"); }},
+    {"LINE", [] { return enter(lscheck); }},
     {"AREL", [] { return notBuilt("AREL-CHECK"); }},
     {"DROO", [] { return notBuilt("DRCHECK"); }},
     {"DOUB", [] { return notBuilt("DBCHECK"); }},

@@ -1,6 +1,7 @@
 // Registry entry of the line sinks.
 #pragma once
 
+#include "engine/check/linesink_check.h"
 #include "engine/elements/linesink/linesink_boxes.h"
 #include "engine/elements/linesink/linesink_equations.h"
 #include "engine/elements/linesink/linesink_housekeeping.h"
@@ -36,7 +37,7 @@ inline constexpr FamilyEntry kLineSinkFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = lslayout, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = lscheckcontrol, .summary = lschecksummary},
     .boundary = kNoBoundaryHooks,
 };
 
