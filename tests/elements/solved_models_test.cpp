@@ -12,6 +12,7 @@
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/superblock.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -165,6 +166,75 @@ TEST_F(SolvedModel, ResistanceRiverMeetsItsConditionWhenConverged) {
         const double outflow = QvLs.qls[i] / QvLs.wls[i];
         EXPECT_TRUE(near("condition of line sink " + std::to_string(i), (h - 35.0) / 5.0, outflow,
                          0.002 * average / std::max(std::abs(outflow), 1e-12), 0.0));
+    }
+}
+
+TEST_F(SolvedModel, SuperblocksReproduceTheDirectSums) {
+    // Wells and line sinks of every kind spread over a window of 4 x 4 boxes; with 30 series
+    // terms the box path must give the direct potential and discharge.
+    std::vector<std::string> lines = confinedAquifer();
+    lines.insert(lines.end(), {"reference", "-5000 0 45", "return", "well", "give"});
+    for (int i = 0; i < 12; ++i) {
+        lines.push_back(std::to_string(-900 + 170 * i) + " " + std::to_string(-800 + 140 * i) +
+                        " " + std::to_string(50 + 10 * i));
+    }
+    lines.insert(lines.end(), {"head", "150 -420 30 0.3", "return", "linesink", "head"});
+    for (int i = 0; i < 8; ++i) {
+        lines.push_back(std::to_string(700 - 200 * i) + " 900 " + std::to_string(500 - 200 * i) +
+                        " 880 32");
+    }
+    lines.insert(lines.end(), {"give", "-950 -900 -900 -950 0.2", "return", "solve"});
+    run(lines);
+    std::vector<Complex> points;
+    for (const Complex z : {Complex(-333.0, 127.0), Complex(412.0, -655.0), Complex(-801.0, 801.0),
+                            Complex(90.0, 880.0), Complex(5.0, -5.0), Complex(-1500.0, 2200.0)}) {
+        points.push_back(z);
+    }
+    std::vector<Complex> direct;
+    std::vector<Complex> discharge;
+    for (const Complex z : points) {
+        direct.push_back(mnpotential(1, z));
+        discharge.push_back(mndischarge(1, z));
+    }
+    QvSb.x1 = -1000.0f;
+    QvSb.y1 = -1000.0f;
+    QvSb.x2 = 1000.0f;
+    QvSb.y2 = 1000.0f;
+    QvSb.nx = 4;
+    QvSb.terms = 30;
+    int status = -1;
+    sblayout(status);
+    ASSERT_EQ(status, 0);
+    sbboxing();
+    ASSERT_TRUE(isTrue(lfsbactive()));
+    // Every box holds some elements in its series and lists a few near ones.
+    for (int box = 1; box <= 16; ++box) {
+        EXPECT_LT(QvWl.boxes.nbox[box][1], QvWl.nwl) << "box " << box;
+        EXPECT_LT(QvLs.boxes.nbox[box][1], QvLs.nls) << "box " << box;
+        EXPECT_NE(QvSb.coefficients[1][box][1], Complex()) << "box " << box;
+    }
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_TRUE(near("Phi with boxes" + at(points[k]), mnpotential(1, points[k]).real(),
+                         direct[k].real(), 1e-5));
+        EXPECT_TRUE(near("W with boxes" + at(points[k]), mndischarge(1, points[k]), discharge[k],
+                         1e-3, 1e-3));
+    }
+    sbsetactive(kFalse);
+}
+
+TEST_F(SolvedModel, TransientWellDrawsDownAsTheis) {
+    // A transient well of Q = 100 from t0 = 0 with S = 0.001 in T = 200: at time 1 the drawdown
+    // is Q/(4 pi T) E1(S r^2/(4 T t)); the reference point lies where the well has no effect yet.
+    const auto r =
+        run(confinedAquifer() + std::vector<std::string>{"reference", "5000 0 40", "return", "well",
+                                                         "twel", "0 0", "100 0.3 0 0.001", "return",
+                                                         "time 1", "solve"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    for (const double radius : {20.0, 50.0, 120.0}) {
+        const double u = 0.001 * radius * radius / (4.0 * 200.0 * 1.0);
+        const double drawdown = 100.0 / (4.0 * kPi * 200.0) * -std::expint(-u);
+        EXPECT_TRUE(near("drawdown at r = " + std::to_string(radius),
+                         40.0 - mnhead(1, {0.0, radius}), drawdown, 1e-4, 1e-3));
     }
 }
 
