@@ -208,4 +208,11 @@ void mnchecksummary() {
     });
 }
 
+void mncheckreset() {
+    QvCk = QvCkRecord{};
+    wlcheckreset();
+    lscheckreset();
+    sbcheckreset();
+}
+
 }  // namespace zyfon

@@ -28,4 +28,8 @@ void mncheckcontrol();
 // SUMMARY: the summary of every family, in the registry's CHECK summary order.
 void mnchecksummary();
 
+// Back to the start values of the module's record and of the family check menus that keep
+// ranges (the engine reset for tests).
+void mncheckreset();
+
 }  // namespace zyfon

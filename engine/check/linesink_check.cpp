@@ -293,4 +293,11 @@ void lschecksummary() {
             {"MAXIMUM NUMBER OF LINE-SINKS         : " + fieldI(QvLsRecord::kMaxSlots, 5)});
 }
 
+void lscheckreset() {
+    lineSinkRange = CheckRange{.kind = kGiven, .first = 1, .last = 1, .set = false};
+    controlWindow = ControlWindow{};
+    windowed = false;
+    rangeNotice.clear();
+}
+
 }  // namespace zyfon

@@ -16,5 +16,8 @@ void lscheck();
 void lscheckcontrol(int mode);
 // The line sinks of each kind per layer, and the limit.
 void lschecksummary();
+// Back to the menu's start values: no range, the first control window, not windowed (the engine
+// reset for tests).
+void lscheckreset();
 
 }  // namespace zyfon

@@ -113,4 +113,10 @@ void sbcheckboxes() {
     luwrite(kOutput, {"TOLERANCE                                     = " + fieldE(QvSb.tolerance)});
 }
 
+void sbcheckreset() {
+    boxRange = CheckRange{.kind = 1, .first = 1, .last = 1, .set = false};
+    boxPoint = {};
+    rangeNotice.clear();
+}
+
 }  // namespace zyfon

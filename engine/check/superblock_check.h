@@ -8,5 +8,8 @@ namespace zyfon {
 void sbcheck();
 // The box window, the box counts, the box width and the search tolerance.
 void sbcheckboxes();
+// Back to the menu's start values: no range, the point of BOX at the origin (the engine reset for
+// tests).
+void sbcheckreset();
 
 }  // namespace zyfon

@@ -296,4 +296,10 @@ void wlchecksummary() {
     }
 }
 
+void wlcheckreset() {
+    wellRange = CheckRange{};
+    controlWindow = ControlWindow{};
+    rangeNotice.clear();
+}
+
 }  // namespace zyfon

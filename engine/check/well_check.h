@@ -16,5 +16,8 @@ void wlcheck();
 void wlcheckcontrol(int mode);
 // The capacity, the discharge factor and the wells of each kind per layer.
 void wlchecksummary();
+// Back to the menu's start values: no range, the first control window (the engine reset for
+// tests).
+void wlcheckreset();
 
 }  // namespace zyfon

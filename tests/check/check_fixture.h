@@ -14,6 +14,7 @@
 
 #include "batch/headless.h"
 #include "batch/session.h"
+#include "engine/check/check_menu.h"
 #include "engine/check/check_state.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/elements/linesink/linesink_housekeeping.h"
@@ -162,6 +163,17 @@ inline void expectPrinted(double printed, double exact) {
         << "printed " << printed << ", exact " << exact;
 }
 
+// The line n lines after the given one (the result of a command is printed right after it).
+inline std::string lineAfter(const batch::RunResult& r, const std::string& line, int n = 1) {
+    for (std::size_t i = 0; i < r.lines.size(); ++i) {
+        if (r.lines[i].text == line && i + static_cast<std::size_t>(n) < r.lines.size()) {
+            return r.lines[i + static_cast<std::size_t>(n)].text;
+        }
+    }
+    ADD_FAILURE() << "no line \"" << line << "\" with " << n << " after it";
+    return {};
+}
+
 class CheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -183,7 +195,7 @@ class CheckTest : public ::testing::Test {
         lsreset();
         QvMn = QvMnRecord{};
         QvMnTm = QvMnTmRecord{};
-        QvCk = QvCkRecord{};
+        mncheckreset();
         closedForm = ClosedForm{};
     }
 
@@ -203,16 +215,6 @@ class CheckTest : public ::testing::Test {
         return run(std::move(lines));
     }
 
-    // The line after the given one (the result of a command is printed right after it).
-    static std::string lineAfter(const batch::RunResult& r, const std::string& line, int n = 1) {
-        for (std::size_t i = 0; i < r.lines.size(); ++i) {
-            if (r.lines[i].text == line && i + static_cast<std::size_t>(n) < r.lines.size()) {
-                return r.lines[i + static_cast<std::size_t>(n)].text;
-            }
-        }
-        ADD_FAILURE() << "no line \"" << line << "\" with " << n << " after it";
-        return {};
-    }
     static std::vector<std::string> errors(const batch::RunResult& r) {
         return r.linesOf(batch::Channel::Error);
     }

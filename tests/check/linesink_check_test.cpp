@@ -51,7 +51,6 @@ class LineSinkCheck : public CheckTest {
     }
 };
 
-// The range lives for the whole run: this case must run before any other sets one.
 TEST_F(LineSinkCheck, ListingsAndControlNeedARange) {
     lineSinks(LineSinkKind::kHead, 1, 2);
     const auto r = check({"line", "disc", "cont"});
@@ -176,7 +175,11 @@ TEST_F(LineSinkCheck, ControlSectionsByLayerAndKind) {
     resistance.head = 18.0f;
     resistance.resistance = 10.0f;
     resistance.width = 2.0f;
-    lsstore(resistance, LabelText("[R1]"));
+    const int r1 = lsstore(resistance, LabelText("[R1]"));
+    // No solution yet: the factor is the resistance times the transmissivity at the line sink's
+    // head (10 x 100), and the stored head it was linearised about is 0.
+    QvLs.lshaveheads = kFalse;
+    QvLs.hprev[r1] = 0.0f;
     batch::headless().clearTranscript();
     lscheckcontrol(0);
     const std::string text = batch::headless().transcriptText();
@@ -196,6 +199,18 @@ TEST_F(LineSinkCheck, ControlSectionsByLayerAndKind) {
                                 "[H2]\n"));
     EXPECT_LT(text.find("RESISTANCE ELEMENTS IN LAYER   1"),
               text.find("SPECIFIED HEAD IN LAYER   2"));
+
+    // After a solution the factor is the secant from the stored head, and the linearised
+    // condition is the head difference over the resistance again.
+    QvLs.lshaveheads = kTrue;
+    QvLs.hprev[r1] = 15.0f;
+    batch::headless().clearTranscript();
+    lscheckcontrol(0);
+    const std::string solved = batch::headless().transcriptText();
+    const std::vector<double> secant = numbersOf(solved.substr(solved.find("  3  2.0000E+00")));
+    EXPECT_THAT(std::vector<double>(secant.begin(), secant.begin() + 6),
+                ElementsAre(3, 2, 0, 0.2, 0.2, 0));
+    EXPECT_EQ(QvLs.hprev[r1], 15.0f) << "the report keeps the stored head";
 
     // The menu's window: layer 2, head line sinks, position 2 only.
     const auto r = check({"line", "laye 2", "rang head 2", "cont"});

@@ -144,7 +144,6 @@ TEST_F(AquiferCheck, SummaryOfLayersAndEntries) {
 
 using SuperblockCheck = CheckTest;
 
-// The box range lives for the whole run: this case must run before any other sets one.
 TEST_F(SuperblockCheck, CentresNeedARangeAndTheRangeIsKept) {
     auto r = check({"supe", "cent", "rang 1 5", "cent"});
     EXPECT_THAT(errors(r), ElementsAre("+++YOU MUST SET THE RANGE FIRST+++",

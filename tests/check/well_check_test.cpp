@@ -43,7 +43,6 @@ class WellCheck : public CheckTest {
     }
 };
 
-// The range lives for the whole run: this case must run before any other sets one.
 TEST_F(WellCheck, ListingsAndControlNeedARange) {
     givenWells(2);
     const auto r = check({"well", "disc", "inpu", "cont"});
