@@ -9,6 +9,7 @@
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "engine/output/pens.h"
 #include "engine/solver/reference_equations.h"
 
 namespace zyfon {
@@ -44,13 +45,12 @@ inline constexpr FamilyEntry kAquiferFamily{
     .boundary = kNoBoundaryHooks,
 };
 
-// FIXME(output): the outlines (bndrawall) are drawn once the plot pens exist.
 inline constexpr FamilyEntry kPolygonFamily{
     .id = FamilyId::kPolygon,
     .code = "bn",
     .point = kNoPointHooks,
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = [](int) { bndrawall(dwplot); },
               .reset = bnreset,
               .setSync = bnsetsync,
               .zeroStrengths = kNoHook,

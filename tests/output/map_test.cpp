@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "engine/model/polygon_store.h"
 #include "engine/output/window.h"
 #include "output/output_fixture.h"
 
@@ -135,6 +136,22 @@ TEST_F(MapTest, LayoutOpensThePlotDrawsTheBaseMapAndWaitsForALine) {
     // The pens are reset afterwards: colour 1 and line type 1.
     EXPECT_EQ(Pens.currentColour, 1);
     EXPECT_EQ(GssSun.attributes[attribute::kLineType], 1);
+}
+
+TEST_F(MapTest, LayoutDrawsThePolygonOutlinesWhenAsked) {
+    run({"polygon", "input square", "0 0", "10 0", "10 10", "0 10", "draw on", "return"});
+    clear();
+    run({"layo", ""});
+    // The closed outline: a move to the first node and a line to each further node and back.
+    EXPECT_EQ(test::drawCalls("MOVEGUIPEN").size(), 1u);
+    auto lines = test::drawCalls("DRAWGUILINE");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_THAT(lines.back().values, ElementsAre(0.0, 0.0));
+    run({"polygon", "draw off", "return"});
+    clear();
+    run({"layo", ""});
+    EXPECT_TRUE(test::drawCalls("DRAWGUILINE").empty());
+    bnreset();
 }
 
 }  // namespace
