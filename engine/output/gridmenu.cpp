@@ -11,7 +11,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
-#include "engine/files/defaultgrid.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/output/exports.h"
 #include "engine/output/grid.h"
@@ -34,12 +34,6 @@ GridCall call;
 
 using TextWriter = std::int32_t (*)(std::span<const float> values, std::int32_t nxout,
                                     std::int32_t unit);
-
-// Brings the default grid back into the storage before a grid is written (the solver may have
-// used the storage since the grid was computed).
-void refreshGrid() {
-    mngridreaddefault();
-}
 
 void fileMessage(std::string_view what, std::int32_t status) {
     luwrite(kErrors, lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
@@ -201,12 +195,12 @@ const Menu& gridMenu() {
                 {"HELP", [] { return showHelp("GridCn.hlp"); }},
                 {"WRIT",
                  [] {
-                     refreshGrid();
+                     mnrefresh();
                      return writeGrid(grwriteascii);
                  }},
                 {"SWRI",
                  [] {
-                     refreshGrid();
+                     mnrefresh();
                      surferMenu().run();
                      return MenuStep::Stay;
                  }},
@@ -227,7 +221,7 @@ const Menu& gridMenu() {
                 {"MFHE", [] { return kind(19); }},
                 {"AWRI",
                  [] {
-                     refreshGrid();
+                     mnrefresh();
                      arcinfoMenu().run();
                      return MenuStep::Stay;
                  }},

@@ -13,6 +13,7 @@
 #include "engine/command/match.h"
 #include "engine/command/unitio.h"
 #include "engine/files/defaultgrid.h"
+#include "engine/output/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {
@@ -384,6 +385,19 @@ TEST_F(GridFileTest, AFileNamedByTheFrontEndKeepsTheWindowWhenRead) {
     EXPECT_EQ(storage()[199], plane(190, 90));
     EXPECT_EQ(Grid.X1, -50.0f);
     EXPECT_EQ(Grid.GX1, 0.0f);
+}
+
+TEST_F(GridFileTest, WithoutAGridTheDefaultFileHoldsAnEmptyGridOfTheWindow) {
+    grputwindow(0, 0, 40, 20);
+    grcleargrid();
+    Grid.NX = 5;
+    std::fill(storage().begin(), storage().begin() + 15, 7.0f);
+    mngridinitdefault();
+    EXPECT_EQ(Grid.NX, 5);
+    EXPECT_EQ(Grid.NY, 3);
+    const std::string bytes = readFile(kDefaultGridFile);
+    ASSERT_EQ(bytes.size(), kRecordFile);
+    EXPECT_EQ(bytes.substr(4, 25600), std::string(25600, '\0'));
 }
 
 }  // namespace

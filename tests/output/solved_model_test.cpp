@@ -125,5 +125,15 @@ TEST_F(SolvedModelTest, TheSavedGridReadsBackExactly) {
     EXPECT_TRUE(std::equal(saved.begin(), saved.end(), storage().begin()));
 }
 
+TEST_F(SolvedModelTest, GridWithANumberComputesWithoutTheMenu) {
+    auto result = run({"grid 10", "xyz"});
+    EXPECT_THAT(result.text, ::testing::Not(HasSubstr("Module=GRID")));
+    EXPECT_THAT(result.text, HasSubstr("+++ILLEGAL COMMAND IN MAIN+++"));
+    EXPECT_EQ(Grid.NX, 11);
+    EXPECT_EQ(Grid.NY, 9);
+    EXPECT_EQ(batch::headless().gridSize, 10);
+    EXPECT_NEAR(storage()[0], closedForm(-500, -400), 2e-4);
+}
+
 }  // namespace
 }  // namespace zyfon
