@@ -39,6 +39,13 @@ std::string trimName(std::string_view name) {
     return std::string(name.substr(0, n));
 }
 
+// A name the system can take as it stands. The system ends a name at a NUL character, so a name
+// holding one would reach another file than the one the unit table records, and one file could
+// then be open on two units at once (a command file read while the log writes into it).
+bool usableName(const std::string& name) {
+    return !name.empty() && name.find('\0') == std::string::npos;
+}
+
 bool isNullDevice(std::string_view name) {
     return name == "NUL" || name == "nul";
 }
@@ -110,7 +117,7 @@ std::int32_t closeConnection(std::int32_t unit, bool deleteFile) {
 
 std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form form) {
     std::string trimmed = trimName(name);
-    if (trimmed.empty()) return kBadName;
+    if (!usableName(trimmed)) return kBadName;
     Kind kind = kindOf(trimmed, form);
     std::string key = keyOf(trimmed, kind);
     if (Connection* current = find(unit); current != nullptr) {
@@ -157,7 +164,7 @@ std::string nameOf(std::int32_t unit) {
 
 std::optional<std::int32_t> unitOf(std::string_view name) {
     std::string trimmed = trimName(name);
-    if (trimmed.empty()) return std::nullopt;
+    if (!usableName(trimmed)) return std::nullopt;
     std::string virtualKey = keyOf(trimmed, Kind::Console);
     std::string fileKey = keyOf(trimmed, Kind::File);
     for (const auto& [unit, connection] : units()) {
@@ -169,7 +176,7 @@ std::optional<std::int32_t> unitOf(std::string_view name) {
 
 bool exists(std::string_view name) {
     std::string trimmed = trimName(name);
-    if (trimmed.empty() || kindOf(trimmed, Form::Unformatted) != Kind::File) return false;
+    if (!usableName(trimmed) || kindOf(trimmed, Form::Unformatted) != Kind::File) return false;
     std::error_code error;
     return fs::is_regular_file(trimmed, error);
 }

@@ -55,7 +55,7 @@ inline constexpr std::int32_t kNotConnected = 102;      // the unit is not open
 inline constexpr std::int32_t kWrongForm = 103;         // text access to a binary unit or back
 inline constexpr std::int32_t kBadRecord = 104;         // a binary record's frame is broken
 inline constexpr std::int32_t kNoFile = 105;            // a console unit has no file to access
-inline constexpr std::int32_t kBadName = 106;           // empty file name
+inline constexpr std::int32_t kBadName = 106;           // empty name, or one holding a NUL
 inline constexpr std::int32_t kNotAFile = 107;          // the name is a device or a pipe
 
 // Binds the unit to the named file (trailing blanks are not part of the name).

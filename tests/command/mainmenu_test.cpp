@@ -173,6 +173,9 @@ TEST_F(MainMenuTest, FileShowsATextFile) {
     batch::RunResult r = lines({"file notes.txt"});
     EXPECT_THAT(shown(r), ElementsAre("file notes.txt", "first line", " ", std::string(78, 'z'),
                                       "last", mainPrompt()));
+    // A NUL typed into a name makes it no file's name.
+    r = lines({std::string("file notes.txt\0x", 16)});
+    EXPECT_THAT(shown(r), ::testing::Contains(::testing::EndsWith(" NOT ON LINE")));
     r = lines({"file missing.txt"});
     EXPECT_THAT(shown(r),
                 ::testing::Contains("FILE missing.txt" + std::string(49, ' ') + " NOT ON LINE"));

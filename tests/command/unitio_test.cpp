@@ -173,6 +173,17 @@ TEST_F(UnitIoTest, OnlyPlainFilesAreBound) {
     }
 }
 
+TEST_F(UnitIoTest, ANameHoldingANulIsNoName) {
+    // The system would read "log.txt" and open the file a second time, past the unit table.
+    ASSERT_EQ(open(17, "log.txt", Status::Unknown, Form::Formatted), kOk);
+    const std::string name("log.txt\0x", 9);
+    EXPECT_FALSE(exists(name));
+    EXPECT_EQ(unitOf(name), std::nullopt);
+    EXPECT_EQ(open(1, name, Status::Old, Form::Formatted), kBadName);
+    EXPECT_EQ(open(1, name, Status::Unknown, Form::Unformatted), kBadName);
+    EXPECT_FALSE(isOpen(1));
+}
+
 TEST_F(UnitIoTest, UnconnectedUnitsReportIt) {
     std::array<char, 8> record{};
     EXPECT_EQ(readLine(30, record), kNotConnected);
