@@ -57,12 +57,15 @@ Kind kindOf(std::string_view name, Form form) {
     return Kind::File;
 }
 
+// A file is known by its path with links resolved, so that no second name (a path through a
+// link) opens it on a second unit.
 std::string keyOf(const std::string& name, Kind kind) {
     if (kind != Kind::File) return name;
     std::error_code error;
     fs::path path = fs::absolute(fs::path(name), error);
     if (error) return name;
-    return path.lexically_normal().string();
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return (error ? path : resolved).lexically_normal().string();
 }
 
 Connection* find(std::int32_t unit) {

@@ -51,6 +51,9 @@ TEST_F(UnitIoTest, AFileIsOpenOnOneUnitOnly) {
     EXPECT_EQ(unitOf("a.txt"), 1);
     EXPECT_EQ(unitOf(dir_.path().string() + "/a.txt"), 1);
     EXPECT_EQ(unitOf("b.txt"), std::nullopt);
+    std::filesystem::create_symlink("a.txt", "link.txt");
+    EXPECT_EQ(open(2, "link.txt", Status::Unknown, Form::Formatted), kAlreadyConnected);
+    EXPECT_EQ(unitOf("link.txt"), 1);
     // Reopening the same file on its unit is harmless; another file on it closes the first.
     EXPECT_EQ(open(1, "a.txt", Status::Unknown, Form::Formatted), kOk);
     EXPECT_EQ(open(1, "b.txt", Status::Unknown, Form::Formatted), kOk);
