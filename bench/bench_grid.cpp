@@ -22,7 +22,10 @@ void buildModel() {
     static bool built = false;
     if (built) return;
     built = true;
-    static zyfon::batch::HeadlessSession session({.keepTranscript = false, .keepDrawLog = false});
+    zyfon::batch::SessionOptions options;
+    options.keepTranscript = false;
+    options.keepDrawLog = false;
+    static zyfon::batch::HeadlessSession session(options);
     std::vector<std::string> lines{"aquifer", "perm 10",     "thic 20", "base 0", "return",
                                    "given",   "unif 0.2 30", "return",  "well",   "give"};
     for (int i = 0; i < 10; ++i) {

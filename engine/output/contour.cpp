@@ -15,6 +15,7 @@
 #include "engine/output/grid.h"
 #include "engine/output/pens.h"
 #include "engine/output/tracer.h"
+#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -39,22 +40,13 @@ std::string e14(float value) {
     return format::exponent(value, 14, 6, {'E', 1});
 }
 
-// Integer part toward zero, kept in range.
-std::int32_t truncated(float a) {
-    constexpr float kLimit = 2.0e9f;
-    if (std::isnan(a)) return 0;
-    if (a >= kLimit) return std::numeric_limits<std::int32_t>::max();
-    if (a <= -kLimit) return -std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(a);
-}
-
 // n default levels between ZMIN and ZMAX, increment and start rounded to two significant digits.
 void defaultLevels(std::int32_t n) {
     float increment = (Grid.ZMAX - Grid.ZMIN) / static_cast<float>(n);
     float start = Grid.ZMIN + increment / 2.0f;
     float f = 10.0f;
     if (increment != 1.0f) {
-        std::int32_t digits = truncated(std::log10(std::fabs(increment)));
+        std::int32_t digits = dwtruncate(std::log10(std::fabs(increment)));
         std::int32_t power = increment > 1.0f ? 1 - digits : 2 - digits;
         f = static_cast<float>(std::pow(10.0, power));
     }
@@ -106,7 +98,7 @@ std::int32_t levelCount() {
     } else {
         end = std::fmax(std::fmin(end, Grid.ZMAX), Grid.ZMIN);
     }
-    std::int32_t n = truncated((end - ContourLevels.CLSTART) / ContourLevels.CLINC);
+    std::int32_t n = dwtruncate((end - ContourLevels.CLSTART) / ContourLevels.CLINC);
     return n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n;
 }
 

@@ -28,15 +28,6 @@ constexpr std::array<GridValueFn, kGridKinds - kCallerGridFunctions> kFixedKinds
     mngriderleak, mngridmhead, mngriderhead, nullptr,    mngridfwhead,
     nullptr,      nullptr,     nullptr,      mngridmres, mngridmfhead};
 
-// Integer part toward zero, kept in range (a window without width gives infinite ratios).
-std::int32_t truncated(float a) {
-    constexpr float kLimit = 2.0e9f;
-    if (std::isnan(a)) return 0;
-    if (a >= kLimit) return std::numeric_limits<std::int32_t>::max();
-    if (a <= -kLimit) return -std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(a);
-}
-
 std::int32_t clampSide(std::int32_t n) {
     return std::clamp(n, 2, kGridMaxSide);
 }
@@ -82,7 +73,7 @@ void grsetup(std::span<float> values, std::int32_t& nxout, std::int32_t m) {
         // NY^2 - (1 - a) NY - a P = 0.
         float a = height / width;
         float p = static_cast<float>(points);
-        Grid.NY = truncated(0.5f * (1.0f - a + std::sqrt((1.0f - a) * (1.0f - a) + 4.0f * a * p)));
+        Grid.NY = dwtruncate(0.5f * (1.0f - a + std::sqrt((1.0f - a) * (1.0f - a) + 4.0f * a * p)));
         if (Grid.NY <= 1) Grid.NY = 2;
         Grid.NX = points / Grid.NY;
         changed = true;

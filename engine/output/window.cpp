@@ -130,17 +130,28 @@ void grdevicetoworld(std::int32_t ix, std::int32_t iy, ComplexF& point) {
     point = {x, y};
 }
 
-std::int32_t dwround(float a) {
-    // Far outside the device space (or not a number) the result is only kept in range.
+namespace {
+
+// The integer part of a magnitude of at least 0, kept in range, with the sign of a.
+std::int32_t signedPart(float a, float magnitude) {
     constexpr float kLimit = 2.0e9f;
-    float magnitude = std::fabs(a) + 0.5f;
+    if (std::isnan(a)) return 0;
     if (!(magnitude < kLimit)) {
-        if (std::isnan(a)) return 0;
         return a < 0.0f ? -std::numeric_limits<std::int32_t>::max()
                         : std::numeric_limits<std::int32_t>::max();
     }
     auto n = static_cast<std::int32_t>(magnitude);
     return a < 0.0f ? -n : n;
+}
+
+}  // namespace
+
+std::int32_t dwround(float a) {
+    return signedPart(a, std::fabs(a) + 0.5f);
+}
+
+std::int32_t dwtruncate(float a) {
+    return signedPart(a, std::fabs(a));
 }
 
 float grdiagonal() {

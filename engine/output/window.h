@@ -51,6 +51,9 @@ void grdevicetoworld(std::int32_t ix, std::int32_t iy, ComplexF& point);
 
 // Nearest integer, halves away from zero.
 std::int32_t dwround(float a);
+// Integer part (toward zero). Both keep the result in the integer range (a window without width
+// or height gives infinite ratios) and give 0 for a value that is not a number.
+std::int32_t dwtruncate(float a);
 
 // The window's diagonal, a fraction of it, and a length as a fraction of it.
 float grdiagonal();

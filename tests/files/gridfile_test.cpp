@@ -103,6 +103,18 @@ class GridFileTest : public test::OutputTest {
         unitio::close(kUnit);
         return error;
     }
+    // One block of a file of its own, written (41) or read (73); the transfer's error.
+    static std::int32_t transferBlock(const std::string& name, std::int32_t mode,
+                                      void (*block)(std::int32_t, std::int32_t, std::int32_t&)) {
+        unitio::open(kUnit, name, mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old,
+                     unitio::Form::Unformatted);
+        std::int32_t error = 0;
+        iobegin(mode, kUnit, error);
+        block(mode, kUnit, error);
+        ioend(mode, kUnit, error);
+        unitio::close(kUnit);
+        return error;
+    }
     // The file with the 4-byte word at payload offset replaced.
     static void patch(const std::string& name, std::size_t offset, std::int32_t word) {
         std::string bytes = readFile(name);
@@ -274,27 +286,12 @@ TEST_F(GridFileTest, SubtractingAnotherQuantityWarnsAndGoesOn) {
 
 TEST_F(GridFileTest, SettingsTravelWithoutCoordinatesAndRefuseSizesBeyondTheStorage) {
     makeGrid(plane);
-    ASSERT_EQ(unitio::open(kUnit, "s.bin", unitio::Status::Unknown, unitio::Form::Unformatted),
-              unitio::kOk);
-    std::int32_t error = 0;
-    iobegin(kIoWrite, kUnit, error);
-    griosettings(kIoWrite, kUnit, error);
-    ioend(kIoWrite, kUnit, error);
-    unitio::close(kUnit);
-    ASSERT_EQ(error, 0);
+    ASSERT_EQ(transferBlock("s.bin", kIoWrite, griosettings), 0);
     const std::string bytes = readFile("s.bin");
     EXPECT_EQ(bytes.substr(4 + 312, 16), std::string(16, '\0'));
     EXPECT_EQ(wordAt(bytes, 52 + 4 * 7), kTrue);  // LHEAD right after the head
 
-    auto readSettings = [&] {
-        unitio::open(kUnit, "s.bin", unitio::Status::Old, unitio::Form::Unformatted);
-        std::int32_t status = 0;
-        iobegin(kIoRead, kUnit, status);
-        griosettings(kIoRead, kUnit, status);
-        ioend(kIoRead, kUnit, status);
-        unitio::close(kUnit);
-        return status;
-    };
+    auto readSettings = [] { return transferBlock("s.bin", kIoRead, griosettings); };
     Grid.NX = 3;
     grsetkind(2);
     EXPECT_EQ(readSettings(), 0);
@@ -315,24 +312,8 @@ TEST_F(GridFileTest, TheSectionBlockRefusesCountsBeyondItsArrays) {
     Grid.NSEC3 = 1;
     Grid.SEC[1][2] = 7.5f;
     Grid.VFAC = 4.0f;
-    ASSERT_EQ(unitio::open(kUnit, "sec.bin", unitio::Status::Unknown, unitio::Form::Unformatted),
-              unitio::kOk);
-    std::int32_t error = 0;
-    iobegin(kIoWrite, kUnit, error);
-    grsectionio(kIoWrite, kUnit, error);
-    ioend(kIoWrite, kUnit, error);
-    unitio::close(kUnit);
-    ASSERT_EQ(error, 0);
-
-    auto readSection = [&] {
-        unitio::open(kUnit, "sec.bin", unitio::Status::Old, unitio::Form::Unformatted);
-        std::int32_t status = 0;
-        iobegin(kIoRead, kUnit, status);
-        grsectionio(kIoRead, kUnit, status);
-        ioend(kIoRead, kUnit, status);
-        unitio::close(kUnit);
-        return status;
-    };
+    ASSERT_EQ(transferBlock("sec.bin", kIoWrite, grsectionio), 0);
+    auto readSection = [] { return transferBlock("sec.bin", kIoRead, grsectionio); };
     Grid.SEC[1][2] = 0.0f;
     Grid.VFAC = 1.0f;
     EXPECT_EQ(readSection(), 0);
