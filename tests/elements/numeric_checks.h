@@ -15,10 +15,10 @@
 
 namespace zyfon::test {
 
-// |value - expected| <= tolerance * max(|expected|, scale): relative to the expected value,
-// absolute below scale.
-inline ::testing::AssertionResult near(const std::string& what, double value, double expected,
-                                       double tolerance, double scale = 1.0) {
+namespace detail {
+template <typename T>
+::testing::AssertionResult near(const std::string& what, const T& value, const T& expected,
+                                double tolerance, double scale) {
     const double error = std::abs(value - expected);
     const double bound = tolerance * std::max(std::abs(expected), scale);
     if (error <= bound) return ::testing::AssertionSuccess();
@@ -28,17 +28,17 @@ inline ::testing::AssertionResult near(const std::string& what, double value, do
         << ", tolerance " << bound;
     return ::testing::AssertionFailure() << out.str();
 }
+}  // namespace detail
 
+// |value - expected| <= tolerance * max(|expected|, scale): relative to the expected value,
+// absolute below scale.
+inline ::testing::AssertionResult near(const std::string& what, double value, double expected,
+                                       double tolerance, double scale = 1.0) {
+    return detail::near(what, value, expected, tolerance, scale);
+}
 inline ::testing::AssertionResult near(const std::string& what, Complex value, Complex expected,
                                        double tolerance, double scale = 1.0) {
-    const double error = std::abs(value - expected);
-    const double bound = tolerance * std::max(std::abs(expected), scale);
-    if (error <= bound) return ::testing::AssertionSuccess();
-    std::ostringstream out;
-    out.precision(10);
-    out << what << ": value " << value << ", expected " << expected << ", error " << error
-        << ", tolerance " << bound;
-    return ::testing::AssertionFailure() << out.str();
+    return detail::near(what, value, expected, tolerance, scale);
 }
 
 // z rounded to the single precision the kernels work in. The rounding goes through volatile

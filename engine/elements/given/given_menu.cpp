@@ -7,6 +7,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
@@ -16,15 +17,6 @@ namespace zyfon {
 namespace {
 
 int menuLayer = 1;  // the menu layer
-
-bool flagged() {
-    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
-}
-
-void refuse() {
-    Match.LMISSING = kTrue;
-    Match.LERROR = kTrue;
-}
 
 void mainHeader() {
     luwrite(kMessages,
@@ -41,7 +33,7 @@ float angleWord(int n) {
 MenuStep uniform() {
     const float rate = matchreal(2);
     const float angle = angleWord(3);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     QvGv.unirate[menuLayer] = rate;
     QvGv.uniangle[menuLayer] = angle;
     QvGv.unidir[menuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
@@ -55,9 +47,9 @@ MenuStep rain() {
     const float a = matchreal(5);
     const float b = matchreal(6);
     const float angle = angleWord(7);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     if (a * a + b * b == 0.0f) {
-        refuse();
+        matchrefuse();
         return MenuStep::Stay;
     }
     QvGv.rainrate = rate;
@@ -73,9 +65,9 @@ void gvpondinput() {
     const ComplexF centre = matchpoint(1);
     const float radius = matchreal(3);
     const float rate = matchreal(4);
-    if (flagged() || radius == 0.0f) {
+    if (matchflagged() || radius == 0.0f) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN POND+++"});
-        refuse();
+        matchrefuse();
         return;
     }
     if (QvGv.npond >= QvGvRecord::kMaxPonds) {
@@ -105,15 +97,6 @@ MenuStep ponds() {
     }
 }
 
-// LAYE I; a word that is not a number is refused and keeps the layer.
-MenuStep setLayer() {
-    const std::int32_t layer = matchint(2);
-    if (flagged()) return MenuStep::Stay;
-    menuLayer = aqchecklayer(layer);
-    mnsetlayer(menuLayer);
-    return MenuStep::Stay;
-}
-
 const Menu& givenMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("GIVEN"),
@@ -123,7 +106,11 @@ const Menu& givenMenu() {
                      {"UNIF", uniform},
                      {"RAIN", rain},
                      {"HELP", [] { return showHelp("QvGvIn.hlp"); }},
-                     {"LAYE", setLayer},
+                     {"LAYE",
+                      [] {
+                          elementmenulayer(menuLayer);
+                          return MenuStep::Stay;
+                      }},
                      {"RETU", leaveMenu},
                      {"RESE",
                       [] {

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/elements/linesink/linesink_housekeeping.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr std::string_view kParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
 
 int menuLayer = 1;  // the menu layer
-
-bool flagged() {
-    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
-}
 
 std::string headerStart() {
     return "\\\\\\  Module=LINE-SINK; Layer=" + format::integer(menuLayer, 4) + "        Level=1";
@@ -96,10 +93,10 @@ void readValues(LineSinkKind kind, LineSinkInput& in, int w) {
 // values).
 bool readSeveralLines(LineSinkKind kind, LineSinkInput& in) {
     in.z1 = matchpoint(1);
-    if (flagged()) return false;
+    if (matchflagged()) return false;
     nextLine();
     in.z2 = matchpoint(1);
-    if (flagged()) return false;
+    if (matchflagged()) return false;
     nextLine();
     switch (kind) {
         case LineSinkKind::kGiven:
@@ -111,18 +108,18 @@ bool readSeveralLines(LineSinkKind kind, LineSinkInput& in) {
         case LineSinkKind::kResistance:
             in.resistance = matchreal(1);
             in.head = matchreal(2);
-            if (flagged()) return false;
+            if (matchflagged()) return false;
             nextLine();
             in.width = matchreal(1);
             return matchhasword(2);
         case LineSinkKind::kMultiResistance:
             in.resistance = matchreal(1);
             in.resistance2 = matchreal(2);
-            if (flagged()) return false;
+            if (matchflagged()) return false;
             nextLine();
             in.sepHead = matchreal(1);
             in.head = matchreal(2);
-            if (flagged()) return false;
+            if (matchflagged()) return false;
             nextLine();
             in.width = matchreal(1);
             return matchhasword(2);
@@ -152,11 +149,10 @@ void lsreadelement(int layer, LineSinkKind kind) {
     } else if (matchnwords() >= 1) {
         labelWord = readSeveralLines(kind, in);
     } else {
-        Match.LMISSING = kTrue;
-        Match.LERROR = kTrue;
+        matchrefuse();
     }
     // A line sink of zero length has no direction and no extent.
-    if (flagged() || zeroLength(in.z1, in.z2) || zeroResistanceOrWidth(in)) {
+    if (matchflagged() || zeroLength(in.z1, in.z2) || zeroResistanceOrWidth(in)) {
         luwrite(kErrors, {kParameterMessage});
         Match.LMISSING = kFalse;
         Match.LERROR = kFalse;
@@ -185,7 +181,7 @@ MenuStep inputMode(LineSinkKind kind) {
 // FCHANGE n: new end points and head of the n-th head line sink of the layer.
 MenuStep changeHeadLineSink() {
     const std::int32_t n = matchint(2);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     if (n <= 0 || n > QvLs.nhead[menuLayer]) {
         luwrite(kErrors, {"+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"});
         return MenuStep::Stay;
@@ -197,7 +193,7 @@ MenuStep changeHeadLineSink() {
     const ComplexF z1 = matchpoint(1);
     const ComplexF z2 = matchpoint(3);
     const float head = matchreal(5);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     if (zeroLength(z1, z2)) {
         luwrite(kErrors, {kParameterMessage});
         return MenuStep::Stay;
@@ -208,17 +204,9 @@ MenuStep changeHeadLineSink() {
     return MenuStep::Stay;
 }
 
-MenuStep setLayer() {
-    const std::int32_t layer = matchint(2);
-    if (flagged()) return MenuStep::Stay;
-    menuLayer = aqchecklayer(layer);
-    mnsetlayer(menuLayer);
-    return MenuStep::Stay;
-}
-
 MenuStep superblockFactor() {
     const float r = matchreal(2);
-    if (!flagged()) QvLs.lssbfactor = 0.5f * r;
+    if (!matchflagged()) QvLs.lssbfactor = 0.5f * r;
     return MenuStep::Stay;
 }
 
@@ -240,7 +228,11 @@ const Menu& lineSinkMenu() {
                           if (isTrue(lfmatchyes())) lsreset();
                           return MenuStep::Stay;
                       }},
-                     {"LAYE", setLayer},
+                     {"LAYE",
+                      [] {
+                          elementmenulayer(menuLayer);
+                          return MenuStep::Stay;
+                      }},
                      {"SBFA", superblockFactor}},
     });
     return menu;

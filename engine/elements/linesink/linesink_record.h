@@ -10,6 +10,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/types.h"
 #include "engine/elements/common/box_lists.h"
+#include "engine/elements/common/slot_arrays.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -21,16 +22,7 @@ enum class LineSinkKind {
     kMultiResistance = 4,  // two resistances, chosen by a separating head
 };
 
-struct QvLsRecord {
-    static constexpr int kMaxSlots = 1500;
-    static constexpr int kLayers = kMaxLayers;
-
-    template <typename T>
-    using PerSlot = std::array<T, kMaxSlots + 1>;
-    template <typename T>
-    using PerLayer = std::array<T, kLayers + 1>;
-    using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
-
+struct QvLsRecord : SlotArrays<1500, kMaxLayers> {
     float rtwopi = 0.15915494f;              // 1/(2 pi), constant
     int nls = 0;                             // slots in use
     SlotList lstgiven{};                     // given line sinks per layer
@@ -42,26 +34,20 @@ struct QvLsRecord {
     SlotList lstmres{};                      // multi-resistance line sinks per layer
     PerLayer<int> nmres{};                   // lengths of lstmres
     PerSlot<std::array<ComplexF, 2>> zls{};  // first and second end point
-    PerSlot<ComplexF> zcls{};       // control point: the midpoint, formed in single precision
-    PerSlot<float> qls{};           // strength per unit length: entered (given) or solved
-    PerSlot<float> cls1{};          // resistance (kind 3), first resistance (kind 4)
-    PerSlot<float> cls2{};          // second resistance (kind 4)
-    PerSlot<float> hsep{};          // separating head (kind 4)
-    PerSlot<float> hls{};           // specified head (kinds 2-4)
-    PerSlot<float> hprev{};         // head of the last stored conductance-factor evaluation
-    PerSlot<float> wls{};           // width of the resistance layer (kinds 3, 4)
-    Logical lshaveheads = kFalse;   // solved heads exist; set by the accuracy check, never cleared
-    PerSlot<LabelText> lslabel{};   // labels
-    float lssbfactor = 1.0f;        // superblock distance factor (1.5 after a reset)
-    PerSlot<int> lslayer = ones();  // layer of each slot
-    PerSlot<float> lslength{};      // |z2 - z1| as stored
+    PerSlot<ComplexF> zcls{};      // control point: the midpoint, formed in single precision
+    PerSlot<float> qls{};          // strength per unit length: entered (given) or solved
+    PerSlot<float> cls1{};         // resistance (kind 3), first resistance (kind 4)
+    PerSlot<float> cls2{};         // second resistance (kind 4)
+    PerSlot<float> hsep{};         // separating head (kind 4)
+    PerSlot<float> hls{};          // specified head (kinds 2-4)
+    PerSlot<float> hprev{};        // head of the last stored conductance-factor evaluation
+    PerSlot<float> wls{};          // width of the resistance layer (kinds 3, 4)
+    Logical lshaveheads = kFalse;  // solved heads exist; set by the accuracy check, never cleared
+    PerSlot<LabelText> lslabel{};  // labels
+    float lssbfactor = 1.0f;       // superblock distance factor (1.5 after a reset)
+    PerSlot<int> lslayer = firstLayer();     // layer of each slot
+    PerSlot<float> lslength{};               // |z2 - z1| as stored
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near line sinks of the superblock boxes
-
-    static PerSlot<int> ones() {
-        PerSlot<int> values;
-        values.fill(1);
-        return values;
-    }
 };
 
 extern QvLsRecord QvLs;

@@ -6,6 +6,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
@@ -67,10 +68,6 @@ void subHeader(EntryKind kind) {
     }
 }
 
-bool flagged() {
-    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
-}
-
 void refuseLine() {
     luwrite(kErrors, {kParameterMessage});
     Match.LMISSING = kFalse;
@@ -97,9 +94,9 @@ void wlelementinput(EntryKind kind) {
     } else {
         in.value = matchreal(w++);
     }
-    if (kind == EntryKind::kGiven && !flagged() && matchhasword(w)) {
+    if (kind == EntryKind::kGiven && !matchflagged() && matchhasword(w)) {
         const float radius = matchreal(w);
-        if (!flagged()) {
+        if (!matchflagged()) {
             in.radius = radius;
             if (matchhasword(w + 1)) matchlabel(found, label, packed);
         } else {
@@ -107,10 +104,7 @@ void wlelementinput(EntryKind kind) {
             Match.LMISSING = kFalse;
             Match.LERROR = kFalse;
             matchlabel(found, label, packed);
-            if (!isTrue(found)) {
-                Match.LMISSING = kTrue;
-                Match.LERROR = kTrue;
-            }
+            if (!isTrue(found)) matchrefuse();
         }
     } else if (kind == EntryKind::kHead || kind == EntryKind::kMultiAquifer) {
         in.radius = matchreal(w++);
@@ -124,7 +118,7 @@ void wlelementinput(EntryKind kind) {
         in.startTime = matchreal(3);
         in.storage = matchhasword(4) ? matchdouble(4) : QvWl.swdefault;
     }
-    if (flagged()) {
+    if (matchflagged()) {
         refuseLine();
         return;
     }
@@ -172,21 +166,11 @@ MenuStep elementMode(EntryKind kind) {
     }
 }
 
-// Reads the layer of LAYE; a word that is not a number is refused and keeps the layer.
-MenuStep setLayer() {
-    const std::int32_t layer = matchint(2);
-    if (flagged()) return MenuStep::Stay;
-    state.layer = aqchecklayer(layer);
-    mnsetlayer(state.layer);
-    return MenuStep::Stay;
-}
-
 MenuStep multiAquifer() {
     const std::int32_t n = matchint(2);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     if (n < 1) {
-        Match.LMISSING = kTrue;
-        Match.LERROR = kTrue;
+        matchrefuse();
         return MenuStep::Stay;
     }
     const int last = state.layer + n - 1;
@@ -201,7 +185,7 @@ MenuStep multiAquifer() {
 // SBFA R: the superblock factor 0.5 R x 400; without a number it is refused and stays.
 MenuStep superblockFactor() {
     const float r = matchreal(2);
-    if (flagged()) return MenuStep::Stay;
+    if (matchflagged()) return MenuStep::Stay;
     state.sbfar = r;
     QvWl.sbfactor = 0.5f * state.sbfar * QvWl.sbbase;
     return MenuStep::Stay;
@@ -210,7 +194,7 @@ MenuStep superblockFactor() {
 MenuStep draw() {
     std::int32_t which = 0;
     const Logical on = lfmatchon(which, 2);
-    if (!flagged()) QvWl.wldrawon = on;
+    if (!matchflagged()) QvWl.wldrawon = on;
     return MenuStep::Stay;
 }
 
@@ -227,7 +211,11 @@ const Menu& wellMenu() {
                           matchsetreal(QvWl.wlfactor, 2);
                           return MenuStep::Stay;
                       }},
-                     {"LAYE", setLayer},
+                     {"LAYE",
+                      [] {
+                          elementmenulayer(state.layer);
+                          return MenuStep::Stay;
+                      }},
                      {"COMM", [] { return MenuStep::Stay; }},
                      {"RETU",
                       [] {

@@ -11,20 +11,12 @@
 #include "engine/command/readers.h"
 #include "engine/command/types.h"
 #include "engine/elements/common/box_lists.h"
+#include "engine/elements/common/slot_arrays.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
 
-struct QvWlRecord {
-    static constexpr int kMaxSlots = 1500;
-    static constexpr int kLayers = kMaxLayers;
-
-    template <typename T>
-    using PerSlot = std::array<T, kMaxSlots + 1>;
-    template <typename T>
-    using PerLayer = std::array<T, kLayers + 1>;
-    using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
-
+struct QvWlRecord : SlotArrays<1500, kMaxLayers> {
     float rtwopi = 0.159154937f;   // 1/(2 pi), constant
     float wlminthick = 0.05f;      // smallest saturated thickness the well check accepts
     PerSlot<ComplexF> zw{};        // position of each slot
@@ -55,7 +47,7 @@ struct QvWlRecord {
     PerSlot<double> sw{};          // transient well: storage coefficient S
     double swdefault = 0.0;        // default specific yield of transient wells (WELL SYIE)
     float sbfactor = 400.0f;       // superblock distance factor
-    PerSlot<int> wllayer = ones();           // layer in which each slot acts
+    PerSlot<int> wllayer = firstLayer();     // layer in which each slot acts
     float sbbase = 400.0f;                   // base of the superblock factor (WELL SBFA)
     BoxNearLists<kMaxSlots, kLayers> boxes;  // near wells of the superblock boxes
     Logical wldrawon = kTrue;                // wells are drawn
@@ -76,11 +68,6 @@ struct QvWlRecord {
     static PerSlot<float> unknownEntries() {
         PerSlot<float> values;
         values.fill(std::numeric_limits<float>::quiet_NaN());
-        return values;
-    }
-    static PerSlot<int> ones() {
-        PerSlot<int> values;
-        values.fill(1);
         return values;
     }
 };

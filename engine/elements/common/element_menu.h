@@ -1,0 +1,15 @@
+// What the element menus (WELL, GIVEN, LINE-SINK) share in reading their lines.
+#pragma once
+
+namespace zyfon {
+
+// The parser reported a missing word or a word that is no number.
+bool matchflagged();
+// Marks the line as bad, so the menu's prompt reports its missing-parameters message.
+void matchrefuse();
+// LAYE n of an element menu: the checked layer (1..6, with the layer check's message) becomes
+// the menu layer and the active layer. A word that is no number is refused and the menu layer
+// stays (the flag message follows at the prompt).
+void elementmenulayer(int& menuLayer);
+
+}  // namespace zyfon

@@ -1,0 +1,30 @@
+// The array shapes of a point or line family's record: per-element arrays indexed by the element
+// (slot) number 1..MaxSlots and per-layer arrays indexed by the layer 1..Layers (entry 0 of each
+// unused), so that the numbers the per-layer lists hold are the element numbers that reports and
+// files show.
+#pragma once
+
+#include <array>
+
+namespace zyfon {
+
+template <int MaxSlots, int Layers>
+struct SlotArrays {
+    static constexpr int kMaxSlots = MaxSlots;
+    static constexpr int kLayers = Layers;
+
+    template <typename T>
+    using PerSlot = std::array<T, MaxSlots + 1>;
+    template <typename T>
+    using PerLayer = std::array<T, Layers + 1>;
+    using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
+
+    // Every slot in layer 1, as a new record and a reset leave them.
+    static PerSlot<int> firstLayer() {
+        PerSlot<int> values;
+        values.fill(1);
+        return values;
+    }
+};
+
+}  // namespace zyfon
