@@ -1,5 +1,7 @@
 #include "engine/model/aquifer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -84,11 +86,15 @@ int smallestEntry(int layer, Complex z) {
     return chosen;
 }
 
+double layerValue(const PerLayer<double>& values, int layer) {
+    return validLayer(layer) ? values[static_cast<std::size_t>(layer)] : 0.0;
+}
+
 // The value of the aquifer point of the kind whose polygon is the smallest that contains z
 // (the earliest among equal areas), else the layer's own value.
-double pointProperty(int kind, int layer, Complex z, double layerValue) {
-    if (!validLayer(layer)) return layerValue;
-    double value = layerValue;
+double pointProperty(int kind, int layer, Complex z) {
+    double value = layerValue(aqlayervalues(kind), layer);
+    if (!validLayer(layer)) return value;
     bool found = false;
     double foundArea = 0.0;
     for (int i : QvAq.kindList[static_cast<std::size_t>(kind)][static_cast<std::size_t>(layer)]) {
@@ -104,10 +110,6 @@ double pointProperty(int kind, int layer, Complex z, double layerValue) {
     return value;
 }
 
-double layerValue(const PerLayer<double>& values, int layer) {
-    return validLayer(layer) ? values[static_cast<std::size_t>(layer)] : 0.0;
-}
-
 // The saturated thickness at z and the base there, in single precision.
 void saturatedThickness(int layer, ComplexF z, float& base, float& thickness) {
     float k = 0.0f;
@@ -120,6 +122,29 @@ void saturatedThickness(int layer, ComplexF z, float& base, float& thickness) {
     if (head - base < h) thickness = head - base;
     const float smallest = 1e15f * 1e-25f;
     if (thickness < smallest) thickness = 0.01f;
+}
+
+// The fields of the property kinds kPointConductivity .. kPointPorosity (a kind outside them
+// reads as porosity).
+constexpr std::array kLayerFields{&QvAqRecord::k, &QvAqRecord::thickness, &QvAqRecord::base,
+                                  &QvAqRecord::porosity};
+constexpr std::array kEntryFields{&AquiferEntry::k, &AquiferEntry::thickness, &AquiferEntry::base,
+                                  &AquiferEntry::porosity};
+std::size_t kindIndex(int kind) {
+    return static_cast<std::size_t>(std::clamp(kind, kPointConductivity, kPointPorosity) - 1);
+}
+
+// A conversion between head and potential with the layer's properties at z: its plain form, or
+// its variable-density form (which also takes the point and the top) while density is on.
+using PlainConversion = double (*)(double value, double k, double thickness, double base);
+using DensityConversion = double (*)(int layer, double x, double y, double top, double value,
+                                     double k, double thickness, double base);
+double withLocalProperties(int layer, double value, Complex z, PlainConversion plain,
+                           DensityConversion density) {
+    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
+    aqproperties(layer, z, k, h, b, n);
+    if (isTrue(lfvqactive(layer))) return density(layer, z.real(), z.imag(), b + h, value, k, h, b);
+    return plain(value, k, h, b);
 }
 
 // Stores the layer's defaults and forgets the local data.
@@ -174,12 +199,7 @@ float aqheadofphisp(float phi, float k, float base, float thickness) {
 }
 
 double aqphifromhead(int layer, double head, Complex z) {
-    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
-    aqproperties(layer, z, k, h, b, n);
-    if (isTrue(lfvqactive(layer))) {
-        return vqphifromhead(layer, z.real(), z.imag(), b + h, head, k, h, b);
-    }
-    return aqphiofhead(head, k, h, b);
+    return withLocalProperties(layer, head, z, aqphiofhead, vqphifromhead);
 }
 
 float aqphifromheadsp(int layer, float head, ComplexF z) {
@@ -187,12 +207,7 @@ float aqphifromheadsp(int layer, float head, ComplexF z) {
 }
 
 double aqheadfromphi(int layer, double phi, Complex z) {
-    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
-    aqproperties(layer, z, k, h, b, n);
-    if (isTrue(lfvqactive(layer))) {
-        return vqheadfromphi(layer, z.real(), z.imag(), b + h, phi, k, h, b);
-    }
-    return aqheadofphi(phi, k, h, b);
+    return withLocalProperties(layer, phi, z, aqheadofphi, vqheadfromphi);
 }
 
 float aqheadfromphisp(int layer, float phi, ComplexF z) {
@@ -228,19 +243,19 @@ void aqpropertiessp(int layer, ComplexF z, float& base, float& k, float& thickne
 }
 
 double aqpermeability(int layer, Complex z) {
-    return pointProperty(kPointConductivity, layer, z, layerValue(QvAq.k, layer));
+    return pointProperty(kPointConductivity, layer, z);
 }
 
 double aqthickness(int layer, Complex z) {
-    return pointProperty(kPointThickness, layer, z, layerValue(QvAq.thickness, layer));
+    return pointProperty(kPointThickness, layer, z);
 }
 
 double aqbase(int layer, Complex z) {
-    return pointProperty(kPointBase, layer, z, layerValue(QvAq.base, layer));
+    return pointProperty(kPointBase, layer, z);
 }
 
 double aqporosity(int layer, Complex z) {
-    return pointProperty(kPointPorosity, layer, z, layerValue(QvAq.porosity, layer));
+    return pointProperty(kPointPorosity, layer, z);
 }
 
 float aqpermeabilitysp(int layer, ComplexF z) {
@@ -542,6 +557,14 @@ void aqaddpoint(int kind, int layer, int entry, double value, Complex location) 
     p.entry = entry;
     aqfilepoint(i);
     aqdatachanged();
+}
+
+PerLayer<double>& aqlayervalues(int kind) {
+    return QvAq.*kLayerFields[kindIndex(kind)];
+}
+
+double& aqentryvalue(AquiferEntry& entry, int kind) {
+    return entry.*kEntryFields[kindIndex(kind)];
 }
 
 void aqfilepoint(int i) {

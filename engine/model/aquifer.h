@@ -192,6 +192,10 @@ int aqpointpolygon(int i);
 int aqmaxpoints();
 int aqmaxpolygons();
 
+// The layer values of a property kind (kPointConductivity .. kPointPorosity), and an entry's
+// effective value of it.
+PerLayer<double>& aqlayervalues(int kind);
+double& aqentryvalue(AquiferEntry& entry, int kind);
 // Files a stored point in the per-kind list of its layer (kinds 1..4; others stay unfiled).
 void aqfilepoint(int i);
 // The aquifer data changed: forget the remembered answers of the point-in-entry and

@@ -67,12 +67,14 @@ void takeBackContour() {
     if (QvAq.contourCount > 0) --QvAq.contourCount;
 }
 
+MenuStep contoursExceeded() {
+    luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " + format::integer(kMaxAquiferEntries, 4) +
+                      " EXCEEDED+++"});
+    return MenuStep::Stay;
+}
+
 MenuStep polygonCommand() {
-    if (QvAq.contourCount >= kMaxAquiferEntries) {
-        luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " +
-                          format::integer(kMaxAquiferEntries, 4) + " EXCEEDED+++"});
-        return MenuStep::Stay;
-    }
+    if (QvAq.contourCount >= kMaxAquiferEntries) return contoursExceeded();
     ++QvAq.contourCount;
     int polygon = 0;
     if (matchhasword(2)) {
@@ -105,19 +107,6 @@ MenuStep polygonCommand() {
     return MenuStep::Stay;
 }
 
-PerLayer<double>& layerValues(int kind) {
-    switch (kind) {
-        case kPointConductivity:
-            return QvAq.k;
-        case kPointThickness:
-            return QvAq.thickness;
-        case kPointBase:
-            return QvAq.base;
-        default:
-            return QvAq.porosity;
-    }
-}
-
 MenuStep propertyCommand(int kind) {
     if (QvAq.currentPolygon == 0) {
         double value = 0.0;
@@ -127,7 +116,7 @@ MenuStep propertyCommand(int kind) {
             reportParameters();
             return MenuStep::Stay;
         }
-        layerValues(kind)[static_cast<std::size_t>(state.layer)] = value;
+        aqlayervalues(kind)[static_cast<std::size_t>(state.layer)] = value;
         aqdatachanged();
         return MenuStep::Stay;
     }
@@ -151,26 +140,14 @@ MenuStep propertyCommand(int kind) {
     const AquiferEntry& open = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
     if (QvAq.contourCount > state.savedContours || QvAq.entryCount == 0 ||
         open.layer != state.layer || open.polygon != QvAq.currentPolygon) {
-        if (QvAq.entryCount >= kMaxAquiferEntries) {
-            luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " +
-                              format::integer(kMaxAquiferEntries, 4) + " EXCEEDED+++"});
-            return MenuStep::Stay;
-        }
+        if (QvAq.entryCount >= kMaxAquiferEntries) return contoursExceeded();
         ++QvAq.entryCount;
         state.savedContours = QvAq.contourCount;
     }
     AquiferEntry& entry = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
     entry.layer = state.layer;
     entry.polygon = QvAq.currentPolygon;
-    const int i = ++QvAq.pointCount;
-    AquiferPoint& point = QvAq.points[static_cast<std::size_t>(i)];
-    point.location = location;
-    point.value = value;
-    point.layer = state.layer;
-    point.kind = kind;
-    point.entry = QvAq.entryCount;
-    aqfilepoint(i);
-    aqdatachanged();
+    aqaddpoint(kind, state.layer, QvAq.entryCount, value, location);
     return MenuStep::Stay;
 }
 

@@ -99,32 +99,12 @@ double sumLeakage(const std::array<PointTerm, N>& terms, int layer, int boundary
 }
 
 // The aquitard family's quantity of the boundary, 0 when no family gives one.
-double boundaryValue(Hook<BoundaryValueFn> BoundaryHooks::*slot, int layer, int boundary,
-                     Complex z) {
-    double value = 0.0;
+template <class R, class... A, class... Args>
+R boundaryValue(Hook<R (*)(A...)> BoundaryHooks::*slot, Args... args) {
+    R value{};
     forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
         const auto& hook = f.boundary.*slot;
-        if (hook.present()) value = hook(layer, boundary, z);
-    });
-    return value;
-}
-
-float boundaryValueSp(Hook<BoundaryValueFnSp> BoundaryHooks::*slot, int layer, int boundary,
-                      ComplexF z, float passed) {
-    float value = 0.0f;
-    forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
-        const auto& hook = f.boundary.*slot;
-        if (hook.present()) value = hook(layer, boundary, z, passed);
-    });
-    return value;
-}
-
-double multiBoundaryValue(Hook<MultiBoundaryValueFn> BoundaryHooks::*slot, int layer, int boundary,
-                          Complex z) {
-    double value = 0.0;
-    forEachFamily(orders::kBoundary, [&](const FamilyEntry& f) {
-        const auto& hook = f.boundary.*slot;
-        if (hook.present()) value = hook(layer, boundary, z, 0.0f);
+        if (hook.present()) value = hook(args...);
     });
     return value;
 }
@@ -135,17 +115,23 @@ double crossingFlow(int layer, Complex z, Complex d) {
     return -(w * d).imag();
 }
 
+// Omega or W at z: the per-layer part and the direct terms, or with superblocks on the terms of
+// the point's box.
+template <std::size_t D, std::size_t B>
+Complex superpose(const std::array<PointTerm, D>& direct, const std::array<PointTerm, B>& boxed,
+                  const Quantity& quantity, Complex (*layerPart)(int, Complex), int layer,
+                  Complex z) {
+    if (!validLayer(layer)) return {};
+    if (!isTrue(lfsbactive())) return sumTerms(direct, quantity, 0, layer, z, layerPart(layer, z));
+    return sumTerms(boxed, quantity, sbfindbox(ComplexF(z)), layer, z, {});
+}
+
 }  // namespace
 
 Complex mnpotential(int layer, Complex z) {
     mncountevaluation();
-    if (!validLayer(layer)) return {};
-    if (!isTrue(lfsbactive())) {
-        return sumTerms(orders::kPotentialDirect, kPotential, 0, layer, z,
-                        mnpotentiallayer(layer, z));
-    }
-    const int box = sbfindbox(ComplexF(z));
-    return sumTerms(orders::kPotentialBoxed, kPotential, box, layer, z, {});
+    return superpose(orders::kPotentialDirect, orders::kPotentialBoxed, kPotential,
+                     mnpotentiallayer, layer, z);
 }
 
 ComplexF mnpotentialsp(int layer, ComplexF z) {
@@ -165,13 +151,8 @@ float mnpsisp(int layer, ComplexF z) {
 }
 
 Complex mndischarge(int layer, Complex z) {
-    if (!validLayer(layer)) return {};
-    if (!isTrue(lfsbactive())) {
-        return sumTerms(orders::kDischargeDirect, kDischarge, 0, layer, z,
-                        mndischargelayer(layer, z));
-    }
-    const int box = sbfindbox(ComplexF(z));
-    return sumTerms(orders::kDischargeBoxed, kDischarge, box, layer, z, {});
+    return superpose(orders::kDischargeDirect, orders::kDischargeBoxed, kDischarge,
+                     mndischargelayer, layer, z);
 }
 
 ComplexF mndischargesp(int layer, ComplexF z) {
@@ -289,19 +270,19 @@ double mnfixedhead(int layer, int boundary, Complex z) {
 }
 
 double mnmresistance(int layer, int boundary, Complex z) {
-    return multiBoundaryValue(&BoundaryHooks::multiResistivity, layer, boundary, z);
+    return boundaryValue(&BoundaryHooks::multiResistivity, layer, boundary, z, 0.0f);
 }
 
 float mnrresistancesp(int layer, int boundary, ComplexF z, float value) {
-    return boundaryValueSp(&BoundaryHooks::resistivitySp, layer, boundary, z, value);
+    return boundaryValue(&BoundaryHooks::resistivitySp, layer, boundary, z, value);
 }
 
 float mnlresistancesp(int layer, int boundary, ComplexF z, float value) {
-    return boundaryValueSp(&BoundaryHooks::leakyResistivitySp, layer, boundary, z, value);
+    return boundaryValue(&BoundaryHooks::leakyResistivitySp, layer, boundary, z, value);
 }
 
 float mnfixedheadsp(int layer, int boundary, ComplexF z, float value) {
-    return boundaryValueSp(&BoundaryHooks::fixedHeadSp, layer, boundary, z, value);
+    return boundaryValue(&BoundaryHooks::fixedHeadSp, layer, boundary, z, value);
 }
 
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
@@ -409,7 +390,7 @@ float mngridmres(ComplexF p) {
 
 float mngridmfhead(ComplexF p) {
     return static_cast<float>(
-        multiBoundaryValue(&BoundaryHooks::multiHead, mngetlayer(), mnleaklayer(), Complex(p)));
+        boundaryValue(&BoundaryHooks::multiHead, mngetlayer(), mnleaklayer(), Complex(p), 0.0f));
 }
 
 float mngridmhead(ComplexF p) {

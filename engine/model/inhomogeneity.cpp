@@ -58,31 +58,18 @@ void deriveValues(int e) {
     bool given[kAquiferPointKinds + 1] = {};
     for (int i : entry.points) {
         const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
-        switch (p.kind) {
-            case kPointConductivity:
-                entry.k = p.value;
-                break;
-            case kPointThickness:
-                entry.thickness = p.value;
-                break;
-            case kPointBase:
-                entry.base = p.value;
-                break;
-            case kPointPorosity:
-                entry.porosity = p.value;
-                break;
-            default:
-                continue;
-        }
+        if (p.kind < 1 || p.kind > kAquiferPointKinds) continue;
+        aqentryvalue(entry, p.kind) = p.value;
         given[p.kind] = true;
         entry.lastPointLocation = p.location;
     }
-    const auto l = static_cast<std::size_t>(entry.layer);
-    const AquiferEntry* parent = entry.parent > 0 ? &entryAt(entry.parent) : nullptr;
-    if (!given[kPointConductivity]) entry.k = parent ? parent->k : QvAq.k[l];
-    if (!given[kPointThickness]) entry.thickness = parent ? parent->thickness : QvAq.thickness[l];
-    if (!given[kPointBase]) entry.base = parent ? parent->base : QvAq.base[l];
-    if (!given[kPointPorosity]) entry.porosity = parent ? parent->porosity : QvAq.porosity[l];
+    AquiferEntry* parent = entry.parent > 0 ? &entryAt(entry.parent) : nullptr;
+    for (int kind = 1; kind <= kAquiferPointKinds; ++kind) {
+        if (given[kind]) continue;
+        aqentryvalue(entry, kind) =
+            parent != nullptr ? aqentryvalue(*parent, kind)
+                              : aqlayervalues(kind)[static_cast<std::size_t>(entry.layer)];
+    }
 }
 
 // Discharge potential of the head with the entry's properties.

@@ -41,6 +41,23 @@ int termCount() {
     return std::clamp(QvSb.terms, 0, kMaxBoxTerms);
 }
 
+// z lies farther from the centre of a box of the window than the box radius plus the reach.
+bool beyondBox(int box, ComplexF z, float reach) {
+    const float distance = QvSb.radius + reach;
+    return std::norm(centreOf(box) - z) > distance * distance;
+}
+
+// The first of the column (or row) centres 1..count within t of the coordinate (strictly), 0 when
+// none is.
+template <std::size_t N>
+int firstCentreWithin(const std::array<float, N>& centres, int count, float coordinate, float t) {
+    for (int i = 1; i <= std::min(count, static_cast<int>(N) - 1); ++i) {
+        const float c = centres[static_cast<std::size_t>(i)];
+        if (c - t < coordinate && coordinate < c + t) return i;
+    }
+    return 0;
+}
+
 bool validSeries(int box, int layer) {
     return validBox(box) && layer >= 1 && layer <= kMaxLayers;
 }
@@ -95,23 +112,8 @@ int sboutside() {
 
 int sbfindbox(ComplexF z) {
     const float t = QvSb.h + QvSb.tolerance;
-    int column = 0;
-    for (int i = 1; i <= std::min(QvSb.nx, kMaxBoxColumns); ++i) {
-        const float xc = QvSb.columnCentre[static_cast<std::size_t>(i)];
-        if (xc - t < z.real() && z.real() < xc + t) {
-            column = i;
-            break;
-        }
-    }
-    int row = 0;
-    for (int j = 1; j <= std::min(QvSb.ny, kMaxBoxRows); ++j) {
-        const float yc = QvSb.rowCentre[static_cast<std::size_t>(j)];
-        if (yc - t < z.imag() && z.imag() < yc + t) {
-            row = j;
-            break;
-        }
-    }
-    return sbboxindex(column, row);
+    return sbboxindex(firstCentreWithin(QvSb.columnCentre, QvSb.nx, z.real(), t),
+                      firstCentreWithin(QvSb.rowCentre, QvSb.ny, z.imag(), t));
 }
 
 int sbboxindex(int column, int row) {
@@ -159,10 +161,7 @@ ComplexF sbdischargesp(int box, int layer, ComplexF z) {
 
 Logical lfsbfarpoint(int box, ComplexF z, float factor, float size) {
     const float a = factor * size;
-    if (insideWindow(box)) {
-        const float reach = QvSb.radius + a;
-        return toLogical(std::norm(centreOf(box) - z) > reach * reach);
-    }
+    if (insideWindow(box)) return toLogical(beyondBox(box, z, a));
     return toLogical(QvSb.x1 + a < z.real() && z.real() < QvSb.x2 - a && QvSb.y1 + a < z.imag() &&
                      z.imag() < QvSb.y2 - a);
 }
@@ -170,10 +169,7 @@ Logical lfsbfarpoint(int box, ComplexF z, float factor, float size) {
 Logical lfsbfarline(int box, ComplexF z1, ComplexF z2, float factor, float size) {
     const float a = factor * size;
     const ComplexF m = (z1 + z2) / 2.0f;
-    if (insideWindow(box)) {
-        const float reach = QvSb.radius + a;
-        return toLogical(std::norm(centreOf(box) - m) > reach * reach);
-    }
+    if (insideWindow(box)) return toLogical(beyondBox(box, m, a));
     const ComplexF c = centreOf(box);
     const float q = std::min(QvSb.x2 - QvSb.x1, QvSb.y2 - QvSb.y1);
     float xlo = QvSb.x1, xhi = QvSb.x2, ylo = QvSb.y1, yhi = QvSb.y2;
