@@ -27,6 +27,7 @@
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
 #include "engine/output/grid.h"
+#include "tests/model/fake_families.h"
 
 namespace zyfon::test {
 
@@ -47,93 +48,44 @@ struct ClosedForm {
 inline ClosedForm closedForm;
 
 // The field as a family's per-layer hooks.
-inline constexpr FamilyEntry kClosedFormFamily{
-    .id = FamilyId::kWell,
-    .code = "wl",
-    .point = {.potentialLayer =
-                  [](int layer, Complex z) { return layer == 1 ? closedForm.omega(z) : Complex(); },
-              .dischargeLayer = [](int layer,
-                                   Complex z) { return layer == 1 ? closedForm.w(z) : Complex(); },
-              .potentialDirect = kNoHook,
-              .dischargeDirect = kNoHook,
-              .potentialBox = kNoHook,
-              .dischargeBox = kNoHook,
-              .leakage = kNoHook,
-              .leakageHeadDependent = kNoHook},
-    .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
-              .reset = kNoHook,
-              .setSync = kNoHook,
-              .zeroStrengths = kNoHook,
-              .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
-    .boundary = kNoBoundaryHooks,
-};
+inline constexpr FamilyEntry kClosedFormFamily = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kWell);
+    e.point.potentialLayer = [](int layer, Complex z) {
+        return layer == 1 ? closedForm.omega(z) : Complex();
+    };
+    e.point.dischargeLayer = [](int layer, Complex z) {
+        return layer == 1 ? closedForm.w(z) : Complex();
+    };
+    return e;
+}();
 
 // Recognisable values at layer boundaries: the leakage through boundary b is b / 2, and the
 // resistances of layer L at boundary b are 100 L + b (resistance), 200 L + b (leaky resistance)
 // and 300 L + b (multi-resistance).
-inline constexpr FamilyEntry kLeakageFamily{
-    .id = FamilyId::kGiven,
-    .code = "gv",
-    .point = {.potentialLayer = kNoHook,
-              .dischargeLayer = kNoHook,
-              .potentialDirect = kNoHook,
-              .dischargeDirect = kNoHook,
-              .potentialBox = kNoHook,
-              .dischargeBox = kNoHook,
-              .leakage = [](int, int boundary, ComplexF, float) { return 0.5f * boundary; },
-              .leakageHeadDependent = kNoHook},
-    .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
-              .reset = kNoHook,
-              .setSync = kNoHook,
-              .zeroStrengths = kNoHook,
-              .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
-    .boundary = kNoBoundaryHooks,
-};
+inline constexpr FamilyEntry kLeakageFamily = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kGiven);
+    e.point.leakage = [](int, int boundary, ComplexF, float) { return 0.5f * boundary; };
+    return e;
+}();
 
-inline constexpr FamilyEntry kResistanceFamily{
-    .id = FamilyId::kAquitard,
-    .code = "at",
-    .point = kNoPointHooks,
-    .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
-              .reset = kNoHook,
-              .setSync = kNoHook,
-              .zeroStrengths = kNoHook,
-              .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = kNoCheckHooks,
-    .boundary = {.resistivity = kNoHook,
-                 .resistivitySp = [](int layer, int boundary, ComplexF,
-                                     float) { return 100.0f * layer + boundary; },
-                 .leakyResistivity = kNoHook,
-                 .leakyResistivitySp = [](int layer, int boundary, ComplexF,
-                                          float) { return 200.0f * layer + boundary; },
-                 .fixedHead = kNoHook,
-                 .fixedHeadSp = kNoHook,
-                 .multiResistivity = [](int layer, int boundary, Complex,
-                                        float) { return 300.0 * layer + boundary; },
-                 .multiHead = kNoHook,
-                 .porosity = kNoHook},
-};
+inline constexpr FamilyEntry kResistanceFamily = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kAquitard);
+    e.boundary.resistivitySp = [](int layer, int boundary, ComplexF, float) {
+        return 100.0f * layer + boundary;
+    };
+    e.boundary.leakyResistivitySp = [](int layer, int boundary, ComplexF, float) {
+        return 200.0f * layer + boundary;
+    };
+    e.boundary.multiResistivity = [](int layer, int boundary, Complex, float) {
+        return 300.0 * layer + boundary;
+    };
+    return e;
+}();
 
 // The closed-form field with the aquifer, the reference constants and the boundary values.
 inline FamilyTable closedFormTable() {
-    FamilyTable table{};
-    table[familyIndex(FamilyId::kAquifer)] = &kAquiferFamily;
-    table[familyIndex(FamilyId::kReference)] = &kReferenceFamily;
-    table[familyIndex(FamilyId::kWell)] = &kClosedFormFamily;
-    table[familyIndex(FamilyId::kGiven)] = &kLeakageFamily;
-    table[familyIndex(FamilyId::kAquitard)] = &kResistanceFamily;
-    return table;
+    return tableOf(kAquiferFamily, kReferenceFamily, kClosedFormFamily, kLeakageFamily,
+                   kResistanceFamily);
 }
 
 // The numbers of a report line, in order (words that are no number are skipped).

@@ -154,25 +154,13 @@ std::vector<std::string> calls;
 
 template <FamilyId Id>
 constexpr FamilyEntry reportingFamily() {
-    return {
-        .id = Id,
-        .code = "xx",
-        .point = kNoPointHooks,
-        .boxes = kNoBoxHooks,
-        .model = {.draw = kNoHook,
-                  .reset = kNoHook,
-                  .setSync = kNoHook,
-                  .zeroStrengths = kNoHook,
-                  .traceElements = kNoHook},
-        .equations = kNoEquationHooks,
-        .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-        .check = {.control =
-                      [](int mode) {
-                          calls.push_back("control " + std::to_string(familyIndex(Id)) + " mode " +
-                                          std::to_string(mode));
-                      },
-                  .summary = [] { calls.push_back("summary " + std::to_string(familyIndex(Id))); }},
-        .boundary = kNoBoundaryHooks};
+    FamilyEntry e = emptyFamily(Id);
+    e.check.control = [](int mode) {
+        calls.push_back("control " + std::to_string(familyIndex(Id)) + " mode " +
+                        std::to_string(mode));
+    };
+    e.check.summary = [] { calls.push_back("summary " + std::to_string(familyIndex(Id))); };
+    return e;
 }
 
 template <std::size_t... I>
