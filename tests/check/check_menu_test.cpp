@@ -242,5 +242,23 @@ TEST_F(CheckMenu, TheProjectIsNamedOnEveryEntry) {
     EXPECT_THAT(check({}).text, HasSubstr("check\n \n \nProject:\n \n \n\\\\\\"));
 }
 
+// The console re-enters the menu the engine was last in before it hands over the next line.
+TEST_F(CheckMenu, MenusHandTheFrontEndTheirReentryPaths) {
+    check({"well"});
+    auto r = session().runLines({"summ"});
+    EXPECT_THAT(r.text, HasSubstr("summ\nMAXIMUM NUMBER OF WELLS"));
+    // Menus passed through on the path show no header.
+    EXPECT_THAT(r.text, Not(HasSubstr("Level=1  Routine=INPUT")));
+
+    check({"line"});
+    r = session().runLines({"summ"});
+    EXPECT_THAT(r.text, HasSubstr("summ\nMAXIMUM NUMBER OF LINE-SINKS"));
+
+    // The superblock check hands over no path: the next line goes to the CHECK menu.
+    check({"supe"});
+    r = session().runLines({"tim"});
+    EXPECT_THAT(r.text, HasSubstr("tim\nCURRENT TIME IS"));
+}
+
 }  // namespace
 }  // namespace zyfon::test
