@@ -55,11 +55,7 @@ MenuStep layerCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep enter(void (*menu)()) {
-    menu();
-    return MenuStep::Stay;
-}
-
+// A report or a family check menu, after which the CHECK menu is shown again.
 MenuStep run(void (*action)()) {
     action();
     return MenuStep::Stay;
@@ -79,11 +75,11 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"OMEG", ckomega},
     {"DISC", ckdischarge},
     {"HEAD", ckhead},
-    {"AQUI", [] { return enter(aqcheck); }},
-    {"GIVE", [] { return enter(gvcheck); }},
-    {"REFE", [] { return enter(rfcheck); }},
-    {"WELL", [] { return enter(wlcheck); }},
-    {"LINE", [] { return enter(lscheck); }},
+    {"AQUI", [] { return run(aqcheck); }},
+    {"GIVE", [] { return run(gvcheck); }},
+    {"REFE", [] { return run(rfcheck); }},
+    {"WELL", [] { return run(wlcheck); }},
+    {"LINE", [] { return run(lscheck); }},
     {"AREL", [] { return notBuilt("AREL-CHECK"); }},
     {"DROO", [] { return notBuilt("DRCHECK"); }},
     {"DOUB", [] { return notBuilt("DBCHECK"); }},
@@ -108,7 +104,7 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"PERM", ckpermeability},
     {"BASE", ckbase},
     {"THIC", ckthickness},
-    {"SUPE", [] { return enter(sbcheck); }},
+    {"SUPE", [] { return run(sbcheck); }},
     {"QVAR", [] { return notBuilt("VAREL-CHECK"); }},
     {"RRES", ckrresistance},
     {"LRES", cklresistance},
