@@ -18,6 +18,20 @@ AquiferEntry& entryAt(int e) {
     return QvAq.entries[static_cast<std::size_t>(e)];
 }
 
+// Entry i lies inside entry j; crossing tells that their boundaries cross. Two entries on one
+// region (one polygon, or two polygons each inside the other) nest by entry order, the later one
+// around the earlier: the properties at a point are the earlier one's (the earliest among equal
+// areas), and the constants of the two then add up to its own.
+bool insideEntry(int i, int j, Logical& crossing) {
+    const int p = entryAt(i).polygon;
+    const int q = entryAt(j).polygon;
+    crossing = kFalse;
+    if (p == q) return j > i;
+    if (!isTrue(lfbninpoly(p, q, crossing))) return false;
+    Logical around = kFalse;
+    return isTrue(lfbninpoly(q, p, around)) ? j > i : true;
+}
+
 // Parent and level of entry i among the entries of its layer.
 void nest(int i) {
     AquiferEntry& entry = entryAt(i);
@@ -30,7 +44,7 @@ void nest(int i) {
     for (int j = 1; j <= QvAq.entryCount; ++j) {
         if (j == i || entryAt(j).layer != entry.layer) continue;
         Logical crosses = kFalse;
-        if (isTrue(lfbninpoly(entry.polygon, entryAt(j).polygon, crosses))) {
+        if (insideEntry(i, j, crosses)) {
             inside = true;
             ++level;
             const double area = bnarea(entryAt(j).polygon);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/numerics/polynomial.h"
@@ -72,6 +73,36 @@ Logical passesThrough(const Complex& E, double before, double after, Complex& X)
 bool atStepEnd(const Complex& X, const Complex& P, const Complex& Q, double end, double t) {
     const Complex D = zlocal(X, P, Q);
     return std::abs(D.real() - end) <= t && std::abs(D.imag()) <= t;
+}
+
+// The step P->Q leaves polygon k somewhere, its boundary counted as inside: some piece of the
+// step between two consecutive points where it meets the boundary lies outside. A step that runs
+// along a side, or touches the boundary at a node, stays inside.
+bool leavesPolygon(const Complex& P, const Complex& Q, int k) {
+    const double t = tolerance();
+    // Positions along the step (0 at P, 1 at Q) where it meets a side: the nodes on its line
+    // and the crossings of its line by sides.
+    std::vector<double> at = {0.0, 1.0};
+    const auto add = [&at](double local) {
+        const double position = (local + 1.0) / 2.0;
+        if (position > 0.0 && position < 1.0) at.push_back(position);
+    };
+    const int n = bnnsides(k);
+    for (int j = 1; j <= n; ++j) {
+        const Complex a = zlocal(bnnode(j, k), P, Q);
+        const Complex b = zlocal(bnnode(j + 1, k), P, Q);
+        if (std::abs(a.imag()) < t) add(a.real());
+        if (a.imag() * b.imag() < 0.0) {
+            add(a.real() - a.imag() * (b.real() - a.real()) / (b.imag() - a.imag()));
+        }
+    }
+    std::sort(at.begin(), at.end());
+    for (std::size_t i = 0; i + 1 < at.size(); ++i) {
+        if (at[i + 1] - at[i] <= t) continue;
+        const Complex middle = P + (at[i] + at[i + 1]) / 2.0 * (Q - P);
+        if (isTrue(lfbnoutsidepoly(middle, k, t))) return true;
+    }
+    return false;
 }
 
 using SideCross = Logical (*)(const Complex&, const Complex&, const Complex&, const Complex&, int,
@@ -230,10 +261,7 @@ Logical lfbninpoly(int p, int q, Logical& crossing) {
     if (isTrue(lfbninsidepoly(bnnode(1, p), q, nodeFraction()))) {
         for (int j = 1; j <= n; ++j) {
             if (isTrue(lfbnoutsidepoly(bnnode(j, p), q, tolerance()))) return kFalse;
-            Complex X;
-            int side = 0;
-            if (isTrue(bnfirstcross2(bnnode(j, p), bnnode(j + 1, p), bnnode(j - 1, p),
-                                     cyclicNode(j + 2, p), X, side, q))) {
+            if (leavesPolygon(bnnode(j, p), bnnode(j + 1, p), q)) {
                 crossing = kTrue;
                 return kFalse;
             }

@@ -58,6 +58,68 @@ TEST_F(Inhomogeneity, NestingGivesParentsLevelsAndInheritedValues) {
     EXPECT_EQ(mnnlineelements(), 20);
 }
 
+// The reference head at each point, and no flow, after the reference constants are solved.
+void expectReferenceHead(const std::vector<Complex>& points, double head) {
+    for (const Complex& z : points) {
+        EXPECT_NEAR(mnhead(1, z), head, 1e-5) << z;
+        EXPECT_EQ(mndischarge(1, z), Complex()) << z;
+    }
+}
+
+TEST_F(Inhomogeneity, ZonesAlongTheBoundaryOfTheirParentNestInIt) {
+    setLayer(1, 10.0, 0.0, 20.0, 0.25);
+    const int zone = entry(1, rectangle(0, 0, 500, 500), "zone", {{kPointConductivity, 50.0}});
+    const int corner =
+        entry(1, rectangle(0, 0, 100, 100), "corner", {{kPointThickness, 8.0}, {kPointBase, 2.0}});
+    const int shore = entry(1, rectangle(200, 0, 300, 100), "shore", {{kPointPorosity, 0.1}});
+    ASSERT_TRUE(isTrue(lfaqlayersok(kTrue, kFalse)));
+    for (int e : {corner, shore}) {
+        EXPECT_EQ(at(e).parent, zone) << e;
+        EXPECT_EQ(at(e).level, 2) << e;
+        EXPECT_EQ(at(e).k, 50.0) << "inherited from the zone around it";
+    }
+    setReference(1, {1000, 0}, 15.0);
+    solveReferenceConstants();
+    expectReferenceHead({{50, 50},
+                         {0.001, 50},
+                         {99.999, 50},
+                         {100.001, 50},
+                         {250, 0.001},
+                         {250, 99.999},
+                         {250, 100.001},
+                         {400, 400}},
+                        15.0);
+}
+
+TEST_F(Inhomogeneity, EntriesOnOneRegionNestByEntryOrder) {
+    setLayer(1, 10.0, 0.0, 20.0, 0.25);
+    // One polygon twice (POLYGON with the same key again), and two polygons with the same nodes.
+    const int zone = entry(1, rectangle(0, 0, 500, 500), "zone", {{kPointConductivity, 50.0}});
+    const int again = aqaddpolygon(1, at(zone).polygon);
+    aqaddpoint(kPointBase, 1, again, -2.0, {10, 10});
+    const int twin = entry(1, rectangle(200, 200, 300, 300), "twin", {{kPointConductivity, 20.0}});
+    const int other = entry(1, rectangle(200, 200, 300, 300), "other", {{kPointThickness, 12.0}});
+    ASSERT_TRUE(isTrue(lfaqlayersok(kTrue, kFalse)));
+    // The later entry of a region lies around the earlier one, whose values the properties at a
+    // point take; what the earlier does not give it inherits from the later.
+    EXPECT_EQ(at(again).parent, 0);
+    EXPECT_EQ(at(zone).parent, again);
+    EXPECT_EQ(at(zone).base, -2.0);
+    EXPECT_EQ(at(other).parent, zone);
+    EXPECT_EQ(at(twin).parent, other);
+    EXPECT_EQ(at(twin).level, 4);
+    EXPECT_EQ(at(twin).thickness, 12.0);
+    double k = 0, h = 0, b = 0, n = 0;
+    aqproperties(1, {250, 250}, k, h, b, n);
+    EXPECT_EQ(k, 20.0);
+    EXPECT_EQ(h, 12.0);
+    EXPECT_EQ(b, -2.0);
+    setReference(1, {1000, 0}, 15.0);
+    solveReferenceConstants();
+    expectReferenceHead({{100, 100}, {499.999, 250}, {250, 250}, {200.001, 250}, {199.999, 250}},
+                        15.0);
+}
+
 TEST_F(Inhomogeneity, LaterPointOfAKindOverridesAnEarlierOne) {
     setLayer(1, 10.0, 0.0, 20.0);
     const int e = entry(1, rectangle(0, 0, 10, 10), "zone",

@@ -95,6 +95,21 @@ TEST_F(PolygonRelationsTest, PolygonInsidePolygon) {
         {"overlapping", square(0, 0, 2), square(1, 1, 2), false, true},
         {"apart", square(0, 0, 1), square(5, 5, 1), false, false},
         {"touching with a node", {{0, 1}, {2, 1}, {1, 3}}, square(0, 0, 4), true, false},
+        // Sides along the container's boundary are not crossings; a side that runs on beyond it,
+        // or spans a notch of the container between two nodes inside it, is.
+        {"in a corner", square(0, 0, 1), square(0, 0, 4), true, false},
+        {"along part of a side", square(1, 0, 1), square(0, 0, 4), true, false},
+        {"along a side and beyond", {{2, 0}, {6, 0}, {6, 1}, {2, 1}}, square(0, 0, 4), false, true},
+        {"across a notch",
+         {{1, 2}, {5, 2}, {5, 3}, {1, 3}},
+         {{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 1}, {2, 1}, {2, 4}, {0, 4}},
+         false,
+         true},
+        {"in a notched container",
+         {{0, 0}, {6, 0}, {6, 1}, {0, 1}},
+         {{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 1}, {2, 1}, {2, 4}, {0, 4}},
+         true,
+         false},
     };
     for (const ContainmentCase& c : cases) {
         bnreset();

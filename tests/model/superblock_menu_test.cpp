@@ -65,6 +65,13 @@ TEST_F(SuperblockMenu, BadWordsChangeNothing) {
     EXPECT_EQ(QvSb.tolerance, 1e-5f);
 }
 
+TEST_F(SuperblockMenu, AWordThatIsNoNumberBeforeMissingOnesChangesNothing) {
+    const auto r = run({"superblock", "bwin 3 4 10 5", "bwin 2 x", "off", "return"});
+    EXPECT_THAT(r.text, HasSubstr("bwin 2 x\n+++ ILLEGAL COMMAND IN SUPERBLOCK +++"));
+    EXPECT_EQ(QvSb.x1, 3.0f);
+    EXPECT_EQ(QvSb.y1, 4.0f);
+}
+
 TEST_F(SuperblockMenu, BoxesCommandNeedsSuperblocksOn) {
     auto r = run({"boxs"});
     EXPECT_THAT(r.text, HasSubstr("+++YOU MUST ENTER THE BOX PARAMETERS PRIOR TO ENTERING THIS "
