@@ -144,5 +144,19 @@ TEST_F(Exchange, SegmentPicking) {
     EXPECT_EQ(znear, Complex(3.0, 4.0));
 }
 
+TEST_F(Exchange, ModelResetClearsTheFamilies) {
+    run({"well", "fact 3", "give", "0 0 1", "return", "linesink", "sbfa 4", "give", "0 0 1 1 1",
+         "return", "given", "unif 2", "pond", "0 0 5 1", "return"});
+    ASSERT_EQ(QvWl.nwl, 1);
+    run({"reset", "yes"});
+    EXPECT_EQ(QvWl.nwl, 0);
+    EXPECT_EQ(QvWl.wlfactor, 1.0f);
+    EXPECT_TRUE(isTrue(wlgetsync()));
+    EXPECT_EQ(lscount(), 0);
+    EXPECT_EQ(QvLs.lssbfactor, 1.5f);
+    EXPECT_EQ(QvGv.unirate[1], 0.0f);
+    EXPECT_EQ(gvnponds(), 0);
+}
+
 }  // namespace
 }  // namespace zyfon::test
