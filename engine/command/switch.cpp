@@ -165,6 +165,13 @@ After inputSwitch() {
         luinusemessage(readOn);
         return After::Menu;
     }
+    // A command file that replaces itself would be read again from its first line for ever: the
+    // command language has no condition that could end such a loop.
+    if (!console && !state.nesting && unitio::isOpen(state.oldUnit) &&
+        unitio::unitOf(name) == state.oldUnit) {
+        errorNamed("+++A FILE CANNOT REPLACE ITSELF AS INPUT:", name);
+        return After::Menu;
+    }
     if (isTrue(state.unitGiven)) {
         LuSys.LUINPUT = state.pendingUnit;
     } else {

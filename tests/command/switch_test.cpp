@@ -259,6 +259,24 @@ TEST_F(SwitchTest, ASwitchInsideALoadedFileReadsItsOwnFile) {
     EXPECT_EQ(LuSys.LUINPUT, 45);
 }
 
+TEST_F(SwitchTest, AFileCannotReplaceItself) {
+    // A file that replaces itself would be read from its first line again for ever; the switch is
+    // refused (leaving the user in the SWITCH menu, as any failed switch does) and the rest of the
+    // file runs once.
+    ScratchDir::write("again.dat", "time 5\nswitch again.dat\nreturn\ntstep 2\n");
+    batch::RunResult r = file("again.dat");
+    EXPECT_THAT(errors(r), Contains(HasSubstr("+++A FILE CANNOT REPLACE ITSELF AS INPUT:")));
+    EXPECT_EQ(tmgettime(), 5.0) << r.text;
+    EXPECT_EQ(tmgetdelta(), 2.0) << r.text;
+    EXPECT_EQ(LuSys.LUINPUT, 45) << r.text;
+    // Nested, the same file is refused as a file already open, and the input is the console again.
+    ScratchDir::write("nested.dat", "time 6\nswitch\ncall nested.dat\nreturn\n");
+    r = file("nested.dat");
+    EXPECT_THAT(errors(r), Contains(HasSubstr("+++ERROR IN OPENING FILE:nested.dat")));
+    EXPECT_EQ(tmgettime(), 6.0) << r.text;
+    EXPECT_TRUE(isTrue(lfluconsole(LuSys.LUINPUT))) << r.text;
+}
+
 TEST_F(SwitchTest, NestedFilesUnwindOneLevelAtATime) {
     ScratchDir::write("outer.dat", "time 1\nswitch\ncall inner.dat\nreturn\ntime 3\n");
     ScratchDir::write("inner.dat", "time 2\nswitch\ncall deepest.dat\nreturn\nnste 5\n");
