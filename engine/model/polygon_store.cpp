@@ -8,6 +8,7 @@
 #include "engine/command/format.h"
 #include "engine/command/match.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -15,7 +16,6 @@ namespace {
 
 constinit QvBn g_bn{};
 constinit QvBnState g_state{};
-constinit InvalidateHook g_invalidate = nullptr;
 
 // Node angles are pi in single precision minus the turning angle: the stored angles sum to
 // (n - 2) pi plus n times the difference of the two pi values.
@@ -29,10 +29,6 @@ constexpr PolygonLabel kBlankLabel = [] {
     label.fill(' ');
     return label;
 }();
-
-void invalidateSolution() {
-    if (g_invalidate != nullptr) g_invalidate();
-}
 
 // Position (from 0) of the key of polygon k in the key buffer, and its length; keys are the
 // blank-separated words of the used part of the buffer. -1 when there is no k-th key.
@@ -100,10 +96,6 @@ QvBn& qvbn() {
 
 QvBnState& qvbnstate() {
     return g_state;
-}
-
-void bnsetinvalidatehook(InvalidateHook hook) {
-    g_invalidate = hook;
 }
 
 int bnnpolygons() {
@@ -368,7 +360,7 @@ void bnremovelast() {
 
 void bnclear() {
     emptyStore();
-    invalidateSolution();
+    soinvalidate();
 }
 
 void bnreset() {
@@ -377,7 +369,7 @@ void bnreset() {
     for (int k = 1; k <= kMaxPolygons; ++k) g_bn.area[k] = 0.0;
     emptyStore();
     bnsetsync(kTrue);
-    invalidateSolution();
+    soinvalidate();
 }
 
 void bnappendkey(std::string_view key) {

@@ -135,11 +135,6 @@ using LayoutWriter = std::function<void(std::string_view line)>;
 // The plot primitive outlines are drawn with: pen 0 moves to the point, pen 1 draws a line to it.
 using PlotPen = std::function<void(const ComplexF& point, int pen)>;
 
-// Hook run when the store is reset or cleared: the solver installs its invalidation of the current
-// solution. Until one is installed there is no solution to invalidate.
-using InvalidateHook = void (*)();
-void bnsetinvalidatehook(InvalidateHook hook);
-
 // --- Store access -------------------------------------------------------------------------------
 int bnnpolygons();
 int bncountpolygons();

@@ -1,22 +1,11 @@
 #include "engine/solver/solver_state.h"
 
 #include "engine/model/aquifer.h"
-#include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
 
 QvSoRecord QvSo;
-
-namespace {
-
-// A reset or clear of the polygon store invalidates the solution through the store's hook.
-[[maybe_unused]] const bool polygonHookInstalled = [] {
-    bnsetinvalidatehook(soinvalidate);
-    return true;
-}();
-
-}  // namespace
 
 void somodelchanged() {
     QvSo.lModelChanged = kTrue;

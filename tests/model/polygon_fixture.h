@@ -75,7 +75,6 @@ inline double boundaryDistance(const Complex& z, const Nodes& nodes) {
 
 // An empty store with its default tolerances and switches.
 inline void resetPolygonStore() {
-    bnsetinvalidatehook(nullptr);
     bnreset();
     qvbnstate().nodeTolerance[0] = 1e-7;
     qvbnstate().sideTolerance[0] = 0.0;
@@ -86,10 +85,7 @@ inline void resetPolygonStore() {
 class PolygonStoreTest : public ::testing::Test {
   protected:
     void SetUp() override { resetPolygonStore(); }
-    void TearDown() override {
-        bnsetinvalidatehook(nullptr);
-        bnreset();
-    }
+    void TearDown() override { bnreset(); }
 };
 
 }  // namespace zyfon::test

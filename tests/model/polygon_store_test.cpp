@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/model/polygon_store.h"
+#include "engine/solver/solver_state.h"
 #include "model/polygon_fixture.h"
 #include "numerics/near.h"
 
@@ -325,11 +326,7 @@ TEST_F(PolygonStoreTest, NodeCirclesOfARectangle) {
     EXPECT_TRUE(isNear(outer, std::sqrt(5.0f), 1e-6));
 }
 
-int g_invalidations = 0;
-
 TEST_F(PolygonStoreTest, ResetRestoresDefaultsAndClearKeepsTolerances) {
-    bnsetinvalidatehook([] { ++g_invalidations; });
-    g_invalidations = 0;
     qvbnstate().tolerance = 0.5;
     qvbnstate().singleTolerance = 0.5f;
     qvbnstate().nodeTolerance[0] = 1e-4;
@@ -337,6 +334,7 @@ TEST_F(PolygonStoreTest, ResetRestoresDefaultsAndClearKeepsTolerances) {
     putPolygon(square(0, 0, 1), "A");
     bnrecompute();
     bnsetsync(kFalse);
+    QvSo.lModelChanged = kFalse;
 
     bnclear();
     EXPECT_EQ(bnnpolygons(), 0);
@@ -345,14 +343,15 @@ TEST_F(PolygonStoreTest, ResetRestoresDefaultsAndClearKeepsTolerances) {
     EXPECT_EQ(qvbnstate().tolerance, 0.5);
     EXPECT_EQ(bnarea(1), 1.0);
     EXPECT_FALSE(isTrue(bngetsync()));
-    EXPECT_EQ(g_invalidations, 1);
+    EXPECT_TRUE(isTrue(QvSo.lModelChanged));  // the solution no longer holds
 
+    QvSo.lModelChanged = kFalse;
     bnreset();
     EXPECT_EQ(qvbnstate().tolerance, 1e-8);
     EXPECT_EQ(qvbnstate().singleTolerance, 0.001f);
     EXPECT_EQ(bnarea(1), 0.0);
     EXPECT_TRUE(isTrue(bngetsync()));
-    EXPECT_EQ(g_invalidations, 2);
+    EXPECT_TRUE(isTrue(QvSo.lModelChanged));
     // The fractions and the draw switch are settings that outlive a reset.
     EXPECT_EQ(qvbnstate().nodeTolerance[0], 1e-4);
     EXPECT_TRUE(isTrue(qvbn().draw));
