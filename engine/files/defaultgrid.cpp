@@ -20,10 +20,10 @@ std::span<float> gridStorage() {
     return mnworkspace().grid;
 }
 
-void defaultFile(std::int32_t mode) {
+void defaultFile(std::span<float> values, std::int32_t mode) {
     Match.AFILE.assign(kDefaultGridFile);
     std::int32_t error = 0;
-    griofile(griovalues, gridStorage(), kGridSide, mode, error, kPrefixSave);
+    griofile(griovalues, values, kGridSide, mode, error, kPrefixSave);
 }
 
 }  // namespace
@@ -31,13 +31,17 @@ void defaultFile(std::int32_t mode) {
 void mngridsavedefault() {
     DRAWIN();
     dwresetpens();
-    defaultFile(kIoWrite);
+    defaultFile(gridStorage(), kIoWrite);
 }
 
 void mngridreaddefault() {
+    mngridreaddefault(gridStorage());
+}
+
+void mngridreaddefault(std::span<float> values) {
     // Without a grid there are no values to bring back (and no file need exist).
     if (isTrue(lfgrnogrid())) return;
-    defaultFile(kIoRead);
+    defaultFile(values, kIoRead);
 }
 
 void mngridinitdefault() {
@@ -48,7 +52,7 @@ void mngridinitdefault() {
     grsetwindow();
     std::int32_t nxout = 0;
     grsetup(gridStorage(), nxout, kGridSide);
-    defaultFile(kIoWrite);
+    defaultFile(gridStorage(), kIoWrite);
 }
 
 void mngridreadfile(const std::int32_t* codes, std::int32_t length) {
@@ -58,9 +62,14 @@ void mngridreadfile(const std::int32_t* codes, std::int32_t length) {
     std::int32_t error = 0;
     griofile(griogrid, gridStorage(), kGridSide, kIoRead, error, kPrefixNone);
     grrestorewindow();
+    // The values read replace the grid: the default file follows them, or a later refresh would
+    // bring back the values of the grid before.
+    if (error == 0) defaultFile(gridStorage(), kIoWrite);
 }
 
 void mngridwritefile(const std::int32_t* codes, std::int32_t length) {
+    // First, as it names the default file in AFILE.
+    mngridreaddefault();
     SetaFileInMatchCmn(codes, length);
     DRAWIN();
     dwresetpens();
@@ -70,6 +79,7 @@ void mngridwritefile(const std::int32_t* codes, std::int32_t length) {
 
 void mncontourwork(Logical useDefaults, std::int32_t& count, float& start, float& increment,
                    float& end, std::int32_t& status, std::int32_t mode) {
+    mngridreaddefault();
     grcontourgui(gridStorage(), useDefaults, count, start, increment, end, status, mode);
 }
 

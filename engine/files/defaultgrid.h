@@ -3,10 +3,12 @@
 //
 // The default grid file "qvdflt.ra" holds only the values of the current grid (as many as its NX
 // and NY give), so that the grid can be brought back after the solver or a set-up has used the
-// storage the grid shares with it.
+// storage the grid shares with it. Every change of the grid rewrites it, and everything that reads
+// the grid's values (contours, grid files, exports) takes them back from it first.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "engine/command/types.h"
 
@@ -16,13 +18,15 @@ inline constexpr char kDefaultGridFile[] = "qvdflt.ra";
 
 // Re-opens the plot display, resets the pens and writes the current values to the default file.
 void mngridsavedefault();
-// Reads the current values back from the default file (nothing to read while there is no grid).
+// Reads the current values back from the default file (nothing to read while there is no grid):
+// into the engine's grid storage, or into values, a grid storage of side 1769.
 void mngridreaddefault();
+void mngridreaddefault(std::span<float> values);
 // Without a grid: establishes the window, sets up an empty grid for it and writes its values;
 // otherwise mngridsavedefault.
 void mngridinitdefault();
 // The whole grid from or to the file named by the front end (character codes and their count);
-// a read keeps the plot window as it was.
+// a read keeps the plot window as it was and rewrites the default file.
 void mngridreadfile(const std::int32_t* codes, std::int32_t length);
 void mngridwritefile(const std::int32_t* codes, std::int32_t length);
 // The contour plot of the front end's plot dialog on the engine's grid.

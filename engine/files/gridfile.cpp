@@ -343,7 +343,9 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
         fileMessage(" IN OPENING FILE ", opened);
     } else {
         iobegin(mode, unit, transfer);
-        body(values, s, mode, unit, transfer);
+        // The bodies start from a clear error word, so one run after a failed begin (an empty
+        // file) would take what an earlier transfer left in the record buffer for the file.
+        if (transfer == 0) body(values, s, mode, unit, transfer);
         ioend(mode, unit, transfer);
         if (transfer != 0) luwrite(kErrors, {"+++ERROR IN SAVING, PROCESS ABORTED+++"});
     }

@@ -132,6 +132,11 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
             lulineio(kReadLine, 1);
             return;
         }
+        // The set-ups that share the grid's storage may have used it since the grid was computed.
+        // (Before the file is named: the default file's name takes AFILE.)
+        if ((selection == Selection::Grid && write) || selection == Selection::Difference) {
+            mngridreaddefault(values);
+        }
         if (!file.take(write)) return;
         if (layout) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});

@@ -8,6 +8,7 @@
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
+#include "engine/files/defaultgrid.h"
 #include "engine/files/io.h"
 #include "engine/files/records.h"
 #include "engine/model/dispatchers.h"
@@ -51,6 +52,8 @@ MenuStep grgridcommand(MainContext& context) {
 MenuStep grplotcommand(MainContext& context) {
     grplotinput();
     DRAWIN();
+    // The set-ups that share the grid's storage may have used it since the grid was computed.
+    mngridreaddefault(gridStorage(context));
     grcontour(gridStorage(context));
     dwresetpens();
     return MenuStep::Stay;

@@ -368,6 +368,41 @@ TEST_F(GridFileTest, AFileNamedByTheFrontEndKeepsTheWindowWhenRead) {
     EXPECT_EQ(Grid.GX1, 0.0f);
 }
 
+TEST_F(GridFileTest, AGridReadForTheFrontEndIsTheOneARefreshBringsBack) {
+    makeGrid(plane);
+    const std::string name = "front.grd";
+    const std::vector<std::int32_t> codes(name.begin(), name.end());
+    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    makeGrid([](float x, float y) { return x * y; });
+    mngridsavedefault();
+    mngridreadfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    const Snapshot read = snapshot();
+    mngridreaddefault();
+    EXPECT_EQ(snapshot(), read);
+    EXPECT_EQ(storage()[199], plane(190, 90));
+}
+
+TEST_F(GridFileTest, AnEmptyFileGivesNothingOfAnEarlierTransfer) {
+    // The record buffer still holds the grid file just written when the empty files are read.
+    makeGrid(plane);
+    const std::string name = "front.grd";
+    const std::vector<std::int32_t> codes(name.begin(), name.end());
+    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    makeGrid([](float x, float y) { return x * y; });
+    Grid.NX = kNx - 1;  // a grid of its own size, not the one in the buffer
+    const Snapshot before = snapshot();
+    writeFile("empty.grd", "");
+    writeFile(kDefaultGridFile, "");
+    const std::string empty = "empty.grd";
+    const std::vector<std::int32_t> emptyCodes(empty.begin(), empty.end());
+    clear();
+    mngridreadfile(emptyCodes.data(), static_cast<std::int32_t>(emptyCodes.size()));
+    mngridreaddefault();
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_THAT(errorLines(), ElementsAre("+++ERROR IN SAVING, PROCESS ABORTED+++",
+                                          "+++ERROR IN SAVING, PROCESS ABORTED+++"));
+}
+
 TEST_F(GridFileTest, WithoutAGridTheDefaultFileHoldsAnEmptyGridOfTheWindow) {
     grputwindow(0, 0, 40, 20);
     grcleargrid();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/defaultgrid.h"
 #include "engine/output/window.h"
 #include "output/output_fixture.h"
 
@@ -32,6 +33,7 @@ class ContourTest : public test::OutputTest {
         v[1] = v[3] = zmax;
         Grid.ZMIN = zmin;
         Grid.ZMAX = zmax;
+        mngridsavedefault();  // as the grid computation leaves it
         clear();
     }
     // Lines drawn since the last clear.

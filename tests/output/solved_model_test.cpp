@@ -12,6 +12,7 @@
 
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/polygon_store.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {
@@ -45,6 +46,19 @@ class SolvedModelTest : public test::OutputTest {
     }
     static float value(std::int32_t i, std::int32_t j) {
         return storage()[static_cast<std::size_t>((j - 1) * Grid.NX + i - 1)];
+    }
+    // The points of the contour lines drawn since the last clear.
+    static std::vector<std::vector<double>> contourPoints() {
+        std::vector<std::vector<double>> points;
+        bool inside = false;
+        for (const auto& call : batch::headless().drawLog().calls()) {
+            if (call.name == "BEGINGUICONTOURS") inside = true;
+            if (call.name == "ENDGUICONTOURS") inside = false;
+            if (inside && (call.name == "MOVEGUIPEN" || call.name == "DRAWGUILINE")) {
+                points.push_back(call.values);
+            }
+        }
+        return points;
     }
     batch::RunResult result_;
 };
@@ -96,6 +110,36 @@ TEST_F(SolvedModelTest, EveryContourPointLiesOnItsLevel) {
     }
     EXPECT_GT(points, 500u);
     EXPECT_EQ(test::drawCalls("BEGINGUICONTOURS").size(), 1u);
+}
+
+TEST_F(SolvedModelTest, TheGridOutlivesASolveThatSharesItsStorage) {
+    const auto drawn = contourPoints();
+    ASSERT_GT(drawn.size(), 500u);
+    // Measured heads in a polygon: their solve works in the storage the grid values live in.
+    const std::vector<Complex> field{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
+    const std::string key = "field";
+    const std::vector<std::int32_t> codes(key.begin(), key.end());
+    ASSERT_TRUE(isTrue(bnputpolygon(field, 4, codes, static_cast<int>(codes.size()))));
+    bnrecompute();
+    run({"aquifer", "poly field", "mhead", "100 100 48.5", "-100 50 48.7", "return"});
+    bool overwritten = false;
+    for (std::int32_t k = 1; k <= Grid.NX; ++k) {
+        overwritten = overwritten || std::fabs(value(k, 1) - closedForm(Grid.X[k - 1], -400)) > 1;
+    }
+    ASSERT_TRUE(overwritten) << "the solve left the storage as it was";
+
+    clear();
+    run({"plot", "d 12"});
+    EXPECT_EQ(contourPoints(), drawn);
+    run({"save", "g", "after.bin"});
+    std::fill(storage().begin(), storage().begin() + 51 * 41, 0.0f);
+    run({"read", "g", "after.bin"});
+    for (std::int32_t j = 1; j <= Grid.NY; ++j) {
+        for (std::int32_t i = 1; i <= Grid.NX; ++i) {
+            ASSERT_NEAR(value(i, j), closedForm(Grid.X[i - 1], Grid.Y[j - 1]), 2e-4)
+                << i << " " << j;
+        }
+    }
 }
 
 TEST_F(SolvedModelTest, GdalReadsTheExportedGrids) {
