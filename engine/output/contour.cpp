@@ -40,18 +40,26 @@ std::string e14(float value) {
     return format::exponent(value, 14, 6, {'E', 1});
 }
 
+// The power of ten that brings two significant digits of the increment before the point; 0 when
+// that power is no single-precision number (an increment below about 1e-36, or one that
+// underflowed to 0 or overflowed): such an increment is used as it is.
+float roundingFactor(float increment) {
+    constexpr std::int32_t kLargestPower = 38;
+    if (increment == 1.0f) return 10.0f;
+    float digits = std::trunc(std::log10(std::fabs(increment)));
+    if (!std::isfinite(digits)) return 0.0f;
+    float power = (increment > 1.0f ? 1.0f : 2.0f) - digits;
+    if (std::fabs(power) > static_cast<float>(kLargestPower)) return 0.0f;
+    return static_cast<float>(std::pow(10.0, static_cast<double>(power)));
+}
+
 // n default levels between ZMIN and ZMAX, increment and start rounded to two significant digits.
 void defaultLevels(std::int32_t n) {
     float increment = (Grid.ZMAX - Grid.ZMIN) / static_cast<float>(n);
     float start = Grid.ZMIN + increment / 2.0f;
-    float f = 10.0f;
-    if (increment != 1.0f) {
-        std::int32_t digits = dwtruncate(std::log10(std::fabs(increment)));
-        std::int32_t power = increment > 1.0f ? 1 - digits : 2 - digits;
-        f = static_cast<float>(std::pow(10.0, power));
-    }
-    ContourLevels.CLINC = std::trunc(increment * f) / f;
-    ContourLevels.CLSTART = std::trunc(start * f) / f;
+    float f = roundingFactor(increment);
+    ContourLevels.CLINC = f > 0.0f ? std::trunc(increment * f) / f : increment;
+    ContourLevels.CLSTART = f > 0.0f ? std::trunc(start * f) / f : start;
     ContourLevels.CLEND = Grid.ZMAX;
 }
 

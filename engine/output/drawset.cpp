@@ -250,9 +250,9 @@ void DRAWIN() {
     // The viewport origin follows a change of the device width. A width of 0 or less (a grid file
     // can bring one in) has no scale to follow.
     if (previousWidth > 0) {
-        std::int32_t f = dwround(static_cast<float>(Grid.IDEVX / previousWidth));
-        Grid.IX1 *= f;
-        Grid.IY1 *= f;
+        std::int64_t f = dwround(static_cast<float>(Grid.IDEVX / previousWidth));
+        Grid.IX1 = grdeviceclamp(Grid.IX1 * f);
+        Grid.IY1 = grdeviceclamp(Grid.IY1 * f);
     }
 
     SAVEGUIWINDOW();

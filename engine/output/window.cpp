@@ -1,5 +1,6 @@
 #include "engine/output/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -110,8 +111,8 @@ void grviewport() {
 }
 
 void grtodevice(float x, float y, std::int32_t& ix, std::int32_t& iy) {
-    ix = Grid.IX1 + dwround(Grid.SCALE * (x - Grid.X1));
-    iy = Grid.IY1 + dwround(Grid.SCALE * (y - Grid.Y1));
+    ix = grdeviceclamp(std::int64_t{Grid.IX1} + dwround(Grid.SCALE * (x - Grid.X1)));
+    iy = grdeviceclamp(std::int64_t{Grid.IY1} + dwround(Grid.SCALE * (y - Grid.Y1)));
 }
 
 void grworldtodevice(ComplexF point, std::int32_t& ix, std::int32_t& iy) {
@@ -119,8 +120,8 @@ void grworldtodevice(ComplexF point, std::int32_t& ix, std::int32_t& iy) {
 }
 
 void grdevicetoworldxy(std::int32_t ix, std::int32_t iy, float& x, float& y) {
-    x = static_cast<float>(ix - Grid.IX1) / Grid.SCALE + Grid.X1;
-    y = static_cast<float>(iy - Grid.IY1) / Grid.SCALE + Grid.Y1;
+    x = static_cast<float>(std::int64_t{ix} - Grid.IX1) / Grid.SCALE + Grid.X1;
+    y = static_cast<float>(std::int64_t{iy} - Grid.IY1) / Grid.SCALE + Grid.Y1;
 }
 
 void grdevicetoworld(std::int32_t ix, std::int32_t iy, ComplexF& point) {
@@ -145,6 +146,11 @@ std::int32_t signedPart(float a, float magnitude) {
 }
 
 }  // namespace
+
+std::int32_t grdeviceclamp(std::int64_t value) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 std::int32_t dwround(float a) {
     return signedPart(a, std::fabs(a) + 0.5f);

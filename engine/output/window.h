@@ -49,6 +49,9 @@ void grworldtodevice(ComplexF point, std::int32_t& ix, std::int32_t& iy);
 void grdevicetoworldxy(std::int32_t ix, std::int32_t iy, float& x, float& y);
 void grdevicetoworld(std::int32_t ix, std::int32_t iy, ComplexF& point);
 
+// A device coordinate: the integer held in the integer range (a viewport origin far out, or one
+// scaled with a device width from a grid file, must not overflow).
+std::int32_t grdeviceclamp(std::int64_t value);
 // Nearest integer, halves away from zero.
 std::int32_t dwround(float a);
 // Integer part (toward zero). Both keep the result in the integer range (a window without width

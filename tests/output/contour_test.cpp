@@ -68,6 +68,20 @@ TEST_F(ContourTest, DefaultLevelsAreRoundedToTwoSignificantDigits) {
     EXPECT_EQ(lines(), 11u);
 }
 
+TEST_F(ContourTest, RangesTooSmallToRoundKeepTheirLevels) {
+    // An increment of 1e-39 would need the factor 1e41, beyond single precision: it stays as it is.
+    ramp(0.0f, 1.0e-38f);
+    auto result = run({"plot", "d"});
+    EXPECT_EQ(ContourLevels.CLINC, 1.0e-38f / 10.0f);
+    EXPECT_EQ(lines(), 10u);
+    // An increment that is no longer a number apart from 0 gives the one level at the start.
+    ramp(0.0f, 1.0e-44f);
+    result = run({"plot", "d 100"});
+    EXPECT_EQ(ContourLevels.CLINC, 0.0f);
+    EXPECT_THAT(result.text, HasSubstr("PLOTTED A SINGLE LEVEL\n"));
+    EXPECT_EQ(lines(), 1u);
+}
+
 TEST_F(ContourTest, ADefaultCountOfOneIsASingleMidLevel) {
     ramp(0.0f, 30.0f);
     auto result = run({"plot", "d 1"});

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/output/drawset.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {
@@ -106,6 +107,31 @@ TEST_F(WindowTest, DeviceCoordinatesRoundTripThroughTheWindow) {
     ComplexF back;
     grdevicetoworld(ix, iy, back);
     EXPECT_EQ(back, ComplexF(150.0f, 250.0f));
+}
+
+TEST_F(WindowTest, DeviceCoordinatesStayInTheIntegerRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    run({"view 1 1e10 -1e10"});
+    ASSERT_EQ(Grid.IX1, kMax);
+    ASSERT_EQ(Grid.IY1, -kMax);
+    std::int32_t ix = 0;
+    std::int32_t iy = 0;
+    grtodevice(Grid.X2, Grid.Y1 - 100.0f, ix, iy);
+    EXPECT_EQ(ix, kMax);
+    EXPECT_EQ(iy, std::numeric_limits<std::int32_t>::min());
+    float x = 0.0f;
+    float y = 0.0f;
+    grdevicetoworldxy(-kMax, kMax, x, y);
+    EXPECT_EQ(x, static_cast<float>(-2.0 * kMax) + Grid.X1);
+    EXPECT_EQ(y, static_cast<float>(2.0 * kMax) + Grid.Y1);
+
+    // A device width of 1 (a grid file can bring one in) scales the viewport origin by 32767.
+    Grid.IDEVX = 1;
+    Grid.IX1 = 100000;
+    Grid.IY1 = -3;
+    DRAWIN();
+    EXPECT_EQ(Grid.IX1, kMax);
+    EXPECT_EQ(Grid.IY1, -3 * 32767);
 }
 
 TEST(DwroundTest, RoundsHalvesAwayFromZeroAndStaysInRange) {
