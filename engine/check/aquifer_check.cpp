@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -19,15 +20,16 @@ namespace {
 int menuLayer = 1;
 
 constexpr int kKeyWidth = 32;
+// The selection of a layer's global properties in place of a polygon entry.
+constexpr int kGlobalEntry = 0;
 constexpr int kLabelField = 32;
 
 // The data items of one polygon entry, by kind.
 constexpr std::array<std::string_view, kAquiferPointKinds + 1> kItemText{
     "", " HYDR. COND. ", " THICKNESS   ", " BASE ELEV.  ", " POROSITY    "};
 
-// Entry 0 is the layer's global properties.
 void printSelection(int entry) {
-    if (entry == 0) {
+    if (entry == kGlobalEntry) {
         const auto l = static_cast<std::size_t>(menuLayer);
         luwrite(kOutput, {"GLOBAL PROPERTIES FOR LAYER " + fieldI(menuLayer, 4),
                           "  HYDR.COND    THICKNESS   BASE ELEVATION  POROSITY",
@@ -57,8 +59,13 @@ MenuStep polygonCommand() {
         return MenuStep::Stay;
     }
     Match.LERROR = kFalse;
-    printSelection(polygon == 0 ? 0 : aqfindentry(polygon));
+    // The outer domain's key selects the global properties.
+    printSelection(polygon == 0 ? kGlobalEntry : aqfindentry(polygon));
     return MenuStep::Stay;
+}
+
+void globalProperties() {
+    printSelection(kGlobalEntry);
 }
 
 MenuStep layerCommand() {
@@ -99,18 +106,10 @@ const Menu& aquiferCheckMenu() {
                                         "   LEVEL=2    ROUTINE=AQUIFER CHECK     ///",
                                     "<SUMMARY><LAYER>(NR)<POLYGON>(KEY)<GLOBAL><AVTHICK><RETURN>"});
             },
-        .commands = {{"SUMM",
-                      [] {
-                          aqchecksummary();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<aqchecksummary>},
                      {"POLY", polygonCommand},
                      {"LAYE", layerCommand},
-                     {"GLOB",
-                      [] {
-                          printSelection(0);
-                          return MenuStep::Stay;
-                      }},
+                     {"GLOB", stay<globalProperties>},
                      {"TEST", testCommand},
                      {"RETU", leaveMenu}},
     });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/check/aquifer_check.h"
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/check/check_state.h"
 #include "engine/check/given_check.h"
@@ -55,10 +56,9 @@ MenuStep layerCommand() {
     return MenuStep::Stay;
 }
 
-// A report or a family check menu, after which the CHECK menu is shown again.
-MenuStep run(void (*action)()) {
-    action();
-    return MenuStep::Stay;
+// The polygon check, at the level the CHECK menu runs it.
+void polygonCheck() {
+    bncheck(kPolygonCheckLevel);
 }
 
 struct CheckCommand {
@@ -70,16 +70,16 @@ struct CheckCommand {
 // this table (list 2 starts at 19, list 3 at 37). Words are matched in this order, so "T" is
 // TRACE, "TO" TOP, "HE" HEAD and "RE" REFERENCE.
 constexpr std::array<CheckCommand, 43> kCommands{{
-    {"SUMM", [] { return run(mnchecksummary); }},
-    {"CONT", [] { return run(mncheckcontrol); }},
+    {"SUMM", stay<mnchecksummary>},
+    {"CONT", stay<mncheckcontrol>},
     {"OMEG", ckomega},
     {"DISC", ckdischarge},
     {"HEAD", ckhead},
-    {"AQUI", [] { return run(aqcheck); }},
-    {"GIVE", [] { return run(gvcheck); }},
-    {"REFE", [] { return run(rfcheck); }},
-    {"WELL", [] { return run(wlcheck); }},
-    {"LINE", [] { return run(lscheck); }},
+    {"AQUI", stay<aqcheck>},
+    {"GIVE", stay<gvcheck>},
+    {"REFE", stay<rfcheck>},
+    {"WELL", stay<wlcheck>},
+    {"LINE", stay<lscheck>},
     {"AREL", [] { return notBuilt("AREL-CHECK"); }},
     {"DROO", [] { return notBuilt("DRCHECK"); }},
     {"DOUB", [] { return notBuilt("DBCHECK"); }},
@@ -104,15 +104,11 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"PERM", ckpermeability},
     {"BASE", ckbase},
     {"THIC", ckthickness},
-    {"SUPE", [] { return run(sbcheck); }},
+    {"SUPE", stay<sbcheck>},
     {"QVAR", [] { return notBuilt("VAREL-CHECK"); }},
     {"RRES", ckrresistance},
     {"LRES", cklresistance},
-    {"POLY",
-     [] {
-         bncheck(kPolygonCheckLevel);
-         return MenuStep::Stay;
-     }},
+    {"POLY", stay<polygonCheck>},
     {"ATAR", [] { return notBuilt("AQUITARD-CHECK"); }},
     {"VDEN", [] { return notBuilt("VARDENS-CHECK"); }},
     {"RETU", leaveMenu},

@@ -1,10 +1,13 @@
 #include "engine/check/check_range.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/check/check_fields.h"
 #include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
 
 namespace zyfon {
 
@@ -26,6 +29,17 @@ void CheckRange::assign(int newKind, int newFirst, int newLast, int count, std::
                 {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fieldI(count, 6) + std::string(tail)});
     }
     last = std::min(last, count);
+}
+
+void CheckRange::read(std::string_view kinds, const std::function<int(int)>& count,
+                      std::string_view tail) {
+    std::int32_t newKind = 0;
+    matchkey(kinds, 2, newKind);
+    if (isTrue(Match.LERROR) || isTrue(Match.LEMPTY)) return;
+    const std::int32_t newFirst = matchint(3);
+    const std::int32_t newLast = matchhasword(4) ? matchint(4) : newFirst;
+    if (isTrue(Match.LERROR)) return;
+    assign(newKind, newFirst, newLast, count(newKind), tail);
 }
 
 void CheckRange::fit(int count) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -58,11 +59,7 @@ const Menu& givenCheckMenu() {
                                         "   Level=2    Routine=GIVEN CHECK'       ///",
                                     "<SUMMARY><UNIFLO><RAIN><POND><RETURN>"});
             },
-        .commands = {{"SUMM",
-                      [] {
-                          gvchecksummary();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<gvchecksummary>},
                      {"POND", pondsCommand},
                      {"UNIF", uniformCommand},
                      {"RAIN", rainCommand},

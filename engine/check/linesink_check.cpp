@@ -1,10 +1,11 @@
 #include "engine/check/linesink_check.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
-#include "engine/check/check_plot.h"
 #include "engine/check/check_range.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -27,43 +28,21 @@ constexpr int kMultiResistance = 4;
 // The layer the commands work on; the active layer at every entry.
 std::int32_t menuLayer = 1;
 // The range of RANGE, kept from one visit to the next.
-CheckRange lineSinkRange{.kind = kGiven, .first = 1, .last = 1, .set = false};
-RangeNotice rangeNotice;
+constexpr CheckRange kStartRange{.kind = kGiven, .first = 1, .last = 1, .set = false, .notice = {}};
+CheckRange lineSinkRange = kStartRange;
 
 // What CONTROL hands the control report, and whether the report last ran windowed.
-struct ControlWindow {
-    int layer = 1;
-    int kind = kHead;
-    int first = 1;
-    int last = 1;
-};
 ControlWindow controlWindow;
 bool windowed = false;
 
-const QvLsRecord::SlotList& listOf(int kind) {
-    switch (kind) {
-        case kHead:
-            return QvLs.lsthead;
-        case kResistance:
-            return QvLs.lstres;
-        case kMultiResistance:
-            return QvLs.lstmres;
-        default:
-            return QvLs.lstgiven;
-    }
-}
+// The lists of the kinds, in the order of the kind numbers.
+const std::array<KindList<QvLsRecord>, 4> kKinds{{{&QvLs.ngiven, &QvLs.lstgiven},
+                                                  {&QvLs.nhead, &QvLs.lsthead},
+                                                  {&QvLs.nres, &QvLs.lstres},
+                                                  {&QvLs.nmres, &QvLs.lstmres}}};
 
-int countOf(int kind, int layer) {
-    switch (kind) {
-        case kHead:
-            return QvLs.nhead[layer];
-        case kResistance:
-            return QvLs.nres[layer];
-        case kMultiResistance:
-            return QvLs.nmres[layer];
-        default:
-            return QvLs.ngiven[layer];
-    }
+const KindList<QvLsRecord>& kindList(int kind) {
+    return kKinds[static_cast<std::size_t>(kind - 1)];
 }
 
 std::string label(int slot) {
@@ -80,17 +59,10 @@ std::string value12(double v) {
     return fieldE(v, 12, 4);
 }
 
-bool haveRange() {
-    if (!lineSinkRange.set) rangeNotice.request();
-    return lineSinkRange.set;
-}
-
-// Calls entry(position, element) for the positions of the range that the list holds.
+// Calls entry(position, element) for the positions of the range that the layer's list holds.
 template <class Entry>
 void forRange(Entry&& entry) {
-    const int kind = lineSinkRange.kind;
-    const int last = lineSinkRange.listEnd(countOf(kind, menuLayer));
-    for (int i = lineSinkRange.first; i <= last; ++i) entry(i, listOf(kind)[menuLayer][i]);
+    lineSinkRange.forEach<QvLsRecord>(kKinds, menuLayer, entry);
 }
 
 MenuStep controlCommand() {
@@ -105,7 +77,7 @@ MenuStep controlCommand() {
 }
 
 MenuStep dischargeCommand() {
-    if (!haveRange()) return MenuStep::Stay;
+    if (!lineSinkRange.listable()) return MenuStep::Stay;
     forRange([](int, int e) {
         const ComplexF d = QvLs.zls[e][0] - QvLs.zls[e][1];
         const auto length = static_cast<float>(std::abs(Complex(d)));
@@ -117,7 +89,7 @@ MenuStep dischargeCommand() {
 }
 
 MenuStep endsCommand() {
-    if (!haveRange()) return MenuStep::Stay;
+    if (!lineSinkRange.listable()) return MenuStep::Stay;
     luwrite(kOutput, {"LAYER,EL.NR,     XS            YS           XE           YE       LABEL"});
     forRange([](int i, int e) {
         luwrite(kOutput, {" " + fieldI(menuLayer, 3) + blanks(4) + fieldI(i, 3) + " " +
@@ -127,7 +99,7 @@ MenuStep endsCommand() {
 }
 
 MenuStep boundaryValuesCommand() {
-    if (!haveRange()) return MenuStep::Stay;
+    if (!lineSinkRange.listable()) return MenuStep::Stay;
     forRange([](int i, int e) {
         const std::string numbers = fieldI(menuLayer, 3) + fieldI(i, 3);
         switch (lineSinkRange.kind) {
@@ -156,13 +128,9 @@ MenuStep boundaryValuesCommand() {
 }
 
 MenuStep rangeCommand() {
-    std::int32_t kind = 0;
-    matchkey("GIVE HEAD RESI MRES $", 2, kind);
-    if (isTrue(Match.LERROR) || isTrue(Match.LEMPTY)) return MenuStep::Stay;
-    const std::int32_t first = matchint(3);
-    const std::int32_t last = matchhasword(4) ? matchint(4) : first;
-    if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    lineSinkRange.assign(kind, first, last, countOf(kind, menuLayer), " SUCH LINESINKS+++");
+    lineSinkRange.read(
+        "GIVE HEAD RESI MRES $", [](int kind) { return kindList(kind).count(menuLayer); },
+        " SUCH LINESINKS+++");
     return MenuStep::Stay;
 }
 
@@ -171,12 +139,12 @@ MenuStep layerCommand() {
     std::int32_t layer = menuLayer;
     matchsetint(layer, 2);
     if (!isTrue(Match.LERROR)) menuLayer = aqchecklayer(layer);
-    lineSinkRange.fit(countOf(lineSinkRange.kind, menuLayer));
+    lineSinkRange.fit(kindList(lineSinkRange.kind).count(menuLayer));
     return MenuStep::Stay;
 }
 
 void header() {
-    rangeNotice.report();
+    lineSinkRange.notice.report();
     luwrite(kMessages,
             {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
                  "        Level=2  Routine=LINE-SINK CHECK///",
@@ -190,11 +158,7 @@ const Menu& lineSinkCheckMenu() {
                      "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK-CHECK+++"},
         .entryPath = "check#linesink#",
         .header = header,
-        .commands = {{"SUMM",
-                      [] {
-                          lschecksummary();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<lschecksummary>},
                      {"CONT", controlCommand},
                      {"DISC", dischargeCommand},
                      {"ENDS", endsCommand},
@@ -213,12 +177,12 @@ const Menu& lineSinkCheckMenu() {
 // The rows of one kind's section of the control report; header2 is its second header line.
 template <class Row>
 void section(int layer, int kind, const std::string& title, const std::string& header2, Row&& row) {
-    const int count = countOf(kind, layer);
+    const int count = kindList(kind).count(layer);
     if (count == 0 || (windowed && controlWindow.kind != kind)) return;
     luwrite(kOutput, {title + fieldI(layer, 3), header2});
     for (int i = 1; i <= count; ++i) {
-        if (windowed && (i < controlWindow.first || i > controlWindow.last)) continue;
-        const int e = listOf(kind)[layer][i];
+        if (windowed && !controlWindow.holds(i)) continue;
+        const int e = kindList(kind).at(layer, i);
         luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + label(e)});
     }
 }
@@ -247,7 +211,7 @@ std::string resistanceRow(int layer, int e, int kind) {
 
 void lscheck() {
     menuLayer = mngetlayer();
-    rangeNotice.clear();
+    lineSinkRange.notice.clear();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     lineSinkCheckMenu().run();
@@ -294,10 +258,9 @@ void lschecksummary() {
 }
 
 void lscheckreset() {
-    lineSinkRange = CheckRange{.kind = kGiven, .first = 1, .last = 1, .set = false};
+    lineSinkRange = kStartRange;
     controlWindow = ControlWindow{};
     windowed = false;
-    rangeNotice.clear();
 }
 
 }  // namespace zyfon

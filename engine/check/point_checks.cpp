@@ -21,13 +21,31 @@ bool failed() {
     return isTrue(Match.LERROR);
 }
 
-// The optional measured value of word 4 (HEAD, LEAK and the resistances).
-void readMeasured() {
+// The 3-D point of DENS and SDIS from words 2 to 4; absent words keep their coordinates.
+void readPoint3() {
+    matchsetdouble(QvCk.x3, 2);
+    matchsetdouble(QvCk.y3, 3);
+    matchsetdouble(QvCk.z3, 4);
+}
+
+}  // namespace
+
+void ckreadmeasured() {
     QvCk.measuredFlag = toLogical(matchhasword(4));
     if (isTrue(QvCk.measuredFlag)) QvCk.measured = matchreal(4);
 }
 
-}  // namespace
+void ckmeasuredheader(std::string header, std::string_view measuredTail) {
+    if (!checkNewColumn()) return;
+    if (isTrue(QvCk.measuredFlag)) header += measuredTail;
+    luwrite(kOutput, {header});
+}
+
+void ckmeasuredline(std::string lead, float value, float difference) {
+    lead += fieldE(value);
+    if (isTrue(QvCk.measuredFlag)) lead += fieldE(QvCk.measured) + fieldE(difference);
+    luwrite(kOutput, {lead});
+}
 
 MenuStep ckomega() {
     QvCk.point = matchpoint(2);
@@ -77,37 +95,26 @@ MenuStep ckdischarge() {
 
 MenuStep ckhead() {
     QvCk.point = matchpoint(2);
-    readMeasured();
+    ckreadmeasured();
     if (failed()) return MenuStep::Stay;
-    const bool measured = isTrue(QvCk.measuredFlag);
-    if (checkNewColumn()) {
-        std::string header = "LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD";
-        if (measured) header += blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF.";
-        luwrite(kOutput, {header});
-    }
+    ckmeasuredheader("LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD",
+                     blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF.");
     const float head = mnheadsp(QvCk.layer, QvCk.point);
-    std::string line = fieldI(QvCk.layer, 3) + fieldXY(QvCk.point) + fieldE(head);
-    if (measured) line += fieldE(QvCk.measured) + fieldE(head - QvCk.measured);
-    luwrite(kOutput, {line});
+    ckmeasuredline(fieldI(QvCk.layer, 3) + fieldXY(QvCk.point), head, head - QvCk.measured);
     return MenuStep::Stay;
 }
 
 MenuStep ckleakage() {
     const int boundary = checkBoundary();
     QvCk.point = matchpoint(2);
-    readMeasured();
+    ckreadmeasured();
     if (failed()) return MenuStep::Stay;
-    const bool measured = isTrue(QvCk.measuredFlag);
-    if (checkNewColumn()) {
-        std::string header = "LAYER " + std::string(checkSideLabel(QvCk.side)) +
-                             "       X           Y         LEAKAGE";
-        if (measured) header += "      SPEC.LEK.    DIFFERENCE";
-        luwrite(kOutput, {header});
-    }
+    ckmeasuredheader(
+        "LAYER " + std::string(checkSideLabel(QvCk.side)) + "       X           Y         LEAKAGE",
+        "      SPEC.LEK.    DIFFERENCE");
     const float leakage = mnleakagesp(QvCk.layer, boundary, QvCk.point, 0.0f);
-    std::string line = fieldI(QvCk.layer, 3) + "      " + fieldXY(QvCk.point) + fieldE(leakage);
-    if (measured) line += fieldE(QvCk.measured) + fieldE(leakage - QvCk.measured);
-    luwrite(kOutput, {line});
+    ckmeasuredline(fieldI(QvCk.layer, 3) + blanks(6) + fieldXY(QvCk.point), leakage,
+                   leakage - QvCk.measured);
     return MenuStep::Stay;
 }
 
@@ -148,9 +155,7 @@ MenuStep ckfwhead() {
 }
 
 MenuStep ckdensity() {
-    matchsetdouble(QvCk.x3, 2);
-    matchsetdouble(QvCk.y3, 3);
-    matchsetdouble(QvCk.z3, 4);
+    readPoint3();
     const double density = vqdensity(QvCk.layer, QvCk.x3, QvCk.y3, QvCk.z3);
     luwrite(kOutput, {"density at (x,y,z)  " + fieldD(QvCk.x3) + fieldD(QvCk.y3) + fieldD(QvCk.z3),
                       "is                  " + fieldD(density)});
@@ -158,9 +163,7 @@ MenuStep ckdensity() {
 }
 
 MenuStep cksdischarge() {
-    matchsetdouble(QvCk.x3, 2);
-    matchsetdouble(QvCk.y3, 3);
-    matchsetdouble(QvCk.z3, 4);
+    readPoint3();
     if (failed()) return MenuStep::Stay;
     double qx = 0.0;
     double qy = 0.0;

@@ -7,6 +7,9 @@
 // menu to report; FWHE, DENS, LOWE and MRES print all the same, with the values the point had.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "engine/command/menu.h"
 #include "engine/command/types.h"
 
@@ -36,5 +39,14 @@ MenuStep cktimestep();       // TSTE
 // The discharge lines of DISC: W at the point and, when derivative is set, minus the central
 // differences of Phi over the whole step delta.
 void mncheckderivative(int layer, ComplexF point, float delta, Logical derivative);
+
+// Shared by the checks with an optional measured value (HEAD, LEAK, RRES, LRES):
+// word 4 read into the record's measured value and flag;
+void ckreadmeasured();
+// the column header, when the line before ran another keyword, with measuredTail added when a
+// measured value was given;
+void ckmeasuredheader(std::string header, std::string_view measuredTail);
+// the row: lead and the value, and with a measured value that value and the difference.
+void ckmeasuredline(std::string lead, float value, float difference);
 
 }  // namespace zyfon

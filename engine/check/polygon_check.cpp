@@ -4,6 +4,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -78,11 +79,7 @@ const Menu& polygonCheckMenu() {
                              "  Level= " + fieldI(menuLevel, 4) + " Routine=POLYGGON CHECK   ///",
                          "<SUMMARY><POLYGON>(NR1)[NR2]<HELP><RETURN>"});
             },
-        .commands = {{"SUMM",
-                      [] {
-                          bnchecksummary();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<bnchecksummary>},
                      {"POLY", polygonCommand},
                      {"HELP", [] { return showHelp("QvBnChck.hlp"); }},
                      {"RETU", leaveMenu}},

@@ -29,20 +29,13 @@ MenuStep resistance(ResistanceFn value) {
     matchsetpoint(QvCk.point, 2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     const int boundary = checkBoundary();
-    QvCk.measuredFlag = toLogical(matchhasword(4));
-    if (isTrue(QvCk.measuredFlag)) QvCk.measured = matchreal(4);
+    ckreadmeasured();
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    const bool measured = isTrue(QvCk.measuredFlag);
-    if (checkNewColumn()) {
-        const std::string side(checkSideLabel(QvCk.side));
-        luwrite(kOutput, {measured ? "LAYER " + side + "       X           Y        RESISTIVI" +
-                                         "TY   SPECIFIED    DIFF"
-                                   : "LAYER " + side + "       X           Y        RESISTIVITY"});
-    }
+    ckmeasuredheader("LAYER " + std::string(checkSideLabel(QvCk.side)) +
+                         "       X           Y        RESISTIVITY",
+                     "   SPECIFIED    DIFF");
     const float r = value(QvCk.layer, boundary, QvCk.point, 0.0f);
-    std::string line = fieldI(QvCk.layer, 3) + blanks(6) + fieldXY(QvCk.point) + fieldE(r);
-    if (measured) line += fieldE(QvCk.measured) + fieldE(QvCk.measured - r);
-    luwrite(kOutput, {line});
+    ckmeasuredline(fieldI(QvCk.layer, 3) + blanks(6) + fieldXY(QvCk.point), r, QvCk.measured - r);
     return MenuStep::Stay;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -33,13 +34,7 @@ const Menu& referenceCheckMenu() {
                     {"\\\\\\  Module=CHECK               Level=2    Routine=REFERENCE CHECK   ///",
                      "<CONTROL><CONSTANTS><RETURN>"});
             },
-        .commands = {{"CONT",
-                      [] {
-                          rfcheckcontrol();
-                          return MenuStep::Stay;
-                      }},
-                     {"CONS", constants},
-                     {"RETU", leaveMenu}},
+        .commands = {{"CONT", stay<rfcheckcontrol>}, {"CONS", constants}, {"RETU", leaveMenu}},
     });
     return menu;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
 #include "engine/check/check_range.h"
 #include "engine/command/linegate.h"
@@ -18,8 +19,8 @@ namespace {
 
 int menuLayer = 1;
 // Boxes of the range; kept for the whole run, so CENT works at once on a later visit.
-CheckRange boxRange{.kind = 1, .first = 1, .last = 1, .set = false};
-RangeNotice rangeNotice;
+constexpr CheckRange kStartRange{.kind = 1, .first = 1, .last = 1, .set = false, .notice = {}};
+CheckRange boxRange = kStartRange;
 ComplexF boxPoint;
 
 // Boxes and the outside pseudo-box.
@@ -36,10 +37,7 @@ MenuStep rangeCommand() {
 }
 
 MenuStep centresCommand() {
-    if (!boxRange.set) {
-        rangeNotice.request();
-        return MenuStep::Stay;
-    }
+    if (!boxRange.listable()) return MenuStep::Stay;
     const int last = boxRange.listEnd(boxCount());
     for (int box = boxRange.first; box <= last; ++box) {
         luwrite(kOutput, {"BOX NUMBER: " + fieldI(box, 4) + " CENTER COORDINATES: " +
@@ -64,7 +62,7 @@ MenuStep layerCommand() {
 
 // The header goes to the OUTPUT stream, so it shows also while the front end feeds a path.
 void header() {
-    rangeNotice.report();
+    boxRange.notice.report();
     luwrite(kOutput, {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
                           " Level=2 Routine=SUPERBLOCK-CHECK       ///",
                       "<SUMMARY><RANGE>(START BOX NR)[END BOX NR]<CENTERS><BOX>(X,Y)<LAYER>(N)",
@@ -77,11 +75,7 @@ const Menu& superblockCheckMenu() {
                      "+++ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK-CHECK+++"},
         .keepsParentPath = true,
         .header = header,
-        .commands = {{"SUMM",
-                      [] {
-                          sbcheckboxes();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<sbcheckboxes>},
                      {"RANG", rangeCommand},
                      {"CENT", centresCommand},
                      {"BOX", boxCommand},
@@ -98,7 +92,7 @@ void sbcheck() {
     menuLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
-    rangeNotice.clear();
+    boxRange.notice.clear();
     superblockCheckMenu().run();
 }
 
@@ -114,9 +108,8 @@ void sbcheckboxes() {
 }
 
 void sbcheckreset() {
-    boxRange = CheckRange{.kind = 1, .first = 1, .last = 1, .set = false};
+    boxRange = kStartRange;
     boxPoint = {};
-    rangeNotice.clear();
 }
 
 }  // namespace zyfon

@@ -1,10 +1,11 @@
 #include "engine/check/well_check.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
-#include "engine/check/check_plot.h"
 #include "engine/check/check_range.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -27,46 +28,16 @@ constexpr int kMulti = 4;
 std::int32_t menuLayer = 1;
 // The range of RANGE, kept from one visit to the next.
 CheckRange wellRange;
-RangeNotice rangeNotice;
-
-// What CONTROL hands the control report.
-struct ControlWindow {
-    int layer = 1;
-    int kind = kGiven;
-    int first = 1;
-    int last = 0;
-};
 ControlWindow controlWindow;
 
-const QvWlRecord::SlotList& listOf(int kind) {
-    switch (kind) {
-        case kHead:
-            return QvWl.lsthead;
-        case kTransient:
-            return QvWl.lsttrans;
-        case kMulti:
-            return QvWl.lstmulti;
-        default:
-            return QvWl.lstgiven;
-    }
-}
+// The lists of the kinds, in the order of the kind numbers.
+const std::array<KindList<QvWlRecord>, 4> kKinds{{{&QvWl.ngiven, &QvWl.lstgiven},
+                                                  {&QvWl.nhead, &QvWl.lsthead},
+                                                  {&QvWl.ntrans, &QvWl.lsttrans},
+                                                  {&QvWl.nmulti, &QvWl.lstmulti}}};
 
-int countOf(int kind, int layer) {
-    switch (kind) {
-        case kHead:
-            return QvWl.nhead[layer];
-        case kTransient:
-            return QvWl.ntrans[layer];
-        case kMulti:
-            return QvWl.nmulti[layer];
-        default:
-            return QvWl.ngiven[layer];
-    }
-}
-
-// The well at position i of the kind's list in the layer.
-int wellAt(int kind, int layer, int i) {
-    return listOf(kind)[layer][i];
+const KindList<QvWlRecord>& kindList(int kind) {
+    return kKinds[static_cast<std::size_t>(kind - 1)];
 }
 
 std::string label(int slot) {
@@ -83,11 +54,6 @@ std::string leadingZero(double value) {
     return format::exponent(value, 14, 6, {'E', 0});
 }
 
-bool haveRange() {
-    if (!wellRange.set) rangeNotice.request();
-    return wellRange.set;
-}
-
 MenuStep controlCommand() {
     if (wellRange.kind != kHead && wellRange.kind != kMulti) {
         rangeFirstForCommand();
@@ -99,16 +65,13 @@ MenuStep controlCommand() {
 }
 
 MenuStep dischargeCommand() {
-    if (!haveRange()) return MenuStep::Stay;
-    const int kind = wellRange.kind;
+    if (!wellRange.listable()) return MenuStep::Stay;
     luwrite(kOutput, {"LAYER NUMBER " + fieldI(menuLayer, 4)});
-    const int last = wellRange.listEnd(countOf(kind, menuLayer));
-    for (int i = wellRange.first; i <= last; ++i) {
-        const int n = wellAt(kind, menuLayer, i);
-        if (kind != kMulti) {
+    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [](int i, int n) {
+        if (wellRange.kind != kMulti) {
             luwrite(kOutput, {"NR,DISCHARGE " + fieldI(i, 4) + leadingZero(entered(QvWl.qw[n])) +
                               " " + label(n)});
-            continue;
+            return;
         }
         const int k = QvWl.nlmulti[n];
         luwrite(kOutput, {"NR,NR OF AQUIFERS,DISCHARGE " + fieldI(i, 4) + " " + fieldI(k, 3) +
@@ -119,12 +82,12 @@ MenuStep dischargeCommand() {
                     {"LAYER,DISCHARGE,HEAD " + fieldI(layer, 4) +
                      fieldE(entered(QvWl.qw[n + j - 1])) + fieldE(mnheadsp(layer, QvWl.zw[n]))});
         }
-    }
+    });
     return MenuStep::Stay;
 }
 
 MenuStep inputCommand() {
-    if (!haveRange()) return MenuStep::Stay;
+    if (!wellRange.listable()) return MenuStep::Stay;
     const int kind = wellRange.kind;
     const std::string layerLine = "LAYER NUMBER = " + fieldI(menuLayer, 4);
     if (kind == kGiven) luwrite(kOutput, {layerLine});
@@ -137,9 +100,7 @@ MenuStep inputCommand() {
                                          "DISCHARGE" + blanks(4) + "START T" + blanks(5) +
                                          "RADIUS" + blanks(6) + "LABEL"});
     }
-    const int last = wellRange.listEnd(countOf(kind, menuLayer));
-    for (int i = wellRange.first; i <= last; ++i) {
-        const int n = wellAt(kind, menuLayer, i);
+    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [kind](int i, int n) {
         const ComplexF z = QvWl.zw[n];
         switch (kind) {
             case kGiven:
@@ -161,32 +122,26 @@ MenuStep inputCommand() {
                                   "AND WITH LABEL " + blanks(14) + label(n)});
                 break;
         }
-    }
+    });
     return MenuStep::Stay;
 }
 
-// The kind is kept only once the numbers are read, so a refused RANGE leaves the whole range as
-// it was checked.
 MenuStep rangeCommand() {
-    std::int32_t kind = 0;
-    matchkey("GIVE HEAD TIME MULT $", 2, kind);
-    if (isTrue(Match.LERROR) || isTrue(Match.LEMPTY)) return MenuStep::Stay;
-    const std::int32_t start = matchint(3);
-    const std::int32_t end = matchhasword(4) ? matchint(4) : start;
-    if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    wellRange.assign(kind, start, end, countOf(kind, menuLayer), " SUCH WELLS+++");
+    wellRange.read(
+        "GIVE HEAD TIME MULT $", [](int kind) { return kindList(kind).count(menuLayer); },
+        " SUCH WELLS+++");
     return MenuStep::Stay;
 }
 
 MenuStep layerCommand() {
     matchsetint(menuLayer, 2);
     mnputlayer(menuLayer, kTrue, kTrue);
-    wellRange.fit(countOf(wellRange.kind, menuLayer));
+    wellRange.fit(kindList(wellRange.kind).count(menuLayer));
     return MenuStep::Stay;
 }
 
 void header() {
-    rangeNotice.report();
+    wellRange.notice.report();
     luwrite(kMessages, {"\\\\\\  Module=CHECK  Layer " + fieldI(menuLayer, 4) +
                             "   Level=2    Routine=WELL CHECK        ///",
                         "<SUMMARY><LAYER>(NR)<RANGE>(<GIVEN>/<HEAD>/<TIME><MULTI>),NR1)[NR2]<HELP>",
@@ -198,11 +153,7 @@ const Menu& wellCheckMenu() {
         .messages = MenuMessages::tight("WELL-CHECK"),
         .entryPath = "check#well#",
         .header = header,
-        .commands = {{"SUMM",
-                      [] {
-                          wlchecksummary();
-                          return MenuStep::Stay;
-                      }},
+        .commands = {{"SUMM", stay<wlchecksummary>},
                      {"CONT", controlCommand},
                      {"DISC", dischargeCommand},
                      {"INPU", inputCommand},
@@ -219,7 +170,7 @@ const Menu& wellCheckMenu() {
 // The head-specified wells of the layer at their control point on the circumference.
 void headWellControl(int layer, bool windowed) {
     for (int i = 1; i <= QvWl.nhead[layer]; ++i) {
-        if (windowed && (i < controlWindow.first || i > controlWindow.last)) continue;
+        if (windowed && !controlWindow.holds(i)) continue;
         const int n = QvWl.lsthead[layer][i];
         const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
         const float h = mnheadsp(layer, c);
@@ -234,7 +185,7 @@ void headWellControl(int layer, bool windowed) {
 // Each screened layer of the multi-aquifer wells listed under the layer, against the lowest one.
 void multiWellControl(int layer, bool windowed) {
     for (int i = 1; i <= QvWl.nmulti[layer]; ++i) {
-        if (windowed && (i < controlWindow.first || i > controlWindow.last)) continue;
+        if (windowed && !controlWindow.holds(i)) continue;
         const int n = QvWl.lstmulti[layer][i];
         const int k = QvWl.nlmulti[n];
         const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
@@ -260,7 +211,7 @@ void multiWellControl(int layer, bool windowed) {
 
 void wlcheck() {
     menuLayer = mngetlayer();
-    rangeNotice.clear();
+    wellRange.notice.clear();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     wellCheckMenu().run();
@@ -299,7 +250,6 @@ void wlchecksummary() {
 void wlcheckreset() {
     wellRange = CheckRange{};
     controlWindow = ControlWindow{};
-    rangeNotice.clear();
 }
 
 }  // namespace zyfon

@@ -1,4 +1,4 @@
-#include "engine/check/check_plot.h"
+#include "engine/check/check_actions.h"
 
 #include "engine/command/linegate.h"
 #include "engine/output/drawset.h"
