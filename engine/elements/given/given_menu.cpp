@@ -60,14 +60,15 @@ MenuStep rain() {
     return MenuStep::Stay;
 }
 
-// One pond line: XC YC RAD RATE. A refused line leaves the flags set for the GIVEN prompt.
+// One pond line: XC YC RAD RATE. A refused line leaves the flags set for the GIVEN prompt, as
+// the parser set them (a radius of 0, which no flag marks, as a missing value).
 void gvpondinput() {
     const ComplexF centre = matchpoint(1);
     const float radius = matchreal(3);
     const float rate = matchreal(4);
     if (matchflagged() || radius == 0.0f) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN POND+++"});
-        matchrefuse();
+        if (!matchflagged()) matchrefuse();
         return;
     }
     if (QvGv.npond >= QvGvRecord::kMaxPonds) {

@@ -80,6 +80,13 @@ TEST_F(GivenMenu, Ponds) {
     // A pond of radius 0 is refused: the pond message, then the menu's at its prompt.
     EXPECT_THAT(after(r.text, "30 40 0"), HasSubstr(std::string(kPond) + "\n"));
     EXPECT_THAT(after(r.text, kPond), HasSubstr(kParameters));
+    // A value that is no number: the pond message, then the GIVEN prompt reports the illegal
+    // word (the parser's error flag alone), not a missing one.
+    r = run({"given", "pond", "30 40 x 0.01", "return"});
+    EXPECT_EQ(QvGv.npond, 1);
+    EXPECT_THAT(after(r.text, "30 40 x"), HasSubstr(std::string(kPond) + "\n"));
+    EXPECT_THAT(after(r.text, kPond), HasSubstr(kIllegal));
+    EXPECT_THAT(after(r.text, kPond), Not(HasSubstr(kParameters)));
     // The 21st pond is refused and the sub-mode goes on.
     std::vector<std::string> lines = {"given", "pond"};
     for (int i = 0; i < 20; ++i) lines.push_back(std::to_string(i) + " 0 1 0.1");
