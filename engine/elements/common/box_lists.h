@@ -5,8 +5,15 @@
 // and layers 1..kLayers; entry 0 of each array is unused.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <string>
+#include <string_view>
 
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/types.h"
 #include "engine/elements/common/superblock_box.h"
 
 namespace zyfon {
@@ -45,6 +52,33 @@ struct BoxNearLists {
         if (nboxall[b] >= kMaxNearPerBox) return false;
         ++nbox[b][layer];
         boxlist[b][++nboxall[b]] = element;
+        return true;
+    }
+
+    // Builds the box's list for the layer from the elements 1..count whose layer (layerOf) it is,
+    // in element order: an element that far(element) finds far from the box adds its series,
+    // times its strength, to series (series.size() terms); expand(element, coef) writes its unit
+    // series into coef and returns its strength. A near element is listed. False when the box
+    // number lies outside the lists, or, after the message naming the elements ("WELLS",
+    // "LINESINKS"), when a box would hold more than kMaxNearPerBox; its lists are then incomplete.
+    template <typename Far, typename Expand>
+    bool build(const SuperblockBox& box, int layer, std::span<const int> layerOf, int count,
+               std::string_view elements, Far far, Expand expand, std::span<Complex> work,
+               std::span<Complex> series) {
+        if (!start(box, layer)) return false;
+        const std::span<Complex> coef = work.first(std::min(work.size(), series.size()));
+        for (int element = 1; element <= count; ++element) {
+            if (layerOf[static_cast<std::size_t>(element)] != layer) continue;
+            if (far(element)) {
+                const double strength = expand(element, coef);
+                for (std::size_t k = 0; k < coef.size(); ++k) series[k] += strength * coef[k];
+            } else if (!add(box, layer, element)) {
+                luwrite(kErrors, {"+++THE NUMBER OF " + std::string(elements) + " IN BOX NR " +
+                                  format::integer(box.number, 4) + " EXCEEDS THE MAXIMUMOF " +
+                                  format::integer(kMaxNearPerBox, 4) + "+++"});
+                return false;
+            }
+        }
         return true;
     }
 

@@ -19,6 +19,13 @@ struct SlotArrays {
     using PerLayer = std::array<T, Layers + 1>;
     using SlotList = PerLayer<PerSlot<int>>;  // [layer][k]: k-th slot of a kind in the layer
 
+    // Adds f(slot) to sum for every slot of a kind's list in the layer, in list order: the sums
+    // of the single-precision families accumulate in that order, kind after kind.
+    template <typename T, typename F>
+    static void addList(T& sum, const SlotList& list, const PerLayer<int>& count, int layer, F f) {
+        for (int k = 1; k <= count[layer]; ++k) sum += f(list[layer][k]);
+    }
+
     // Every slot in layer 1, as a new record and a reset leave them.
     static PerSlot<int> firstLayer() {
         PerSlot<int> values;

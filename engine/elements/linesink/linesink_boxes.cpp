@@ -4,8 +4,6 @@
 #include <cmath>
 #include <complex>
 
-#include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
 
@@ -71,23 +69,14 @@ void lsboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
 bool lsboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
              std::span<Complex> series) {
     QvLsRecord& s = QvLs;
-    if (!s.boxes.start(box, layer)) return false;
-    const std::span<Complex> coef = work.first(std::min(work.size(), series.size()));
-    for (int i = 1; i <= s.nls; ++i) {
-        if (s.lslayer[i] != layer) continue;
-        if (box.farLine(s.zls[i][0], s.zls[i][1], s.lssbfactor, s.lslength[i])) {
+    return s.boxes.build(
+        box, layer, s.lslayer, s.nls, "LINESINKS",
+        [&](int i) { return box.farLine(s.zls[i][0], s.zls[i][1], s.lssbfactor, s.lslength[i]); },
+        [&](int i, std::span<Complex> coef) {
             lsboxcoef(i, box, coef);
-            for (std::size_t k = 0; k < coef.size(); ++k) {
-                series[k] += static_cast<double>(s.qls[i]) * coef[k];
-            }
-        } else if (!s.boxes.add(box, layer, i)) {
-            luwrite(kErrors,
-                    {"+++THE NUMBER OF LINESINKS IN BOX NR " + format::integer(box.number, 4) +
-                     " EXCEEDS THE MAXIMUMOF " + format::integer(kMaxNearPerBox, 4) + "+++"});
-            return false;
-        }
-    }
-    return true;
+            return static_cast<double>(s.qls[i]);
+        },
+        work, series);
 }
 
 ComplexF lspotentialbox(int box, int layer, ComplexF z) {

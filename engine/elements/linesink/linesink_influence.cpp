@@ -22,30 +22,23 @@ ComplexF endTerm(ComplexF zplus) {
     return {};
 }
 
-// Adds qls x unit(slot) over a list of the layer to sum, in list order.
-template <typename F>
-void addList(ComplexF& sum, const QvLsRecord::SlotList& list, int count, int layer, F unit) {
-    for (int k = 1; k <= count; ++k) {
-        const int i = list[layer][k];
-        sum += QvLs.qls[i] * unit(i);
-    }
-}
-
+// The potential and discharge of a slot's line sink at z, times its strength. Each line sink
+// sees the caller's point: a shift near one element's end stays with it.
 ComplexF potentialOf(ComplexF z, int i) {
-    return lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+    return QvLs.qls[i] * lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
 }
 
-// Each line sink sees the caller's point: a shift near one element's end stays with it.
 ComplexF dischargeOf(ComplexF z, int i) {
-    return lsdischargeunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+    return QvLs.qls[i] * lsdischargeunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
 }
 
 template <typename F>
-ComplexF sumSolved(int layer, F unit) {
+ComplexF sumSolved(int layer, F term) {
+    const QvLsRecord& s = QvLs;
     ComplexF sum;
-    addList(sum, QvLs.lsthead, QvLs.nhead[layer], layer, unit);
-    addList(sum, QvLs.lstres, QvLs.nres[layer], layer, unit);
-    addList(sum, QvLs.lstmres, QvLs.nmres[layer], layer, unit);
+    s.addList(sum, s.lsthead, s.nhead, layer, term);
+    s.addList(sum, s.lstres, s.nres, layer, term);
+    s.addList(sum, s.lstmres, s.nmres, layer, term);
     return sum;
 }
 
@@ -77,15 +70,13 @@ ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2) {
 
 ComplexF lspotentiallayer(int layer, ComplexF z) {
     ComplexF sum;
-    addList(sum, QvLs.lstgiven, QvLs.ngiven[layer], layer,
-            [&](int i) { return potentialOf(z, i); });
+    QvLs.addList(sum, QvLs.lstgiven, QvLs.ngiven, layer, [&](int i) { return potentialOf(z, i); });
     return sum;
 }
 
 ComplexF lsdischargelayer(int layer, ComplexF z) {
     ComplexF sum;
-    addList(sum, QvLs.lstgiven, QvLs.ngiven[layer], layer,
-            [&](int i) { return dischargeOf(z, i); });
+    QvLs.addList(sum, QvLs.lstgiven, QvLs.ngiven, layer, [&](int i) { return dischargeOf(z, i); });
     return sum;
 }
 

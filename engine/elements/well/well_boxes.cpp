@@ -1,11 +1,8 @@
 #include "engine/elements/well/well_boxes.h"
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 
-#include "engine/command/format.h"
-#include "engine/command/linegate.h"
 #include "engine/elements/common/log_series.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/elements/well/well_record.h"
@@ -33,23 +30,14 @@ void wlboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
 bool wlboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
              std::span<Complex> series) {
     QvWlRecord& w = QvWl;
-    if (!w.boxes.start(box, layer)) return false;
-    const std::span<Complex> coef = work.first(std::min(work.size(), series.size()));
-    for (int slot = 1; slot <= w.nwl; ++slot) {
-        if (w.wllayer[slot] != layer) continue;
-        if (box.farPoint(w.zw[slot], w.sbfactor, w.rw[slot])) {
+    return w.boxes.build(
+        box, layer, w.wllayer, w.nwl, "WELLS",
+        [&](int slot) { return box.farPoint(w.zw[slot], w.sbfactor, w.rw[slot]); },
+        [&](int slot, std::span<Complex> coef) {
             wlboxcoef(slot, box, coef);
-            for (std::size_t k = 0; k < coef.size(); ++k) {
-                series[k] += static_cast<double>(w.qw[slot]) * coef[k];
-            }
-        } else if (!w.boxes.add(box, layer, slot)) {
-            luwrite(kErrors,
-                    {"+++THE NUMBER OF WELLS IN BOX NR " + format::integer(box.number, 4) +
-                     " EXCEEDS THE MAXIMUMOF " + format::integer(kMaxNearPerBox, 4) + "+++"});
-            return false;
-        }
-    }
-    return true;
+            return static_cast<double>(w.qw[slot]);
+        },
+        work, series);
 }
 
 ComplexF wlpotentialbox(int box, int layer, ComplexF z) {

@@ -38,6 +38,11 @@ bool theisPoint(Complex z, int slot, double time, double minDt, TheisPoint& p) {
     return true;
 }
 
+// The discharge of a slot's steady well at z.
+ComplexF steady(int slot, ComplexF z) {
+    return QvWl.qw[slot] * wldischargeunit(z, QvWl.zw[slot], QvWl.rw[slot]);
+}
+
 }  // namespace
 
 ComplexF wlpotentialunit(ComplexF z, int slot) {
@@ -88,66 +93,45 @@ double wltheisdpotdt(Complex z, double time, int slot) {
 ComplexF wlpotentiallayer(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF omega;
-    for (int k = 1; k <= w.ngiven[layer]; ++k) {
-        const int slot = w.lstgiven[layer][k];
-        omega += w.qw[slot] * wlpotentialunit(z, slot);
-    }
-    for (int k = 1; k <= w.ntrans[layer]; ++k) {
-        const int slot = w.lsttrans[layer][k];
-        omega += ComplexF(w.qw[slot] * wltheispotential(z, slot), 0.0f);
-    }
+    w.addList(omega, w.lstgiven, w.ngiven, layer,
+              [&](int slot) { return w.qw[slot] * wlpotentialunit(z, slot); });
+    w.addList(omega, w.lsttrans, w.ntrans, layer,
+              [&](int slot) { return ComplexF(w.qw[slot] * wltheispotential(z, slot), 0.0f); });
     return omega;
 }
 
 ComplexF wldischargelayer(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF discharge;
-    for (int k = 1; k <= w.ngiven[layer]; ++k) {
-        const int slot = w.lstgiven[layer][k];
-        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
-    }
-    for (int k = 1; k <= w.ntrans[layer]; ++k) {
-        const int slot = w.lsttrans[layer][k];
-        discharge += w.qw[slot] * wltheisdischarge(z, slot);
-    }
+    w.addList(discharge, w.lstgiven, w.ngiven, layer, [&](int slot) { return steady(slot, z); });
+    w.addList(discharge, w.lsttrans, w.ntrans, layer,
+              [&](int slot) { return w.qw[slot] * wltheisdischarge(z, slot); });
     return discharge;
 }
 
 ComplexF wlpotential(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF omega;
-    for (int k = 1; k <= w.nhead[layer]; ++k) {
-        const int slot = w.lsthead[layer][k];
-        omega += w.qw[slot] * wlpotentialunit(z, slot);
-    }
-    for (int k = 1; k <= w.nmpart[layer]; ++k) {
-        const int slot = w.lstmpart[layer][k];
-        omega += w.qw[slot] * wlpotentialunit(z, slot);
-    }
+    const auto unit = [&](int slot) { return w.qw[slot] * wlpotentialunit(z, slot); };
+    w.addList(omega, w.lsthead, w.nhead, layer, unit);
+    w.addList(omega, w.lstmpart, w.nmpart, layer, unit);
     return omega;
 }
 
 ComplexF wldischarge(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF discharge;
-    for (int k = 1; k <= w.nhead[layer]; ++k) {
-        const int slot = w.lsthead[layer][k];
-        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
-    }
-    for (int k = 1; k <= w.nmpart[layer]; ++k) {
-        const int slot = w.lstmpart[layer][k];
-        discharge += w.qw[slot] * wldischargeunit(z, w.zw[slot], w.rw[slot]);
-    }
+    const auto unit = [&](int slot) { return steady(slot, z); };
+    w.addList(discharge, w.lsthead, w.nhead, layer, unit);
+    w.addList(discharge, w.lstmpart, w.nmpart, layer, unit);
     return discharge;
 }
 
 double wldpotentialdt(int layer, Complex z, double time) {
     const QvWlRecord& w = QvWl;
     double sum = 0.0;
-    for (int k = 1; k <= w.ntrans[layer]; ++k) {
-        const int slot = w.lsttrans[layer][k];
-        sum += w.qw[slot] * wltheisdpotdt(z, time, slot);
-    }
+    w.addList(sum, w.lsttrans, w.ntrans, layer,
+              [&](int slot) { return w.qw[slot] * wltheisdpotdt(z, time, slot); });
     return sum;
 }
 

@@ -127,7 +127,9 @@ TEST_F(LineSinkBoxes, EleventhNearLineSinkOverflowsTheBox) {
     const SuperblockBox box = test::makeBox(2, false, {}, 20.0f, 500.0f);
     std::vector<Complex> work(20), series(20);
     ASSERT_TRUE(lsboxes(1, box, work, series));
+    clearText();
     EXPECT_FALSE(lsboxes(2, box, work, series));
+    EXPECT_EQ(text(), "+++THE NUMBER OF LINESINKS IN BOX NR    2 EXCEEDS THE MAXIMUMOF   10+++\n");
     EXPECT_EQ(QvLs.boxes.nboxall[2], kMaxNearPerBox);
     EXPECT_EQ(QvLs.boxes.nbox[2][2], 4);
     double expected = 0.0;

@@ -111,7 +111,9 @@ TEST_F(WellBoxes, EleventhNearWellOverflowsTheBox) {
     const SuperblockBox box = test::makeBox(1, false, {}, 10.0f, 500.0f);
     std::vector<Complex> work(20), series(20);
     ASSERT_TRUE(wlboxes(1, box, work, series));
+    clearText();
     EXPECT_FALSE(wlboxes(2, box, work, series));
+    EXPECT_EQ(text(), "+++THE NUMBER OF WELLS IN BOX NR    1 EXCEEDS THE MAXIMUMOF   10+++\n");
     // The lists hold what fitted; the near sums stay within them.
     EXPECT_EQ(QvWl.boxes.nboxall[1], kMaxNearPerBox);
     EXPECT_EQ(QvWl.boxes.nbox[1][2], 4);
