@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/command/mainmenu.h"
+#include "engine/elements/well/well_record.h"
 #include "engine/model/dispatchers.h"
 #include "engine/output/window.h"
 #include "solver_fixture.h"
@@ -143,6 +144,25 @@ TEST_F(SolverTest, WellAndLineSinkAtOnePlace) {
                                   "CONFLICTING BOUNDARY CONDITIONS AT COINCIDING CONTROL POINTS; "
                                   "SOLUTION INVALID\n"));
     EXPECT_EQ(QvWl.qw[1], 0.0f);
+}
+
+// The equal-head points of a multi-aquifer well over three layers lie at one place with one
+// second layer: they do not conflict, and the well solves with the check on.
+TEST_F(SolverTest, MultiAquiferWellPointsDoNotConflict) {
+    const batch::RunResult r =
+        run({"aquifer",    "layer 1",          "perm 10",    "thic 20",     "base 60",
+             "layer 2",    "perm 20",          "thic 20",    "base 30",     "layer 3",
+             "perm 5",     "thic 20",          "base 0",     "return",      "reference",
+             "layer 1",    "-2000 0 90",       "-2000 0 89", "-2000 0 88",  "return",
+             "well",       "layer 1",          "mult 3",     "0 0 900 0.3", "return",
+             "coin 0.001", "iterate 0.0001 10"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr(kConflict)));
+    EXPECT_FALSE(isTrue(QvSo.lCoinFound));
+    EXPECT_NEAR(QvWl.qw[1] + QvWl.qw[2] + QvWl.qw[3], 900.0, 1e-3);
+    for (int layer = 2; layer <= 3; ++layer) {
+        EXPECT_NEAR(mnhead(layer, {0.3, 0.0}), mnhead(1, {0.3, 0.0}), 1e-4) << "layer " << layer;
+    }
 }
 
 // Until a distance is given, it is 1e-8 times the extent of the model's control points.
