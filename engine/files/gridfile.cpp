@@ -163,13 +163,6 @@ void gridBlock(std::span<float> values, std::int32_t s, std::int32_t mode, std::
     if (ownTransfer) grsetwindow();
 }
 
-void fileMessage(std::string_view what, std::int32_t status) {
-    std::vector<std::string> lines =
-        lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
-                      Match.AFILE.view(), kFileNameWidth, "");
-    luwrite(kErrors, lines);
-}
-
 }  // namespace
 
 void griobody(std::span<float> values, std::int32_t s, std::int32_t mode, std::int32_t unit,
@@ -329,6 +322,11 @@ void grprintkind(const GridRecord& grid) {
     }
 }
 
+void iofilemessage(std::string_view what, std::int32_t status) {
+    luwrite(kErrors, lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
+                                   Match.AFILE.view(), kFileNameWidth, ""));
+}
+
 void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32_t mode,
               std::int32_t& error, std::int32_t fileKind) {
     luprefix(fileKind);
@@ -340,7 +338,7 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
         unitio::Form::Unformatted);
     std::int32_t transfer = 0;
     if (opened != unitio::kOk) {
-        fileMessage(" IN OPENING FILE ", opened);
+        iofilemessage(" IN OPENING FILE ", opened);
     } else {
         iobegin(mode, unit, transfer);
         // The bodies start from a clear error word, so one run after a failed begin (an empty
@@ -350,7 +348,7 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
         if (transfer != 0) luwrite(kErrors, {"+++ERROR IN SAVING, PROCESS ABORTED+++"});
     }
     lufreeunit(unit, 1, error);
-    if (error != 0) fileMessage(" IN CLOSING FILE ", error);
+    if (error != 0) iofilemessage(" IN CLOSING FILE ", error);
     if (opened != unitio::kOk) error = opened;
     if (transfer != 0) error = transfer;
 }

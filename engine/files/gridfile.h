@@ -20,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "engine/command/types.h"
 #include "engine/output/grid.h"
@@ -51,6 +52,10 @@ void grcheckkind(const std::array<Logical, kCheckedKinds>& fileFlags);
 void ioskip(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32_t& error);
 // "GRID OF HEADS; SIZE  20" (and so on) for the first kind flag set, on the output unit.
 void grprintkind(const GridRecord& grid = Grid);
+
+// "+++ERROR k<what>" and the file named in AFILE on the error unit, what being such as " IN OPENING
+// FILE ": one line for a name of up to 32 characters, longer names on lines of their own.
+void iofilemessage(std::string_view what, std::int32_t status);
 
 // Opens the file named in AFILE (with the SWITCH prefix of fileKind), runs the body inside one
 // transfer and closes it, reporting failures. A file to be read must exist (none is created).

@@ -5,7 +5,6 @@
 #include "engine/bridge/callbacks.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/files.h"
-#include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
@@ -21,8 +20,6 @@
 namespace zyfon {
 
 namespace {
-
-constexpr std::int32_t kFileNameWidth = 32;
 
 enum class Selection { Solution, Grid, Both, Difference, Layout, LayoutAndGrid, None };
 
@@ -77,9 +74,7 @@ class CommandFile {
         lufreeunit(unit_, 1, status);
         unit_ = 0;
         if (status != 0) {
-            luwrite(kErrors,
-                    lunamemessage("+++ERROR " + format::integer(status, 5) + " IN CLOSING FILE ",
-                                  Match.AFILE.view(), kFileNameWidth, ""));
+            iofilemessage(" IN CLOSING FILE ", status);
         }
         return status;
     }

@@ -11,6 +11,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
+#include "engine/files/gridfile.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/output/exports.h"
@@ -20,8 +21,6 @@
 namespace zyfon {
 
 namespace {
-
-constexpr std::int32_t kFileNameWidth = 32;
 
 // The arguments of the running GRID command.
 struct GridCall {
@@ -34,11 +33,6 @@ GridCall call;
 
 using TextWriter = std::int32_t (*)(std::span<const float> values, std::int32_t nxout,
                                     std::int32_t unit);
-
-void fileMessage(std::string_view what, std::int32_t status) {
-    luwrite(kErrors, lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
-                                   Match.AFILE.view(), kFileNameWidth, ""));
-}
 
 // A pool unit, a new formatted file named by the user, the writer, the unit back. Leave when no
 // pool unit is free.
@@ -53,10 +47,10 @@ MenuStep writeTextFile(Writer&& write) {
         return MenuStep::Stay;
     }
     std::int32_t written = write(unit);
-    if (written != 0) fileMessage(" IN WRITING FILE ", written);
+    if (written != 0) iofilemessage(" IN WRITING FILE ", written);
     std::int32_t closing = 0;
     lufreeunit(unit, 1, closing);
-    if (closing != 0) fileMessage(" IN CLOSING FILE ", closing);
+    if (closing != 0) iofilemessage(" IN CLOSING FILE ", closing);
     return MenuStep::Stay;
 }
 

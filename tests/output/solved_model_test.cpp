@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/files/defaultgrid.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/polygon_store.h"
@@ -115,22 +116,37 @@ TEST_F(SolvedModelTest, EveryContourPointLiesOnItsLevel) {
 TEST_F(SolvedModelTest, TheGridOutlivesASolveThatSharesItsStorage) {
     const auto drawn = contourPoints();
     ASSERT_GT(drawn.size(), 500u);
-    // Measured heads in a polygon: their solve works in the storage the grid values live in.
+    // Measured heads in a polygon: each solve of them works in the storage the grid values live
+    // in.
     const std::vector<Complex> field{{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
     const std::string key = "field";
     const std::vector<std::int32_t> codes(key.begin(), key.end());
     ASSERT_TRUE(isTrue(bnputpolygon(field, 4, codes, static_cast<int>(codes.size()))));
     bnrecompute();
-    run({"aquifer", "poly field", "mhead", "100 100 48.5", "-100 50 48.7", "return"});
-    bool overwritten = false;
-    for (std::int32_t k = 1; k <= Grid.NX; ++k) {
-        overwritten = overwritten || std::fabs(value(k, 1) - closedForm(Grid.X[k - 1], -400)) > 1;
-    }
-    ASSERT_TRUE(overwritten) << "the solve left the storage as it was";
+    auto solveMeasuredHeads = [this] {
+        run({"aquifer", "poly field", "mhead", "100 100 48.5", "-100 50 48.7", "return"});
+        bool overwritten = false;
+        for (std::int32_t k = 1; k <= Grid.NX; ++k) {
+            overwritten =
+                overwritten || std::fabs(value(k, 1) - closedForm(Grid.X[k - 1], -400)) > 1;
+        }
+        ASSERT_TRUE(overwritten) << "the solve left the storage as it was";
+        clear();
+    };
 
-    clear();
+    solveMeasuredHeads();
     run({"plot", "d 12"});
     EXPECT_EQ(contourPoints(), drawn);
+
+    // The front end's plot dialog with the same 12 default levels.
+    solveMeasuredHeads();
+    std::int32_t count = 12;
+    std::int32_t status = 0;
+    float start = 0.0f, increment = 0.0f, end = 0.0f;
+    mncontourwork(kTrue, count, start, increment, end, status, 0);
+    EXPECT_EQ(contourPoints(), drawn);
+
+    solveMeasuredHeads();
     run({"save", "g", "after.bin"});
     std::fill(storage().begin(), storage().begin() + 51 * 41, 0.0f);
     run({"read", "g", "after.bin"});
