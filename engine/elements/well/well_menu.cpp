@@ -118,7 +118,12 @@ void wlelementinput(EntryKind kind) {
         in.startTime = matchreal(3);
         in.storage = matchhasword(4) ? matchdouble(4) : QvWl.swdefault;
     }
-    if (matchflagged()) {
+    // A radius of 0 or below puts the well's logarithm at infinity and a negative storage makes
+    // the Theis argument negative: the heads would be no numbers. The "/" line's radius is read
+    // but the previous slot's is used.
+    const bool radiusUsed = kind != EntryKind::kTransientPrevious;
+    if (matchflagged() || (radiusUsed && !(in.radius > 0.0f)) ||
+        (transient && !(in.storage >= 0.0))) {
         refuseLine();
         return;
     }
@@ -191,6 +196,19 @@ MenuStep superblockFactor() {
     return MenuStep::Stay;
 }
 
+// SYIE SY: the default storage of transient wells; a negative one is refused and the default
+// stays.
+MenuStep specificYield() {
+    double storage = QvWl.swdefault;
+    matchsetdouble(storage, 2);
+    if (!(storage >= 0.0)) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    QvWl.swdefault = storage;
+    return MenuStep::Stay;
+}
+
 MenuStep draw() {
     std::int32_t which = 0;
     const Logical on = lfmatchon(which, 2);
@@ -231,11 +249,7 @@ const Menu& wellMenu() {
                      {"MULT", multiAquifer},
                      {"DRAW", draw},
                      {"TWEL", [] { return elementMode(EntryKind::kTransient); }},
-                     {"SYIE",
-                      [] {
-                          matchsetdouble(QvWl.swdefault, 2);
-                          return MenuStep::Stay;
-                      }}},
+                     {"SYIE", specificYield}},
     });
     return menu;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
@@ -104,6 +105,41 @@ TEST_F(WellMenu, TransientWellsAtANewAndThePreviousPosition) {
     EXPECT_EQ(QvWl.qw[2], 400.0f);
     EXPECT_EQ(QvWl.hw[2], 10.0f);
     EXPECT_EQ(QvWl.sw[2], 0.2);
+}
+
+TEST_F(WellMenu, NoWellWithoutARadiusOrWithANegativeStorage) {
+    // Each element line a well of no radius (or a negative one) or of negative storage; the
+    // transient ones with their parameter line.
+    const std::vector<std::vector<std::string>> refused{{"give", "0 0 100 0"},
+                                                        {"give", "0 0 100 -0.3 [W]"},
+                                                        {"head", "0 0 12 0"},
+                                                        {"head", "0 0 12 -1"},
+                                                        {"mult 1", "0 0 500 0 [M]"},
+                                                        {"twel", "10 10", "100 0 5"},
+                                                        {"twel", "10 10", "100 -0.2 5"},
+                                                        {"twel", "10 10", "100 0.2 5 -0.1"}};
+    for (const auto& lines : refused) {
+        std::vector<std::string> typed{"well"};
+        typed.insert(typed.end(), lines.begin(), lines.end());
+        typed.push_back("return");
+        const auto r = run(typed);
+        EXPECT_THAT(after(r.text, lines.back()), HasSubstr(kParameters)) << lines.back();
+        EXPECT_EQ(QvWl.nwl, 0) << lines.back();
+    }
+    // A negative default storage is refused too, and the default stays.
+    auto r = run({"well", "syie 0.1", "syie -0.2", "twel", "10 10", "100 0.2 5", "return"});
+    EXPECT_THAT(after(r.text, "syie -0.2"), HasSubstr(kParameters));
+    EXPECT_EQ(QvWl.swdefault, 0.1);
+    ASSERT_EQ(QvWl.ntrans[1], 1);
+    EXPECT_EQ(QvWl.sw[1], 0.1);
+    // The "/" line takes the previous slot's radius: the one on its parameter line is not used.
+    r = run({"well", "twel", "/", "50 0 8", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr(kParameters)));
+    ASSERT_EQ(QvWl.ntrans[1], 2);
+    EXPECT_EQ(QvWl.rw[2], 0.2f);
+    // Storage 0 is a storage: accepted.
+    run({"well", "syie 0", "return"});
+    EXPECT_EQ(QvWl.swdefault, 0.0);
 }
 
 TEST_F(WellMenu, ALetterLineInASubModeIsACommand) {
