@@ -1,5 +1,6 @@
 #include "engine/model/evaluation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/model/aquifer.h"
@@ -295,6 +296,7 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     double s = (crossingFlow(layer, a, d) + crossingFlow(layer, b, d)) / 2.0;
     double q = s;
     double err = 0.0;
+    const int halvings = std::min(passLimit, kMaxFlowHalvings);
     int n = 2;
     int pass = 1;
     while (true) {
@@ -309,7 +311,7 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
         if (std::abs(q) <= 1e-50) break;
         if (std::abs(q) > tol) err /= std::abs(q);
         if (err < tol && pass > 2) break;
-        if (pass > passLimit) break;
+        if (pass > halvings) break;
         n *= 2;
     }
     error = static_cast<float>(err);

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/command/types.h"
 
@@ -64,10 +65,16 @@ float mnrresistancesp(int layer, int boundary, ComplexF z, float value);
 float mnlresistancesp(int layer, int boundary, ComplexF z, float value);
 float mnfixedheadsp(int layer, int boundary, ComplexF z, float value);
 
+// The most halvings of the flow across a line: the sample points are narrowed to single
+// precision, and past 2^24 intervals (the float significand) they stop falling on distinct points
+// of the segment, so further halvings cannot refine the sum; the interval count stays far inside
+// the int range whatever pass limit is asked for.
+inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
+
 // Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
-// rule with interval halving: at least two halvings, at most passLimit; the interior points are
-// shifted by offset x the segment length to the left. error receives the last change (relative
-// when |Q| exceeds the tolerance).
+// rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);
+// the interior points are shifted by offset x the segment length to the left. error receives the
+// last change (relative when |Q| exceeds the tolerance).
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/model/evaluation.h"
@@ -69,6 +70,34 @@ TEST_F(FlowAcrossALine, PointSinkByTheAngleItSees) {
     const double ends = 3.0 / (2.0 * kPi) * 2.0 / 2.0;
     EXPECT_NEAR(rough, (ends + g) / 2.0, 1e-4);
     EXPECT_NEAR(error, std::abs(rough - ends) / std::abs(rough), 1e-4);
+}
+
+// Uniform flow whose evaluations are counted: the change between two halvings is exactly 0, so
+// with a tolerance of 0 the integration never converges and runs to its halving limit.
+int countedEvaluations = 0;
+ComplexF countedUniformDischarge(int, ComplexF) {
+    ++countedEvaluations;
+    return {2.0f, 0.0f};
+}
+constexpr FamilyEntry kCountedUniform =
+    fieldFamily(FamilyId::kGiven, uniformPotential, countedUniformDischarge);
+
+TEST_F(FlowAcrossALine, HalvingsStopAtThePassLimitAndAtSinglePrecision) {
+    const FamilyTable table = tableOf(kCountedUniform);
+    ScopedFamilyTable scope(table);
+    float error = -1.0f;
+    // The two end points, then the midpoints of 2, 4, ..., 2^5 intervals: 2^5 + 1 evaluations.
+    countedEvaluations = 0;
+    EXPECT_NEAR(mnndischarge(1, {0, 0}, {0, 10}, 1e-5f, 0.0f, error, 5), -20.0f, 1e-4);
+    EXPECT_EQ(countedEvaluations, (1 << 5) + 1);
+    // Any larger pass limit ends at 2^24 intervals, the finest the single-precision sample points
+    // resolve, with the result still whole.
+    countedEvaluations = 0;
+    const float q =
+        mnndischarge(1, {0, 0}, {0, 10}, 1e-5f, 0.0f, error, std::numeric_limits<int>::max());
+    EXPECT_EQ(countedEvaluations, (1 << 24) + 1);
+    EXPECT_NEAR(q, -20.0f, 1e-4);
+    EXPECT_EQ(error, 0.0f);
 }
 
 using EvaluationLevel = ModelTest;
