@@ -172,6 +172,18 @@ int aqcountsides();
 // polygon of their entry before the first point of each entry, then the measured-head points with
 // the polygon of each set.
 void aqlayout(int layer, int unit);
+// The same walk on the plot: the outline of each entry's (and measured-head set's) polygon, then
+// a marker (type 8) at each point.
+void aqdraw(int layer);
+// The layer lines along a section from (x1, y1) to (x2, y2), for the layers from `highest` down
+// to `lowest`, each line whose switch is on: the base, the top, the top of the saturated zone
+// (the head, at most the top) and the base again from the aquifer points of its kind
+// (`lookupBase`). The section's points and their horizontal plot coordinates, and the vertical
+// factor, are those of the grid record's cross-section block (count NSEC1, abscissae in the first
+// array, VFAC); with `reverse` the points are visited from (x2, y2) back to (x1, y1) against the
+// same abscissae.
+void aqsectionlines(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
+                    Logical lookupBase, Logical top, Logical surface, Logical reverse);
 
 // --- Front-end entries --------------------------------------------------------------------------
 void aqputlayer(int layer, double base, double k, double thickness, double porosity,

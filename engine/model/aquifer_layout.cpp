@@ -1,4 +1,5 @@
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -6,6 +7,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
+#include "engine/output/pens.h"
 
 namespace zyfon {
 namespace {
@@ -16,18 +18,22 @@ constexpr std::array<std::string_view, kAquiferPointKinds + 1> kTitles{
     "aquifer point, porosity  "};
 constexpr std::string_view kMeasuredHeadTitle = "measured head point      ";
 
+// Marker type of the aquifer's points on the plot.
+constexpr int kPointMarker = 8;
+
 bool storedPolygon(int polygon) {
     return polygon >= 1 && polygon <= bnnpolygons();
 }
 
-}  // namespace
-
-void aqlayout(int layer, int unit) {
+// The layer's points as the plot and the layout file show them: each kind's aquifer points in
+// order, then the measured-head points. `outline` receives the polygon of a point's entry (or
+// set) whenever that differs from the previous point's of the same walk, before the point;
+// `point` receives the point's title and location.
+void walkPoints(int layer, const std::function<void(int polygon)>& outline,
+                const std::function<void(std::string_view title, Complex at)>& point) {
     if (layer < 1 || layer > kMaxLayers) return;
-    const LayoutWriter write = [unit](std::string_view line) { unitio::writeLine(unit, line); };
-    auto point = [&](std::string_view title, Complex at) {
-        write("\"" + std::string(title) + "\" \"\" 1");
-        write(bnlayoutpoint(at));
+    auto polygonOf = [&](int polygon) {
+        if (storedPolygon(polygon)) outline(polygon);
     };
     const auto l = static_cast<std::size_t>(layer);
     for (int kind = 1; kind <= kAquiferPointKinds; ++kind) {
@@ -36,8 +42,7 @@ void aqlayout(int layer, int unit) {
             const AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
             if (p.entry != previous) {
                 previous = p.entry;
-                const int polygon = aqpointpolygon(i);
-                if (storedPolygon(polygon)) bnlayoutrecord(polygon, write);
+                polygonOf(aqpointpolygon(i));
             }
             point(kTitles[static_cast<std::size_t>(kind)], p.location);
         }
@@ -47,11 +52,29 @@ void aqlayout(int layer, int unit) {
         const MeasuredHead& p = QvAqMh.points[static_cast<std::size_t>(j)];
         if (p.set != previousSet) {
             previousSet = p.set;
-            const int polygon = QvAqMh.sets[static_cast<std::size_t>(p.set)].polygon;
-            if (storedPolygon(polygon)) bnlayoutrecord(polygon, write);
+            polygonOf(QvAqMh.sets[static_cast<std::size_t>(p.set)].polygon);
         }
         point(kMeasuredHeadTitle, p.location);
     }
+}
+
+}  // namespace
+
+void aqdraw(int layer) {
+    dwmarkertype(kPointMarker);
+    walkPoints(
+        layer, [](int polygon) { bndrawpoly(polygon, dwplot); },
+        [](std::string_view, Complex at) { dwplot(ComplexF(at), -1); });
+}
+
+void aqlayout(int layer, int unit) {
+    const LayoutWriter write = [unit](std::string_view line) { unitio::writeLine(unit, line); };
+    walkPoints(
+        layer, [&](int polygon) { bnlayoutrecord(polygon, write); },
+        [&](std::string_view title, Complex at) {
+            write("\"" + std::string(title) + "\" \"\" 1");
+            write(bnlayoutpoint(at));
+        });
 }
 
 }  // namespace zyfon

@@ -47,6 +47,15 @@ void mndrawall(int layer) {
     dwsetpen(12);
 }
 
+void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
+                   Logical lookupBase, Logical top, Logical surface, Logical reverse) {
+    dwlinecolor(1);
+    dwlinetype(1);
+    dwmarkersize(1);
+    aqsectionlines(lowest, highest, x1, y1, x2, y2, base, lookupBase, top, surface, reverse);
+    dwsetpen(12);
+}
+
 void mnresetall() {
     RESETGUIMODEL();
     mnsetlayer(1);

@@ -7,6 +7,10 @@ namespace zyfon {
 
 // Draws the layout of every family for the layer, handing the front end each step's layout kind.
 void mndrawall(int layer);
+// The layer lines along a section (aqsectionlines, same arguments) with the plot's first colour,
+// line type and marker size, then the element pen back.
+void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
+                   Logical lookupBase, Logical top, Logical surface, Logical reverse);
 // Resets the whole model: the front end's model, layer 1 and the upper leakage boundary, then
 // every family's reset hook.
 void mnresetall();

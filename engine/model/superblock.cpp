@@ -11,6 +11,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/output/pens.h"
 #include "engine/output/window.h"
 
 namespace zyfon {
@@ -344,6 +345,31 @@ void sbboxing() {
         }
         luprogressinit(abort);
     }
+}
+
+void sbdraw() {
+    if (!isTrue(QvSb.draw)) return;
+    dwlinecolor(4);
+    dwmarkersize(4);
+    dwlinetype(1);
+    dwmarkertype(2);
+    auto line = [](ComplexF from, ComplexF to) {
+        dwplot(from, 0);
+        dwplot(to, 1);
+    };
+    const float h = QvSb.h;
+    line({QvSb.x1, QvSb.y1}, {QvSb.x1, QvSb.y2});
+    for (int i = 1; i <= std::min(QvSb.nx, kMaxBoxColumns); ++i) {
+        const float x = QvSb.columnCentre[static_cast<std::size_t>(i)] + h;
+        line({x, QvSb.y1}, {x, QvSb.y2});
+    }
+    line({QvSb.x1, QvSb.y1}, {QvSb.x2, QvSb.y1});
+    for (int j = 1; j <= std::min(QvSb.ny, kMaxBoxRows); ++j) {
+        const float y = QvSb.rowCentre[static_cast<std::size_t>(j)] + h;
+        line({QvSb.x1, y}, {QvSb.x2, y});
+    }
+    for (int box = 1; box <= std::min(QvSb.boxes, kMaxBoxSlots); ++box) dwplot(centreOf(box), -1);
+    dwsetpen(-12);
 }
 
 void sbreset() {

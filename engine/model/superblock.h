@@ -88,6 +88,9 @@ void sblayout(int& status);
 // Builds the near lists and the series of every box and layer; stops at the first family whose
 // list of a box overflows.
 void sbboxing();
+// With the draw switch on: the box window's left and bottom edges, the right edge of every column
+// and the top edge of every row, and a marker at every box centre.
+void sbdraw();
 void sbreset();
 
 }  // namespace zyfon
