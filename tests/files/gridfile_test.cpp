@@ -121,6 +121,15 @@ class GridFileTest : public test::OutputTest {
         std::memcpy(bytes.data() + 4 + offset, &word, 4);
         writeFile(name, bytes);
     }
+    // The grid files the front end names, as character codes.
+    static void frontEndWrite(const std::string& name) {
+        const std::vector<std::int32_t> codes(name.begin(), name.end());
+        mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    }
+    static void frontEndRead(const std::string& name) {
+        const std::vector<std::int32_t> codes(name.begin(), name.end());
+        mngridreadfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    }
     static std::int32_t wordAt(const std::string& bytes, std::size_t offset) {
         std::int32_t word = 0;
         std::memcpy(&word, bytes.data() + 4 + offset, 4);
@@ -356,13 +365,11 @@ TEST_F(GridFileTest, ReadingAMissingFileCreatesNone) {
 
 TEST_F(GridFileTest, AFileNamedByTheFrontEndKeepsTheWindowWhenRead) {
     makeGrid(plane);
-    std::string name = "front.grd";
-    std::vector<std::int32_t> codes(name.begin(), name.end());
-    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    frontEndWrite("front.grd");
     ASSERT_TRUE(std::filesystem::exists("front.grd"));
     makeGrid([](float, float) { return 0.0f; });
     Grid.X1 = -50.0f;
-    mngridreadfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    frontEndRead("front.grd");
     EXPECT_EQ(storage()[199], plane(190, 90));
     EXPECT_EQ(Grid.X1, -50.0f);
     EXPECT_EQ(Grid.GX1, 0.0f);
@@ -370,12 +377,10 @@ TEST_F(GridFileTest, AFileNamedByTheFrontEndKeepsTheWindowWhenRead) {
 
 TEST_F(GridFileTest, AGridReadForTheFrontEndIsTheOneARefreshBringsBack) {
     makeGrid(plane);
-    const std::string name = "front.grd";
-    const std::vector<std::int32_t> codes(name.begin(), name.end());
-    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    frontEndWrite("front.grd");
     makeGrid([](float x, float y) { return x * y; });
     mngridsavedefault();
-    mngridreadfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    frontEndRead("front.grd");
     const Snapshot read = snapshot();
     mngridreaddefault();
     EXPECT_EQ(snapshot(), read);
@@ -385,18 +390,14 @@ TEST_F(GridFileTest, AGridReadForTheFrontEndIsTheOneARefreshBringsBack) {
 TEST_F(GridFileTest, AnEmptyFileGivesNothingOfAnEarlierTransfer) {
     // The record buffer still holds the grid file just written when the empty files are read.
     makeGrid(plane);
-    const std::string name = "front.grd";
-    const std::vector<std::int32_t> codes(name.begin(), name.end());
-    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+    frontEndWrite("front.grd");
     makeGrid([](float x, float y) { return x * y; });
     Grid.NX = kNx - 1;  // a grid of its own size, not the one in the buffer
     const Snapshot before = snapshot();
     writeFile("empty.grd", "");
     writeFile(kDefaultGridFile, "");
-    const std::string empty = "empty.grd";
-    const std::vector<std::int32_t> emptyCodes(empty.begin(), empty.end());
     clear();
-    mngridreadfile(emptyCodes.data(), static_cast<std::int32_t>(emptyCodes.size()));
+    frontEndRead("empty.grd");
     mngridreaddefault();
     EXPECT_EQ(snapshot(), before);
     EXPECT_THAT(errorLines(), ElementsAre("+++ERROR IN SAVING, PROCESS ABORTED+++",
