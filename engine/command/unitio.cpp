@@ -26,6 +26,7 @@ struct Connection {
     Kind kind = Kind::File;
     Form form = Form::Formatted;
     std::FILE* file = nullptr;
+    std::int32_t writeError = 0;  // the first failed write since the unit was opened
 };
 
 std::map<std::int32_t, Connection>& units() {
@@ -219,7 +220,9 @@ std::int32_t readLine(std::int32_t unit, std::span<char> record) {
     return kOk;
 }
 
-std::int32_t writeLine(std::int32_t unit, std::string_view text) {
+namespace {
+
+std::int32_t putLine(std::int32_t unit, std::string_view text) {
     std::int32_t status = kOk;
     std::FILE* file = recordFile(unit, Form::Formatted, false, status);
     if (file == nullptr) return status;
@@ -229,6 +232,46 @@ std::int32_t writeLine(std::int32_t unit, std::string_view text) {
         return kIoFailure;
     }
     return std::fflush(file) == 0 ? kOk : kIoFailure;
+}
+
+std::int32_t putRecord(std::int32_t unit, std::span<const std::byte> payload) {
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Unformatted, false, status);
+    if (file == nullptr) return status;
+    auto length = static_cast<std::uint32_t>(payload.size());
+    unsigned char frame[4];
+    for (int i = 0; i < 4; ++i) frame[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFFu);
+    if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
+    bool written = std::fwrite(frame, 1, 4, file) == 4 &&
+                   (payload.empty() ||
+                    std::fwrite(payload.data(), 1, payload.size(), file) == payload.size()) &&
+                   std::fwrite(frame, 1, 4, file) == 4;
+    if (!written) {
+        return kIoFailure;
+    }
+    return std::fflush(file) == 0 ? kOk : kIoFailure;
+}
+
+// Keeps the first failed write of a unit for writers whose callers don't look at each status.
+std::int32_t noteWrite(std::int32_t unit, std::int32_t status) {
+    if (status != kOk) {
+        Connection* connection = find(unit);
+        if (connection != nullptr && connection->writeError == kOk) {
+            connection->writeError = status;
+        }
+    }
+    return status;
+}
+
+}  // namespace
+
+std::int32_t writeLine(std::int32_t unit, std::string_view text) {
+    return noteWrite(unit, putLine(unit, text));
+}
+
+std::int32_t writeError(std::int32_t unit) {
+    Connection* connection = find(unit);
+    return connection == nullptr ? kOk : connection->writeError;
 }
 
 std::int32_t rewind(std::int32_t unit) {
@@ -248,21 +291,7 @@ std::int32_t seekEnd(std::int32_t unit) {
 }
 
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) {
-    std::int32_t status = kOk;
-    std::FILE* file = recordFile(unit, Form::Unformatted, false, status);
-    if (file == nullptr) return status;
-    auto length = static_cast<std::uint32_t>(payload.size());
-    unsigned char frame[4];
-    for (int i = 0; i < 4; ++i) frame[i] = static_cast<unsigned char>((length >> (8 * i)) & 0xFFu);
-    if (std::fseek(file, 0, SEEK_CUR) != 0 || !truncateHere(file)) return kIoFailure;
-    bool written = std::fwrite(frame, 1, 4, file) == 4 &&
-                   (payload.empty() ||
-                    std::fwrite(payload.data(), 1, payload.size(), file) == payload.size()) &&
-                   std::fwrite(frame, 1, 4, file) == 4;
-    if (!written) {
-        return kIoFailure;
-    }
-    return std::fflush(file) == 0 ? kOk : kIoFailure;
+    return noteWrite(unit, putRecord(unit, payload));
 }
 
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {

@@ -79,6 +79,10 @@ std::int32_t readLine(std::int32_t unit, std::span<char> record);
 std::int32_t writeLine(std::int32_t unit, std::string_view text);
 std::int32_t rewind(std::int32_t unit);
 
+// The first failed text or binary write since the unit was opened, kOk when none failed: for
+// writers that hand many lines to the unit and report once at the end.
+std::int32_t writeError(std::int32_t unit);
+
 // Sequential binary records.
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload);
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload);

@@ -11,6 +11,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
+#include "engine/command/unitio.h"
 #include "engine/files/gridfile.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
@@ -128,7 +129,7 @@ const Menu& surferMenu() {
                           std::int32_t layer = mngetlayer();
                           return writeTextFile([layer](std::int32_t unit) {
                               grwritelayout(layer, unit);
-                              return 0;
+                              return unitio::writeError(unit);
                           });
                       }},
                      {"GRID", [] { return writeGrid(grwritesurfer); }},

@@ -209,5 +209,18 @@ TEST_F(ExportTest, AFailedWriteIsReported) {
     EXPECT_THAT(result.text, HasSubstr("+++ERROR     5 IN WRITING FILE big.grd"));
 }
 
+TEST_F(ExportTest, AFailedLayoutWriteIsReported) {
+    // The element families write their layout records line by line; a failure on any of them is
+    // reported once the file is done.
+    std::vector<std::string> lines = {"well", "give"};
+    for (int i = 0; i < 60; ++i) lines.push_back(std::to_string(10 * i) + " 0 100 0.3");
+    lines.emplace_back("retu");
+    run(lines);
+    FileSizeLimit limit;
+    auto result = run({"grid", "swri", "layo", "big.lay", "retu", "retu"});
+    EXPECT_THAT(result.text, HasSubstr("IN WRITING FILE big.lay"));
+    EXPECT_LE(std::filesystem::file_size("big.lay"), 1000u);
+}
+
 }  // namespace
 }  // namespace zyfon
