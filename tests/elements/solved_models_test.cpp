@@ -252,6 +252,9 @@ TEST_F(SolvedModel, DemoCommandFileSolves) {
     }
     EXPECT_TRUE(near("reference head", mnhead(1, {-3000.0, 0.0}), 40.0, 1e-5));
     EXPECT_LT(mnhead(1, {0.3, 0.0}), mnhead(1, {-300.0, 0.0})) << "the well draws the head down";
+    // The file ends by reporting the head it asks for and the river's control points.
+    EXPECT_THAT(r.text, HasSubstr("CONTROL: LINE-SINK WITH SPECIFIED HEAD IN LAYER   1"));
+    EXPECT_THAT(r.text, HasSubstr("  1  3.00000E+02  0.00000E+00"));
 }
 
 }  // namespace
