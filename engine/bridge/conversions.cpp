@@ -1,7 +1,6 @@
 #include "engine/bridge/conversions.h"
 
 #include <algorithm>
-#include <array>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/text.h"
@@ -12,12 +11,9 @@ void CONVERTASTRINGTOISTRING(std::string_view text, std::int32_t* codes, std::in
     const std::int32_t capacity = count;
     count = static_cast<std::int32_t>(text.size());
     if (capacity < count) {
-        std::array<char, kBridgeMessageLength> message;
-        message.fill(' ');
-        constexpr std::string_view kTooLong =
-            "+++ ISTRING < ASTRING IN CONVERTASTRINGTOISTRING +++";
-        std::copy(kTooLong.begin(), kTooLong.end(), message.begin());
-        SHOWGUIERROR({message.data(), message.size()});
+        SHOWGUIERROR(
+            FixedText<kBridgeMessageLength>("+++ ISTRING < ASTRING IN CONVERTASTRINGTOISTRING +++")
+                .view());
         count = std::max(capacity, 0);
     }
     const std::string_view kept = text.substr(0, static_cast<std::size_t>(count));

@@ -52,15 +52,10 @@ void passText(std::string_view text) {
 }
 
 // A 200-character message buffer, blank-padded, for the stubs' own fatal texts.
-std::array<char, kBridgeMessageLength> messageText(const char* format, std::int32_t a,
-                                                   std::int32_t b) {
+FixedText<kBridgeMessageLength> messageText(const char* format, std::int32_t a, std::int32_t b) {
     std::array<char, kBridgeMessageLength + 1> formatted{};
     std::snprintf(formatted.data(), formatted.size(), format, a, b);
-    std::array<char, kBridgeMessageLength> message;
-    message.fill(' ');
-    const std::string_view text(formatted.data());
-    std::copy(text.begin(), text.end(), message.begin());
-    return message;
+    return FixedText<kBridgeMessageLength>(formatted.data());
 }
 
 }  // namespace
@@ -246,12 +241,10 @@ std::int32_t COUNTGUIERROR() {
 
 void READGUIALINE(std::span<char> line, std::int32_t& length) {
     if (length != kLineLength) {
-        DUMPMODELANDSTOP(
-            std::string_view(messageText("ALINE length not consistent with ILINE in READGUIALINE:"
-                                         " ILINE = %d, expected %d",
-                                         length, kLineLength)
-                                 .data(),
-                             kBridgeMessageLength));
+        DUMPMODELANDSTOP(messageText("ALINE length not consistent with ILINE in READGUIALINE:"
+                                     " ILINE = %d, expected %d",
+                                     length, kLineLength)
+                             .view());
     }
     std::array<std::int32_t, kLineLength> codes{};
     EREADGUIALINE(codes.data(), &length);
@@ -574,12 +567,11 @@ Logical GETGUIABORT() {
 
 void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length) {
     if (length > kFileNameLength) {
-        DUMPMODELANDSTOP(std::string_view(
+        DUMPMODELANDSTOP(
             messageText("AFILE length is less than IFILE length in SetaFileInMatchCmn: "
                         "AFILE length = %d, and IFILE length = %d",
                         kFileNameLength, length)
-                .data(),
-            kBridgeMessageLength));
+                .view());
     }
     const std::int32_t n = std::max(length, 0);
     CONVERTISTRINGTOASTRING(codes, Match.AFILE.span(), n);

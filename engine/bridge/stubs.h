@@ -12,8 +12,8 @@
 //   size is the declared length) for text going out, `std::span<char>` for a variable filled in;
 // - an integer string is an array of 32-bit character codes with a separate length.
 //
-// Each converting stub owns one static buffer, so a stub is not re-entrant with itself; different
-// stubs may nest (a converting stub may call SHOWGUIERROR while converting).
+// The converting stubs convert into buffers of their own on the stack, so calls nest freely (a
+// converting stub calls SHOWGUIERROR when a text does not fit).
 #pragma once
 
 #include <cstdint>
