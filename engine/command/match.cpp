@@ -14,10 +14,6 @@ namespace {
 // The conversion field number words are read in.
 FixedText<kConversionField> conversionField;
 
-void setFlag(Logical& flag, bool on) {
-    flag = toLogical(on);
-}
-
 // Function-key words, tried in this order as prefixes of the line's first word (after "F").
 // The keys without an action (F10, F11) only make the line count as handled.
 struct FunctionKey {
@@ -316,7 +312,7 @@ void matchstring(std::int32_t n) {
     if (length > kFileNameLength) length = kFileNameLength;
     Match.NFILE = length;
     if (length == 0) {
-        setFlag(Match.LMISSING, true);
+        Match.LMISSING = kTrue;
         return;
     }
     Match.AFILE.assign(matchword(n).substr(0, static_cast<std::size_t>(length)));
