@@ -17,6 +17,7 @@
 #include "engine/command/mainmenu.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 
 namespace {
@@ -89,9 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     InScratchDirectory scratch;
 
     std::vector<std::string> lines = linesOf(data, size);
+    // The engine keeps its state for the whole process: each input starts from a fresh program,
+    // the model included, so that a finding replays on its own.
     zyfon::resetCommandLanguage();
     zyfon::QvMn = zyfon::QvMnRecord{};
     zyfon::QvMnTm = zyfon::QvMnTmRecord{};
+    zyfon::mnresetall();
     zyfon::batch::SessionOptions options;
     options.keepTranscript = false;
     options.keepDrawLog = false;
