@@ -21,9 +21,14 @@ std::string typedLine(std::string line) {
     return line;
 }
 
-// Characters that end a word of the command language, or start a comment, in a prefix path.
-bool splitsWords(char c) {
-    return c == ' ' || c == '=' || c == '(' || c == ')' || c == ',' || c == '\t';
+// The text reaches the engine as one word of a command line: no character in it ends a word,
+// and it does not begin with a character that turns the rest of the line into a comment.
+bool oneWord(std::string_view text) {
+    auto separator = [](char c) {
+        return c == ' ' || c == '=' || c == '(' || c == ')' || c == ',';
+    };
+    return !text.empty() && text.front() != '*' && text.front() != ';' &&
+           std::none_of(text.begin(), text.end(), separator);
 }
 
 // Runs a clean-up when the scope ends, also when the engine's run ends by an exception.
@@ -272,8 +277,7 @@ void HeadlessFrontEnd::loadFile(const std::filesystem::path& file) {
 bool HeadlessFrontEnd::setHelpPrefix(const std::filesystem::path& directory) {
     constexpr std::string_view kCommand = "pref help ";
     auto fits = [&](const std::string& text) {
-        return !text.empty() && kCommand.size() + text.size() <= kLineLength &&
-               std::none_of(text.begin(), text.end(), splitsWords);
+        return kCommand.size() + text.size() <= kLineLength && oneWord(text);
     };
     std::string prefix = directory.string();
     if (!fits(prefix)) {

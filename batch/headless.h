@@ -149,7 +149,7 @@ class HeadlessFrontEnd {
     // as a nested command file, with the file's whole path whatever its length.
     void loadFile(const std::filesystem::path& file);
     // Sets the HELP prefix with SWITCH PREF HELP, without showing the menu traffic. False (and
-    // nothing run) when the directory cannot be written on one command line.
+    // nothing run) when the directory cannot be written as one word of one command line.
     bool setHelpPrefix(const std::filesystem::path& directory);
 
     // What the front end saw.

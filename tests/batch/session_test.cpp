@@ -67,6 +67,28 @@ TEST_F(SessionTest, StopEndsTheInput) {
     EXPECT_THAT(session.runLines({"xyz"}).lines, IsEmpty());
 }
 
+TEST_F(SessionTest, TheHelpPrefixIsSetOnlyFromAPathThatIsOneWord) {
+    HeadlessSession session;
+    const auto helpPrefix = [&] {
+        for (const std::string& line :
+             session.runLines({"switch", "pref", "return"}).linesOf(Channel::Output)) {
+            if (line.starts_with("HELP   PREFIX:")) return line;
+        }
+        return std::string("no listing");
+    };
+    EXPECT_TRUE(session.frontEnd().setHelpPrefix("hlp"));
+    EXPECT_EQ(helpPrefix(), "HELP   PREFIX: hlp");
+    // The command line would cut these paths, or take them for a comment and clear the prefix:
+    // each is refused and the prefix stays.
+    for (const char* path : {"two words", "a=b", "x(1)", ";help", "*help"}) {
+        EXPECT_FALSE(session.frontEnd().setHelpPrefix(path)) << path;
+    }
+    EXPECT_EQ(helpPrefix(), "HELP   PREFIX: hlp");
+    // Characters that split no word pass whole.
+    EXPECT_TRUE(session.frontEnd().setHelpPrefix("h*e;l\tp"));
+    EXPECT_EQ(helpPrefix(), "HELP   PREFIX: h*e;l\tp");
+}
+
 TEST_F(SessionTest, ACommandFileRunsSilentlyThroughSwitch) {
     HeadlessSession session;
     const RunResult r = session.runFile(std::string(ZYFON_TEST_DATA_DIR) + "/main_commands.dat");
