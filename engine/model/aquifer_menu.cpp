@@ -35,7 +35,6 @@ AquiferMenuState state;
 
 constexpr int kPolygonLevel = 2;
 constexpr std::int32_t kDeltaKeyword = 13;  // DELT in the keyword list
-constexpr int kMaxPolygonSides = 5000;
 
 const Menu& aquiferMenu();
 
@@ -90,15 +89,15 @@ MenuStep polygonCommand() {
         Match.LERROR = kFalse;
     } else {
         Logical none = kTrue;
-        POLYGON(kPolygonLevel, 0, none, polygon, kMaxPolygonSides);
+        POLYGON(kPolygonLevel, 0, none, polygon, kMaxAquiferEntrySides);
         if (isTrue(none)) {
             takeBackContour();
             return MenuStep::Stay;
         }
     }
-    if (polygon > 0 && bnnsides(polygon) > kMaxPolygonSides) {
+    if (polygon > 0 && bnnsides(polygon) > kMaxAquiferEntrySides) {
         luwrite(kErrors,
-                {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxPolygonSides, 4) +
+                {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxAquiferEntrySides, 4) +
                  " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
         takeBackContour();
         return MenuStep::Stay;

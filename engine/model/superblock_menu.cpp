@@ -17,8 +17,6 @@ namespace {
 bool firstEntry = true;    // the first entry copies the plot window into the box window
 bool switchedOff = false;  // set by OFF, cleared by ON: RETURN lays out the boxes only while clear
 
-constexpr int kMaxTerms = kMaxBoxTerms;
-
 // The words read converted; a missing word (LMISSING) kept its value and counts as converted.
 bool converted() {
     return !isTrue(Match.LERROR) || isTrue(Match.LMISSING);
@@ -74,12 +72,12 @@ MenuStep termsCommand() {
     matchsetint(terms, 2);
     if (!converted()) return MenuStep::Stay;
     QvSb.terms = terms;
-    if (QvSb.terms > kMaxTerms) {
-        luwrite(
-            kErrors,
-            {"+++THE NUMBER OF TERMS MUST BE LESS THAN " + format::integer(kMaxTerms + 1, 4) + ";",
-             "   IT HAS BEEN SET TO                    " + format::integer(kMaxTerms, 4) + " +++"});
-        QvSb.terms = kMaxTerms;
+    if (QvSb.terms > kMaxBoxTerms) {
+        luwrite(kErrors, {"+++THE NUMBER OF TERMS MUST BE LESS THAN " +
+                              format::integer(kMaxBoxTerms + 1, 4) + ";",
+                          "   IT HAS BEEN SET TO                    " +
+                              format::integer(kMaxBoxTerms, 4) + " +++"});
+        QvSb.terms = kMaxBoxTerms;
     }
     return MenuStep::Stay;
 }
