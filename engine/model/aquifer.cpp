@@ -12,6 +12,7 @@
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
+#include "engine/output/range.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -120,8 +121,8 @@ void saturatedThickness(int layer, ComplexF z, float& base, float& thickness) {
     const float head = aqheadofphisp(phi, k, base, h);
     thickness = h;
     if (head - base < h) thickness = head - base;
-    const float smallest = 1e15f * 1e-25f;
-    if (thickness < smallest) thickness = 0.01f;
+    // A dry point reports the small positive thickness 0.01, not 0.
+    if (thickness < 1e15f * rtiny()) thickness = 0.01f;
 }
 
 // The fields of the property kinds kPointConductivity .. kPointPorosity (a kind outside them
@@ -145,6 +146,25 @@ double withLocalProperties(int layer, double value, Complex z, PlainConversion p
     aqproperties(layer, z, k, h, b, n);
     if (isTrue(lfvqactive(layer))) return density(layer, z.real(), z.imag(), b + h, value, k, h, b);
     return plain(value, k, h, b);
+}
+
+// The head of a discharge potential and the transmissivity at a head, in the precision of the
+// caller (the single-precision forms stay single throughout).
+template <class Real>
+Real headOfPhi(Real phi, Real k, Real thickness, Real base) {
+    if (phi <= Real(0)) return base;
+    const Real c = Real(0.5) * k * thickness * thickness;
+    if (!(c > Real(0))) return base;
+    if (phi <= c) return std::sqrt(Real(2) * phi / k) + base;
+    return (phi + c) / (k * thickness) + base;
+}
+
+template <class Real>
+Real transmissivityOfHead(Real head, Real k, Real thickness, Real base) {
+    const Real d = head - base;
+    if (d > thickness) return k * thickness;
+    if (d > Real(0)) return k * d;
+    return Real(0);
 }
 
 // Stores the layer's defaults and forgets the local data.
@@ -183,19 +203,11 @@ double aqphiofhead(double head, double k, double thickness, double base) {
 }
 
 double aqheadofphi(double phi, double k, double thickness, double base) {
-    if (phi <= 0.0) return base;
-    const double c = 0.5 * k * thickness * thickness;
-    if (!(c > 0.0)) return base;
-    if (phi <= c) return std::sqrt(2.0 * phi / k) + base;
-    return (phi + c) / (k * thickness) + base;
+    return headOfPhi(phi, k, thickness, base);
 }
 
 float aqheadofphisp(float phi, float k, float base, float thickness) {
-    if (phi <= 0.0f) return base;
-    const float c = 0.5f * k * thickness * thickness;
-    if (!(c > 0.0f)) return base;
-    if (phi <= c) return std::sqrt(2.0f * phi / k) + base;
-    return (phi + c) / (k * thickness) + base;
+    return headOfPhi(phi, k, thickness, base);
 }
 
 double aqphifromhead(int layer, double head, Complex z) {
@@ -304,17 +316,11 @@ float aqtransmissivitysp(int layer, float head, ComplexF z) {
 }
 
 double aqtransmissivityofhead(double head, double k, double thickness, double base) {
-    const double d = head - base;
-    if (d > thickness) return k * thickness;
-    if (d > 0.0) return k * d;
-    return 0.0;
+    return transmissivityOfHead(head, k, thickness, base);
 }
 
 float aqtransmissivityofheadsp(float head, float k, float thickness, float base) {
-    const float d = head - base;
-    if (d > thickness) return k * thickness;
-    if (d > 0.0f) return k * d;
-    return 0.0f;
+    return transmissivityOfHead(head, k, thickness, base);
 }
 
 double aqtop(int layer, Complex z) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -60,8 +61,16 @@ TEST_P(HeadPotential, SlopeIsTheTransmissivity) {
                              (2.0 * step);
         const double t = aqtransmissivityofhead(head, a.k, a.thickness, a.base);
         EXPECT_NEAR(slope, t, 1e-5 * t) << "d " << d;
+        const float tSp =
+            aqtransmissivityofheadsp(static_cast<float>(head), static_cast<float>(a.k),
+                                     static_cast<float>(a.thickness), static_cast<float>(a.base));
+        EXPECT_NEAR(tSp, a.k * std::min(d, a.thickness), 1e-6 * a.k * (1.0 + std::abs(head)))
+            << "d " << d;
     }
     EXPECT_EQ(aqtransmissivityofhead(a.base - 1.0, a.k, a.thickness, a.base), 0.0);
+    EXPECT_EQ(aqtransmissivityofheadsp(static_cast<float>(a.base) - 1.0f, 1.0f, 1.0f,
+                                       static_cast<float>(a.base)),
+              0.0f);
 }
 
 TEST_P(HeadPotential, BranchesMeetAtTheTop) {
