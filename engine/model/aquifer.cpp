@@ -43,10 +43,6 @@ struct FindLayerCache {
 };
 FindLayerCache findLayerCache;
 
-bool validLayer(int layer) {
-    return layer >= 1 && layer <= kMaxLayers;
-}
-
 // z lies inside the polygon of the entry (a point on a node within the node tolerance counts).
 Logical lfaqinentry(Complex z, int entry) {
     if (z == inEntryCache.point && entry == inEntryCache.entry &&

@@ -31,7 +31,7 @@ bool storedPolygon(int polygon) {
 // `point` receives the point's title and location.
 void walkPoints(int layer, const std::function<void(int polygon)>& outline,
                 const std::function<void(std::string_view title, Complex at)>& point) {
-    if (layer < 1 || layer > kMaxLayers) return;
+    if (!validLayer(layer)) return;
     auto polygonOf = [&](int polygon) {
         if (storedPolygon(polygon)) outline(polygon);
     };

@@ -15,10 +15,6 @@ namespace {
 
 std::int32_t evaluationCount = 0;
 
-bool validLayer(int layer) {
-    return layer >= 1 && layer <= kMaxLayers;
-}
-
 // The hooks a sum of Omega or W reads.
 struct Quantity {
     PointHook PointHooks::*layerPart;

@@ -13,4 +13,9 @@ inline constexpr int kMaxMeasuredHeads = 4000;          // measured-head points
 inline constexpr int kMaxMeasuredHeadSets = 100;        // measured-head sets
 inline constexpr int kMaxMeasuredHeadEquations = 1251;  // unknowns of one measured-head set
 
+// A layer number the model's per-layer records hold (1..6), whether or not the layer is in use.
+constexpr bool validLayer(int layer) {
+    return layer >= 1 && layer <= kMaxLayers;
+}
+
 }  // namespace zyfon

@@ -12,10 +12,6 @@ QvRfRecord QvRf;
 
 namespace {
 
-bool validLayer(int layer) {
-    return layer >= 1 && layer <= kMaxLayers;
-}
-
 // A set-flag access beyond the layers the record holds is a programming error.
 void requireLayer(int layer, std::string_view routine) {
     if (layer > kMaxLayers) DUMPMODELANDSTOP("iLayer.gt.nRfMxL in " + std::string(routine));

@@ -60,7 +60,7 @@ int firstCentreWithin(const std::array<float, N>& centres, int count, float coor
 }
 
 bool validSeries(int box, int layer) {
-    return validBox(box) && layer >= 1 && layer <= kMaxLayers;
+    return validBox(box) && validLayer(layer);
 }
 
 // Builds one box of one layer with the families' box hooks; false when one of them fails.
