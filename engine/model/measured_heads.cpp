@@ -74,7 +74,7 @@ bool solveSet(MeasuredHeadSet& set, std::span<double> storage, std::span<double>
 
 bool aqmhadd(int layer, int set, int polygon, Complex location, double head, double delta,
              Logical labelFound, const FixedText<16>& label) {
-    if (QvAqMh.count >= kMaxMeasuredHeads || layer < 1 || layer > kMaxLayers || set < 1 ||
+    if (QvAqMh.count >= kMaxMeasuredHeads || !validLayer(layer) || set < 1 ||
         set > kMaxMeasuredHeadSets) {
         return false;
     }
@@ -116,8 +116,7 @@ void aqmhsolve(std::span<double> storage, int maxEquations, std::span<double> ro
 void aqmhsolvelayer(int layer, int maxEquations, std::span<double> storage, std::span<double> row,
                     std::span<double> reduced, int& error) {
     error = 0;
-    if (layer < 1 || layer > kMaxLayers ||
-        QvAqMh.layerList[static_cast<std::size_t>(layer)].empty()) {
+    if (!validLayer(layer) || QvAqMh.layerList[static_cast<std::size_t>(layer)].empty()) {
         return;
     }
     for (int s = 1; s <= QvAqMh.setCount; ++s) {
@@ -139,12 +138,20 @@ void aqmhsolvelayer(int layer, int maxEquations, std::span<double> storage, std:
 }
 
 double aqmhcorrection(int layer, Complex z) {
-    if (QvAqMh.count == 0 || layer < 1 || layer > kMaxLayers) return 0.0;
+    if (QvAqMh.count == 0 || !validLayer(layer)) return 0.0;
     double correction = 0.0;
     int previousSet = 0;
+    // A set's points follow one another in the layer list: its polygon is tested once per run of
+    // them, not once per point.
+    int testedSet = 0;
+    bool inside = false;
     for (int j : QvAqMh.layerList[static_cast<std::size_t>(layer)]) {
         const MeasuredHead& p = pointAt(j);
-        if (!containsPoint(QvAqMh.sets[static_cast<std::size_t>(p.set)].polygon, z)) continue;
+        if (p.set != testedSet) {
+            testedSet = p.set;
+            inside = containsPoint(QvAqMh.sets[static_cast<std::size_t>(p.set)].polygon, z);
+        }
+        if (!inside) continue;
         if (p.set != previousSet) {
             correction += QvAqMh.sets[static_cast<std::size_t>(p.set)].constant * aqmhunit(z);
             previousSet = p.set;

@@ -82,6 +82,20 @@ TEST_F(MeasuredHeads, DisjointSetsCorrectOnlyTheirOwnPolygon) {
     EXPECT_EQ(aqmhcorrection(1, {150, 50}), 0.0);
 }
 
+TEST_F(MeasuredHeads, OverlappingSetsAddTheirSurfaces) {
+    const int field = pushPolygon(rectangle(0, 0, 100, 100), "field");
+    const int pond = pushPolygon(rectangle(40, 40, 60, 60), "pond");
+    // One point per set: each surface is its set's head, constant over its polygon. The field
+    // holds two sets, entered before and after the pond's.
+    addSet(1, field, {{{10, 10}, 7.0}});
+    addSet(1, pond, {{{50, 50}, 2.0}});
+    addSet(1, field, {{{90, 90}, 1.0}});
+    ASSERT_EQ(solve(), 0);
+    EXPECT_NEAR(aqmhcorrection(1, {50, 45}), 10.0, 1e-12) << "in the pond and the field";
+    EXPECT_NEAR(aqmhcorrection(1, {20, 70}), 8.0, 1e-12) << "in the field only";
+    EXPECT_EQ(aqmhcorrection(1, {150, 50}), 0.0);
+}
+
 TEST_F(MeasuredHeads, HeadIncludesTheCorrectionAndTheUncorrectedHeadDoesNot) {
     setLayer(1, 10.0, 0.0, 20.0);
     setReference(1, {1000, 0}, 15.0);
