@@ -18,7 +18,6 @@ namespace zyfon::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 std::vector<std::string> calls;
 
@@ -54,13 +53,6 @@ FamilyTable allOf(const std::array<FamilyEntry, kFamilyCount>& entries) {
     return table;
 }
 
-template <std::size_t N>
-std::vector<std::string> codesOf(const std::array<FamilyId, N>& order, std::string suffix = "") {
-    std::vector<std::string> codes;
-    for (FamilyId id : order) codes.push_back(std::string(kCodes[familyIndex(id)]) + suffix);
-    return codes;
-}
-
 class Dispatchers : public ModelTest {
   protected:
     void SetUp() override {
@@ -79,7 +71,8 @@ TEST_F(Dispatchers, ResetWalksEveryFamilyInItsOrder) {
     Match.LERROR = kTrue;
     const std::size_t before = batch::headless().events().size();
     mnresetall();
-    EXPECT_EQ(calls, codesOf(orders::kReset));
+    EXPECT_THAT(calls, ElementsAre("aq", "at", "bn", "gv", "rf", "wl", "ls", "ar", "bw", "dr", "db",
+                                   "so", "tr", "cu", "st", "qv", "sb", "wa", "vq"));
     EXPECT_EQ(mngetlayer(), 1);
     EXPECT_TRUE(isTrue(lfmnleakupper()));
     EXPECT_EQ(text(), "UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION\n");
@@ -92,7 +85,8 @@ TEST_F(Dispatchers, SyncWalksItsOwnOrder) {
     const FamilyTable table = allOf(kRecording);
     ScopedFamilyTable scope(table);
     mnsetsync(kTrue);
-    EXPECT_EQ(calls, codesOf(orders::kSync, " on"));
+    EXPECT_THAT(calls, ElementsAre("aq on", "rf on", "wl on", "bn on", "at on", "qv on", "cu on",
+                                   "st on", "db on", "vq on", "wa on"));
 }
 
 TEST_F(Dispatchers, AbsentFamiliesAreSkipped) {
@@ -125,13 +119,29 @@ TEST_F(Dispatchers, DrawingHandsTheLayoutKindsAroundEachStep) {
     EXPECT_THAT(kinds, ElementsAre(19, 6, 9, 4, 5, 16, 7, 13, 12, 10, 17, 18, 14, 11, 8, 19));
 }
 
+// A family that hands the tracer the given counts.
+template <FamilyId Id, int Points, int Lines, int Curves>
+constexpr FamilyEntry tracedFamily() {
+    FamilyEntry e = emptyFamily(Id);
+    e.model.traceElements = [] { return TraceElementCounts{Points, Lines, Curves}; };
+    return e;
+}
+
 TEST_F(Dispatchers, TracerCountsAddUpByKind) {
-    const FamilyTable table = allOf(kRecording);
+    // Points: the wells. Lines: line sinks, double-root elements and the sides of the aquifer's
+    // polygon entries. Curves: the curvilinear elements. Nobody else is asked.
+    static constexpr FamilyEntry kWl = tracedFamily<FamilyId::kWell, 3, 0, 0>();
+    static constexpr FamilyEntry kLs = tracedFamily<FamilyId::kLineSink, 0, 4, 0>();
+    static constexpr FamilyEntry kDr = tracedFamily<FamilyId::kDoubleRoot, 0, 5, 0>();
+    static constexpr FamilyEntry kAq = tracedFamily<FamilyId::kAquifer, 0, 6, 0>();
+    static constexpr FamilyEntry kCu = tracedFamily<FamilyId::kCurvilinear, 0, 0, 7>();
+    static constexpr FamilyEntry kDb = tracedFamily<FamilyId::kDoublet, 100, 100, 100>();
+    static constexpr FamilyEntry kSt = tracedFamily<FamilyId::kString, 100, 100, 100>();
+    const FamilyTable table = tableOf(kWl, kLs, kDr, kAq, kCu, kDb, kSt);
     ScopedFamilyTable scope(table);
-    // Each recording family answers 1 point, 10 lines and 100 curves; each count comes only
-    // from the families its order names.
-    EXPECT_EQ(mnnpointelements() + mnnlineelements() + mnncurvelements(),
-              111 * static_cast<int>(orders::kTraceElements.size()));
+    EXPECT_EQ(mnnpointelements(), 3);
+    EXPECT_EQ(mnnlineelements(), 15);
+    EXPECT_EQ(mnncurvelements(), 7);
 }
 
 // --- Readiness ----------------------------------------------------------------------------------
