@@ -38,31 +38,11 @@ constexpr double kRain = 0.0001;
 // Two layers: layer 1 unconfined (base 30, top 50, heads around 44), layer 2 confined (base 0,
 // top 25). Every kind of well and line sink, uniform flow in both layers, rain over layer 1.
 std::vector<std::string> twoLayerModel() {
-    std::vector<std::string> lines = {"aquifer",
-                                      "layer 1",
-                                      "perm 10",
-                                      "thic 20",
-                                      "base 30",
-                                      "layer 2",
-                                      "perm 25",
-                                      "thic 25",
-                                      "base 0",
-                                      "return",
-                                      "reference",
-                                      "layer 1",
-                                      "-3000 0 45",
-                                      "-3000 0 44",
-                                      "return",
-                                      "given",
-                                      "layer 1",
-                                      "unif 0.02 30",
-                                      "rain " + std::to_string(kRain) + " 200 -300 4000 2500 20",
-                                      "layer 2",
-                                      "unif 0.03 -10",
-                                      "return",
-                                      "linesink",
-                                      "layer 1",
-                                      "head"};
+    std::vector<std::string> lines = twoLayerAquifer(45.0, 44.0);
+    lines.insert(lines.end(),
+                 {"given", "layer 1", "unif 0.02 30",
+                  "rain " + std::to_string(kRain) + " 200 -300 4000 2500 20", "layer 2",
+                  "unif 0.03 -10", "return", "linesink", "layer 1", "head"});
     for (int k = 0; k < 3; ++k)
         lines.push_back(segment(800, -600 + 400 * k, 800, -200 + 400 * k) + " 44");
     lines.push_back("resistance");

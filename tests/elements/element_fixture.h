@@ -2,6 +2,9 @@
 // model's fresh state (tests/model), and empty well, line-sink and given-flow records.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/elements/given/given_record.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
@@ -10,6 +13,35 @@
 #include "tests/model/model_fixture.h"
 
 namespace zyfon::test {
+
+// The lines of a and then those of b.
+inline std::vector<std::string> operator+(std::vector<std::string> a,
+                                          const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Two aquifers as the AQUIFER and REFERENCE menus take them: layer 1 k = 10, thickness 20,
+// base 30 (top 50, T = 200 when confined), layer 2 k = 25, thickness 25, base 0 (top 25,
+// T = 625), 5 apart; both reference points 3000 west of the origin, with the heads head1 in
+// layer 1 and head2 in layer 2.
+inline std::vector<std::string> twoLayerAquifer(double head1, double head2) {
+    return {"aquifer",
+            "layer 1",
+            "perm 10",
+            "thic 20",
+            "base 30",
+            "layer 2",
+            "perm 25",
+            "thic 25",
+            "base 0",
+            "return",
+            "reference",
+            "layer 1",
+            "-3000 0 " + std::to_string(head1),
+            "-3000 0 " + std::to_string(head2),
+            "return"};
+}
 
 class ElementTest : public ModelTest {
   protected:

@@ -31,11 +31,6 @@ std::vector<std::string> confinedAquifer() {
     return {"aquifer", "perm 10", "thic 20", "base 0", "return"};
 }
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST_F(SolvedModel, HeadWellGivesTheThiemDischarge) {
     // Reference head 40 at R = 1000; well head 30 at radius 0.2: Q = 2 pi T (40 - 30)/ln(R/rw).
     const auto r =
@@ -113,27 +108,9 @@ TEST_F(SolvedModel, WellBesideALongRiverApproachesTheImageWell) {
 TEST_F(SolvedModel, MultiAquiferWellSplitsItsDischargeByTransmissivity) {
     // Two confined aquifers of T = 200 and 625, the same reference head at the same distance:
     // the parts take Q T_l / sum T, and the heads at the screen are equal.
-    const auto r = run({"aquifer",
-                        "layer 1",
-                        "perm 10",
-                        "thic 20",
-                        "base 30",
-                        "layer 2",
-                        "perm 25",
-                        "thic 25",
-                        "base 0",
-                        "return",
-                        "reference",
-                        "layer 1",
-                        "-3000 0 60",
-                        "-3000 0 60",
-                        "return",
-                        "well",
-                        "layer 1",
-                        "mult 2",
-                        "0 0 1000 0.3 [MW1]",
-                        "return",
-                        "iterate 0.001 10"});
+    const auto r = run(twoLayerAquifer(60.0, 60.0) +
+                       std::vector<std::string>{"well", "layer 1", "mult 2", "0 0 1000 0.3 [MW1]",
+                                                "return", "iterate 0.001 10"});
     EXPECT_THAT(r.text, HasSubstr("     1 MAQ-WELLS:"));
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
     EXPECT_TRUE(near("layer 1 part", QvWl.qw[1], 1000.0 * 200.0 / 825.0, 1e-4));

@@ -16,31 +16,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Two confined aquifers: layer 1 T = 200 (base 30, top 50), layer 2 T = 625 (base 0, top 25),
-// both reference points 3000 west of the origin.
-std::vector<std::string> twoAquifers(double head1, double head2) {
-    return {"aquifer",
-            "layer 1",
-            "perm 10",
-            "thic 20",
-            "base 30",
-            "layer 2",
-            "perm 25",
-            "thic 25",
-            "base 0",
-            "return",
-            "reference",
-            "layer 1",
-            "-3000 0 " + std::to_string(head1),
-            "-3000 0 " + std::to_string(head2),
-            "return"};
-}
-
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 using WholeModelTest = SolverTest;
 
 // A well screened in both layers with the reference heads h1 and h2 at distance R: each layer
@@ -51,9 +26,9 @@ TEST_F(WholeModelTest, MultiAquiferWellEqualisesTheHeadsOfItsLayers) {
     const double l = std::log(3000.0 / 0.3) / (2.0 * std::numbers::pi);
     const double q1 = ((h1 - h2) / l + q / t2) / (1.0 / t1 + 1.0 / t2);
     const batch::RunResult r =
-        run(twoAquifers(h1, h2) + std::vector<std::string>{"well", "layer 1", "mult 2",
-                                                           "0 0 1000 0.3 [MW1]", "return",
-                                                           "iterate 0.0001 10"});
+        run(twoLayerAquifer(h1, h2) + std::vector<std::string>{"well", "layer 1", "mult 2",
+                                                               "0 0 1000 0.3 [MW1]", "return",
+                                                               "iterate 0.0001 10"});
     EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
     EXPECT_THAT(r.text, HasSubstr("     1 MAQ-WELLS:"));
     EXPECT_LT(relativeError(QvWl.qw[1], q1), 1e-4) << QvWl.qw[1] << " " << q1;
@@ -66,7 +41,7 @@ TEST_F(WholeModelTest, MultiAquiferWellEqualisesTheHeadsOfItsLayers) {
 // Head wells, a given well, a head-specified river, a multi-aquifer well and uniform flow in two
 // layers: after the iteration every condition holds at its control point.
 TEST_F(WholeModelTest, EveryConditionHoldsAtItsControlPoint) {
-    std::vector<std::string> lines = twoAquifers(60.0, 58.0);
+    std::vector<std::string> lines = twoLayerAquifer(60.0, 58.0);
     lines.insert(lines.end(), {"given", "unif 0.02 30", "return", "linesink", "head"});
     for (int k = 0; k < 10; ++k) {
         lines.push_back("500 " + std::to_string(-1000 + 200 * k) + " 500 " +
