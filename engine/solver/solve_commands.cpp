@@ -55,14 +55,19 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     return MenuStep::Stay;
 }
 
-// One steady solve: step 0, the preliminary solution when due, then ITERATE.
-void steadySolve(MainContext& context) {
+// With the superblocks off: the preliminary solution when due, then ITERATE.
+void solveAndIterate(MainContext& context) {
     sboff();
-    context.stepCounter = 0;
-    tmsetstep(0);
     Workspace& workspace = workspaceOf(context);
     soprepare(workspace);
     ITERATE(workspace, context.solveOnce);
+}
+
+// One steady solve: at step 0.
+void steadySolve(MainContext& context) {
+    context.stepCounter = 0;
+    tmsetstep(0);
+    solveAndIterate(context);
 }
 
 MenuStep iterate(MainContext& context) {
@@ -70,19 +75,15 @@ MenuStep iterate(MainContext& context) {
     return solveSequence(context, [&] { steadySolve(context); });
 }
 
+// A solution from zero: the solver reset (iteration state 0, preliminary solution due) and the
+// computed strengths set to zero; the time step stays.
 MenuStep zeroSolve(MainContext& context) {
-    QvSo.iIteration = 0;
     soreset();
     context.solveOnce = kFalse;
     forEachFamily(orders::kZeroStrengths, [](const FamilyEntry& entry) {
         if (entry.model.zeroStrengths.present()) entry.model.zeroStrengths();
     });
-    return solveSequence(context, [&] {
-        sboff();
-        Workspace& workspace = workspaceOf(context);
-        soprepare(workspace);
-        ITERATE(workspace, context.solveOnce);
-    });
+    return solveSequence(context, [&] { solveAndIterate(context); });
 }
 
 // The accuracy and limit are read once for all steps. When the run ends, the time no longer
