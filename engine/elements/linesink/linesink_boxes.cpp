@@ -1,7 +1,6 @@
 #include "engine/elements/linesink/linesink_boxes.h"
 
 #include <algorithm>
-#include <cmath>
 #include <complex>
 
 #include "engine/elements/linesink/linesink_influence.h"
@@ -35,9 +34,7 @@ void lsboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
     const Complex z1(z1f);
     const Complex z2(z2f);
     const Complex centre(box.centre);
-    const ComplexF d = z2f - z1f;
-    const double length = static_cast<float>(
-        std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
+    const double length = s.lslength[slot];
     if (length == 0.0) {
         std::fill(work.begin(), work.end(), Complex());
         return;
