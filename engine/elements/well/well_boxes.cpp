@@ -9,12 +9,6 @@
 
 namespace zyfon {
 
-namespace {
-
-constexpr double kTwoPiInverse = 0.15915494309189535;
-
-}  // namespace
-
 void wlboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
     const double rw = QvWl.rw[slot];
     const Complex a0 = -std::log(rw) * kTwoPiInverse;

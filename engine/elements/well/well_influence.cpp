@@ -12,7 +12,6 @@ namespace zyfon {
 namespace {
 
 constexpr double kFourPiInverse = 0.07957747154594767;
-constexpr double kTwoPiInverse = 0.15915494309189535;
 constexpr double kLargestU = 50.0;
 constexpr double kDoubleTiny = 1e-50;
 

@@ -19,6 +19,9 @@
 
 namespace zyfon {
 
+// 1/(2 pi) of the double-precision parts: the Theis discharge and the far-field box series.
+inline constexpr double kTwoPiInverse = 0.15915494309189535;
+
 // Complex potential of a slot's steady well of unit discharge.
 ComplexF wlpotentialunit(ComplexF z, int slot);
 // Complex discharge of a unit steady well at zw with radius rw.
