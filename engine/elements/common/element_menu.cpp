@@ -1,5 +1,6 @@
 #include "engine/elements/common/element_menu.h"
 
+#include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
@@ -13,6 +14,12 @@ bool matchflagged() {
 void matchrefuse() {
     Match.LMISSING = kTrue;
     Match.LERROR = kTrue;
+}
+
+void elementrefuseline(std::string_view message) {
+    luwrite(kErrors, {message});
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
 }
 
 void elementmenulayer(int& menuLayer) {

@@ -153,9 +153,7 @@ void lsreadelement(int layer, LineSinkKind kind) {
     }
     // A line sink of zero length has no direction and no extent.
     if (matchflagged() || zeroLength(in.z1, in.z2) || zeroResistanceOrWidth(in)) {
-        luwrite(kErrors, {kParameterMessage});
-        Match.LMISSING = kFalse;
-        Match.LERROR = kFalse;
+        elementrefuseline(kParameterMessage);
         return;
     }
     LabelText label;

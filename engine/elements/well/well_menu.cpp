@@ -68,12 +68,6 @@ void subHeader(EntryKind kind) {
     }
 }
 
-void refuseLine() {
-    luwrite(kErrors, {kParameterMessage});
-    Match.LMISSING = kFalse;
-    Match.LERROR = kFalse;
-}
-
 // Parses the current line as one well and stores it in the menu layer.
 void wlelementinput(EntryKind kind) {
     if (isTrue(Match.LEMPTY)) return;
@@ -124,7 +118,7 @@ void wlelementinput(EntryKind kind) {
     const bool radiusUsed = kind != EntryKind::kTransientPrevious;
     if (matchflagged() || (radiusUsed && !(in.radius > 0.0f)) ||
         (transient && !(in.storage >= 0.0))) {
-        refuseLine();
+        elementrefuseline(kParameterMessage);
         return;
     }
     switch (kind) {
@@ -141,7 +135,7 @@ void wlelementinput(EntryKind kind) {
         case EntryKind::kTransientPrevious:
             // At the previous slot, whose radius stands for the one on the parameter line.
             if (QvWl.nwl == 0) {
-                refuseLine();
+                elementrefuseline(kParameterMessage);
                 return;
             }
             in.z = QvWl.zw[QvWl.nwl];
