@@ -169,7 +169,7 @@ void lssend(int& n, const TraceLineArrays& a) {
                 a.code[e] = 1;
                 a.layer[e] = layer;
                 const ComplexF d = z2 - z1;
-                a.length[e] = std::abs(d);
+                a.length[e] = s.lslength[i];
                 a.angle[e] = std::atan2(d.imag(), d.real());
                 a.width[e] = s.wls[i];
                 a.spare[e] = 0.0f;
