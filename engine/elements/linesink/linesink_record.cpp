@@ -1,7 +1,8 @@
 #include "engine/elements/linesink/linesink_record.h"
-#include "engine/solver/solver_state.h"
 
 #include <cmath>
+
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
