@@ -27,6 +27,14 @@ std::string after(const std::string& text, const std::string& line) {
     return at == std::string::npos ? std::string() : text.substr(at);
 }
 
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
 TEST_F(LineSinkMenu, Headers) {
     const auto r = run({"linesink", "give", "head", "resi", "mres", "return"});
     EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=LINE-SINK; Layer=   1        Level=1    "
@@ -92,23 +100,13 @@ TEST_F(LineSinkMenu, BadElementLines) {
     EXPECT_EQ(QvLs.nls, 0);
     // Four refusals: the short line, the blank line, the zero length and the bad rate; the
     // comment line passes quietly.
-    int messages = 0;
-    for (std::size_t at = r.text.find(kParameters); at != std::string::npos;
-         at = r.text.find(kParameters, at + 1)) {
-        ++messages;
-    }
-    EXPECT_EQ(messages, 4);
+    EXPECT_EQ(occurrences(r.text, kParameters), 4);
 }
 
 TEST_F(LineSinkMenu, ResistanceAndWidthMustNotBeZero) {
     const auto r = run({"linesink", "resi", "0 0 10 0 0 15 20", "0 0 10 0 5 15 0", "mres",
                         "0 0 10 0 1 0 3 4 5", "return"});
-    int messages = 0;
-    for (std::size_t at = r.text.find(kParameters); at != std::string::npos;
-         at = r.text.find(kParameters, at + 1)) {
-        ++messages;
-    }
-    EXPECT_EQ(messages, 3);
+    EXPECT_EQ(occurrences(r.text, kParameters), 3);
     EXPECT_EQ(QvLs.nls, 0);
 }
 
