@@ -7,6 +7,7 @@
 #include "engine/model/reference.h"
 #include "solver_fixture.h"
 #include "test_families.h"
+#include "tests/elements/numeric_checks.h"
 
 namespace zyfon::test {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(SolveTest, HeadSpecifiedWellFollowsThiem) {
     EXPECT_FALSE(r.fatalStop) << r.text;
     const double expected =
         2.0 * std::numbers::pi * k * thickness * (hRef - hWell) / std::log(R / rw);
-    EXPECT_LT(relativeError(sinks[0].q, expected), 1e-6) << sinks[0].q << " " << expected;
+    EXPECT_TRUE(near("Q", sinks[0].q, expected, 1e-6));
     EXPECT_THAT(r.text, HasSubstr("WELLS,LINE-SINKS,ARELS     1     0     0"));
     EXPECT_THAT(r.text, HasSubstr("SOLVING      2 EQUATIONS"));
 }

@@ -16,11 +16,6 @@
 
 namespace zyfon::test {
 
-// Relative difference, against 1 where the expected value is small.
-inline double relativeError(double value, double expected) {
-    return std::abs(value - expected) / std::max(1.0, std::abs(expected));
-}
-
 class SolverTest : public ElementTest {
   protected:
     void TearDown() override {

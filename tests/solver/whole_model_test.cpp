@@ -9,6 +9,7 @@
 #include "engine/elements/well/well_record.h"
 #include "engine/model/evaluation.h"
 #include "solver_fixture.h"
+#include "tests/elements/numeric_checks.h"
 
 namespace zyfon::test {
 namespace {
@@ -31,8 +32,8 @@ TEST_F(WholeModelTest, MultiAquiferWellEqualisesTheHeadsOfItsLayers) {
                                                                "iterate 0.0001 10"});
     EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
     EXPECT_THAT(r.text, HasSubstr("     1 MAQ-WELLS:"));
-    EXPECT_LT(relativeError(QvWl.qw[1], q1), 1e-4) << QvWl.qw[1] << " " << q1;
-    EXPECT_LT(relativeError(QvWl.qw[2], q - q1), 1e-4) << QvWl.qw[2] << " " << q - q1;
+    EXPECT_TRUE(near("layer 1 part", QvWl.qw[1], q1, 1e-4));
+    EXPECT_TRUE(near("layer 2 part", QvWl.qw[2], q - q1, 1e-4));
     const double screen = h1 - q1 * l / t1;
     EXPECT_NEAR(mnhead(1, {0.3, 0.0}), screen, 1e-4);
     EXPECT_NEAR(mnhead(2, {0.3, 0.0}), screen, 1e-4);
