@@ -165,7 +165,7 @@ TEST_F(SolverTest, MultiAquiferWellPointsDoNotConflict) {
     }
 }
 
-// Until a distance is given, it is 1e-8 times the extent of the model's control points.
+// Until a distance is given, it is 1e-8 times the diagonal of the current plot window.
 TEST_F(CoincideTest, UnsetDistanceIsRelative) {
     sinks = {{.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 28.0},
              {.z = {0.0, 0.0}, .rs = 0.3, .headGiven = true, .head = 27.0}};
