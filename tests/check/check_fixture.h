@@ -1,6 +1,6 @@
-// Shared set-up of the CHECK tests: an engine with the headless front end, a fresh model and a
-// fresh CHECK record before every test, and a closed-form flow field that the tests put in the
-// family registry in place of the built families.
+// Shared set-up of the CHECK tests: the aquifer-model tests' engine and fresh model, with fresh
+// elements and a fresh CHECK record before every test, and a closed-form flow field that the
+// tests put in the family registry in place of the built families.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -28,8 +28,15 @@
 #include "engine/model/registry.h"
 #include "engine/output/grid.h"
 #include "tests/model/fake_families.h"
+#include "tests/model/model_fixture.h"
 
 namespace zyfon::test {
+
+// The matchers the CHECK tests share.
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
 
 // Uniform flow Q0 in the +x direction and a well of discharge Q (extraction positive) at zw, in
 // layer 1 only:
@@ -126,40 +133,36 @@ inline std::string lineAfter(const batch::RunResult& r, const std::string& line,
     return {};
 }
 
-class CheckTest : public ::testing::Test {
+class CheckTest : public ModelTest {
   protected:
     void SetUp() override {
-        session();
-        batch::headless().setFatalStopThrows(true);
-        resetModel();
-        batch::headless().clearTranscript();
+        ModelTest::SetUp();
+        resetCheck();
+        clearText();
     }
-    void TearDown() override { resetModel(); }
+    void TearDown() override {
+        resetCheck();
+        ModelTest::TearDown();
+    }
 
-    static void resetModel() {
-        mnresetall();
+    // What the CHECK tests change beyond the aquifer model: the given elements, wells and line
+    // sinks, the time record, the CHECK record and the closed-form field.
+    static void resetCheck() {
         // The model reset blanks the title; every test starts as a run does, with the set-up's.
         grsettitle("UNNAMED");
-        QvAq.solve = kTrue;
-        bnreset();
         gvreset();
         wlreset();
         lsreset();
-        QvMn = QvMnRecord{};
         QvMnTm = QvMnTmRecord{};
         mncheckreset();
         closedForm = ClosedForm{};
     }
 
-    static batch::HeadlessSession& session() {
-        static batch::HeadlessSession engine({.helpDirectory = ZYFON_SOURCE_DIR "/help"});
-        return engine;
-    }
     // Lines typed at the main menu (the front end forgets the menu it was last in); the return
     // path walks the engine back there.
     static batch::RunResult run(std::vector<std::string> lines) {
         batch::headless().setEntryPath("");
-        return session().runLines(std::move(lines));
+        return ModelTest::run(std::move(lines));
     }
     // Lines typed in the CHECK menu.
     static batch::RunResult check(std::vector<std::string> lines) {
@@ -173,8 +176,8 @@ class CheckTest : public ::testing::Test {
 
     // One confined layer k = 10, H = 10, base 0; its reference constant is set directly.
     static void confinedLayer(float constant) {
-        aqputlayer(1, 0.0, 10.0, 10.0, 0.3, kTrue);
-        rfput(1, 20.0, {1000.0, 0.0}, kTrue);
+        setLayer(1, 10.0, 0.0, 10.0);
+        setReference(1, {1000.0, 0.0}, 20.0);
         QvRf.constant[1] = constant;
     }
     // Head of the confined layer for a discharge potential: Phi = k H h - k H^2 / 2.

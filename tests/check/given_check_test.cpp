@@ -10,10 +10,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-
 using GivenCheck = CheckTest;
 
 TEST_F(GivenCheck, HeaderAndNoPonds) {

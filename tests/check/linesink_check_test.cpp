@@ -12,11 +12,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
 class LineSinkCheck : public CheckTest {
   protected:
     static int store(LineSinkKind kind, int layer, ComplexF z1, ComplexF z2, const char* label,

@@ -13,25 +13,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
-using Nodes = std::vector<Complex>;
-
-int pushPolygon(const Nodes& nodes, const std::string& key) {
-    const std::vector<std::int32_t> codes(key.begin(), key.end());
-    EXPECT_TRUE(isTrue(bnputpolygon(nodes, static_cast<int>(nodes.size()), codes,
-                                    static_cast<int>(codes.size()))));
-    bnrecompute();
-    return bnnpolygons();
-}
-
-Nodes square(double x1, double y1, double x2, double y2) {
-    return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
-}
-
 // --- Reference ----------------------------------------------------------------------------------
 
 using ReferenceCheck = CheckTest;
@@ -76,9 +57,9 @@ TEST_F(AquiferCheck, GlobalPropertiesOfTheMenuLayer) {
 }
 
 TEST_F(AquiferCheck, PolygonEntriesAndUnknownKeys) {
-    const int outer = pushPolygon(square(0, 0, 100, 100), "big");
-    pushPolygon(square(10, 10, 20, 20), "small");
-    pushPolygon(square(50, -50, 150, 50), "cross");
+    const int outer = pushPolygon(rectangle(0, 0, 100, 100), "big");
+    pushPolygon(rectangle(10, 10, 20, 20), "small");
+    pushPolygon(rectangle(50, -50, 150, 50), "cross");
     const int entry = aqaddpolygon(1, outer);
     aqaddpoint(kPointConductivity, 1, entry, 25.0, {1, 1});
     aqaddpoint(kPointBase, 1, entry, -4.0, {1, 1});
@@ -98,10 +79,10 @@ TEST_F(AquiferCheck, PolygonEntriesAndUnknownKeys) {
 }
 
 TEST_F(AquiferCheck, TestTellsHowTwoPolygonsLie) {
-    pushPolygon(square(0, 0, 100, 100), "big");
-    pushPolygon(square(10, 10, 20, 20), "small");
-    pushPolygon(square(50, -50, 150, 50), "cross");
-    pushPolygon(square(500, 500, 600, 600), "far");
+    pushPolygon(rectangle(0, 0, 100, 100), "big");
+    pushPolygon(rectangle(10, 10, 20, 20), "small");
+    pushPolygon(rectangle(50, -50, 150, 50), "cross");
+    pushPolygon(rectangle(500, 500, 600, 600), "far");
     const auto r = check({"aqui", "test small big", "test big cross", "test big far",
                           "test big big", "test big nothing"});
     EXPECT_THAT(lineAfter(r, "test small big"), "polygon      2 inside polygon      1");
@@ -121,8 +102,8 @@ TEST_F(AquiferCheck, LayerRaisesTheLayersInUse) {
 
 TEST_F(AquiferCheck, SummaryOfLayersAndEntries) {
     aqputlayer(1, 0.0, 10.0, 10.0, 0.3, kTrue);
-    const int big = pushPolygon(square(0, 0, 100, 100), "big");
-    const int small = pushPolygon(square(10, 10, 20, 20), "small");
+    const int big = pushPolygon(rectangle(0, 0, 100, 100), "big");
+    const int small = pushPolygon(rectangle(10, 10, 20, 20), "small");
     const int e1 = aqaddpolygon(1, big);
     const int e2 = aqaddpolygon(1, small);
     aqaddpoint(kPointConductivity, 1, e1, 25.0, {});
@@ -232,7 +213,7 @@ TEST_F(PolygonCheck, RangesOutsideThePolygonsAreRefused) {
     auto r = check({"poly", "poly 1"});
     EXPECT_THAT(errors(r), ElementsAre("+++START NUMBER OUT OF RANGE; THERE ARE ONLY",
                                        "        0 POLYGONS+++"));
-    pushPolygon(square(0, 0, 10, 10), "a");
+    pushPolygon(rectangle(0, 0, 10, 10), "a");
     pushPolygon({{0, 0}, {4, 0}, {0, 3}}, "tri");
     r = check({"poly", "poly 1 5", "poly 2 1", "poly", "poly x"});
     EXPECT_THAT(errors(r),
@@ -244,7 +225,7 @@ TEST_F(PolygonCheck, RangesOutsideThePolygonsAreRefused) {
 }
 
 TEST_F(PolygonCheck, NodesLabelsAndAngles) {
-    pushPolygon(square(0, 0, 10, 10), "a");
+    pushPolygon(rectangle(0, 0, 10, 10), "a");
     pushPolygon({{0, 0}, {4, 0}, {0, 3}}, "tri");
     qvbn().label[qvbn().pointer[2][1]] = {'[', 'N', '1', ']', ' ', ' ', ' ', ' ',
                                           ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
@@ -273,7 +254,7 @@ TEST_F(PolygonCheck, NodesLabelsAndAngles) {
 }
 
 TEST_F(PolygonCheck, SummaryAndHelp) {
-    pushPolygon(square(0, 0, 10, 10), "a");
+    pushPolygon(rectangle(0, 0, 10, 10), "a");
     pushPolygon({{0, 0}, {4, 0}, {0, 3}}, "tri");
     const auto r = check({"poly", "summ", "help"});
     EXPECT_THAT(r.text, HasSubstr("summ\nNUMBER OF POLYGONS ENTERED             :      2\n"

@@ -13,11 +13,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
 constexpr double kConstant = 2500.0;
 
 class PointChecks : public CheckTest {

@@ -13,9 +13,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-
 class SolvedModel : public CheckTest {
   protected:
     static batch::RunResult runData(const std::string& name) {

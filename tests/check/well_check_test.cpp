@@ -14,11 +14,6 @@
 namespace zyfon::test {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::IsEmpty;
-using ::testing::Not;
-
 class WellCheck : public CheckTest {
   protected:
     static int store(WellKind kind, int layer, ComplexF z, float value, const char* label,
