@@ -123,7 +123,20 @@ TEST_F(AquiferCheck, SummaryOfLayersAndEntries) {
 
 // --- Superblocks --------------------------------------------------------------------------------
 
-using SuperblockCheck = CheckTest;
+class SuperblockCheck : public CheckTest {
+  protected:
+    // Boxes over the window from the origin to (x2, y2), nx of them across; the layout's status.
+    static int layOutBoxes(float x2, float y2, int nx) {
+        QvSb.x1 = 0.0f;
+        QvSb.y1 = 0.0f;
+        QvSb.x2 = x2;
+        QvSb.y2 = y2;
+        QvSb.nx = nx;
+        int status = 0;
+        sblayout(status);
+        return status;
+    }
+};
 
 TEST_F(SuperblockCheck, CentresNeedARangeAndTheRangeIsKept) {
     auto r = check({"supe", "cent", "rang 1 5", "cent"});
@@ -138,14 +151,7 @@ TEST_F(SuperblockCheck, CentresNeedARangeAndTheRangeIsKept) {
 }
 
 TEST_F(SuperblockCheck, BoxesOfALaidOutWindow) {
-    QvSb.x1 = 0.0f;
-    QvSb.y1 = 0.0f;
-    QvSb.x2 = 40.0f;
-    QvSb.y2 = 20.0f;
-    QvSb.nx = 4;
-    int status = 0;
-    sblayout(status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(layOutBoxes(40.0f, 20.0f, 4), 0);
     const auto r = check({"supe", "summ", "rang 6 7", "cent", "rang 3", "cent", "rang 0", "cent",
                           "rang 12", "cent", "box 25 5", "box 500 5", "box"});
     EXPECT_THAT(r.text,
@@ -185,20 +191,10 @@ TEST_F(SuperblockCheck, BoxesOfALaidOutWindow) {
 }
 
 TEST_F(SuperblockCheck, AKeptRangeListsOnlyTheBoxesThereAre) {
-    QvSb.x1 = 0.0f;
-    QvSb.y1 = 0.0f;
-    QvSb.x2 = 40.0f;
-    QvSb.y2 = 20.0f;
-    QvSb.nx = 4;
-    int status = 0;
-    sblayout(status);
+    ASSERT_EQ(layOutBoxes(40.0f, 20.0f, 4), 0);
     check({"supe", "rang 2 9"});
     // Fewer boxes now: one box and the outside pseudo-box.
-    QvSb.x2 = 10.0f;
-    QvSb.y2 = 10.0f;
-    QvSb.nx = 1;
-    sblayout(status);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(layOutBoxes(10.0f, 10.0f, 1), 0);
     ASSERT_EQ(sboutside(), 2);
     const auto r = check({"supe", "cent"});
     EXPECT_THAT(lineAfter(r, "cent"), HasSubstr("BOX NUMBER:    2 CENTER COORDINATES: "));
