@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "engine/model/polygon_store.h"
 #include "engine/output/window.h"
 #include "output/output_fixture.h"
 
@@ -151,7 +150,6 @@ TEST_F(MapTest, LayoutDrawsThePolygonOutlinesWhenAsked) {
     clear();
     run({"layo", ""});
     EXPECT_TRUE(test::drawCalls("DRAWGUILINE").empty());
-    bnreset();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "batch/session.h"
 #include "engine/command/workspace.h"
 #include "engine/files/records.h"
+#include "engine/model/dispatchers.h"
 #include "engine/output/contour.h"
 #include "engine/output/display.h"
 #include "engine/output/drawset.h"
@@ -62,6 +63,9 @@ class OutputTest : public ::testing::Test {
         std::filesystem::current_path(previous_);
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);
+        // Tests that enter elements or polygons through commands leave them in the model; the
+        // next test's layout and drawing would show them.
+        mnresetall();
         startState();
     }
 
