@@ -274,7 +274,7 @@ std::int32_t dsresettext() {
 }
 
 void dwsetdriverlinetype(std::int32_t value) {
-    GssSun.attributes[attribute::kLineType] = value;
+    dslinetype(value);
 }
 
 void dssetmouse(Logical on) {
