@@ -159,7 +159,6 @@ bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
     }
     BEGINGUICALCULATION();
     Grid.NX = n < kGridMaxSide ? n + 1 : kGridMaxSide + 1;
-    nxout = Grid.NX;
     grsetup(values, nxout, m);
     for (std::int32_t k = 1; k <= kGridKinds; ++k) {
         if (isTrue(grkindflag(k)))
