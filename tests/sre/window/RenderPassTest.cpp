@@ -192,11 +192,13 @@ TEST_F(RenderPassTest, LinesBlitsAndSpriteBatchesAreDrawn) {
     EXPECT_EQ(stats.drawCalls, 4u);
 }
 
-// A white quad facing +z fills the view; one light of the given kind shines on it.
-glm::ivec4 litQuadPixel(KitWindow& window, sre::WorldLights* lights) {
+// A white quad facing +z fills the view; the camera looks at it along -z from (0, 0, 5).
+glm::ivec4 litQuadPixel(KitWindow& window, sre::WorldLights* lights,
+                        std::shared_ptr<sre::Shader> shader = sre::Shader::getStandardBlinnPhong(),
+                        Color specularity = Color(0, 0, 0, 0)) {
     std::shared_ptr<sre::Mesh> quad = sre::Mesh::create().withQuad(10).build();
-    auto material = sre::Shader::getStandardBlinnPhong()->createMaterial({});
-    material->setSpecularity(Color(0, 0, 0, 0));
+    auto material = shader->createMaterial({});
+    material->setSpecularity(specularity);
     sre::Camera camera;
     camera.lookAt({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
     camera.setOrthographicProjection(1, 0.1f, 10);
@@ -235,6 +237,26 @@ TEST_F(RenderPassTest, SceneLightsReachTheLitShaders) {
     none.lightType = sre::LightType::None;
     lights.addLight(none);
     expectGrey(litQuadPixel(window, &lights), encoded(0.2f), 1);
+}
+
+// A black light 30 degrees off the normal leaves only the highlight: Blinn-Phong takes the angle
+// between normal and half vector (15 degrees), Phong the angle between view and reflected light
+// (30 degrees), each raised to the exponent in the specularity's alpha.
+TEST_F(RenderPassTest, SpecularHighlightsFollowThePhongAndBlinnPhongAngles) {
+    sre::WorldLights lights;
+    lights.setAmbientLight({0, 0, 0});
+    sre::Light tilted;
+    tilted.lightType = sre::LightType::Directional;
+    const float angle = glm::radians(30.0f);
+    tilted.direction = {0, std::sin(angle), std::cos(angle)};
+    tilted.color = {0, 0, 0};
+    lights.addLight(tilted);
+    const float exponent = 10;
+    const Color white(1, 1, 1, exponent);
+    expectGrey(litQuadPixel(window, &lights, sre::Shader::getStandardBlinnPhong(), white),
+               encoded(std::pow(std::cos(angle / 2), exponent)), 1);
+    expectGrey(litQuadPixel(window, &lights, sre::Shader::getStandardPhong(), white),
+               encoded(std::pow(std::cos(angle), exponent)), 1);
 }
 
 TEST_F(RenderPassTest, TheMapCameraTurnsWindowCornersIntoWorldCorners) {
