@@ -81,7 +81,10 @@ void lightDirectionAndAttenuation(vec4 lightPosType, float lightRange, vec3 pos,
     }
 }
 
-vec3 computeLightBlinnPhong(vec3 wsPos, vec3 wsCameraPos, vec3 normal, out vec3 specularityOut) {
+// The two models differ only in the angle the highlight is measured by: Blinn-Phong between the
+// normal and the half vector, Phong between the view and the reflected light direction.
+vec3 computeLight(vec3 wsPos, vec3 wsCameraPos, vec3 normal, bool blinnPhong,
+                  out vec3 specularityOut) {
     specularityOut = vec3(0.0, 0.0, 0.0);
     vec3 lightColor = vec3(0.0, 0.0, 0.0);
     vec3 cam = normalize(wsCameraPos - wsPos);
@@ -98,10 +101,10 @@ vec3 computeLightBlinnPhong(vec3 wsPos, vec3 wsCameraPos, vec3 normal, out vec3 
             lightColor += (att * diffuse) * g_lightColorRange[i].xyz;
         }
         if (specularity.a > 0.0) {
-            vec3 h = normalize(lightDirection + cam);
-            float nDotHV = dot(normal, h);
-            if (nDotHV > 0.0) {
-                float pf = pow(nDotHV, specularity.a);
+            float highlight = blinnPhong ? dot(normal, normalize(lightDirection + cam))
+                                         : dot(cam, reflect(-lightDirection, normal));
+            if (highlight > 0.0) {
+                float pf = pow(highlight, specularity.a);
                 specularityOut += specularity.rgb * pf * att;
             }
         }
@@ -109,30 +112,10 @@ vec3 computeLightBlinnPhong(vec3 wsPos, vec3 wsCameraPos, vec3 normal, out vec3 
     return max(g_ambientLight.xyz, lightColor);
 }
 
+vec3 computeLightBlinnPhong(vec3 wsPos, vec3 wsCameraPos, vec3 normal, out vec3 specularityOut) {
+    return computeLight(wsPos, wsCameraPos, normal, true, specularityOut);
+}
+
 vec3 computeLightPhong(vec3 wsPos, vec3 wsCameraPos, vec3 normal, out vec3 specularityOut) {
-    specularityOut = vec3(0.0, 0.0, 0.0);
-    vec3 lightColor = vec3(0.0, 0.0, 0.0);
-    vec3 cam = normalize(wsCameraPos - wsPos);
-    for (int i = 0; i < SI_LIGHTS; i++) {
-        vec3 lightDirection = vec3(0.0, 0.0, 0.0);
-        float att = 0.0;
-        lightDirectionAndAttenuation(g_lightPosType[i], g_lightColorRange[i].w, wsPos, i == 0,
-                                     lightDirection, att);
-        if (att <= 0.0) {
-            continue;
-        }
-        float diffuse = dot(lightDirection, normal);
-        if (diffuse > 0.0) {
-            lightColor += (att * diffuse) * g_lightColorRange[i].xyz;
-        }
-        if (specularity.a > 0.0) {
-            vec3 r = reflect(-lightDirection, normal);
-            float camDotR = dot(cam, r);
-            if (camDotR > 0.0) {
-                float pf = pow(camDotR, specularity.a);
-                specularityOut += specularity.rgb * pf * att;
-            }
-        }
-    }
-    return max(g_ambientLight.xyz, lightColor);
+    return computeLight(wsPos, wsCameraPos, normal, false, specularityOut);
 }
