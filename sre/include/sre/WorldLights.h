@@ -33,4 +33,9 @@ class WorldLights {
     friend class Shader;
 };
 
+// The two values a shader receives for one light slot. positionType: (position, 1) for a point
+// light, (normalised direction, 0) for a directional light, (0, 0, 0, 2) for no light (null or
+// LightType::None); colorRange: (colour, range), zero for no light.
+void lightUniformValues(const Light* light, glm::vec4& positionType, glm::vec4& colorRange);
+
 }  // namespace sre

@@ -36,20 +36,6 @@ constexpr std::size_t kVec4Bytes = 16;
 // The staging copy of the per-pass uniform block.
 std::vector<char> globalUniformData;
 
-// (position, 1) for a point light, (direction, 0) for a directional light, (0, 0, 0, 2) for
-// no light; the colour and range alongside.
-void lightUniforms(Light* light, glm::vec4& positionType, glm::vec4& colorRange) {
-    positionType = glm::vec4(0, 0, 0, 2);
-    colorRange = glm::vec4(0, 0, 0, 0);
-    if (light == nullptr || light->lightType == LightType::None) return;
-    if (light->lightType == LightType::Point) {
-        positionType = glm::vec4(light->position, 1);
-    } else if (light->lightType == LightType::Directional) {
-        positionType = glm::vec4(glm::normalize(light->direction), 0);
-    }
-    colorRange = glm::vec4(light->color, light->range);
-}
-
 void store(std::size_t offset, const float* values, std::size_t count) {
     std::memcpy(globalUniformData.data() + offset, values, count * sizeof(float));
 }
@@ -314,7 +300,7 @@ void RenderPass::setupShaderRenderPass() {
     for (int i = 0; i < n; ++i) {
         glm::vec4 positionType;
         glm::vec4 colorRange;
-        lightUniforms(worldLights->getLight(i), positionType, colorRange);
+        lightUniformValues(worldLights->getLight(i), positionType, colorRange);
         store(kLightsOffset + kVec4Bytes * i, glm::value_ptr(colorRange), 4);
         store(kLightsOffset + kVec4Bytes * (n + i), glm::value_ptr(positionType), 4);
     }

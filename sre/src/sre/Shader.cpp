@@ -554,8 +554,8 @@ void Shader::bind() {
 
 bool Shader::setLights(WorldLights* worldLights) {
     const int n = Renderer::instance->getMaxSceneLights();
-    const std::vector<glm::vec4> zeros(static_cast<std::size_t>(n), glm::vec4(0.0f));
     if (worldLights == nullptr) {
+        const std::vector<glm::vec4> zeros(static_cast<std::size_t>(n), glm::vec4(0.0f));
         glUniform4f(globalUniformLocations.g_ambientLight, 0, 0, 0, 0);
         glUniform4fv(globalUniformLocations.g_lightPosType, n, &zeros[0].x);
         glUniform4fv(globalUniformLocations.g_lightColorRange, n, &zeros[0].x);
@@ -566,20 +566,10 @@ bool Shader::setLights(WorldLights* worldLights) {
     }
     if (globalUniformLocations.g_lightPosType != -1 &&
         globalUniformLocations.g_lightColorRange != -1) {
-        std::vector<glm::vec4> positionType(zeros);
-        std::vector<glm::vec4> colorRange(zeros);
+        std::vector<glm::vec4> positionType(static_cast<std::size_t>(n));
+        std::vector<glm::vec4> colorRange(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
-            Light* light = worldLights->getLight(i);
-            if (light == nullptr || light->lightType == LightType::None) {
-                positionType[i] = glm::vec4(0, 0, 0, 2);
-                continue;
-            }
-            if (light->lightType == LightType::Point) {
-                positionType[i] = glm::vec4(light->position, 1);
-            } else if (light->lightType == LightType::Directional) {
-                positionType[i] = glm::vec4(glm::normalize(light->direction), 0);
-            }
-            colorRange[i] = glm::vec4(light->color, light->range);
+            lightUniformValues(worldLights->getLight(i), positionType[i], colorRange[i]);
         }
         glUniform4fv(globalUniformLocations.g_lightPosType, n, &positionType[0].x);
         glUniform4fv(globalUniformLocations.g_lightColorRange, n, &colorRange[0].x);

@@ -21,4 +21,19 @@ Light* WorldLights::getLight(int index) {
     return &lights[static_cast<std::size_t>(index)];
 }
 
+void lightUniformValues(const Light* light, glm::vec4& positionType, glm::vec4& colorRange) {
+    if (light == nullptr || light->lightType == LightType::None) {
+        positionType = glm::vec4(0, 0, 0, 2);
+        colorRange = glm::vec4(0);
+        return;
+    }
+    positionType = glm::vec4(0);
+    if (light->lightType == LightType::Point) {
+        positionType = glm::vec4(light->position, 1);
+    } else if (light->lightType == LightType::Directional) {
+        positionType = glm::vec4(glm::normalize(light->direction), 0);
+    }
+    colorRange = glm::vec4(light->color, light->range);
+}
+
 }  // namespace sre

@@ -51,4 +51,37 @@ TEST(WorldLightsTest, RemovingALightThatIsNotThereFailsTheCheck) {
     }
 }
 
+TEST(WorldLightsTest, EachLightKindHasItsShaderValues) {
+    sre::Light point = pointLight(3);
+    point.color = {0.5f, 0.25f, 1};
+    point.range = 7;
+    sre::Light directional;
+    directional.lightType = sre::LightType::Directional;
+    directional.direction = {0, 3, 4};
+    directional.color = {1, 0, 0};
+    sre::Light none;
+    none.color = {1, 1, 1};
+    none.range = 5;
+    struct Case {
+        const sre::Light* light;
+        glm::vec4 positionType;
+        glm::vec4 colorRange;
+    };
+    const Case cases[] = {
+        {&point, {3, 0, 0, 1}, {0.5f, 0.25f, 1, 7}},
+        {&directional, {0, 0.6f, 0.8f, 0}, {1, 0, 0, 0}},
+        {&none, {0, 0, 0, 2}, {0, 0, 0, 0}},
+        {nullptr, {0, 0, 0, 2}, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        glm::vec4 positionType(-1);
+        glm::vec4 colorRange(-1);
+        sre::lightUniformValues(c.light, positionType, colorRange);
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(positionType[k], c.positionType[k]) << k;
+            EXPECT_FLOAT_EQ(colorRange[k], c.colorRange[k]) << k;
+        }
+    }
+}
+
 }  // namespace
