@@ -11,6 +11,7 @@
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
+#include "sre/SdlEventKinds.h"
 
 namespace sre {
 
@@ -23,14 +24,6 @@ constexpr int kUserMouseJumpWindowFrames = 10;
 constexpr std::size_t kMaxTextInputBytes = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
 
 constexpr const char* kFirstEventLine = "0 1024 0 2 0 0 100 100 0 0 #motion (released)";
-
-bool isJoystickEvent(Uint32 type) {
-    return type >= SDL_JOYAXISMOTION && type <= SDL_JOYDEVICEREMOVED;
-}
-
-bool isControllerEvent(Uint32 type) {
-    return type >= SDL_CONTROLLERAXISMOTION && type <= SDL_CONTROLLERDEVICEREMAPPED;
-}
 
 // A comment ends its line; a line end inside it would split the event line in two.
 std::string commentText(std::string text) {

@@ -10,6 +10,7 @@
 #include "sre/ImGuiSdlPlatform.h"
 #include "sre/Log.h"
 #include "sre/Renderer.h"
+#include "sre/SdlEventKinds.h"
 #include "sre/Texture.h"
 #include "sre/VR.h"
 
@@ -473,10 +474,9 @@ void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
                 event.tfinger.dy *= scale;
                 break;
             default:
-                if (event.type >= SDL_JOYAXISMOTION && event.type <= SDL_JOYDEVICEREMOVED) {
+                if (isJoystickEvent(event.type)) {
                     SRE_LOG_ERROR("Joystick coordinates not scaled to content scale as requested.");
-                } else if (event.type >= SDL_CONTROLLERAXISMOTION &&
-                           event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+                } else if (isControllerEvent(event.type)) {
                     SRE_LOG_ERROR(
                         "Controller coordinates not scaled to content scale as requested.");
                 }
@@ -556,10 +556,9 @@ void SDLRenderer::dispatch(SDL_Event& event, const SDL_Event& asDelivered) {
             touchHandler(event);
             return;
         default:
-            if (event.type >= SDL_JOYAXISMOTION && event.type <= SDL_JOYDEVICEREMOVED) {
+            if (isJoystickEvent(event.type)) {
                 joystickHandler(event);
-            } else if (event.type >= SDL_CONTROLLERAXISMOTION &&
-                       event.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+            } else if (isControllerEvent(event.type)) {
                 controllerHandler(event);
             } else {
                 otherEventHandler(event);
