@@ -81,8 +81,9 @@ class Material {
 
     // Called by the render pass for every draw, after the shader's own bind.
     void bind();
-    bool storeDefault(const Uniform& uniform, UniformValueSet& values);
-    bool carryOver(const Uniform& from, const Uniform& to, UniformValueSet& values);
+    static void storeDefault(const Uniform& uniform, UniformValueSet& values);
+    // Copies the value held for `from` (when there is one) to `to` in the new values.
+    void carryOver(const Uniform& from, const Uniform& to, UniformValueSet& values) const;
 
     std::shared_ptr<std::vector<Uniform>> shaderUniforms;
     std::string name;

@@ -90,16 +90,22 @@ void reportUnsupported(const Uniform& uniform) {
         uniform.name.c_str(), static_cast<int>(uniform.type));
 }
 
+template <typename Map>
+void copyEntry(const Map& from, int fromLocation, Map& to, int toLocation) {
+    auto found = from.find(fromLocation);
+    if (found != from.end()) to[toLocation] = found->second;
+}
+
 }  // namespace
 
-bool Material::storeDefault(const Uniform& uniform, UniformValueSet& values) {
+void Material::storeDefault(const Uniform& uniform, UniformValueSet& values) {
     switch (uniform.type) {
         case UniformType::Float:
             values.floatValues[uniform.id] = 0.0f;
-            return true;
+            return;
         case UniformType::Mat3:
             values.mat3ArrayValues[uniform.id] = nullptr;
-            return true;
+            return;
         case UniformType::Mat4:
         case UniformType::Mat4Array:
             if (uniform.arraySize < 2) {
@@ -107,56 +113,47 @@ bool Material::storeDefault(const Uniform& uniform, UniformValueSet& values) {
             } else {
                 values.mat4ArrayValues[uniform.id] = nullptr;
             }
-            return true;
+            return;
         case UniformType::Vec4:
             values.vec4Values[uniform.id] = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
-            return true;
+            return;
         case UniformType::Texture:
             values.textureValues[uniform.id] = Texture::getWhiteTexture();
-            return true;
+            return;
         case UniformType::TextureCube:
             values.textureValues[uniform.id] = Texture::getDefaultCubemapTexture();
-            return true;
+            return;
         default:
             reportUnsupported(uniform);
-            return false;
     }
 }
 
-bool Material::carryOver(const Uniform& from, const Uniform& to, UniformValueSet& values) {
+void Material::carryOver(const Uniform& from, const Uniform& to, UniformValueSet& values) const {
     const UniformValueSet& old = uniformValues;
     switch (to.type) {
         case UniformType::Float:
-            if (old.floatValues.count(from.id))
-                values.floatValues[to.id] = old.floatValues.at(from.id);
-            return true;
+            copyEntry(old.floatValues, from.id, values.floatValues, to.id);
+            return;
         case UniformType::Mat3:
-            if (old.mat3ArrayValues.count(from.id)) {
-                values.mat3ArrayValues[to.id] = old.mat3ArrayValues.at(from.id);
-            }
-            return true;
+            copyEntry(old.mat3ArrayValues, from.id, values.mat3ArrayValues, to.id);
+            return;
         case UniformType::Mat4:
         case UniformType::Mat4Array:
             if (to.arraySize < 2) {
-                if (old.mat4Values.count(from.id))
-                    values.mat4Values[to.id] = old.mat4Values.at(from.id);
-            } else if (old.mat4ArrayValues.count(from.id)) {
-                values.mat4ArrayValues[to.id] = old.mat4ArrayValues.at(from.id);
+                copyEntry(old.mat4Values, from.id, values.mat4Values, to.id);
+            } else {
+                copyEntry(old.mat4ArrayValues, from.id, values.mat4ArrayValues, to.id);
             }
-            return true;
+            return;
         case UniformType::Vec4:
-            if (old.vec4Values.count(from.id))
-                values.vec4Values[to.id] = old.vec4Values.at(from.id);
-            return true;
+            copyEntry(old.vec4Values, from.id, values.vec4Values, to.id);
+            return;
         case UniformType::Texture:
         case UniformType::TextureCube:
-            if (old.textureValues.count(from.id)) {
-                values.textureValues[to.id] = old.textureValues.at(from.id);
-            }
-            return true;
+            copyEntry(old.textureValues, from.id, values.textureValues, to.id);
+            return;
         default:
             reportUnsupported(to);
-            return false;
     }
 }
 
@@ -231,14 +228,10 @@ glm::vec4 Material::get(const std::string& uniformName) {
     return glm::vec4(0, 0, 0, 0);
 }
 
+// A missing colour reads as (0, 0, 0, 0), which the conversion keeps.
 template <>
 Color Material::get(const std::string& uniformName) {
-    const Uniform uniform = shader->getUniform(uniformName);
-    if (uniform.type == UniformType::Vec4) {
-        auto found = uniformValues.vec4Values.find(uniform.id);
-        if (found != uniformValues.vec4Values.end()) return Color::fromLinear(found->second);
-    }
-    return Color(0, 0, 0, 0);
+    return Color::fromLinear(get<glm::vec4>(uniformName));
 }
 
 template <>
