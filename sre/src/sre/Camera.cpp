@@ -19,6 +19,22 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kDefaultFieldOfView = 45.0f;
 constexpr double kMaxElevationDegrees = 89.9;
 
+struct Placement {
+    glm::vec3 translation;
+    glm::quat orientation;
+};
+
+// Where the camera stands and how it is turned: the inverse of the view transform taken apart.
+Placement worldPlacement(const glm::mat4& viewTransform) {
+    glm::vec3 scale;
+    Placement placement;
+    glm::vec3 skew;
+    glm::vec4 perspective;
+    glm::decompose(glm::inverse(viewTransform), scale, placement.orientation, placement.translation,
+                   skew, perspective);
+    return placement;
+}
+
 }  // namespace
 
 Camera::Camera() = default;
@@ -42,23 +58,11 @@ void Camera::setPositionAndRotation(glm::vec3 position, glm::vec3 rotationEulerD
 }
 
 glm::vec3 Camera::getPosition() {
-    glm::vec3 scale;
-    glm::quat orientation;
-    glm::vec3 translation;
-    glm::vec3 skew;
-    glm::vec4 perspective;
-    glm::decompose(glm::inverse(viewTransform), scale, orientation, translation, skew, perspective);
-    return translation;
+    return worldPlacement(viewTransform).translation;
 }
 
 glm::vec3 Camera::getRotationEuler() {
-    glm::vec3 scale;
-    glm::quat orientation;
-    glm::vec3 translation;
-    glm::vec3 skew;
-    glm::vec4 perspective;
-    glm::decompose(glm::inverse(viewTransform), scale, orientation, translation, skew, perspective);
-    return glm::degrees(-glm::eulerAngles(orientation));
+    return glm::degrees(-glm::eulerAngles(worldPlacement(viewTransform).orientation));
 }
 
 std::array<glm::vec3, 2> Camera::screenPointToRay(glm::vec2 position) {
