@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
-#include <sstream>
 
 #include "sre/ImGuiSdlPlatform.h"
 #include "sre/Log.h"
 #include "sre/RenderPass.h"
 #include "sre/Shader.h"
+#include "sre/ShaderSource.h"
 #include "sre/Texture.h"
 
 // Exported so that dual-GPU drivers pick the discrete GPU for this program.
@@ -237,10 +237,8 @@ std::vector<std::string> listGLExtensions() {
     const char* text =
         hasExtensionText() ? reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)) : nullptr;
     if (text == nullptr) return extensions;
-    std::istringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, ' ')) {
-        if (!item.empty()) extensions.push_back(item);
+    for (std::string& item : split(text, ' ')) {
+        if (!item.empty()) extensions.push_back(std::move(item));
     }
     return extensions;
 }
