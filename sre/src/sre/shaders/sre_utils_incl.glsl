@@ -17,9 +17,5 @@ vec4 toOutput(vec4 colorLinear) {
 }
 
 vec4 toOutput(vec3 colorLinear, float alpha) {
-#ifndef SI_FRAMEBUFFER_SRGB
-    return vec4(pow(colorLinear, vec3(1.0 / 2.2)), alpha);
-#else
-    return vec4(colorLinear, alpha);
-#endif
+    return toOutput(vec4(colorLinear, alpha));
 }
