@@ -181,7 +181,7 @@ class Shader : public std::enable_shared_from_this<Shader> {
     std::string precompile(std::string source, std::vector<std::string>& errors,
                            uint32_t shaderType);
     std::string insertPreprocessorDefines(std::string source,
-                                          std::map<std::string, std::string>& constants,
+                                          const std::map<std::string, std::string>& constants,
                                           uint32_t shaderType);
     void updateUniformsAndAttributes();
     void bind();

@@ -396,7 +396,7 @@ std::string Shader::precompile(std::string source, std::vector<std::string>& err
 }
 
 std::string Shader::insertPreprocessorDefines(std::string source,
-                                              std::map<std::string, std::string>& constants,
+                                              const std::map<std::string, std::string>& constants,
                                               uint32_t shaderType) {
     return sre::insertPreprocessorDefines(source, constants, shaderType,
                                           Renderer::instance->getMaxSceneLights(),
