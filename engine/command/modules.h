@@ -7,7 +7,7 @@
 // lists modules anywhere else.
 //
 // While a module's entry is empty, runModule() writes one message on the ERROR stream,
-//     +++MODULE GRID IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++
+//     +++MODULE AREA ELEMENT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++
 // and passes over the input lines the module would have read, so they do not fall into the
 // main menu: a menu's lines up to its RETURN (the end of an input file counts as RETURN), a
 // question's answer, and so on. Internal steps (set-up, STOP) are silent.
