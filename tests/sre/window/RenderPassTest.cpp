@@ -259,6 +259,43 @@ TEST_F(RenderPassTest, SpecularHighlightsFollowThePhongAndBlinnPhongAngles) {
                encoded(std::pow(std::cos(angle), exponent)), 1);
 }
 
+// A white dielectric of perceptual roughness 0.5 (alpha 0.25) lit and seen along its normal: the
+// Fresnel term is the base reflectance 0.04, the GGX distribution 1 / (pi alpha^2) at n.h = 1, the
+// Smith terms 2x / (x + sqrt(alpha^2 + (1 - alpha^2) x^2)) at n.l = 1 and n.v = 1.0001, and the
+// Lambertian part keeps (1 - 0.04)^2 of the white. The highlight adds about ten steps of 255.
+TEST_F(RenderPassTest, TheMetallicRoughnessShaderFollowsItsReflectanceModel) {
+    sre::WorldLights lights;
+    lights.setAmbientLight({0, 0, 0});
+    sre::Light head;
+    head.lightType = sre::LightType::Directional;
+    head.direction = {0, 0, 1};
+    head.color = {1, 1, 1};
+    lights.addLight(head);
+    std::shared_ptr<sre::Mesh> quad = sre::Mesh::create().withQuad(10).build();
+    auto material = sre::Shader::getStandardPBR()->createMaterial({});
+    material->setMetallicRoughness({0, 0.5f});
+    sre::Camera camera;
+    camera.lookAt({0, 0, 5}, {0, 0, 0}, {0, 1, 0});
+    camera.setOrthographicProjection(1, 0.1f, 10);
+    glm::ivec4 pixel;
+    drawOneFrame(window, [&]() {
+        RenderPass pass =
+            RenderPass::create().withCamera(camera).withWorldLights(&lights).withGUI(false).build();
+        pass.draw(quad, glm::mat4(1), material);
+        pass.finish();
+        pixel = screenPixel(pass, 160, 120);
+    });
+    const float pi = 3.14159265f;
+    const float a2 = 0.25f * 0.25f;
+    const auto smith = [a2](float x) { return 2 * x / (x + std::sqrt(a2 + (1 - a2) * x * x)); };
+    const float nDotV = 1.0001f;
+    const float fresnel = 0.04f;
+    const float distribution = 1 / (pi * a2);
+    const float diffuse = (1 - fresnel) * (1 - 0.04f) / pi;
+    const float specular = fresnel * smith(1) * smith(nDotV) * distribution / (4 * nDotV);
+    expectGrey(pixel, encoded(diffuse + specular), 1);
+}
+
 TEST_F(RenderPassTest, TheMapCameraTurnsWindowCornersIntoWorldCorners) {
     auto camera = sre::FPS_Camera::create()
                       .withPosition({100, 50, 10})
