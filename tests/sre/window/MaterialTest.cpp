@@ -2,6 +2,7 @@
 
 #include "KitWindow.h"
 #include "LogCapture.h"
+#include "MemoryShader.h"
 #include "sre/Material.h"
 #include "sre/Resource.h"
 #include "sre/Shader.h"
@@ -63,16 +64,10 @@ TEST_F(MaterialTest, ARebuiltShaderKeepsTheValuesThatStillFit) {
         "#pragma include \"global_uniforms_incl.glsl\"\n"
         "void main() { vUV = uv.xy; gl_Position = g_projection * g_view * g_model * "
         "vec4(position, 1.0); }\n";
-    sre::TextResourceStore::set("tint_vert.glsl", vertex);
-    sre::TextResourceStore::set(
-        "tint_frag.glsl",
+    std::shared_ptr<sre::Shader> shader = shaderFromMemory(
+        vertex,
         "#version 330\nin vec2 vUV;\nout vec4 fragColor;\nuniform vec4 color;\nuniform sampler2D "
         "tex;\nvoid main() { fragColor = color * texture(tex, vUV); }\n");
-    std::shared_ptr<sre::Shader> shader =
-        sre::Shader::create()
-            .withSourceResource("tint_vert.glsl", sre::ShaderType::Vertex)
-            .withSourceResource("tint_frag.glsl", sre::ShaderType::Fragment)
-            .build();
     ASSERT_NE(shader, nullptr);
     std::shared_ptr<sre::Material> material = shader->createMaterial({});
     std::shared_ptr<sre::Texture> sphere = sre::Texture::getSphereTexture();
@@ -80,7 +75,7 @@ TEST_F(MaterialTest, ARebuiltShaderKeepsTheValuesThatStillFit) {
     material->setColor(Color(0, 1, 0, 1));
 
     sre::TextResourceStore::set(
-        "tint_frag.glsl",
+        kMemoryFragment,
         "#version 330\nin vec2 vUV;\nout vec4 fragColor;\nuniform vec4 tint;\nuniform sampler2D "
         "tex;\nvoid main() { fragColor = tint * texture(tex, vUV); }\n");
     ASSERT_EQ(shader->update().build(), shader);
@@ -91,18 +86,10 @@ TEST_F(MaterialTest, ARebuiltShaderKeepsTheValuesThatStillFit) {
 }
 
 TEST_F(MaterialTest, UnsupportedUniformTypesAreReportedAtLayout) {
-    sre::TextResourceStore::set(
-        "odd_vert.glsl",
+    std::shared_ptr<sre::Shader> shader = shaderFromMemory(
         "#version 330\nin vec3 position;\nuniform vec3 offset;\nuniform int steps;\n"
-        "void main() { gl_Position = vec4(position + offset * float(steps), 1.0); }\n");
-    sre::TextResourceStore::set(
-        "odd_frag.glsl",
+        "void main() { gl_Position = vec4(position + offset * float(steps), 1.0); }\n",
         "#version 330\nout vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n");
-    std::shared_ptr<sre::Shader> shader =
-        sre::Shader::create()
-            .withSourceResource("odd_vert.glsl", sre::ShaderType::Vertex)
-            .withSourceResource("odd_frag.glsl", sre::ShaderType::Fragment)
-            .build();
     ASSERT_NE(shader, nullptr);
     LogCapture capture;
     shader->createMaterial({});

@@ -2,6 +2,7 @@
 
 #include "KitWindow.h"
 #include "LogCapture.h"
+#include "MemoryShader.h"
 #include "sre/Material.h"
 #include "sre/Mesh.h"
 #include "sre/Resource.h"
@@ -17,17 +18,6 @@ using sre::TextResourceStore;
 class ShaderTest : public testing::Test {
   protected:
     void TearDown() override { TextResourceStore::reset(); }
-
-    static std::shared_ptr<Shader> buildFromMemory(const std::string& vertex,
-                                                   const std::string& fragment,
-                                                   std::vector<std::string>& errors) {
-        TextResourceStore::set("test_vert.glsl", vertex);
-        TextResourceStore::set("test_frag.glsl", fragment);
-        return Shader::create()
-            .withSourceResource("test_vert.glsl", ShaderType::Vertex)
-            .withSourceResource("test_frag.glsl", ShaderType::Fragment)
-            .build(errors);
-    }
 
     KitWindow window;
 };
@@ -108,7 +98,7 @@ TEST_F(ShaderTest, AStageThatFailsToCompileIsReportedAndBuildsNothing) {
     LogCapture capture;
     std::vector<std::string> errors;
     testing::internal::CaptureStdout();
-    std::shared_ptr<Shader> shader = buildFromMemory(
+    std::shared_ptr<Shader> shader = shaderFromMemory(
         kVertex, "#version 330\nout vec4 fragColor;\nvoid main() { oops }\n", errors);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(shader, nullptr);
@@ -125,21 +115,21 @@ TEST_F(ShaderTest, AFailedRebuildKeepsTheWorkingProgram) {
     const std::string fragment =
         "#version 330\nout vec4 fragColor;\nuniform vec4 color;\nvoid main() { fragColor = color; "
         "}\n";
-    std::shared_ptr<Shader> shader = buildFromMemory(kVertex, fragment, errors);
+    std::shared_ptr<Shader> shader = shaderFromMemory(kVertex, fragment, errors);
     ASSERT_NE(shader, nullptr);
     const sre::Uniform color = shader->getUniform("color");
     EXPECT_EQ(color.type, sre::UniformType::Vec4);
 
     LogCapture capture;
-    TextResourceStore::set("test_frag.glsl", "#version 330\nthis does not compile\n");
+    TextResourceStore::set(kMemoryFragment, "#version 330\nthis does not compile\n");
     std::shared_ptr<Shader> rebuilt =
         shader->update().withColorWrite(glm::bvec4(false)).build(errors);
     EXPECT_EQ(rebuilt, shader);
     EXPECT_EQ(shader->getUniform("color").id, color.id);
     EXPECT_EQ(shader->getColorWrite(), glm::bvec4(true));
 
-    TextResourceStore::set("test_frag.glsl", fragment);
-    std::shared_ptr<Shader> original = buildFromMemory(kVertex, fragment, errors);
+    TextResourceStore::set(kMemoryFragment, fragment);
+    std::shared_ptr<Shader> original = shaderFromMemory(kVertex, fragment, errors);
     original->update()
         .withColorWrite(glm::bvec4(false))
         .withCullFace(sre::CullFace::None)
@@ -159,10 +149,10 @@ TEST_F(ShaderTest, ABuilderWithoutSourcesBuildsNothing) {
 TEST_F(ShaderTest, AMissingIncludeIsListedAmongTheErrors) {
     std::vector<std::string> errors;
     std::shared_ptr<Shader> shader =
-        buildFromMemory(kVertex,
-                        "#version 330\nout vec4 fragColor;\n#pragma include \"absent_incl.glsl\"\n"
-                        "void main() { fragColor = vec4(1.0); }\n",
-                        errors);
+        shaderFromMemory(kVertex,
+                         "#version 330\nout vec4 fragColor;\n#pragma include \"absent_incl.glsl\"\n"
+                         "void main() { fragColor = vec4(1.0); }\n",
+                         errors);
     EXPECT_NE(shader, nullptr) << "the unknown pragma is ignored by the compiler";
     EXPECT_NE(std::find(errors.begin(), errors.end(),
                         "0:3 cannot find include file absent_incl.glsl##35632"),
@@ -171,7 +161,7 @@ TEST_F(ShaderTest, AMissingIncludeIsListedAmongTheErrors) {
 
 TEST_F(ShaderTest, UniformsAndAttributesAreDiscoveredAfterLinking) {
     std::vector<std::string> errors;
-    std::shared_ptr<Shader> shader = buildFromMemory(
+    std::shared_ptr<Shader> shader = shaderFromMemory(
         "#version 330\nin vec3 position;\nin vec4 uv;\nuniform mat4 bones[3];\nuniform mat4 "
         "single;\n"
         "#pragma include \"global_uniforms_incl.glsl\"\n"
@@ -201,7 +191,7 @@ TEST_F(ShaderTest, UniformsAndAttributesAreDiscoveredAfterLinking) {
 TEST_F(ShaderTest, AGlobalUniformOutsideTheBlockIsRefused) {
     LogCapture capture;
     std::vector<std::string> errors;
-    std::shared_ptr<Shader> shader = buildFromMemory(
+    std::shared_ptr<Shader> shader = shaderFromMemory(
         "#version 330\nin vec3 position;\nuniform mat4 g_view;\n"
         "void main() { gl_Position = g_view * vec4(position, 1.0); }\n",
         "#version 330\nout vec4 fragColor;\nvoid main() { fragColor = vec4(1.0); }\n", errors);
