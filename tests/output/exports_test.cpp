@@ -6,10 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -179,25 +176,9 @@ TEST_F(ExportTest, AnArcInfoGridNeedsTwoColumnsAndAGrid) {
     EXPECT_THAT(errorLines(), ::testing::ElementsAre("+++ MISSING GRID PARAMETERS +++"));
 }
 
-// Files may grow to 1000 bytes while it lives: longer writes fail as on a full disk.
-class FileSizeLimit {
-  public:
-    FileSizeLimit() {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = 1000;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-  private:
-    rlimit saved_{};
-};
-
 TEST_F(ExportTest, AFailedWriteIsReported) {
     compute(0, 0, 100, 60, 10);
-    FileSizeLimit limit;
+    test::FileSizeLimit limit(1000);
     for (auto writer : {grwritesurfer, grwritearcinfo, grwriteascii}) {
         ASSERT_EQ(unitio::open(kUnit, "big.txt", unitio::Status::Unknown, unitio::Form::Formatted),
                   unitio::kOk);
@@ -216,7 +197,7 @@ TEST_F(ExportTest, AFailedLayoutWriteIsReported) {
     for (int i = 0; i < 60; ++i) lines.push_back(std::to_string(10 * i) + " 0 100 0.3");
     lines.emplace_back("retu");
     run(lines);
-    FileSizeLimit limit;
+    test::FileSizeLimit limit(1000);
     auto result = run({"grid", "swri", "layo", "big.lay", "retu", "retu"});
     EXPECT_THAT(result.text, HasSubstr("IN WRITING FILE big.lay"));
     EXPECT_LE(std::filesystem::file_size("big.lay"), 1000u);

@@ -101,5 +101,24 @@ TEST_F(FiplotTest, ASecondStartEndsTheFirstRecordingAndTheEngineStopEndsTheLast)
     EXPECT_EQ(second[23], -1000);
 }
 
+TEST_F(FiplotTest, AFailedCodeWriteEndsTheRecordingAndTheDrawingGoesOn) {
+    run({"fipl", "reco on", "full.rec", "retu"});
+    ASSERT_TRUE(isTrue(FiPlot.recording));
+    clear();
+    {
+        // Not even the first record of 264 bytes fits: it is written once its 128 units are
+        // full and a further code arrives, after a few pages.
+        test::FileSizeLimit limit(100);
+        for (int page = 0; page < 10; ++page) dwnewpage();
+    }
+    EXPECT_FALSE(isTrue(FiPlot.recording));
+    EXPECT_THAT(errorLines(), ::testing::ElementsAre(
+                                  "+++ERROR IN RECORDING PLOT - FURTHER RECORDING ABORTED+++"));
+    EXPECT_EQ(test::drawCalls("OPENGUIDISPLAY").size(), 10u) << "every page is still drawn";
+    // The unit went back to the pool: a new recording starts and ends normally.
+    run({"fipl", "reco on", "next.rec", "reco off", "retu"});
+    EXPECT_EQ(words(readFile("next.rec"))[22], -1000);
+}
+
 }  // namespace
 }  // namespace zyfon
