@@ -30,6 +30,10 @@ void closeFile() {
     FiPlot.recording = kFalse;
 }
 
+void recordingFailed() {
+    luwrite(kErrors, {"+++ERROR IN RECORDING PLOT - FURTHER RECORDING ABORTED+++"});
+}
+
 // The code (and the words after it) while recording; a failed write ends the recording.
 void append(std::int32_t code, std::span<std::int32_t> words) {
     if (!isTrue(FiPlot.recording)) return;
@@ -37,7 +41,7 @@ void append(std::int32_t code, std::span<std::int32_t> words) {
     put(words.data(), static_cast<std::int32_t>(words.size()));
     if (FiPlot.error == 0) return;
     closeFile();
-    luwrite(kErrors, {"+++ERROR IN RECORDING PLOT - FURTHER RECORDING ABORTED+++"});
+    recordingFailed();
 }
 
 void startRecording() {
@@ -117,6 +121,9 @@ void fiplotstop() {
     FiPlot.recording = kFalse;
     fiplotflush(kIoWrite, FiPlot.unit, FiPlot.error);
     closeFile();
+    // The end code and the last record are codes like any other: a file without them is
+    // incomplete, and the user is told so.
+    if (FiPlot.error != 0) recordingFailed();
 }
 
 void fiplotstartstate() {

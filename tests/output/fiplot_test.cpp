@@ -120,5 +120,19 @@ TEST_F(FiplotTest, AFailedCodeWriteEndsTheRecordingAndTheDrawingGoesOn) {
     EXPECT_EQ(words(readFile("next.rec"))[22], -1000);
 }
 
+TEST_F(FiplotTest, AFailedWriteOfTheLastRecordIsReportedAtTheEnd) {
+    run({"fipl", "reco on", "short.rec", "retu"});
+    clear();
+    {
+        // The header and the end code share the first record, written only at the end.
+        test::FileSizeLimit limit(100);
+        run({"fipl", "reco off", "retu"});
+    }
+    EXPECT_FALSE(isTrue(FiPlot.recording));
+    EXPECT_THAT(errorLines(), ::testing::ElementsAre(
+                                  "+++ERROR IN RECORDING PLOT - FURTHER RECORDING ABORTED+++"));
+    EXPECT_TRUE(words(readFile("short.rec")).empty()) << "no complete record was written";
+}
+
 }  // namespace
 }  // namespace zyfon
