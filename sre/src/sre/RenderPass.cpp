@@ -36,6 +36,20 @@ constexpr std::size_t kVec4Bytes = 16;
 // The staging copy of the per-pass uniform block.
 std::vector<char> globalUniformData;
 
+// The per-pass values, the same whether they reach the shaders through the uniform block or
+// one shader at a time: (viewport width, height, x, y) in pixels and (camera position, 1).
+struct PassValues {
+    glm::mat4 view;
+    glm::vec4 viewport;
+    glm::vec4 cameraPosition;
+};
+
+PassValues passValues(Camera& camera, glm::uvec2 offsetPixels, glm::uvec2 sizePixels) {
+    return {camera.getViewTransform(),
+            glm::vec4(sizePixels.x, sizePixels.y, offsetPixels.x, offsetPixels.y),
+            glm::vec4(camera.getPosition(), 1.0f)};
+}
+
 void store(std::size_t offset, const float* values, std::size_t count) {
     std::memcpy(globalUniformData.data() + offset, values, count * sizeof(float));
 }
@@ -285,14 +299,11 @@ void RenderPass::setupGlobalShaderUniforms() {
 
 void RenderPass::setupShaderRenderPass() {
     const int n = Renderer::instance->getMaxSceneLights();
-    glm::mat4 view = builder.camera.getViewTransform();
-    const glm::vec4 viewport(viewportSizePixels.x, viewportSizePixels.y, viewportOffsetPixels.x,
-                             viewportOffsetPixels.y);
-    const glm::vec4 cameraPosition(builder.camera.getPosition(), 1.0f);
-    store(kViewOffset, glm::value_ptr(view), 16);
+    const PassValues values = passValues(builder.camera, viewportOffsetPixels, viewportSizePixels);
+    store(kViewOffset, glm::value_ptr(values.view), 16);
     store(kProjectionOffset, glm::value_ptr(projection), 16);
-    store(kViewportOffset, glm::value_ptr(viewport), 4);
-    store(kCameraPositionOffset, glm::value_ptr(cameraPosition), 4);
+    store(kViewportOffset, glm::value_ptr(values.viewport), 4);
+    store(kCameraPositionOffset, glm::value_ptr(values.cameraPosition), 4);
     WorldLights* worldLights = builder.worldLights;
     if (worldLights == nullptr) return;
     const glm::vec4 ambient(worldLights->getAmbientLight(), 1.0f);
@@ -308,21 +319,18 @@ void RenderPass::setupShaderRenderPass() {
 
 void RenderPass::setupShaderRenderPass(Shader* shader) {
     const Shader::GlobalUniformLocations& locations = shader->globalUniformLocations;
-    const glm::mat4 view = builder.camera.getViewTransform();
-    const glm::vec4 viewport(viewportSizePixels.x, viewportSizePixels.y, viewportOffsetPixels.x,
-                             viewportOffsetPixels.y);
-    const glm::vec4 cameraPosition(builder.camera.getPosition(), 1.0f);
+    const PassValues values = passValues(builder.camera, viewportOffsetPixels, viewportSizePixels);
     if (locations.g_view != -1) {
-        glUniformMatrix4fv(locations.g_view, 1, GL_FALSE, glm::value_ptr(view));
+        glUniformMatrix4fv(locations.g_view, 1, GL_FALSE, glm::value_ptr(values.view));
     }
     if (locations.g_projection != -1) {
         glUniformMatrix4fv(locations.g_projection, 1, GL_FALSE, glm::value_ptr(projection));
     }
     if (locations.g_viewport != -1) {
-        glUniform4fv(locations.g_viewport, 1, glm::value_ptr(viewport));
+        glUniform4fv(locations.g_viewport, 1, glm::value_ptr(values.viewport));
     }
     if (locations.g_cameraPos != -1) {
-        glUniform4fv(locations.g_cameraPos, 1, glm::value_ptr(cameraPosition));
+        glUniform4fv(locations.g_cameraPos, 1, glm::value_ptr(values.cameraPosition));
     }
     shader->setLights(builder.worldLights);
 }
