@@ -27,7 +27,8 @@ constexpr double kSpacing = 40.0;  // lattice spacing of the wells, m
 
 // Builds the model of n unknowns through the engine's own commands, unless it is the current one.
 void buildModel(int n) {
-    static zyfon::batch::HeadlessSession session({.keepTranscript = false, .keepDrawLog = false});
+    static zyfon::batch::HeadlessSession session(
+        {.helpDirectory = {}, .keepTranscript = false, .keepDrawLog = false});
     static int current = 0;
     if (current == n) return;
     current = n;

@@ -108,6 +108,10 @@ std::string exponent(double value, int width, int decimals, ExponentStyle style)
     return rightAlign(dropLeadingZeroToFit(body, width), width);
 }
 
+std::string e13(double value) {
+    return exponent(value, 13, 5, {'E', 1});
+}
+
 std::string text(std::string_view value, int width) {
     if (width <= 0) return {};
     auto w = static_cast<std::size_t>(width);

@@ -42,6 +42,9 @@ std::string fixed(double value, int width, int decimals);
 // it shows "0." and decimals digits.
 std::string exponent(double value, int width, int decimals, ExponentStyle style = {});
 
+// The field most listings and files use (1PE13.5): "  1.00000E-08".
+std::string e13(double value);
+
 // Text left-aligned in width columns, cut or padded with blanks.
 std::string text(std::string_view value, int width);
 

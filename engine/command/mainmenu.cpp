@@ -133,11 +133,6 @@ MenuStep timeFunctionName() {
     DUMPMODELANDSTOP(FixedText<kMessageBuffer>("DUMP REQUESTED: ENGINE STOPPED.").view());
 }
 
-MenuStep stay(void (*action)()) {
-    action();
-    return MenuStep::Stay;
-}
-
 // The 64 commands in the order of the keyword list (four parts of 18, 18, 18 and 10 keywords).
 std::vector<MenuCommand> mainCommands() {
     auto module = [](ModuleId id) { return [id] { return run(id); }; };
@@ -158,7 +153,7 @@ std::vector<MenuCommand> mainCommands() {
         {"CHEC", module(ModuleId::Check)},
         {"REFE", module(ModuleId::Reference)},
         {"TITL", title},
-        {"SWIT", [] { return stay(SWITCH); }},
+        {"SWIT", stay<SWITCH>},
         {"ITER", module(ModuleId::Iterate)},
 
         {"LINE", module(ModuleId::LineSink)},
@@ -195,8 +190,8 @@ std::vector<MenuCommand> mainCommands() {
         {"POLY", module(ModuleId::Polygon)},
         {"UPPE", leakBoundary},
         {"ATAR", module(ModuleId::Aquitard)},
-        {"DELE", [] { return stay(CLEARGUICONSOLE); }},
-        {"FONT", [] { return stay(GUIFONT); }},
+        {"DELE", stay<CLEARGUICONSOLE>},
+        {"FONT", stay<GUIFONT>},
         {"STOP", stop},
         {"VARE", module(ModuleId::Varel)},
         {"STRI", module(ModuleId::String)},

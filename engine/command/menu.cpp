@@ -56,6 +56,16 @@ MenuStep Menu::dispatch() const {
     return definition_.commands[static_cast<std::size_t>(number - 1)].run();
 }
 
+void reportMenuFlags(const MenuMessages& messages) {
+    if (isTrue(Match.LMISSING)) {
+        if (!messages.missingParameters.empty()) luwrite(kErrors, {messages.missingParameters});
+    } else if (isTrue(Match.LERROR)) {
+        luwrite(kErrors, {messages.illegalCommand});
+    }
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
 void Menu::run() const {
     for (;;) {
         if (!definition_.keepsParentPath && !isTrue(GUIFOLLOWSPATH())) {
@@ -63,15 +73,7 @@ void Menu::run() const {
             SETGUIENTRYPATH(definition_.entryPath, length);
         }
         if (definition_.beforePass) definition_.beforePass();
-        if (isTrue(Match.LMISSING)) {
-            if (!definition_.messages.missingParameters.empty()) {
-                luwrite(kErrors, {definition_.messages.missingParameters});
-            }
-        } else if (isTrue(Match.LERROR)) {
-            luwrite(kErrors, {definition_.messages.illegalCommand});
-        }
-        Match.LMISSING = kFalse;
-        Match.LERROR = kFalse;
+        reportMenuFlags(definition_.messages);
         if (definition_.header) definition_.header();
         lulineio(kReadLine, 1);
         if (definition_.afterRead && definition_.afterRead()) return;

@@ -98,10 +98,21 @@ class Menu {
     std::string keywords_;
 };
 
+// Reports the flags the last line left (missing parameters before an illegal command; a menu
+// with no missing-parameters text reports none) and clears them. The menu loop does this before
+// every prompt; a handler that reads lines of its own does it before each of them.
+void reportMenuFlags(const MenuMessages& messages);
+
 // Common handlers: list a help file with the HELP prefix, and leave the menu.
 MenuStep showHelp(std::string_view helpFile);
 inline MenuStep leaveMenu() {
     return MenuStep::Leave;
+}
+// Runs a report or submenu and stays in the menu.
+template <void (*Action)()>
+MenuStep stay() {
+    Action();
+    return MenuStep::Stay;
 }
 
 }  // namespace zyfon

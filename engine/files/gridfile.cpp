@@ -72,10 +72,6 @@ bool reading(std::int32_t mode) {
     return mode == kIoRead;
 }
 
-std::string e13(float value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 std::int64_t product(std::int32_t nx, std::int32_t ny) {
     return static_cast<std::int64_t>(nx) * ny;
 }
@@ -258,7 +254,7 @@ void grdifgrid(std::span<float> values, std::int32_t s, std::int32_t unit, std::
     }
     if (!same) {
         auto window = [](const std::array<float, 4>& w) {
-            return e13(w[0]) + e13(w[1]) + e13(w[2]) + e13(w[3]);
+            return format::e13(w[0]) + format::e13(w[1]) + format::e13(w[2]) + format::e13(w[3]);
         };
         luwrite(kErrors, {"GRIDS TO BE SUBTRACTED DO NOT CORRESPOND:",
                           "WINDOW CURRENT GRID   : " + window(gridWindow),

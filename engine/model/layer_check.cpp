@@ -10,10 +10,6 @@
 namespace zyfon {
 namespace {
 
-std::string elevation(double value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 void reportNegativeBed(int i, bool mixedCase) {
     const auto upper = static_cast<std::size_t>(i);
     const auto lower = upper + 1;
@@ -22,15 +18,15 @@ void reportNegativeBed(int i, bool mixedCase) {
     if (mixedCase) {
         luwrite(kErrors,
                 {"Negative thickness of separating boundary found between",
-                 "aquifer " + first + " with base at " + elevation(QvAq.base[upper]) + " and",
-                 "aquifer " + second + " with base at " + elevation(QvAq.base[lower]) +
-                     " and thickness " + elevation(QvAq.thickness[lower]) + "."});
+                 "aquifer " + first + " with base at " + format::e13(QvAq.base[upper]) + " and",
+                 "aquifer " + second + " with base at " + format::e13(QvAq.base[lower]) +
+                     " and thickness " + format::e13(QvAq.thickness[lower]) + "."});
     } else {
         luwrite(kErrors,
                 {"NEGATIVE THICKNESS OF SEPARATING BOUNDARY FOUND BETWEEN",
-                 "AQUIFER " + first + " WITH BASE AT " + elevation(QvAq.base[upper]) + " AND",
-                 "AQUIFER " + second + " WITH BASE AT " + elevation(QvAq.base[lower]) +
-                     " AND THICKNESS " + elevation(QvAq.thickness[lower])});
+                 "AQUIFER " + first + " WITH BASE AT " + format::e13(QvAq.base[upper]) + " AND",
+                 "AQUIFER " + second + " WITH BASE AT " + format::e13(QvAq.base[lower]) +
+                     " AND THICKNESS " + format::e13(QvAq.thickness[lower])});
     }
 }
 

@@ -26,19 +26,7 @@ std::string point13(const Complex& z) {
 }
 
 std::string average13(const Complex& z) {
-    return format::exponent(z.real(), 13, 5, {'E', 1}) +
-           format::exponent(z.imag(), 13, 5, {'E', 1});
-}
-
-// Reports the flags a line left, as the menu loop does, and clears them.
-void reportFlags(const MenuMessages& messages) {
-    if (isTrue(Match.LMISSING)) {
-        luwrite(kErrors, {messages.missingParameters});
-    } else if (isTrue(Match.LERROR)) {
-        luwrite(kErrors, {messages.illegalCommand});
-    }
-    Match.LMISSING = kFalse;
-    Match.LERROR = kFalse;
+    return format::e13(z.real()) + format::e13(z.imag());
 }
 
 // One call of the menu: its arguments and the state that lives for the call.
@@ -90,7 +78,7 @@ class PolygonMenu {
         nodes_ = 0;
         bounding_ = true;
         for (;;) {
-            reportFlags(messages_);
+            reportMenuFlags(messages_);
             luwrite(kMessages, {kNodePrompt});
             lulineio(kReadLine, 1);
             matchsplit();
@@ -312,7 +300,7 @@ class PolygonMenu {
         const int n = polygonNumber();
         if (n > 0) {
             luwrite(kOutput, {" POLYGON NUMBER " + format::integer(n, 4) +
-                              " AREA= " + format::exponent(bnsignedarea(n), 13, 5, {'E', 1})});
+                              " AREA= " + format::e13(bnsignedarea(n))});
         }
         return MenuStep::Stay;
     }

@@ -317,8 +317,7 @@ void sblayout(int& status) {
     QvSb.centre[static_cast<std::size_t>(QvSb.boxes + 1)] =
         ComplexF((QvSb.x1 + QvSb.x2) / 2.0f, (QvSb.y1 + QvSb.y2) / 2.0f);
     luwrite(kOutput, {"THE COORDINATES OF THE UPPER RIGHT CORNER OF THE BOX WINDOW ",
-                      "ARE " + format::exponent(QvSb.x2, 13, 5, {'E', 1}) +
-                          format::exponent(QvSb.y2, 13, 5, {'E', 1})});
+                      "ARE " + format::e13(QvSb.x2) + format::e13(QvSb.y2)});
     QvSb.outsideRadius = std::abs(ComplexF(QvSb.x2 - QvSb.x1, QvSb.y2 - QvSb.y1)) / 2.0f;
     status = 0;
     QvSb.on = kTrue;

@@ -22,15 +22,11 @@ bool converted() {
     return !isTrue(Match.LERROR) || isTrue(Match.LMISSING);
 }
 
-std::string coordinate(float value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 MenuStep boxWindowCommand() {
     if (!matchhasword(2)) {
         luwrite(kOutput,
-                {"CURRENT BOX WINDOW: ", "X1,Y1= " + coordinate(QvSb.x1) + coordinate(QvSb.y1),
-                 "X2,Y2= " + coordinate(QvSb.x2) + coordinate(QvSb.y2)});
+                {"CURRENT BOX WINDOW: ", "X1,Y1= " + format::e13(QvSb.x1) + format::e13(QvSb.y1),
+                 "X2,Y2= " + format::e13(QvSb.x2) + format::e13(QvSb.y2)});
         return MenuStep::Stay;
     }
     if (isTrue(lfmatchletter(matchchar(2)))) {

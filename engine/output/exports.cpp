@@ -20,10 +20,6 @@ namespace {
 constexpr std::int32_t kValuesPerLine = 5;
 constexpr std::int32_t kNoData = -9999;
 
-std::string e13(float value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 // An integer right-justified in width columns, widened to all its digits when it is longer.
 std::string widened(std::int32_t value, int width) {
     std::string digits = std::to_string(value);
@@ -49,8 +45,9 @@ class TextFile {
     void row(std::span<const float> values, std::int32_t nxout, std::int32_t j) {
         std::string text;
         for (std::int32_t i = 1; i <= Grid.NX; ++i) {
-            text += e13(values[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) +
-                               static_cast<std::size_t>(i - 1)]);
+            text += format::e13(
+                values[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) +
+                       static_cast<std::size_t>(i - 1)]);
             if (i % kValuesPerLine == 0 || i == Grid.NX) {
                 line(text);
                 text.clear();
@@ -71,9 +68,10 @@ std::int32_t grwriteascii(std::span<const float> values, std::int32_t nxout, std
     TextFile file(unit);
     for (std::int32_t i = 1; i <= Grid.NX; ++i) {
         for (std::int32_t j = 1; j <= Grid.NY && file.status() == 0; ++j) {
-            file.line(e13(Grid.X[static_cast<std::size_t>(i - 1)]) +
-                      e13(Grid.Y[static_cast<std::size_t>(j - 1)]) +
-                      e13(values[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) +
+            file.line(format::e13(Grid.X[static_cast<std::size_t>(i - 1)]) +
+                      format::e13(Grid.Y[static_cast<std::size_t>(j - 1)]) +
+                      format::e13(
+                          values[static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) +
                                  static_cast<std::size_t>(i - 1)]));
         }
     }
@@ -85,9 +83,9 @@ std::int32_t grwritesurfer(std::span<const float> values, std::int32_t nxout, st
     TextFile file(unit);
     file.line("DSAA");
     file.line(widened(Grid.NX, 3) + " " + widened(Grid.NY, 3));
-    file.line(e13(Grid.GX1) + e13(Grid.GX2));
-    file.line(e13(Grid.GY1) + e13(Grid.GY2));
-    file.line(e13(Grid.ZMIN) + e13(Grid.ZMAX));
+    file.line(format::e13(Grid.GX1) + format::e13(Grid.GX2));
+    file.line(format::e13(Grid.GY1) + format::e13(Grid.GY2));
+    file.line(format::e13(Grid.ZMIN) + format::e13(Grid.ZMAX));
     for (std::int32_t j = 1; j <= Grid.NY && file.status() == 0; ++j) file.row(values, nxout, j);
     return file.status();
 }
@@ -105,18 +103,18 @@ std::int32_t grwritearcinfo(std::span<const float> values, std::int32_t nxout, s
     float cellY =
         Grid.NY > 1 ? std::fabs(Grid.GY1 - Grid.GY2) / static_cast<float>(Grid.NY - 1) : cellX;
     // Square cells as the fields show them; otherwise the rows keep their own spacing.
-    bool square = e13(cellX) == e13(cellY);
+    bool square = format::e13(cellX) == format::e13(cellY);
     if (square) cellY = cellX;
     TextFile file(unit);
     file.line("ncols " + format::integer(Grid.NX, 6));
     file.line("nrows " + format::integer(Grid.NY, 6));
-    file.line("xllcorner " + e13(Grid.GX1 - cellX / 2.0f));
-    file.line("yllcorner " + e13(Grid.GY1 - cellY / 2.0f));
+    file.line("xllcorner " + format::e13(Grid.GX1 - cellX / 2.0f));
+    file.line("yllcorner " + format::e13(Grid.GY1 - cellY / 2.0f));
     if (square) {
-        file.line("cellsize " + e13(cellX));
+        file.line("cellsize " + format::e13(cellX));
     } else {
-        file.line("dx " + e13(cellX));
-        file.line("dy " + e13(cellY));
+        file.line("dx " + format::e13(cellX));
+        file.line("dy " + format::e13(cellY));
     }
     file.line("nodata_value " + format::integer(kNoData, 6));
     for (std::int32_t j = Grid.NY; j >= 1 && file.status() == 0; --j) file.row(values, nxout, j);

@@ -86,8 +86,7 @@ MenuStep elevation() {
             } else if (isTrue(QvMn.userLevelAtBase)) {
                 text = "ELEVATION FOR GRID IS SET TO THE BASE OF THE LAYER";
             } else {
-                text = "ELEVATION FOR GRID IS SET TO:" +
-                       format::exponent(QvMn.userLevel, 13, 5, {'E', 1});
+                text = "ELEVATION FOR GRID IS SET TO:" + format::e13(QvMn.userLevel);
             }
         }
         luwrite(kOutput, {text});

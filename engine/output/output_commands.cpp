@@ -37,11 +37,6 @@ constexpr std::array<GridValueFn, kCallerGridFunctions> kMainGridFunctions{
     mngridhead,    mngridphi,  mngridpsi,  mngridsurface, mngridbase,
     mngridleakage, mngridrres, mngridlres, mngridfhead};
 
-MenuStep stay(void (*action)()) {
-    action();
-    return MenuStep::Stay;
-}
-
 }  // namespace
 
 MenuStep grgridcommand(MainContext& context) {
@@ -60,11 +55,11 @@ MenuStep grplotcommand(MainContext& context) {
 }
 
 MenuStep grwindowcommand(MainContext&) {
-    return stay(grwindow);
+    return stay<grwindow>();
 }
 
 MenuStep grviewportcommand(MainContext&) {
-    return stay(grviewport);
+    return stay<grviewport>();
 }
 
 MenuStep grtitlecommand(MainContext& context) {
@@ -86,19 +81,19 @@ MenuStep grlayoutcommand(MainContext&) {
 }
 
 MenuStep dwpagecommand(MainContext&) {
-    return stay(dwnewpage);
+    return stay<dwnewpage>();
 }
 
 MenuStep fiplotcommand(MainContext&) {
-    return stay(FIPLOT);
+    return stay<FIPLOT>();
 }
 
 MenuStep mapcommand(MainContext&) {
-    return stay(mapinput);
+    return stay<mapinput>();
 }
 
 MenuStep drawsetcommand(MainContext&) {
-    return stay(DRAWSET);
+    return stay<DRAWSET>();
 }
 
 MenuStep grfitcommand(MainContext& context) {
@@ -122,7 +117,7 @@ MenuStep grsetupcommand(MainContext&) {
 }
 
 MenuStep fiplotstopcommand(MainContext&) {
-    return stay(fiplotstop);
+    return stay<fiplotstop>();
 }
 
 MenuStep iosavecommand(MainContext& context) {

@@ -21,10 +21,6 @@ namespace {
 
 constexpr std::int32_t kWindowCode = 103;
 
-std::string e13(float value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 void zeroExtentMessages(bool zeroBase, bool zeroHeight) {
     if (zeroBase) luwrite(kErrors, {"+++ WINDOW OF ZERO BASE, PLEASE RE-ENTER+++"});
     if (zeroHeight) luwrite(kErrors, {"+++ WINDOW OF ZERO HEIGHT, PLEASE RE-ENTER+++"});
@@ -90,8 +86,8 @@ void grwindow() {
 }
 
 void grprintwindow() {
-    luwrite(kMessages,
-            {"WINDOW X1 Y1 X2 Y2 =" + e13(Grid.X1) + e13(Grid.Y1) + e13(Grid.X2) + e13(Grid.Y2)});
+    luwrite(kMessages, {"WINDOW X1 Y1 X2 Y2 =" + format::e13(Grid.X1) + format::e13(Grid.Y1) +
+                        format::e13(Grid.X2) + format::e13(Grid.Y2)});
 }
 
 void grviewport() {

@@ -56,10 +56,6 @@ float knownLeakage(int layer, ComplexF z) {
     return mnleakagesumsp(layer, layer, z, mnsurfacesp(layer, z));
 }
 
-std::string exponent(double value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 }  // namespace
 
 int lsnunknowns() {
@@ -194,8 +190,8 @@ void lsaccuracy(Logical& converged, double accuracy) {
     // A NaN error (an undefined head or condition) never reads as converged.
     if (undefined || accuracy < largest) converged = kFalse;
     if (checked > 0) {
-        luwrite(kOutput, {"LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + exponent(accuracy) +
-                          exponent(largest)});
+        luwrite(kOutput, {"LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" +
+                          format::e13(accuracy) + format::e13(largest)});
     }
 }
 

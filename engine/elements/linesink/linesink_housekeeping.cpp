@@ -32,10 +32,6 @@ std::array<KindLists, 4> kinds() {
             KindLists{s.lstmres, s.nmres, LineSinkKind::kMultiResistance}};
 }
 
-std::string layoutField(float value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 // 1PE16.8: nine significant digits, enough for any single-precision value to read back exactly.
 std::string scriptField(float value) {
     return format::exponent(value, 16, 8, {'E', 1});
@@ -80,7 +76,7 @@ std::vector<std::string> lslayoutlines(int layer) {
             const int i = k.list[layer][n];
             lines.emplace_back(kNames[static_cast<int>(k.kind) - 1]);
             for (const ComplexF z : QvLs.zls[i]) {
-                lines.push_back(layoutField(z.real()) + layoutField(z.imag()));
+                lines.push_back(format::e13(z.real()) + format::e13(z.imag()));
             }
         }
     }

@@ -36,10 +36,6 @@ void forUnknowns(int layers, F f) {
     }
 }
 
-std::string exponent(double value) {
-    return format::exponent(value, 13, 5, {'E', 1});
-}
-
 }  // namespace
 
 int wlnunknowns() {
@@ -193,8 +189,8 @@ void wlaccuracy(Logical& converged, double accuracy) {
     // A head that cannot be evaluated (NaN) never counts as converged.
     converged = toLogical(!undefined && largest <= accuracy);
     luwrite(kOutput, {format::integer(wells, 6) + " MAQ-WELLS:",
-                      "MAX ERR, RQRD ACC, AV ERR " + exponent(largest) + exponent(accuracy) +
-                          exponent(average)});
+                      "MAX ERR, RQRD ACC, AV ERR " + format::e13(largest) + format::e13(accuracy) +
+                          format::e13(average)});
 }
 
 }  // namespace zyfon

@@ -195,8 +195,7 @@ std::vector<std::string> wllayoutlines(int layer) {
         for (int k = 1; k <= count[layer]; ++k) {
             const ComplexF z = w.zw[list[layer][k]];
             lines.push_back("\"" + std::string(name) + "\" \"\" 1");
-            lines.push_back(format::exponent(z.real(), 13, 5, {'E', 1}) +
-                            format::exponent(z.imag(), 13, 5, {'E', 1}));
+            lines.push_back(format::e13(z.real()) + format::e13(z.imag()));
         }
     };
     records(w.lstgiven, w.ngiven, "disch.spec.well");
