@@ -85,6 +85,12 @@ TEST(ExponentField, LetterScaleAndWidth) {
     }
 }
 
+TEST(ExponentField, ListingFieldIsOnePE13Point5) {
+    EXPECT_EQ(e13(-1234.5678), " -1.23457E+03");
+    EXPECT_EQ(e13(0.0), "  0.00000E+00");
+    EXPECT_EQ(e13(2.5e-12), "  2.50000E-12");
+}
+
 TEST(ExponentField, ReadsBackToTheRoundedValue) {
     // An independent check of the digits: the field parses back to the value within half a unit
     // of its last shown digit.
