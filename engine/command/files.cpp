@@ -184,7 +184,9 @@ void ludeletefile(std::int32_t type, std::int32_t unit, std::string_view name,
         error = 3;
         return;
     }
-    if (unitio::open(unit, name, unitio::Status::Unknown, formOf(type)) != unitio::kOk) {
+    // Deleting takes no write access to the file itself: an existing one is bound as for reading.
+    unitio::Status status = unitio::exists(name) ? unitio::Status::Old : unitio::Status::Unknown;
+    if (unitio::open(unit, name, status, formOf(type)) != unitio::kOk) {
         luwrite(kErrors, {"+++ERROR OCCURRED IN DELETING FILE; POSSIBLE ERROR IN PATH+++"});
         error = 2;
         return;

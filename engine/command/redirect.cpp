@@ -52,6 +52,23 @@ std::int32_t openText(std::int32_t unit) {
     return unitio::open(unit, Match.AFILE.view(), unitio::Status::Unknown, unitio::Form::Formatted);
 }
 
+// Binds a stream's previous file to the unit again, after its last line (nothing for no name).
+void reopenAtEnd(std::int32_t unit, const std::string& file) {
+    if (file.empty() ||
+        unitio::open(unit, file, unitio::Status::Unknown, unitio::Form::Formatted) != unitio::kOk) {
+        return;
+    }
+    unitio::seekEnd(unit);
+}
+
+// The unit of a nesting level below the current one: its file is read on when the inner ends.
+bool outerLevel(std::int32_t unit) {
+    for (std::int32_t level = 1; level < LuSys.LEVEL; ++level) {
+        if (LuSys.LULEVEL[static_cast<std::size_t>(level - 1)] == unit) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void SETLU(std::span<const std::int32_t> units) {
@@ -110,8 +127,9 @@ Logical lfluinuse(std::int32_t d, std::int32_t u) {
 
 Logical lflucarriesstream(std::int32_t d, std::int32_t u) {
     const LuSysRecord& l = LuSys;
-    bool inUse = u == l.LUINPUT || (u == l.LUMESS && d != 2) || (u == l.LUERROR && d != 3) ||
-                 (u == l.LUOUTPUT && d != 4) || (u == l.LUECHOIN && isTrue(l.LECHOIN) && d != 11) ||
+    bool inUse = u == l.LUINPUT || outerLevel(u) || (u == l.LUMESS && d != 2) ||
+                 (u == l.LUERROR && d != 3) || (u == l.LUOUTPUT && d != 4) ||
+                 (u == l.LUECHOIN && isTrue(l.LECHOIN) && d != 11) ||
                  (u == l.LUECHOMESS && isTrue(l.LECHOMESS) && d != 12) ||
                  (u == l.LUECHOERR && isTrue(l.LECHOERR) && d != 13) ||
                  (u == l.LUECHOOUT && isTrue(l.LECHOOUT) && d != 14) ||
@@ -120,6 +138,11 @@ Logical lflucarriesstream(std::int32_t d, std::int32_t u) {
         inUse = u == l.LUTEMP[i] && isTrue(l.LTEMPUSED[i]);
     }
     return toLogical(inUse);
+}
+
+Logical lfluinputfile(std::int32_t unit) {
+    if (isTrue(lfluconsole(unit))) return kFalse;
+    return toLogical(unit == LuSys.LUINPUT || outerLevel(unit));
 }
 
 Logical luclosefree(std::int32_t defaultUnit, std::int32_t unit) {
@@ -136,6 +159,10 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
                      std::int32_t n, std::int32_t prefixKind) {
     matchstring(position - 1);
     if (Match.NFILE == 0) return kFalse;
+    if (isTrue(lfluinputfile(n))) {
+        luinusemessage(n);
+        return kFalse;
+    }
     FileName asTyped = Match.AFILE;
     if (n == o && unitio::isOpen(n) && isTrue(lflusamename(unitio::nameOf(n), asTyped.view()))) {
         return kTrue;
@@ -151,6 +178,10 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
             luinusemessage(n);
             return kFalse;
         }
+        // The unit's own file, released below to make room: when the new file cannot be opened it
+        // is opened again after its last line, so the stream goes on where it was.
+        std::string previous =
+            n == o && !isTrue(lfluconsole(n)) ? unitio::nameOf(n) : std::string();
         bool newFile = false;
         if (!special) {
             if (!unitio::exists(Match.AFILE.view())) {
@@ -178,6 +209,7 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
             return kFalse;
         }
         if (openText(n) != unitio::kOk) {
+            reopenAtEnd(n, previous);
             nameMessage("+++ERROR IN OPENING FILE ", kClosingNameWidth, "+++");
             return kFalse;
         }
@@ -192,6 +224,12 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
     }
 
     if (*openOn == n) return luclosefree(d, o);
+    // A command file being read is refused as its unit is: binding the stream to that unit, as
+    // the other message asks, would write over the lines still to be read.
+    if (isTrue(lfluinputfile(*openOn))) {
+        luinusemessage(*openOn);
+        return kFalse;
+    }
     if (!special) {
         std::vector<std::string> lines =
             lunamemessage("+++FILE ", Match.AFILE.view(), kAttachNameWidth, "");
@@ -231,16 +269,6 @@ Logical lflusamename(std::string_view a, std::string_view b) {
 }
 
 Logical luappend(std::int32_t unit) {
-    std::vector<Line> lines;
-    if (unitio::rewind(unit) != unitio::kOk) return kFalse;
-    Line line;
-    std::int32_t status = unitio::kOk;
-    while ((status = unitio::readLine(unit, line.span())) == unitio::kOk) lines.push_back(line);
-    if (status != unitio::kEndOfFile || unitio::rewind(unit) != unitio::kOk) return kFalse;
-    for (const Line& old : lines) {
-        if (unitio::writeLine(unit, old.view()) != unitio::kOk) return kFalse;
-    }
-    // An empty file is left as it is and positioned at its end.
     return toLogical(unitio::seekEnd(unit) == unitio::kOk);
 }
 

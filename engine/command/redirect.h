@@ -26,11 +26,16 @@ void luchooseunit(Logical& unitGiven, std::int32_t defaultUnit, std::int32_t& ol
                   std::int32_t& pendingUnit, std::int32_t& field);
 void luconsoleunit(std::string_view name, Logical& unitGiven, std::int32_t& pendingUnit);
 
-// The unit carries a stream other than the asking one (console units never count).
+// The unit carries a stream other than the asking one (console units never count). The units of
+// the outer nesting levels count as the input's: their files are read on when the inner one ends.
 Logical lfluinuse(std::int32_t defaultUnit, std::int32_t unit);
 // The same test with console units counted: binding a file to such a unit would take a stream
 // off the console.
 Logical lflucarriesstream(std::int32_t defaultUnit, std::int32_t unit);
+// A command file is read on the unit: the current input or an outer nesting level (the console
+// never counts). Such a unit takes no other stream, since what the stream wrote would replace the
+// lines still to be read.
+Logical lfluinputfile(std::int32_t unit);
 // "+++CANNOT CLOSE UNIT nnn WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++" (ERROR stream).
 void luinusemessage(std::int32_t unit);
 
@@ -41,7 +46,8 @@ Logical luclosefree(std::int32_t defaultUnit, std::int32_t unit);
 // Opens the file named by word position - 1 of the command on newUnit for a stream, releasing
 // oldUnit; asks before replacing an existing file unless OVERWRITEFILES is on. prefixKind: 1 the
 // INPUT prefix, 2 the OUTPUT prefix. A unit that carries another stream, the console's included,
-// is refused; a console name puts the console back on newUnit.
+// is refused, and so is a command file being read, named by its unit or by its name; a console
+// name puts the console back on newUnit.
 Logical luswitchopen(Logical append, std::int32_t position, std::int32_t defaultUnit,
                      std::int32_t oldUnit, std::int32_t newUnit, std::int32_t prefixKind);
 
@@ -51,8 +57,8 @@ Logical lfluspecialname();
 // The shorter of the two names (trailing blanks removed) equals the end of the longer one.
 Logical lflusamename(std::string_view a, std::string_view b);
 
-// Rewrites the file open on the unit with every old line exactly 80 characters wide and leaves
-// the unit after its last line, so what the stream writes next is appended.
+// Leaves the unit after the last line of its file, every byte of which stays as it was, so what
+// the stream writes next is appended.
 Logical luappend(std::int32_t unit);
 
 // OVERWRITEFILES: replace existing files without asking.

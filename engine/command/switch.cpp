@@ -1,6 +1,7 @@
 #include "engine/command/switch.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bridge/stubs.h"
@@ -328,10 +329,14 @@ void redirect(std::int32_t command) {
         luconsoleunit(Match.AFILE.view(), state.unitGiven, state.pendingUnit);
         luchooseunit(state.unitGiven, stream.defaultUnit, state.oldUnit, state.pendingUnit,
                      *stream.unit);
+        // The stream stays on its unit until the new file is open: what the attempt writes (the
+        // delete question, a refusal on the ERROR stream itself) goes where the stream goes now,
+        // never to the unit being asked for, which may be a command file being read.
+        std::int32_t target = std::exchange(*stream.unit, saved);
         std::int32_t opener = userUnit ? state.pendingUnit : saved;
-        if (!isTrue(luswitchopen(kFalse, state.unitPosition, stream.defaultUnit, opener,
-                                 *stream.unit, kPrefixOutput))) {
-            *stream.unit = saved;
+        if (isTrue(luswitchopen(kFalse, state.unitPosition, stream.defaultUnit, opener, target,
+                                kPrefixOutput))) {
+            *stream.unit = target;
         }
         return;
     }
@@ -375,6 +380,11 @@ void logCommand(std::int32_t switchWord) {
         } else {
             LuSys.LULOG = old;
         }
+        return;
+    }
+    // "log.txt" replaces what the unit holds: never a file being read, nor another stream's.
+    if (isTrue(lflucarriesstream(LuSys.LUDEFLOG, LuSys.LULOG))) {
+        luinusemessage(LuSys.LULOG);
         return;
     }
     std::int32_t error = 0;

@@ -143,8 +143,9 @@ std::int32_t open(std::int32_t unit, std::string_view name, Status status, Form 
         if (status == Status::New && present) return kExists;
         if (status == Status::Old && !present) return kNotFound;
         connection.file = std::fopen(trimmed.c_str(), present ? "r+b" : "w+b");
-        if (connection.file == nullptr && present) {
-            // A file that may only be read still serves as input.
+        if (connection.file == nullptr && status == Status::Old) {
+            // A file that may only be read still serves as input; a file opened to be written
+            // must take what is written to it.
             connection.file = std::fopen(trimmed.c_str(), "rb");
         }
         if (connection.file == nullptr) return kCannotOpen;
@@ -284,10 +285,17 @@ std::int32_t rewind(std::int32_t unit) {
 std::int32_t seekEnd(std::int32_t unit) {
     Connection* connection = find(unit);
     if (connection == nullptr) return kNotConnected;
-    if (connection->file != nullptr && std::fseek(connection->file, 0, SEEK_END) != 0) {
-        return kIoFailure;
-    }
-    return kOk;
+    std::FILE* file = connection->file;
+    if (file == nullptr) return kOk;
+    if (std::fseek(file, 0, SEEK_END) != 0) return kIoFailure;
+    long size = std::ftell(file);
+    if (size < 0) return kIoFailure;
+    if (size == 0 || connection->form != Form::Formatted) return kOk;
+    if (std::fseek(file, -1, SEEK_END) != 0) return kIoFailure;
+    int last = std::fgetc(file);
+    if (std::fseek(file, 0, SEEK_END) != 0) return kIoFailure;
+    if (last == '\n') return kOk;
+    return std::fputc('\n', file) == EOF || std::fflush(file) != 0 ? kIoFailure : kOk;
 }
 
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload) {

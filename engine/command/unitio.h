@@ -16,6 +16,8 @@
 //
 // Other names are plain files on disk: a path that names a directory, a device or a pipe is
 // refused (kIsDirectory, kNotAFile), since reading it might never end a record or never return.
+// Status OLD opens a file for reading: one that may only be read is bound read-only. NEW and
+// UNKNOWN open a file to be written, and one that cannot be written is refused (kCannotOpen).
 //
 // A file (or a virtual name) can be open on one unit only; opening it on a second unit fails with
 // kAlreadyConnected, so a caller can try the next placeholder name. Opening a unit that is
@@ -87,7 +89,8 @@ std::int32_t writeError(std::int32_t unit);
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload);
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload);
 
-// Positions a text unit after its last record, so that what is written next is appended.
+// Positions a text unit after its last record, so that what is written next is appended. A last
+// record without its line end gets one, so the next record starts a line of its own.
 std::int32_t seekEnd(std::int32_t unit);
 
 // Closes every unit, keeping the files (the engine's state reset for tests).

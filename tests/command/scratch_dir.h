@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,5 +46,16 @@ class ScratchDir {
     std::filesystem::path path_;
     std::filesystem::path previous_;
 };
+
+// A plain file that nobody, the superuser included, may write or delete (a read-only kernel
+// setting); empty when the system has none.
+inline std::string unwritableFile() {
+    const std::string name = "/proc/sys/kernel/ostype";
+    if (!std::filesystem::is_regular_file(name)) return {};
+    std::FILE* probe = std::fopen(name.c_str(), "r+");
+    if (probe == nullptr) return name;
+    std::fclose(probe);
+    return {};
+}
 
 }  // namespace zyfon::test

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -143,14 +144,48 @@ TEST_F(SwitchTest, ACommandFileIsNeverReadOnAUnitThatCarriesOutput) {
     EXPECT_EQ(tmgettime(), 5.0);
 }
 
+TEST_F(SwitchTest, NoStreamWritesIntoACommandFileBeingRead) {
+    // Every stream that could be bound to the command file, by its unit or by its name: what it
+    // wrote would replace the lines still to be read. Each is refused as a unit in use, and no
+    // message asks for the unit that would do it.
+    const std::string inUse =
+        "+++CANNOT CLOSE UNIT   1 WHICH IS IN USE. PLEASE SPECIFY ALTERNATIVE+++";
+    for (const std::string command :
+         {"outp cmd.dat 1", "outp cmd.dat", "mess cmd.dat 1", "mess cmd.dat", "erro cmd.dat",
+          "log on cmd.dat 1", "log on cmd.dat", "outp echo on cmd.dat 1", "outp echo app cmd.dat",
+          "inpu echo on cmd.dat 1", "inpu echo on cmd.dat", "mess echo on cmd.dat 1"}) {
+        const std::string commands = "switch\n" + command + "\nreturn\ntime 5\ntime 6\ntime 7\n";
+        ScratchDir::write("cmd.dat", commands);
+        batch::RunResult r = file("cmd.dat");
+        EXPECT_EQ(ScratchDir::read("cmd.dat"), commands) << command;
+        EXPECT_EQ(tmgettime(), 7.0) << command << r.text;
+        EXPECT_THAT(errors(r), ElementsAre(inUse)) << command;
+        EXPECT_THAT(r.text, Not(HasSubstr("PLEASE ENTER UNIT AS"))) << command;
+        EXPECT_TRUE(isTrue(lfluconsole(LuSys.LUOUTPUT))) << command;
+        EXPECT_FALSE(isTrue(LuSys.LLOGON)) << command;
+        EXPECT_FALSE(isTrue(LuSys.LECHOOUT) || isTrue(LuSys.LECHOMESS)) << command;
+    }
+    // The outer file of a nesting is read on when the inner one ends: it is in use too, and so is
+    // the log's unit when the outer file holds it.
+    const std::string outer = "switch\ncall inner.dat\nreturn\ntime 8\n";
+    ScratchDir::write("outer.dat", outer);
+    ScratchDir::write("inner.dat",
+                      "switch\noutp outer.dat\noutp other.txt 1\nlog on\nreturn\ntime 5\n");
+    inSwitch({"log on trace.log 1", "log off"});
+    batch::RunResult r = file("outer.dat");
+    EXPECT_EQ(ScratchDir::read("outer.dat"), outer);
+    EXPECT_EQ(tmgettime(), 8.0) << r.text;
+    EXPECT_THAT(errors(r), ElementsAre(inUse, inUse, inUse)) << r.text;
+    EXPECT_FALSE(ScratchDir::exists("other.txt"));
+    EXPECT_FALSE(isTrue(LuSys.LLOGON));
+}
+
 TEST_F(SwitchTest, EchoForms) {
     ScratchDir::write("old.txt", "first\nsecond\n");
     ScratchDir::write("JXTEMP.DAT", "a user's file\n");
     inSwitch({"outp echo app old.txt", "return", "time 2", "switch", "outp echo off"});
     EXPECT_FALSE(isTrue(LuSys.LECHOOUT));
-    EXPECT_EQ(ScratchDir::read("old.txt"), "first" + std::string(75, ' ') + "\nsecond" +
-                                               std::string(74, ' ') +
-                                               "\nCURRENT TIME IS   0.20000D+01  UNITS\n");
+    EXPECT_EQ(ScratchDir::read("old.txt"), "first\nsecond\nCURRENT TIME IS   0.20000D+01  UNITS\n");
     EXPECT_EQ(ScratchDir::read("JXTEMP.DAT"), "a user's file\n");
     EXPECT_FALSE(unitio::isOpen(14));
 
@@ -163,6 +198,67 @@ TEST_F(SwitchTest, EchoForms) {
     // A file name that starts like an echo word is taken as the echo form.
     batch::RunResult r = inSwitch({"outp HELP.TXT", "inpu input.dat", "call save.dat", "outp e"});
     EXPECT_THAT(errors(r), ElementsAre(kMissing, kMissing, kMissing, kMissing));
+}
+
+TEST_F(SwitchTest, AppendingKeepsEveryByteOfTheFile) {
+    // Old lines stay exactly as they were, whatever their length, blanks and line ends; a last
+    // line without its line end is ended, so the appended line starts a line of its own.
+    const std::string appended = "CURRENT TIME IS   0.20000D+01  UNITS\n";
+    struct Case {
+        std::string old;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {std::string(126, 'w') + "\nshort\n", std::string(126, 'w') + "\nshort\n" + appended},
+        {"trailing blanks   \n\n  \n", "trailing blanks   \n\n  \n" + appended},
+        {"crlf\r\nlines\r\n", "crlf\r\nlines\r\n" + appended},
+        {"no line end", "no line end\n" + appended},
+        {"", appended},
+    };
+    for (const Case& c : cases) {
+        ScratchDir::write("old.txt", c.old);
+        inSwitch({"outp echo app old.txt", "return", "time 2", "switch", "outp echo off"});
+        EXPECT_EQ(ScratchDir::read("old.txt"), c.expected) << c.old;
+    }
+}
+
+TEST_F(SwitchTest, AStreamStaysWhereItWasWhenItsFileCannotBeOpened) {
+    // A file that can be neither deleted nor written takes no stream: the open error is reported
+    // and the stream goes on where it was, on the console or on its own file.
+    const std::string name = test::unwritableFile();
+    if (name.empty()) GTEST_SKIP() << "no file that nobody may write";
+    // The name is quoted in a field of 45 characters.
+    std::string quoted = name;
+    quoted.resize(45, ' ');
+    const std::string openError = "+++ERROR IN OPENING FILE " + quoted + "+++";
+    batch::RunResult r =
+        inSwitch({"over on", "outp " + name, "log on " + name, "outp echo on " + name, "over off",
+                  "mess " + name, "yes", "erro " + name, "yes"});
+    EXPECT_THAT(errors(r), ElementsAre(openError, openError, openError, openError, openError));
+    // The delete question is asked where the messages go now.
+    const std::vector<std::string> console = shown(r);
+    EXPECT_EQ(std::count(console.begin(), console.end(),
+                         "FILE ALREADY EXISTS; DELETE ? PLEASE ANSWER YES OR NO"),
+              2);
+    for (std::int32_t unit : {LuSys.LUOUTPUT, LuSys.LUMESS, LuSys.LUERROR}) {
+        EXPECT_EQ(unit, 46);
+    }
+    EXPECT_TRUE(isTrue(lfluconsole(46)));
+    EXPECT_FALSE(isTrue(LuSys.LLOGON));
+    EXPECT_FALSE(isTrue(LuSys.LECHOOUT));
+    r = lines({"time 1"});
+    EXPECT_THAT(shown(r), Contains("CURRENT TIME IS   0.10000D+01  UNITS"));
+
+    // From their own files, the streams keep them and add to them; both open errors are written
+    // to the ERROR stream's file, the second after the ERROR stream's own failed open.
+    inSwitch({"outp results.txt", "erro errors.txt", "return", "time 2", "switch", "over on",
+              "outp " + name, "erro " + name, "return", "time 3", "switch", "over off"});
+    EXPECT_EQ(LuSys.LUOUTPUT, 4);
+    EXPECT_EQ(LuSys.LUERROR, 3);
+    EXPECT_EQ(ScratchDir::read("results.txt"),
+              "CURRENT TIME IS   0.20000D+01  UNITS\nCURRENT TIME IS   0.30000D+01  UNITS\n");
+    EXPECT_EQ(ScratchDir::read("errors.txt"), openError + "\n" + openError + "\n");
+    inSwitch({"outp con", "erro con"});
 }
 
 TEST_F(SwitchTest, LogFile) {

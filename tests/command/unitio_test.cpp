@@ -176,6 +176,30 @@ TEST_F(UnitIoTest, OnlyPlainFilesAreBound) {
     }
 }
 
+TEST_F(UnitIoTest, AFileThatCannotBeWrittenServesInputOnly) {
+    const std::string name = test::unwritableFile();
+    if (name.empty()) GTEST_SKIP() << "no file that nobody may write";
+    for (Status status : {Status::Unknown, Status::New}) {
+        EXPECT_NE(open(20, name, status, Form::Formatted), kOk);
+        EXPECT_NE(open(20, name, status, Form::Unformatted), kOk);
+        EXPECT_FALSE(isOpen(20));
+    }
+    ASSERT_EQ(open(20, name, Status::Old, Form::Formatted), kOk);
+    line(20);
+    EXPECT_EQ(last_, kOk);
+}
+
+TEST_F(UnitIoTest, SeekEndAppendsAfterEveryByte) {
+    ScratchDir::write("a.txt", std::string(126, 'x') + "\r\nlast");
+    ASSERT_EQ(open(1, "a.txt", Status::Unknown, Form::Formatted), kOk);
+    EXPECT_EQ(seekEnd(1), kOk);
+    EXPECT_EQ(writeLine(1, "new"), kOk);
+    EXPECT_EQ(ScratchDir::read("a.txt"), std::string(126, 'x') + "\r\nlast\nnew\n");
+    EXPECT_EQ(seekEnd(1), kOk);
+    EXPECT_EQ(writeLine(1, "more"), kOk);
+    EXPECT_EQ(ScratchDir::read("a.txt"), std::string(126, 'x') + "\r\nlast\nnew\nmore\n");
+}
+
 TEST_F(UnitIoTest, ANameHoldingANulIsNoName) {
     // The system would read "log.txt" and open the file a second time, past the unit table.
     ASSERT_EQ(open(17, "log.txt", Status::Unknown, Form::Formatted), kOk);
