@@ -7,11 +7,14 @@
 // the engine's drawing calls to FILE, one per line.
 //
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
-// an impossible engine state), whose text is the last line printed; 2 for a bad command line.
+// an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
+// FILE that is not a readable plain file (named on standard error; nothing runs).
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +28,18 @@ constexpr std::string_view kDrawLogOption = "--draw-log=";
 int usage() {
     std::cerr << "usage: zyfon-batch [--draw-log=FILE] [--] [FILE...]\n";
     return 2;
+}
+
+// Why the command file cannot be read, or nothing when it can. The engine would report such a
+// file and stay in the SWITCH menu, which would then take the following lines as its commands.
+std::optional<std::string> unreadable(const std::string& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (error) return error.message();
+    if (std::filesystem::is_directory(status)) return "is a directory";
+    if (!std::filesystem::is_regular_file(status)) return "is not a plain file";
+    if (!std::ifstream(file)) return std::strerror(errno);
+    return std::nullopt;
 }
 
 // The run cannot go on once the engine asks for input that the console has no way to give.
@@ -49,6 +64,13 @@ int main(int argc, char** argv) {
             return usage();
         } else {
             files.emplace_back(argument);
+        }
+    }
+
+    for (const std::string& file : files) {
+        if (const std::optional<std::string> reason = unreadable(file)) {
+            std::cerr << "zyfon-batch: cannot read " << file << ": " << *reason << '\n';
+            return 2;
         }
     }
 

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "batch_process.h"
@@ -103,6 +106,26 @@ TEST_F(DriverTest, DrawingCallsGoToTheDrawLog) {
     EXPECT_THAT(read("draw.txt"),
                 HasSubstr("SETGUICANVASFLAG 0\nSETGUIWINDOW -200 -200 200 200\n"
                           "SETGUIWINDOW -200 -200 200 200\nSETGUICANVASFLAG -1\n"));
+}
+
+TEST_F(DriverTest, AFileThatCannotBeReadEndsWithTwoBeforeAnythingRuns) {
+    // Given to the engine, such a file would leave it in the SWITCH menu, which would then take
+    // the lines of standard input as its commands and end the run with 0.
+    write("good.dat", "time 5\n");
+    std::filesystem::create_directory(dir() / "folder");
+    ASSERT_EQ(mkfifo((dir() / "pipe").c_str(), 0600), 0);
+    struct Case {
+        std::string name;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"missing.dat", "No such file or directory"},
+                          Case{"folder", "is a directory"}, Case{"pipe", "is not a plain file"}}) {
+        const BatchRun r = run("good.dat " + c.name + " --draw-log=draw.txt", "time 6\n");
+        EXPECT_EQ(r.exitCode, 2) << c.name;
+        EXPECT_EQ(r.err, "zyfon-batch: cannot read " + c.name + ": " + c.reason + "\n");
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_FALSE(std::filesystem::exists(dir() / "draw.txt")) << c.name;
+    }
 }
 
 TEST_F(DriverTest, BadCommandLineEndsWithTwo) {
