@@ -1,5 +1,6 @@
 #include "engine/command/match.h"
 
+#include <cmath>
 #include <limits>
 
 #include "engine/bridge/stubs.h"
@@ -300,7 +301,14 @@ double matchdouble(std::int32_t n) {
 }
 
 float matchreal(std::int32_t n) {
-    return static_cast<float>(matchdouble(n));
+    const double value = matchdouble(n);
+    // A value beyond single precision would be stored as infinity: it is refused as a word that
+    // does not convert, as "inf" is.
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Match.LERROR = kTrue;
+        return 0.0f;
+    }
+    return static_cast<float>(value);
 }
 
 void matchstring(std::int32_t n) {

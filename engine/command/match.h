@@ -79,6 +79,7 @@ std::string_view matchfield();
 // tested once; an absent word gives 0 with LMISSING and LERROR set, a word that does not convert
 // gives 0 with LERROR set.
 std::int32_t matchint(std::int32_t n);
+// A real word whose magnitude exceeds single precision does not convert (0, LERROR set).
 float matchreal(std::int32_t n);
 double matchdouble(std::int32_t n);
 

@@ -327,6 +327,7 @@ void bncutclear() {
     PolygonCutList& cut = qvbn().cut;
     cut.count = 0;
     for (int j = 1; j <= kMaxCutPoints; ++j) cut.visited[j] = kFalse;
+    cut.entries.clear();
 }
 
 int bncutcount() {
@@ -353,7 +354,9 @@ int wrapIndex(int j, int n) {
     return ((j - 1) % n + n) % n + 1;
 }
 
-enum class PieceEnd { Closed, Open, Failed };
+// Failed ends the search (a list overflow or a repeated point); Abandoned leaves a walk that ran
+// into sides of A outside the run it started from.
+enum class PieceEnd { Closed, Open, Failed, Abandoned };
 
 // Traces one piece of the intersection of polygons p (A) and q (B) from the cut list's first
 // point: along A from side `side`, switching to B at each crossing and back to A at the next.
@@ -373,6 +376,7 @@ class PieceWalk {
 
     PieceEnd trace(int side, const Complex& current) {
         current_ = current;
+        if (!startedAtNode_) entries_.push_back(cut_.points[1]);
         int aSide = side;
         for (;;) {
             int bSide = 0;
@@ -390,7 +394,7 @@ class PieceWalk {
         const double closing = (startedAtNode_ ? 10.0 : 1.0) * nodeFraction();
         for (;; j = wrapIndex(j + 1, nA_)) {
             if (piece_ > 1 && !isTrue(lfbnsiderange(j, nA_, first_, last_))) {
-                return PieceEnd::Failed;
+                return PieceEnd::Abandoned;
             }
             const Complex N = cyclicNode(j + 1, p_);
             if (N == current_ || (!startedAtNode_ && std::abs(N - start) < t_)) continue;
@@ -424,6 +428,7 @@ class PieceWalk {
                                      p_))) {
                 if (std::abs(Y - start) < nodeFraction()) return PieceEnd::Closed;
                 if (!append(Y)) return PieceEnd::Failed;
+                entries_.push_back(Y);
                 aSide = r;
                 return PieceEnd::Open;
             }
@@ -433,6 +438,11 @@ class PieceWalk {
         return PieceEnd::Open;
     }
 
+  public:
+    // The crossings where A enters B that the piece holds (its start when that is one).
+    const std::vector<Complex>& entries() const { return entries_; }
+
+  private:
     // Appends a point and makes it the current one; false when the list would overflow (then
     // reported) or the point repeats the one before it.
     bool append(const Complex& point) {
@@ -457,6 +467,7 @@ class PieceWalk {
     double t_;
     PolygonCutList& cut_;
     Complex current_;
+    std::vector<Complex> entries_;
 };
 
 bool allVisited(int n) {
@@ -465,6 +476,57 @@ bool allVisited(int n) {
         if (!isTrue(cut.visited[j])) return false;
     }
     return true;
+}
+
+// A crossing where a side of A (polygon p) enters B (polygon q) that no traced piece holds: X and
+// the side of A. Where B is not convex, one side of A can enter B more than once, and a piece
+// may hold no node of A at all; the node marks of the walk then do not show that it is missing.
+bool unusedEntry(int p, int q, Complex& X, int& side) {
+    const PolygonCutList& cut = qvbn().cut;
+    const int nA = bnnsides(p);
+    const int nB = bnnsides(q);
+    for (int j = 1; j <= nA; ++j) {
+        const Complex a1 = bnnode(j, p);
+        const Complex a2 = cyclicNode(j + 1, p);
+        for (int r = 1; r <= nB; ++r) {
+            const Complex b1 = bnnode(r, q);
+            const Complex b2 = cyclicNode(r + 1, q);
+            if (!isTrue(lfbnsegcross(a1, a2, b1, b2, X))) continue;
+            if (zlocal(a2, b1, b2).imag() <= 0.0) continue;  // leaves B (B lies on the left)
+            const bool used =
+                std::any_of(cut.entries.begin(), cut.entries.end(),
+                            [&X](const Complex& e) { return std::abs(e - X) < nodeFraction(); });
+            if (used) continue;
+            side = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The walk's piece: found when it closed, its entries then counted as used.
+void finishPiece(const PieceWalk& walk, PieceEnd end, Logical& found) {
+    found = toLogical(end == PieceEnd::Closed);
+    if (!isTrue(found)) return;
+    std::vector<Complex>& entries = qvbn().cut.entries;
+    entries.insert(entries.end(), walk.entries().begin(), walk.entries().end());
+}
+
+// Once every node of A is visited: the next piece from an entry no piece holds yet. The entry
+// counts as used whatever the walk finds, so the search ends.
+void traceFromUnusedEntry(int piece, int p, int q, Logical& found, Logical& done) {
+    Complex X;
+    int side = 0;
+    if (!unusedEntry(p, q, X, side)) return;
+    PolygonCutList& cut = qvbn().cut;
+    cut.entries.push_back(X);
+    cut.count = 1;
+    cut.points[1] = X;
+    PieceWalk walk(piece, p, q, 1, bnnsides(p), false);
+    const PieceEnd end = walk.trace(side, X);
+    if (end == PieceEnd::Failed) return;
+    finishPiece(walk, end, found);
+    done = toLogical(!unusedEntry(p, q, X, side));
 }
 
 }  // namespace
@@ -482,7 +544,10 @@ void bnintersect(int& piece, int p, int q, Logical& found, Logical& done) {
     const int nA = bnnsides(p);
     int m = 1;
     while (m <= nA && isTrue(cut.visited[m])) ++m;
-    if (m > nA) return;
+    if (m > nA) {
+        traceFromUnusedEntry(piece, p, q, found, done);
+        return;
+    }
     int last = nA;
     for (int j = m + 1; j <= nA; ++j) {
         if (isTrue(cut.visited[j])) {
@@ -532,6 +597,10 @@ void bnintersect(int& piece, int p, int q, Logical& found, Logical& done) {
                 // on with the next call (otherwise further pieces would be lost).
                 done = kFalse;
                 return;
+            } else {
+                piece = 1;
+                traceFromUnusedEntry(piece, p, q, found, done);
+                return;
             }
             piece = 1;
             return;
@@ -540,8 +609,12 @@ void bnintersect(int& piece, int p, int q, Logical& found, Logical& done) {
     PieceWalk walk(piece, p, q, m, last, startedAtNode);
     const PieceEnd end = walk.trace(side, current);
     if (end == PieceEnd::Failed) return;
-    found = toLogical(end == PieceEnd::Closed);
-    done = toLogical(allVisited(nA));
+    finishPiece(walk, end, found);
+    // A walk abandoned in another run, or a piece found, leaves the rest to later calls: nodes
+    // not yet visited, or entries no piece holds.
+    Complex X;
+    int entrySide = 0;
+    done = toLogical(allVisited(nA) && !unusedEntry(p, q, X, entrySide));
 }
 
 void bncutfail() {

@@ -24,6 +24,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/command/types.h"
 
@@ -70,6 +71,9 @@ struct PolygonCutList {
     OneBased<Complex, kMaxCutPoints> points;  // the piece's points in order; written by bnintersect
     int count = 0;                            // points in use
     OneBased<Logical, kMaxCutPoints> visited;  // per node of the first polygon: the walk passed it
+    // Crossings where the first polygon enters the second that a traced piece holds (or that a
+    // search from a crossing already started from); written by bnintersect.
+    std::vector<Complex> entries;
 };
 
 // Side lists: sides of several polygons as separate elements, grouped in numbered lists.

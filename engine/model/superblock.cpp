@@ -22,6 +22,23 @@ namespace {
 
 constexpr int kProgressRow = 10;
 
+// What the last build left besides the coefficients (not part of the stored record).
+struct BuildState {
+    // The build stopped at a box whose near list overflowed: its lists and series are incomplete,
+    // so superblocks stay off until a build completes.
+    bool failed = false;
+    // Per layer, the largest distance from the window centre of an element the outside series
+    // holds: the series converges only beyond it.
+    std::array<double, kMaxLayers + 1> outsideReach{};
+};
+BuildState lastBuild;
+
+// Notes an element that the outside series of the layer holds, at distance from the window centre.
+void holdOutside(int layer, double distance) {
+    double& reach = lastBuild.outsideReach[static_cast<std::size_t>(layer)];
+    reach = std::max(reach, distance);
+}
+
 bool insideWindow(int box) {
     return box >= 1 && box <= QvSb.boxes;
 }
@@ -32,6 +49,10 @@ bool validBox(int box) {
 
 ComplexF centreOf(int box) {
     return QvSb.centre[static_cast<std::size_t>(box)];
+}
+
+double distanceFromCentre(int box, ComplexF z) {
+    return std::abs(Complex(z) - Complex(centreOf(box)));
 }
 
 const std::array<Complex, kMaxBoxTerms>& coefficientsOf(int box, int layer) {
@@ -74,11 +95,18 @@ bool buildBox(int box, int layer, std::span<Complex> work) {
     descriptor.centre = centreOf(box);
     descriptor.radius = QvSb.radius;
     descriptor.outsideRadius = QvSb.outsideRadius;
-    descriptor.farPoint = [box](ComplexF z, float factor, float size) {
-        return isTrue(lfsbfarpoint(box, z, factor, size));
+    // A far element goes into the series; the outside series notes how far out it reaches.
+    descriptor.farPoint = [box, layer](ComplexF z, float factor, float size) {
+        const bool far = isTrue(lfsbfarpoint(box, z, factor, size));
+        if (far && !insideWindow(box)) holdOutside(layer, distanceFromCentre(box, z));
+        return far;
     };
-    descriptor.farLine = [box](ComplexF z1, ComplexF z2, float factor, float size) {
-        return isTrue(lfsbfarline(box, z1, z2, factor, size));
+    descriptor.farLine = [box, layer](ComplexF z1, ComplexF z2, float factor, float size) {
+        const bool far = isTrue(lfsbfarline(box, z1, z2, factor, size));
+        if (far && !insideWindow(box)) {
+            holdOutside(layer, std::max(distanceFromCentre(box, z1), distanceFromCentre(box, z2)));
+        }
+        return far;
     };
     bool ok = true;
     forEachFamily(orders::kBoxBuild, [&](const FamilyEntry& family) {
@@ -115,6 +143,16 @@ int sbfindbox(ComplexF z) {
     const float t = QvSb.h + QvSb.tolerance;
     return sbboxindex(firstCentreWithin(QvSb.columnCentre, QvSb.nx, z.real(), t),
                       firstCentreWithin(QvSb.rowCentre, QvSb.ny, z.imag(), t));
+}
+
+Logical lfsbseriesholds(int box, int layer, ComplexF z) {
+    if (insideWindow(box) || !validSeries(box, layer)) return kTrue;
+    return toLogical(distanceFromCentre(box, z) >
+                     lastBuild.outsideReach[static_cast<std::size_t>(layer)]);
+}
+
+Logical lfsbbuildfailed() {
+    return toLogical(lastBuild.failed);
 }
 
 int sbboxindex(int column, int row) {
@@ -320,7 +358,7 @@ void sblayout(int& status) {
                       "ARE " + format::e13(QvSb.x2) + format::e13(QvSb.y2)});
     QvSb.outsideRadius = std::abs(ComplexF(QvSb.x2 - QvSb.x1, QvSb.y2 - QvSb.y1)) / 2.0f;
     status = 0;
-    QvSb.on = kTrue;
+    if (!lastBuild.failed) QvSb.on = kTrue;
 }
 
 void sbboxing() {
@@ -332,6 +370,7 @@ void sbboxing() {
     std::array<Complex, kMaxBoxTerms> work{};
     const int boxes = std::min(QvSb.boxes + 1, kMaxBoxSlots);
     Logical abort = kFalse;
+    lastBuild.outsideReach.fill(0.0);
     for (int layer = 1; layer <= layers; ++layer) {
         luwrite(kMessages, {"  LAYER " + format::integer(layer, 4) + " FOR " +
                             format::integer(QvSb.boxes + 1, 4) + " BOXES"});
@@ -339,11 +378,17 @@ void sbboxing() {
             luprogressstep(kProgressRow);
             if (!buildBox(box, layer, work)) {
                 luprogressinit(abort);
+                // The lists and series are incomplete: evaluating with them would leave out
+                // elements.
+                lastBuild.failed = true;
+                QvSb.on = kFalse;
+                luwrite(kErrors, {"+++SUPERBLOCKS SWITCHED OFF: THE BOXES COULD NOT BE BUILT+++"});
                 return;
             }
         }
         luprogressinit(abort);
     }
+    lastBuild.failed = false;
 }
 
 void sbdraw() {
@@ -372,6 +417,7 @@ void sbdraw() {
 }
 
 void sbreset() {
+    lastBuild = BuildState{};
     QvSb.on = kFalse;
     QvSb.boxes = 0;
     QvSb.tolerance = 1e-5f;

@@ -63,6 +63,13 @@ int sboutside();
 // The box that contains z, else the outside pseudo-box.
 int sbfindbox(ComplexF z);
 int sbboxindex(int column, int row);
+// The box's series stands for its far elements at z: always in a box of the window; in the outside
+// pseudo-box only farther from the window centre than every element its series holds (nearer,
+// the far-field series diverges and the elements must be summed directly).
+Logical lfsbseriesholds(int box, int layer, ComplexF z);
+// The last build stopped at an overflowing near list: superblocks stay off until a build
+// completes (ON and a layout do not switch them on meanwhile).
+Logical lfsbbuildfailed();
 
 Complex sbpotential(int box, int layer, Complex z);
 ComplexF sbpotentialsp(int box, int layer, ComplexF z);
@@ -82,11 +89,12 @@ void sbboxcorners(int box, std::array<ComplexF, 5>& corners);
 Logical lfsbnodeinbox(int box, ComplexF point);
 
 // Lays out the boxes over the box window, growing it upward to whole boxes (status 0,
-// superblocks on), or refuses with a message (status -1, the switch unchanged): no columns, a
-// window without width or height, more than 101 boxes, or more than 10 columns or rows.
+// superblocks on unless the last build failed), or refuses with a message (status -1, the switch
+// unchanged): no columns, a window without width or height, more than 101 boxes, or more than 10
+// columns or rows.
 void sblayout(int& status);
 // Builds the near lists and the series of every box and layer; stops at the first family whose
-// list of a box overflows.
+// list of a box overflows, and then switches superblocks off with a message.
 void sbboxing();
 // With the draw switch on: the box window's left and bottom edges, the right edge of every column
 // and the top edge of every row, and a marker at every box centre.

@@ -17,6 +17,13 @@ namespace {
 bool firstEntry = true;    // the first entry copies the plot window into the box window
 bool switchedOff = false;  // set by OFF, cleared by ON: RETURN lays out the boxes only while clear
 
+constexpr std::int32_t kMinBoxTerms = 2;
+
+// After a failed build neither ON nor a layout switches superblocks on; says so.
+void reportStillOff() {
+    luwrite(kErrors, {"+++SUPERBLOCKS STAY OFF UNTIL SOLVE BUILDS ALL BOXES+++"});
+}
+
 // The words read converted; a missing word (LMISSING) kept its value and counts as converted.
 bool converted() {
     return !isTrue(Match.LERROR) || isTrue(Match.LMISSING);
@@ -67,6 +74,14 @@ MenuStep termsCommand() {
     std::int32_t terms = QvSb.terms;
     matchsetint(terms, 2);
     if (!converted()) return MenuStep::Stay;
+    // The series need their first two terms, the logarithm and the constant.
+    if (terms < kMinBoxTerms) {
+        luwrite(kErrors, {"+++THE NUMBER OF TERMS MUST BE AT LEAST " +
+                              format::integer(kMinBoxTerms, 4) + ";",
+                          "   IT HAS BEEN KEPT AT                   " +
+                              format::integer(QvSb.terms, 4) + " +++"});
+        return MenuStep::Stay;
+    }
     QvSb.terms = terms;
     if (QvSb.terms > kMaxBoxTerms) {
         luwrite(kErrors, {"+++THE NUMBER OF TERMS MUST BE LESS THAN " +
@@ -83,6 +98,8 @@ MenuStep solveCommand() {
     int status = 0;
     sblayout(status);
     sbboxing();
+    // A completed build after a failed one: the layout could not switch superblocks on.
+    if (status == 0 && !isTrue(lfsbbuildfailed())) QvSb.on = kTrue;
     ENDGUICALCULATION();
     return MenuStep::Stay;
 }
@@ -91,7 +108,9 @@ MenuStep returnCommand() {
     if (switchedOff) return MenuStep::Leave;
     int status = 0;
     sblayout(status);
-    return status == -1 ? MenuStep::Stay : MenuStep::Leave;
+    if (status == -1) return MenuStep::Stay;
+    if (isTrue(lfsbbuildfailed())) reportStillOff();
+    return MenuStep::Leave;
 }
 
 const Menu& superblockMenu() {
@@ -122,7 +141,11 @@ const Menu& superblockMenu() {
                      {"ON",
                       [] {
                           switchedOff = false;
-                          QvSb.on = kTrue;
+                          if (isTrue(lfsbbuildfailed())) {
+                              reportStillOff();
+                          } else {
+                              QvSb.on = kTrue;
+                          }
                           return MenuStep::Stay;
                       }},
                      {"OFF",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,37 @@ TEST_F(MatchTest, RealWords) {
         Match.LERROR = kFalse;
         EXPECT_EQ(matchreal(2), static_cast<float>(c.value)) << c.word;
     }
+}
+
+// A real beyond single precision would be stored as infinity: the real reader refuses it as it
+// refuses "inf" and "nan" (0 with LERROR, LMISSING clear); the double reader keeps it.
+TEST_F(MatchTest, RealWordsBeyondSinglePrecisionAreRefusedLikeInfinity) {
+    struct Case {
+        const char* word;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"inf", true},     {"nan", true},      {"-inf", true},   {"1e39", true},
+        {"-1e39", true},   {"1D39", true},     {"3.5e38", true}, {"1e300", true},
+        {"3.4e38", false}, {"-3.4e38", false}, {"1e38", false},  {"1e-30", false},
+    };
+    for (const Case& c : cases) {
+        split(std::string("X ") + c.word);
+        Match.LERROR = kFalse;
+        Match.LMISSING = kTrue;
+        const float value = matchreal(2);
+        EXPECT_EQ(flags(), c.refused ? "E" : "") << c.word;
+        if (c.refused) {
+            EXPECT_EQ(value, 0.0f) << c.word;
+        } else {
+            EXPECT_TRUE(std::isfinite(value)) << c.word;
+            EXPECT_NE(value, 0.0f) << c.word;
+        }
+    }
+    split("X 1e39");
+    Match.LERROR = kFalse;
+    EXPECT_EQ(matchdouble(2), 1e39);
+    EXPECT_EQ(flags(), "");
 }
 
 TEST_F(MatchTest, RightJustifiedConversionField) {

@@ -38,6 +38,9 @@ TEST_F(ReadersTest, DefaultingKeepsTheValueOfAnAbsentWord) {
     const Case cases[] = {
         {"WELL 5", false, false, 5.0f, 9.0f, true, true},
         {"WELL abc 7", false, false, 0.0f, 0.0f, false, true},
+        // A value beyond single precision does not convert either.
+        {"WELL 1e39 7", false, false, 0.0f, 0.0f, false, true},
+        {"WELL 7 -2e39", false, false, 7.0f, 0.0f, false, true},
         {"WELL 4 6", false, false, 4.0f, 6.0f, false, false},
         {"WELL 4 6", true, true, 9.0f, 9.0f, true, true},
         {"WELL 4 6", true, false, 0.0f, 0.0f, false, true},

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -161,7 +165,7 @@ std::vector<Nodes> intersectionPieces(int p, int q) {
     std::vector<Nodes> pieces;
     bncutclear();
     Logical done = kFalse;
-    for (int piece = 1; piece <= 20 && !isTrue(done); ++piece) {
+    for (int piece = 1; piece <= 400 && !isTrue(done); ++piece) {
         Logical found = kFalse;
         int call = piece;
         bnintersect(call, p, q, found, done);
@@ -265,6 +269,110 @@ TEST_F(PolygonRelationsTest, IntersectionPiecesCoverTheClippedArea) {
         double area = 0;
         for (const Nodes& piece : pieces) area += shoelace(piece);
         EXPECT_TRUE(isNear(area, shoelace(clipByConvex(c.a, c.b)), 1e-6, c.what));
+    }
+}
+
+// Area of the overlap of two counter-clockwise simple polygons by Green's theorem, independent of
+// any clipping walk: the boundary of the overlap is the part of each boundary that lies inside
+// the other polygon, so the shoelace terms of those parts add up to its area. Each side is cut at
+// its crossings with the other polygon's sides; a part counts when its midpoint lies inside.
+double overlapArea(const Nodes& a, const Nodes& b) {
+    const auto insideParts = [](const Nodes& path, const Nodes& other) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Complex p = path[i];
+            const Complex q = path[(i + 1) % path.size()];
+            std::vector<double> cuts = {0.0, 1.0};
+            for (std::size_t j = 0; j < other.size(); ++j) {
+                const Complex c = other[j];
+                const Complex d = other[(j + 1) % other.size()];
+                const double det = std::imag(std::conj(q - p) * (d - c));
+                if (det == 0.0) continue;
+                const double s = std::imag(std::conj(c - p) * (d - c)) / det;
+                const double u = std::imag(std::conj(c - p) * (q - p)) / det;
+                if (s > 0.0 && s < 1.0 && u >= 0.0 && u <= 1.0) cuts.push_back(s);
+            }
+            std::sort(cuts.begin(), cuts.end());
+            for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+                const Complex from = p + cuts[k] * (q - p);
+                const Complex to = p + cuts[k + 1] * (q - p);
+                if (winding((from + to) / 2.0, other) == 0) continue;
+                sum += 0.5 * (from.real() * to.imag() - to.real() * from.imag());
+            }
+        }
+        return sum;
+    };
+    return insideParts(a, b) + insideParts(b, a);
+}
+
+// A random polygon around the centre: convex (nodes on an ellipse) or star-shaped with radii
+// between 0.25 and 1 of the size (in general not convex). No two successive nodes are half a turn
+// or more apart, so the polygon winds once counter-clockwise round the centre and is simple.
+Nodes randomPolygon(std::mt19937& random, Complex centre, double size, bool convex) {
+    constexpr double kTurn = 2.0 * std::numbers::pi;
+    std::uniform_int_distribution<int> count(3, 12);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> angles;
+    const auto widestGap = [&angles] {
+        double gap = angles.front() + kTurn - angles.back();
+        for (std::size_t i = 1; i < angles.size(); ++i) {
+            gap = std::max(gap, angles[i] - angles[i - 1]);
+        }
+        return gap;
+    };
+    do {
+        angles.clear();
+        const int n = count(random);
+        for (int i = 0; i < n; ++i) angles.push_back(kTurn * unit(random));
+        std::sort(angles.begin(), angles.end());
+    } while (widestGap() >= 0.9 * std::numbers::pi);
+    const double stretch = 0.5 + unit(random);
+    Nodes nodes;
+    for (const double angle : angles) {
+        const double radius = convex ? size : size * (0.25 + 0.75 * unit(random));
+        nodes.emplace_back(centre +
+                           Complex(radius * stretch * std::cos(angle), radius * std::sin(angle)));
+    }
+    return nodes;
+}
+
+TEST_F(PolygonRelationsTest, RandomPairsArePartitionedIntoPiecesOfTheOverlap) {
+    struct Kind {
+        const char* what;
+        bool aConvex;
+        bool bConvex;
+    };
+    const Kind kinds[] = {{"convex and convex", true, true},
+                          {"star and convex", false, true},
+                          {"convex and star", true, false},
+                          {"star and star", false, false}};
+    std::mt19937 random(20240613);
+    std::uniform_real_distribution<double> offset(-1.5, 1.5);
+    for (const Kind& kind : kinds) {
+        int failures = 0;
+        for (int pair = 0; pair < 1000; ++pair) {
+            bnreset();
+            const Nodes a = randomPolygon(random, {0.0, 0.0}, 1.0, kind.aConvex);
+            const Nodes b =
+                randomPolygon(random, {offset(random), offset(random)}, 1.0, kind.bConvex);
+            const int p = putPolygon(a, "A");
+            const int q = putPolygon(b, "B");
+            const auto pieces = intersectionPieces(p, q);
+            double area = 0.0;
+            bool positive = true;
+            for (const Nodes& piece : pieces) {
+                const double pieceArea = shoelace(piece);
+                area += pieceArea;
+                positive = positive && pieceArea > 0.0;
+            }
+            const double expected = overlapArea(a, b);
+            if (positive && std::abs(area - expected) <= 1e-9 * shoelace(a)) continue;
+            if (++failures <= 3) {
+                ADD_FAILURE() << kind.what << ", pair " << pair << ": " << pieces.size()
+                              << " pieces of area " << area << ", overlap " << expected;
+            }
+        }
+        EXPECT_EQ(failures, 0) << kind.what;
     }
 }
 

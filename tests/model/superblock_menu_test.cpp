@@ -45,6 +45,22 @@ TEST_F(SuperblockMenu, ListingTermsAndDrawing) {
     EXPECT_THAT(r.text, Not(HasSubstr("UPPER RIGHT CORNER"))) << "OFF, RETURN: no layout";
 }
 
+// The series need their logarithm and constant: fewer than two terms are refused and the number
+// in force is kept.
+TEST_F(SuperblockMenu, FewerThanTwoTermsAreRefused) {
+    for (const char* terms : {"term 1", "term 0", "term -5"}) {
+        QvSb.terms = 12;
+        const auto r = run({"superblock", terms, "off", "return"});
+        EXPECT_THAT(r.text, HasSubstr(std::string(terms) +
+                                      "\n+++THE NUMBER OF TERMS MUST BE AT LEAST    2;\n"
+                                      "   IT HAS BEEN KEPT AT                     12 +++\n"));
+        EXPECT_EQ(QvSb.terms, 12) << terms;
+    }
+    const auto r = run({"superblock", "term 2", "off", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_EQ(QvSb.terms, 2);
+}
+
 TEST_F(SuperblockMenu, RefusedLayoutKeepsTheUserInTheMenu) {
     const auto r =
         run({"superblock", "on", "bwin 0 0 10 5", "xbox 0", "return", "xbox 1", "return"});
