@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 
 constexpr std::int32_t kSectionScalars = 9;  // VFAC .. SECSIN and LTRACE
 constexpr std::int32_t kFileNameWidth = 32;
+constexpr int kSizeField = 10;                    // room for 10000 x 10000 values and a blank
 constexpr std::int32_t kSettingsBeforeKinds = 5;  // settings words 1..5 precede the kind flags
 
 // Kind lines and subtraction warnings of codes 1..14.
@@ -88,9 +90,31 @@ void invalidSides(std::int32_t nx, std::int32_t ny, std::int32_t& error) {
 }
 
 void tooLarge(std::string_view first, std::int64_t n, std::int32_t s, std::int32_t& error) {
-    luwrite(kErrors, {first, "SIZE READ = " + format::integer(n, 5) +
-                                 " MAXIMUM SIZE = " + format::integer(product(s, s), 5)});
+    luwrite(kErrors, {first, "SIZE READ = " + format::integer(n, kSizeField) +
+                                 " MAXIMUM SIZE = " + format::integer(product(s, s), kSizeField)});
     error = kGridTooLarge;
+}
+
+// The plot window (head) and the grid window (settings) a read would establish: both must be
+// numbers, or the canvas and the exports would be given no numbers.
+bool finiteWindows(const GridRecord& grid) {
+    return std::isfinite(grid.X1) && std::isfinite(grid.Y1) && std::isfinite(grid.X2) &&
+           std::isfinite(grid.Y2) && std::isfinite(grid.GX1) && std::isfinite(grid.GY1) &&
+           std::isfinite(grid.GX2) && std::isfinite(grid.GY2);
+}
+
+void invalidWindow(std::int32_t& error) {
+    luwrite(kErrors, {"+++GRID WINDOW IN FILE NOT VALID+++"});
+    error = kGridMismatch;
+}
+
+// After the values read: the grid block ends every file that holds one, so anything after them
+// means that NX and NY do not describe the values the file holds.
+void checkEnd(std::int32_t nx, std::int32_t ny, std::int32_t unit, std::int32_t& error) {
+    if (error != 0 || iostreamended(unit, error)) return;
+    luwrite(kErrors, {"+++GRID VALUES IN FILE DO NOT AGREE WITH NX=" + format::integer(nx, 6) +
+                      " NY=" + format::integer(ny, 6) + "+++"});
+    error = kGridMismatch;
 }
 
 // Values the caller's storage can take: S x S, and never more than the array holds.
@@ -123,6 +147,7 @@ void transferLayout(GridRecord& grid, std::int32_t mode, std::int32_t unit, std:
     iotransfer4(grid.X.data(), grid.NX, unit, mode, error);
     iotransfer4(grid.Y.data(), grid.NY, unit, mode, error);
     iotransfer4(grsettingswords(grid).data(), kGridSettingsWords, unit, mode, error);
+    if (reading(mode) && error == 0 && !finiteWindows(grid)) invalidWindow(error);
 }
 
 // The grid block of griogrid and griobody.
@@ -152,6 +177,7 @@ void gridBlock(std::span<float> values, std::int32_t s, std::int32_t mode, std::
         data = read.data();
     }
     iotransfer4(data, static_cast<std::int32_t>(n), unit, mode, error);
+    if (reading(mode)) checkEnd(grid.NX, grid.NY, unit, error);
     if (ownTransfer) ioend(mode, unit, error);
     if (!reading(mode) || error != 0) return;
     target.commit();
@@ -198,6 +224,10 @@ void griosettings(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     if (grid.NX < 0 || grid.NX > kGridMaxSide || grid.NY < 0 || grid.NY > kGridMaxSide ||
         product(grid.NX, grid.NY) > kMaxGridValues) {
         invalidSides(grid.NX, grid.NY, error);
+        return;
+    }
+    if (!finiteWindows(grid)) {
+        invalidWindow(error);
         return;
     }
     target.commit();
@@ -281,6 +311,7 @@ void grdifgrid(std::span<float> values, std::int32_t s, std::int32_t unit, std::
     }
     std::vector<float> read(static_cast<std::size_t>(n));
     iotransfer4(read.data(), static_cast<std::int32_t>(n), unit, mode, error);
+    checkEnd(nxf, nyf, unit, error);
     ioend(mode, unit, error);
     if (error != 0) return;
     for (std::size_t at = 0; at < read.size(); ++at) values[at] -= read[at];

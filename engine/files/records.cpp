@@ -98,6 +98,18 @@ void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     iorecord(mode, unit, mainState.buffer.units, finalBytes, mainState.buffer.recordBytes(), error);
 }
 
+bool iostreamended(std::int32_t unit, std::int32_t& error) {
+    if (error != 0) return false;
+    const auto& units = mainState.buffer.units;
+    const auto rest = units.begin() + static_cast<std::ptrdiff_t>(mainState.buffer.position);
+    if (std::any_of(rest, units.end(), [](std::uint16_t u) { return u != 0; })) return false;
+    std::vector<std::byte> payload;
+    const std::int32_t status = unitio::readRecord(unit, payload);
+    if (status == unitio::kEndOfFile) return true;
+    if (status != unitio::kOk) error = status;
+    return false;
+}
+
 void iorecord(std::int32_t mode, std::int32_t unit, std::span<std::uint16_t> buffer,
               std::int32_t bytes, std::int32_t recordSize, std::int32_t& error) {
     if (error != 0 || bytes == 0) return;

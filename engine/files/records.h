@@ -43,6 +43,10 @@ void iounit16(std::uint16_t& value, std::int32_t unit, std::int32_t mode, std::i
 void iotransferbytes(std::byte* data, std::size_t bytes, std::int32_t unit, std::int32_t mode,
                      std::int32_t& error);
 void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error);
+// Reading: whether the stream holds nothing after the units read so far, that is the rest of the
+// current record is the zero fill of a last record and no record follows. A broken record after
+// them leaves its status in error.
+bool iostreamended(std::int32_t unit, std::int32_t& error);
 // Writes (mode other than 73) or reads (73) one record of recordSize bytes; bytes is the payload
 // in use on a write, the rest of the record is zero.
 void iorecord(std::int32_t mode, std::int32_t unit, std::span<std::uint16_t> buffer,

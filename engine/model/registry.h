@@ -81,8 +81,9 @@ using EquationRowFn = void (*)(int layers, int cp, int& column, ControlPointTabl
                                PartialRows& rows);
 // Store: for each unknown, ++counter and the new strength is solution[counter - 1].
 using EquationStoreFn = void (*)(int layers, std::span<const double> solution, int& counter);
-// Accuracy: prints the family's report; converged := error within the required accuracy.
-using AccuracyFn = void (*)(Logical& converged, double accuracy);
+// Accuracy: prints the family's report; converged := error within the required accuracy. Returns
+// the error measure the report gives (0 when there is nothing to check; NaN when undefined).
+using AccuracyFn = double (*)(Logical& converged, double accuracy);
 using UnknownCountFn = int (*)();
 // Before each counting pass, once per layer: the family's own solution of what the system takes as
 // given (varel given-extraction surfaces), on the solver's storage.

@@ -145,6 +145,19 @@ void reportLevels(Logical useDefaults, std::int32_t count, float first, float la
     ESETGUICONTOURS(&defaults, &n, &first, &increment, &last);
 }
 
+// A grid whose values are all no numbers or infinite has no level to contour: its range is the
+// empty one the range search starts from (1E+20 down to -1E+20).
+bool noFiniteValue(std::span<const float> values) {
+    const auto n = std::min(values.size(),
+                            static_cast<std::size_t>(Grid.NX) * static_cast<std::size_t>(Grid.NY));
+    return std::none_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
+                        [](float v) { return std::isfinite(v); });
+}
+
+void noValuesMessage() {
+    luwrite(kErrors, {"+++ GRID HAS NO VALUES TO CONTOUR +++"});
+}
+
 void minMaxLine() {
     luwrite(kMessages, {"MIN. LEVEL= " + e14(Grid.ZMIN) + " MAX. LEVEL= " + e14(Grid.ZMAX)});
 }
@@ -226,7 +239,7 @@ bool confirmLevels() {
 
 }  // namespace
 
-void grplotinput() {
+void grplotinput(std::span<const float> values) {
     plot.abandoned = kFalse;
     clearFlags();
     if (Grid.NX < 1 || Grid.NY < 1) {
@@ -236,6 +249,11 @@ void grplotinput() {
     }
     if (!(Grid.SCALE > 0.0f)) {
         luwrite(kErrors, {"+++ MISSING WINDOW PARAMETERS IN CONTOUR PLOT +++"});
+        plot.abandoned = kTrue;
+        return;
+    }
+    if (noFiniteValue(values)) {
+        noValuesMessage();
         plot.abandoned = kTrue;
         return;
     }
@@ -266,8 +284,8 @@ void grplotinput() {
     SHOWGUICONTOURS(kTrue);
 }
 
-Logical grplotlevels() {
-    grplotinput();
+Logical grplotlevels(std::span<const float> values) {
+    grplotinput(values);
     return plot.abandoned;
 }
 
@@ -293,6 +311,13 @@ void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32
         count = 0;
         start = increment = end = 0.0f;
         status = -1;
+        plot.abandoned = kTrue;
+        return;
+    }
+    if (noFiniteValue(values)) {
+        noValuesMessage();
+        count = 0;
+        start = increment = end = 0.0f;
         plot.abandoned = kTrue;
         return;
     }

@@ -26,16 +26,19 @@ struct ContourLevelsRecord {
 };
 extern ContourLevelsRecord ContourLevels;
 
-// The level request of the PLOT command.
-void grplotinput();
+// The level request of the PLOT command on the grid values (the grid storage, as the contour plot
+// will trace it). A grid without a finite value is refused with "+++ GRID HAS NO VALUES TO
+// CONTOUR +++" and nothing is asked.
+void grplotinput(std::span<const float> values);
 // The same for the TRACE module: true when the request was abandoned.
-Logical grplotlevels();
+Logical grplotlevels(std::span<const float> values);
 // The contour plot of the current grid at the levels of the last request (nothing when it was
 // abandoned). values is the grid storage.
 void grcontour(std::span<const float> values);
 // Levels from the front end and the plot. count, start, increment and end are read and written
 // back; status is -1 when there is no grid; mode tells how many of start, increment and end are
-// given (1, 2, 3) when useDefaults is false.
+// given (1, 2, 3) when useDefaults is false. A grid without a finite value draws nothing (count
+// 0, with the message of the level request).
 void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32_t& count,
                   float& start, float& increment, float& end, std::int32_t& status,
                   std::int32_t mode);

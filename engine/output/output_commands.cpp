@@ -45,10 +45,11 @@ MenuStep grgridcommand(MainContext& context) {
 }
 
 MenuStep grplotcommand(MainContext& context) {
-    grplotinput();
-    DRAWIN();
-    // The set-ups that share the grid's storage may have used it since the grid was computed.
+    // The set-ups that share the grid's storage may have used it since the grid was computed: the
+    // values come back before the level request looks at them.
     mngridreaddefault(gridStorage(context));
+    grplotinput(gridStorage(context));
+    DRAWIN();
     grcontour(gridStorage(context));
     dwresetpens();
     return MenuStep::Stay;

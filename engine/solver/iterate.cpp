@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ namespace {
 constexpr std::int32_t kSolveOnceLimit = 3;  // solutions of SOLV
 constexpr int kStepField = 3;                // characters of the step number in a file name
 constexpr int kSides = 2;                    // top and bottom of a layer
+constexpr int kStallLimit = 50;              // solutions without a better error (no limit given)
 
 bool parameterError() {
     luwrite(kErrors, {"+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++"});
@@ -52,13 +55,55 @@ void refit(SolverStorage& s, int layers) {
     }
 }
 
+// The smallest error each family's accuracy check has reported during one command, and the
+// solutions in a row that improved on none of them. A command without a limit stops on it: the
+// conditions are evaluated in single precision, so an accuracy asked below what they can reach
+// would otherwise never be met and the solutions would go on for ever.
+class Progress {
+  public:
+    // The error of one family's report.
+    void report(FamilyId id, double error) {
+        double& best = best_[familyIndex(id)];
+        if (error < best) {
+            best = error;
+            improved_ = true;
+        }
+    }
+    // After the reports of a solution: true when none has improved for kStallLimit solutions.
+    bool stalled() {
+        stalledFor_ = improved_ ? 0 : stalledFor_ + 1;
+        improved_ = false;
+        return stalledFor_ >= kStallLimit;
+    }
+    // The accuracy the command has reached: the largest of the families' smallest errors (NaN
+    // when no report gave a number).
+    double reached() const {
+        double largest = std::numeric_limits<double>::quiet_NaN();
+        for (double best : best_) {
+            if (std::isfinite(best) && !(best <= largest)) largest = best;
+        }
+        return largest;
+    }
+
+  private:
+    std::array<double, kFamilyCount> best_ = filled(std::numeric_limits<double>::infinity());
+    bool improved_ = false;
+    int stalledFor_ = 0;
+
+    static std::array<double, kFamilyCount> filled(double value) {
+        std::array<double, kFamilyCount> a{};
+        a.fill(value);
+        return a;
+    }
+};
+
 // Every accuracy hook reports; true when all converged.
-bool accuracyReports() {
+bool accuracyReports(Progress& progress) {
     bool all = true;
     forEachFamily(orders::kAccuracy, [&](const FamilyEntry& entry) {
         if (!entry.equations.accuracy.present()) return;
         Logical converged = kTrue;
-        entry.equations.accuracy(converged, QvSo.rAccuracy);
+        progress.report(entry.id, entry.equations.accuracy(converged, QvSo.rAccuracy));
         all = all && isTrue(converged);
     });
     return all;
@@ -95,6 +140,7 @@ bool soiterateparameters(Logical solveOnce) {
 void soiterate(Workspace& workspace) {
     SolverStorage s = sostorage(workspace);
     Logical error = kFalse;
+    Progress progress;
     for (;;) {
         if (QvSo.iIteration == 0) {
             QvSo.nSolStart = 0;
@@ -117,10 +163,17 @@ void soiterate(Workspace& workspace) {
         QvSo.iIteration = QvSo.iIteration == -1 ? 1 : QvSo.iIteration + 1;
 
         refit(s, layers);
-        const bool converged = accuracyReports();
+        const bool converged = accuracyReports(progress);
         if (!converged && QvSo.nSolutions - QvSo.nSolStart == QvSo.nSolMax) {
             luwrite(kMessages,
                     {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
+            return;
+        }
+        if (progress.stalled() && !converged && QvSo.nSolMax <= 0) {
+            luwrite(kErrors, {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
+                                  format::integer(kStallLimit, 4) + " ITERATIONS",
+                              "BEST ACCURACY REACHED" + format::e13(progress.reached()) +
+                                  ", REQUIRED" + format::e13(QvSo.rAccuracy) + "+++"});
             return;
         }
         if (!converged) continue;

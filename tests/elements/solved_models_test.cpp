@@ -3,11 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "engine/command/format.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
@@ -144,6 +146,51 @@ TEST_F(SolvedModel, ResistanceRiverMeetsItsConditionWhenConverged) {
         EXPECT_TRUE(near("condition of line sink " + std::to_string(i), (h - 35.0) / 5.0, outflow,
                          0.002 * average / std::max(std::abs(outflow), 1e-12), 0.0));
     }
+}
+
+// The line sinks' condition holds in single precision only: an accuracy far below it is never
+// met. Without a limit the command ends 50 solutions after the smallest error it reported, and
+// names that error as the accuracy reached.
+TEST_F(SolvedModel, AnAccuracyBeyondSinglePrecisionEndsTheIteration) {
+    std::vector<std::string> lines = {"aquifer",
+                                      "perm 10",
+                                      "thic 100",
+                                      "base 0",
+                                      "return",
+                                      "reference",
+                                      "-3000 0 40",
+                                      "return",
+                                      "linesink",
+                                      "resistance",
+                                      "300 -500 300 500 5 35 20",
+                                      "return",
+                                      "well",
+                                      "give",
+                                      "0 0 800 0.3",
+                                      "return",
+                                      "iter 1e-9"};
+    const auto r = run(lines);
+    // The line sinks' errors in the order reported, as printed.
+    std::vector<std::string> errors;
+    const std::string report = "LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH  1.00000E-09";
+    for (std::size_t at = r.text.find(report); at != std::string::npos;
+         at = r.text.find(report, at + 1)) {
+        errors.push_back(r.text.substr(at + report.size(), 13));
+    }
+    ASSERT_FALSE(errors.empty());
+    const auto best =
+        std::min_element(errors.begin(), errors.end(),
+                         [](const auto& a, const auto& b) { return std::stod(a) < std::stod(b); });
+    EXPECT_GT(std::stod(*best), 1e-9);
+    EXPECT_EQ(static_cast<std::size_t>(best - errors.begin()) + 1 + 50, errors.size());
+    const std::size_t solutions = errors.size();
+    EXPECT_THAT(r.text, HasSubstr("ITERATION " + format::integer(static_cast<int>(solutions), 4)));
+    EXPECT_THAT(r.text,
+                Not(HasSubstr("ITERATION " + format::integer(static_cast<int>(solutions) + 1, 4))));
+    EXPECT_THAT(r.text, HasSubstr("+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN  50 "
+                                  "ITERATIONS\nBEST ACCURACY REACHED" +
+                                  *best + ", REQUIRED  1.00000E-09+++\n"));
+    EXPECT_THAT(r.text, Not(HasSubstr("MAXIMUM ITERATIONS REACHED")));
 }
 
 TEST_F(SolvedModel, SuperblocksReproduceTheDirectSums) {

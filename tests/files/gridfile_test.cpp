@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/match.h"
@@ -221,7 +224,82 @@ TEST_F(GridFileTest, AGridTooLargeForTheStorageGivesTheSizeLines) {
     write("grid.grd");
     EXPECT_EQ(read("grid.grd", 12), kGridTooLarge);
     EXPECT_THAT(errorLines(), ElementsAre("+++GRID TOO LARGE TO BE READ BY THIS VERSION",
-                                          "SIZE READ =   200 MAXIMUM SIZE =   144"));
+                                          "SIZE READ =        200 MAXIMUM SIZE =        144"));
+    // Sizes of the engine's own storage show in full: 2000 x 2000 values against 1769 x 1769.
+    patch("grid.grd", 40, 2000);
+    patch("grid.grd", 44, 2000);
+    clear();
+    EXPECT_EQ(read("grid.grd"), kGridTooLarge);
+    EXPECT_THAT(errorLines(), ElementsAre("+++GRID TOO LARGE TO BE READ BY THIS VERSION",
+                                          "SIZE READ =    4000000 MAXIMUM SIZE =    3129361"));
+}
+
+// Windows that are no numbers, in the head (the plot window) or in the settings (the grid
+// window), would reach the canvas and the exports: such files are refused like damaged ones.
+TEST_F(GridFileTest, AWindowThatIsNoNumberIsRefused) {
+    const std::size_t settings = 52 + 4 * (kNx + kNy);
+    const std::int32_t nan = std::bit_cast<std::int32_t>(std::numeric_limits<float>::quiet_NaN());
+    const std::int32_t inf = std::bit_cast<std::int32_t>(std::numeric_limits<float>::infinity());
+    const std::int32_t minusInf =
+        std::bit_cast<std::int32_t>(-std::numeric_limits<float>::infinity());
+    const std::vector<std::pair<std::size_t, std::int32_t>> damages{
+        {16, nan}, {28, inf}, {20, minusInf}, {settings + 4 * 24, nan}, {settings + 4 * 27, inf}};
+    for (const auto& [offset, word] : damages) {
+        makeGrid(plane);
+        write("grid.grd");
+        patch("grid.grd", offset, word);
+        makeGrid([](float x, float y) { return x * y; });
+        const Snapshot before = snapshot();
+        clear();
+        EXPECT_EQ(read("grid.grd"), kGridMismatch) << offset;
+        EXPECT_EQ(snapshot(), before) << offset;
+        EXPECT_THAT(errorLines(), ElementsAre("+++GRID WINDOW IN FILE NOT VALID+++")) << offset;
+        EXPECT_THAT(text(), ::testing::Not(HasSubstr("GRID OF HEADS")));
+    }
+    // The settings block alone (the tail of solution files) is refused the same way.
+    makeGrid(plane);
+    ASSERT_EQ(transferBlock("s.bin", kIoWrite, griosettings), 0);
+    patch("s.bin", 24, nan);  // X2
+    Grid.X2 = 77.0f;
+    EXPECT_EQ(transferBlock("s.bin", kIoRead, griosettings), kGridMismatch);
+    EXPECT_EQ(Grid.X2, 77.0f);
+}
+
+// A file whose NX and NY do not account for all it holds: values left after the block, or a
+// further record.
+TEST_F(GridFileTest, AFileHoldingMoreThanItsSizesIsRefused) {
+    makeGrid(plane);
+    write("grid.grd");
+    const std::string written = readFile("grid.grd");
+    patch("grid.grd", 40, kNx - 1);
+    makeGrid([](float x, float y) { return x * y; });
+    const Snapshot before = snapshot();
+    clear();
+    EXPECT_EQ(read("grid.grd"), kGridMismatch);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_THAT(errorLines(),
+                ElementsAre("+++GRID VALUES IN FILE DO NOT AGREE WITH NX=    19 NY=    10+++"));
+
+    writeFile("grid.grd", written + written);
+    clear();
+    EXPECT_EQ(read("grid.grd"), kGridMismatch);
+    EXPECT_EQ(snapshot(), before);
+    // The front end's grid files, and the grid to be subtracted, alike.
+    Match.AFILE.assign("grid.grd");
+    std::int32_t error = 0;
+    griofile(griogrid, storage(), kGridSide, kIoRead, error, 0);
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(snapshot(), before);
+    makeGrid(plane);
+    const Snapshot current = snapshot();
+    clear();
+    EXPECT_EQ(subtract("grid.grd"), kGridMismatch);
+    EXPECT_EQ(snapshot(), current);
+    EXPECT_THAT(errorLines(),
+                ElementsAre("+++GRID VALUES IN FILE DO NOT AGREE WITH NX=    20 NY=    10+++"));
+    // The file as written reads.
+    writeFile("grid.grd", written);
+    EXPECT_EQ(read("grid.grd"), 0);
 }
 
 TEST_F(GridFileTest, ASideBeyondTheCoordinateArraysIsNamed) {

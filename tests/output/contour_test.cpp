@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,47 @@ TEST_F(ContourTest, NoGridOrNoWindowDrawsNothing) {
     EXPECT_THAT(run({"plot"}).text,
                 HasSubstr("+++ MISSING WINDOW PARAMETERS IN CONTOUR PLOT +++\n"));
     EXPECT_EQ(lines(), 0u);
+}
+
+// A grid whose values are all no numbers (or infinite) has the empty range 1E+20 .. -1E+20 the
+// range search starts from: nothing is asked and nothing drawn.
+TEST_F(ContourTest, AGridWithoutAFiniteValueHasNothingToContour) {
+    constexpr const char* kNoValues = "+++ GRID HAS NO VALUES TO CONTOUR +++";
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const std::vector<float>& values :
+         std::vector<std::vector<float>>{{nan, nan, nan, nan}, {inf, nan, -inf, inf}}) {
+        ramp(0.0f, 30.0f);
+        std::copy(values.begin(), values.end(), storage().begin());
+        Grid.ZMIN = 1.0e20f;
+        Grid.ZMAX = -1.0e20f;
+        mngridsavedefault();
+        clear();
+        const std::size_t reported = test::events("SETGUICONTOURS").size();
+        auto result = run({"plot"});
+        EXPECT_THAT(result.linesOf(batch::Channel::Error), ElementsAre(kNoValues));
+        EXPECT_THAT(result.text, Not(HasSubstr("MIN. LEVEL=")));
+        EXPECT_THAT(result.text, Not(HasSubstr("ILLEGAL COMMAND")));
+        EXPECT_EQ(lines(), 0u);
+        EXPECT_TRUE(test::drawCalls("BEGINGUICONTOURS").empty());
+        EXPECT_EQ(test::events("SETGUICONTOURS").size(), reported);
+
+        std::int32_t count = 5, status = 0;
+        float start = 1, increment = 1, end = 1;
+        grcontourgui(storage(), kTrue, count, start, increment, end, status, 0);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(lines(), 0u);
+        EXPECT_TRUE(test::drawCalls("BEGINGUICONTOURS").empty());
+    }
+    // One finite value is enough to contour around it.
+    ramp(0.0f, 30.0f);
+    storage()[0] = nan;
+    mngridsavedefault();
+    clear();
+    auto result = run({"plot", "10"});
+    EXPECT_THAT(result.text, Not(HasSubstr(kNoValues)));
+    EXPECT_THAT(result.text, HasSubstr("PLOTTED A SINGLE LEVEL"));
 }
 
 TEST_F(ContourTest, TheFrontEndsPlotDialog) {

@@ -1,5 +1,8 @@
 // The iteration commands: parameters, stopping at the required accuracy or at the limit, and the
 // iteration state the families see.
+#include <cmath>
+#include <string>
+
 #include "engine/model/reference.h"
 #include "solver_fixture.h"
 #include "test_families.h"
@@ -14,6 +17,8 @@ using ::testing::Not;
 constexpr const char* kLimitReached =
     "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
 constexpr const char* kBadParameters = "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++";
+constexpr const char* kCannotReach =
+    "+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN  50 ITERATIONS";
 
 using IterateTest = ScriptedTest;
 
@@ -42,6 +47,47 @@ TEST_F(IterateTest, LimitZeroRunsUntilConvergence) {
     const batch::RunResult r = run({"iter 0.01 0"});
     EXPECT_EQ(count(r, "ITERATION "), 4);
     EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached)));
+}
+
+// Without a limit (or with 0), an accuracy the conditions never reach ends the command once no
+// family has bettered its smallest error for 50 solutions. (The scripted family converges after
+// 1000 reports all the same, so that a command without this stop still ends.)
+TEST_F(IterateTest, WithoutALimitAnAccuracyOutOfReachEndsTheCommand) {
+    scripted.convergeAfter = 1000;
+    // Errors 0.1 .. 1e-5 over the first five solutions, then alternating above the best.
+    scripted.errors = [](int n) {
+        return n <= 5 ? std::pow(10.0, -n) : (n % 2 == 0 ? 2e-5 : 3e-5);
+    };
+    for (const char* line : {"iter 1e-9", "iter 1e-9 0"}) {
+        scripted.accuracies.clear();
+        QvSo.iIteration = 0;
+        const batch::RunResult r = run({line});
+        EXPECT_EQ(count(r, "ITERATION "), 55) << line;
+        EXPECT_EQ(count(r, kCannotReach), 1) << line;
+        EXPECT_THAT(r.text, HasSubstr(std::string(kCannotReach) +
+                                      "\nBEST ACCURACY REACHED  1.00000E-05, REQUIRED  1.00000E-09"
+                                      "+++\n"))
+            << line;
+        EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached))) << line;
+    }
+}
+
+// A limit keeps its meaning: the solutions go on to it, whether they improve or not.
+TEST_F(IterateTest, WithALimitTheSolutionsGoOnToIt) {
+    scripted.convergeAfter = -1;
+    const batch::RunResult r = run({"iter 1e-9 80"});
+    EXPECT_EQ(count(r, "ITERATION "), 80);
+    EXPECT_EQ(count(r, kLimitReached), 1);
+    EXPECT_THAT(r.text, Not(HasSubstr("CANNOT BE REACHED")));
+}
+
+// A family that keeps improving is not stopped, however slowly it goes.
+TEST_F(IterateTest, ASlowlyImprovingFamilyIsNotStopped) {
+    scripted.convergeAfter = 120;
+    scripted.errors = [](int n) { return 1.0 / n; };
+    const batch::RunResult r = run({"iter 1e-9"});
+    EXPECT_EQ(count(r, "ITERATION "), 120);
+    EXPECT_THAT(r.text, Not(HasSubstr("CANNOT BE REACHED")));
 }
 
 TEST_F(IterateTest, AccuracyNotAboveZeroMeansTheDefault) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -125,6 +126,8 @@ struct Scripted {
     bool storeShort = false;         // the store hook skips its last unknown
     int convergeAfter = 0;           // reports before the accuracy hook converges; -1: never
     std::vector<double> accuracies;  // the required accuracy of every report
+    // The error the n-th report gives (n from 1); none: 1 every time.
+    std::function<double(int)> errors;
 };
 
 inline Scripted scripted;
@@ -176,6 +179,7 @@ inline constexpr FamilyEntry kScripted = [] {
         scripted.accuracies.push_back(accuracy);
         const int reports = static_cast<int>(scripted.accuracies.size());
         converged = toLogical(scripted.convergeAfter >= 0 && reports >= scripted.convergeAfter);
+        return scripted.errors ? scripted.errors(reports) : 1.0;
     };
     e.equations.unknowns = [] {
         return scripted.reportedUnknowns >= 0 ? scripted.reportedUnknowns : scripted.unknowns;

@@ -61,12 +61,13 @@ MenuStep rain() {
 }
 
 // One pond line: XC YC RAD RATE. A refused line leaves the flags set for the GIVEN prompt, as
-// the parser set them (a radius of 0, which no flag marks, as a missing value).
+// the parser set them (a radius not above 0, which no flag marks, as a missing value). A pond
+// has an extent: a negative radius would turn it into a point sink.
 void gvpondinput() {
     const ComplexF centre = matchpoint(1);
     const float radius = matchreal(3);
     const float rate = matchreal(4);
-    if (matchflagged() || radius == 0.0f) {
+    if (matchflagged() || !(radius > 0.0f)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN POND+++"});
         if (!matchflagged()) matchrefuse();
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -151,7 +152,7 @@ void lseqstore(int layers, std::span<const double> solution, int& counter) {
     });
 }
 
-void lsaccuracy(Logical& converged, double accuracy) {
+double lsaccuracy(Logical& converged, double accuracy) {
     QvLsRecord& s = QvLs;
     s.lshaveheads = kTrue;
     converged = kTrue;
@@ -193,6 +194,7 @@ void lsaccuracy(Logical& converged, double accuracy) {
         luwrite(kOutput, {"LS REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" +
                           format::e13(accuracy) + format::e13(largest)});
     }
+    return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
 }
 
 }  // namespace zyfon

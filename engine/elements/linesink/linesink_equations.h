@@ -28,7 +28,8 @@ void lseqcount(int firstLayer, int lastLayer, ControlPointTable& table);
 void lseqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
 void lseqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void lseqstore(int layers, std::span<const double> solution, int& counter);
-// The resistance line sinks' report: the largest relative outflow error.
-void lsaccuracy(Logical& converged, double accuracy);
+// The resistance line sinks' report: the largest relative outflow error, which it returns (NaN
+// when a head or condition is undefined, 0 without resistance line sinks).
+double lsaccuracy(Logical& converged, double accuracy);
 
 }  // namespace zyfon

@@ -54,11 +54,15 @@ bool zeroLength(ComplexF z1, ComplexF z2) {
     return z1 == z2;
 }
 
-// The resistance conditions divide by the width and the resistances: zero is no value for them.
-bool zeroResistanceOrWidth(const LineSinkInput& in) {
-    if (in.kind == LineSinkKind::kResistance) return in.resistance == 0.0f || in.width == 0.0f;
+// The resistance conditions divide by the width and the resistances: zero is no value for them,
+// and a negative one turns the leakage around, so that the iteration can never settle.
+bool resistanceOrWidthNotPositive(const LineSinkInput& in) {
+    const auto positive = [](float v) { return v > 0.0f; };
+    if (in.kind == LineSinkKind::kResistance) {
+        return !positive(in.resistance) || !positive(in.width);
+    }
     if (in.kind == LineSinkKind::kMultiResistance) {
-        return in.resistance == 0.0f || in.resistance2 == 0.0f || in.width == 0.0f;
+        return !positive(in.resistance) || !positive(in.resistance2) || !positive(in.width);
     }
     return false;
 }
@@ -152,7 +156,7 @@ void lsreadelement(int layer, LineSinkKind kind) {
         matchrefuse();
     }
     // A line sink of zero length has no direction and no extent.
-    if (matchflagged() || zeroLength(in.z1, in.z2) || zeroResistanceOrWidth(in)) {
+    if (matchflagged() || zeroLength(in.z1, in.z2) || resistanceOrWidthNotPositive(in)) {
         elementrefuseline(kParameterMessage);
         return;
     }

@@ -1,6 +1,7 @@
 #include "engine/elements/well/well_equations.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/command/format.h"
@@ -159,10 +160,10 @@ void wleqstore(int layers, std::span<const double> solution, int& counter) {
                 [&](int slot, bool) { QvWl.qw[slot] = static_cast<float>(solution[counter++]); });
 }
 
-void wlaccuracy(Logical& converged, double accuracy) {
+double wlaccuracy(Logical& converged, double accuracy) {
     const QvWlRecord& w = QvWl;
     converged = kTrue;
-    if (w.nmpartall == 0) return;
+    if (w.nmpartall == 0) return 0.0;
     int wells = 0;
     double largest = 0.0;
     double sum = 0.0;
@@ -191,6 +192,7 @@ void wlaccuracy(Logical& converged, double accuracy) {
     luwrite(kOutput, {format::integer(wells, 6) + " MAQ-WELLS:",
                       "MAX ERR, RQRD ACC, AV ERR " + format::e13(largest) + format::e13(accuracy) +
                           format::e13(average)});
+    return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
 }
 
 }  // namespace zyfon

@@ -27,7 +27,8 @@ void wleqcount(int firstLayer, int lastLayer, ControlPointTable& table);
 void wleqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
 void wleqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void wleqstore(int layers, std::span<const double> solution, int& counter);
-// The multi-aquifer wells' report: the largest and average head error of their parts.
-void wlaccuracy(Logical& converged, double accuracy);
+// The multi-aquifer wells' report: the largest and average head error of their parts. Returns the
+// largest error (NaN when a head is undefined, 0 without multi-aquifer wells).
+double wlaccuracy(Logical& converged, double accuracy);
 
 }  // namespace zyfon

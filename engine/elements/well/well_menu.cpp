@@ -190,6 +190,20 @@ MenuStep superblockFactor() {
     return MenuStep::Stay;
 }
 
+// FACT F: the factor of the discharges entered later. The front end reads a given discharge
+// back divided by it, so 0 is no factor: it is refused, like a word that is no number, and the
+// factor stays.
+MenuStep dischargeFactor() {
+    const float factor = matchreal(2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (factor == 0.0f) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    QvWl.wlfactor = factor;
+    return MenuStep::Stay;
+}
+
 // SYIE SY: the default storage of transient wells; a negative one is refused and the default
 // stays.
 MenuStep specificYield() {
@@ -218,11 +232,7 @@ const Menu& wellMenu() {
         .commands = {{"GIVE", [] { return elementMode(EntryKind::kGiven); }},
                      {"HEAD", [] { return elementMode(EntryKind::kHead); }},
                      {"HELP", [] { return showHelp("QvWlIn.hlp"); }},
-                     {"FACT",
-                      [] {
-                          matchsetreal(QvWl.wlfactor, 2);
-                          return MenuStep::Stay;
-                      }},
+                     {"FACT", dischargeFactor},
                      {"LAYE",
                       [] {
                           elementmenulayer(state.layer);

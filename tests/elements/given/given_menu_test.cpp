@@ -80,6 +80,11 @@ TEST_F(GivenMenu, Ponds) {
     // A pond of radius 0 is refused: the pond message, then the menu's at its prompt.
     EXPECT_THAT(after(r.text, "30 40 0"), HasSubstr(std::string(kPond) + "\n"));
     EXPECT_THAT(after(r.text, kPond), HasSubstr(kParameters));
+    // A negative radius, which would make the pond a point sink, is refused the same way.
+    r = run({"given", "pond", "30 40 -5 0.01", "return"});
+    EXPECT_EQ(QvGv.npond, 1);
+    EXPECT_THAT(after(r.text, "30 40 -5"), HasSubstr(std::string(kPond) + "\n"));
+    EXPECT_THAT(after(r.text, kPond), HasSubstr(kParameters));
     // A value that is no number: the pond message, then the GIVEN prompt reports the illegal
     // word (the parser's error flag alone), not a missing one.
     r = run({"given", "pond", "30 40 x 0.01", "return"});

@@ -103,11 +103,34 @@ TEST_F(LineSinkMenu, BadElementLines) {
     EXPECT_EQ(occurrences(r.text, kParameters), 4);
 }
 
-TEST_F(LineSinkMenu, ResistanceAndWidthMustNotBeZero) {
-    const auto r = run({"linesink", "resi", "0 0 10 0 0 15 20", "0 0 10 0 5 15 0", "mres",
-                        "0 0 10 0 1 0 3 4 5", "return"});
-    EXPECT_EQ(occurrences(r.text, kParameters), 3);
-    EXPECT_EQ(QvLs.nls, 0);
+TEST_F(LineSinkMenu, ResistancesAndWidthsMustBePositive) {
+    // Each line a resistance or multi-resistance line sink with one of its resistances or its
+    // width 0 or negative, in the one-line and the several-line form.
+    const std::vector<std::vector<std::string>> refused{
+        {"resi", "0 0 10 0 0 15 20"},
+        {"resi", "0 0 10 0 -5 15 20"},
+        {"resi", "0 0 10 0 5 15 0"},
+        {"resi", "0 0 10 0 5 15 -20"},
+        {"resi", "0 0", "10 0", "-5 15", "20"},
+        {"resi", "0 0", "10 0", "5 15", "-20"},
+        {"mres", "0 0 10 0 1 0 3 4 5"},
+        {"mres", "0 0 10 0 -1 2 3 4 5"},
+        {"mres", "0 0 10 0 1 -2 3 4 5"},
+        {"mres", "0 0 10 0 1 2 3 4 -5"},
+        {"mres", "0 0", "10 0", "1 -2", "3 4", "5"},
+        {"mres", "0 0", "10 0", "1 2", "3 4", "-5"}};
+    for (const auto& lines : refused) {
+        std::vector<std::string> typed{"linesink"};
+        typed.insert(typed.end(), lines.begin(), lines.end());
+        typed.push_back("return");
+        const auto r = run(typed);
+        EXPECT_EQ(occurrences(r.text, kParameters), 1) << lines[1];
+        EXPECT_EQ(QvLs.nls, 0) << lines[1];
+    }
+    // A negative separating head is a level like any other: accepted.
+    const auto r = run({"linesink", "mres", "0 0 10 0 1 2 -3 4 5", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr(kParameters)));
+    EXPECT_EQ(QvLs.nls, 1);
 }
 
 TEST_F(LineSinkMenu, ALetterLineSwitchesTheMode) {

@@ -182,6 +182,22 @@ TEST_F(WellMenu, OptionsAndBadKeywords) {
     EXPECT_TRUE(isTrue(QvWl.wldrawon));
 }
 
+TEST_F(WellMenu, DischargeFactorZeroIsRefused) {
+    // FACT 0 would make every given discharge 0, and the discharges reported divided by the
+    // factor no numbers: it is refused and the factor stays, as for a word that is no number.
+    auto r = run({"well", "fact 2", "fact 0", "give", "0 0 5", "return"});
+    EXPECT_THAT(after(r.text, "fact 0"), HasSubstr(kParameters));
+    EXPECT_EQ(QvWl.wlfactor, 2.0f);
+    EXPECT_EQ(QvWl.qw[1], 10.0f);
+    r = run({"well", "fact x", "return"});
+    EXPECT_THAT(after(r.text, "fact x"), HasSubstr(kIllegal));
+    EXPECT_EQ(QvWl.wlfactor, 2.0f);
+    // A negative factor turns the discharges around: accepted.
+    r = run({"well", "fact -1", "return"});
+    EXPECT_THAT(after(r.text, "fact -1"), Not(HasSubstr("+++")));
+    EXPECT_EQ(QvWl.wlfactor, -1.0f);
+}
+
 TEST_F(WellMenu, ResetAsksFirst) {
     run({"well", "give", "0 0 1", "return"});
     run({"well", "rese", "no", "return"});
