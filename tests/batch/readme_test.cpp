@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -89,19 +88,10 @@ class ReadmeTest : public BatchProcessTest {
         std::string arguments;
         std::istringstream names(files);
         for (std::string name; names >> name;) arguments += " '" + (kSource / name).string() + "'";
-        const std::string command = "cd '" + (dir() / "run").string() + "' && timeout 60 '" +
-                                    std::string(ZYFON_BINARY_DIR) + "/zyfon-batch' --" + arguments +
-                                    " < /dev/null > ../driver.out 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return read("driver.out");
-    }
-
-    // A shell command in the scratch directory; its exit code.
-    int shell(const std::string& line) {
-        const std::string command =
-            "cd '" + dir().string() + "' && (" + line + ") > shell.out 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const BatchRun r =
+            shell("cd run && timeout 60 '" + driver() + "' --" + arguments + " < /dev/null");
+        EXPECT_EQ(r.exitCode, 0) << files << "\n" << r.err;
+        return r.out;
     }
 
     // The numbers after a label on the output's lines that begin with it, e.g. "FLUX=".
@@ -144,13 +134,14 @@ TEST_F(ReadmeTest, QuotedFilesAreTheFilesOfThisTree) {
 TEST_F(ReadmeTest, RunsShowTheQuotedLinesInOrder) {
     for (const Example& example : readmeExamples()) {
         if (example.kind != Kind::Run) continue;
-        const std::vector<std::string> output = linesOf(runDriver(example.files));
+        const std::string text = runDriver(example.files);
+        const std::vector<std::string> output = linesOf(text);
         auto from = output.begin();
         for (const std::string& expected : example.block) {
             from = std::find(from, output.end(), expected);
             ASSERT_NE(from, output.end()) << "after running " << example.files << ", the line\n"
                                           << expected << "\nis missing or out of order in\n"
-                                          << read("driver.out");
+                                          << text;
             ++from;
         }
     }
@@ -172,7 +163,8 @@ TEST_F(ReadmeTest, ShellCommandsWorkOnWhatTheRunWrote) {
         if (example.kind != Kind::Shell) continue;
         runDriver(example.files);
         for (const std::string& line : example.block) {
-            EXPECT_EQ(shell(line), 0) << line << "\n" << read("shell.out");
+            const BatchRun r = shell(line);
+            EXPECT_EQ(r.exitCode, 0) << line << "\n" << r.out << r.err;
         }
     }
 }
@@ -181,8 +173,9 @@ TEST_F(ReadmeTest, ShellCommandsWorkOnWhatTheRunWrote) {
 // the potential k (h - b)^2 / 2 falls by Q0 L.
 TEST_F(ReadmeTest, LayerExampleMatchesTheClosedForms) {
     const double k = 10, thickness = 20, q0 = 0.2, length = 1000;
-    const std::vector<double> heads = headsOf(runDriver("examples/layers.dat"));
-    ASSERT_EQ(heads.size(), 2u) << read("driver.out");
+    const std::string output = runDriver("examples/layers.dat");
+    const std::vector<double> heads = headsOf(output);
+    ASSERT_EQ(heads.size(), 2u) << output;
     const double confined = 40 - q0 * length / (k * thickness);
     const double unconfined = std::sqrt(15.0 * 15.0 - 2 * q0 * length / k);
     const double printed = 5e-6;  // six significant digits of the E13.5 field
@@ -193,9 +186,9 @@ TEST_F(ReadmeTest, LayerExampleMatchesTheClosedForms) {
 // Water balance of the results example: what flows into the square around the well is what
 // the well pumps. Each side is integrated to a relative change of 1e-4.
 TEST_F(ReadmeTest, TheSquareAroundTheWellTakesTheWellsDischarge) {
-    const std::vector<double> flows =
-        valuesAfter(runDriver("examples/demo.dat examples/results.dat"), "FLUX=");
-    ASSERT_EQ(flows.size(), 4u) << read("driver.out");
+    const std::string output = runDriver("examples/demo.dat examples/results.dat");
+    const std::vector<double> flows = valuesAfter(output, "FLUX=");
+    ASSERT_EQ(flows.size(), 4u) << output;
     double total = 0;
     for (double flow : flows) total += flow;
     const double well = 800;

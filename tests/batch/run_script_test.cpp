@@ -31,16 +31,8 @@ class RunScriptTest : public BatchProcessTest {
 
     // tree/run.sh with the arguments, started from work/models.
     BatchRun runScript(const std::string& arguments) {
-        const std::string command = "cd '" + (dir() / "work" / "models").string() +
-                                    "' && ZYFON_RUN_PREBUILT='" + ZYFON_BINARY_DIR +
-                                    "/zyfon-batch' timeout 60 ../../tree/run.sh " + arguments +
-                                    " < /dev/null > ../../.stdout 2> ../../.stderr";
-        const int status = std::system(command.c_str());
-        BatchRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read(".stdout");
-        result.err = read(".stderr");
-        return result;
+        return shell("cd work/models && ZYFON_RUN_PREBUILT='" + driver() +
+                     "' timeout 60 ../../tree/run.sh " + arguments + " < /dev/null");
     }
 };
 
