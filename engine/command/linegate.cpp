@@ -53,10 +53,13 @@ void logCopy(std::int32_t mode, std::int32_t count) {
 
 void readOneLine() {
     bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+    // A file line is cut at column 80; text lost there is reported, blank padding is not. The
+    // console hands over at most 80 characters and reports a longer line itself.
+    bool cut = false;
     if (console) {
         std::int32_t length = kLineLength;
         READGUIALINE(Match.ALINE.span(), length);
-    } else if (unitio::readLine(LuSys.LUINPUT, Match.ALINE.span()) != unitio::kOk) {
+    } else if (unitio::readLine(LuSys.LUINPUT, Match.ALINE.span(), &cut) != unitio::kOk) {
         // The end of the file, or a unit that can no longer be read: the reader gets "RET" and the
         // input drops one level.
         blankMessages();
@@ -78,6 +81,10 @@ void readOneLine() {
         if (isTrue(LuSys.LLOGON)) writeTo(kReadLine, LuSys.LULOG, Match.msglines[0]);
     }
     blankMessages();
+    if (cut) {
+        luwrite(kErrors,
+                {"+++LINE LONGER THAN 80 CHARACTERS; CHARACTERS AFTER COLUMN 80 IGNORED+++"});
+    }
 }
 
 }  // namespace

@@ -196,13 +196,21 @@ bool isDeviceUnit(std::int32_t unit) {
     return connection != nullptr && connection->kind == Kind::Device;
 }
 
-std::int32_t readLine(std::int32_t unit, std::span<char> record) {
+std::int32_t readLine(std::int32_t unit, std::span<char> record, bool* cutText) {
     std::int32_t status = kOk;
     std::FILE* file = recordFile(unit, Form::Formatted, true, status);
     if (file == nullptr) return status;
     std::size_t length = 0;
     bool any = false;
     bool carriageReturn = false;
+    bool cut = false;
+    auto keep = [&](char c) {
+        if (length < record.size()) {
+            record[length++] = c;
+        } else if (c != ' ') {
+            cut = true;
+        }
+    };
     for (;;) {
         int c = std::fgetc(file);
         if (c == EOF) {
@@ -213,10 +221,11 @@ std::int32_t readLine(std::int32_t unit, std::span<char> record) {
         any = true;
         if (c == '\n') break;
         // A carriage return is kept back until it is known not to end the line.
-        if (carriageReturn && length < record.size()) record[length++] = '\r';
+        if (carriageReturn) keep('\r');
         carriageReturn = c == '\r';
-        if (!carriageReturn && length < record.size()) record[length++] = static_cast<char>(c);
+        if (!carriageReturn) keep(static_cast<char>(c));
     }
+    if (cutText != nullptr) *cutText = cut;
     for (std::size_t i = length; i < record.size(); ++i) record[i] = ' ';
     return kOk;
 }

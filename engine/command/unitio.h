@@ -76,8 +76,9 @@ bool exists(std::string_view name);
 bool isConsoleUnit(std::int32_t unit);
 bool isDeviceUnit(std::int32_t unit);
 
-// Sequential text records.
-std::int32_t readLine(std::int32_t unit, std::span<char> record);
+// Sequential text records. A read that cuts its line sets *cutText (when given) to whether
+// the characters beyond the record's size held anything but blanks.
+std::int32_t readLine(std::int32_t unit, std::span<char> record, bool* cutText = nullptr);
 std::int32_t writeLine(std::int32_t unit, std::string_view text);
 std::int32_t rewind(std::int32_t unit);
 

@@ -49,9 +49,13 @@ class BatchProcessTest : public ::testing::Test {
     // takes longer than the time limit counts as a hang (exit code 124).
     BatchRun run(const std::string& arguments, const std::string& input) {
         write(".stdin", input);
-        const std::string command = "cd '" + dir_.string() + "' && timeout 60 '" +
-                                    std::string(ZYFON_BINARY_DIR) + "/zyfon-batch' " + arguments +
-                                    " < .stdin > .stdout 2> .stderr";
+        return shell("timeout 60 '" + driver() + "' " + arguments + " < .stdin");
+    }
+
+    // A shell command line started in the working directory, with its exit code and output.
+    BatchRun shell(const std::string& line) {
+        const std::string command =
+            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr";
         const int status = std::system(command.c_str());
         BatchRun result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,6 +63,8 @@ class BatchProcessTest : public ::testing::Test {
         result.err = read(".stderr");
         return result;
     }
+
+    static std::string driver() { return std::string(ZYFON_BINARY_DIR) + "/zyfon-batch"; }
 
     const std::filesystem::path& dir() const { return dir_; }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -74,6 +75,36 @@ TEST_F(UnitIoTest, RecordsArePaddedCutAndLoseTheirLineEnds) {
     ScratchDir::write("cr.txt", "a\rb\n");
     ASSERT_EQ(open(8, "cr.txt", Status::Old, Form::Formatted), kOk);
     EXPECT_EQ(line(8, 4), "a\rb ");
+}
+
+TEST_F(UnitIoTest, ACutRecordTellsWhetherTextWasLost) {
+    struct Case {
+        const char* what;
+        std::string line;
+        bool cut;
+    };
+    const std::string full(8, 'x');
+    const std::vector<Case> cases = {
+        {"shorter than the record", "xyz", false},
+        {"as long as the record", full, false},
+        {"blank padding", full + "    ", false},
+        {"a CR LF line end", full + "\r", false},
+        {"a character", full + "y", true},
+        {"a word after blanks", full + "   y", true},
+        {"a carriage return inside the tail", full + "\r ", true},
+    };
+    for (const Case& c : cases) {
+        ScratchDir::write("cut.txt", c.line + "\n");
+        ASSERT_EQ(open(9, "cut.txt", Status::Old, Form::Formatted), kOk);
+        std::string record(8, '#');
+        bool cut = !c.cut;
+        EXPECT_EQ(readLine(9, {record.data(), record.size()}, &cut), kOk) << c.what;
+        EXPECT_EQ(cut, c.cut) << c.what;
+        EXPECT_EQ(record, c.line.substr(0, 8) +
+                              std::string(8 - std::min<std::size_t>(8, c.line.size()), ' '))
+            << c.what;
+        close(9);
+    }
 }
 
 TEST_F(UnitIoTest, WritingEndsTheFileWhereItWrites) {

@@ -1,0 +1,71 @@
+// ./run.sh as a modeller starts it: the demo alone, or the given command files instead of it,
+// with relative names taken from the caller's directory. The script is copied into a scratch
+// tree and started with ZYFON_RUN_PREBUILT set to this build's driver, so the test exercises the
+// script's own argument handling and working directory without installing or building anything.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "batch_process.h"
+
+namespace zyfon::batch {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+class RunScriptTest : public BatchProcessTest {
+  protected:
+    void SetUp() override {
+        BatchProcessTest::SetUp();
+        std::filesystem::create_directories(dir() / "tree" / "examples");
+        std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "run.sh",
+                                   dir() / "tree" / "run.sh");
+        write("tree/examples/demo.dat", "* the demo ran\n");
+        std::filesystem::create_directories(dir() / "work" / "models");
+        write("work/models/mine.dat", "* mine ran\n");
+        write("work/upper.dat", "* upper ran\n");
+    }
+
+    // tree/run.sh with the arguments, started from work/models.
+    BatchRun runScript(const std::string& arguments) {
+        return shell("cd work/models && ZYFON_RUN_PREBUILT='" + driver() +
+                     "' timeout 60 ../../tree/run.sh " + arguments + " < /dev/null");
+    }
+};
+
+TEST_F(RunScriptTest, AloneItRunsTheDemoInRun) {
+    const BatchRun r = runScript("");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("* the demo ran"));
+    EXPECT_TRUE(std::filesystem::exists(dir() / "tree" / "run" / "Initaem.dat"));
+}
+
+TEST_F(RunScriptTest, GivenFilesRunInsteadOfTheDemoWithNamesFromTheCallersDirectory) {
+    const BatchRun r = runScript("mine.dat ../upper.dat");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto mine = r.out.find("* mine ran");
+    const auto upper = r.out.find("* upper ran");
+    ASSERT_NE(mine, std::string::npos) << r.out;
+    ASSERT_NE(upper, std::string::npos) << r.out;
+    EXPECT_LT(mine, upper);
+    EXPECT_THAT(r.out, Not(HasSubstr("* the demo ran")));
+}
+
+TEST_F(RunScriptTest, AnAbsoluteNameIsTakenAsItIs) {
+    const BatchRun r = runScript("'" + (dir() / "work" / "upper.dat").string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("* upper ran"));
+}
+
+TEST_F(RunScriptTest, AMissingFileStopsBeforeTheDriverStarts) {
+    const BatchRun r = runScript("mine.dat nothere.dat");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, HasSubstr("nothere.dat"));
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace zyfon::batch

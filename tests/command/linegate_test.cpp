@@ -1,0 +1,71 @@
+// The line gate reading command files: a line is cut at column 80, and text lost at the cut is
+// reported on the ERROR stream before the line is used; blank padding is not reported.
+#include "engine/command/linegate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/command/engine_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using test::ScratchDir;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+const std::string kLongLine =
+    "+++LINE LONGER THAN 80 CHARACTERS; CHARACTERS AFTER COLUMN 80 IGNORED+++";
+
+using LineGateTest = test::EngineTest;
+
+// A comment line of 80 characters followed by a tail: the comment itself does nothing, so the
+// report is the only error line.
+TEST_F(LineGateTest, TextBeyondColumnEightyIsReportedBlankPaddingIsNot) {
+    const std::string comment = "*" + std::string(79, 'c');
+    struct Case {
+        const char* what;
+        std::string tail;  // what follows column 80 on the line
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"nothing: exactly 80 characters", "", false},
+        {"blank padding", std::string(40, ' '), false},
+        {"a carriage return of a CR LF line end", "\r", false},
+        {"one character", "x", true},
+        {"a word after blanks", std::string(30, ' ') + "lost", true},
+    };
+    for (const Case& c : cases) {
+        ScratchDir::write("long.dat", comment + c.tail + "\n");
+        const batch::RunResult r = file("long.dat");
+        if (c.reported) {
+            EXPECT_THAT(errors(r), ElementsAre(kLongLine)) << c.what << "\n" << r.text;
+        } else {
+            EXPECT_THAT(errors(r), IsEmpty()) << c.what << "\n" << r.text;
+        }
+    }
+}
+
+// The report comes before the line is used, and the line is used as cut: a discharge beyond
+// column 80 is lost, so the well line misses a value.
+TEST_F(LineGateTest, TheReportPrecedesTheUseOfTheCutLine) {
+    ScratchDir::write("well.dat", "well\ngive\n0 0" + std::string(78, ' ') + "800\nreturn\n");
+    const batch::RunResult r = file("well.dat");
+    EXPECT_THAT(errors(r), ElementsAre(kLongLine, "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++"))
+        << r.text;
+}
+
+// Every line of a file is checked, also in nested files and after a long line.
+TEST_F(LineGateTest, EachLongLineOfNestedFilesIsReportedOnce) {
+    const std::string longComment = "*" + std::string(100, 'c');
+    ScratchDir::write("inner.dat", longComment + "\n* short\n" + longComment + "\n");
+    ScratchDir::write("outer.dat", longComment + "\nswitch inner.dat\n");
+    const batch::RunResult r = file("outer.dat");
+    EXPECT_THAT(errors(r), ElementsAre(kLongLine, kLongLine, kLongLine)) << r.text;
+}
+
+}  // namespace
+}  // namespace zyfon
