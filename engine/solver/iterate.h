@@ -3,7 +3,9 @@
 //
 // ITERATE takes the required accuracy and the limit from the command line (SOLV: no words, three
 // solutions, the accuracy as it is), then calls SOLUT again and again; after each solution the
-// aquitard data are refitted and every accuracy hook reports. In a transient run the converged
+// aquitard data are refitted and every accuracy hook reports. A command without a limit (or with
+// 0) also ends, with "+++DESIRED ACCURACY CANNOT BE REACHED ...", once no family has bettered the
+// smallest error it reported for 50 solutions in a row. In a transient run the converged
 // solution of each time step goes to a solution file of its own, named by the time-function name
 // and the step number (sotransientname).
 #pragma once
