@@ -374,6 +374,9 @@ class PieceWalk {
           t_(tolerance()),
           cut_(qvbn().cut) {}
 
+    // The crossings where A enters B that the piece holds (its start when that is one).
+    const std::vector<Complex>& entries() const { return entries_; }
+
     PieceEnd trace(int side, const Complex& current) {
         current_ = current;
         if (!startedAtNode_) entries_.push_back(cut_.points[1]);
@@ -438,11 +441,6 @@ class PieceWalk {
         return PieceEnd::Open;
     }
 
-  public:
-    // The crossings where A enters B that the piece holds (its start when that is one).
-    const std::vector<Complex>& entries() const { return entries_; }
-
-  private:
     // Appends a point and makes it the current one; false when the list would overflow (then
     // reported) or the point repeats the one before it.
     bool append(const Complex& point) {

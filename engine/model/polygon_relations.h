@@ -48,6 +48,8 @@ Logical lfbnsiderange(int i, int n, int first, int last);
 
 // Intersection of polygons p and q, piece by piece: clear the list with bncutclear, then call
 // with piece = 1, 2, ... until done; after a call with found the list holds one closed piece.
+// Every piece comes once, also where q is not convex and a piece holds no node of p (it is then
+// traced from the crossing where a side of p enters q).
 // A piece of more than 100 points is reported on the ERROR stream and ends the search.
 void bnintersect(int& piece, int p, int q, Logical& found, Logical& done);
 void bncutclear();
