@@ -25,7 +25,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
