@@ -17,6 +17,10 @@ if ((${#sources[@]})); then
     clang-format --dry-run --Werror "${sources[@]}"
 fi
 
+echo "== Checking the engine's layers"
+# python3 comes with clang-format (and gdal-bin).
+python3 scripts/check_layers.py
+
 jobs=$(nproc)
 
 echo "== Building (build/)"

@@ -2,7 +2,7 @@
 
 #include <istream>
 
-#include "engine/command/entry.h"
+#include "engine/commands/entry.h"
 
 namespace zyfon::batch {
 

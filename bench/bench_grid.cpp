@@ -10,10 +10,10 @@
 
 #include "batch/session.h"
 #include "engine/command/workspace.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/window.h"
 #include "engine/model/evaluation.h"
-#include "engine/output/grid.h"
 #include "engine/output/gridcompute.h"
-#include "engine/output/window.h"
 
 namespace {
 

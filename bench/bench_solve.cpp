@@ -55,7 +55,7 @@ void buildModel(int n) {
 // The assembly of the whole system: false when the model did not count as expected.
 bool assemble(SolverStorage& s, std::vector<double>* rows) {
     zyfon::Logical error = zyfon::kFalse;
-    zyfon::QvSo.lModelChanged = zyfon::kTrue;
+    zyfon::QvMn.modelChanged = zyfon::kTrue;
     if (!zyfon::socount(s, error) || !zyfon::soknown(s)) return false;
     const ControlPointTable& t = s.table;
     const int nEq = t.equations();

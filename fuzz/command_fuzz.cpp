@@ -13,10 +13,11 @@
 #include <vector>
 
 #include "batch/session.h"
-#include "engine/command/entry.h"
-#include "engine/command/mainmenu.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/commands/entry.h"
+#include "engine/commands/mainmenu.h"
+#include "engine/commands/model_modules.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 

@@ -1,8 +1,8 @@
 // The front end's side of the bridge: every function the engine calls in the front end.
 //
 // Each engine-side stub (stubs.h) converts its arguments and calls exactly one of these, named
-// `E` + the stub's name; three more (EGUIGRIDCHANGED, EGUISOLVED, ESETGUICONTOURS) are called by
-// engine routines directly. Every argument is a pointer to the caller's variable. Logical values
+// `E` + the stub's name; engine code outside engine/bridge/stubs.cpp never calls them. Every
+// argument is a pointer to the caller's variable. Logical values
 // arrive as 1 or 0 and logical results are returned as 1 or 0. Text arrives as an integer string:
 // one character code per `int`, with its exact length.
 //
@@ -156,7 +156,8 @@ int EEQUALGUIPOINT(std::complex<double>* a, std::complex<double>* b);
 void EGETGUIOPSYS(int* code);  // engine/bridge/numbers.cpp
 int EGETGUIABORT();
 
-// Called by engine routines directly, without a stub.
+// The grid, the solution and the contour levels changed (stubs GUIGRIDCHANGED, GUISOLVED and
+// SETGUICONTOURS).
 void EGUIGRIDCHANGED();
 void EGUISOLVED();
 void ESETGUICONTOURS(int* useDefaults, int* count, float* minimum, float* increment,

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
-#include "engine/command/text.h"
 
 namespace zyfon {
 

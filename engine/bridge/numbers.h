@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -10,10 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/bridge/callbacks.h"
 #include "engine/bridge/conversions.h"
-#include "engine/command/match.h"
-#include "engine/command/text.h"
 
 namespace zyfon {
 
@@ -51,14 +50,13 @@ void passText(std::string_view text) {
     Callback(codes.data(), &count);
 }
 
-// A 200-character message buffer, blank-padded, for the stubs' own fatal texts.
+}  // namespace
+
 FixedText<kBridgeMessageLength> messageText(const char* format, std::int32_t a, std::int32_t b) {
     std::array<char, kBridgeMessageLength + 1> formatted{};
     std::snprintf(formatted.data(), formatted.size(), format, a, b);
     return FixedText<kBridgeMessageLength>(formatted.data());
 }
-
-}  // namespace
 
 // Display.
 
@@ -139,6 +137,16 @@ void ENDGUICONTOURS() {
 
 void CLEARGUICONTOURS() {
     ECLEARGUICONTOURS();
+}
+
+void SETGUICONTOURS(const Logical& useDefaults, const std::int32_t& count, const float& first,
+                    const float& increment, const float& last) {
+    int defaults = isTrue(useDefaults) ? 1 : 0;
+    int n = count;
+    float minimum = first;
+    float step = increment;
+    float maximum = last;
+    ESETGUICONTOURS(&defaults, &n, &minimum, &step, &maximum);
 }
 
 void SHOWGUITRACES(const Logical& show) {
@@ -330,6 +338,14 @@ void PREPAREGUIUPDATE() {
 
 void UPDATEGUIDISPLAY() {
     EUPDATEGUIDISPLAY();
+}
+
+void GUIGRIDCHANGED() {
+    EGUIGRIDCHANGED();
+}
+
+void GUISOLVED() {
+    EGUISOLVED();
 }
 
 void NOTIFYGUILAYER() {
@@ -563,19 +579,6 @@ std::int32_t GETGUIOPSYS() {
 
 Logical GETGUIABORT() {
     return EGETGUIABORT();
-}
-
-void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length) {
-    if (length > kFileNameLength) {
-        DUMPMODELANDSTOP(
-            messageText("AFILE length is less than IFILE length in SetaFileInMatchCmn: "
-                        "AFILE length = %d, and IFILE length = %d",
-                        kFileNameLength, length)
-                .view());
-    }
-    const std::int32_t n = std::max(length, 0);
-    CONVERTISTRINGTOASTRING(codes, Match.AFILE.span(), n);
-    matchblank(kFileNameLength - n, Match.AFILE.span().subspan(static_cast<std::size_t>(n)));
 }
 
 }  // namespace zyfon

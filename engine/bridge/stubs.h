@@ -1,6 +1,6 @@
 // The engine's side of the bridge: the only routines through which engine code reaches the front
 // end. Each stub converts what crosses and calls exactly one callback of callbacks.h, named `E` +
-// the stub's name (GUIACTIVE and SetaFileInMatchCmn call none).
+// the stub's name (GUIACTIVE calls none).
 //
 // Conventions, as everywhere in the engine:
 // - arguments by reference; values the stub only reads are const references, so callers may pass
@@ -20,8 +20,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
@@ -29,6 +29,10 @@ namespace zyfon {
 // (kFileNameLength, 256).
 inline constexpr std::int32_t kBridgeTextCapacity = 1000;  // engine text sent to the front end
 inline constexpr std::int32_t kBridgeMessageLength = 200;  // the stubs' own message buffers
+
+// A 200-character message buffer, blank-padded, for the fatal texts of the stubs and of the
+// setters the front end calls: the format filled with two integers.
+FixedText<kBridgeMessageLength> messageText(const char* format, std::int32_t a, std::int32_t b);
 
 // Display.
 void OPENGUIDISPLAY();
@@ -51,6 +55,10 @@ void SHOWGUICONTOURS(const Logical& show);
 void BEGINGUICONTOURS(const std::int32_t& lineType);
 void ENDGUICONTOURS();
 void CLEARGUICONTOURS();
+// The contour levels in use: the defaults flag, the number of levels, the first, the increment and
+// the last level.
+void SETGUICONTOURS(const Logical& useDefaults, const std::int32_t& count, const float& first,
+                    const float& increment, const float& last);
 void SHOWGUITRACES(const Logical& show);
 void BEGINGUITRACES(const std::int32_t& lineType);
 void ENDGUITRACES();
@@ -103,6 +111,10 @@ void WRITEGUIMODELLINE(std::string_view text);
 // View state. GETGUICALCULATING and GETGUISTOPPING are converted to -1/0, the others are 1/0.
 void PREPAREGUIUPDATE();
 void UPDATEGUIDISPLAY();
+// A new grid is in place (after a computation or a read).
+void GUIGRIDCHANGED();
+// A solution was obtained.
+void GUISOLVED();
 void NOTIFYGUILAYER();
 Logical GETGUICALCULATING();
 Logical GUIREADY();
@@ -172,7 +184,5 @@ Logical EQUALGUIPOINT(const Complex& a, const Complex& b);
 Logical GUIACTIVE();  // always true (-1): the engine always runs under a front end
 std::int32_t GETGUIOPSYS();
 Logical GETGUIABORT();  // 1/0 unchanged
-// Copies `length` codes (at most 256, more is a fatal stop) into AFILE, blank-padded.
-void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length);
 
 }  // namespace zyfon

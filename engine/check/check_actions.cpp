@@ -1,8 +1,8 @@
 #include "engine/check/check_actions.h"
 
 #include "engine/command/linegate.h"
-#include "engine/output/drawset.h"
-#include "engine/output/pens.h"
+#include "engine/draw/drawset.h"
+#include "engine/draw/pens.h"
 
 namespace zyfon {
 

@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/types.h"
 #include "engine/command/format.h"
-#include "engine/command/types.h"
 
 namespace zyfon {
 

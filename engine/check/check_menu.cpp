@@ -5,26 +5,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/check/aquifer_check.h"
-#include "engine/check/check_actions.h"
+#include "engine/base/text.h"
 #include "engine/check/check_fields.h"
 #include "engine/check/check_state.h"
-#include "engine/check/given_check.h"
-#include "engine/check/linesink_check.h"
-#include "engine/check/point_checks.h"
-#include "engine/check/polygon_check.h"
-#include "engine/check/reference_check.h"
-#include "engine/check/superblock_check.h"
-#include "engine/check/well_check.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
 #include "engine/command/readers.h"
-#include "engine/command/text.h"
+#include "engine/draw/grid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
-#include "engine/output/grid.h"
 
 namespace zyfon {
 
@@ -36,8 +27,6 @@ namespace {
 constexpr std::int32_t kNoKeyword = 0;
 constexpr int kTitleLength = 16;
 constexpr std::string_view kUnnamed = "UNNAMED";
-// The level at which the CHECK menu runs the polygon check.
-constexpr int kPolygonCheckLevel = 2;
 
 FixedText<kTitleLength> projectTitle() {
     FixedText<kTitleLength> title;
@@ -45,92 +34,27 @@ FixedText<kTitleLength> projectTitle() {
     return title;
 }
 
-// A family check menu that is not built: its input up to RETURN is passed over.
-MenuStep notBuilt(std::string_view name) {
-    return moduleNotAvailable(name, ModuleInput::Menu);
+// A family's row enters the family's check menu, or stands in for it while the family is not
+// built: its input up to RETURN is passed over.
+MenuStep runCheckCommand(const CheckCommand& row) {
+    if (!row.family) return row.run();
+    const FamilyEntry* entry = family(*row.family);
+    if (entry != nullptr && entry->check.menu.present()) {
+        entry->check.menu();
+        return MenuStep::Stay;
+    }
+    return moduleNotAvailable(row.notAvailableName, ModuleInput::Menu);
 }
-
-MenuStep layerCommand() {
-    matchsetint(QvCk.layer, 2);
-    QvCk.layer = aqchecklayeronly(QvCk.layer);
-    return MenuStep::Stay;
-}
-
-// The polygon check, at the level the CHECK menu runs it.
-void polygonCheck() {
-    bncheck(kPolygonCheckLevel);
-}
-
-struct CheckCommand {
-    std::string_view keyword;
-    MenuStep (*run)();
-};
-
-// The three keyword lists of the module, one after the other: a keyword's number is its place in
-// this table (list 2 starts at 19, list 3 at 37). Words are matched in this order, so "T" is
-// TRACE, "TO" TOP, "HE" HEAD and "RE" REFERENCE.
-constexpr std::array<CheckCommand, 43> kCommands{{
-    {"SUMM", stay<mnchecksummary>},
-    {"CONT", stay<mncheckcontrol>},
-    {"OMEG", ckomega},
-    {"DISC", ckdischarge},
-    {"HEAD", ckhead},
-    {"AQUI", stay<aqcheck>},
-    {"GIVE", stay<gvcheck>},
-    {"REFE", stay<rfcheck>},
-    {"WELL", stay<wlcheck>},
-    {"LINE", stay<lscheck>},
-    {"AREL", [] { return notBuilt("AREL-CHECK"); }},
-    {"DROO", [] { return notBuilt("DRCHECK"); }},
-    {"DOUB", [] { return notBuilt("DBCHECK"); }},
-    {"CURE", [] { return notBuilt("SD/CUREL-CHECK"); }},
-    {"LEAK", ckleakage},
-    {"LOWE", cklowerboundary},
-    {"LAYE", layerCommand},
-    {"TRAC", [] { return notBuilt("TRACE CHECK"); }},
-    {"WARE", [] { return notBuilt("WELL AREA-ELEMENT CHECK"); }},
-    {"TOP",
-     [] {
-         QvCk.side = kTopSide;
-         return MenuStep::Stay;
-     }},
-    {"BOTT",
-     [] {
-         QvCk.side = kBottomSide;
-         return MenuStep::Stay;
-     }},
-    {"HELP", [] { return showHelp("QvMnChck.hlp"); }},
-    {"NDIS", ckndischarge},
-    {"PERM", ckpermeability},
-    {"BASE", ckbase},
-    {"THIC", ckthickness},
-    {"SUPE", stay<sbcheck>},
-    {"QVAR", [] { return notBuilt("VAREL-CHECK"); }},
-    {"RRES", ckrresistance},
-    {"LRES", cklresistance},
-    {"POLY", stay<polygonCheck>},
-    {"ATAR", [] { return notBuilt("AQUITARD-CHECK"); }},
-    {"VDEN", [] { return notBuilt("VARDENS-CHECK"); }},
-    {"RETU", leaveMenu},
-    {"VARE", [] { return notBuilt("VAREL-CHECK"); }},
-    {"STRI", [] { return notBuilt("STRING-CHECK"); }},
-    {"DENS", ckdensity},
-    {"FWHE", ckfwhead},
-    {"SDAT", [] { return notBuilt("SD/CUREL-CHECK"); }},
-    {"MRES", ckmresistance},
-    {"TIM", cktime},
-    {"TSTE", cktimestep},
-    {"SDIS", cksdischarge},
-}};
 
 // Each command first records its keyword number, which the column headers of the point checks
 // compare with the previous line's.
 std::vector<MenuCommand> numberedCommands() {
     std::vector<MenuCommand> commands;
-    for (std::size_t i = 0; i < kCommands.size(); ++i) {
-        commands.push_back({kCommands[i].keyword, [i] {
+    const std::span<const CheckCommand> table = checkCommands();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        commands.push_back({table[i].keyword, [&row = table[i], i] {
                                 QvCk.currentKeyword = static_cast<std::int32_t>(i + 1);
-                                return kCommands[i].run();
+                                return runCheckCommand(row);
                             }});
     }
     return commands;
@@ -202,9 +126,9 @@ void mnchecksummary() {
 
 void mncheckreset() {
     QvCk = QvCkRecord{};
-    wlcheckreset();
-    lscheckreset();
-    sbcheckreset();
+    forEachFamily(orders::kCheckReset, [](const FamilyEntry& entry) {
+        if (entry.check.reset.present()) entry.check.reset();
+    });
 }
 
 }  // namespace zyfon

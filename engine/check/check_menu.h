@@ -11,11 +11,29 @@
 // through a RangeNotice (check_range.h).
 #pragma once
 
+#include <optional>
+#include <span>
+#include <string_view>
+
 #include "engine/command/menu.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
 struct MainContext;
+
+// One keyword of the CHECK menu: a command of the module itself, or a family's check menu (the
+// family's check `menu` hook), named for the not-available message while the family is not built.
+struct CheckCommand {
+    std::string_view keyword;
+    Hook<MenuStep (*)()> run;  // the module's own command; kNoHook for a family's row
+    std::optional<FamilyId> family =
+        std::nullopt;  // the family whose check menu the keyword enters
+    std::string_view notAvailableName = {};
+};
+
+// The module's keywords in the order of their numbers (engine/families/check_table.cpp).
+std::span<const CheckCommand> checkCommands();
 
 // The module; returns on RETURN.
 void mncheck();
@@ -28,8 +46,10 @@ void mncheckcontrol();
 // SUMMARY: the summary of every family, in the registry's CHECK summary order.
 void mnchecksummary();
 
-// Back to the start values of the module's record and of the family check menus that keep
-// ranges (the engine reset for tests).
+// Back to the program-start values of the module's record and of what the family check menus keep
+// (their check `reset` hooks, in the registry's CHECK reset order). The module's record and the
+// families' ranges live for the whole run, and a model reset (RESET) leaves them as they are, so
+// only the engine reset for tests calls this.
 void mncheckreset();
 
 }  // namespace zyfon

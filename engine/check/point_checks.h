@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/types.h"
 #include "engine/command/menu.h"
-#include "engine/command/types.h"
 
 namespace zyfon {
 

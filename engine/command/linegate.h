@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -9,8 +9,8 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/bridge/conversions.h"
 #include "engine/bridge/stubs.h"
-#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -335,6 +335,27 @@ void matchsetfile(const std::int32_t* codes, std::int32_t count) {
         Match.AFILE[static_cast<std::size_t>(i)] =
             static_cast<char>(static_cast<unsigned char>(codes[i] & 0xFF));
     }
+}
+
+Logical lfmncommasep() {
+    return Match.commaSeparates;
+}
+
+void mnsetcommasep(Logical on) {
+    Match.commaSeparates = toLogical(isTrue(on));
+}
+
+void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length) {
+    if (length > kFileNameLength) {
+        DUMPMODELANDSTOP(
+            messageText("AFILE length is less than IFILE length in SetaFileInMatchCmn: "
+                        "AFILE length = %d, and IFILE length = %d",
+                        kFileNameLength, length)
+                .view());
+    }
+    const std::int32_t n = std::max(length, 0);
+    CONVERTISTRINGTOASTRING(codes, Match.AFILE.span(), n);
+    matchblank(kFileNameLength - n, Match.AFILE.span().subspan(static_cast<std::size_t>(n)));
 }
 
 }  // namespace zyfon

@@ -18,8 +18,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
@@ -40,7 +40,16 @@ struct MatchRecord {
     Line ALINE;                 // the current line; compacted in place by matchsplit
     FileName AFILE;             // a file name or free text; used length NFILE
     std::array<Line, kMessageLines> msglines;  // lines callers format before writing them
+    Logical commaSeparates = kTrue;            // "," separates words (the main menu's USA)
 };
+
+// Comma switch of the tokenizer (the main menu's USA command).
+Logical lfmncommasep();
+void mnsetcommasep(Logical on);
+
+// Copies `length` codes handed over by the front end (at most 256, more is a fatal stop) into
+// AFILE, blank-padded.
+void SetaFileInMatchCmn(const std::int32_t* codes, const std::int32_t& length);
 
 // The one parser record of the engine.
 extern MatchRecord Match;

@@ -14,9 +14,9 @@
 // A handler returns what happens next: stay in the menu, leave it, or match the current line
 // again without reading a new one (a submenu handing a line back).
 //
-// A module menu of another subsystem is written like this:
+// A family's menu is written like this (its entry is the `menu` hook of the family's registry
+// entry, which the main menu's module table enters):
 //
-//     MenuStep wellInput() {...}
 //     const Menu& wellMenu() {
 //         static const Menu menu({
 //             .messages = MenuMessages::tight("WELL"),
@@ -28,7 +28,10 @@
 //         });
 //         return menu;
 //     }
-//     void wlinput() { wellMenu().run(); }
+//     MenuStep wlinput(MainContext&) {
+//         wellMenu().run();
+//         return MenuStep::Stay;
+//     }
 //
 // Menus whose lines may hold data instead of a keyword (points, values) give a dataLine handler:
 // it runs for every line whose first word does not begin with a letter.

@@ -1,70 +1,14 @@
 #include "engine/command/modules.h"
 
-#include <array>
 #include <string>
 
-#include "engine/check/check_menu.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
-#include "engine/elements/given/given_menu.h"
-#include "engine/elements/linesink/linesink_menu.h"
-#include "engine/elements/well/well_menu.h"
-#include "engine/model/model_modules.h"
-#include "engine/model/polygon_menu.h"
-#include "engine/output/output_commands.h"
-#include "engine/solver/solve_commands.h"
 
 namespace zyfon {
 
 namespace {
-
-// One row per module, in the order of ModuleId. A module that is built puts its entry in place
-// of nullptr (and includes its header above).
-constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules = {{
-    {"AQUIFER", ModuleInput::Menu, aqmodule},
-    {"GIVEN", ModuleInput::Menu, gvinput},
-    {"WELL", ModuleInput::Menu, wlinput},
-    {"AREA ELEMENT", ModuleInput::Menu, nullptr},
-    {"IO", ModuleInput::Answer, iosavecommand},
-    {"IO", ModuleInput::Answer, ioreadcommand},
-    {"WINDOW", ModuleInput::None, grwindowcommand},
-    {"GRID", ModuleInput::MenuUnlessWord2, grgridcommand},
-    {"PLOT", ModuleInput::OneLine, grplotcommand},
-    {"SOLVER", ModuleInput::None, somodulesolve},
-    {"SOLVER", ModuleInput::LineUnlessWord2, somoduleiterate},
-    {"VIEWPORT", ModuleInput::None, grviewportcommand},
-    {"LAYOUT", ModuleInput::OneLine, grlayoutcommand},
-    {"CHECK", ModuleInput::Menu, mncheckmodule},
-    {"REFERENCE", ModuleInput::HandBack, rfmodule},
-    {"TITLE", ModuleInput::None, grtitlecommand},
-    {"LINE-SINK", ModuleInput::Menu, lsinput},
-    {"PAGE", ModuleInput::None, dwpagecommand},
-    {"FIPLOT", ModuleInput::Menu, fiplotcommand},
-    {"TRACE", ModuleInput::Menu, nullptr},
-    {"MAP", ModuleInput::Menu, mapcommand},
-    {"LAYER", ModuleInput::None, mnlayermodule},
-    {"DOUBLE-ROOT", ModuleInput::Menu, nullptr},
-    {"DOUBLET", ModuleInput::Menu, nullptr},
-    {"PLOT SETTINGS", ModuleInput::Menu, drawsetcommand},
-    {"SECTION", ModuleInput::Menu, nullptr},
-    {"COINCIDE", ModuleInput::None, somodulecoincide},
-    {"RESET", ModuleInput::None, mnresetmodule},
-    {"SD/CUREL", ModuleInput::Menu, nullptr},
-    {"WELL-AREL", ModuleInput::Menu, nullptr},
-    {"SUPERBLOCK", ModuleInput::Menu, sbmodule},
-    {"BOXES", ModuleInput::None, sbboxesmodule},
-    {"VAREL ELEMENT", ModuleInput::Menu, nullptr},
-    {"POLYGON", ModuleInput::Menu, bnmainmenu},
-    {"AQUITARD", ModuleInput::Menu, nullptr},
-    {"STRING", ModuleInput::Menu, nullptr},
-    {"VARDENS", ModuleInput::Menu, nullptr},
-    {"FIT WINDOW", ModuleInput::None, grfitcommand},
-    {"GRID SET-UP", ModuleInput::Silent, grsetupcommand},
-    {"MODEL SET-UP", ModuleInput::Silent, aqsetupmodule},
-    {"STRING SET-UP", ModuleInput::Silent, nullptr},
-    {"FIPLOT STOP", ModuleInput::Silent, fiplotstopcommand},
-}};
 
 void readLine() {
     lulineio(kReadLine, 1);
@@ -107,16 +51,6 @@ void skipAnswer() {
 }
 
 }  // namespace
-
-const Module& moduleOf(ModuleId id) {
-    return kModules[static_cast<std::size_t>(id)];
-}
-
-MenuStep runModule(ModuleId id, MainContext& context) {
-    const Module& module = moduleOf(id);
-    if (module.entry != nullptr) return module.entry(context);
-    return moduleNotAvailable(module.name, module.input);
-}
 
 MenuStep moduleNotAvailable(std::string_view name, ModuleInput input) {
     if (input == ModuleInput::Silent) return MenuStep::Stay;

@@ -1,12 +1,13 @@
 // The modules the main menu hands commands to, and what stands in for a module not built yet.
 //
-// Every main-menu command that belongs to another subsystem (a module menu such as GRID or WELL,
-// a command such as WIND or SOLV, an internal step of the set-up pass or of STOP) goes through
-// runModule(). The table in modules.cpp has one row per module: its name, how its input lines
-// look, and its entry. A module plugs in by filling in its entry there, one line; no dispatcher
-// lists modules anywhere else.
+// Every main-menu command that belongs to another subsystem (a family's menu such as WELL, a
+// command such as GRID, WIND or SOLV, an internal step of the set-up pass or of STOP) goes through
+// runModule(). The module table (engine/families/module_table.cpp) has one row per module: its
+// name, how its input lines look, and either its entry or the family whose menu it is; a family's
+// menu is the `menu` hook of its registry entry. No dispatcher lists modules anywhere else.
 //
-// While a module's entry is empty, runModule() writes one message on the ERROR stream,
+// While a module is not built (a family absent from the family table, a command row kNoHook),
+// runModule() writes one message on the ERROR stream,
 //     +++MODULE AREA ELEMENT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++
 // and passes over the input lines the module would have read, so they do not fall into the
 // main menu: a menu's lines up to its RETURN (the end of an input file counts as RETURN), a
@@ -83,18 +84,10 @@ enum class ModuleId {
 
 using ModuleEntry = MenuStep (*)(MainContext&);
 
-struct Module {
-    std::string_view name;  // as the not-available message names it
-    ModuleInput input;
-    ModuleEntry entry;  // nullptr while the module is not built
-};
-
 // Runs the module's entry, or stands in for it while it is not built (see above). Returns what
-// the main menu does next (Rematch when REFERENCE hands a line back).
+// the main menu does next (Rematch when REFERENCE hands a line back). Defined with the module
+// table, in the wiring on top of the engine.
 MenuStep runModule(ModuleId id, MainContext& context);
-
-// The module's row.
-const Module& moduleOf(ModuleId id);
 
 // Stands in for a module that is not built, as runModule() does for an empty entry: the
 // not-available message naming the module, then the module's input lines passed over. Menus of

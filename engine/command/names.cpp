@@ -1,6 +1,6 @@
 #include "engine/command/names.h"
 
-#include "engine/command/text.h"
+#include "engine/base/text.h"
 
 namespace zyfon {
 

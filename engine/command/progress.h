@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -15,8 +15,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

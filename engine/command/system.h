@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
+#include "engine/base/types.h"
 #include "engine/command/names.h"
-#include "engine/command/types.h"
 
 namespace zyfon {
 

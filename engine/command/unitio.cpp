@@ -9,8 +9,8 @@
 #include <map>
 #include <system_error>
 
+#include "engine/base/text.h"
 #include "engine/command/names.h"
-#include "engine/command/text.h"
 
 namespace zyfon::unitio {
 

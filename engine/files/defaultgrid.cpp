@@ -3,14 +3,14 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
+#include "engine/command/records.h"
 #include "engine/command/workspace.h"
+#include "engine/draw/drawset.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 #include "engine/files/gridfile.h"
-#include "engine/files/records.h"
 #include "engine/output/contour.h"
-#include "engine/output/drawset.h"
 #include "engine/output/gridcompute.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -53,6 +53,13 @@ void mngridinitdefault() {
     std::int32_t nxout = 0;
     grsetup(gridStorage(), nxout, kGridSide);
     defaultFile(gridStorage(), kIoWrite);
+}
+
+void mnrefresh() {
+    GUIREADY();
+    PUSHGUIMODEL();
+    mngridreaddefault();
+    GUIREFRESHDONE();
 }
 
 void mngridreadfile(const std::int32_t* codes, std::int32_t length) {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
@@ -25,6 +25,9 @@ void mngridreaddefault(std::span<float> values);
 // Without a grid: establishes the window, sets up an empty grid for it and writes its values;
 // otherwise mngridsavedefault.
 void mngridinitdefault();
+// Brings the front end's views up to date after a model change (the front end pulls the model)
+// and reads the default grid file back into the grid storage.
+void mnrefresh();
 // The whole grid from or to the file named by the front end (character codes and their count);
 // a read keeps the plot window as it was and rewrites the default file.
 void mngridreadfile(const std::int32_t* codes, std::int32_t length);

@@ -12,13 +12,13 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
+#include "engine/command/records.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
 #include "engine/command/workspace.h"
-#include "engine/files/records.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 #include "engine/output/gridcompute.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
 
 namespace zyfon {
 

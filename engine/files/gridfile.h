@@ -23,8 +23,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/types.h"
-#include "engine/output/grid.h"
+#include "engine/base/types.h"
+#include "engine/draw/grid.h"
 
 namespace zyfon {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/bridge/callbacks.h"
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/files.h"
 #include "engine/command/linegate.h"
@@ -10,12 +10,11 @@
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
-#include "engine/command/text.h"
+#include "engine/command/records.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/files/gridfile.h"
-#include "engine/files/records.h"
-#include "engine/output/grid.h"
-#include "engine/output/pens.h"
 
 namespace zyfon {
 
@@ -89,7 +88,7 @@ class CommandFile {
 void gridReplaced(bool clearContours) {
     mngridsavedefault();
     if (clearContours && isTrue(lfdwautoclear())) CLEARGUICONTOURS();
-    EGUIGRIDCHANGED();
+    GUIGRIDCHANGED();
 }
 
 }  // namespace

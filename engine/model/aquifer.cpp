@@ -7,13 +7,13 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/draw/range.h"
 #include "engine/model/density_queries.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
-#include "engine/output/range.h"
-#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -462,14 +462,14 @@ void aqreset() {
     aqmhreset();
     QvAq.sync = kTrue;
     aqdatachanged();
-    soinvalidate();
+    mninvalidate();
 }
 
 void aqclear() {
     clearLocalData();
     QvAq.sync = kTrue;
     aqdatachanged();
-    soinvalidate();
+    mninvalidate();
 }
 
 void aqresetstrengths() {

@@ -21,8 +21,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 #include "engine/model/limits.h"
 
 namespace zyfon {

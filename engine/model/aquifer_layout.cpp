@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
-#include "engine/output/pens.h"
 
 namespace zyfon {
 namespace {

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
-#include "engine/output/grid.h"
-#include "engine/output/pens.h"
 
 namespace zyfon {
 namespace {

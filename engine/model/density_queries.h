@@ -5,7 +5,7 @@
 // place the density module replaces when it comes.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

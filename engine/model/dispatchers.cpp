@@ -4,14 +4,12 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
-#include "engine/files/defaultgrid.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
-#include "engine/output/grid.h"
-#include "engine/output/map.h"
-#include "engine/output/pens.h"
 
 namespace zyfon {
 namespace {
@@ -44,7 +42,7 @@ void mndrawall(int layer) {
         }
     }
     SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
-    dwsetpen(12);
+    dwsetpen(kPenColourAndLineType);
 }
 
 void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
@@ -53,23 +51,12 @@ void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float 
     dwlinetype(1);
     dwmarkersize(1);
     aqsectionlines(lowest, highest, x1, y1, x2, y2, base, lookupBase, top, surface, reverse);
-    dwsetpen(12);
+    dwsetpen(kPenColourAndLineType);
 }
 
-void mnresetall() {
-    RESETGUIMODEL();
-    mnsetlayer(1);
-    // The setter ignores a call while the matcher's error flag is set (a bad ON/OFF word); the
-    // reset reads no word, so a flag its caller's line left must not keep the lower boundary. The
-    // flag stays for the caller to report.
-    const Logical lineError = Match.LERROR;
-    Match.LERROR = kFalse;
-    mnsetleakboundary(kTrue);
-    Match.LERROR = lineError;
-    grreset();
-    grresetstate();
-    forEachFamily(orders::kReset, [](const FamilyEntry& f) {
-        if (f.model.reset.present()) f.model.reset();
+void mninvalidate() {
+    forEachFamily(orders::kInvalidate, [](const FamilyEntry& f) {
+        if (f.model.invalidate.present()) f.model.invalidate();
     });
 }
 
@@ -99,13 +86,6 @@ Logical lfmnlayersready(Logical report) {
                               number + "+++"});
     }
     return kFalse;
-}
-
-void mnrefresh() {
-    GUIREADY();
-    PUSHGUIMODEL();
-    mngridreaddefault();
-    GUIREFRESHDONE();
 }
 
 int mnnpointelements() {

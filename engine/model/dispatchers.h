@@ -1,7 +1,7 @@
 // Whole-model dispatchers: each calls one hook of every family in its registry order.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
@@ -11,9 +11,9 @@ void mndrawall(int layer);
 // line type and marker size, then the element pen back.
 void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
                    Logical lookupBase, Logical top, Logical surface, Logical reverse);
-// Resets the whole model: the front end's model, layer 1 and the upper leakage boundary, then
-// every family's reset hook.
-void mnresetall();
+// The current solution no longer belongs to the model: every family's invalidate hook (the
+// solver's iteration state, counters and coincidence findings restart).
+void mninvalidate();
 // Passes the flag to every family's sync-marker hook.
 void mnsetsync(Logical flag);
 // The first layer in use that lacks a reference point or global aquifer properties; the number
@@ -22,9 +22,6 @@ int mnfirstunreadylayer();
 // True when every layer in use is ready; otherwise false, with the two-line message when report
 // is true.
 Logical lfmnlayersready(Logical report);
-// Brings the front end's views up to date after a model change (the front end pulls the model)
-// and reads the default grid file back into the grid storage.
-void mnrefresh();
 // Elements handed to the tracer: point, line and curvilinear elements.
 int mnnpointelements();
 int mnnlineelements();

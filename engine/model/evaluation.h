@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

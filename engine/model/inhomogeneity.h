@@ -12,7 +12,7 @@
 // continuous across every boundary.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

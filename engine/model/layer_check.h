@@ -2,7 +2,7 @@
 // thickness, the entries' point lists, nesting and effective values, and the defined flags.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

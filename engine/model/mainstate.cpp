@@ -59,6 +59,10 @@ void mnputlayer(std::int32_t& layer, Logical engageUser, Logical updateGui) {
     }
 }
 
+void somodelchanged() {
+    QvMn.modelChanged = kTrue;
+}
+
 Logical lfmnleakupper() {
     return QvMn.leakUpper;
 }
@@ -83,14 +87,6 @@ void mnputleakboundary(Logical upper, Logical updateGui) {
     luwrite(kMessages, {isTrue(upper) ? "UPPER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION"
                                       : "LOWER BOUNDARY OF AQUIFER SET FOR LEAKAGE COMPUTATION"});
     if (isTrue(updateGui)) NOTIFYGUILAYER();
-}
-
-Logical lfmncommasep() {
-    return QvMn.commaSeparates;
-}
-
-void mnsetcommasep(Logical on) {
-    QvMn.commaSeparates = toLogical(isTrue(on));
 }
 
 void mnsetuserlevel(float level, Logical atTop, Logical atBase) {

@@ -2,7 +2,7 @@
 // the elements themselves.
 //
 // `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level
-// and the comma switch of the command tokenizer; `QvMnTm` holds the model time, the time step,
+// and the model-changed flag; `QvMnTm` holds the model time, the time step,
 // the number of steps and the time-function name of transient runs. Only a change of the active
 // layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER). The whole-model
 // reset touches only the active layer and the leakage switch; time, time-function name and user
@@ -14,8 +14,8 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/text.h"
-#include "engine/command/types.h"
+#include "engine/base/text.h"
+#include "engine/base/types.h"
 #include "engine/model/limits.h"
 
 namespace zyfon {
@@ -29,7 +29,7 @@ struct QvMnRecord {
     Logical userLevelAtTop = kFalse;   // the level means the aquifer top at each point
     Logical userLevelAtBase = kFalse;  // the level means the aquifer base at each point
     Logical leakUpper = kTrue;         // leakage at the upper boundary of the active layer
-    Logical commaSeparates = kTrue;    // the tokenizer treats "," as a word separator
+    Logical modelChanged = kTrue;      // changed since the solver's last coincidence check
 };
 
 struct QvMnTmRecord {
@@ -48,6 +48,10 @@ struct QvMnTmRecord {
 extern QvMnRecord QvMn;
 extern QvMnTmRecord QvMnTm;
 
+// The model changed since the solver's last coincidence check: element input sets the flag, the
+// solver reads and clears it.
+void somodelchanged();
+
 // Active layer and leakage boundary.
 std::int32_t mngetlayer();
 // mnputlayer(layer, engage user, notify front end).
@@ -65,10 +69,6 @@ void mnsetleakboundary(Logical upper);
 // Sets the switch with its messages; does nothing while the matcher's LERROR is set (a bad
 // ON/OFF word, reported by the menu).
 void mnputleakboundary(Logical upper, Logical updateGui);
-
-// Comma switch of the tokenizer (the main menu's USA command).
-Logical lfmncommasep();
-void mnsetcommasep(Logical on);
 
 // User evaluation level, written by the GRID module's elevation command.
 void mnsetuserlevel(float level, Logical atTop, Logical atBase);

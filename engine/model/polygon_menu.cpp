@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
-#include "engine/command/text.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {

@@ -10,8 +10,8 @@
 // is the front end's bounding polygon: it is handed to the front end and not stored.
 #pragma once
 
+#include "engine/base/types.h"
 #include "engine/command/menu.h"
-#include "engine/command/types.h"
 
 namespace zyfon {
 

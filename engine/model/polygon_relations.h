@@ -7,7 +7,7 @@
 // (qvbnstate().nodeTolerance[0]).
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {

@@ -7,8 +7,8 @@
 
 #include "engine/command/format.h"
 #include "engine/command/match.h"
+#include "engine/model/dispatchers.h"
 #include "engine/numerics/polynomial.h"
-#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -360,7 +360,7 @@ void bnremovelast() {
 
 void bnclear() {
     emptyStore();
-    soinvalidate();
+    mninvalidate();
 }
 
 void bnreset() {
@@ -369,7 +369,7 @@ void bnreset() {
     for (int k = 1; k <= kMaxPolygons; ++k) g_bn.area[k] = 0.0;
     emptyStore();
     bnsetsync(kTrue);
-    soinvalidate();
+    mninvalidate();
 }
 
 void bnappendkey(std::string_view key) {

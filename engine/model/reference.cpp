@@ -4,7 +4,7 @@
 
 #include "engine/bridge/stubs.h"
 #include "engine/model/aquifer.h"
-#include "engine/solver/solver_state.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/model/limits.h"
 
 namespace zyfon {

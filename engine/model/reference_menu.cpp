@@ -9,7 +9,6 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
-#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 namespace {

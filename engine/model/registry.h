@@ -5,20 +5,23 @@
 // solver's equation passes, drawing, reset, the solution file, the CHECK reports). Each of those
 // places has its own fixed order, and some sums are formed in single precision first. Keeping the
 // hooks in one entry per family and the orders in one header means no dispatcher lists families
-// by hand, and a new family is one folder plus one entry (and one line in registry.cpp).
+// by hand, and a new family is one folder plus one line in the family table.
 //
-// Adding a family:
+// Adding a family (the whole recipe, with the file names per role and the conventions, stands in
+// engine/families/family_table.h):
 //   1. In the family's folder, a header `<family>_family.h` with
 //        inline constexpr FamilyEntry kWellFamily{.id = FamilyId::kWell, .code = "wl", ...};
 //      naming every hook slot: a function, a captureless lambda, or kNoHook when the family has
 //      nothing to do there (groups that are wholly empty may use kNoPointHooks, kNoBoxHooks,
-//      kNoEquationHooks, kNoFileHooks, kNoCheckHooks, kNoBoundaryHooks).
-//   2. One line in the table of registry.cpp.
-//   The orders (namespace `orders`) already name every family, so nothing else changes. A slot left
-//   out, a null function, or a hook that no order of its slot would ever call is a compile error.
+//      kNoEquationHooks, kNoFileHooks, kNoCheckHooks, kNoBoundaryHooks). Its `menu` and its check
+//      `menu` are what the main menu's module table and the CHECK menu's keyword table enter.
+//   2. One line in kBuiltFamilies (engine/families/family_table.h).
+//   The orders (namespace `orders`), the module table and the CHECK table already name every
+//   family, so nothing else changes. A slot left out, a null function, or a hook that no order or
+//   table would ever call is a compile error.
 //
-// Families that are not built are simply absent: family() answers nullptr and the dispatchers
-// skip them.
+// Families that are not built are simply absent from the family table: family() answers nullptr,
+// the dispatchers skip them, and their menus answer that the module is not available.
 #pragma once
 
 #include <array>
@@ -26,9 +29,11 @@
 #include <span>
 #include <string_view>
 
-#include "engine/command/types.h"
-#include "engine/elements/common/superblock_box.h"
+#include "engine/base/types.h"
+#include "engine/command/modules.h"
+#include "engine/draw/layout_kinds.h"
 #include "engine/model/registry_hooks.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon {
 
@@ -154,6 +159,7 @@ inline constexpr BoxHooks kNoBoxHooks{kNoHook, kNoHook};
 struct ModelHooks {
     Hook<LayerActionFn> draw;      // the layout of the layer on the plot
     Hook<ActionFn> reset;          // back to the state of a new model
+    Hook<ActionFn> invalidate;     // the current solution no longer belongs to the model
     Hook<SyncFn> setSync;          // the marker the front end reads to pull changed elements
     Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
     Hook<TraceCountFn> traceElements;
@@ -182,12 +188,15 @@ struct FileHooks {
 };
 inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook};
 
-// CHECK module: control-point report and summary.
+// CHECK module: control-point report and summary, the family's check menu (entered from the
+// CHECK menu, returns on its RETURN) and the reset of what that menu keeps for the whole run.
 struct CheckHooks {
     Hook<CheckControlFn> control;
     Hook<ActionFn> summary;
+    Hook<ActionFn> menu;
+    Hook<ActionFn> reset;
 };
-inline constexpr CheckHooks kNoCheckHooks{kNoHook, kNoHook};
+inline constexpr CheckHooks kNoCheckHooks{kNoHook, kNoHook, kNoHook, kNoHook};
 
 // Separating-boundary quantities: resistances and heads (the aquitard family), porosity.
 struct BoundaryHooks {
@@ -206,7 +215,8 @@ inline constexpr BoundaryHooks kNoBoundaryHooks{kNoHook, kNoHook, kNoHook, kNoHo
 
 struct FamilyEntry {
     FamilyId id;
-    std::string_view code;  // two-letter family code
+    std::string_view code;   // two-letter family code
+    Hook<ModuleEntry> menu;  // the family's menu, entered from the main menu's module table
     PointHooks point;
     BoxHooks boxes;
     ModelHooks model;
@@ -259,27 +269,31 @@ inline constexpr std::array kReset{F::kAquifer,    F::kAquitard,    F::kPolygon,
                                    F::kTrace,      F::kCurvilinear, F::kString,   F::kVarel,
                                    F::kSuperblock, F::kWellArea,    F::kDensity};
 
+// The current solution no longer belongs to the model (a family or the aquifer was cleared).
+inline constexpr std::array kInvalidate{F::kSolver};
+
 // Sync markers.
 inline constexpr std::array kSync{F::kAquifer,  F::kReference, F::kWell,        F::kPolygon,
                                   F::kAquitard, F::kVarel,     F::kCurvilinear, F::kString,
                                   F::kDoublet,  F::kDensity,   F::kWellArea};
 
 // Drawing; the pen settings before the first step and after the last carry their own kind.
-inline constexpr std::array kDrawSteps{DrawStep{6, {F::kGiven}, 1},
-                                       DrawStep{9, {F::kWell}, 1},
-                                       DrawStep{4, {F::kLineSink}, 1},
-                                       DrawStep{5, {F::kAreaSink}, 1},
-                                       DrawStep{16, {F::kWellArea, F::kBesselWell}, 2},
-                                       DrawStep{7, {F::kDoubleRoot}, 1},
-                                       DrawStep{13, {F::kDoublet}, 1},
-                                       DrawStep{12, {F::kCurvilinear, F::kString}, 2},
-                                       DrawStep{10, {F::kVarel}, 1},
-                                       DrawStep{17, {F::kSolver}, 1},
-                                       DrawStep{18, {F::kSuperblock}, 1},
-                                       DrawStep{14, {F::kAquifer}, 1},
-                                       DrawStep{11, {F::kAquitard}, 1},
-                                       DrawStep{8, {F::kPolygon}, 1}};
-inline constexpr int kDrawPenLayoutKind = 19;
+namespace lk = layout_kind;
+inline constexpr std::array kDrawSteps{DrawStep{lk::kGiven, {F::kGiven}, 1},
+                                       DrawStep{lk::kWells, {F::kWell}, 1},
+                                       DrawStep{lk::kLineSinks, {F::kLineSink}, 1},
+                                       DrawStep{lk::kAreaSinks, {F::kAreaSink}, 1},
+                                       DrawStep{lk::kWellAreas, {F::kWellArea, F::kBesselWell}, 2},
+                                       DrawStep{lk::kDoubleRoots, {F::kDoubleRoot}, 1},
+                                       DrawStep{lk::kDoublets, {F::kDoublet}, 1},
+                                       DrawStep{lk::kCurvilinear, {F::kCurvilinear, F::kString}, 2},
+                                       DrawStep{lk::kVarels, {F::kVarel}, 1},
+                                       DrawStep{lk::kCoincidentPoints, {F::kSolver}, 1},
+                                       DrawStep{lk::kSuperblocks, {F::kSuperblock}, 1},
+                                       DrawStep{lk::kAquifer, {F::kAquifer}, 1},
+                                       DrawStep{lk::kAquitards, {F::kAquitard}, 1},
+                                       DrawStep{lk::kPolygons, {F::kPolygon}, 1}};
+inline constexpr int kDrawPenLayoutKind = lk::kPens;
 
 // Computed strengths to zero before a zero-solution.
 inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVarel};
@@ -331,6 +345,12 @@ inline constexpr std::array kLayoutFile{F::kGiven,    F::kWell,        F::kLineS
 inline constexpr std::array kCheckControl{F::kReference,   F::kWell,       F::kLineSink,
                                           F::kAreaSink,    F::kDoubleRoot, F::kDoublet,
                                           F::kCurvilinear, F::kVarel,      F::kAquitard};
+// The start values of what the family check menus keep for the whole run (ranges), in the order
+// of the CHECK menu's keywords. A model reset does not touch them.
+inline constexpr std::array kCheckReset{
+    F::kAquifer,    F::kGiven,   F::kReference,   F::kWell,    F::kLineSink, F::kAreaSink,
+    F::kDoubleRoot, F::kDoublet, F::kCurvilinear, F::kTrace,   F::kWellArea, F::kSuperblock,
+    F::kVarel,      F::kPolygon, F::kAquitard,    F::kDensity, F::kString,   F::kBesselWell};
 inline constexpr std::array kCheckSummary{
     F::kAquitard, F::kGiven,       F::kWell,       F::kLineSink, F::kAreaSink, F::kDoubleRoot,
     F::kDoublet,  F::kCurvilinear, F::kBesselWell, F::kWellArea, F::kVarel};

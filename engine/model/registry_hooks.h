@@ -16,7 +16,7 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

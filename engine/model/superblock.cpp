@@ -7,12 +7,12 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/progress.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -413,7 +413,7 @@ void sbdraw() {
         line({QvSb.x1, y}, {QvSb.x2, y});
     }
     for (int box = 1; box <= std::min(QvSb.boxes, kMaxBoxSlots); ++box) dwplot(centreOf(box), -1);
-    dwsetpen(-12);
+    dwsetpen(-kPenColourAndLineType);
 }
 
 void sbreset() {

@@ -18,9 +18,9 @@
 #include <array>
 #include <span>
 
-#include "engine/command/types.h"
-#include "engine/elements/common/superblock_box.h"
+#include "engine/base/types.h"
 #include "engine/model/limits.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon {
 

@@ -7,8 +7,8 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/draw/window.h"
 #include "engine/model/superblock.h"
-#include "engine/output/window.h"
 
 namespace zyfon {
 namespace {

@@ -15,7 +15,7 @@
 
 #include <functional>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

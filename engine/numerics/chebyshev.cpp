@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/text.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
-#include "engine/command/text.h"
 #include "engine/numerics/misc.h"
 #include "engine/numerics/moments.h"
 #include "engine/numerics/polynomial.h"

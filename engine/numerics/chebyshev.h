@@ -15,7 +15,7 @@
 // coefficients cancel catastrophically. Callers use low orders.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

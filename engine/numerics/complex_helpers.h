@@ -4,7 +4,7 @@
 #include <cmath>
 #include <complex>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

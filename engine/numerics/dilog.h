@@ -18,7 +18,7 @@
 // when z crosses the real axis beside the segment), and dilogsegmentderiv is dG/dz.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -21,7 +21,7 @@
 
 #include <array>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

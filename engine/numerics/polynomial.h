@@ -10,7 +10,7 @@
 // for the polynomials and (point, a, b) for the maps. No routine keeps state.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

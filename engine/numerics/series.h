@@ -9,7 +9,7 @@
 // named below on return. No routine keeps state.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

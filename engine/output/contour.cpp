@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/bridge/callbacks.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
-#include "engine/output/grid.h"
-#include "engine/output/pens.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 #include "engine/output/tracer.h"
-#include "engine/output/window.h"
 
 namespace zyfon {
 
@@ -139,10 +138,7 @@ void traceLevels(std::span<const float> values, float last) {
 }
 
 void reportLevels(Logical useDefaults, std::int32_t count, float first, float last) {
-    int defaults = isTrue(useDefaults) ? 1 : 0;
-    int n = count;
-    float increment = ContourLevels.CLINC;
-    ESETGUICONTOURS(&defaults, &n, &first, &increment, &last);
+    SETGUICONTOURS(useDefaults, count, first, ContourLevels.CLINC, last);
 }
 
 // A grid whose values are all no numbers or infinite has no level to contour: its range is the
@@ -298,7 +294,7 @@ void grcontour(std::span<const float> values) {
     traceLevels(values, last);
     reportLevels(plot.reportedDefault, plot.reportedCount, first, last);
     ContourLevels.CLSTART = first;
-    dwsetpen(12);
+    dwsetpen(kPenColourAndLineType);
 }
 
 void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32_t& count,
@@ -348,7 +344,7 @@ void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32
     start = ContourLevels.CLSTART;
     traceLevels(values, last);
     reportLevels(useDefaults, given, start, last);
-    dwsetpen(12);
+    dwsetpen(kPenColourAndLineType);
     end = ContourLevels.CLSTART - ContourLevels.CLINC;
 }
 

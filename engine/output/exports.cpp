@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/text.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/system.h"
-#include "engine/command/text.h"
 #include "engine/command/unitio.h"
+#include "engine/draw/grid.h"
 #include "engine/model/registry.h"
-#include "engine/output/grid.h"
 #include "engine/output/gridcompute.h"
 
 namespace zyfon {

@@ -5,16 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "engine/bridge/callbacks.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/progress.h"
 #include "engine/command/system.h"
-#include "engine/files/defaultgrid.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 
 namespace zyfon {
 
@@ -140,38 +138,6 @@ void grminmax(std::span<const float> values, std::int32_t nxout) {
             if (v > Grid.ZMAX) Grid.ZMAX = v;
         }
     }
-}
-
-bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
-               const GridFunctions& functions) {
-    if (!(Grid.SCALE > 0.0f)) {
-        luwrite(kErrors, {"+++MISSING WINDOW PARAMETERS+++"});
-        return false;
-    }
-    std::int32_t n = matchint(2);
-    if (isTrue(Match.LERROR)) return false;
-    for (std::int32_t k = 1; k <= kGridKinds; ++k) {
-        if (isTrue(grkindflag(k)) && functions[static_cast<std::size_t>(k - 1)] == nullptr) {
-            luwrite(kErrors, {"+++GRIDS OF " + std::string(grkindname(k)) +
-                              " ARE NOT AVAILABLE YET; NO GRID COMPUTED+++"});
-            return false;
-        }
-    }
-    BEGINGUICALCULATION();
-    Grid.NX = n < kGridMaxSide ? n + 1 : kGridMaxSide + 1;
-    grsetup(values, nxout, m);
-    for (std::int32_t k = 1; k <= kGridKinds; ++k) {
-        if (isTrue(grkindflag(k)))
-            grfill(values, nxout, functions[static_cast<std::size_t>(k - 1)]);
-    }
-    grminmax(values, nxout);
-    mngridsavedefault();
-    SETGUIGRIDSIZE(n);
-    if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
-    EGUIGRIDCHANGED();
-    lubeep();
-    ENDGUICALCULATION();
-    return true;
 }
 
 }  // namespace zyfon

@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
+#include "engine/draw/grid.h"
 #include "engine/model/evaluation.h"
-#include "engine/output/grid.h"
 
 namespace zyfon {
 
@@ -35,10 +35,5 @@ void grsetup(std::span<float> values, std::int32_t& nxout, std::int32_t m);
 void grfill(std::span<float> values, std::int32_t nxout, GridValueFn f);
 // ZMIN and ZMAX of all NX x NY values (a value that is not a number never becomes an extreme).
 void grminmax(std::span<const float> values, std::int32_t nxout);
-
-// The grid computation with the number of increments in word 2 of the current line: false (with
-// its message, or the parser's flags set) when nothing was computed.
-bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
-               const GridFunctions& functions);
 
 }  // namespace zyfon

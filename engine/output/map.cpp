@@ -12,11 +12,11 @@
 #include "engine/command/menu.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
+#include "engine/command/records.h"
 #include "engine/command/switch.h"
-#include "engine/files/records.h"
-#include "engine/output/grid.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 
 namespace zyfon {
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/output/pens.h"
+#include "engine/draw/pens.h"
 
 namespace zyfon {
 

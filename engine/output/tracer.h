@@ -18,7 +18,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -8,10 +8,10 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/registry.h"
-#include "engine/output/pens.h"
-#include "engine/output/window.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -225,7 +225,7 @@ Logical lfsocoincident(const ControlPointTable& table) {
 Logical socheckcoincide(ControlPointTable& table) {
     if (!isTrue(QvSo.lCoinCheck)) {
         QvSo.lCoinFound = kFalse;
-        QvSo.lModelChanged = kFalse;
+        QvMn.modelChanged = kFalse;
         return kFalse;
     }
     const std::int32_t iteration = QvSo.iIteration;
@@ -242,7 +242,7 @@ Logical socheckcoincide(ControlPointTable& table) {
         if (!ranges.empty()) checkLayer(layer, table, ranges, tolerance);
     }
     QvSo.iIteration = iteration;
-    QvSo.lModelChanged = kFalse;
+    QvMn.modelChanged = kFalse;
     return QvSo.lCoinFound;
 }
 

@@ -9,7 +9,7 @@
 // until then it is 1e-8 times the diagonal of the current plot window.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/solver/equations.h"
 
 namespace zyfon {

@@ -29,7 +29,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/command/workspace.h"
 
 namespace zyfon {

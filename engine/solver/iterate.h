@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/command/workspace.h"
 
 namespace zyfon {

@@ -17,7 +17,7 @@
 
 #include <cstdlib>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/solver/equations.h"
 
 namespace zyfon {

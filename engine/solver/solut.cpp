@@ -113,7 +113,7 @@ bool socount(SolverStorage& s, Logical& error) {
                 return false;
             }
         }
-        if (!isTrue(QvSo.lModelChanged) && !isTrue(QvSo.lCoinFound)) return true;
+        if (!isTrue(QvMn.modelChanged) && !isTrue(QvSo.lCoinFound)) return true;
         if (!isTrue(lfsocoincident(t))) return true;
         if (isTrue(socheckcoincide(t))) {
             error = kTrue;

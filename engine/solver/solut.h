@@ -16,7 +16,7 @@
 
 #include <string_view>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/command/workspace.h"
 #include "engine/solver/equations.h"
 

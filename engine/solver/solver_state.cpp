@@ -7,14 +7,10 @@ namespace zyfon {
 
 QvSoRecord QvSo;
 
-void somodelchanged() {
-    QvSo.lModelChanged = kTrue;
-}
-
 void soinvalidate() {
     QvSo.rCoinFactor = kDefaultCoinFactor;
     QvSo.lCoinFound = kFalse;
-    QvSo.lModelChanged = kTrue;
+    QvMn.modelChanged = kTrue;
     QvSo.iIteration = 0;
     soiterreset();
     aqresetstrengths();

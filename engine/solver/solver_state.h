@@ -1,10 +1,10 @@
 // The solver's state between commands: the `QvSo` record and the small routines that mark, reset
 // and read it.
 //
-// Element input marks the model changed (somodelchanged) so that the next solution looks for
-// coinciding control points again; a reset or clear of a family invalidates the solution
-// (soinvalidate), which also restarts the iteration counters; the whole-model reset (soreset)
-// in addition asks for the preliminary solution and forgets the coincidence distance.
+// Element input marks the model changed (somodelchanged, engine/model/mainstate.h) so that the next
+// solution looks for coinciding control points again; a reset or clear of a family invalidates the
+// solution (soinvalidate), which also restarts the iteration counters; the whole-model reset
+// (soreset) in addition asks for the preliminary solution and forgets the coincidence distance.
 //
 // The iteration state `iIteration` (soiteration) tells the families whose conditions are
 // linearised where the current solution stands: 0 before a first solution (after a reset, an
@@ -15,8 +15,9 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/model/limits.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -26,9 +27,8 @@ inline constexpr double kDefaultCoinFactor = 1e-8;  // coincidence distance / wi
 inline constexpr double kCoinTolUnset = -1.0;       // the distance is taken from the window
 
 struct QvSoRecord {
-    Logical lSoFirst = kTrue;       // the preliminary solution is due (soreset sets it)
-    Logical lCoinFound = kFalse;    // the last coincidence check found conflicting points
-    Logical lModelChanged = kTrue;  // changed since the last coincidence check
+    Logical lSoFirst = kTrue;     // the preliminary solution is due (soreset sets it)
+    Logical lCoinFound = kFalse;  // the last coincidence check found conflicting points
     std::array<Logical, kMaxLayers + 1> lCoinLayer{};       // layer has conflicting points to draw
     double rCoinTol = kCoinTolUnset;                        // coincidence distance; -1: not yet set
     double rCoinFactor = kDefaultCoinFactor;                // relative distance used while unset
@@ -46,8 +46,6 @@ struct QvSoRecord {
 
 extern QvSoRecord QvSo;
 
-// The model changed since the last coincidence check.
-void somodelchanged();
 // The current solution no longer belongs to the model: iteration state and counters restart, the
 // coincidence factor and findings are reset, the aquifer's solved constants are cleared. A
 // distance set with COIN is kept.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/check/check_menu.h"
+#include "engine/draw/grid.h"
 #include "engine/elements/well/well_record.h"
-#include "engine/output/grid.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "batch/session.h"
-#include "engine/command/entry.h"
 #include "engine/command/linegate.h"
+#include "engine/commands/entry.h"
 #include "engine/model/mainstate.h"
 #include "tests/command/scratch_dir.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command/mainmenu.h"
+#include "engine/commands/mainmenu.h"
 #include "tests/command/engine_fixture.h"
 
 namespace zyfon {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <complex>
 
-#include "engine/elements/common/superblock_box.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon::test {
 

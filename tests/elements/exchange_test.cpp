@@ -12,7 +12,7 @@
 
 #include "batch/headless.h"
 #include "engine/elements/given/given_exchange.h"
-#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon::test {
 

@@ -15,8 +15,8 @@
 
 #include "engine/command/match.h"
 #include "engine/command/unitio.h"
+#include "engine/draw/window.h"
 #include "engine/files/defaultgrid.h"
-#include "engine/output/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw/display.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/model/dispatchers.h"
-#include "engine/output/display.h"
-#include "engine/output/grid.h"
-#include "engine/output/pens.h"
 #include "model_fixture.h"
 
 namespace zyfon::test {

@@ -1,21 +1,32 @@
 // Families of the tests' own for the registry's dispatchers: an entry with nothing to do anywhere,
-// into which a test puts the hooks it exercises.
+// into which a test puts the hooks it exercises. In the place of a built family it keeps that
+// family's menu, check menu and check reset, so that a test which replaces how a family evaluates
+// still enters its menus.
 #pragma once
 
+#include "engine/families/family_table.h"
 #include "engine/model/registry.h"
 
 namespace zyfon::test {
 
 constexpr FamilyEntry emptyFamily(FamilyId id) {
-    return {.id = id,
-            .code = "xx",
-            .point = kNoPointHooks,
-            .boxes = kNoBoxHooks,
-            .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
-            .equations = kNoEquationHooks,
-            .files = kNoFileHooks,
-            .check = kNoCheckHooks,
-            .boundary = kNoBoundaryHooks};
+    FamilyEntry entry{.id = id,
+                      .code = "xx",
+                      .menu = kNoHook,
+                      .point = kNoPointHooks,
+                      .boxes = kNoBoxHooks,
+                      .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
+                      .equations = kNoEquationHooks,
+                      .files = kNoFileHooks,
+                      .check = kNoCheckHooks,
+                      .boundary = kNoBoundaryHooks};
+    for (const FamilyEntry* built : kBuiltFamilies) {
+        if (built->id != id) continue;
+        entry.menu = built->menu;
+        entry.check.menu = built->check.menu;
+        entry.check.reset = built->check.reset;
+    }
+    return entry;
 }
 
 // The table that holds the given families and no others.

@@ -13,6 +13,7 @@
 #include "batch/headless.h"
 #include "batch/session.h"
 #include "engine/command/match.h"
+#include "engine/commands/model_modules.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"

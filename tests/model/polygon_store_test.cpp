@@ -334,7 +334,7 @@ TEST_F(PolygonStoreTest, ResetRestoresDefaultsAndClearKeepsTolerances) {
     putPolygon(square(0, 0, 1), "A");
     bnrecompute();
     bnsetsync(kFalse);
-    QvSo.lModelChanged = kFalse;
+    QvMn.modelChanged = kFalse;
 
     bnclear();
     EXPECT_EQ(bnnpolygons(), 0);
@@ -343,15 +343,15 @@ TEST_F(PolygonStoreTest, ResetRestoresDefaultsAndClearKeepsTolerances) {
     EXPECT_EQ(qvbnstate().tolerance, 0.5);
     EXPECT_EQ(bnarea(1), 1.0);
     EXPECT_FALSE(isTrue(bngetsync()));
-    EXPECT_TRUE(isTrue(QvSo.lModelChanged));  // the solution no longer holds
+    EXPECT_TRUE(isTrue(QvMn.modelChanged));  // the solution no longer holds
 
-    QvSo.lModelChanged = kFalse;
+    QvMn.modelChanged = kFalse;
     bnreset();
     EXPECT_EQ(qvbnstate().tolerance, 1e-8);
     EXPECT_EQ(qvbnstate().singleTolerance, 0.001f);
     EXPECT_EQ(bnarea(1), 0.0);
     EXPECT_TRUE(isTrue(bngetsync()));
-    EXPECT_TRUE(isTrue(QvSo.lModelChanged));
+    EXPECT_TRUE(isTrue(QvMn.modelChanged));
     // The fractions and the draw switch are settings that outlive a reset.
     EXPECT_EQ(qvbnstate().nodeTolerance[0], 1e-4);
     EXPECT_TRUE(isTrue(qvbn().draw));

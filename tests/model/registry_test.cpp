@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/command/match.h"
+#include "engine/commands/model_modules.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/window.h"
 #include "engine/files/defaultgrid.h"
-#include "engine/output/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/command/unitio.h"
+#include "engine/draw/window.h"
 #include "engine/output/gridcompute.h"
-#include "engine/output/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {

@@ -10,8 +10,9 @@
 #include <string>
 
 #include "engine/command/match.h"
+#include "engine/commands/gridmenu.h"
+#include "engine/draw/window.h"
 #include "engine/files/defaultgrid.h"
-#include "engine/output/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {

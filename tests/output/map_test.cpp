@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "engine/output/window.h"
+#include "engine/draw/window.h"
 #include "output/output_fixture.h"
 
 namespace zyfon {

@@ -18,16 +18,17 @@
 
 #include "batch/headless.h"
 #include "batch/session.h"
+#include "engine/command/records.h"
 #include "engine/command/workspace.h"
-#include "engine/files/records.h"
+#include "engine/commands/model_modules.h"
+#include "engine/draw/display.h"
+#include "engine/draw/drawset.h"
+#include "engine/draw/fiplot.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/model/dispatchers.h"
 #include "engine/output/contour.h"
-#include "engine/output/display.h"
-#include "engine/output/drawset.h"
-#include "engine/output/fiplot.h"
-#include "engine/output/grid.h"
 #include "engine/output/map.h"
-#include "engine/output/pens.h"
 
 namespace zyfon::test {
 

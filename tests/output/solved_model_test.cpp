@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/commands/model_modules.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/command/mainmenu.h"
+#include "engine/command/main_context.h"
+#include "engine/draw/window.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/dispatchers.h"
-#include "engine/output/window.h"
 #include "solver_fixture.h"
 #include "test_families.h"
 

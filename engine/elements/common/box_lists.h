@@ -11,10 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/types.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
-#include "engine/command/types.h"
-#include "engine/elements/common/superblock_box.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/draw/pens.h"
 #include "engine/elements/given/given_record.h"
-#include "engine/output/pens.h"
 
 namespace zyfon {
 

@@ -1,7 +1,7 @@
 // The given flow read back by the front end, and its drawing.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

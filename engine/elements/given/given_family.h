@@ -1,9 +1,10 @@
 // Registry entry of the given flow: uniform flow, rain and ponds.
 #pragma once
 
-#include "engine/check/given_check.h"
+#include "engine/elements/given/given_check.h"
 #include "engine/elements/given/given_exchange.h"
 #include "engine/elements/given/given_influence.h"
+#include "engine/elements/given/given_menu.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/registry.h"
 
@@ -12,6 +13,7 @@ namespace zyfon {
 inline constexpr FamilyEntry kGivenFamily{
     .id = FamilyId::kGiven,
     .code = "gv",
+    .menu = gvinput,
     .point = {.potentialLayer = gvpotential,
               .dischargeLayer = gvdischarge,
               .potentialDirect = kNoHook,
@@ -23,12 +25,13 @@ inline constexpr FamilyEntry kGivenFamily{
     .boxes = kNoBoxHooks,
     .model = {.draw = gvdraw,
               .reset = gvreset,
+              .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = {.control = kNoHook, .summary = gvchecksummary},
+    .check = {.control = kNoHook, .summary = gvchecksummary, .menu = gvcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };
 

@@ -12,7 +12,7 @@
 // pond whose circle holds the point strictly.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

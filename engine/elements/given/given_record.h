@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {

@@ -11,7 +11,7 @@
 
 #include <span>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -1,11 +1,12 @@
 // Registry entry of the line sinks.
 #pragma once
 
-#include "engine/check/linesink_check.h"
 #include "engine/elements/linesink/linesink_boxes.h"
+#include "engine/elements/linesink/linesink_check.h"
 #include "engine/elements/linesink/linesink_equations.h"
-#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_influence.h"
+#include "engine/elements/linesink/linesink_menu.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -13,6 +14,7 @@ namespace zyfon {
 inline constexpr FamilyEntry kLineSinkFamily{
     .id = FamilyId::kLineSink,
     .code = "ls",
+    .menu = lsinput,
     .point = {.potentialLayer = lspotentiallayer,
               .dischargeLayer = lsdischargelayer,
               .potentialDirect = lspotential,
@@ -24,6 +26,7 @@ inline constexpr FamilyEntry kLineSinkFamily{
     .boxes = {.prepare = kNoHook, .build = lsboxes},
     .model = {.draw = lsdraw,
               .reset = lsreset,
+              .invalidate = kNoHook,
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.lines = lscount()}; }},
@@ -37,7 +40,10 @@ inline constexpr FamilyEntry kLineSinkFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = lslayout, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = {.control = lscheckcontrol, .summary = lschecksummary},
+    .check = {.control = lscheckcontrol,
+              .summary = lschecksummary,
+              .menu = lscheck,
+              .reset = lscheckreset},
     .boundary = kNoBoundaryHooks,
 };
 

@@ -11,7 +11,7 @@
 // A line sink of zero length extracts nothing and gives 0.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -9,7 +9,7 @@
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/elements/common/element_menu.h"
-#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"

@@ -8,8 +8,8 @@
 
 #include <span>
 
-#include "engine/command/types.h"
-#include "engine/elements/common/superblock_box.h"
+#include "engine/base/types.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon {
 

@@ -12,7 +12,7 @@
 
 #include <span>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -7,10 +7,10 @@
 #include "engine/command/format.h"
 #include "engine/command/readers.h"
 #include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
-#include "engine/output/pens.h"
-#include "engine/solver/solver_state.h"
+#include "engine/model/dispatchers.h"
 
 namespace zyfon {
 
@@ -88,15 +88,13 @@ LabelText frontEndLabel(std::span<const std::int32_t, 16> codes) {
 Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double value,
                 std::span<const std::int32_t, 16> label) {
     WellInput in;
-    switch (kind) {
-        case 1:
-            in.kind = WellKind::kGiven;
+    // The front end's kind codes are those of WellKind; it stores no transient wells.
+    in.kind = static_cast<WellKind>(kind);
+    switch (in.kind) {
+        case WellKind::kGiven:
+        case WellKind::kHead:
             break;
-        case 2:
-            in.kind = WellKind::kHead;
-            break;
-        case 5:
-            in.kind = WellKind::kMultiAquifer;
+        case WellKind::kMultiAquifer:
             in.nlayers = n;
             break;
         default:
@@ -220,18 +218,23 @@ void wllayout(int layer, int unit) {
 }
 
 void wlreset() {
-    emptySlots();
-    QvWl.wlfactor = 1.0f;
-    QvWl.sbfactor = 400.0f;
-    QvWl.sbbase = 400.0f;
+    // A new record; the modeller's defaults and the drawing switch survive a reset.
+    const float radius = QvWl.rwdefault;
+    const double yield = QvWl.swdefault;
+    const float minThickness = QvWl.wlminthick;
+    const Logical drawOn = QvWl.wldrawon;
+    QvWl = QvWlRecord{};
+    QvWl.rwdefault = radius;
+    QvWl.swdefault = yield;
+    QvWl.wlminthick = minThickness;
+    QvWl.wldrawon = drawOn;
     QvWl.wlsync = kTrue;
-    QvWl.wlcomputedheads = kFalse;
-    soinvalidate();
+    mninvalidate();
 }
 
 void wlclear() {
     emptySlots();
-    soinvalidate();
+    mninvalidate();
 }
 
 }  // namespace zyfon

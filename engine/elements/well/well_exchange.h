@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 
 // Labels cross to the front end as 16 character codes.
 using LabelCodes = std::span<std::int32_t, 16>;
 
-// Front-end store of one steady well: kind 1 given (value = discharge), 2 head (value = head),
-// 5 multi-aquifer over n layers from the layer down (value = total discharge). The layer is
-// checked (1..6, with the layer check's message); the label is taken from its square brackets
-// when the 16 codes hold one. False when the well is refused (an unknown kind, or a limit with
-// its message).
+// Front-end store of one steady well: kind (the code of WellKind) 1 given (value = discharge), 2
+// head (value = head), 5 multi-aquifer over n layers from the layer down (value = total discharge).
+// The layer is checked (1..6, with the layer check's message); the label is taken from its square
+// brackets when the 16 codes hold one. False when the well is refused (an unknown kind, or a limit
+// with its message).
 Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double value,
                 std::span<const std::int32_t, 16> label);
 // Front-end store of one transient well with its storage coefficient S.
@@ -56,8 +56,8 @@ std::vector<std::string> wllayoutlines(int layer);
 // The same records written to an open text unit.
 void wllayout(int layer, int unit);
 
-// Removes every well and restores the factors (discharge 1, superblock 400); the wells are marked
-// changed for the front end.
+// Removes every well: a new record, except the default radius and specific yield, the smallest
+// saturated thickness and the drawing switch; the wells are marked changed for the front end.
 void wlreset();
 // Removes every well on the front end's request; the factors and the sync flag stay.
 void wlclear();

@@ -1,11 +1,12 @@
 // Registry entry of the wells.
 #pragma once
 
-#include "engine/check/well_check.h"
 #include "engine/elements/well/well_boxes.h"
+#include "engine/elements/well/well_check.h"
 #include "engine/elements/well/well_equations.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_influence.h"
+#include "engine/elements/well/well_menu.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/registry.h"
 
@@ -14,6 +15,7 @@ namespace zyfon {
 inline constexpr FamilyEntry kWellFamily{
     .id = FamilyId::kWell,
     .code = "wl",
+    .menu = wlinput,
     .point = {.potentialLayer = wlpotentiallayer,
               .dischargeLayer = wldischargelayer,
               .potentialDirect = wlpotential,
@@ -25,6 +27,7 @@ inline constexpr FamilyEntry kWellFamily{
     .boxes = {.prepare = kNoHook, .build = wlboxes},
     .model = {.draw = wldraw,
               .reset = wlreset,
+              .invalidate = kNoHook,
               .setSync = wlsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = [] { return TraceElementCounts{.points = QvWl.nwl}; }},
@@ -38,7 +41,10 @@ inline constexpr FamilyEntry kWellFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = wllayout, .solution = kNoHook, .layoutBlock = kNoHook},
-    .check = {.control = wlcheckcontrol, .summary = wlchecksummary},
+    .check = {.control = wlcheckcontrol,
+              .summary = wlchecksummary,
+              .menu = wlcheck,
+              .reset = wlcheckreset},
     .boundary = kNoBoundaryHooks,
 };
 

@@ -15,7 +15,7 @@
 // relative error below 5e-5); beyond u = 50 it is taken as 0.
 #pragma once
 
-#include "engine/command/types.h"
+#include "engine/base/types.h"
 
 namespace zyfon {
 

@@ -8,8 +8,8 @@
 #include <array>
 #include <limits>
 
+#include "engine/base/types.h"
 #include "engine/command/readers.h"
-#include "engine/command/types.h"
 #include "engine/elements/common/box_lists.h"
 #include "engine/elements/common/slot_arrays.h"
 #include "engine/model/mainstate.h"

@@ -16,7 +16,7 @@ float CharsToPixelsX(float chars);
 float CharsToPixelsY(float chars);
 
 void OpenNamedPopup(std::string_view name);
-// True while a modal popup of the UI library is open.
+// True while a popup of the UI library is open (the kit and the window open modal popups only).
 bool IsModalPopupOpen();
 
 // A centred modal message; with *showOk an "OK" button closes it, without one it closes on the

@@ -1,7 +1,5 @@
 #include "sre/ImGuiAddOn.h"
 
-#include <imgui_internal.h>
-
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -41,7 +39,7 @@ void wrappedText(const std::string& text, float wrapChars) {
 }  // namespace
 
 ImVec2 CharacterSize() {
-    assert(GImGui != 0);
+    assert(ImGui::GetCurrentContext() != nullptr);
     const ImVec2 size = ImGui::CalcTextSize("EEEE");
     return ImVec2(size.x / 4.0f, size.y);
 }
@@ -64,7 +62,8 @@ void OpenNamedPopup(std::string_view name) {
 }
 
 bool IsModalPopupOpen() {
-    return ImGui::GetTopMostPopupModal() != nullptr;
+    // The public API asks for any open popup; the kit and the window open modal popups only.
+    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
 }
 
 bool ShowMessagePopup(std::string_view name, std::string_view text, bool* showOk, bool* stillBusy) {

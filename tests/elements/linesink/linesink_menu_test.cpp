@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "tests/elements/element_fixture.h"
 

@@ -1,0 +1,33 @@
+// Plot recording: a binary file that logs, while recording is on, the page, display and window
+// events and every pen change of the engine's drawing (never its coordinates).
+//
+// The file holds the plot window and device settings at its start (22 words), then one plot code
+// per event (code 103 followed by the four viewport words), then the end code -1000. It goes
+// through the plot buffer of the record layer (records of 128 units) and is never read back.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+struct FiPlotRecord {
+    Logical recording = kFalse;  // a recording file is open and codes are appended
+    std::int32_t unit = 0;       // pool unit of the recording file
+    std::int32_t error = 0;      // error word of the last transfer
+};
+extern FiPlotRecord FiPlot;
+
+// The FIPLOT menu.
+void FIPLOT();
+// Appends one code while recording; fiplotwindow also appends IX1, IY1, IX2, IY2.
+void fiplotcode(std::int32_t code);
+void fiplotwindow(std::int32_t code);
+// Ends a running recording (when the engine stops).
+void fiplotstop();
+
+// Back to the program-start state, closing nothing (engine reset for tests).
+void fiplotstartstate();
+
+}  // namespace zyfon

@@ -1,0 +1,195 @@
+#include "engine/elements/linesink/linesink_exchange.h"
+
+#include <cmath>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
+#include "engine/elements/linesink/linesink_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
+#include "engine/numerics/polynomial.h"
+
+namespace zyfon {
+
+namespace {
+
+using SlotList = QvLsRecord::SlotList;
+using Counts = QvLsRecord::PerLayer<int>;
+
+struct KindLists {
+    const SlotList& list;
+    const Counts& count;
+    LineSinkKind kind;
+};
+
+std::array<KindLists, 4> kinds() {
+    const QvLsRecord& s = QvLs;
+    return {KindLists{s.lstgiven, s.ngiven, LineSinkKind::kGiven},
+            KindLists{s.lsthead, s.nhead, LineSinkKind::kHead},
+            KindLists{s.lstres, s.nres, LineSinkKind::kResistance},
+            KindLists{s.lstmres, s.nmres, LineSinkKind::kMultiResistance}};
+}
+
+// 1PE16.8: nine significant digits, enough for any single-precision value to read back exactly.
+std::string scriptField(float value) {
+    return format::exponent(value, 16, 8, {'E', 1});
+}
+
+std::string scriptPoint(ComplexF z) {
+    return " " + scriptField(z.real()) + scriptField(z.imag());
+}
+
+std::string scriptLast(float value, int slot) {
+    return " " + scriptField(value) + " " + std::string(QvLs.lslabel[slot].view());
+}
+
+}  // namespace
+
+void lsreset() {
+    QvLsRecord& s = QvLs;
+    s.nls = 0;
+    s.qls.fill(0.0f);
+    s.ngiven.fill(0);
+    s.nhead.fill(0);
+    s.nres.fill(0);
+    s.nmres.fill(0);
+    s.lslabel.fill(LabelText());
+    s.lssbfactor = 1.5f;
+    s.lslayer.fill(1);
+    mninvalidate();
+}
+
+int lscount() {
+    return QvLs.nls;
+}
+
+std::vector<std::string> lslayoutlines(int layer) {
+    std::vector<std::string> lines;
+    if (layer < 1 || layer > QvLsRecord::kLayers) return lines;
+    static constexpr std::array<std::string_view, 4> kNames = {
+        "\"lin-sink given\" \"\" -2", "\"line-sink head\" \"\" -2",
+        "\"line-sink resistance\" \"\" -2", "\"line-sink multi-resis\"  \"\" -2"};
+    for (const KindLists& k : kinds()) {
+        for (int n = 1; n <= k.count[layer]; ++n) {
+            const int i = k.list[layer][n];
+            lines.emplace_back(kNames[static_cast<int>(k.kind) - 1]);
+            for (const ComplexF z : QvLs.zls[i]) {
+                lines.push_back(format::e13(z.real()) + format::e13(z.imag()));
+            }
+        }
+    }
+    return lines;
+}
+
+void lslayout(int layer, int unit) {
+    for (const std::string& line : lslayoutlines(layer)) unitio::writeLine(unit, line);
+}
+
+std::vector<std::string> lsscriptlines() {
+    const QvLsRecord& s = QvLs;
+    std::vector<std::string> lines;
+    if (s.nls == 0) return lines;
+    lines.emplace_back("linesink");
+    static constexpr std::array<std::string_view, 4> kKindLines = {"  given", "  head",
+                                                                   "  resistance", "  mresistance"};
+    for (const KindLists& k : kinds()) {
+        for (int layer = 1; layer <= QvLsRecord::kLayers; ++layer) {
+            if (k.count[layer] <= 0) continue;
+            lines.push_back("  layer" + format::integer(layer, 3));
+            for (int n = 1; n <= k.count[layer]; ++n) {
+                const int i = k.list[layer][n];
+                lines.emplace_back(kKindLines[static_cast<int>(k.kind) - 1]);
+                lines.push_back(scriptPoint(s.zls[i][0]));
+                lines.push_back(scriptPoint(s.zls[i][1]));
+                switch (k.kind) {
+                    case LineSinkKind::kGiven:
+                        lines.push_back(scriptLast(s.qls[i], i));
+                        break;
+                    case LineSinkKind::kHead:
+                        lines.push_back(scriptLast(s.hls[i], i));
+                        break;
+                    case LineSinkKind::kResistance:
+                        lines.push_back(" " + scriptField(s.cls1[i]) + scriptField(s.hls[i]));
+                        lines.push_back(scriptLast(s.wls[i], i));
+                        break;
+                    case LineSinkKind::kMultiResistance:
+                        lines.push_back(" " + scriptField(s.cls1[i]) + scriptField(s.cls2[i]));
+                        lines.push_back(" " + scriptField(s.hsep[i]) + scriptField(s.hls[i]));
+                        lines.push_back(scriptLast(s.wls[i], i));
+                        break;
+                }
+            }
+        }
+    }
+    lines.emplace_back("  return");
+    return lines;
+}
+
+void lsscript() {
+    // Each line goes out as the 256-character record the model-script writer takes.
+    for (std::string line : lsscriptlines()) {
+        line.resize(256, ' ');
+        WRITEGUIMODELLINE(line);
+    }
+}
+
+void lsdraw(int layer) {
+    if (layer < 1 || layer > QvLsRecord::kLayers) return;
+    for (const KindLists& k : kinds()) {
+        for (int n = 1; n <= k.count[layer]; ++n) {
+            const int i = k.list[layer][n];
+            dwplot(QvLs.zls[i][0], 0);
+            dwplot(QvLs.zls[i][1], 1);
+        }
+    }
+}
+
+void lssend(int& n, const TraceLineArrays& a) {
+    const QvLsRecord& s = QvLs;
+    if (s.nls == 0) return;
+    for (int layer = 1; layer <= QvLsRecord::kLayers; ++layer) {
+        for (const KindLists& k : kinds()) {
+            for (int m = 1; m <= k.count[layer]; ++m) {
+                const auto e = static_cast<std::size_t>(n);
+                if (e >= a.x1.size()) return;
+                const int i = k.list[layer][m];
+                const ComplexF z1 = s.zls[i][0];
+                const ComplexF z2 = s.zls[i][1];
+                a.x1[e] = z1.real();
+                a.y1[e] = z1.imag();
+                a.x2[e] = z2.real();
+                a.y2[e] = z2.imag();
+                a.top[e] = aqtopsp(layer, s.zcls[i]);
+                a.code[e] = 1;
+                a.layer[e] = layer;
+                const ComplexF d = z2 - z1;
+                a.length[e] = s.lslength[i];
+                a.angle[e] = std::atan2(d.imag(), d.real());
+                a.width[e] = s.wls[i];
+                a.spare[e] = 0.0f;
+                ++n;
+            }
+        }
+    }
+}
+
+Logical lfnearsegment(Complex z, Complex a, Complex b, Complex& znear, double& dist, double tol) {
+    const Complex d = b - a;
+    const double length = std::abs(d);
+    if (isTrue(EQUALGUIREAL5(static_cast<float>(length), 0.0f))) {
+        dist = std::abs(z - a);
+        if (dist >= tol) return kFalse;
+        znear = a;
+        return kTrue;
+    }
+    const Complex local = zlocal(z, a, b);
+    if (std::abs(local.real()) >= 1.0) return kFalse;
+    dist = std::abs(local.imag()) * length * 0.5;
+    if (dist >= tol) return kFalse;
+    znear = (local.real() * d + a + b) / 2.0;
+    return kTrue;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,50 @@
+// The line sinks' exchange with the front end: reset, counts, layout records, the model-script
+// block and the drawing.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// Removes every line sink; the superblock factor becomes 1.5. Geometry, parameters, stored heads
+// and the solved-heads flag keep their values until slots are used again.
+void lsreset();
+int lscount();
+
+// Layout records of the line sinks of a layer: per line sink the quoted element name, an empty
+// quoted text and -2, then each end point as 1P2E13.5.
+std::vector<std::string> lslayoutlines(int layer);
+// The same records written to an open text unit.
+void lslayout(int layer, int unit);
+
+// The "linesink" block of a model script (empty without line sinks): per kind the layers that
+// hold it, each element in the several-line form the LINE-SINK module reads back. Coordinates and
+// values carry 9 significant digits, so that the single-precision values read back exactly.
+std::vector<std::string> lsscriptlines();
+// Writes the block into the model script the front end is writing (WRITEGUIMODELLINE).
+void lsscript();
+
+// Draws the line sinks of a layer, every kind alike, with the caller's pen.
+void lsdraw(int layer);
+
+// The line sinks as line elements of the tracer, appended at entries n+1.. of the arrays (n is
+// the running count, in and out); entries beyond the arrays' length are not written.
+struct TraceLineArrays {
+    std::span<float> x1, y1, x2, y2;  // end points
+    std::span<float> top;             // aquifer top at the control point
+    std::span<int> code;              // 1: a line sink
+    std::span<int> layer;
+    std::span<float> length, angle, width, spare;
+};
+void lssend(int& n, const TraceLineArrays& arrays);
+
+// Whether z lies within tol of the segment from a to b, measured square to the segment inside
+// its ends (never beyond them); znear receives the foot of the perpendicular and dist the
+// distance. A segment of no length measures from a.
+Logical lfnearsegment(Complex z, Complex a, Complex b, Complex& znear, double& dist, double tol);
+
+}  // namespace zyfon

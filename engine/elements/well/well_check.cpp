@@ -1,0 +1,255 @@
+#include "engine/elements/well/well_check.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "engine/check/check_actions.h"
+#include "engine/check/check_fields.h"
+#include "engine/check/check_range.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+namespace {
+
+constexpr int kGiven = 1;
+constexpr int kHead = 2;
+constexpr int kTransient = 3;
+constexpr int kMulti = 4;
+
+// The layer the commands work on; the active layer at every entry.
+std::int32_t menuLayer = 1;
+// The range of RANGE, kept from one visit to the next.
+CheckRange wellRange;
+ControlWindow controlWindow;
+
+// The lists of the kinds, in the order of the kind numbers.
+const std::array<KindList<QvWlRecord>, 4> kKinds{{{&QvWl.ngiven, &QvWl.lstgiven},
+                                                  {&QvWl.nhead, &QvWl.lsthead},
+                                                  {&QvWl.ntrans, &QvWl.lsttrans},
+                                                  {&QvWl.nmulti, &QvWl.lstmulti}}};
+
+const KindList<QvWlRecord>& kindList(int kind) {
+    return kKinds[static_cast<std::size_t>(kind - 1)];
+}
+
+std::string label(int slot) {
+    return std::string(QvWl.wllabel[slot].view());
+}
+
+// Discharges as entered: stored ones carry the discharge factor.
+float entered(float stored) {
+    return stored / QvWl.wlfactor;
+}
+
+// The "0.dddddd" form some well columns keep.
+std::string leadingZero(double value) {
+    return format::exponent(value, 14, 6, {'E', 0});
+}
+
+MenuStep controlCommand() {
+    if (wellRange.kind != kHead && wellRange.kind != kMulti) {
+        rangeFirstForCommand();
+        return MenuStep::Stay;
+    }
+    controlWindow = {menuLayer, wellRange.kind, wellRange.first, wellRange.last};
+    wlcheckcontrol(2);
+    return MenuStep::Stay;
+}
+
+MenuStep dischargeCommand() {
+    if (!wellRange.listable()) return MenuStep::Stay;
+    luwrite(kOutput, {"LAYER NUMBER " + fieldI(menuLayer, 4)});
+    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [](int i, int n) {
+        if (wellRange.kind != kMulti) {
+            luwrite(kOutput, {"NR,DISCHARGE " + fieldI(i, 4) + leadingZero(entered(QvWl.qw[n])) +
+                              " " + label(n)});
+            return;
+        }
+        const int k = QvWl.nlmulti[n];
+        luwrite(kOutput, {"NR,NR OF AQUIFERS,DISCHARGE " + fieldI(i, 4) + " " + fieldI(k, 3) +
+                          fieldE(entered(QvWl.qmulti[n])) + blanks(2) + label(n)});
+        for (int j = 1; j <= k; ++j) {
+            const int layer = menuLayer + j - 1;
+            luwrite(kOutput,
+                    {"LAYER,DISCHARGE,HEAD " + fieldI(layer, 4) +
+                     fieldE(entered(QvWl.qw[n + j - 1])) + fieldE(mnheadsp(layer, QvWl.zw[n]))});
+        }
+    });
+    return MenuStep::Stay;
+}
+
+MenuStep inputCommand() {
+    if (!wellRange.listable()) return MenuStep::Stay;
+    const int kind = wellRange.kind;
+    const std::string layerLine = "LAYER NUMBER = " + fieldI(menuLayer, 4);
+    if (kind == kGiven) luwrite(kOutput, {layerLine});
+    if (kind == kHead) {
+        luwrite(kOutput, {layerLine, " NR" + blanks(13) + "XW" + blanks(12) + "YW" + blanks(10) +
+                                         "HEAD" + blanks(8) + "RADIUS" + blanks(6) + "LABEL"});
+    }
+    if (kind == kTransient) {
+        luwrite(kOutput, {layerLine, " NR" + blanks(11) + "XW" + blanks(10) + "YW" + blanks(3) +
+                                         "DISCHARGE" + blanks(4) + "START T" + blanks(5) +
+                                         "RADIUS" + blanks(6) + "LABEL"});
+    }
+    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [kind](int i, int n) {
+        const ComplexF z = QvWl.zw[n];
+        switch (kind) {
+            case kGiven:
+                luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.rw[n]) + " " + label(n)});
+                break;
+            case kHead:
+                luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.hw[n]) +
+                                  fieldE(QvWl.rw[n]) + " " + label(n)});
+                break;
+            case kTransient:
+                luwrite(kOutput, {fieldI(i, 4) + fieldE(z.real(), 12, 4) + fieldE(z.imag(), 12, 4) +
+                                  fieldE(entered(QvWl.qw[n]), 12, 4) + fieldE(QvWl.hw[n], 11, 4) +
+                                  fieldE(QvWl.rw[n], 11, 4) + " " + label(n)});
+                break;
+            default:
+                luwrite(kOutput, {"MULTI-AQUIFER WELL IN LAYERS " + fieldI(menuLayer, 4) +
+                                      " THROUGH " + fieldI(menuLayer + QvWl.nlmulti[n] - 1, 4),
+                                  "AT " + fieldXY(z) + " OF RADIUS " + fieldE(QvWl.rw[n]),
+                                  "AND WITH LABEL " + blanks(14) + label(n)});
+                break;
+        }
+    });
+    return MenuStep::Stay;
+}
+
+MenuStep rangeCommand() {
+    wellRange.read(
+        "GIVE HEAD TIME MULT $", [](int kind) { return kindList(kind).count(menuLayer); },
+        " SUCH WELLS+++");
+    return MenuStep::Stay;
+}
+
+MenuStep layerCommand() {
+    matchsetint(menuLayer, 2);
+    mnputlayer(menuLayer, kTrue, kTrue);
+    wellRange.fit(kindList(wellRange.kind).count(menuLayer));
+    return MenuStep::Stay;
+}
+
+void header() {
+    wellRange.notice.report();
+    luwrite(kMessages, {"\\\\\\  Module=CHECK  Layer " + fieldI(menuLayer, 4) +
+                            "   Level=2    Routine=WELL CHECK        ///",
+                        "<SUMMARY><LAYER>(NR)<RANGE>(<GIVEN>/<HEAD>/<TIME><MULTI>),NR1)[NR2]<HELP>",
+                        "<CONTROL><INPUT><DISCHARGE><LAYOUT><PAGE><RETURN>"});
+}
+
+const Menu& wellCheckMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("WELL-CHECK"),
+        .entryPath = "check#well#",
+        .header = header,
+        .commands = {{"SUMM", stay<wlchecksummary>},
+                     {"CONT", controlCommand},
+                     {"DISC", dischargeCommand},
+                     {"INPU", inputCommand},
+                     {"RANG", rangeCommand},
+                     {"LAYO", [] { return checklayout(FamilyId::kWell, menuLayer, QvWl.nwl > 0); }},
+                     {"PAGE", checkpage},
+                     {"HELP", [] { return showHelp("QvWlChck.hlp"); }},
+                     {"LAYE", layerCommand},
+                     {"RETU", leaveMenu}},
+    });
+    return menu;
+}
+
+// The head-specified wells of the layer at their control point on the circumference.
+void headWellControl(int layer, bool windowed) {
+    for (int i = 1; i <= QvWl.nhead[layer]; ++i) {
+        if (windowed && !controlWindow.holds(i)) continue;
+        const int n = QvWl.lsthead[layer][i];
+        const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
+        const float h = mnheadsp(layer, c);
+        const float s = QvWl.hw[n];
+        luwrite(kOutput, {"WELL NR, CONTROL POINT,LABEL     " + fieldI(n, 3) + fieldXY(c) +
+                              blanks(2) + label(n),
+                          "COMPUTED HEAD,SPECIFIED HEAD,|ER|" + fieldE(h) + fieldE(s) +
+                              fieldE(std::abs(h - s))});
+    }
+}
+
+// Each screened layer of the multi-aquifer wells listed under the layer, against the lowest one.
+void multiWellControl(int layer, bool windowed) {
+    for (int i = 1; i <= QvWl.nmulti[layer]; ++i) {
+        if (windowed && !controlWindow.holds(i)) continue;
+        const int n = QvWl.lstmulti[layer][i];
+        const int k = QvWl.nlmulti[n];
+        const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
+        const float bottom = mnheadsp(layer + k - 1, c);
+        for (int j = 1; j <= k; ++j) {
+            const int m = layer + j - 1;
+            const float h = mnheadsp(m, c);
+            luwrite(kOutput, {"LAYER,WELL NR,COORDINATES(X,Y) " + fieldI(m, 3) +
+                                  fieldI(n + j - 1, 5) + fieldXY(c),
+                              "LABEL                          " + label(n)});
+            const float base = aqbasesp(m, c);
+            if (h - base >= QvWl.wlminthick) {
+                luwrite(kOutput, {"HEAD,HEADBOTTOM,ABS DIFF       " + fieldE(h) + fieldE(bottom) +
+                                  fieldE(std::abs(bottom - h))});
+            } else {
+                luwrite(kOutput, {"HEAD,BASE (DRY CONDITIONS)     " + fieldE(h) + fieldE(base)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void wlcheck() {
+    menuLayer = mngetlayer();
+    wellRange.notice.clear();
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    wellCheckMenu().run();
+}
+
+void wlcheckcontrol(int mode) {
+    if (QvWl.nwl == 0) return;
+    const bool windowed = mode == 2 || mode == 4;
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        if (windowed && layer != controlWindow.layer) continue;
+        luwrite(kOutput, {"CONTROL: WELL - LAYER NUMBER " + fieldI(layer, 4)});
+        if (!windowed || controlWindow.kind == kHead) headWellControl(layer, windowed);
+        if (!windowed || controlWindow.kind == kMulti) multiWellControl(layer, windowed);
+    }
+}
+
+void wlchecksummary() {
+    luwrite(kOutput, {"MAXIMUM NUMBER OF WELLS              : " + fieldI(QvWlRecord::kMaxSlots, 5),
+                      "FACTOR FOR GIVEN DISCHARGE = " + leadingZero(QvWl.wlfactor)});
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        const int given = QvWl.ngiven[layer];
+        const int head = QvWl.nhead[layer];
+        const int transient = QvWl.ntrans[layer];
+        const int multi = QvWl.nmulti[layer];
+        const int total = given + head + transient + multi;
+        if (total == 0) continue;
+        luwrite(kOutput, {" WELL SUMMARY - AQUIFER NR " + fieldI(layer, 4),
+                          " TOTAL NUMBER OF WELLS               : " + fieldI(total, 5),
+                          " WITH GIVEN STRENGTH                 : " + fieldI(given, 5),
+                          " WITH HEAD SPECIFIED                 : " + fieldI(head, 5),
+                          " TIME DEPENDENT                      : " + fieldI(transient, 5),
+                          " MULTI-AQUIFER                       : " + fieldI(multi, 5)});
+    }
+}
+
+void wlcheckreset() {
+    wellRange = CheckRange{};
+    controlWindow = ControlWindow{};
+}
+
+}  // namespace zyfon

@@ -1,0 +1,140 @@
+// Registry entries of the aquifer model's own modules: aquifer, polygons, reference points,
+// superblocks.
+#pragma once
+
+#include "engine/check/aquifer_check.h"
+#include "engine/check/polygon_check.h"
+#include "engine/check/reference_check.h"
+#include "engine/check/superblock_check.h"
+#include "engine/commands/model_modules.h"
+#include "engine/draw/pens.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/inhomogeneity.h"
+#include "engine/model/polygon_menu.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/reference.h"
+#include "engine/model/registry.h"
+#include "engine/model/superblock.h"
+#include "engine/solver/reference_equations.h"
+
+namespace zyfon {
+
+// The level at which the CHECK menu runs the polygon check.
+inline constexpr int kPolygonCheckLevel = 2;
+
+inline constexpr FamilyEntry kAquiferFamily{
+    .id = FamilyId::kAquifer,
+    .code = "aq",
+    .menu = aqmodule,
+    .point = {.potentialLayer = aqpotentiallayer,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = aqdraw,
+              .reset = aqreset,
+              .invalidate = kNoHook,
+              .setSync = aqsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = [] { return TraceElementCounts{.lines = aqcountsides()}; }},
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = kNoHook,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = aqsetconstants},
+    .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kPolygonFamily{
+    .id = FamilyId::kPolygon,
+    .code = "bn",
+    .menu = bnmainmenu,
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = [](int) { bndrawall(dwplot); },
+              .reset = bnreset,
+              .invalidate = kNoHook,
+              .setSync = bnsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = kNoFileHooks,
+    .check = {.control = kNoHook,
+              .summary = kNoHook,
+              .menu = [] { bncheck(kPolygonCheckLevel); },
+              .reset = kNoHook},
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kReferenceFamily{
+    .id = FamilyId::kReference,
+    .code = "rf",
+    .menu = rfmodule,
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = [](int layer, ComplexF) { return rfconstant(layer); },
+              .dischargeDirect = kNoHook,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = rfreset,
+              .invalidate = kNoHook,
+              .setSync = rfsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = {.count = rfeqcount,
+                  .known = rfeqknown,
+                  .row = rfeqrow,
+                  .store = rfeqstore,
+                  .accuracy = kNoHook,
+                  .unknowns = rfnequations,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
+    .files = kNoFileHooks,
+    .check = {.control = [](int) { rfcheckcontrol(); },
+              .summary = kNoHook,
+              .menu = rfcheck,
+              .reset = kNoHook},
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kSuperblockFamily{
+    .id = FamilyId::kSuperblock,
+    .code = "sb",
+    .menu = sbmodule,
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = kNoHook,
+              .dischargeDirect = kNoHook,
+              .potentialBox = sbpotentialsp,
+              .dischargeBox = sbdischargesp,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = [](int) { sbdraw(); },
+              .reset = sbreset,
+              .invalidate = kNoHook,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = kNoFileHooks,
+    .check = {.control = kNoHook, .summary = kNoHook, .menu = sbcheck, .reset = sbcheckreset},
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon

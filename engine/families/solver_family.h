@@ -1,0 +1,29 @@
+// Registry entry of the solver: its part of the whole-model reset, and the markers of
+// conflicting coinciding control points in the model's drawing.
+#pragma once
+
+#include "engine/model/registry.h"
+#include "engine/solver/coincide.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kSolverFamily{
+    .id = FamilyId::kSolver,
+    .code = "so",
+    .menu = kNoHook,
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = sodraw,
+              .reset = soreset,
+              .invalidate = soinvalidate,
+              .setSync = kNoHook,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = kNoFileHooks,
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon
