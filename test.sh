@@ -5,27 +5,39 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# step <title> <command...>: runs one step and records its wall time for the closing table,
-# which is printed also when a step fails.
+# step <title> <command...>: runs one step and records its wall time and the processor time of
+# its processes for the closing table, which is printed also when a step fails. The processor
+# time shows a step's growth even on a machine that other work slows down.
 step_titles=()
-step_seconds=()
+step_wall=()
+step_cpu=()
+cpu_ticks() {
+    # User and system time of the waited-for children of this shell (fields 16 and 17).
+    local f
+    read -ra f </proc/$$/stat
+    echo $((f[15] + f[16]))
+}
 step() {
     local title=$1
     shift
     echo "== $title"
-    local start=$EPOCHREALTIME
+    local start=$EPOCHREALTIME ticks
+    ticks=$(cpu_ticks)
     "$@"
     step_titles+=("$title")
-    step_seconds+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')")
+    step_wall+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')")
+    step_cpu+=("$(awk -v t="$(($(cpu_ticks) - ticks))" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%.1f", t / hz }')")
 }
 script_start=$EPOCHREALTIME
 print_times() {
-    echo "== Time of each step (seconds, $(nproc) cores)"
+    echo "== Time of each step on $(nproc) cores (seconds: wall, processor)"
     local i
     for i in "${!step_titles[@]}"; do
-        printf '%8s  %s\n' "${step_seconds[$i]}" "${step_titles[$i]}"
+        printf '%8s %8s  %s\n' "${step_wall[$i]}" "${step_cpu[$i]}" "${step_titles[$i]}"
     done
-    awk -v a="$script_start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%8.1f  total\n", b - a }'
+    awk -v a="$script_start" -v b="$EPOCHREALTIME" -v t="$(cpu_ticks)" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%8.1f %8.1f  total\n", b - a, t / hz }'
 }
 
 check_format() {
