@@ -75,7 +75,15 @@ jobs=$(nproc)
 step "Installing missing packages" ./scripts/deps.sh
 step "Checking formatting" check_format
 
-step "Configuring (build/)" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Optimised as a release, without debug information: a failing test reports its own file and
+# line, and a crash is looked into in a developer's RelWithDebInfo build. The sanitizer build
+# keeps the line tables (-g1) that give its reports their files and lines.
+optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
+step "Configuring (build/)" cmake -S . -B build "${optimised[@]}"
 step "Building (build/)" cmake --build build -j"$jobs"
 
 start_display
@@ -84,8 +92,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYFON_SANITIZE=ON \
-    -DZYFON_ENGINE_ONLY=ON
+    cmake -S . -B build-asan "${with_lines[@]}" -DZYFON_SANITIZE=ON -DZYFON_ENGINE_ONLY=ON
 step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
