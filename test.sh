@@ -23,11 +23,14 @@ step() {
     echo "== $title"
     local start=$EPOCHREALTIME ticks
     ticks=$(cpu_ticks)
-    "$@"
+    local status=0
+    "$@" || status=$?
+    ((status == 0)) || title+=" (failed)"
     step_titles+=("$title")
     step_wall+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')")
     step_cpu+=("$(awk -v t="$(($(cpu_ticks) - ticks))" -v hz="$(getconf CLK_TCK)" \
         'BEGIN { printf "%.1f", t / hz }')")
+    return "$status"
 }
 script_start=$EPOCHREALTIME
 print_times() {
