@@ -1,58 +1,108 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs the whole test suite through ctest:
 # first the normal build (build/), then the engine's tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer (build-asan/).
+# UndefinedBehaviorSanitizer (build-asan/). Ends with the time each step took.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/deps.sh
+# step <title> <command...>: runs one step and records its wall time and the processor time of
+# its processes for the closing table, which is printed also when a step fails. The processor
+# time shows a step's growth even on a machine that other work slows down.
+step_titles=()
+step_wall=()
+step_cpu=()
+cpu_ticks() {
+    # User and system time of the waited-for children of this shell (fields 16 and 17).
+    local f
+    read -ra f </proc/$$/stat
+    echo $((f[15] + f[16]))
+}
+step() {
+    local title=$1
+    shift
+    echo "== $title"
+    local start=$EPOCHREALTIME ticks
+    ticks=$(cpu_ticks)
+    local status=0
+    "$@" || status=$?
+    ((status == 0)) || title+=" (failed)"
+    step_titles+=("$title")
+    step_wall+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", b - a }')")
+    step_cpu+=("$(awk -v t="$(($(cpu_ticks) - ticks))" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%.1f", t / hz }')")
+    return "$status"
+}
+script_start=$EPOCHREALTIME
+print_times() {
+    echo "== Time of each step on $(nproc) cores (seconds: wall, processor)"
+    local i
+    for i in "${!step_titles[@]}"; do
+        printf '%8s %8s  %s\n' "${step_wall[$i]}" "${step_cpu[$i]}" "${step_titles[$i]}"
+    done
+    awk -v a="$script_start" -v b="$EPOCHREALTIME" -v t="$(cpu_ticks)" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%8.1f %8.1f  total\n", b - a, t / hz }'
+}
 
-echo "== Checking formatting"
-if [ -d .git ]; then
-    mapfile -t sources < <(git ls-files '*.cpp' '*.h')
-else
-    mapfile -t sources < <(find engine batch sre gui tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
-fi
-if ((${#sources[@]})); then
-    clang-format --dry-run --Werror "${sources[@]}"
-fi
-
-echo "== Checking the engine's layers"
-# python3 comes with clang-format (and gdal-bin).
-python3 scripts/check_layers.py
-
-jobs=$(nproc)
-
-echo "== Building (build/)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$jobs"
+check_format() {
+    local sources
+    if [ -d .git ]; then
+        mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+    else
+        mapfile -t sources < <(find engine batch sre gui tests bench -name '*.cpp' -o -name '*.h' 2>/dev/null)
+    fi
+    if ((${#sources[@]})); then
+        clang-format --dry-run --Werror "${sources[@]}"
+    fi
+}
 
 # The window tests need a display: start a private Xvfb unless one is given.
 xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+start_display() {
+    if [ -z "${DISPLAY:-}" ]; then
+        local n=90
+        while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+        Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb_pid=$!
+        for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        export DISPLAY=":$n"
+    fi
+}
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    print_times
+}
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-    n=90
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    export DISPLAY=":$n"
-fi
+
+jobs=$(nproc)
+
+step "Installing missing packages" ./scripts/deps.sh
+step "Checking formatting" check_format
+# python3 comes with clang-format (and gdal-bin).
+step "Checking the engine's layers" python3 scripts/check_layers.py
+
+# Optimised as a release, without debug information: a failing test reports its own file and
+# line, and a crash is looked into in a developer's RelWithDebInfo build. The sanitizer build
+# keeps the line tables (-g1) that give its reports their files and lines.
+optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+
+step "Configuring (build/)" cmake -S . -B build "${optimised[@]}"
+step "Building (build/)" cmake --build build -j"$jobs"
+
+start_display
 export SDL_AUDIODRIVER=dummy
 export LIBGL_ALWAYS_SOFTWARE=1
+step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
-echo "== Running the tests (build/)"
-(cd build && ctest --output-on-failure -j"$jobs")
+step "Configuring the engine under the sanitizers (build-asan/)" \
+    cmake -S . -B build-asan "${with_lines[@]}" -DZYFON_SANITIZE=ON -DZYFON_ENGINE_ONLY=ON
+step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
-echo "== Building the engine under the sanitizers (build-asan/)"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYFON_SANITIZE=ON \
-    -DZYFON_ENGINE_ONLY=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-
-echo "== Running the engine tests under the sanitizers (build-asan/)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd build-asan && ctest --output-on-failure -j"$jobs" -L engine)
+step "Running the engine tests under the sanitizers (build-asan/)" \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs" -L engine
 
 echo "== All tests passed"
