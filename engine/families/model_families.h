@@ -50,7 +50,10 @@ inline constexpr FamilyEntry kAquiferFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = aqsetconstants},
-    .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = aqlayout,
+              .solution = kNoHook,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };
