@@ -13,6 +13,7 @@
 #include "engine/model/polygon_menu.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
+#include "engine/model/reference_io.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
 #include "engine/solver/reference_equations.h"
@@ -50,7 +51,10 @@ inline constexpr FamilyEntry kAquiferFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = aqsetconstants},
-    .files = {.layout = aqlayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = aqlayout,
+              .solution = kNoHook,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };
@@ -104,7 +108,7 @@ inline constexpr FamilyEntry kReferenceFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook, .solution = rfio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = [](int) { rfcheckcontrol(); },
               .summary = kNoHook,
               .menu = rfcheck,

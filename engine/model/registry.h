@@ -180,13 +180,16 @@ struct EquationHooks {
 inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook,
                                                 kNoHook, kNoHook, kNoHook, kNoHook};
 
-// Files: text layout records, the solution-file block, the binary layout block.
+// Files: text layout records, the solution-file block, the binary layout block, the work after a
+// solution file has been read.
 struct FileHooks {
     Hook<LayoutWriterFn> layout;
     Hook<SolutionBlockFn> solution;
     Hook<LayoutBlockFn> layoutBlock;
+    // Work after the whole solution file has been read successfully (in the solution-file order).
+    Hook<ActionFn> afterRead;
 };
-inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook};
+inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook, kNoHook};
 
 // CHECK module: control-point report and summary, the family's check menu (entered from the
 // CHECK menu, returns on its RETURN) and the reset of what that menu keeps for the whole run.

@@ -4,6 +4,7 @@
 #include "engine/elements/given/given_check.h"
 #include "engine/elements/given/given_exchange.h"
 #include "engine/elements/given/given_influence.h"
+#include "engine/elements/given/given_io.h"
 #include "engine/elements/given/given_menu.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/registry.h"
@@ -30,7 +31,7 @@ inline constexpr FamilyEntry kGivenFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = kNoHook, .solution = gvio, .layoutBlock = gvlayoutio, .afterRead = kNoHook},
     .check = {.control = kNoHook, .summary = gvchecksummary, .menu = gvcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };

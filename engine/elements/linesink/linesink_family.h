@@ -6,6 +6,7 @@
 #include "engine/elements/linesink/linesink_equations.h"
 #include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_influence.h"
+#include "engine/elements/linesink/linesink_io.h"
 #include "engine/elements/linesink/linesink_menu.h"
 #include "engine/model/registry.h"
 
@@ -39,7 +40,10 @@ inline constexpr FamilyEntry kLineSinkFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
-    .files = {.layout = lslayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = lslayout,
+              .solution = lsio,
+              .layoutBlock = lslayoutio,
+              .afterRead = kNoHook},
     .check = {.control = lscheckcontrol,
               .summary = lschecksummary,
               .menu = lscheck,

@@ -6,6 +6,7 @@
 #include "engine/elements/well/well_equations.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_influence.h"
+#include "engine/elements/well/well_io.h"
 #include "engine/elements/well/well_menu.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/registry.h"
@@ -40,7 +41,10 @@ inline constexpr FamilyEntry kWellFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
-    .files = {.layout = wllayout, .solution = kNoHook, .layoutBlock = kNoHook},
+    .files = {.layout = wllayout,
+              .solution = wlio,
+              .layoutBlock = wllayoutio,
+              .afterRead = kNoHook},
     .check = {.control = wlcheckcontrol,
               .summary = wlchecksummary,
               .menu = wlcheck,

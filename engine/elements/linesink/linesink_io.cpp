@@ -1,0 +1,96 @@
+#include "engine/elements/linesink/linesink_io.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/command/records.h"
+#include "engine/draw/layout_codes.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/elements/linesink/linesink_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kMaxLineSinks = QvLsRecord::kMaxSlots;
+
+struct KindList {
+    QvLsRecord::SlotList* list;
+    QvLsRecord::PerLayer<int>* count;
+    const char* name;
+};
+
+std::array<KindList, 4> kindLists(QvLsRecord& r) {
+    return {KindList{&r.lstgiven, &r.ngiven, "GIVEN LINE-SINKS"},
+            KindList{&r.lsthead, &r.nhead, "HEAD LINE-SINKS"},
+            KindList{&r.lstres, &r.nres, "RESISTANCE LINE-SINKS"},
+            KindList{&r.lstmres, &r.nmres, "MULTI-RESISTANCE LINE-SINKS"}};
+}
+
+}  // namespace
+
+void lsio(int mode, int unit, int& error) {
+    QvLsRecord& r = QvLs;
+    const int layers = aqnlayers();
+    iotransfer4(&r.nls, 1, unit, mode, error);
+    if (iocountrefused(r.nls, kMaxLineSinks, "LINE-SINKS", error)) return;
+    const int n = r.nls;
+    const std::array<KindList, 4> kinds = kindLists(r);
+    for (const KindList& kind : kinds) {
+        iotransfer4(&(*kind.count)[1], layers, unit, mode, error);
+        for (int layer = 1; layer <= layers; ++layer) {
+            if (iocountrefused((*kind.count)[static_cast<std::size_t>(layer)], kMaxLineSinks,
+                               std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
+                               error)) {
+                return;
+            }
+        }
+    }
+    for (const KindList& kind : kinds) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            const auto l = static_cast<std::size_t>(layer);
+            iotransfer4(&(*kind.list)[l][1], (*kind.count)[l], unit, mode, error);
+        }
+    }
+    for (std::size_t end : {0u, 1u}) {
+        iotransferfield(n, unit, mode, error, [&](int i) -> ComplexF& {
+            return r.zls[static_cast<std::size_t>(i)][end];
+        });
+    }
+    iotransfer8(&r.zcls[1], n, unit, mode, error);
+    iotransfer4(&r.qls[1], n, unit, mode, error);
+    iotransfer4(&r.lslength[1], n, unit, mode, error);
+    iotransfer4(&r.cls1[1], n, unit, mode, error);
+    iotransfer4(&r.cls2[1], n, unit, mode, error);
+    iotransfer4(&r.hsep[1], n, unit, mode, error);
+    iotransfer4(&r.hls[1], n, unit, mode, error);
+    iotransfer4(&r.hprev[1], n, unit, mode, error);
+    iotransfer4(&r.wls[1], n, unit, mode, error);
+    for (int i = 1; i <= n; ++i) {
+        iotransferlabel(r.lslabel[static_cast<std::size_t>(i)], unit, mode, error);
+    }
+    iotransfer4(&r.lssbfactor, 1, unit, mode, error);
+    iotransfer4(&r.lslayer[1], n, unit, mode, error);
+    ioboxlists(r.boxes, sboutside(), n, layers, "LINE-SINKS", unit, mode, error);
+}
+
+void lslayoutio(int mode, int unit, int& error, int layer) {
+    QvLsRecord& r = QvLs;
+    if (layer < 1 || layer > QvLsRecord::kLayers) return;
+    const auto l = static_cast<std::size_t>(layer);
+    for (const KindList& kind : kindLists(r)) {
+        for (int k = 1; k <= (*kind.count)[l]; ++k) {
+            auto& ends =
+                r.zls[static_cast<std::size_t>((*kind.list)[l][static_cast<std::size_t>(k)])];
+            for (auto [code, end] : {std::pair{kLayoutMove, 0u}, std::pair{kLayoutDraw, 1u}}) {
+                iotransfer4(&code, 1, unit, mode, error);
+                iotransfer8(&ends[end], 1, unit, mode, error);
+            }
+        }
+    }
+}
+
+}  // namespace zyfon

@@ -1,0 +1,94 @@
+#include "engine/elements/well/well_io.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/command/records.h"
+#include "engine/draw/layout_codes.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kMaxWells = QvWlRecord::kMaxSlots;
+
+// The six per-layer counts of one kind, each at most the wells a layer list holds.
+bool layerCounts(QvWlRecord::PerLayer<int>& counts, const std::string& kind, int unit, int mode,
+                 int& error) {
+    iotransfer4(&counts[1], QvWlRecord::kLayers, unit, mode, error);
+    for (int layer = 1; layer <= QvWlRecord::kLayers; ++layer) {
+        if (iocountrefused(counts[static_cast<std::size_t>(layer)], kMaxWells,
+                           kind + " OF LAYER" + format::integer(layer, 2), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void wlio(int mode, int unit, int& error) {
+    QvWlRecord& w = QvWl;
+    iotransfer4(&w.nwl, 1, unit, mode, error);
+    if (iocountrefused(w.nwl, kMaxWells, "WELLS", error)) return;
+    const int n = w.nwl;
+    for (int i = 1; i <= n; ++i) {
+        iotransferlabel(w.wllabel[static_cast<std::size_t>(i)], unit, mode, error);
+    }
+    iotransfer4(&w.nmpartall, 1, unit, mode, error);
+    iotransfer4(&w.wlminthick, 1, unit, mode, error);
+    iotransfer4(&w.wlcpfirstq, 1, unit, mode, error);
+    iotransfer4(&w.wlcomputedheads, 1, unit, mode, error);
+    iotransfer4(&w.wlcplast, 1, unit, mode, error);
+    if (!layerCounts(w.ngiven, "GIVEN-DISCHARGE WELLS", unit, mode, error) ||
+        !layerCounts(w.nhead, "HEAD-SPECIFIED WELLS", unit, mode, error) ||
+        !layerCounts(w.ntrans, "TRANSIENT WELLS", unit, mode, error) ||
+        !layerCounts(w.nmulti, "MULTI-AQUIFER WELLS", unit, mode, error) ||
+        !layerCounts(w.nmpart, "MULTI-AQUIFER WELL ENTRIES", unit, mode, error)) {
+        return;
+    }
+    iotransfer8(&w.zw[1], n, unit, mode, error);
+    iotransfer4(&w.qw[1], n, unit, mode, error);
+    iotransfer4(&w.qmulti[1], n, unit, mode, error);
+    iotransfer4(&w.nlmulti[1], n, unit, mode, error);
+    iotransfer4(&w.tmest[1], n, unit, mode, error);
+    iotransfer4(&w.hmest[1], n, unit, mode, error);
+    iotransfer4(&w.iwfirst[1], n, unit, mode, error);
+    iotransfer4(&w.rw[1], n, unit, mode, error);
+    iotransfer4(&w.hw[1], n, unit, mode, error);
+    iotransfer4(&w.rwdefault, 1, unit, mode, error);
+    iotransfer4(&w.sbfactor, 1, unit, mode, error);
+    iotransfer4(&w.sbbase, 1, unit, mode, error);
+    iotransfer4(&w.wllayer[1], n, unit, mode, error);
+    iotransfer8(&w.s4t[1], n, unit, mode, error);
+    iotransfer8(&w.sw[1], n, unit, mode, error);
+    if (!ioboxlists(w.boxes, sboutside(), n, aqnlayers(), "WELLS", unit, mode, error)) return;
+    const int layers = aqnlayers();
+    for (auto [list, counts] :
+         {std::pair{&w.lstgiven, &w.ngiven}, std::pair{&w.lsthead, &w.nhead},
+          std::pair{&w.lsttrans, &w.ntrans}, std::pair{&w.lstmulti, &w.nmulti},
+          std::pair{&w.lstmpart, &w.nmpart}}) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            const auto l = static_cast<std::size_t>(layer);
+            iotransfer4(&(*list)[l][1], (*counts)[l], unit, mode, error);
+        }
+    }
+    iotransfer4(&w.wlfactor, 1, unit, mode, error);
+    iotransfer8(&w.swdefault, 1, unit, mode, error);
+    // The discharges as entered are not in the file: the solved or factored ones stand in.
+    if (mode == kIoRead) w.wlentered = QvWlRecord::unknownEntries();
+}
+
+void wllayoutio(int mode, int unit, int& error, int) {
+    for (int i = 1; i <= QvWl.nwl; ++i) {
+        std::int32_t code = kLayoutPoint;
+        iotransfer4(&code, 1, unit, mode, error);
+        iotransfer8(&QvWl.zw[static_cast<std::size_t>(i)], 1, unit, mode, error);
+    }
+}
+
+}  // namespace zyfon

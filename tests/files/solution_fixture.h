@@ -1,0 +1,87 @@
+// Shared set-up of the solution-file tests: one block or frame transferred alone through the
+// record layer, and the file's payload read and patched by offset (the payload starts after the
+// first record's 4-byte length).
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/records.h"
+#include "engine/command/unitio.h"
+#include "output/output_fixture.h"
+
+namespace zyfon::test {
+
+class SolutionFileTest : public OutputTest {
+  protected:
+    static constexpr std::int32_t kBlockUnit = 62;
+    static constexpr std::size_t kRecordEnd = 25604;  // the first record's payload ends here
+
+    // A block or frame (mode, unit, error) alone in the file, written (41) or read (73); the
+    // transfer's error.
+    template <typename Block>
+    static std::int32_t transfer(const std::string& name, std::int32_t mode, Block block) {
+        unitio::open(kBlockUnit, name,
+                     mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old,
+                     unitio::Form::Unformatted);
+        std::int32_t error = 0;
+        iobegin(mode, kBlockUnit, error);
+        if (error == 0) block(mode, kBlockUnit, error);
+        ioend(mode, kBlockUnit, error);
+        unitio::close(kBlockUnit);
+        return error;
+    }
+    // A layout block of the layer, written alone.
+    static std::int32_t writeLayout(const std::string& name, int layer,
+                                    void (*block)(int, int, int&, int)) {
+        return transfer(name, kIoWrite,
+                        [&](std::int32_t mode, std::int32_t unit, std::int32_t& error) {
+                            block(mode, unit, error, layer);
+                        });
+    }
+    template <typename T>
+    static T valueAt(const std::string& bytes, std::size_t offset) {
+        T value{};
+        std::memcpy(&value, bytes.data() + 4 + offset, sizeof(T));
+        return value;
+    }
+    // A copy of the file with the 4-byte word at the payload offset replaced.
+    static void patchTo(const std::string& from, const std::string& to, std::size_t offset,
+                        std::int32_t word) {
+        std::string bytes = readFile(from);
+        std::memcpy(bytes.data() + 4 + offset, &word, 4);
+        writeFile(to, bytes);
+    }
+    // The count at the payload offset of the good file set to maximum + 1, -1 and 2^31 - 1: each
+    // read gives error -2 and the two lines that name the count and its maximum.
+    template <typename Block>
+    static void expectCountRefused(const std::string& good, std::size_t offset,
+                                   const std::string& name, std::int32_t maximum, Block block) {
+        for (std::int32_t count : {maximum + 1, -1, INT_MAX}) {
+            patchTo(good, "refused.sol", offset, count);
+            clear();
+            EXPECT_EQ(transfer("refused.sol", kIoRead, block), -2) << name << " " << count;
+            const std::string shown = count == INT_MAX ? "*****" : format::integer(count, 5);
+            EXPECT_THAT(errorLines(),
+                        ::testing::ElementsAre(
+                            "+++NUMBER OF " + name + " READ FROM RESTART FILE IS " + shown,
+                            "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, 5) +
+                                "); I/O ABORTED+++"));
+        }
+    }
+    // Only zero fill follows the payload offset in the file's first record.
+    static bool zeroFrom(const std::string& bytes, std::size_t offset) {
+        return bytes.size() > kRecordEnd &&
+               std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(4 + offset),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(kRecordEnd),
+                           [](char c) { return c == '\0'; });
+    }
+};
+
+}  // namespace zyfon::test
