@@ -86,56 +86,35 @@ void DrawLog::writeText(std::ostream& out, const FrontEndCall& call) {
 
 HeadlessFrontEnd& headless() {
     static HeadlessFrontEnd frontEnd;
+    static const bool installed = (frontend::installFrontEnd(&frontEnd), true);
+    static_cast<void>(installed);
     return frontEnd;
 }
+
+namespace {
+
+// The engine may be called before any code asks for the front end (engine tests call its
+// routines directly), so the front end is installed when the program starts.
+[[maybe_unused]] const HeadlessFrontEnd& installedAtStart = headless();
+
+void draw(std::string_view name, std::vector<double> values = {}) {
+    headless().drawLog().record(name, std::move(values));
+}
+
+}  // namespace
 
 void HeadlessFrontEnd::reset() {
     *this = HeadlessFrontEnd();
 }
 
-void HeadlessFrontEnd::setEntry(Entry entry) {
-    entry_ = entry;
-    pathIndex_ = 0;
-}
-
-void HeadlessFrontEnd::updateEntry() {
-    switch (entry_) {
-        case Entry::EntryPath:
-            if (pathIndex_ >= entryPath_.size()) setEntry(Entry::User);
-            break;
-        case Entry::ReturnPath:
-            if (!insideEngine_) setEntry(Entry::User);
-            break;
-        case Entry::User:
-            if (initializing_) setEntry(Entry::ReturnPath);
-            break;
-    }
-}
-
-std::string HeadlessFrontEnd::pullNextEntryCommand() {
-    const std::string_view path = entry_ == Entry::EntryPath ? entryPath_ : kReturnPath;
-    // Only the return path can run out here: the engine still asks after five "ret" lines, so it
-    // waits for an answer that no input can give.
-    if (pathIndex_ >= path.size()) throw InputExhausted();
-    std::size_t end = path.find('#', pathIndex_);
-    if (end == std::string_view::npos) end = path.size();
-    std::string token(path.substr(pathIndex_, end - pathIndex_));
-    pathIndex_ = std::min(end + 1, path.size());
-    return token;
-}
-
-std::string HeadlessFrontEnd::pullAndPrepareCommand() {
-    updateEntry();
-    if (entry_ != Entry::User) return pullNextEntryCommand();
-    if (command_) return std::exchange(command_, std::nullopt).value();
-    if (!loadingFile && !stopRequested_ && userLines_ != nullptr) {
-        if (out_ != nullptr) out_->flush();
-        if (std::optional<std::string> line = userLines_->next()) return typedLine(*line);
+void HeadlessFrontEnd::waitForUserCommand() {
+    if (stopRequested_ || userLines_ == nullptr) return;
+    if (out_ != nullptr) out_->flush();
+    if (std::optional<std::string> line = userLines_->next()) {
+        setCommand(typedLine(*line));
+    } else {
         userLines_ = nullptr;
     }
-    // Nothing left to give: walk the engine back out to its main menu.
-    setEntry(Entry::ReturnPath);
-    return {};
 }
 
 void HeadlessFrontEnd::writeLine(Channel channel, std::string_view text) {
@@ -148,18 +127,8 @@ void HeadlessFrontEnd::writeLine(Channel channel, std::string_view text) {
     }
 }
 
-void HeadlessFrontEnd::addEngineLine(std::string_view line) {
-    // Lines written while a path is fed belong to menus only passed through.
-    if (entry_ == Entry::User) writeLine(Channel::Output, line);
-}
-
-void HeadlessFrontEnd::echoCommand(std::string_view line) {
-    writeLine(Channel::Error, line);
-}
-
-void HeadlessFrontEnd::appendCharacter(int code) {
+void HeadlessFrontEnd::showCharacter(char c) {
     if (muted_) return;
-    const char c = code == 13 ? '\n' : static_cast<char>(code & 0xFF);
     if (keepTranscript_) {
         if (transcript_.empty()) transcript_.push_back({Channel::Output, {}});
         transcript_.back().text.push_back(c);
@@ -182,26 +151,92 @@ void HeadlessFrontEnd::fatalStop(std::string_view text) {
     std::exit(1);
 }
 
-std::vector<std::int32_t> HeadlessFrontEnd::toIntString(std::string_view text,
-                                                        std::size_t capacity) {
-    const std::string_view kept = text.substr(0, capacity);
-    if (kept.size() < text.size()) {
-        std::ostringstream message;
-        message << "The engine accepts incoming text of at most " << capacity
-                << " characters. The incoming text had " << text.size() << " characters:\n\n"
-                << text << "\n\nand was truncated to:\n\n"
-                << kept;
-        showMessage(message.str());
-    }
-    std::vector<std::int32_t> codes;
-    codes.reserve(kept.size());
-    for (char c : kept) codes.push_back(static_cast<unsigned char>(c));
-    return codes;
+void HeadlessFrontEnd::setPenColor(int color) {
+    draw("SETGUIPENCOLOR", {double(color)});
 }
 
-void HeadlessFrontEnd::sendPendingFilePath() {
-    std::vector<std::int32_t> codes = toIntString(pendingFilePath_.string(), kFileNameLength);
-    matchsetfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+void HeadlessFrontEnd::movePen(std::complex<double> point) {
+    draw("MOVEGUIPEN", {point.real(), point.imag()});
+}
+
+void HeadlessFrontEnd::drawLine(std::complex<double> point) {
+    draw("DRAWGUILINE", {point.real(), point.imag()});
+}
+
+void HeadlessFrontEnd::drawMarker(std::complex<double> point, int size, int marker) {
+    draw("DRAWGUIMARKER", {point.real(), point.imag(), double(size), double(marker)});
+}
+
+void HeadlessFrontEnd::drawCircle(std::complex<double> centre, double radius) {
+    draw("DRAWGUICIRCLE", {centre.real(), centre.imag(), radius});
+}
+
+void HeadlessFrontEnd::setLayoutKind(int kind) {
+    draw("SETGUILAYOUTKIND", {double(kind)});
+}
+
+void HeadlessFrontEnd::setCanvasFlag(int flag) {
+    draw("SETGUICANVASFLAG", {double(flag)});
+}
+
+void HeadlessFrontEnd::showLines(frontend::LineSet set, int show) {
+    draw(frontend::showLinesName(set), {double(show)});
+}
+
+void HeadlessFrontEnd::beginLines(frontend::LineSet set, int lineType) {
+    draw(frontend::beginLinesName(set), {double(lineType)});
+}
+
+void HeadlessFrontEnd::endLines(frontend::LineSet set) {
+    draw(frontend::endLinesName(set));
+}
+
+void HeadlessFrontEnd::clearLines(frontend::LineSet set) {
+    draw(frontend::clearLinesName(set));
+}
+
+void HeadlessFrontEnd::setWindow(float x1, float y1, float x2, float y2) {
+    draw("SETGUIWINDOW", {x1, y1, x2, y2});
+}
+
+void HeadlessFrontEnd::saveWindow(frontend::WindowSlot slot) {
+    draw(frontend::saveWindowName(slot));
+}
+
+void HeadlessFrontEnd::restoreWindow(frontend::WindowSlot slot) {
+    draw(frontend::restoreWindowName(slot));
+}
+
+void HeadlessFrontEnd::setBoundingPolygon(const frontend::BoundingPolygon& polygon) {
+    std::vector<double> values{double(polygon.nodes.size()), double(polygon.flag)};
+    for (const std::complex<double>& node : polygon.nodes) {
+        values.push_back(node.real());
+        values.push_back(node.imag());
+    }
+    for (char c : polygon.key) values.push_back(static_cast<unsigned char>(c));
+    event("SETGUIBOUNDINGPOLYGON", std::move(values));
+}
+
+void HeadlessFrontEnd::beginCalculation() {
+    if (ready) ++calculating;
+}
+
+void HeadlessFrontEnd::endCalculation() {
+    if (ready && calculating > 0) --calculating;
+}
+
+void HeadlessFrontEnd::yieldToNotifier() {
+    if (ready) ++yields_;
+}
+
+void HeadlessFrontEnd::request(frontend::ViewRequest what) {
+    event(frontend::requestName(what));
+    if (what == frontend::ViewRequest::Stop) requestStop();
+}
+
+void HeadlessFrontEnd::setContours(int useDefaults, int count, float minimum, float increment,
+                                   float maximum) {
+    event("SETGUICONTOURS", {double(useDefaults), double(count), minimum, increment, maximum});
 }
 
 void HeadlessFrontEnd::event(std::string_view name, std::vector<double> values) {
@@ -218,10 +253,10 @@ std::string HeadlessFrontEnd::transcriptText() const {
 }
 
 void HeadlessFrontEnd::runEngine(std::int32_t mode) {
-    insideEngine_ = true;
+    insideEngine = true;
     AtScopeEnd bracket([this] {
-        insideEngine_ = false;
-        updateEntry();
+        insideEngine = false;
+        updateGuiEntry();
         if (out_ != nullptr) out_->flush();
     });
     if (!engineEntry_) throw std::logic_error("the headless front end has no engine to run");
@@ -236,8 +271,8 @@ void HeadlessFrontEnd::setUpEngine() {
 
 void HeadlessFrontEnd::startEngine() {
     setEntry(Entry::User);
-    initializing_ = true;
-    AtScopeEnd bracket([this] { initializing_ = false; });
+    initializing = true;
+    AtScopeEnd bracket([this] { initializing = false; });
     runEngine(2);
 }
 
@@ -251,27 +286,14 @@ void HeadlessFrontEnd::runUserLines(LineSource& lines) {
 
 void HeadlessFrontEnd::loadFile(const std::filesystem::path& file) {
     if (stopRequested_) return;
-    errorCount_ = 0;
-    const std::string path = file.string();
-    command_ = path.size() <= kLongPath
-                   ? "switch " + path
-                   : "switch [long path placeholder] " + file.filename().string();
-    setEntry(Entry::User);
-    pendingFilePath_ = file;
-    loadingFile = true;
+    beginFileLoad(file);
     ++calculating;
     AtScopeEnd bracket([this] {
-        loadingFile = false;
+        endFileLoad();
         --calculating;
-        command_.reset();
     });
     runEngine(0);
-    if (errorCount_ > 0) {
-        std::ostringstream message;
-        message << errorCount_ << " error(s) occured while opening file:\n\n"
-                << path << "\n\nSee Command Console for details.";
-        showMessage(message.str());
-    }
+    if (const std::string report = fileLoadReport(); !report.empty()) showMessage(report);
 }
 
 bool HeadlessFrontEnd::setHelpPrefix(const std::filesystem::path& directory) {

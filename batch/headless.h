@@ -1,10 +1,10 @@
-// The headless front end: a second implementation of every bridge callback (engine/bridge/
-// callbacks.h), used by zyfon-batch, the tests and the benchmarks.
+// The headless front end: a second implementation of the front-end interface the bridge
+// callbacks forward to (frontend/front_end.h), used by zyfon-batch, the tests and the benchmarks.
 //
-// It plays the window's command console towards the engine: each engine run is fed first the
-// re-entry path of the menu the engine was last in, then the user's lines, and, when no line is
-// left, the return path "ret#ret#ret#ret#ret#" that walks the engine back to its main menu, where
-// the run ends. GUIFOLLOWSPATH is true exactly while a path is fed. User lines come from a
+// It plays the window's command console towards the engine with the console protocol both front
+// ends share (frontend/console_protocol.h): each engine run is fed first the re-entry path of the
+// menu the engine was last in, then the user's lines, and, when no line is left, the return path
+// that walks the engine back to its main menu, where the run ends. User lines come from a
 // LineSource (standard input, a file or a list of lines) and are taken the moment the engine asks,
 // as lines typed while the engine waits. Engine text that the window's console would show goes
 // to an output stream and, optionally, into an in-memory transcript; drawing and canvas calls go
@@ -23,6 +23,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "frontend/console_protocol.h"
+#include "frontend/front_end.h"
 
 namespace zyfon::batch {
 
@@ -113,19 +116,10 @@ class FatalStop : public std::runtime_error {
 };
 
 // The console's entry mode: which lines the next engine read receives.
-enum class Entry {
-    EntryPath = 0,   // the tokens of the engine's re-entry path
-    ReturnPath = 1,  // the tokens of "ret#ret#ret#ret#ret#"
-    User = 2,        // the user's lines
-};
+using Entry = frontend::Entry;
 
-class HeadlessFrontEnd {
+class HeadlessFrontEnd : public frontend::FrontEnd, public frontend::ConsoleProtocol {
   public:
-    // The return path: five "ret" tokens, each leaving one menu level.
-    static constexpr std::string_view kReturnPath = "ret#ret#ret#ret#ret#";
-    // File paths longer than this are shown on the console's "switch" line by their file name.
-    static constexpr std::size_t kLongPath = 72;
-
     // Puts every setting and every piece of state back to the start of a program.
     void reset();
 
@@ -160,51 +154,94 @@ class HeadlessFrontEnd {
     const std::vector<std::string>& modelLines() const { return modelLines_; }
     const std::vector<FrontEndCall>& events() const { return events_; }
     bool stopRequested() const { return stopRequested_; }
-    int errorCount() const { return errorCount_; }
     int yieldCount() const { return yields_; }
-    Entry entry() const { return entry_; }
 
-    // The line the engine receives at its next read in User mode, before any user line.
-    void setCommand(std::string command) { command_ = std::move(command); }
-
-    // Callback services (callbacks.cpp).
-    std::string pullAndPrepareCommand();
-    void setEntryPath(std::string path) { entryPath_ = std::move(path); }
-    bool followsPath() const { return entry_ != Entry::User; }
-    void addEngineLine(std::string_view line);
-    void echoCommand(std::string_view line);
-    void appendCharacter(int code);
     void showMessage(std::string_view text);
     [[noreturn]] void fatalStop(std::string_view text);
-    void sendPendingFilePath();
-    void writeModelLine(std::string_view line) { modelLines_.emplace_back(line); }
     void event(std::string_view name, std::vector<double> values = {});
-    int countError() { return ++errorCount_; }
-    void countYield() { ++yields_; }
-    // The text as integer codes, cut to `capacity` characters; a longer text is shown whole in a
-    // message together with what it was cut to.
-    std::vector<std::int32_t> toIntString(std::string_view text, std::size_t capacity);
+    void requestStop() { stopRequested_ = true; }
 
     // State the callbacks read and write.
     bool ready = false;
     int calculating = 0;  // depth of the calculating message (solves, file loading)
-    bool inTrace = false;
-    bool inSectionMode = false;
-    bool inSectionInput = false;
     bool aqAuto = true;
     int aqOrder = 6;
     int aqOverspec = 4;
     int gridType = 0;
     int gridSize = 0;
-    bool loadingFile = false;
-    void requestStop() { stopRequested_ = true; }
 
-    // Switches the entry mode; a path is then fed from its start.
-    void setEntry(Entry entry);
+    // The front end towards the engine (frontend/front_end.h): drawing and canvas calls go to the
+    // draw log, other front-end actions to the event list, console traffic to the transcript;
+    // questions the window would answer from a tool, a dialog or the model container get the
+    // answer the window gives when none is there.
+    frontend::ConsoleProtocol& console() override { return *this; }
+    bool isReady() override { return ready; }
+    void showError(std::string_view text) override { showMessage(text); }
+    [[noreturn]] void dumpModelAndStop(std::string_view text) override { fatalStop(text); }
+    void openDisplay() override { drawLog_.record("OPENGUIDISPLAY"); }
+    void closeDisplay() override { drawLog_.record("CLOSEGUIDISPLAY"); }
+    void setPenColor(int color) override;
+    void movePen(std::complex<double> point) override;
+    void drawLine(std::complex<double> point) override;
+    void drawMarker(std::complex<double> point, int size, int marker) override;
+    void drawCircle(std::complex<double> centre, double radius) override;
+    void setLayoutKind(int kind) override;
+    void setCanvasFlag(int flag) override;
+    void showLines(frontend::LineSet set, int show) override;
+    void beginLines(frontend::LineSet set, int lineType) override;
+    void endLines(frontend::LineSet set) override;
+    void clearLines(frontend::LineSet set) override;
+    // There is no canvas whose window could be handed back to the engine, so fitting leaves the
+    // engine's own window as it is.
+    void setWindow(float x1, float y1, float x2, float y2) override;
+    void fitWindow() override { drawLog_.record("FITGUIWINDOW"); }
+    void saveWindow(frontend::WindowSlot slot) override;
+    void restoreWindow(frontend::WindowSlot slot) override;
+    void clearConsole() override { event("CLEARGUICONSOLE"); }
+    void writeModelLine(std::string_view line) override { modelLines_.emplace_back(line); }
+    bool toolPoint(float&, float&) override { return false; }
+    bool hasToolPoint() override { return false; }
+    void resetTool() override {}
+    float pixelTolerance() override { return 0.0f; }
+    void updateDisplay() override { event("UPDATEGUIDISPLAY"); }
+    void notifyLayer() override { event("NOTIFYGUILAYER"); }
+    bool isCalculating() override { return calculating > 0; }
+    bool boundaryCheck() override { return false; }
+    bool hasBoundary() override { return false; }
+    bool stopping() override { return stopRequested_; }
+    bool dialogCommand() override { return false; }
+    // There are no front-end objects to push.
+    void pushModel(frontend::ModelPush) override {}
+    void setBoundingPolygon(const frontend::BoundingPolygon& polygon) override;
+    // No model container holds a bounding polygon.
+    frontend::BoundingPolygon boundingPolygon() override { return {}; }
+    void resetModel() override { event("RESETGUIMODEL"); }
+    void beginCalculation() override;
+    void endCalculation() override;
+    void yieldToNotifier() override;
+    void request(frontend::ViewRequest what) override;
+    bool aqAutomatic() override { return aqAuto; }
+    void setAqAutomatic(bool automatic) override { aqAuto = automatic; }
+    int aqOrderSetting() override { return aqOrder; }
+    void setAqOrderSetting(int order) override { aqOrder = order; }
+    int aqOverspecification() override { return aqOverspec; }
+    void setAqOverspecification(int overspecification) override { aqOverspec = overspecification; }
+    void setGridType(int type) override { gridType = type; }
+    void setGridSize(int size) override { gridSize = size; }
+    void gridChanged() override { event("GUIGRIDCHANGED"); }
+    void solved() override { event("GUISOLVED"); }
+    void setContours(int useDefaults, int count, float minimum, float increment,
+                     float maximum) override;
+
+  protected:
+    // The next line of the user's source, flushed output first, unless the program stops.
+    void waitForUserCommand() override;
+    [[noreturn]] void returnPathExhausted() override { throw InputExhausted(); }
+    void showOutputLine(std::string_view line) override { writeLine(Channel::Output, line); }
+    void showErrorLine(std::string_view line) override { writeLine(Channel::Error, line); }
+    void showCharacter(char c) override;
 
   private:
-    void updateEntry();
-    std::string pullNextEntryCommand();
     void writeLine(Channel channel, std::string_view text);
     // One run of the engine's command loop, bracketed as the console brackets it.
     void runEngine(std::int32_t mode);
@@ -216,16 +253,8 @@ class HeadlessFrontEnd {
     bool charactersPending_ = false;  // characters were appended after the last line end
     bool muted_ = false;              // the front end's own set-up commands show nothing
 
-    Entry entry_ = Entry::User;
-    std::size_t pathIndex_ = 0;
-    std::string entryPath_;
-    std::optional<std::string> command_;
     LineSource* userLines_ = nullptr;
-    bool insideEngine_ = false;
-    bool initializing_ = false;
-    std::filesystem::path pendingFilePath_;
     bool stopRequested_ = false;
-    int errorCount_ = 0;
     int yields_ = 0;
 
     std::vector<TranscriptLine> transcript_;

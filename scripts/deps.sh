@@ -6,7 +6,7 @@ packages=(
     build-essential cmake g++ clang-format pkg-config lld
     libgtest-dev googletest libbenchmark-dev
     libsdl2-dev libglew-dev libimgui-dev libstb-dev libglm-dev picojson-dev
-    xvfb xauth libgl1-mesa-dri gdal-bin
+    xvfb xauth libgl1-mesa-dri gdal-bin fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

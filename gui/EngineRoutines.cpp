@@ -1,0 +1,514 @@
+#include "gui/EngineRoutines.h"
+
+#include <cassert>
+#include <span>
+#include <string_view>
+
+#include "engine/command/entry.h"
+#include "engine/command/match.h"
+#include "engine/command/redirect.h"
+#include "engine/command/system.h"
+#include "engine/elements/given/given_exchange.h"
+#include "engine/elements/linesink/linesink_housekeeping.h"
+#include "engine/elements/well/well_exchange.h"
+#include "engine/files/defaultgrid.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
+#include "engine/model/layer_check.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/reference.h"
+#include "engine/numerics/dilog.h"
+#include "engine/numerics/polynomial.h"
+#include "engine/output/display.h"
+#include "engine/output/drawset.h"
+#include "engine/output/grid.h"
+#include "engine/output/map.h"
+#include "engine/output/pens.h"
+#include "engine/output/window.h"
+#include "engine/solver/solver_state.h"
+#include "frontend/console_protocol.h"
+#include "gui/ZyfonView.h"
+
+using namespace zyfon;
+
+namespace {
+
+Logical logical(bool value) {
+    return toLogical(value);
+}
+
+// The capacity of the engine's grid file names.
+constexpr std::size_t kGridNameLength = 80;
+// The longest grid quantity name.
+constexpr std::int32_t kGridStringLength = 200;
+// Polygon keys and well labels.
+constexpr int kKeyLength = 32;
+constexpr int kLabelLength = 16;
+
+}  // namespace
+
+extern "C" {
+
+int ENGNaqnlayers() {
+    return aqnlayers();
+}
+
+int ENGNaqmaxlayers() {
+    return aqmaxlayers();
+}
+
+int ENGNmngetlayer() {
+    return mngetlayer();
+}
+
+void ENGNmnputlayer(int* layer, bool engageUser, bool updateGui) {
+    mnputlayer(*layer, logical(engageUser), logical(updateGui));
+}
+
+int ENGNmnleaklayer() {
+    return mnleaklayer();
+}
+
+bool ENGNlfmnleakupper() {
+    return lfmnleakupper() != 0;
+}
+
+void ENGNmnputleakboundary(int* upper, bool updateGui) {
+    mnputleakboundary(*upper, logical(updateGui));
+}
+
+bool ENGNlfmnlayersready(bool writeMessages) {
+    return lfmnlayersready(logical(writeMessages)) != 0;
+}
+
+int ENGNmnfirstunreadylayer() {
+    return mnfirstunreadylayer();
+}
+
+bool ENGNaqgetsync() {
+    return aqgetsync() != 0;
+}
+
+void ENGNaqsetsync(int* flag) {
+    aqsetsync(*flag);
+}
+
+void ENGNaqclear() {
+    aqclear();
+}
+
+void ENGNaqputlayer(int* layer, double* base, double* k, double* thickness, double* porosity,
+                    int* defined) {
+    aqputlayer(*layer, *base, *k, *thickness, *porosity, *defined);
+}
+
+void ENGNaqgetlayer(int* layer, double* base, double* k, double* thickness, double* porosity,
+                    int* defined) {
+    aqgetlayer(*layer, *base, *k, *thickness, *porosity, *defined);
+}
+
+bool ENGNlfaqlayersok(int* markDefined, int* mixedCase) {
+    return lfaqlayersok(*markDefined, *mixedCase) != 0;
+}
+
+int ENGNaqnpoints() {
+    return aqnpoints();
+}
+
+int ENGNaqaddpolygon(int* layer, int* polygon) {
+    return aqaddpolygon(*layer, *polygon);
+}
+
+void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::complex<double>* point) {
+    aqaddpoint(*kind, *layer, *entry, *value, *point);
+}
+
+void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,
+                    std::complex<double>* point) {
+    aqgetpoint(*kind, *layer, *entry, *i, *value, *point);
+}
+
+void ENGNaqproperties(int* layer, std::complex<double>* point, double* k, double* thickness,
+                      double* base, double* porosity) {
+    aqproperties(*layer, *point, *k, *thickness, *base, *porosity);
+}
+
+int ENGNaqpointlayer(int* i) {
+    return aqpointlayer(*i);
+}
+
+int ENGNaqpointpolygon(int* i) {
+    return aqpointpolygon(*i);
+}
+
+int ENGNaqmaxpoints() {
+    return aqmaxpoints();
+}
+
+int ENGNaqmaxpolygons() {
+    return aqmaxpolygons();
+}
+
+void ENGNrfput(int* layer, double* head, std::complex<double>* point, int* flag) {
+    rfput(*layer, *head, *point, *flag);
+}
+
+void ENGNrfsend(int* layer, double* head, std::complex<double>* point, int* flag) {
+    rfsend(*layer, *head, *point, *flag);
+}
+
+bool ENGNLfRfSet(int* layer) {
+    return LfRfSet(*layer) != 0;
+}
+
+void ENGNPutRfSet(int* layer, int* flag) {
+    PutRfSet(*layer, *flag);
+}
+
+bool ENGNrfgetsync() {
+    return rfgetsync() != 0;
+}
+
+void ENGNrfsetsync(int* flag) {
+    rfsetsync(*flag);
+}
+
+int ENGNgvnponds() {
+    return gvnponds();
+}
+
+void ENGNgvsendpond(int* pond, std::complex<double>* centre, double* radius, double* rate) {
+    gvsendpond(*pond, *centre, *radius, *rate);
+}
+
+void ENGNgvsenduniform(int* layer, double* rate, double* angle) {
+    gvsenduniform(*layer, *rate, *angle);
+}
+
+void ENGNgvsendrain(double* rate, std::complex<double>* centre, double* a, double* b,
+                    double* angle) {
+    gvsendrain(*rate, *centre, *a, *b, *angle);
+}
+
+void ENGNgvdraw(int* layer) {
+    gvdraw(*layer);
+}
+
+void ENGNguisetup(bool setup, bool initialize) {
+    if (setup && initialize) {
+        if (aem::g_view != nullptr) aem::g_view->StopRecordingEvents();
+        assert(!(setup && initialize));
+    }
+    const std::int32_t mode = setup ? 1 : (initialize ? 2 : 0);
+    guisetup(mode);
+}
+
+void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
+                       int* noGrid, int* given) {
+    float startF = static_cast<float>(*start);
+    float incrementF = static_cast<float>(*increment);
+    float endF = static_cast<float>(*end);
+    mncontourwork(logical(*useDefaults != 0), *count, startF, incrementF, endF, *noGrid, *given);
+    *start = startF;
+    *increment = incrementF;
+    *end = endF;
+}
+
+void ENGNmnresumenone() {
+    mnresumenone();
+}
+
+void ENGNmngridinitdefault() {
+    mngridinitdefault();
+}
+
+void ENGNmngridreaddefault() {
+    mngridreaddefault();
+}
+
+void ENGNmngridreadfile(std::string name) {
+    const std::vector<std::int32_t> codes = frontend::stringToIntString(name, kGridNameLength);
+    mngridreadfile(codes.data(), static_cast<std::int32_t>(codes.size()));
+}
+
+void ENGNmngridwritefile(std::string name) {
+    const std::vector<std::int32_t> codes = frontend::stringToIntString(name, kGridNameLength);
+    mngridwritefile(codes.data(), static_cast<std::int32_t>(codes.size()));
+}
+
+void ENGNmatchsetfile(int* codes, int* count) {
+    matchsetfile(codes, *count);
+}
+
+void ENGNlugetdirectory(int* codes, int* which, int* length) {
+    lugetdirectory(std::span<std::int32_t>(codes, kFileNameLength), *which, *length);
+}
+
+bool ENGNlfluoverwrite() {
+    return lfluoverwrite() != 0;
+}
+
+void ENGNlusetoverwrite(bool on) {
+    lusetoverwrite(logical(on));
+}
+
+void ENGNlubeep() {
+    lubeep();
+}
+
+void ENGNsoreset() {
+    soreset();
+}
+
+void ENGNDRAWIN() {
+    DRAWIN();
+}
+
+void ENGNdwresetpens() {
+    dwresetpens();
+}
+
+// FIXME(drawing): the engine has no logical function for its DRAWSET MOUSE setting yet; the
+// wrapper reads the setting from the display record until it has one.
+bool ENGNlfdwmouse() {
+    return GssSun.mouse != 0;
+}
+
+void ENGNdwplot(std::complex<double>* point, int* pen) {
+    dwplot(ComplexF(static_cast<float>(point->real()), static_cast<float>(point->imag())), *pen);
+}
+
+void ENGNgrworldtodevice(std::complex<double>* point, int* ix, int* iy) {
+    grworldtodevice(ComplexF(static_cast<float>(point->real()), static_cast<float>(point->imag())),
+                    *ix, *iy);
+}
+
+void ENGNgrdevicetoworld(int* ix, int* iy, std::complex<double>* point) {
+    ComplexF world;
+    grdevicetoworld(*ix, *iy, world);
+    *point = {world.real(), world.imag()};
+}
+
+std::complex<double> ENGNgrdevicetoworldpair(int* device) {
+    std::complex<double> point;
+    ENGNgrdevicetoworld(&device[0], &device[1], &point);
+    return point;
+}
+
+void ENGNgrputwindow(float* x1, float* y1, float* x2, float* y2) {
+    grputwindow(*x1, *y1, *x2, *y2);
+}
+
+void ENGNgrgetwindow(float* x1, float* y1, float* x2, float* y2) {
+    grgetwindow(*x1, *y1, *x2, *y2);
+}
+
+bool ENGNlfgrfitcanvas() {
+    return lfgrfitcanvas() != 0;
+}
+
+void ENGNgrgetrange(double* minimum, double* maximum) {
+    float low = 0.0f;
+    float high = 0.0f;
+    grgetrange(low, high);
+    *minimum = low;
+    *maximum = high;
+}
+
+bool ENGNlfgrnogrid() {
+    return lfgrnogrid() != 0;
+}
+
+void ENGNgrcleargrid() {
+    grcleargrid();
+}
+
+void ENGNgrsetkind(int* code) {
+    grsetkind(*code);
+}
+
+std::string ENGNgetgridstring() {
+    std::string_view text;
+    std::int32_t length = kGridStringLength;
+    getgridstring(text, length);
+    return std::string(text.substr(0, static_cast<std::size_t>(std::max(length, 0))));
+}
+
+void ENGNmapdraw() {
+    mapdraw();
+}
+
+void ENGNmndrawall(int* layer) {
+    mndrawall(*layer);
+}
+
+void ENGNlsdraw(int* layer) {
+    lsdraw(*layer);
+}
+
+void ENGNbnputpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength) {
+    bnputpolygon(std::span<const Complex>(nodes, static_cast<std::size_t>(*count)), *count,
+                 std::span<const std::int32_t>(key, static_cast<std::size_t>(*keyLength)),
+                 *keyLength);
+}
+
+void ENGNbngetpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength,
+                      int* polygon) {
+    bngetpolygon(std::span<Complex>(nodes, static_cast<std::size_t>(bnmaxnodes())), *count,
+                 std::span<std::int32_t>(key, kKeyLength), *keyLength, *polygon);
+}
+
+int ENGNbnnpolygons() {
+    return bnnpolygons();
+}
+
+int ENGNbncountpolygons() {
+    return bncountpolygons();
+}
+
+int ENGNbnmaxpolygons() {
+    return bnmaxpolygons();
+}
+
+int ENGNbnmaxnodes() {
+    return bnmaxnodes();
+}
+
+void ENGNbnclear() {
+    bnclear();
+}
+
+void ENGNbnrecompute() {
+    bnrecompute();
+}
+
+void ENGNbnremovelast() {
+    bnremovelast();
+}
+
+bool ENGNbngetsync() {
+    return bngetsync() != 0;
+}
+
+void ENGNbnsetsync(int* flag) {
+    bnsetsync(*flag);
+}
+
+bool ENGNlfbninsidelist(std::complex<double>* point, int* count, std::complex<double>* nodes) {
+    return lfbninsidelist(*point, *count,
+                          std::span<const Complex>(nodes, static_cast<std::size_t>(*count))) != 0;
+}
+
+bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
+                       std::complex<double>* end, std::complex<double>* nearest, double* distance,
+                       double* tolerance) {
+    return lfnearsegment(*point, *start, *end, *nearest, *distance, *tolerance) != 0;
+}
+
+int ENGNwlngiven() {
+    return wlngiven();
+}
+
+int ENGNwlnhead() {
+    return wlnhead();
+}
+
+int ENGNwlntransient() {
+    return wlntransient();
+}
+
+int ENGNwlnmulti() {
+    return wlnmulti();
+}
+
+int ENGNwlmaxcount() {
+    return wlmaxcount();
+}
+
+void ENGNwlclear() {
+    wlclear();
+}
+
+bool ENGNlfwlput(int* layer, int* n, int* kind, std::complex<double>* position, double* radius,
+                 double* value, int* label) {
+    return lfwlput(*layer, *n, *kind, *position, *radius, *value,
+                   std::span<const std::int32_t, kLabelLength>(label, kLabelLength)) != 0;
+}
+
+bool ENGNlfwlputtransient(int* layer, std::complex<double>* position, double* radius,
+                          double* discharge, double* startTime, double* storage, int* label) {
+    return lfwlputtransient(*layer, *position, *radius, *discharge, *startTime, *storage,
+                            std::span<const std::int32_t, kLabelLength>(label, kLabelLength)) != 0;
+}
+
+void ENGNwlsendgiven(int* layer, int* n, std::complex<double>* position, double* radius,
+                     double* value, int* label, int* labelLength) {
+    wlsendgiven(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelLength),
+                *labelLength);
+}
+
+void ENGNwlsendhead(int* layer, int* n, std::complex<double>* position, double* radius,
+                    double* value, int* label, int* labelLength) {
+    wlsendhead(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelLength),
+               *labelLength);
+}
+
+void ENGNwlsendtransient(int* layer, int* n, std::complex<double>* position, double* radius,
+                         double* discharge, double* startTime, double* storage, int* label,
+                         int* labelLength) {
+    wlsendtransient(*layer, *n, *position, *radius, *discharge, *startTime, *storage,
+                    LabelCodes(label, kLabelLength), *labelLength);
+}
+
+void ENGNwlsendmulti(int* layer, int* layers, int* n, std::complex<double>* position,
+                     double* radius, double* discharge, int* label, int* labelLength) {
+    wlsendmulti(*layer, *layers, *n, *position, *radius, *discharge,
+                LabelCodes(label, kLabelLength), *labelLength);
+}
+
+bool ENGNwlgetsync() {
+    return wlgetsync() != 0;
+}
+
+void ENGNwlsetsync(int* flag) {
+    wlsetsync(*flag);
+}
+
+int ENGNlscount() {
+    return lscount();
+}
+
+void ENGNlsscript() {
+    lsscript();
+}
+
+std::complex<double> ENGNzlocalpair(std::complex<double>* point, std::complex<double>* start,
+                                    std::complex<double>* end) {
+    return zlocal(*point, *start, *end);
+}
+
+std::complex<double> ENGNzglobalpair(std::complex<double>* local, std::complex<double>* start,
+                                     std::complex<double>* end) {
+    return zglobal(*local, *start, *end);
+}
+
+std::complex<double> ENGNcpolyvalpair(int* order, std::complex<double>* coefficients,
+                                      std::complex<double>* point) {
+    return cpolyval(*order, coefficients, *point);
+}
+
+std::complex<double> ENGNcpolyderivinvpair(int* order, std::complex<double>* coefficients,
+                                           std::complex<double>* point) {
+    return cpolyderivinv(*order, coefficients, *point);
+}
+
+std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p) {
+    return dilog(*argument, *p);
+}
+
+void ENGNdilogtable() {
+    dilogtable();
+}
+
+}  // extern "C"

@@ -1,0 +1,153 @@
+// The front end's only road into the engine: one wrapper per engine routine, named ENGN + the
+// routine's name, with C linkage. Every argument is passed by reference (a pointer to the
+// caller's variable) in the routine's order; a wrapper calls its routine once and turns the
+// engine's conventions into the front end's: logical results become bool (any nonzero value is
+// true), bool arguments become the engine's logicals, single-precision values are widened to
+// double and single-precision points to std::complex<double>, complex function results come back
+// by value, and grid file names and the grid's quantity name cross as std::string.
+//
+// Wrappers of element families that the engine does not have yet come with those families.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+
+extern "C" {
+
+// Aquifer layers, active layer and leakage boundary.
+int ENGNaqnlayers();
+int ENGNaqmaxlayers();
+int ENGNmngetlayer();
+void ENGNmnputlayer(int* layer, bool engageUser, bool updateGui);
+int ENGNmnleaklayer();
+bool ENGNlfmnleakupper();
+void ENGNmnputleakboundary(int* upper, bool updateGui);
+bool ENGNlfmnlayersready(bool writeMessages);
+int ENGNmnfirstunreadylayer();
+bool ENGNaqgetsync();
+void ENGNaqsetsync(int* flag);
+void ENGNaqclear();
+void ENGNaqputlayer(int* layer, double* base, double* k, double* thickness, double* porosity,
+                    int* defined);
+void ENGNaqgetlayer(int* layer, double* base, double* k, double* thickness, double* porosity,
+                    int* defined);
+bool ENGNlfaqlayersok(int* markDefined, int* mixedCase);
+int ENGNaqnpoints();
+int ENGNaqaddpolygon(int* layer, int* polygon);
+void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::complex<double>* point);
+void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,
+                    std::complex<double>* point);
+void ENGNaqproperties(int* layer, std::complex<double>* point, double* k, double* thickness,
+                      double* base, double* porosity);
+int ENGNaqpointlayer(int* i);
+int ENGNaqpointpolygon(int* i);
+int ENGNaqmaxpoints();
+int ENGNaqmaxpolygons();
+
+// Reference points and given flow.
+void ENGNrfput(int* layer, double* head, std::complex<double>* point, int* flag);
+void ENGNrfsend(int* layer, double* head, std::complex<double>* point, int* flag);
+bool ENGNLfRfSet(int* layer);
+void ENGNPutRfSet(int* layer, int* flag);
+bool ENGNrfgetsync();
+void ENGNrfsetsync(int* flag);
+int ENGNgvnponds();
+void ENGNgvsendpond(int* pond, std::complex<double>* centre, double* radius, double* rate);
+void ENGNgvsenduniform(int* layer, double* rate, double* angle);
+void ENGNgvsendrain(double* rate, std::complex<double>* centre, double* a, double* b,
+                    double* angle);
+void ENGNgvdraw(int* layer);
+
+// Engine control, work storage, files and settings.
+void ENGNguisetup(bool setup, bool initialize);
+void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
+                       int* noGrid, int* given);
+void ENGNmnresumenone();
+void ENGNmngridinitdefault();
+void ENGNmngridreaddefault();
+void ENGNmngridreadfile(std::string name);
+void ENGNmngridwritefile(std::string name);
+void ENGNmatchsetfile(int* codes, int* count);
+void ENGNlugetdirectory(int* codes, int* which, int* length);
+bool ENGNlfluoverwrite();
+void ENGNlusetoverwrite(bool on);
+void ENGNlubeep();
+void ENGNsoreset();
+
+// Drawing, plot window and grid.
+void ENGNDRAWIN();
+void ENGNdwresetpens();
+bool ENGNlfdwmouse();
+void ENGNdwplot(std::complex<double>* point, int* pen);
+void ENGNgrworldtodevice(std::complex<double>* point, int* ix, int* iy);
+void ENGNgrdevicetoworld(int* ix, int* iy, std::complex<double>* point);
+std::complex<double> ENGNgrdevicetoworldpair(int* device);
+void ENGNgrputwindow(float* x1, float* y1, float* x2, float* y2);
+void ENGNgrgetwindow(float* x1, float* y1, float* x2, float* y2);
+bool ENGNlfgrfitcanvas();
+void ENGNgrgetrange(double* minimum, double* maximum);
+bool ENGNlfgrnogrid();
+void ENGNgrcleargrid();
+void ENGNgrsetkind(int* code);
+std::string ENGNgetgridstring();
+void ENGNmapdraw();
+void ENGNmndrawall(int* layer);
+void ENGNlsdraw(int* layer);
+
+// Polygons.
+void ENGNbnputpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength);
+void ENGNbngetpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength,
+                      int* polygon);
+int ENGNbnnpolygons();
+int ENGNbncountpolygons();
+int ENGNbnmaxpolygons();
+int ENGNbnmaxnodes();
+void ENGNbnclear();
+void ENGNbnrecompute();
+void ENGNbnremovelast();
+bool ENGNbngetsync();
+void ENGNbnsetsync(int* flag);
+bool ENGNlfbninsidelist(std::complex<double>* point, int* count, std::complex<double>* nodes);
+bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
+                       std::complex<double>* end, std::complex<double>* nearest, double* distance,
+                       double* tolerance);
+
+// Wells and line sinks.
+int ENGNwlngiven();
+int ENGNwlnhead();
+int ENGNwlntransient();
+int ENGNwlnmulti();
+int ENGNwlmaxcount();
+void ENGNwlclear();
+bool ENGNlfwlput(int* layer, int* n, int* kind, std::complex<double>* position, double* radius,
+                 double* value, int* label);
+bool ENGNlfwlputtransient(int* layer, std::complex<double>* position, double* radius,
+                          double* discharge, double* startTime, double* storage, int* label);
+void ENGNwlsendgiven(int* layer, int* n, std::complex<double>* position, double* radius,
+                     double* value, int* label, int* labelLength);
+void ENGNwlsendhead(int* layer, int* n, std::complex<double>* position, double* radius,
+                    double* value, int* label, int* labelLength);
+void ENGNwlsendtransient(int* layer, int* n, std::complex<double>* position, double* radius,
+                         double* discharge, double* startTime, double* storage, int* label,
+                         int* labelLength);
+void ENGNwlsendmulti(int* layer, int* layers, int* n, std::complex<double>* position,
+                     double* radius, double* discharge, int* label, int* labelLength);
+bool ENGNwlgetsync();
+void ENGNwlsetsync(int* flag);
+int ENGNlscount();
+void ENGNlsscript();
+
+// Numerics.
+std::complex<double> ENGNzlocalpair(std::complex<double>* point, std::complex<double>* start,
+                                    std::complex<double>* end);
+std::complex<double> ENGNzglobalpair(std::complex<double>* local, std::complex<double>* start,
+                                     std::complex<double>* end);
+std::complex<double> ENGNcpolyvalpair(int* order, std::complex<double>* coefficients,
+                                      std::complex<double>* point);
+std::complex<double> ENGNcpolyderivinvpair(int* order, std::complex<double>* coefficients,
+                                           std::complex<double>* point);
+std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p);
+void ENGNdilogtable();
+
+}  // extern "C"

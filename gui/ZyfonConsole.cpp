@@ -1,0 +1,255 @@
+#include "gui/ZyfonConsole.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/Misc.h"
+#include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
+#include "sre/Log.h"
+#include "sre/SDLRenderer.h"
+
+namespace aem {
+
+namespace {
+
+void TrimTrailingBlanks(std::string& text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+// The input line's text buffer.
+constexpr std::size_t kInputBufferSize = 1024;
+
+}  // namespace
+
+ZyfonConsole::ZyfonConsole() {
+    ClearOutput();
+    setEntry(zyfon::frontend::Entry::User);
+    setEntryPath({});
+}
+
+ZyfonConsole::~ZyfonConsole() {
+    ClearOutput();
+}
+
+void ZyfonConsole::AfterEngineRun() {
+    if (promptNeeded()) {
+        DisplayCommandPrompt();
+        setPromptNeeded(false);
+    }
+    updateGuiEntry();
+    ScrollToBottom();
+}
+
+void ZyfonConsole::SetUpEngine() {
+    SRE_LOG_ASSERT(!insideEngine);
+    setEntry(zyfon::frontend::Entry::User);
+    ENGNguisetup(true, false);
+    ENGNmngridinitdefault();
+    AfterEngineRun();
+}
+
+void ZyfonConsole::StartEngine() {
+    SRE_LOG_ASSERT(!insideEngine);
+    setEntry(zyfon::frontend::Entry::User);
+    insideEngine = true;
+    initializing = true;
+    ENGNguisetup(false, true);
+    initializing = false;
+    insideEngine = false;
+    AfterEngineRun();
+    RequestInputFocus();
+}
+
+void ZyfonConsole::Update() {
+    if (!m_commandReady || insideEngine) return;
+    insideEngine = true;
+    m_commandReady = false;
+    // FIXME(trace): the TRACE continuations come with the tracing module; until then every run
+    // re-enters the engine's menu through its entry path.
+    setEntry(zyfon::frontend::Entry::EntryPath);
+    ENGNguisetup(false, false);
+    insideEngine = false;
+    AfterEngineRun();
+}
+
+void ZyfonConsole::RunCommand(const std::string& command) {
+    SRE_LOG_ASSERT(!insideEngine);
+    if (InSectionMode()) {
+        UserMessage("Cannot run command '" + command + "' while in section mode.", "Error");
+        return;
+    }
+    setCommand(command);
+    setEntry(zyfon::frontend::Entry::User);
+    runningCommand = true;
+    insideEngine = true;
+    ENGNguisetup(false, false);
+    runningCommand = false;
+    insideEngine = false;
+    AfterEngineRun();
+}
+
+void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
+    SRE_LOG_ASSERT(!insideEngine);
+    beginFileLoad(path);
+    if (g_view != nullptr) g_view->BeginCalculating();
+    insideEngine = true;
+    ENGNguisetup(false, false);
+    insideEngine = false;
+    if (g_view != nullptr) g_view->EndCalculating();
+    const std::string report = fileLoadReport();
+    endFileLoad();
+    if (!report.empty()) UserMessage(report, "Error");
+    AfterEngineRun();
+}
+
+void ZyfonConsole::DisplayCommandPrompt() {
+    if (m_waitingForUser || insideEngine) return;
+    SRE_LOG_ASSERT(!commandPending());
+    setCommand({});
+    if (!NoContinuationPending()) return;
+    setEntry(zyfon::frontend::Entry::EntryPath);
+    prompting = true;
+    insideEngine = true;
+    ENGNguisetup(false, false);
+    prompting = false;
+    insideEngine = false;
+    updateGuiEntry();
+}
+
+void ZyfonConsole::EnterLine(std::string line) {
+    TrimTrailingBlanks(line);
+    setCommand(std::move(line));
+    if (insideEngine) {
+        EndWait();
+    } else {
+        m_commandReady = true;
+    }
+}
+
+void ZyfonConsole::ClearOutput() {
+    m_outputLines.clear();
+    clearErrorLines();
+}
+
+void ZyfonConsole::AddOutputLine(std::string_view text) {
+    m_outputLines.emplace_back(text);
+    m_scrollToBottom = true;
+}
+
+void ZyfonConsole::showCharacter(char c) {
+    if (m_outputLines.empty()) m_outputLines.emplace_back();
+    if (c == '\n') {
+        m_outputLines.emplace_back();
+    } else {
+        m_outputLines.back().push_back(c);
+    }
+    m_scrollToBottom = true;
+}
+
+void ZyfonConsole::waitForUserCommand() {
+    if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
+    if (m_waitingForUser) return;
+    if (g_view != nullptr && (g_view->IsWaitingForMessages() || g_view->IsExitRequested())) return;
+    if (sre::SDLRenderer::instance == nullptr) return;
+    m_waitingForUser = true;
+    sre::SDLRenderer::instance->startEventSubLoop();
+    m_waitingForUser = false;
+}
+
+void ZyfonConsole::returnPathExhausted() {
+    if (g_view != nullptr) g_view->StopRecordingEvents();
+    sre::writeFailedAssertion("m_pathIndex < m_returnPathLength");
+    sre::logAssert(__func__, __FILE__, __LINE__);
+    std::abort();
+}
+
+void ZyfonConsole::StopWaitingForUser() {
+    if (!m_waitingForUser) return;
+    sre::SDLRenderer::instance->stopEventSubLoop();
+    m_waitingForUser = false;
+}
+
+void ZyfonConsole::EndWait() {
+    m_commandReady = false;
+    StopWaitingForUser();
+}
+
+void ZyfonConsole::Draw(const char* title, bool* open) {
+    if (!*open) {
+        if (insideEngine) {
+            EndWait();
+        } else {
+            m_hasFocus = false;
+            ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+        }
+        return;
+    }
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    PlaceAndSizeNextWindow(display, CharsToPixels(ImVec2(83.1f, 25.32f)), &m_placeAgain,
+                           ImVec2(1.0f, 1.0f));
+    if (!ImGui::Begin(title, open)) {
+        ImGui::End();
+        return;
+    }
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float footer = style.ItemSpacing.y + ImGui::GetFrameHeightWithSpacing();
+    ImGui::BeginChild("ScrollingRegion", ImVec2(0, -footer), false,
+                      ImGuiWindowFlags_HorizontalScrollbar);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.08f)));
+    for (const std::string& line : m_outputLines) ImGui::TextUnformatted(line.c_str());
+    ImGui::Dummy(ImVec2(0, CharsToPixelsY(0.08f)));
+    if (m_scrollToBottom || (m_autoScroll && ImGui::GetScrollY() >= ImGui::GetScrollMaxY())) {
+        ImGui::SetScrollHereY(1.0f);
+    }
+    m_scrollToBottom = false;
+    ImGui::PopStyleVar();
+    const bool regionFocused = ImGui::IsWindowFocused();
+    ImGui::EndChild();
+
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+    ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 2 * style.WindowPadding.x);
+    char buffer[kInputBufferSize];
+    const std::size_t n = std::min(m_input.size(), sizeof buffer - 1);
+    m_input.copy(buffer, n);
+    buffer[n] = '\0';
+    const bool focusInput =
+        (m_refocusInput && m_hasFocus) || (g_view != nullptr && g_view->IsInitializing());
+    if (focusInput) {
+        ImGui::SetKeyboardFocusHere();
+        m_refocusInput = false;
+    }
+    const bool entered =
+        ImGui::InputText("##input", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+    m_input = buffer;
+    ImGui::PopItemWidth();
+    ImGui::PopStyleVar();
+    if (entered) {
+        std::string line = m_input;
+        m_input.clear();
+        EnterLine(std::move(line));
+        m_refocusInput = true;
+    }
+
+    const bool hadFocus = m_hasFocus;
+    m_hasFocus = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) || regionFocused;
+    const bool mouseDown = ImGui::IsMouseDown(ImGuiMouseButton_Left);
+    if (m_hasFocus && mouseDown && !m_mouseWasDown) m_refocusInput = true;
+    m_mouseWasDown = mouseDown;
+    if (m_hasFocus && !hadFocus) {
+        m_refocusInput = true;
+        ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    } else if (!m_hasFocus && hadFocus) {
+        ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    }
+    if (!m_hasFocus && insideEngine && m_waitingForUser) EndWait();
+    CloseOnEscape(open);
+    ImGui::End();
+}
+
+}  // namespace aem

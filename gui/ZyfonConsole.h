@@ -1,0 +1,74 @@
+// The command console: the only way input lines reach the engine. It owns the "Command Console"
+// window (output region and input line), starts every engine run that is not a single wrapper
+// call and answers the engine's reads with the console protocol shared with the headless front
+// end (frontend/console_protocol.h). When the engine asks for a line and none is stored, the
+// console waits in the window's event sub-loop until one is typed, the console loses the focus or
+// is closed, or the view asks to exit.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "frontend/console_protocol.h"
+
+namespace aem {
+
+class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
+  public:
+    ZyfonConsole();
+    ~ZyfonConsole() override;
+
+    // Engine runs.
+    void SetUpEngine();
+    void StartEngine();
+    void Update();
+    void RunCommand(const std::string& command);
+    void LoadFileIntoZYFON(const std::filesystem::path& path);
+    void DisplayCommandPrompt();
+
+    // What a user typing Enter in the input line does.
+    void EnterLine(std::string line);
+
+    bool InSectionMode() const { return inSectionMode; }
+    bool IsLoadingFile() const { return loadingFile; }
+    bool IsInsideEngine() const { return insideEngine; }
+    bool IsWaitingForUser() const { return m_waitingForUser; }
+    bool HasFocus() const { return m_hasFocus; }
+    bool NoContinuationPending() const { return !inTrace && !inSectionInput; }
+
+    void ClearOutput();
+    void AddOutputLine(std::string_view text);
+    const std::vector<std::string>& OutputLines() const { return m_outputLines; }
+    void ScrollToBottom() { m_scrollToBottom = true; }
+    void RequestInputFocus() { m_refocusInput = true; }
+    void StopWaitingForUser();
+    void EndWait();
+    void ResetPlacement() { m_placeAgain = true; }
+
+    void Draw(const char* title, bool* open);
+
+  protected:
+    void waitForUserCommand() override;
+    [[noreturn]] void returnPathExhausted() override;
+    void showOutputLine(std::string_view line) override { AddOutputLine(line); }
+    void showErrorLine(std::string_view line) override { AddOutputLine(line); }
+    void showCharacter(char c) override;
+
+  private:
+    // The bracket of every engine run the console starts.
+    void AfterEngineRun();
+
+    std::string m_input;
+    std::vector<std::string> m_outputLines;
+    bool m_autoScroll = true;
+    bool m_scrollToBottom = false;
+    bool m_hasFocus = false;
+    bool m_refocusInput = false;
+    bool m_mouseWasDown = false;
+    bool m_commandReady = false;
+    bool m_waitingForUser = false;
+    bool m_placeAgain = true;
+};
+
+}  // namespace aem

@@ -1,0 +1,196 @@
+// The application object: one window with the map canvas, the console and the user messages.
+// Init reads "settings.json", opens the window, binds the view's handlers to the frame loop and
+// creates the canvas, the console, Values_c and the model container, and runs the engine's
+// set-up pass; Run runs the frame loop until the exit sequence ends it.
+#pragma once
+
+#include <deque>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/Settings.h"
+#include "sre/Camera.h"
+#include "sre/Framebuffer.h"
+#include "sre/SDLRenderer.h"
+
+namespace aem {
+
+class ZyfonConsole;
+class Values_c;
+
+// Process-wide settings that other parts read.
+extern bool s_autoGridAfterSolve;
+extern bool s_autoPlotAfterGrid;
+extern bool s_autoToggleResultsMode;
+
+class ZyfonView {
+  public:
+    ZyfonView();
+    virtual ~ZyfonView();
+
+    // Start-up from "settings.json" in the working directory; the exit code when the settings end
+    // the program before the window opens.
+    std::optional<int> Init(int argc, char** argv);
+    // Start-up with settings already read (tests).
+    void Init(const Settings& settings);
+    void Run() { m_renderer.startEventLoop(); }
+    int ExitCode() const { return m_exitCode; }
+    void SetExitCode(int code) { m_exitCode = code; }
+
+    bool IsReady() const { return m_ready; }
+    bool IsInitializing() const { return initializingZyfon; }
+    bool IsHidden() const { return m_hidden; }
+    bool IsExitRequested() const { return m_exitRequested; }
+    bool IsCalculating() const { return m_calculating; }
+    bool IsProcessDialogShown() const { return m_processDialogShown; }
+    bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
+    bool IsStopping() const { return m_stopping; }
+    bool IsResultsMode() const { return m_resultsMode; }
+    bool IsWaitingForMessages() const { return m_waitingForMessages; }
+    bool EscapePressed() const { return m_escapePressed; }
+    void SetEscapePressed(bool pressed) { m_escapePressed = pressed; }
+    bool ShowConsole() const { return m_showConsole; }
+    ZyfonConsole* Console() { return zyfon.get(); }
+    Values_c* Values() { return m_values.get(); }
+    sre::SDLRenderer& Renderer() { return m_renderer; }
+    sre::FPS_Camera* Camera() { return m_camera.get(); }
+    glm::ivec2 WindowSize() const { return m_windowSize; }
+
+    // Frame handlers.
+    void FrameUpdate(float seconds);
+    void FrameRender();
+    void KeyEvent(SDL_Event& event);
+    void MouseEvent(SDL_Event& event);
+    void QuitRequested();
+
+    // Canvas and camera.
+    void FitCameraToCanvas();
+    void UpdateCanvasFromCamera();
+    void RefitCamera();
+    void PanCamera(glm::vec2 world);
+    void ZoomCamera(float clicks);
+    void ResetGridAndPlots();
+    void LayerChanged();
+    void RequestContourRefresh() { m_refreshContours = true; }
+    void DrawToolOverlay() {}
+
+    // Window toggles.
+    void ToggleConsole() { m_showConsole = !m_showConsole; }
+    void ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+    void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
+    void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
+    void CloseAllWindows();
+    void CloseAllWindowsAndMenuBar();
+    void RequestFrameCapture() { m_captureFrame = true; }
+
+    // User messages and questions.
+    void ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
+                         bool waitForUser, bool showOk, bool* stillBusy);
+    int AskUserQuestion(std::string_view text, std::string_view title);
+    int GetQuestionAnswer(const std::string& name);
+    std::string GetUniqueMessageName(std::string_view title) const;
+    bool IsMessageNameUnique(const std::string& name) const;
+    void WaitForMessages();
+    void StopWaitingForMessages();
+    bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
+    std::vector<std::string> PendingMessageNames() const;
+    std::vector<std::string> PendingQuestionNames() const;
+
+    // Stored commands, progress and exit.
+    void StoreZYFONCommand(std::string command);
+    void BeginCalculating();
+    void EndCalculating();
+    void ShowProcessDialog(std::string_view text);
+    void HideProcessDialog();
+    void BeginUpdate() { m_updating = 1; }
+    void EndUpdate() { m_updating = 0; }
+    void RequestExit();
+    void StopRecordingEvents();
+
+  private:
+    struct Message {
+        std::string text;
+        std::string name;
+        bool showOk = true;
+        bool* stillBusy = nullptr;
+        bool openPopup = true;
+    };
+    struct Question {
+        std::string text;
+        std::string name;
+        bool openPopup = true;
+    };
+
+    void InitializeZYFON();
+    void SetupFonts(float scale);
+    void RunStoredZYFONCommand();
+    void PrepareExit();
+    void ShowMessages();
+    void CheckEventPlayback();
+    void MergeExcessMessages();
+    GLuint CreateMultisampleTexture(int width, int height);
+
+    bool m_ready = false;
+    bool initializedZyfon = false;
+    bool initializingZyfon = false;
+    int m_exitCode = 0;
+    bool m_confirmExit = true;
+    bool m_exitRequested = false;
+    bool m_exiting = false;
+    bool m_stopping = false;
+    bool m_hidden = false;
+    bool m_testing = false;
+    bool m_useProggyClean = false;
+    bool m_dpiScaling = true;
+    std::string m_eventsFile;
+    bool m_recordEvents = false;
+    bool m_playEvents = false;
+    bool m_eventRecorderStarted = false;
+    std::string m_recorderMessage;
+    bool m_showRecorderError = false;
+    bool m_captureFrame = false;
+    sre::SDLRenderer m_renderer;
+    std::shared_ptr<sre::FPS_Camera> m_camera;
+    float m_viewScale = 1.0f;
+    glm::ivec2 m_windowSize{0, 0};
+    glm::ivec2 m_previousWindowSize{0, 0};
+    bool m_windowSizeChanged = false;
+    bool m_fitCameraRequested = true;
+    GLuint m_multisampleTexture = 0;
+    int m_multisampleSamples = 4;
+    std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
+    glm::vec2 m_lastMouseWorld{0, 0};
+    bool m_escapePressed = false;
+    bool m_contextMenuAllowed = true;
+    bool m_showMenuBar = true;
+    bool m_showUiShowcase = false;
+    bool m_showConsole = false;
+    bool m_showShortcuts = true;
+    bool m_smoothLines = true;
+    bool m_skipBlitOnce = false;
+    bool m_refreshContours = false;
+    bool m_resultsMode = false;
+    std::unique_ptr<ZyfonConsole> zyfon;
+    std::unique_ptr<Values_c> m_values;
+    std::vector<std::string> m_storedCommands;
+    bool m_runZYFONCommandNextPass = false;
+    int m_runningStoredCommands = 0;
+    bool m_calculating = false;
+    bool m_processDialogShown = false;
+    int m_updating = 0;
+
+    std::deque<Message> m_messages;
+    std::deque<Question> m_questions;
+    bool m_messageActive = false;
+    bool m_questionActive = false;
+    int m_answer = 2;
+    std::string m_answeredQuestionName;
+    bool m_waitingForMessages = false;
+};
+
+extern ZyfonView* g_view;
+
+}  // namespace aem

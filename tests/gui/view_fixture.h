@@ -1,0 +1,111 @@
+// The application's view in a real window of this test process, in a fresh working directory,
+// with Mesa's software rasterizer and no sound device. Frames are drawn one by one with
+// frame(), or the frame loop runs a generated event recording with play().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/Settings.h"
+#include "gui/ZyfonConsole.h"
+#include "gui/ZyfonView.h"
+#include "window/RecordingFile.h"
+
+namespace aem::test {
+
+inline Settings testSettings() {
+    Settings settings;
+    settings.testing = true;
+    settings.width = 800;
+    settings.height = 600;
+    return settings;
+}
+
+// Lines typed into the console of a played recording, a frame apart, each followed by Return and
+// a few frames in which the engine runs.
+class Typing {
+  public:
+    explicit Typing(int firstFrame = 10) : frame_(firstFrame) {}
+
+    Typing& line(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); i += 16) {
+            events_ += recording::text(frame_++, quoted(text.substr(i, 16)));
+        }
+        return key(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+    Typing& key(int scancode, SDL_Keycode code, int modifiers = 0) {
+        events_ += recording::key(frame_++, true, scancode, code, modifiers);
+        events_ += recording::key(frame_++, false, scancode, code, modifiers);
+        return wait(3);
+    }
+    Typing& quit() {
+        events_ += std::to_string(frame_++) + " 256 0 #quit\n";
+        return wait(3);
+    }
+    Typing& wait(int frames) {
+        for (int i = 0; i < frames; ++i) events_ += recording::noEvent(frame_++);
+        return *this;
+    }
+    std::string file() const { return recording::header("") + events_; }
+
+  private:
+    static std::string quoted(const std::string& text) {
+        std::string q = "\"";
+        for (char c : text) {
+            if (c == '"' || c == '\\') q.push_back('\\');
+            q.push_back(c);
+        }
+        return q + "\"";
+    }
+
+    int frame_;
+    std::string events_;
+};
+
+class ViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        dir_ = std::make_unique<TempDir>();
+    }
+    void TearDown() override {
+        delete g_view;
+        g_view = nullptr;
+        dir_.reset();
+    }
+
+    void start(const Settings& settings = testSettings()) {
+        g_view = new ZyfonView();
+        g_view->Init(settings);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
+    }
+    // Plays the typed session in the frame loop until the program ends; the exit code.
+    int play(const Typing& typing, Settings settings = testSettings()) {
+        TempDir::write("events.txt", typing.file());
+        settings.playEvents = true;
+        settings.eventsFile = "events.txt";
+        start(settings);
+        g_view->Run();
+        return g_view->ExitCode();
+    }
+    std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
+    bool consoleHas(const std::string& part) const {
+        for (const std::string& line : consoleLines()) {
+            if (line.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<TempDir> dir_;
+};
+
+}  // namespace aem::test
