@@ -21,7 +21,8 @@ constexpr std::int32_t kMinBoxTerms = 2;
 
 // After a failed build neither ON nor a layout switches superblocks on; says so.
 void reportStillOff() {
-    luwrite(kErrors, {"+++SUPERBLOCKS STAY OFF UNTIL SOLVE BUILDS ALL BOXES+++"});
+    luwrite(kErrors,
+            {"+++SUPERBLOCKS STAY OFF UNTIL SOLV OF THE SUPERBLOCK MENU BUILDS ALL BOXES+++"});
 }
 
 // The words read converted; a missing word (LMISSING) kept its value and counts as converted.

@@ -64,6 +64,7 @@ class Progress {
     // The error of one family's report.
     void report(FamilyId id, double error) {
         double& best = best_[familyIndex(id)];
+        if (std::isnan(error)) undefined_[familyIndex(id)] = true;
         if (error < best) {
             best = error;
             improved_ = true;
@@ -75,18 +76,23 @@ class Progress {
         improved_ = false;
         return stalledFor_ >= kStallLimit;
     }
-    // The accuracy the command has reached: the largest of the families' smallest errors (NaN
-    // when no report gave a number).
+    // The accuracy the command has reached: the largest of the families' smallest errors. NaN
+    // when no report gave a number, or when a family's error has never been a number: the 0 of a
+    // family with nothing to check must not stand for the accuracy of one that is undefined.
     double reached() const {
         double largest = std::numeric_limits<double>::quiet_NaN();
-        for (double best : best_) {
-            if (std::isfinite(best) && !(best <= largest)) largest = best;
+        for (std::size_t i = 0; i < best_.size(); ++i) {
+            if (undefined_[i] && !std::isfinite(best_[i])) {
+                return std::numeric_limits<double>::quiet_NaN();
+            }
+            if (std::isfinite(best_[i]) && !(best_[i] <= largest)) largest = best_[i];
         }
         return largest;
     }
 
   private:
     std::array<double, kFamilyCount> best_ = filled(std::numeric_limits<double>::infinity());
+    std::array<bool, kFamilyCount> undefined_{};
     bool improved_ = false;
     int stalledFor_ = 0;
 

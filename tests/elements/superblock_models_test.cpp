@@ -109,7 +109,8 @@ std::vector<std::string> crowdedWells() {
 
 constexpr const char* kOverflow = "+++THE NUMBER OF WELLS IN BOX NR    1 EXCEEDS THE MAXIMUMOF";
 constexpr const char* kSwitchedOff = "+++SUPERBLOCKS SWITCHED OFF: THE BOXES COULD NOT BE BUILT+++";
-constexpr const char* kStayOff = "+++SUPERBLOCKS STAY OFF UNTIL SOLVE BUILDS ALL BOXES+++";
+constexpr const char* kStayOff =
+    "+++SUPERBLOCKS STAY OFF UNTIL SOLV OF THE SUPERBLOCK MENU BUILDS ALL BOXES+++";
 
 TEST_F(SuperblockModels, AFailedBuildSwitchesSuperblocksOffUntilABuildCompletes) {
     const std::vector<std::string> oneBox = {"superblock", "on", "bwin 0 0 100 100", "xbox 1"};

@@ -1,6 +1,7 @@
 // The iteration commands: parameters, stopping at the required accuracy or at the limit, and the
 // iteration state the families see.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/model/reference.h"
@@ -70,6 +71,18 @@ TEST_F(IterateTest, WithoutALimitAnAccuracyOutOfReachEndsTheCommand) {
             << line;
         EXPECT_THAT(r.text, Not(HasSubstr(kLimitReached))) << line;
     }
+}
+
+// A family whose error is never a number has reached no accuracy: the 0 of the families with
+// nothing to check (the wells and line sinks here) is not reported as the accuracy reached.
+TEST_F(IterateTest, AnAccuracyThatIsNeverANumberIsNotReportedAsReached) {
+    scripted.convergeAfter = 1000;
+    scripted.errors = [](int) { return std::numeric_limits<double>::quiet_NaN(); };
+    const batch::RunResult r = run({"iter 1e-9"});
+    EXPECT_EQ(count(r, kCannotReach), 1);
+    EXPECT_THAT(r.text, HasSubstr("BEST ACCURACY REACHED"));
+    EXPECT_THAT(r.text, Not(HasSubstr("BEST ACCURACY REACHED  0.00000E+00")));
+    EXPECT_THAT(r.text, HasSubstr("NaN"));
 }
 
 // A limit keeps its meaning: the solutions go on to it, whether they improve or not.
