@@ -20,16 +20,21 @@
 namespace zyfon {
 namespace {
 
-constexpr int kGiven = 1;
-constexpr int kHead = 2;
-constexpr int kResistance = 3;
-constexpr int kMultiResistance = 4;
+// RANGE and the control window number the kinds as LineSinkKind does.
+constexpr int kindNumber(LineSinkKind kind) {
+    return static_cast<int>(kind);
+}
 
 // The layer the commands work on; the active layer at every entry.
 std::int32_t menuLayer = 1;
 // The range of RANGE, kept from one visit to the next.
-constexpr CheckRange kStartRange{.kind = kGiven, .first = 1, .last = 1, .set = false, .notice = {}};
+constexpr CheckRange kStartRange{
+    .kind = kindNumber(LineSinkKind::kGiven), .first = 1, .last = 1, .set = false, .notice = {}};
 CheckRange lineSinkRange = kStartRange;
+
+LineSinkKind rangeKind() {
+    return static_cast<LineSinkKind>(lineSinkRange.kind);
+}
 
 // What CONTROL hands the control report, and whether the report last ran windowed.
 ControlWindow controlWindow;
@@ -70,7 +75,7 @@ MenuStep controlCommand() {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
-    if (lineSinkRange.kind == kGiven) return MenuStep::Stay;
+    if (rangeKind() == LineSinkKind::kGiven) return MenuStep::Stay;
     controlWindow = {menuLayer, lineSinkRange.kind, lineSinkRange.first, lineSinkRange.last};
     lscheckcontrol(2);
     return MenuStep::Stay;
@@ -102,16 +107,16 @@ MenuStep boundaryValuesCommand() {
     if (!lineSinkRange.listable()) return MenuStep::Stay;
     forRange([](int i, int e) {
         const std::string numbers = fieldI(menuLayer, 3) + fieldI(i, 3);
-        switch (lineSinkRange.kind) {
-            case kGiven:
+        switch (rangeKind()) {
+            case LineSinkKind::kGiven:
                 luwrite(kOutput, {"LAYER,NR,STRENGTH [L^2/T] " + numbers + fieldE(QvLs.qls[e]) +
                                   " " + label(e)});
                 break;
-            case kHead:
+            case LineSinkKind::kHead:
                 luwrite(kOutput,
                         {"LAYER,NR,HEAD " + numbers + value14(QvLs.hls[e]) + " " + label(e)});
                 break;
-            case kResistance:
+            case LineSinkKind::kResistance:
                 luwrite(kOutput, {"LAYER,I,RESIST,HEAD " + numbers + value14(QvLs.cls1[e]) +
                                       value14(QvLs.hls[e]) + " " + label(e),
                                   "  WIDTH             " + blanks(6) + value14(QvLs.wls[e])});
@@ -176,13 +181,14 @@ const Menu& lineSinkCheckMenu() {
 
 // The rows of one kind's section of the control report; header2 is its second header line.
 template <class Row>
-void section(int layer, int kind, const std::string& title, const std::string& header2, Row&& row) {
-    const int count = kindList(kind).count(layer);
-    if (count == 0 || (windowed && controlWindow.kind != kind)) return;
+void section(int layer, LineSinkKind kind, const std::string& title, const std::string& header2,
+             Row&& row) {
+    const int count = kindList(kindNumber(kind)).count(layer);
+    if (count == 0 || (windowed && controlWindow.kind != kindNumber(kind))) return;
     luwrite(kOutput, {title + fieldI(layer, 3), header2});
     for (int i = 1; i <= count; ++i) {
         if (windowed && !controlWindow.holds(i)) continue;
-        const int e = kindList(kind).at(layer, i);
+        const int e = kindList(kindNumber(kind)).at(layer, i);
         luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + label(e)});
     }
 }
@@ -190,15 +196,15 @@ void section(int layer, int kind, const std::string& title, const std::string& h
 // The resistance condition at the control point: the linearised condition the solution met
 // ("DPHI/RHO-DFI/C"), the head difference over the resistance ("(FI-FIO)/C") and the leakage it
 // should equal.
-std::string resistanceRow(int layer, int e, int kind) {
+std::string resistanceRow(int layer, int e, LineSinkKind kind) {
     const ComplexF zc = QvLs.zcls[e];
     const float phi = mnphisp(layer, zc);
     const float h = aqheadfromphisp(layer, phi, zc);
     const float hs = QvLs.hprev[e];
     const float phis = aqphifromheadsp(layer, hs, zc);
-    const float f = lsheadfactor(layer, e, kind, 1);
+    const float f = lsheadfactor(layer, e, kindNumber(kind), 1);
     float c = QvLs.cls1[e];
-    if (kind == kMultiResistance && !(h <= QvLs.hsep[e])) c = QvLs.cls2[e];
+    if (kind == LineSinkKind::kMultiResistance && !(h <= QvLs.hsep[e])) c = QvLs.cls2[e];
     const float condition = (phi - phis) / f + (hs - QvLs.hls[e]) / c;
     const float difference = (h - QvLs.hls[e]) / c;
     const float top = aqtopsp(layer, zc);
@@ -224,18 +230,19 @@ void lscheckcontrol(int mode) {
         "NR    XCONTROL   YCONTROL  DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE";
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         if (windowed && layer != controlWindow.layer) continue;
-        section(layer, kHead, "CONTROL: LINE-SINK WITH SPECIFIED HEAD IN LAYER ",
+        section(layer, LineSinkKind::kHead, "CONTROL: LINE-SINK WITH SPECIFIED HEAD IN LAYER ",
                 "NR    XCONTROL   YCONTROL  COMPUTED RFI SPECIFIED RFI   |ERROR|", [layer](int e) {
                     const ComplexF zc = QvLs.zcls[e];
                     const float hc = mnheadsp(layer, zc);
                     return value12(zc.real()) + value12(zc.imag()) + value12(hc) +
                            value12(QvLs.hls[e]) + value12(std::abs(hc - QvLs.hls[e]));
                 });
-        section(layer, kResistance, "CONTROL: LINE-SINK RESISTANCE ELEMENTS IN LAYER ",
-                resistanceHeader, [layer](int e) { return resistanceRow(layer, e, kResistance); });
-        section(layer, kMultiResistance, "CONTROL: LINE-SINK MULTI-RESISTANCE ELEMENTS IN LAYER ",
-                resistanceHeader,
-                [layer](int e) { return resistanceRow(layer, e, kMultiResistance); });
+        section(layer, LineSinkKind::kResistance,
+                "CONTROL: LINE-SINK RESISTANCE ELEMENTS IN LAYER ", resistanceHeader,
+                [layer](int e) { return resistanceRow(layer, e, LineSinkKind::kResistance); });
+        section(layer, LineSinkKind::kMultiResistance,
+                "CONTROL: LINE-SINK MULTI-RESISTANCE ELEMENTS IN LAYER ", resistanceHeader,
+                [layer](int e) { return resistanceRow(layer, e, LineSinkKind::kMultiResistance); });
     }
 }
 

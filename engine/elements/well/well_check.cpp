@@ -19,10 +19,13 @@
 namespace zyfon {
 namespace {
 
-constexpr int kGiven = 1;
-constexpr int kHead = 2;
-constexpr int kTransient = 3;
-constexpr int kMulti = 4;
+// The kinds in the order of RANGE's words, which numbers them for the range and the control window.
+constexpr std::array<WellKind, 4> kRangeKinds{WellKind::kGiven, WellKind::kHead,
+                                              WellKind::kTransient, WellKind::kMultiAquifer};
+
+WellKind wellKind(int position) {
+    return kRangeKinds[static_cast<std::size_t>(position - 1)];
+}
 
 // The layer the commands work on; the active layer at every entry.
 std::int32_t menuLayer = 1;
@@ -30,7 +33,7 @@ std::int32_t menuLayer = 1;
 CheckRange wellRange;
 ControlWindow controlWindow;
 
-// The lists of the kinds, in the order of the kind numbers.
+// The lists of the kinds, in the order of RANGE's words.
 const std::array<KindList<QvWlRecord>, 4> kKinds{{{&QvWl.ngiven, &QvWl.lstgiven},
                                                   {&QvWl.nhead, &QvWl.lsthead},
                                                   {&QvWl.ntrans, &QvWl.lsttrans},
@@ -55,7 +58,8 @@ std::string leadingZero(double value) {
 }
 
 MenuStep controlCommand() {
-    if (wellRange.kind != kHead && wellRange.kind != kMulti) {
+    const WellKind kind = wellKind(wellRange.kind);
+    if (kind != WellKind::kHead && kind != WellKind::kMultiAquifer) {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
@@ -68,7 +72,7 @@ MenuStep dischargeCommand() {
     if (!wellRange.listable()) return MenuStep::Stay;
     luwrite(kOutput, {"LAYER NUMBER " + fieldI(menuLayer, 4)});
     wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [](int i, int n) {
-        if (wellRange.kind != kMulti) {
+        if (wellKind(wellRange.kind) != WellKind::kMultiAquifer) {
             luwrite(kOutput, {"NR,DISCHARGE " + fieldI(i, 4) + leadingZero(entered(QvWl.qw[n])) +
                               " " + label(n)});
             return;
@@ -88,14 +92,14 @@ MenuStep dischargeCommand() {
 
 MenuStep inputCommand() {
     if (!wellRange.listable()) return MenuStep::Stay;
-    const int kind = wellRange.kind;
+    const WellKind kind = wellKind(wellRange.kind);
     const std::string layerLine = "LAYER NUMBER = " + fieldI(menuLayer, 4);
-    if (kind == kGiven) luwrite(kOutput, {layerLine});
-    if (kind == kHead) {
+    if (kind == WellKind::kGiven) luwrite(kOutput, {layerLine});
+    if (kind == WellKind::kHead) {
         luwrite(kOutput, {layerLine, " NR" + blanks(13) + "XW" + blanks(12) + "YW" + blanks(10) +
                                          "HEAD" + blanks(8) + "RADIUS" + blanks(6) + "LABEL"});
     }
-    if (kind == kTransient) {
+    if (kind == WellKind::kTransient) {
         luwrite(kOutput, {layerLine, " NR" + blanks(11) + "XW" + blanks(10) + "YW" + blanks(3) +
                                          "DISCHARGE" + blanks(4) + "START T" + blanks(5) +
                                          "RADIUS" + blanks(6) + "LABEL"});
@@ -103,14 +107,14 @@ MenuStep inputCommand() {
     wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [kind](int i, int n) {
         const ComplexF z = QvWl.zw[n];
         switch (kind) {
-            case kGiven:
+            case WellKind::kGiven:
                 luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.rw[n]) + " " + label(n)});
                 break;
-            case kHead:
+            case WellKind::kHead:
                 luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.hw[n]) +
                                   fieldE(QvWl.rw[n]) + " " + label(n)});
                 break;
-            case kTransient:
+            case WellKind::kTransient:
                 luwrite(kOutput, {fieldI(i, 4) + fieldE(z.real(), 12, 4) + fieldE(z.imag(), 12, 4) +
                                   fieldE(entered(QvWl.qw[n]), 12, 4) + fieldE(QvWl.hw[n], 11, 4) +
                                   fieldE(QvWl.rw[n], 11, 4) + " " + label(n)});
@@ -223,8 +227,10 @@ void wlcheckcontrol(int mode) {
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         if (windowed && layer != controlWindow.layer) continue;
         luwrite(kOutput, {"CONTROL: WELL - LAYER NUMBER " + fieldI(layer, 4)});
-        if (!windowed || controlWindow.kind == kHead) headWellControl(layer, windowed);
-        if (!windowed || controlWindow.kind == kMulti) multiWellControl(layer, windowed);
+        if (!windowed || wellKind(controlWindow.kind) == WellKind::kHead)
+            headWellControl(layer, windowed);
+        if (!windowed || wellKind(controlWindow.kind) == WellKind::kMultiAquifer)
+            multiWellControl(layer, windowed);
     }
 }
 

@@ -16,7 +16,8 @@ float CharsToPixelsX(float chars);
 float CharsToPixelsY(float chars);
 
 void OpenNamedPopup(std::string_view name);
-// True while a popup of the UI library is open (the kit and the window open modal popups only).
+// True while one of the kit's modal popups is open: shown on the UI's current frame (between
+// frames, the last one) and not closed on it. Combos, menus and context popups do not count.
 bool IsModalPopupOpen();
 
 // A centred modal message; with *showOk an "OK" button closes it, without one it closes on the

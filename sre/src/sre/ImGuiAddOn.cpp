@@ -22,12 +22,38 @@ float separatorTextBorderSize() {
     return std::round(3.0f * ImGui::GetFontSize() / 13.0f);
 }
 
+// The modal popups the kit showed on the UI's current frame and did not close on it. The UI
+// library's own question for open popups also counts combos, menus and context popups.
+struct ModalCount {
+    ImGuiContext* context = nullptr;
+    int frame = -1;
+    int open = 0;
+};
+ModalCount modals;
+
+bool countedThisFrame() {
+    return modals.context == ImGui::GetCurrentContext() && modals.frame == ImGui::GetFrameCount();
+}
+
+void countModal(int change) {
+    if (!countedThisFrame()) modals = {ImGui::GetCurrentContext(), ImGui::GetFrameCount(), 0};
+    modals.open += change;
+}
+
 // Opens the modal popup's window at the display centre; false when it is not shown.
 bool beginCentredModal(const std::string& name) {
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f),
                             ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-    return ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    const bool shown =
+        ImGui::BeginPopupModal(name.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize);
+    if (shown) countModal(1);
+    return shown;
+}
+
+void closeModal() {
+    ImGui::CloseCurrentPopup();
+    countModal(-1);
 }
 
 void wrappedText(const std::string& text, float wrapChars) {
@@ -62,8 +88,7 @@ void OpenNamedPopup(std::string_view name) {
 }
 
 bool IsModalPopupOpen() {
-    // The public API asks for any open popup; the kit and the window open modal popups only.
-    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    return countedThisFrame() && modals.open > 0;
 }
 
 bool ShowMessagePopup(std::string_view name, std::string_view text, bool* showOk, bool* stillBusy) {
@@ -72,7 +97,7 @@ bool ShowMessagePopup(std::string_view name, std::string_view text, bool* showOk
     if (*showOk) {
         wrappedText(std::string(text), kMessageWrapChars);
         if (ImGui::Button("OK", ImVec2(CharsToPixelsX(kOkButtonChars), 0.0f))) {
-            ImGui::CloseCurrentPopup();
+            closeModal();
             closed = true;
         }
     } else {
@@ -81,7 +106,7 @@ bool ShowMessagePopup(std::string_view name, std::string_view text, bool* showOk
         wrappedText(std::string(text), kMessageWrapChars);
         ImGui::Dummy(ImVec2(side, side));
         if (!*stillBusy) {
-            ImGui::CloseCurrentPopup();
+            closeModal();
             closed = true;
         }
     }
@@ -93,7 +118,7 @@ void ShowOkPopup(std::string_view name, std::string_view text) {
     if (!beginCentredModal(std::string(name))) return;
     wrappedText(std::string(text), kOkMessageWrapChars);
     if (ImGui::Button("OK", ImVec2(CharsToPixelsX(kOkButtonChars), 0.0f))) {
-        ImGui::CloseCurrentPopup();
+        closeModal();
     }
     ImGui::EndPopup();
 }
@@ -103,12 +128,12 @@ int ShowYesNoPopup(std::string_view name, std::string_view text) {
     if (!beginCentredModal(std::string(name))) return answer;
     wrappedText(std::string(text), kMessageWrapChars);
     if (ImGui::Button("Yes", ImVec2(CharsToPixelsX(kYesButtonChars), 0.0f))) {
-        ImGui::CloseCurrentPopup();
+        closeModal();
         answer = 0;
     }
     ImGui::SameLine();
     if (ImGui::Button("No", ImVec2(CharsToPixelsX(kNoButtonChars), 0.0f))) {
-        ImGui::CloseCurrentPopup();
+        closeModal();
         answer = 1;
     }
     ImGui::EndPopup();

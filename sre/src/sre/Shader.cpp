@@ -40,6 +40,9 @@ enum BuiltIn {
 
 std::shared_ptr<Shader> builtIns[kBuiltInCount];
 
+// The vertex stage the three standard shaders share.
+constexpr const char* kStandardVertex = "standard_pbr_vert.glsl";
+
 UniformType classify(GLenum type, GLint arraySize) {
     switch (type) {
         case GL_INT:
@@ -654,17 +657,17 @@ std::shared_ptr<Material> Shader::createMaterial(
 }
 
 std::shared_ptr<Shader> Shader::getStandardPBR() {
-    return cachedBuiltIn(kStandardPBR, "standard_pbr_vert.glsl", "standard_pbr_frag.glsl",
-                         "Standard", nullptr);
+    return cachedBuiltIn(kStandardPBR, kStandardVertex, "standard_pbr_frag.glsl", "Standard",
+                         nullptr);
 }
 
 std::shared_ptr<Shader> Shader::getStandardBlinnPhong() {
-    return cachedBuiltIn(kStandardBlinnPhong, "standard_blinn_phong_vert.glsl",
-                         "standard_blinn_phong_frag.glsl", "StandardBlinnPhong", nullptr);
+    return cachedBuiltIn(kStandardBlinnPhong, kStandardVertex, "standard_blinn_phong_frag.glsl",
+                         "StandardBlinnPhong", nullptr);
 }
 
 std::shared_ptr<Shader> Shader::getStandardPhong() {
-    return cachedBuiltIn(kStandardPhong, "standard_phong_vert.glsl", "standard_phong_frag.glsl",
+    return cachedBuiltIn(kStandardPhong, kStandardVertex, "standard_phong_frag.glsl",
                          "StandardPhong", nullptr);
 }
 

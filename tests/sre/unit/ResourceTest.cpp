@@ -96,4 +96,13 @@ TEST_F(ResourceTest, KeysListBuiltInAndMemoryTextsButNeverFiles) {
     EXPECT_EQ(TextResourceStore::getKeys(ResourceSource::BuiltIn), expected);
 }
 
+TEST_F(ResourceTest, TheStandardVertexStageNamesHoldOneText) {
+    const std::string shared =
+        TextResourceStore::loadText("standard_pbr_vert.glsl", ResourceSource::BuiltIn);
+    EXPECT_NE(shared.find("void main"), std::string::npos);
+    for (const char* name : {"standard_phong_vert.glsl", "standard_blinn_phong_vert.glsl"}) {
+        EXPECT_EQ(TextResourceStore::loadText(name, ResourceSource::BuiltIn), shared) << name;
+    }
+}
+
 }  // namespace

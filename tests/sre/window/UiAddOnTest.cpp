@@ -98,6 +98,25 @@ TEST_F(UiAddOnTest, ABusyMessageWithoutOkClosesOnceTheWorkIsDone) {
     EXPECT_EQ(closedAt, std::vector<int>{7});
 }
 
+TEST_F(UiAddOnTest, OnlyTheKitsModalPopupsCountAsModal) {
+    std::vector<bool> modal;
+    runUi(6, {}, [&](int frame) {
+        // A menu-like popup is open from the first frame on; a kit modal shows on frames 2-3.
+        if (frame == 0) ImGui::OpenPopup("Choices");
+        if (ImGui::BeginPopup("Choices")) {
+            ImGui::Text("One");
+            ImGui::EndPopup();
+        }
+        if (frame == 2) OpenNamedPopup("Note");
+        bool showOk = false;
+        bool stillBusy = frame < 3;
+        ShowMessagePopup("Note", "Busy", &showOk, &stillBusy);
+        modal.push_back(IsModalPopupOpen());
+    });
+    EXPECT_EQ(modal, (std::vector<bool>{false, false, true, false, false, false}));
+    EXPECT_FALSE(IsModalPopupOpen());
+}
+
 TEST_F(UiAddOnTest, TheYesNoQuestionWaitsForItsAnswer) {
     std::map<int, SDL_Event> script;
     std::vector<int> answers;
