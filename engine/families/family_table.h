@@ -24,9 +24,10 @@
 //      name every family.
 //
 // Conventions every family keeps
-//   - A reset assigns a fresh record (`QvXx = QvXxRecord{}`) and then puts back only the fields
-//     that are specified to survive a reset; it does not repeat the record's defaults field by
-//     field, so that a new field cannot be forgotten.
+//   - A reset assigns a fresh record with `freshRecord(QvXx)` (engine/base/fresh_record.h; never
+//     `QvXx = QvXxRecord{}`, which builds the whole record on the stack) and then puts back only
+//     the fields that are specified to survive a reset; it does not repeat the record's defaults
+//     field by field, so that a new field cannot be forgotten.
 //   - An enum of the engine (kinds, codes) is numbered once, in the record's header; other files
 //     use it and do not keep a second numbering.
 //   - Pen and layout codes are the named constants of engine/draw, never bare numbers.
