@@ -10,11 +10,13 @@
 //
 // Adding a family
 //   1. Its folder engine/elements/<family>/, one file pair per role, named alike in every family:
-//        <family>_record     the global record (Qv..), its limits and its reset
+//        <family>_record     the global record (Qv..) and its limits
 //        <family>_influence  the kernels: the effect of a unit strength at a point
 //        <family>_equations  the solver's rows, known values, stored strengths and accuracy
 //        <family>_boxes      the superblock lists and series
 //        <family>_exchange   what the front end reads and writes, layout records, the drawing
+//                            and the family's reset (given flow keeps its reset with its
+//                            record, in given_record)
 //        <family>_menu       the family's menu
 //        <family>_check      its check menu, control-point report, summary and check reset
 //        <family>_family.h   its FamilyEntry, naming every hook slot (kNoHook where it has nothing
