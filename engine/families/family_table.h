@@ -10,11 +10,13 @@
 //
 // Adding a family
 //   1. Its folder engine/elements/<family>/, one file pair per role, named alike in every family:
-//        <family>_record     the global record (Qv..), its limits and its reset
+//        <family>_record     the global record (Qv..) and its limits
 //        <family>_influence  the kernels: the effect of a unit strength at a point
 //        <family>_equations  the solver's rows, known values, stored strengths and accuracy
 //        <family>_boxes      the superblock lists and series
 //        <family>_exchange   what the front end reads and writes, layout records, the drawing
+//                            and the family's reset (given flow keeps its reset with its
+//                            record, in given_record)
 //        <family>_menu       the family's menu
 //        <family>_check      its check menu, control-point report, summary and check reset
 //        <family>_family.h   its FamilyEntry, naming every hook slot (kNoHook where it has nothing
@@ -24,9 +26,10 @@
 //      name every family.
 //
 // Conventions every family keeps
-//   - A reset assigns a fresh record (`QvXx = QvXxRecord{}`) and then puts back only the fields
-//     that are specified to survive a reset; it does not repeat the record's defaults field by
-//     field, so that a new field cannot be forgotten.
+//   - A reset assigns a fresh record with `freshRecord(QvXx)` (engine/base/fresh_record.h; never
+//     `QvXx = QvXxRecord{}`, which builds the whole record on the stack) and then puts back only
+//     the fields that are specified to survive a reset; it does not repeat the record's defaults
+//     field by field, so that a new field cannot be forgotten.
 //   - An enum of the engine (kinds, codes) is numbered once, in the record's header; other files
 //     use it and do not keep a second numbering.
 //   - Pen and layout codes are the named constants of engine/draw, never bare numbers.

@@ -1,7 +1,11 @@
 #include "engine/elements/linesink/linesink_exchange.h"
 
+#include <array>
 #include <cmath>
+#include <memory>
+#include <utility>
 
+#include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
@@ -45,19 +49,39 @@ std::string scriptLast(float value, int slot) {
     return " " + scriptField(value) + " " + std::string(QvLs.lslabel[slot].view());
 }
 
+// What survives a reset; kept on the heap, as these arrays run to tens of kilobytes.
+struct ResetSurvivors {
+    QvLsRecord::PerSlot<std::array<ComplexF, 2>> zls{};
+    QvLsRecord::PerSlot<ComplexF> zcls{};
+    QvLsRecord::PerSlot<float> cls1{}, cls2{}, hsep{}, hls{}, hprev{}, wls{}, lslength{};
+    Logical lshaveheads = kFalse;
+};
+
+// Swaps the surviving fields between the record and `kept`, element by element.
+void exchangeSurvivors(QvLsRecord& s, ResetSurvivors& kept) {
+    std::swap(s.zls, kept.zls);
+    std::swap(s.zcls, kept.zcls);
+    std::swap(s.cls1, kept.cls1);
+    std::swap(s.cls2, kept.cls2);
+    std::swap(s.hsep, kept.hsep);
+    std::swap(s.hls, kept.hls);
+    std::swap(s.hprev, kept.hprev);
+    std::swap(s.wls, kept.wls);
+    std::swap(s.lslength, kept.lslength);
+    std::swap(s.lshaveheads, kept.lshaveheads);
+}
+
 }  // namespace
 
 void lsreset() {
-    QvLsRecord& s = QvLs;
-    s.nls = 0;
-    s.qls.fill(0.0f);
-    s.ngiven.fill(0);
-    s.nhead.fill(0);
-    s.nres.fill(0);
-    s.nmres.fill(0);
-    s.lslabel.fill(LabelText());
-    s.lssbfactor = 1.5f;
-    s.lslayer.fill(1);
+    // A new record with the superblock factor of a reset; the end points, control points,
+    // parameters, stored heads and lengths survive (slots used again overwrite them), and so does
+    // the knowledge that solved heads exist.
+    const auto kept = std::make_unique<ResetSurvivors>();
+    exchangeSurvivors(QvLs, *kept);
+    freshRecord(QvLs);
+    exchangeSurvivors(QvLs, *kept);
+    QvLs.lssbfactor = 1.5f;
     mninvalidate();
 }
 

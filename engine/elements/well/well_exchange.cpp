@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
 #include "engine/command/readers.h"
 #include "engine/command/unitio.h"
@@ -223,7 +224,7 @@ void wlreset() {
     const double yield = QvWl.swdefault;
     const float minThickness = QvWl.wlminthick;
     const Logical drawOn = QvWl.wldrawon;
-    QvWl = QvWlRecord{};
+    freshRecord(QvWl);
     QvWl.rwdefault = radius;
     QvWl.swdefault = yield;
     QvWl.wlminthick = minThickness;

@@ -178,5 +178,32 @@ TEST_F(GivenFlow, ResetClearsTheFlowButKeepsPondGeometry) {
     EXPECT_EQ(QvGv.pondradius[1], 9.0f);
 }
 
+// A reset leaves a fresh record except for the pond centres and radii, in every entry.
+TEST_F(GivenFlow, ResetLeavesAFreshRecordButThePondGeometry) {
+    for (int layer = 0; layer <= QvGvRecord::kLayers; ++layer) uniform(layer, 2.0f, 30.0f);
+    rain(0.01f, ComplexF(1.0f, 2.0f), 3.0f, 4.0f, 10.0f);
+    for (int p = 0; p <= QvGvRecord::kMaxPonds; ++p) {
+        QvGv.pondcentre[p] = ComplexF(static_cast<float>(p), 1.0f);
+        QvGv.pondradius[p] = static_cast<float>(p) + 0.5f;
+        QvGv.pondrate[p] = 0.25f;
+    }
+    QvGv.npond = QvGvRecord::kMaxPonds;
+    const QvGvRecord before = QvGv;
+    const QvGvRecord fresh{};
+    gvreset();
+    EXPECT_EQ(QvGv.pondcentre, before.pondcentre);
+    EXPECT_EQ(QvGv.pondradius, before.pondradius);
+    EXPECT_EQ(QvGv.pondrate, fresh.pondrate);
+    EXPECT_EQ(QvGv.npond, fresh.npond);
+    EXPECT_EQ(QvGv.rainrate, fresh.rainrate);
+    EXPECT_EQ(QvGv.raincentre, fresh.raincentre);
+    EXPECT_EQ(QvGv.rainasq, fresh.rainasq);
+    EXPECT_EQ(QvGv.rainbsq, fresh.rainbsq);
+    EXPECT_EQ(QvGv.rainangle, fresh.rainangle);
+    EXPECT_EQ(QvGv.unirate, fresh.unirate);
+    EXPECT_EQ(QvGv.uniangle, fresh.uniangle);
+    EXPECT_EQ(QvGv.unidir, fresh.unidir);
+}
+
 }  // namespace
 }  // namespace zyfon

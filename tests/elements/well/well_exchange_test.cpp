@@ -8,6 +8,7 @@
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/small_stack.h"
 
 namespace zyfon {
 namespace {
@@ -146,6 +147,15 @@ TEST_F(WellExchange, ResetRestoresTheFactorsClearKeepsThem) {
     EXPECT_EQ(QvWl.sbfactor, 400.0f);
     EXPECT_EQ(QvWl.qw[1], 0.0f);
     EXPECT_TRUE(isTrue(wlgetsync()));
+}
+
+TEST_F(WellExchange, ResetBuildsNoRecordOnTheStack) {
+    static_assert(sizeof(QvWlRecord) > test::kSmallStack);
+    QvWl.wlfactor = 3.0f;
+    QvWl.rwdefault = 0.5f;
+    ASSERT_TRUE(test::runOnSmallStack(wlreset));
+    EXPECT_EQ(QvWl.wlfactor, 1.0f);
+    EXPECT_EQ(QvWl.rwdefault, 0.5f);
 }
 
 }  // namespace
