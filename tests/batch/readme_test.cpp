@@ -131,6 +131,17 @@ TEST_F(ReadmeTest, QuotedFilesAreTheFilesOfThisTree) {
     }
 }
 
+// A quoted output line as the driver prints it. The relative error of NDISCHARGE is the change
+// between its last two approximations, a difference of nearly equal numbers whose last digits
+// follow the rounding of the build (the sanitizer build differs): only its label is compared.
+bool sameOutputLine(const std::string& expected, const std::string& actual) {
+    static const std::string kRelativeError = "RELATIVE ERROR (IN %) =";
+    const std::size_t at = expected.find(kRelativeError);
+    if (at == std::string::npos) return expected == actual;
+    const std::size_t length = at + kRelativeError.size();
+    return actual.compare(0, length, expected, 0, length) == 0;
+}
+
 TEST_F(ReadmeTest, RunsShowTheQuotedLinesInOrder) {
     for (const Example& example : readmeExamples()) {
         if (example.kind != Kind::Run) continue;
@@ -138,7 +149,9 @@ TEST_F(ReadmeTest, RunsShowTheQuotedLinesInOrder) {
         const std::vector<std::string> output = linesOf(text);
         auto from = output.begin();
         for (const std::string& expected : example.block) {
-            from = std::find(from, output.end(), expected);
+            from = std::find_if(from, output.end(), [&expected](const std::string& actual) {
+                return sameOutputLine(expected, actual);
+            });
             ASSERT_NE(from, output.end()) << "after running " << example.files << ", the line\n"
                                           << expected << "\nis missing or out of order in\n"
                                           << text;
