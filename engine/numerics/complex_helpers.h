@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <complex>
-#include <utility>
 
 #include "engine/command/types.h"
 
@@ -50,9 +49,6 @@ inline bool modulusAbove(ComplexF z, double t) {
     return compareModulus(z, t) > 0;
 }
 inline bool modulusBelow(ComplexF z, double t) {
-    const double x = z.real();
-    const double y = z.imag();
-    if (std::isnan(x) || std::isnan(y)) return std::hypot(x, y) < t;
     return compareModulus(z, t) < 0;
 }
 

@@ -115,7 +115,6 @@ void updateRows(double* A, const double* fresh, std::ptrdiff_t kk, std::ptrdiff_
         const auto b = static_cast<std::ptrdiff_t>(block);
         std::vector<double> patched;
         for (std::ptrdiff_t e = first[block]; e < first[block + 1]; ++e) {
-            double* old = A + rowStart(e);
             const std::ptrdiff_t begin = rowStart(e);
             const std::ptrdiff_t end = begin + oldLength;
             bool reaches = false;
@@ -124,16 +123,24 @@ void updateRows(double* A, const double* fresh, std::ptrdiff_t kk, std::ptrdiff_
                 if (s.begin < end && begin < s.end) reaches = true;
             }
             if (!reaches) {
-                moveRow(e, old);
+                moveRow(e, A + begin);
                 continue;
             }
-            patched.assign(old, old + oldLength);
-            for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
-                const Stretch& s = stretches[static_cast<std::size_t>(later)];
-                for (std::ptrdiff_t a = std::max(begin, s.begin); a < std::min(end, s.end); ++a) {
-                    patched[static_cast<std::size_t>(a - begin)] =
-                        s.copy[static_cast<std::size_t>(a - s.begin)];
+            // The row as it was: each stretch from its copy, the rest from the storage.
+            patched.resize(static_cast<std::size_t>(oldLength));
+            for (std::ptrdiff_t a = begin; a < end;) {
+                const Stretch* holding = nullptr;
+                std::ptrdiff_t next = end;
+                for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
+                    const Stretch& s = stretches[static_cast<std::size_t>(later)];
+                    if (s.begin <= a && a < s.end) holding = &s;
+                    if (s.begin > a) next = std::min(next, s.begin);
                 }
+                const std::ptrdiff_t stop = holding != nullptr ? std::min(end, holding->end) : next;
+                const double* from =
+                    holding != nullptr ? holding->copy.data() + (a - holding->begin) : A + a;
+                std::copy(from, from + (stop - a), patched.begin() + (a - begin));
+                a = stop;
             }
             moveRow(e, patched.data());
         }

@@ -47,20 +47,18 @@ struct Job {
 
     // Claims and runs one chunk; false when none was left.
     bool workChunk() {
-        {
-            const std::size_t first = next.fetch_add(grain, std::memory_order_relaxed);
-            if (first >= count) return false;
-            const std::size_t last = std::min(count, first + grain);
-            for (std::size_t i = first; i < last; ++i) {
-                try {
-                    (*item)(i);
-                } catch (...) {
-                    const std::lock_guard lock(errorMutex);
-                    if (!error) error = std::current_exception();
-                }
+        const std::size_t first = next.fetch_add(grain, std::memory_order_relaxed);
+        if (first >= count) return false;
+        const std::size_t last = std::min(count, first + grain);
+        for (std::size_t i = first; i < last; ++i) {
+            try {
+                (*item)(i);
+            } catch (...) {
+                const std::lock_guard lock(errorMutex);
+                if (!error) error = std::current_exception();
             }
-            done.fetch_add(last - first, std::memory_order_acq_rel);
         }
+        done.fetch_add(last - first, std::memory_order_acq_rel);
         return true;
     }
 };
@@ -126,7 +124,10 @@ class Pool {
         if (static_cast<int>(workers_.size()) == wanted) return;
         stopWorkers();
         stop_ = false;
-        for (int w = 0; w < wanted; ++w) workers_.emplace_back([this] { workerLoop(); });
+        // A worker looks for loops published after this one: the loop about to start counts even
+        // when the worker starts running after it was published.
+        const std::uint64_t seen = generation_.load(std::memory_order_acquire);
+        for (int w = 0; w < wanted; ++w) workers_.emplace_back([this, seen] { workerLoop(seen); });
     }
 
     void stopWorkers() {
@@ -141,8 +142,7 @@ class Pool {
         stop_ = false;
     }
 
-    void workerLoop() {
-        std::uint64_t seen = generation_.load(std::memory_order_acquire);
+    void workerLoop(std::uint64_t seen) {
         for (;;) {
             const auto spinEnd = std::chrono::steady_clock::now() + kSpinTime;
             while (generation_.load(std::memory_order_acquire) == seen &&

@@ -27,7 +27,7 @@ bool inParallelLoop();
 
 // Runs item(i) for every i in [0, count) and returns when all have run. Items are handed out in
 // chunks of `grain`. progress(done), when given, is called on the calling thread only, with the
-// number of items finished so far whenever it has grown, and once at the end with count. A loop
+// number of items finished so far whenever it has grown (the last call reports count). A loop
 // started inside a loop runs on its thread alone. The first exception an item throws is thrown
 // again on the calling thread after all items have ended.
 void parallelFor(std::size_t count, std::size_t grain, const std::function<void(std::size_t)>& item,
