@@ -35,37 +35,40 @@ struct PreparedShape {
     LineSinkShape shape;
 };
 
-std::vector<PreparedShape>& preparedShapes() {
-    static std::vector<PreparedShape> shapes(QvLsRecord::kMaxSlots + 1);
-    return shapes;
-}
+std::vector<PreparedShape> preparedShapes(QvLsRecord::kMaxSlots + 1);
 
-// The slot's shape: the prepared one while its end points are those it was prepared for, else
-// formed anew (and kept, on a thread outside the parallel loops, which only read the table).
-const LineSinkShape& slotShape(int slot, LineSinkShape& scratch) {
-    PreparedShape& prepared = preparedShapes()[static_cast<std::size_t>(slot)];
+// The slot's prepared shape while its end points are those it was prepared for; else prepared
+// anew, on a thread outside the parallel loops (which only read the table), or nullptr inside one.
+const LineSinkShape* preparedShape(int slot) {
+    PreparedShape& prepared = preparedShapes[static_cast<std::size_t>(slot)];
     const auto& ends = QvLs.zls[slot];
     const std::uint32_t rtwopi = std::bit_cast<std::uint32_t>(QvLs.rtwopi);
     if (prepared.ready && prepared.z1 == bits(ends[0]) && prepared.z2 == bits(ends[1]) &&
         prepared.rtwopi == rtwopi) {
-        return prepared.shape;
+        return &prepared.shape;
     }
-    scratch = lsshape(ends[0], ends[1]);
-    if (inParallelLoop()) return scratch;
-    prepared = {bits(ends[0]), bits(ends[1]), rtwopi, true, scratch};
-    return prepared.shape;
+    if (inParallelLoop()) return nullptr;
+    prepared = {bits(ends[0]), bits(ends[1]), rtwopi, true, lsshape(ends[0], ends[1])};
+    return &prepared.shape;
+}
+
+// f(the slot's shape), with a shape formed for the call when none is prepared.
+template <typename F>
+ComplexF withShape(int slot, F f) {
+    if (const LineSinkShape* shape = preparedShape(slot)) return f(*shape);
+    return f(lsshape(QvLs.zls[slot][0], QvLs.zls[slot][1]));
 }
 
 // The potential and discharge of a slot's line sink at z, times its strength. Each line sink
 // sees the caller's point: a shift near one element's end stays with it.
 ComplexF potentialOf(ComplexF z, int i) {
-    LineSinkShape scratch;
-    return QvLs.qls[i] * lspotentialunit(z, slotShape(i, scratch));
+    return withShape(
+        i, [&](const LineSinkShape& shape) { return QvLs.qls[i] * lspotentialunit(z, shape); });
 }
 
 ComplexF dischargeOf(ComplexF z, int i) {
-    LineSinkShape scratch;
-    return QvLs.qls[i] * lsdischargeunit(z, slotShape(i, scratch));
+    return withShape(
+        i, [&](const LineSinkShape& shape) { return QvLs.qls[i] * lsdischargeunit(z, shape); });
 }
 
 template <typename F>
@@ -124,7 +127,9 @@ ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2) {
 }
 
 const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch) {
-    return slotShape(slot, scratch);
+    if (const LineSinkShape* shape = preparedShape(slot)) return *shape;
+    scratch = lsshape(QvLs.zls[slot][0], QvLs.zls[slot][1]);
+    return scratch;
 }
 
 ComplexF lspotentiallayer(int layer, ComplexF z) {
