@@ -39,9 +39,8 @@ std::ptrdiff_t choosePivot(double* reduced, std::ptrdiff_t first, std::ptrdiff_t
 // Loops smaller than this many entries run on the calling thread: a parallel loop would cost more
 // than it saves.
 constexpr std::ptrdiff_t kParallelEntries = 1 << 15;
-// Columns of one substitution chunk: the chunk of the incoming row stays in the first-level cache
-// while the stored rows stream past it.
-constexpr std::ptrdiff_t kColumnChunk = 256;
+// The fewest columns of the substitution given to one thread.
+constexpr std::ptrdiff_t kMinColumns = 64;
 
 // Substitutes the k-1 pivoted unknowns into the incoming row: entry j of its tail (positions
 // k-1..n) gains stored row e's entry j times the row's factor, for e = 1..k-1 in this order. The
@@ -57,14 +56,16 @@ void substitute(const double* A, double* reduced, std::ptrdiff_t kk, std::ptrdif
             for (std::ptrdiff_t j = first; j < last; ++j) tail[j] += stored[j] * f;
         }
     };
-    if ((kk - 1) * length < kParallelEntries) {
+    const auto threads = static_cast<std::ptrdiff_t>(parallelThreads());
+    if ((kk - 1) * length < kParallelEntries || threads < 2 || length < 2 * kMinColumns) {
         columns(0, length);
         return;
     }
-    const auto chunks = static_cast<std::size_t>((length + kColumnChunk - 1) / kColumnChunk);
-    parallelFor(chunks, 1, [&](std::size_t c) {
-        const auto first = static_cast<std::ptrdiff_t>(c) * kColumnChunk;
-        columns(first, std::min(length, first + kColumnChunk));
+    // One stretch of columns per thread: each stored row is read in long runs.
+    const std::ptrdiff_t parts = std::min(threads, length / kMinColumns);
+    parallelFor(static_cast<std::size_t>(parts), 1, [&](std::size_t p) {
+        const auto part = static_cast<std::ptrdiff_t>(p);
+        columns(length * part / parts, length * (part + 1) / parts);
     });
 }
 
