@@ -1,7 +1,7 @@
 // Time to grid the head of a model of 200 elements (100 wells and 100 line sinks of given
 // discharge in uniform flow, one confined layer with its reference point) at 100 x 100, 500 x 500
 // and 1769 x 1769 nodes: the lattice set-up and one head evaluation per node, as GRID n does it
-// (without the default grid file written afterwards). Run by hand:
+// (without the default grid file written afterwards), on one, four and eight threads. Run by hand:
 //     build/bench/bench_grid
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,7 @@
 #include "engine/draw/grid.h"
 #include "engine/draw/window.h"
 #include "engine/model/evaluation.h"
+#include "engine/numerics/thread_pool.h"
 #include "engine/output/gridcompute.h"
 
 namespace {
@@ -50,6 +51,7 @@ void buildModel() {
 void BM_GridHead(benchmark::State& state) {
     buildModel();
     const auto side = static_cast<std::int32_t>(state.range(0));
+    zyfon::setParallelThreads(static_cast<int>(state.range(1)));
     zyfon::grputwindow(-1100.0f, -1100.0f, 1100.0f, 1100.0f);
     std::span<float> values = zyfon::mnworkspace().grid;
     for (auto _ : state) {
@@ -63,7 +65,11 @@ void BM_GridHead(benchmark::State& state) {
     state.counters["nodes_per_second"] =
         benchmark::Counter(static_cast<double>(zyfon::Grid.NX) * zyfon::Grid.NY,
                            benchmark::Counter::kIsIterationInvariantRate);
+    zyfon::setParallelThreads(0);
 }
-BENCHMARK(BM_GridHead)->Arg(100)->Arg(500)->Arg(zyfon::kGridSide)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridHead)
+    ->ArgsProduct({{100, 500, zyfon::kGridSide}, {1, 4, 8}})
+    ->ArgNames({"side", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

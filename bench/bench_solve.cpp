@@ -2,7 +2,8 @@
 // head-specified wells and line sinks on a lattice in one confined layer with its reference point
 // (one unknown each, plus the layer's constant). The assembly is SOLUT's counting pass (with the
 // coincidence search of a changed model), the known vector and every row through the families'
-// row hooks; the solution is the progressive elimination of those rows. Run by hand:
+// row hooks; the solution is the progressive elimination of those rows, shown beside LAPACK's dgesv
+// of the same matrix. Assembly and elimination run at 1, 4 and 8 threads. Run by hand:
 //     build/bench/bench_solve
 #include <benchmark/benchmark.h>
 
@@ -14,9 +15,14 @@
 #include "batch/session.h"
 #include "engine/command/workspace.h"
 #include "engine/numerics/linsolve.h"
+#include "engine/numerics/thread_pool.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solut.h"
 #include "engine/solver/solver_state.h"
+
+// LAPACK's general solver (Fortran calling convention).
+extern "C" void dgesv_(const int* n, const int* nrhs, double* a, const int* lda, int* ipiv,
+                       double* b, const int* ldb, int* info);
 
 namespace {
 
@@ -52,49 +58,71 @@ void buildModel(int n) {
     session.runLines(lines);
 }
 
-// The assembly of the whole system: false when the model did not count as expected.
+// The assembly of the whole system: false when the model did not count as expected. The rows are
+// built as SOLUT builds them, 64 control points ahead at a time in parallel.
 bool assemble(SolverStorage& s, std::vector<double>* rows) {
     zyfon::Logical error = zyfon::kFalse;
     zyfon::QvMn.modelChanged = zyfon::kTrue;
     if (!zyfon::socount(s, error) || !zyfon::soknown(s)) return false;
     const ControlPointTable& t = s.table;
     const int nEq = t.equations();
-    int b = 1;
-    for (int i = 1; i <= t.nCp; ++i) {
-        if (i >= t.iBlkCp[static_cast<std::size_t>(b + 1)]) ++b;
-        if (!zyfon::sorow(s, nEq, i, t.iBlkCp[static_cast<std::size_t>(b)],
-                          t.iBlkEq[static_cast<std::size_t>(b)])) {
-            return false;
+    const auto width = static_cast<std::size_t>(nEq) + 1;
+    constexpr int kAhead = 64;
+    std::vector<double> ahead(kAhead * width);
+    std::vector<int> columns(kAhead);
+    for (int first = 1; first <= t.nCp; first += kAhead) {
+        const int count = std::min(kAhead, t.nCp - first + 1);
+        zyfon::sobuildrows(s, nEq, first, count, ahead, columns);
+        for (int r = 0; r < count; ++r) {
+            if (columns[static_cast<std::size_t>(r)] != nEq) return false;
         }
-        if (rows != nullptr) rows->insert(rows->end(), s.row.begin(), s.row.begin() + nEq + 1);
+        if (rows != nullptr) {
+            rows->insert(rows->end(), ahead.begin(),
+                         ahead.begin() + static_cast<std::ptrdiff_t>(count * width));
+        }
     }
-    benchmark::DoNotOptimize(s.row.data());
+    benchmark::DoNotOptimize(ahead.data());
     return true;
 }
 
 void BM_Assembly(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     buildModel(n);
+    zyfon::setParallelThreads(static_cast<int>(state.range(1)));
     SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
     for (auto _ : state) {
         if (!assemble(s, nullptr)) {
             state.SkipWithError("the model did not assemble");
-            return;
+            break;
         }
     }
     state.counters["unknowns"] = s.table.equations();
     state.counters["control_points"] = s.table.nCp;
+    zyfon::setParallelThreads(0);
+}
+
+// The rows of the model's system, assembled once.
+const std::vector<double>& systemRows(benchmark::State& state, SolverStorage& s, int n) {
+    static std::vector<double> rows;
+    static int current = 0;
+    buildModel(n);
+    if (current != n) {
+        rows.clear();
+        if (!assemble(s, &rows) || s.table.equations() != n) {
+            state.SkipWithError("the model did not assemble");
+            rows.clear();
+        }
+        current = n;
+    }
+    return rows;
 }
 
 void BM_Solution(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    buildModel(n);
     SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
-    std::vector<double> rows;
-    if (!assemble(s, &rows) || s.table.equations() != n) {
-        state.SkipWithError("the model did not assemble");
-        return;
-    }
+    const std::vector<double>& rows = systemRows(state, s, n);
+    if (rows.empty()) return;
+    zyfon::setParallelThreads(static_cast<int>(state.range(1)));
     const std::size_t width = static_cast<std::size_t>(n) + 1;
     for (auto _ : state) {
         for (int k = 1; k <= n; ++k) {
@@ -104,15 +132,59 @@ void BM_Solution(benchmark::State& state) {
                                 s.reducedRow.first(width),
                                 s.permutation.first(width)) != zyfon::LinsolveStatus::kOk) {
                 state.SkipWithError("the elimination failed");
-                return;
+                break;
             }
         }
         benchmark::DoNotOptimize(s.row.data());
     }
     state.counters["unknowns"] = n;
+    zyfon::setParallelThreads(0);
 }
 
-BENCHMARK(BM_Assembly)->Arg(100)->Arg(500)->Arg(1000)->Arg(2400)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Solution)->Arg(100)->Arg(500)->Arg(1000)->Arg(2400)->Unit(benchmark::kMillisecond);
+// The same system by LAPACK's dgesv (Debian's reference LAPACK and BLAS, one thread), with the
+// copy of the matrix into column-major order it needs.
+void BM_LapackDgesv(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
+    const std::vector<double>& rows = systemRows(state, s, n);
+    if (rows.empty()) return;
+    const std::size_t size = static_cast<std::size_t>(n);
+    const std::size_t width = size + 1;
+    std::vector<double> matrix(size * size);
+    std::vector<double> rhs(size);
+    std::vector<int> pivots(size);
+    for (auto _ : state) {
+        for (std::size_t r = 0; r < size; ++r) {
+            for (std::size_t c = 0; c < size; ++c) matrix[c * size + r] = rows[r * width + c];
+            rhs[r] = rows[r * width + size];
+        }
+        int order = n;
+        int columns = 1;
+        int info = 0;
+        dgesv_(&order, &columns, matrix.data(), &order, pivots.data(), rhs.data(), &order, &info);
+        if (info != 0) {
+            state.SkipWithError("dgesv failed");
+            break;
+        }
+        benchmark::DoNotOptimize(rhs.data());
+    }
+    state.counters["unknowns"] = n;
+}
+
+void threadCounts(benchmark::internal::Benchmark* b) {
+    for (int n : {100, 500, 1000, 2400}) {
+        for (int threads : {1, 4, 8}) b->Args({n, threads});
+    }
+}
+
+BENCHMARK(BM_Assembly)
+    ->Apply(threadCounts)
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Solution)
+    ->Apply(threadCounts)
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LapackDgesv)->Arg(100)->Arg(500)->Arg(1000)->Arg(2400)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
     build-essential cmake g++ clang-format pkg-config lld
-    libgtest-dev googletest libbenchmark-dev
+    libgtest-dev googletest libbenchmark-dev liblapack-dev
     libsdl2-dev libglew-dev libimgui-dev libstb-dev libglm-dev picojson-dev
     xvfb xauth libgl1-mesa-dri gdal-bin fonts-dejavu-core
 )

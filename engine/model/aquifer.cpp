@@ -27,26 +27,33 @@ constexpr double kDefaultPorosity = 0.3;
 constexpr double kDefaultBedThickness = 1.0;
 constexpr double kDefaultNodeTolerance = 1e-5;
 
-// Remembered answers, valid until the aquifer data (aqdatachanged) or the polygons change.
+// Remembered answers, valid until the aquifer data (aqdatachanged) or the polygons change. Each
+// thread keeps its own (point evaluation runs on several threads at once); a change of the
+// aquifer data, made while no loop runs, advances the data generation, which retires the answers
+// of every thread.
+int aquiferData = 0;
+
 struct InEntryCache {
     Complex point{1e15, 1e15};
     int entry = 100000;
     int polygons = -1;  // bngeneration() of the answer
+    int data = -1;      // aquiferData of the answer
     Logical inside = kFalse;
 };
-InEntryCache inEntryCache;
+thread_local InEntryCache inEntryCache;
 
 struct FindLayerCache {
     float x = 1e25f, y = 1e25f, z = 1e25f;
     int polygons = -1;  // bngeneration() of the answer
+    int data = -1;      // aquiferData of the answer
     int layer = 0;
 };
-FindLayerCache findLayerCache;
+thread_local FindLayerCache findLayerCache;
 
 // z lies inside the polygon of the entry (a point on a node within the node tolerance counts).
 Logical lfaqinentry(Complex z, int entry) {
     if (z == inEntryCache.point && entry == inEntryCache.entry &&
-        bngeneration() == inEntryCache.polygons) {
+        bngeneration() == inEntryCache.polygons && aquiferData == inEntryCache.data) {
         return inEntryCache.inside;
     }
     Logical inside = kFalse;
@@ -56,7 +63,7 @@ Logical lfaqinentry(Complex z, int entry) {
             inside = lfbninsidepoly(z, polygon, QvAq.nodeTolerance);
         }
     }
-    inEntryCache = {z, entry, bngeneration(), inside};
+    inEntryCache = {z, entry, bngeneration(), aquiferData, inside};
     return inside;
 }
 
@@ -345,7 +352,7 @@ float aqsurfacesp(int layer, ComplexF z) {
 
 int aqfindlayer(float x, float y, float z) {
     if (x == findLayerCache.x && y == findLayerCache.y && z == findLayerCache.z &&
-        bngeneration() == findLayerCache.polygons) {
+        bngeneration() == findLayerCache.polygons && aquiferData == findLayerCache.data) {
         return findLayerCache.layer;
     }
     int code = 0;
@@ -357,7 +364,7 @@ int aqfindlayer(float x, float y, float z) {
             break;
         }
     }
-    findLayerCache = {x, y, z, bngeneration(), code};
+    findLayerCache = {x, y, z, bngeneration(), aquiferData, code};
     return code;
 }
 
@@ -617,6 +624,7 @@ int aqmaxpolygons() {
 }
 
 void aqdatachanged() {
+    ++aquiferData;
     inEntryCache = InEntryCache{};
     findLayerCache = FindLayerCache{};
 }

@@ -1,6 +1,7 @@
 #include "engine/model/evaluation.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/model/aquifer.h"
@@ -13,7 +14,8 @@
 namespace zyfon {
 namespace {
 
-std::int32_t evaluationCount = 0;
+// Counted from every thread that evaluates (grids and equation rows evaluate in parallel).
+std::atomic<std::int32_t> evaluationCount{0};
 
 // The hooks a sum of Omega or W reads.
 struct Quantity {
@@ -322,11 +324,11 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
 }
 
 std::int32_t mnevalcount() {
-    return evaluationCount;
+    return evaluationCount.load(std::memory_order_relaxed);
 }
 
 void mncountevaluation() {
-    ++evaluationCount;
+    evaluationCount.fetch_add(1, std::memory_order_relaxed);
 }
 
 double mnpotentialdry(int, Complex) {

@@ -14,7 +14,10 @@
 // top of L, B = L + 1 its bottom (7 below layer 6). Positive: water leaving the aquifer.
 //
 // Functions ending in sp take and return float values; they widen the point, evaluate in double
-// and narrow the result. Not re-entrant (the evaluation counter is shared).
+// and narrow the result. Every function may be called from several threads at once, as long as
+// the model does not change meanwhile: what they remember (the aquifer's point caches, the
+// polygon marks, the elements' prepared constants) is kept per thread or only read inside the
+// parallel loops, and the evaluation counter counts atomically.
 #pragma once
 
 #include <cstdint>

@@ -16,6 +16,7 @@ namespace {
 
 constinit QvBn g_bn{};
 constinit QvBnState g_state{};
+thread_local constinit QvBnMarks g_marks{};
 
 // Node angles are pi in single precision minus the turning angle: the stored angles sum to
 // (n - 2) pi plus n times the difference of the two pi values.
@@ -96,6 +97,10 @@ QvBn& qvbn() {
 
 QvBnState& qvbnstate() {
     return g_state;
+}
+
+QvBnMarks& qvbnmarks() {
+    return g_marks;
 }
 
 int bnnpolygons() {
@@ -398,20 +403,20 @@ void bngetkey(int maxLength, int& length, std::string& buffer, int k) {
 }
 
 void bncachestore(const Complex& point, int value, int j, int k) {
-    g_state.cachePoint[k] = point;
-    g_state.cacheValue[k] = value;
-    g_state.cacheKey[k] = bnwrapside(j, k);
+    g_marks.cachePoint[k] = point;
+    g_marks.cacheValue[k] = value;
+    g_marks.cacheKey[k] = bnwrapside(j, k);
 }
 
 int bncachefetch(const Complex& point, int j, int k) {
-    if (g_state.cachePoint[k] == point && g_state.cacheKey[k] == bnwrapside(j, k)) {
-        return g_state.cacheValue[k];
+    if (g_marks.cachePoint[k] == point && g_marks.cacheKey[k] == bnwrapside(j, k)) {
+        return g_marks.cacheValue[k];
     }
     return 0;
 }
 
 int bncachefetchpt(const Complex& point, int k) {
-    return g_state.cachePoint[k] == point ? g_state.cacheValue[k] : 0;
+    return g_marks.cachePoint[k] == point ? g_marks.cacheValue[k] : 0;
 }
 
 namespace {
@@ -424,53 +429,54 @@ bool anyLocked(const OneBased<Logical, kMaxPolygons>& locks) {
 }  // namespace
 
 void bncacheclear() {
-    if (anyLocked(g_state.cacheLock)) return;
-    for (int k = 1; k <= g_bn.polygonCount; ++k) g_state.cacheValue[k] = 0;
+    if (anyLocked(g_marks.cacheLock)) return;
+    for (int k = 1; k <= g_bn.polygonCount; ++k) g_marks.cacheValue[k] = 0;
 }
 
 void bnmarkstore(const Complex& point, int j, int k) {
-    g_state.markPoint[k] = point;
-    g_state.markKey[k] = j;
-    g_state.mark[k] = kTrue;
+    g_marks.markPoint[k] = point;
+    g_marks.markKey[k] = j;
+    g_marks.mark[k] = kTrue;
 }
 
 Logical lfbnmarked(const Complex& point, int j, int k) {
-    if (g_state.markPoint[k] == point && g_state.markKey[k] == j) return g_state.mark[k];
+    if (g_marks.markPoint[k] == point && g_marks.markKey[k] == j) return g_marks.mark[k];
     return kFalse;
 }
 
 Logical lfbnmarkedpt(const Complex& point, int k) {
-    return g_state.markPoint[k] == point ? g_state.mark[k] : kFalse;
+    return g_marks.markPoint[k] == point ? g_marks.mark[k] : kFalse;
 }
 
 void bnmarkclear() {
-    if (anyLocked(g_state.markLock)) return;
-    for (int k = 1; k <= g_bn.polygonCount; ++k) g_state.mark[k] = kFalse;
+    if (anyLocked(g_marks.markLock)) return;
+    for (int k = 1; k <= g_bn.polygonCount; ++k) g_marks.mark[k] = kFalse;
 }
 
 void bnmarkpoint(const Complex& z) {
-    QvBnState& s = g_state;
+    const QvBnState& s = g_state;
+    QvBnMarks& m = g_marks;
     for (int k = 1; k <= g_bn.polygonCount; ++k) {
-        s.cacheLock[k] = kFalse;
-        s.markLock[k] = kFalse;
-        s.cacheValue[k] = 0;
-        s.mark[k] = kFalse;
+        m.cacheLock[k] = kFalse;
+        m.markLock[k] = kFalse;
+        m.cacheValue[k] = 0;
+        m.mark[k] = kFalse;
         const int n = bnnsides(k);
         for (int j = 1; j <= n; ++j) {
             if (std::abs(z - bnnode(j, k)) < s.nodeTolerance[k]) {
-                s.cacheValue[k] = kTrue;
-                s.cacheLock[k] = kTrue;
-                s.cachePoint[k] = z;
-                s.cacheKey[k] = j;
+                m.cacheValue[k] = kTrue;
+                m.cacheLock[k] = kTrue;
+                m.cachePoint[k] = z;
+                m.cacheKey[k] = j;
             }
         }
         for (int j = 1; j <= n; ++j) {
             const Complex Z = zlocal(z, bnnode(j, k), bnnode(j + 1, k));
             if (std::abs(Z.real()) < 1.0 && std::abs(Z.imag()) < s.sideTolerance[k]) {
-                s.mark[k] = kTrue;
-                s.markLock[k] = kTrue;
-                s.markPoint[k] = z;
-                s.markKey[k] = j;
+                m.mark[k] = kTrue;
+                m.markLock[k] = kTrue;
+                m.markPoint[k] = z;
+                m.markKey[k] = j;
             }
         }
     }
@@ -478,10 +484,10 @@ void bnmarkpoint(const Complex& z) {
 
 void bnunmarkall() {
     for (int k = 1; k <= g_bn.polygonCount; ++k) {
-        g_state.cacheValue[k] = 0;
-        g_state.mark[k] = kFalse;
-        g_state.cacheLock[k] = kFalse;
-        g_state.markLock[k] = kFalse;
+        g_marks.cacheValue[k] = 0;
+        g_marks.mark[k] = kFalse;
+        g_marks.cacheLock[k] = kFalse;
+        g_marks.markLock[k] = kFalse;
     }
 }
 

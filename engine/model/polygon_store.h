@@ -106,20 +106,25 @@ struct QvBn {
     PolygonSideTable sides;                  // side lists
 };
 
-// The store's tolerances, caches and marks, and the polygon keys.
-struct QvBnState {
-    double tolerance = 1e-8;  // general tolerance: lfbninsidelist nodes, polygon relations (TOL)
-    float singleTolerance = 0.001f;              // node tolerance of lfbninsidenodes
+// The caches and marks of the store. Each thread has its own (point evaluation and the equation
+// rows run on several threads at once), so a thread sees the marks it set.
+struct QvBnMarks {
     OneBased<int, kMaxPolygons> cacheValue;      // cache A: the integer stored for polygon k
     OneBased<Complex, kMaxPolygons> cachePoint;  // cache A: the point the entry belongs to
     OneBased<Complex, kMaxPolygons> markPoint;   // cache B: the point the mark belongs to
     OneBased<Logical, kMaxPolygons> mark;        // cache B: the mark
+    OneBased<Logical, kMaxPolygons> cacheLock;   // cache A set by bnmarkpoint: kept by bncacheclear
+    OneBased<Logical, kMaxPolygons> markLock;    // cache B set by bnmarkpoint: kept by bnmarkclear
+    OneBased<int, kMaxPolygons> markKey;         // cache B: side the mark belongs to
+    OneBased<int, kMaxPolygons> cacheKey;        // cache A: node or side the entry belongs to
+};
+
+// The store's tolerances and the polygon keys.
+struct QvBnState {
+    double tolerance = 1e-8;  // general tolerance: lfbninsidelist nodes, polygon relations (TOL)
+    float singleTolerance = 0.001f;                            // node tolerance of lfbninsidenodes
     std::array<double, kMaxPolygons + 1> sideTolerance{};      // [0] fraction (TSIDE); [k] a length
     std::array<double, kMaxPolygons + 1> nodeTolerance{1e-7};  // [0] fraction (TNODE); [k] a length
-    OneBased<Logical, kMaxPolygons> cacheLock;  // cache A set by bnmarkpoint: kept by bncacheclear
-    OneBased<Logical, kMaxPolygons> markLock;   // cache B set by bnmarkpoint: kept by bnmarkclear
-    OneBased<int, kMaxPolygons> markKey;        // cache B: side the mark belongs to
-    OneBased<int, kMaxPolygons> cacheKey;       // cache A: node or side the entry belongs to
     std::array<char, kPolygonKeyCapacity> keys =
         blankPolygonKeys();                 // keys of 1, 2, ..., each + blank
     int keyCapacity = kPolygonKeyCapacity;  // length of the key buffer
@@ -132,6 +137,7 @@ struct QvBnState {
 
 QvBn& qvbn();
 QvBnState& qvbnstate();
+QvBnMarks& qvbnmarks();  // the calling thread's
 
 // Receives the lines of a layout record, one text line per call (the layout export writes them).
 using LayoutWriter = std::function<void(std::string_view line)>;

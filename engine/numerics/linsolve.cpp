@@ -1,8 +1,12 @@
 #include "engine/numerics/linsolve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
+
+#include "engine/numerics/thread_pool.h"
 
 namespace zyfon {
 
@@ -30,6 +34,118 @@ std::ptrdiff_t choosePivot(double* reduced, std::ptrdiff_t first, std::ptrdiff_t
         columnMap[first] = a;
     }
     return pivot;
+}
+
+// Loops smaller than this many entries run on the calling thread: a parallel loop would cost more
+// than it saves.
+constexpr std::ptrdiff_t kParallelEntries = 1 << 15;
+// The fewest columns of the substitution given to one thread.
+constexpr std::ptrdiff_t kMinColumns = 64;
+
+// Substitutes the k-1 pivoted unknowns into the incoming row: entry j of its tail (positions
+// k-1..n) gains stored row e's entry j times the row's factor, for e = 1..k-1 in this order. The
+// columns are split among the threads; each entry is summed by one thread in the same order.
+template <typename RowStart>
+void substitute(const double* A, double* reduced, std::ptrdiff_t kk, std::ptrdiff_t length,
+                const RowStart& rowStart) {
+    double* tail = reduced + (kk - 1);
+    const auto columns = [&](std::ptrdiff_t first, std::ptrdiff_t last) {
+        for (std::ptrdiff_t e = 1; e < kk; ++e) {
+            const double f = reduced[e - 1];
+            const double* stored = A + rowStart(e);
+            for (std::ptrdiff_t j = first; j < last; ++j) tail[j] += stored[j] * f;
+        }
+    };
+    const auto threads = static_cast<std::ptrdiff_t>(parallelThreads());
+    if ((kk - 1) * length < kParallelEntries || threads < 2 || length < 2 * kMinColumns) {
+        columns(0, length);
+        return;
+    }
+    // One stretch of columns per thread: each stored row is read in long runs.
+    const std::ptrdiff_t parts = std::min(threads, length / kMinColumns);
+    parallelFor(static_cast<std::size_t>(parts), 1, [&](std::size_t p) {
+        const auto part = static_cast<std::ptrdiff_t>(p);
+        columns(length * part / parts, length * (part + 1) / parts);
+    });
+}
+
+// The update of the stored rows after a pivot: each earlier row takes the column swap, drops the
+// pivoted column and gains the new row times its coefficient, and moves down to its shorter slot
+// (row e to (e-1) x newLength). The moves run in place: a row's new slot overlaps the end of the
+// rows before it, which the serial order reads first. In parallel the rows are split into
+// consecutive blocks, one per thread; the only place where a block writes into what an earlier
+// block still has to read is the stretch just below its own first row, so those stretches are
+// copied aside before the blocks start, and a row that reaches into one reads the copy.
+template <typename RowStart>
+void updateRows(double* A, const double* fresh, std::ptrdiff_t kk, std::ptrdiff_t newLength,
+                std::ptrdiff_t pivotOffset, const RowStart& rowStart) {
+    const std::ptrdiff_t rows = kk - 1;
+    const auto moveRow = [&](std::ptrdiff_t e, double* old) {
+        double* moved = A + (e - 1) * newLength;
+        const double coef = old[pivotOffset];
+        old[pivotOffset] = old[0];
+        for (std::ptrdiff_t j = 0; j < newLength; ++j) moved[j] = old[j + 1] + fresh[j] * coef;
+    };
+    const auto blocks = static_cast<std::ptrdiff_t>(parallelThreads());
+    if (rows * newLength < kParallelEntries || blocks < 2 || rows < 2 * blocks) {
+        for (std::ptrdiff_t e = 1; e < kk; ++e) moveRow(e, A + rowStart(e));
+        return;
+    }
+    // Block b holds rows first[b] .. first[b+1]-1; the newest row (k-1), stored apart, stays with
+    // the last block, which always starts at a packed row.
+    std::vector<std::ptrdiff_t> first(static_cast<std::size_t>(blocks) + 1);
+    for (std::ptrdiff_t b = 0; b <= blocks; ++b) {
+        first[static_cast<std::size_t>(b)] = 1 + (rows - 1) * b / blocks;
+    }
+    first[static_cast<std::size_t>(blocks)] = kk;
+    // The stretch below block b's first row that its first new slots cover, and its copy.
+    struct Stretch {
+        std::ptrdiff_t begin, end;
+        std::vector<double> copy;
+    };
+    std::vector<Stretch> stretches(static_cast<std::size_t>(blocks));
+    for (std::ptrdiff_t b = 1; b < blocks; ++b) {
+        const std::ptrdiff_t e0 = first[static_cast<std::size_t>(b)];
+        Stretch& s = stretches[static_cast<std::size_t>(b)];
+        s.begin = (e0 - 1) * newLength;
+        s.end = rowStart(e0);
+        s.copy.assign(A + s.begin, A + s.end);
+    }
+    const std::ptrdiff_t oldLength = newLength + 1;
+    parallelFor(static_cast<std::size_t>(blocks), 1, [&](std::size_t block) {
+        const auto b = static_cast<std::ptrdiff_t>(block);
+        std::vector<double> patched;
+        for (std::ptrdiff_t e = first[block]; e < first[block + 1]; ++e) {
+            const std::ptrdiff_t begin = rowStart(e);
+            const std::ptrdiff_t end = begin + oldLength;
+            bool reaches = false;
+            for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
+                const Stretch& s = stretches[static_cast<std::size_t>(later)];
+                if (s.begin < end && begin < s.end) reaches = true;
+            }
+            if (!reaches) {
+                moveRow(e, A + begin);
+                continue;
+            }
+            // The row as it was: each stretch from its copy, the rest from the storage.
+            patched.resize(static_cast<std::size_t>(oldLength));
+            for (std::ptrdiff_t a = begin; a < end;) {
+                const Stretch* holding = nullptr;
+                std::ptrdiff_t next = end;
+                for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
+                    const Stretch& s = stretches[static_cast<std::size_t>(later)];
+                    if (s.begin <= a && a < s.end) holding = &s;
+                    if (s.begin > a) next = std::min(next, s.begin);
+                }
+                const std::ptrdiff_t stop = holding != nullptr ? std::min(end, holding->end) : next;
+                const double* from =
+                    holding != nullptr ? holding->copy.data() + (a - holding->begin) : A + a;
+                std::copy(from, from + (stop - a), patched.begin() + (a - begin));
+                a = stop;
+            }
+            moveRow(e, patched.data());
+        }
+    });
 }
 
 LinsolveStatus firstEquation(double* A, std::ptrdiff_t n, double* row, int* columnMap,
@@ -118,12 +234,7 @@ LinsolveStatus linsolve(std::span<double> storage, int nUnknowns, std::span<doub
 
     // Substitute the k-1 pivoted unknowns; each stored row expresses one of them through the
     // unknowns not yet pivoted (positions k-1..n-1) and the constant (position n).
-    double* tail = reduced + (kk - 1);
-    for (std::ptrdiff_t e = 1; e < kk; ++e) {
-        const double f = reduced[e - 1];
-        const double* stored = A + oldRowStart(e);
-        for (std::ptrdiff_t j = 0; j < oldLength; ++j) tail[j] += stored[j] * f;
-    }
+    substitute(A, reduced, kk, oldLength, oldRowStart);
 
     std::ptrdiff_t pivot = kk - 1;
     if (kk < n) pivot = choosePivot(reduced, kk - 1, n - 1, columnMap, permutation);
@@ -141,13 +252,7 @@ LinsolveStatus linsolve(std::span<double> storage, int nUnknowns, std::span<doub
     // substitute the new row. Rows move down to their shorter slots in increasing order, and a
     // row's new start never lies above its old one, so nothing is overwritten before it is read.
     const std::ptrdiff_t pivotOffset = pivot - (kk - 1);
-    for (std::ptrdiff_t e = 1; e < kk; ++e) {
-        double* old = A + oldRowStart(e);
-        double* moved = A + (e - 1) * newLength;
-        const double coef = old[pivotOffset];
-        old[pivotOffset] = old[0];
-        for (std::ptrdiff_t j = 0; j < newLength; ++j) moved[j] = old[j + 1] + fresh[j] * coef;
-    }
+    updateRows(A, fresh, kk, newLength, pivotOffset, oldRowStart);
     if (kk < n) return LinsolveStatus::kOk;
 
     // Every reduced row is now a single constant: the unknowns in pivoted order.

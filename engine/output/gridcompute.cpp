@@ -13,6 +13,7 @@
 #include "engine/command/system.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
+#include "engine/numerics/thread_pool.h"
 
 namespace zyfon {
 
@@ -114,15 +115,25 @@ void grsetup(std::span<float> values, std::int32_t& nxout, std::int32_t m) {
 }
 
 void grfill(std::span<float> values, std::int32_t nxout, GridValueFn f) {
-    for (std::int32_t i = 1; i <= Grid.NX; ++i) {
-        float x = Grid.X[static_cast<std::size_t>(i - 1)];
+    const auto column = [&](std::size_t c) {
+        const float x = Grid.X[c];
         for (std::int32_t j = 1; j <= Grid.NY; ++j) {
-            std::size_t at = static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) +
-                             static_cast<std::size_t>(i - 1);
+            const std::size_t at =
+                static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(nxout) + c;
             values[at] += f(ComplexF(x, Grid.Y[static_cast<std::size_t>(j - 1)]));
         }
-        luprogressstep(kProgressRow);
-    }
+    };
+    // The first column on this thread alone prepares what the evaluation keeps of the model; the
+    // other columns run in parallel, one thread per column, with the progress steps shown here.
+    const auto columns = static_cast<std::size_t>(Grid.NX);
+    column(0);
+    luprogressstep(kProgressRow);
+    std::size_t shown = 1;
+    parallelFor(
+        columns - 1, 1, [&](std::size_t c) { column(c + 1); },
+        [&](std::size_t done) {
+            for (; shown < done + 1; ++shown) luprogressstep(kProgressRow);
+        });
     Logical abort = kFalse;
     luprogressinit(abort);
 }

@@ -5,7 +5,8 @@
 // plus one): square cells, NY from the window's height, both sides at most 10000 points and the
 // number of points at most the caller's capacity m x m; it says so when it had to change NX or NY.
 // grfill then adds the value function's result at every point, column by column, with one
-// progress step per column; grminmax finds the extremes.
+// progress step per column; the columns after the first are computed in parallel (one thread per
+// column, so the values do not depend on the number of threads). grminmax finds the extremes.
 //
 // The values live in the caller's array (the grid view of the work storage), value (i, j) at
 // element (j - 1) x NX + i (1-based), so NX is the leading dimension.

@@ -1,6 +1,9 @@
 #include "engine/solver/solut.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -11,6 +14,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/linsolve.h"
+#include "engine/numerics/thread_pool.h"
 #include "engine/solver/coincide.h"
 #include "engine/solver/reference_equations.h"
 #include "engine/solver/solver_state.h"
@@ -136,9 +140,14 @@ bool soknown(SolverStorage& s) {
     return false;
 }
 
-bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
+namespace {
+
+// Row i (in the block of first control point firstCp and first equation firstEq) from the row
+// hooks, through the given partial rows, into row. Returns the number of columns the hooks gave;
+// the row is finished only when that is nEq.
+int buildRow(SolverStorage& s, PartialRows& rows, int nEq, int i, int firstCp, int firstEq,
+             std::span<double> row) {
     ControlPointTable& t = s.table;
-    PartialRows& rows = s.rows;
     const int layers = aqnlayers();
     rows.rDiag = 0.0;
     int column = 0;
@@ -147,44 +156,88 @@ bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
         if (entry.equations.row.present()) entry.equations.row(layers, i, column, t, rows);
     });
     bnunmarkall();
-    if (column != nEq) {
-        Logical abort = kFalse;
-        luprogressinit(abort);
-        failed("+++ SOLUT: ROW OF INCORRECT LENGTH +++");
-        return false;
-    }
-    sofinishrow(nEq, i, firstCp, firstEq, s.row, s.known[at(i - 1)], t, rows);
-    return true;
+    if (column == nEq) sofinishrow(nEq, i, firstCp, firstEq, row, s.known[at(i - 1)], t, rows);
+    return column;
+}
+
+void rowLengthError() {
+    Logical abort = kFalse;
+    luprogressinit(abort);
+    failed("+++ SOLUT: ROW OF INCORRECT LENGTH +++");
+}
+
+// The block of control point i: its first control point and first equation.
+std::pair<int, int> blockOf(const ControlPointTable& t, int i) {
+    const auto begin = t.iBlkCp.begin() + 1;
+    const auto end = t.iBlkCp.begin() + t.nBlk + 1;
+    const auto b = static_cast<std::size_t>(std::upper_bound(begin, end, i) - t.iBlkCp.begin() - 1);
+    return {t.iBlkCp[b], t.iBlkEq[b]};
+}
+
+}  // namespace
+
+bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
+    if (buildRow(s, s.rows, nEq, i, firstCp, firstEq, s.row) == nEq) return true;
+    rowLengthError();
+    return false;
+}
+
+void sobuildrows(SolverStorage& s, int nEq, int first, int count, std::span<double> rows,
+                 std::span<int> columns) {
+    const std::size_t width = at(nEq + 1);
+    parallelFor(at(count), 1, [&](std::size_t r) {
+        // Each thread fills its own partial rows; the polygon marks are the thread's own too.
+        thread_local PartialRows partial;
+        const int i = first + static_cast<int>(r);
+        const auto [firstCp, firstEq] = blockOf(s.table, i);
+        columns[r] = buildRow(s, partial, nEq, i, firstCp, firstEq, rows.subspan(r * width, width));
+    });
 }
 
 namespace {
+
+// Control points whose rows are built ahead together, in parallel, before they are handed to the
+// elimination in order.
+constexpr int kRowsAhead = 64;
 
 // Builds and eliminates the rows of all control points. False when the solution was abandoned.
 bool assemble(SolverStorage& s, int nEq) {
     const ControlPointTable& t = s.table;
     const std::size_t width = at(nEq + 1);
+    std::vector<double> ahead(at(std::min(kRowsAhead, t.nCp)) * width);
+    std::vector<int> columns(at(kRowsAhead));
     int k = 0;
     int b = 1;
-    for (int i = 1; i <= t.nCp; ++i) {
-        if (i > t.iBlkCp[at(b + 1)] - 1) ++b;
-        const int first = t.iBlkCp[at(b)];
-        const int last = t.iBlkCp[at(b + 1)] - 1;
-        const int firstEq = t.iBlkEq[at(b)];
-        const int lastEq = t.iBlkEq[at(b + 1)] - 1;
-        const bool overspecified = last - first != lastEq - firstEq;
-        if (!sorow(s, nEq, i, first, firstEq)) return false;
-        if (!overspecified) {
-            if (!eliminate(s, nEq, ++k)) return false;
-            luprogressstep(10);
-            continue;
-        }
-        const std::size_t r = at(i - first);
-        for (std::size_t c = 0; c < width; ++c) s.blockArray[c * kMaxBlockRows + r] = s.row[c];
-        if (i != last) continue;
-        for (int j = 1; j <= lastEq - firstEq + 1; ++j) {
-            sonormalrow(j, last - first + 1, firstEq, nEq + 1, s.row, s.blockArray, kMaxBlockRows);
-            if (!eliminate(s, nEq, ++k)) return false;
-            luprogressstep(10);
+    for (int start = 1; start <= t.nCp; start += kRowsAhead) {
+        const int count = std::min(kRowsAhead, t.nCp - start + 1);
+        sobuildrows(s, nEq, start, count, ahead, columns);
+        for (int i = start; i < start + count; ++i) {
+            if (i > t.iBlkCp[at(b + 1)] - 1) ++b;
+            const int first = t.iBlkCp[at(b)];
+            const int last = t.iBlkCp[at(b + 1)] - 1;
+            const int firstEq = t.iBlkEq[at(b)];
+            const int lastEq = t.iBlkEq[at(b + 1)] - 1;
+            const bool overspecified = last - first != lastEq - firstEq;
+            if (columns[at(i - start)] != nEq) {
+                rowLengthError();
+                return false;
+            }
+            const std::span<const double> row(ahead.data() + at(i - start) * width, width);
+            if (!overspecified) {
+                std::copy(row.begin(), row.end(), s.row.begin());
+                if (!eliminate(s, nEq, ++k)) return false;
+                luprogressstep(10);
+                continue;
+            }
+            const std::size_t r = at(i - first);
+            for (std::size_t c = 0; c < width; ++c) s.blockArray[c * kMaxBlockRows + r] = row[c];
+            if (i != last) continue;
+            for (int j = 1; j <= lastEq - firstEq + 1; ++j) {
+                sonormalrow(j, last - first + 1, firstEq, nEq + 1, s.row, s.blockArray,
+                            kMaxBlockRows);
+                if (!eliminate(s, nEq, ++k)) return false;
+                luprogressstep(10);
+            }
         }
     }
     return true;

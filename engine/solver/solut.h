@@ -5,7 +5,10 @@
 // builds one row per control point through the families' row hooks and hands the rows one by one
 // to the progressive elimination: a normal block's rows directly, an overspecified block's rows
 // replaced by its normal equations (least squares). The solved strengths go back to the families'
-// store hooks. No matrix of the system is ever held; only an overspecified block keeps its rows.
+// store hooks. No matrix of the system is ever held; only an overspecified block keeps its rows,
+// and the rows of the next 64 control points are built ahead, in parallel, before they are
+// eliminated in order (all text and the progress stay on the calling thread). The hooks of a row
+// built ahead have run even when an earlier row then ends the solution.
 //
 // Outcomes. A solution that could not be obtained leaves its message on the error unit and sets
 // QvSo.lSolutError (a limit, an underspecified block, a failed elimination, a hook that counted
@@ -14,6 +17,7 @@
 // their old values.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "engine/base/types.h"
@@ -29,9 +33,15 @@ void SOLUT(SolverStorage& storage, Logical& error);
 // vector, each false after its message when the solution cannot go on;
 bool socount(SolverStorage& storage, Logical& error);
 bool soknown(SolverStorage& storage);
-// and row i of the nEq equations (in the block of first control point firstCp and first equation
-// firstEq) into storage.row, false after its message when a row hook miscounted.
+// row i of the nEq equations (in the block of first control point firstCp and first equation
+// firstEq) into storage.row, false after its message when a row hook miscounted;
 bool sorow(SolverStorage& storage, int nEq, int i, int firstCp, int firstEq);
+// and the rows of control points first .. first + count - 1, built in parallel (each row by one
+// thread, with partial rows and polygon marks of its own) into consecutive slices of nEq + 1
+// values of rows; columns[r] receives the number of columns the hooks gave for row r, which is
+// finished only when that is nEq. Nothing is printed.
+void sobuildrows(SolverStorage& storage, int nEq, int first, int count, std::span<double> rows,
+                 std::span<int> columns);
 
 // The layer constants from the reference equations alone, the aquifer's potential constants and
 // the doublets' preparation: once after each soreset (QvSo.lSoFirst).

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/numerics/thread_pool.h"
 #include "tests/numerics/near.h"
 
 namespace zyfon {
@@ -269,6 +270,50 @@ TEST(Linsolve, PivotBelowTheSinglePrecisionToleranceMakesTheMatrixIllConditioned
     ASSERT_EQ(single.feed(1, {1e-11}, 1.0), LinsolveStatus::kOk);
     EXPECT_TRUE(test::isNear(single.row[0], 1e11, 1e-15, "x"));
     EXPECT_TRUE(linsolveMessage(LinsolveStatus::kOk).empty());
+}
+
+// The elimination splits each equation's work among threads (columns of the substitution, blocks
+// of stored rows of the update, with the stretches one block overwrites for another copied aside):
+// at 1 and at 4 threads every stored value and the solution agree bit for bit, the guard band
+// after the packed storage stays untouched and the solution solves the system.
+TEST(Linsolve, ResultsAreTheSameBitForBitAtOneAndAtFourThreads) {
+    constexpr int n = 640;
+    constexpr int kBand = 64;
+    std::mt19937 gen(2024);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    Matrix a(n, std::vector<double>(n));
+    for (auto& r : a) {
+        for (double& v : r) v = uniform(gen);
+    }
+    std::vector<double> x(n);
+    for (double& v : x) v = uniform(gen);
+    const std::vector<double> b = multiply(a, x);
+
+    std::vector<std::vector<double>> storage;
+    std::vector<std::vector<double>> solutions;
+    for (int threads : {1, 4}) {
+        setParallelThreads(threads);
+        Elimination e(n, kBand);
+        ASSERT_EQ(e.solve(a, b), LinsolveStatus::kOk) << threads << " threads";
+        storage.push_back(e.storage);
+        solutions.push_back(e.solution());
+        for (std::size_t g = e.storage.size() - kBand; g < e.storage.size(); ++g) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(e.storage[g]),
+                      std::bit_cast<std::uint64_t>(Elimination::kGuard));
+        }
+    }
+    setParallelThreads(0);
+    for (std::size_t i = 0; i < storage[0].size(); ++i) {
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(storage[0][i]),
+                  std::bit_cast<std::uint64_t>(storage[1][i]))
+            << "storage entry " << i;
+    }
+    for (int j = 0; j < n; ++j) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(solutions[0][j]),
+                  std::bit_cast<std::uint64_t>(solutions[1][j]))
+            << "unknown " << j;
+        EXPECT_TRUE(test::isNear(solutions[1][j], x[j], 1e-9, "unknown " + std::to_string(j)));
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "engine/elements/given/given_record.h"
+#include "engine/numerics/complex_helpers.h"
 
 namespace zyfon {
 
@@ -44,7 +45,8 @@ ComplexF gvponddischarge(ComplexF z, int pond) {
     const ComplexF dz = z - QvGv.pondcentre[pond];
     const float radius = QvGv.pondradius[pond];
     if (std::abs(dz) >= radius) {
-        return ComplexF(-(0.5 * static_cast<double>(radius * radius)) / Complex(dz));
+        return ComplexF(
+            zdivide(Complex(-(0.5 * static_cast<double>(radius * radius)), 0.0), Complex(dz)));
     }
     return -0.5f * std::conj(dz);
 }

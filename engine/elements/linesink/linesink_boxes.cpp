@@ -79,7 +79,8 @@ bool lsboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
 ComplexF lspotentialbox(int box, int layer, ComplexF z) {
     ComplexF omega;
     QvLs.boxes.forEach(box, layer, [&](int i) {
-        omega += QvLs.qls[i] * lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+        LineSinkShape scratch;
+        omega += QvLs.qls[i] * lspotentialunit(z, lsslotshape(i, scratch));
     });
     return omega;
 }
@@ -88,7 +89,8 @@ ComplexF lsdischargebox(int box, int layer, ComplexF z) {
     ComplexF discharge;
     QvLs.boxes.forEach(box, layer, [&](int i) {
         ComplexF point = z;
-        discharge += QvLs.qls[i] * lsdischargeunit(point, QvLs.zls[i][0], QvLs.zls[i][1]);
+        LineSinkShape scratch;
+        discharge += QvLs.qls[i] * lsdischargeunit(point, lsslotshape(i, scratch));
     });
     return discharge;
 }

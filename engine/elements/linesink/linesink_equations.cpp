@@ -133,11 +133,11 @@ void lseqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
     const QvLsRecord& s = QvLs;
     forUnknowns(1, layers, [&](int layer, int slot, LineSinkKind kind) {
         const int c = rows.add(column);
-        const ComplexF a = s.zls[slot][0];
-        const ComplexF b = s.zls[slot][1];
+        LineSinkShape scratch;
+        const LineSinkShape& shape = lsslotshape(slot, scratch);
         sounitcoefficients<ComplexF>(
-            table, cp, layer, c, rows, [&](ComplexF z) { return lspotentialunit(z, a, b); },
-            [&](ComplexF z) { return lsdischargeunit(z, a, b); });
+            table, cp, layer, c, rows, [&](ComplexF z) { return lspotentialunit(z, shape); },
+            [&](ComplexF z) { return lsdischargeunit(z, shape); });
         // The resistance term of the line sink's own control point.
         if (kind != LineSinkKind::kHead && c - firstUnknown == cp - firstCp) {
             rows.rRow1[c] -= lsheadfactor(layer, slot, static_cast<int>(kind), 2) / s.wls[slot];

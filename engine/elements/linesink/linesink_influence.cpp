@@ -1,9 +1,13 @@
 #include "engine/elements/linesink/linesink_influence.h"
 
+#include <bit>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <vector>
 
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/numerics/thread_pool.h"
 
 namespace zyfon {
 
@@ -12,24 +16,59 @@ namespace {
 constexpr float kEndDrop = 1e-4f;   // potential: drop the term of an end this close (local)
 constexpr float kEndShift = 1e-5f;  // discharge: move a point this close to an end
 
-double modulus(ComplexF z) {
-    return std::hypot(static_cast<double>(z.real()), static_cast<double>(z.imag()));
-}
-
 // Term (Z + a) log(Z + a), or 0 close to the end where it vanishes.
 ComplexF endTerm(ComplexF zplus) {
-    if (modulus(zplus) > kEndDrop) return zplus * std::log(zplus);
+    if (modulusAbove(zplus, kEndDrop)) return zplus * std::log(zplus);
     return {};
+}
+
+std::uint64_t bits(ComplexF z) {
+    return std::bit_cast<std::uint64_t>(z);
+}
+
+// The shapes prepared for the slots, and the end points and 1/(2 pi) each was prepared for.
+struct PreparedShape {
+    std::uint64_t z1 = 0;
+    std::uint64_t z2 = 0;
+    std::uint32_t rtwopi = 0;
+    bool ready = false;
+    LineSinkShape shape;
+};
+
+std::vector<PreparedShape> preparedShapes(QvLsRecord::kMaxSlots + 1);
+
+// The slot's prepared shape while its end points are those it was prepared for; else prepared
+// anew, on a thread outside the parallel loops (which only read the table), or nullptr inside one.
+const LineSinkShape* preparedShape(int slot) {
+    PreparedShape& prepared = preparedShapes[static_cast<std::size_t>(slot)];
+    const auto& ends = QvLs.zls[slot];
+    const std::uint32_t rtwopi = std::bit_cast<std::uint32_t>(QvLs.rtwopi);
+    if (prepared.ready && prepared.z1 == bits(ends[0]) && prepared.z2 == bits(ends[1]) &&
+        prepared.rtwopi == rtwopi) {
+        return &prepared.shape;
+    }
+    if (inParallelLoop()) return nullptr;
+    prepared = {bits(ends[0]), bits(ends[1]), rtwopi, true, lsshape(ends[0], ends[1])};
+    return &prepared.shape;
+}
+
+// f(the slot's shape), with a shape formed for the call when none is prepared.
+template <typename F>
+ComplexF withShape(int slot, F f) {
+    if (const LineSinkShape* shape = preparedShape(slot)) return f(*shape);
+    return f(lsshape(QvLs.zls[slot][0], QvLs.zls[slot][1]));
 }
 
 // The potential and discharge of a slot's line sink at z, times its strength. Each line sink
 // sees the caller's point: a shift near one element's end stays with it.
 ComplexF potentialOf(ComplexF z, int i) {
-    return QvLs.qls[i] * lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+    return withShape(
+        i, [&](const LineSinkShape& shape) { return QvLs.qls[i] * lspotentialunit(z, shape); });
 }
 
 ComplexF dischargeOf(ComplexF z, int i) {
-    return QvLs.qls[i] * lsdischargeunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+    return withShape(
+        i, [&](const LineSinkShape& shape) { return QvLs.qls[i] * lsdischargeunit(z, shape); });
 }
 
 template <typename F>
@@ -44,28 +83,53 @@ ComplexF sumSolved(int layer, F term) {
 
 }  // namespace
 
-ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2) {
+LineSinkShape lsshape(ComplexF z1, ComplexF z2) {
+    LineSinkShape shape;
+    shape.z1 = z1;
+    shape.z2 = z2;
     const ComplexF delta = z2 - z1;
-    const double length = modulus(delta);
-    if (length == 0.0) return {};
-    const ComplexF zlocal(Complex(2.0f * z - (z1 + z2)) / Complex(delta));
+    const double length =
+        std::hypot(static_cast<double>(delta.real()), static_cast<double>(delta.imag()));
+    if (length == 0.0) return shape;
+    shape.empty = false;
+    shape.sum = z1 + z2;
+    shape.toLocal = ComplexDivisor(Complex(delta));
+    shape.twiceLogHalf = 2.0f * std::log(delta * 0.5f);
+    shape.potentialScale = static_cast<float>(0.5 * static_cast<double>(QvLs.rtwopi) * length);
+    shape.inverse = ComplexF(1.0 / Complex(delta));
+    const auto s = static_cast<float>(static_cast<double>(QvLs.rtwopi) * length);
+    shape.dischargeScale = s * shape.inverse;
+    return shape;
+}
+
+ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape) {
+    if (shape.empty) return {};
+    const ComplexF zlocal(shape.toLocal.divide(Complex(2.0f * z - shape.sum)));
     const ComplexF a = endTerm(zlocal + 1.0f);
     const ComplexF b = endTerm(zlocal - 1.0f);
-    const ComplexF g = std::log(delta * 0.5f);
-    const auto s = static_cast<float>(0.5 * static_cast<double>(QvLs.rtwopi) * length);
-    return (a - b + 2.0f * g - 2.0f) * s;
+    return (a - b + shape.twiceLogHalf - 2.0f) * shape.potentialScale;
+}
+
+ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape) {
+    if (shape.empty) return {};
+    if (modulusBelow(z - shape.z1, kEndShift)) z += kEndShift;
+    if (modulusBelow(z - shape.z2, kEndShift)) z += kEndShift;
+    const ComplexF zlocal = (2.0f * z - shape.sum) * shape.inverse;
+    return (std::log(zlocal - 1.0f) - std::log(zlocal + 1.0f)) * shape.dischargeScale;
+}
+
+ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2) {
+    return lspotentialunit(z, lsshape(z1, z2));
 }
 
 ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2) {
-    const ComplexF delta = z2 - z1;
-    const double length = modulus(delta);
-    if (length == 0.0) return {};
-    const ComplexF c(1.0 / Complex(delta));
-    if (modulus(z - z1) < kEndShift) z += kEndShift;
-    if (modulus(z - z2) < kEndShift) z += kEndShift;
-    const ComplexF zlocal = (2.0f * z - (z1 + z2)) * c;
-    const auto s = static_cast<float>(static_cast<double>(QvLs.rtwopi) * length);
-    return (std::log(zlocal - 1.0f) - std::log(zlocal + 1.0f)) * (s * c);
+    return lsdischargeunit(z, lsshape(z1, z2));
+}
+
+const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch) {
+    if (const LineSinkShape* shape = preparedShape(slot)) return *shape;
+    scratch = lsshape(QvLs.zls[slot][0], QvLs.zls[slot][1]);
+    return scratch;
 }
 
 ComplexF lspotentiallayer(int layer, ComplexF z) {

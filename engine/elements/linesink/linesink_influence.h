@@ -9,14 +9,39 @@
 // of an end point is moved 1e-5 in x for the discharge, and the caller's point moves with it.
 // Psi jumps on the element (by L(1-X)/2 at local X) and on the extension beyond z1 (by L).
 // A line sink of zero length extracts nothing and gives 0.
+//
+// Cost: the constants of an element (z1 + z2, the division by z2 - z1, 2 log((z2-z1)/2) and the
+// two factors of L) are prepared once per change of its end points, so a point costs two
+// single-precision complex logarithms and a handful of operations; the division to Z keeps the
+// library's double-precision result (ComplexDivisor) and the end-point tests the double modulus.
 #pragma once
 
 #include "engine/base/types.h"
+#include "engine/numerics/complex_helpers.h"
 
 namespace zyfon {
 
+// What the unit functions need of a line sink besides the point.
+struct LineSinkShape {
+    ComplexF z1, z2;              // end points
+    bool empty = true;            // zero length: no influence
+    ComplexF sum;                 // z1 + z2
+    ComplexDivisor toLocal;       // division by z2 - z1 in double
+    ComplexF twiceLogHalf;        // 2 log((z2 - z1)/2)
+    float potentialScale = 0.0f;  // L/(4 pi)
+    ComplexF inverse;             // 1/(z2 - z1), rounded to single
+    ComplexF dischargeScale;      // L/(2 pi) times inverse
+};
+
+LineSinkShape lsshape(ComplexF z1, ComplexF z2);
+// The shape of a slot's line sink: prepared once per change of its end points; scratch receives
+// it when it has to be formed on a thread inside a parallel loop.
+const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch);
+
+ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape);
 ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2);
 // The point is in-out: see the end-point rule above.
+ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape);
 ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2);
 
 // Per-layer sums over the given line sinks of the layer.

@@ -6,6 +6,7 @@
 
 #include "engine/elements/well/well_record.h"
 #include "engine/model/mainstate.h"
+#include "engine/numerics/complex_helpers.h"
 
 namespace zyfon {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr double kFourPiInverse = 0.07957747154594767;
 constexpr double kLargestU = 50.0;
 constexpr double kDoubleTiny = 1e-50;
-
-double modulus(ComplexF dz) {
-    return std::hypot(static_cast<double>(dz.real()), static_cast<double>(dz.imag()));
-}
 
 // dz, r (clipped to the radius) and u of a transient slot; false at or before its start time.
 struct TheisPoint {
@@ -46,14 +43,14 @@ ComplexF steady(int slot, ComplexF z) {
 
 ComplexF wlpotentialunit(ComplexF z, int slot) {
     const ComplexF dz = z - QvWl.zw[slot];
-    if (modulus(dz) > QvWl.rw[slot]) return QvWl.rtwopi * std::log(dz / QvWl.rw[slot]);
+    if (modulusAbove(dz, QvWl.rw[slot])) return QvWl.rtwopi * std::log(dz / QvWl.rw[slot]);
     return {};
 }
 
 ComplexF wldischargeunit(ComplexF z, ComplexF zw, float rw) {
     const ComplexF dz = z - zw;
-    if (modulus(dz) < rw) return {};
-    return ComplexF(-(static_cast<double>(QvWl.rtwopi) / Complex(dz)));
+    if (modulusBelow(dz, rw)) return {};
+    return ComplexF(-zdivide(Complex(static_cast<double>(QvWl.rtwopi), 0.0), Complex(dz)));
 }
 
 double wlexpint(double& u) {

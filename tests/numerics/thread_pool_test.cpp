@@ -1,0 +1,122 @@
+#include "engine/numerics/thread_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace zyfon {
+namespace {
+
+// Restores the machine's thread count after each test.
+class ThreadPoolTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        unsetenv("ZYFON_THREADS");
+        setParallelThreads(0);
+    }
+};
+
+// Each item runs exactly once, for every thread count and grain, and the progress the calling
+// thread sees only grows, ends at the item count and never leaves the calling thread.
+TEST_F(ThreadPoolTest, EveryItemRunsOnceAndProgressStaysOnTheCallingThread) {
+    struct Case {
+        int threads;
+        std::size_t count, grain;
+    };
+    for (const Case c : {Case{1, 100, 1}, Case{4, 1000, 1}, Case{4, 1000, 7}, Case{8, 3, 1},
+                         Case{3, 1, 1}, Case{4, 0, 1}}) {
+        setParallelThreads(c.threads);
+        std::vector<std::atomic<int>> runs(c.count);
+        std::vector<std::size_t> progress;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool elsewhere = false;
+        parallelFor(
+            c.count, c.grain,
+            [&](std::size_t i) {
+                EXPECT_TRUE(inParallelLoop());
+                runs[i].fetch_add(1);
+            },
+            [&](std::size_t done) {
+                if (std::this_thread::get_id() != caller) elsewhere = true;
+                progress.push_back(done);
+            });
+        EXPECT_FALSE(inParallelLoop());
+        EXPECT_FALSE(elsewhere) << c.threads << " threads";
+        for (std::size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(runs[i].load(), 1) << "item " << i << ", " << c.threads << " threads";
+        }
+        for (std::size_t k = 1; k < progress.size(); ++k) EXPECT_LT(progress[k - 1], progress[k]);
+        if (c.count > 0) {
+            ASSERT_FALSE(progress.empty());
+            EXPECT_EQ(progress.back(), c.count);
+        }
+    }
+}
+
+// A loop inside a loop runs on the item's thread alone; both finish every item.
+TEST_F(ThreadPoolTest, ALoopInsideALoopRunsOnItsThread) {
+    setParallelThreads(4);
+    std::atomic<int> total{0};
+    parallelFor(16, 1, [&](std::size_t) {
+        const std::thread::id outer = std::this_thread::get_id();
+        parallelFor(50, 1, [&](std::size_t) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            total.fetch_add(1);
+        });
+    });
+    EXPECT_EQ(total.load(), 16 * 50);
+}
+
+// The work really is shared: with 4 threads, items that wait for each other finish.
+TEST_F(ThreadPoolTest, FourThreadsRunItemsAtTheSameTime) {
+    setParallelThreads(4);
+    std::atomic<int> arrived{0};
+    parallelFor(4, 1, [&](std::size_t) {
+        arrived.fetch_add(1);
+        while (arrived.load() < 4) std::this_thread::yield();
+    });
+    EXPECT_EQ(arrived.load(), 4);
+}
+
+// An exception of an item reaches the caller after the other items have run; the pool goes on.
+TEST_F(ThreadPoolTest, AnItemsExceptionReachesTheCaller) {
+    for (int threads : {1, 4}) {
+        setParallelThreads(threads);
+        std::atomic<int> runs{0};
+        EXPECT_THROW(parallelFor(200, 1,
+                                 [&](std::size_t i) {
+                                     runs.fetch_add(1);
+                                     if (i == 17) throw std::runtime_error("item 17");
+                                 }),
+                     std::runtime_error);
+        EXPECT_EQ(runs.load(), threads == 1 ? 18 : 200);
+        EXPECT_FALSE(inParallelLoop());
+        std::atomic<int> after{0};
+        parallelFor(10, 1, [&](std::size_t) { after.fetch_add(1); });
+        EXPECT_EQ(after.load(), 10);
+    }
+}
+
+// ZYFON_THREADS sets the count when it is a positive number; otherwise the machine's count holds.
+TEST_F(ThreadPoolTest, TheEnvironmentSetsTheThreadCount) {
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    struct Case {
+        const char* value;
+        int threads;
+    };
+    for (const Case c : {Case{"3", 3}, Case{"1", 1}, Case{"0", machine}, Case{"-2", machine},
+                         Case{"four", machine}, Case{"2x", machine}, Case{"", machine}}) {
+        setenv("ZYFON_THREADS", c.value, 1);
+        setParallelThreads(0);
+        EXPECT_EQ(parallelThreads(), c.threads) << "ZYFON_THREADS=" << c.value;
+    }
+    setParallelThreads(5);
+    EXPECT_EQ(parallelThreads(), 5);
+}
+
+}  // namespace
+}  // namespace zyfon
