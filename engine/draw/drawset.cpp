@@ -232,8 +232,8 @@ void DRAWIN() {
             dspalettecolor(v, rgb, copy);
         }
     }
-    dwmarkertype(1);
-    dwmarkersize(1);
+    dwmarkertype(kMarkerCircle);
+    dwmarkersize(kMarkerSmall);
 
     std::int64_t w = page.inquiry[inquiry::kExtentX];
     std::int64_t h = page.inquiry[inquiry::kExtentY];

@@ -42,13 +42,13 @@ void recordColour(std::int32_t code) {
 void dwplot(ComplexF point, std::int32_t pen) {
     Complex p(point.real(), point.imag());
     switch (pen) {
-        case 0:
+        case kPenMove:
             dsmove(p);
             break;
-        case 1:
+        case kPenLine:
             dsdraw(p);
             break;
-        case -1:
+        case kPenMarker:
             dsmarker(p);
             break;
         default:
@@ -123,8 +123,8 @@ void dwsetpen(std::int32_t k) {
 }
 
 void dwresetpens() {
-    dwlinecolor(1);
-    dwlinetype(1);
+    dwlinecolor(kPenBase);
+    dwlinetype(kPenBase);
     dsresettext();
     dwtextreset();
 }

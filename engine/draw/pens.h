@@ -82,6 +82,30 @@ struct PenState {
 extern PenState Pens;
 
 // pen 0 moves to the point, 1 draws a line to it, -1 draws the current marker; others nothing.
+// Pens of dwplot.
+inline constexpr std::int32_t kPenMove = 0;
+inline constexpr std::int32_t kPenLine = 1;
+inline constexpr std::int32_t kPenMarker = -1;
+
+// Pen codes by the role they play in the system's drawings (codes index the pen tables, so the
+// value drawn is the table's entry, which DRAWSET may change).
+inline constexpr std::int32_t kPenBase = 1;            // layouts; the pen after every reset
+inline constexpr std::int32_t kPenStreamContours = 2;  // contours of the stream function
+inline constexpr std::int32_t kPenHeadContours = 3;    // contours of every other grid
+inline constexpr std::int32_t kPenMap = 4;             // the base map and the superblock boxes
+// Marker-type codes by the symbol they draw with the start tables.
+inline constexpr std::int32_t kMarkerCircle = 1;  // "o"
+inline constexpr std::int32_t kMarkerPlus = 2;    // "+"
+inline constexpr std::int32_t kMarkerCross = 3;   // "x"
+inline constexpr std::int32_t kMarkerHash = 4;    // "#"
+inline constexpr std::int32_t kMarkerStar = 5;    // "*"
+inline constexpr std::int32_t kMarkerQ = 8;       // "Q"
+// Marker-size codes: 1 small (12 pixels), 2 large (17 pixels), 4 the superblock centres.
+inline constexpr std::int32_t kMarkerSmall = 1;
+inline constexpr std::int32_t kMarkerLarge = 2;
+inline constexpr std::int32_t kMarkerBoxCentre = 4;
+
+// Draws to (pen kPenLine), moves to (kPenMove) or marks (kPenMarker) the world point.
 void dwplot(ComplexF point, std::int32_t pen);
 // A circle of the world radius in the front end's current pen colour.
 void dwcircle(ComplexF centre, float radius);

@@ -18,9 +18,6 @@ constexpr std::array<std::string_view, kAquiferPointKinds + 1> kTitles{
     "aquifer point, porosity  "};
 constexpr std::string_view kMeasuredHeadTitle = "measured head point      ";
 
-// Marker type of the aquifer's points on the plot.
-constexpr int kPointMarker = 8;
-
 bool storedPolygon(int polygon) {
     return polygon >= 1 && polygon <= bnnpolygons();
 }
@@ -61,10 +58,10 @@ void walkPoints(int layer, const std::function<void(int polygon)>& outline,
 }  // namespace
 
 void aqdraw(int layer) {
-    dwmarkertype(kPointMarker);
+    dwmarkertype(kMarkerQ);
     walkPoints(
         layer, [](int polygon) { bndrawpoly(polygon, dwplot); },
-        [](std::string_view, Complex at) { dwplot(ComplexF(at), -1); });
+        [](std::string_view, Complex at) { dwplot(ComplexF(at), kPenMarker); });
 }
 
 void aqlayout(int layer, int unit) {

@@ -54,7 +54,8 @@ void aqsectionlines(int lowest, int highest, float x1, float y1, float x2, float
             float y = backwards ? y2 : y1;
             for (int i = 0; i < n; ++i) {
                 const float value = lineValue(line, layer, {x, y});
-                dwplot({abscissae[static_cast<std::size_t>(i)], factor * value}, i == 0 ? 0 : 1);
+                dwplot({abscissae[static_cast<std::size_t>(i)], factor * value},
+                       i == 0 ? kPenMove : kPenLine);
                 x += backwards ? -dx : dx;
                 y += backwards ? -dy : dy;
             }

@@ -30,10 +30,10 @@ TraceElementCounts traceElements() {
 
 void mndrawall(int layer) {
     SETGUILAYOUTKIND(orders::kDrawPenLayoutKind);
-    dwlinecolor(1);
-    dwlinetype(1);
-    dwmarkertype(1);
-    dwmarkersize(1);
+    dwlinecolor(kPenBase);
+    dwlinetype(kPenBase);
+    dwmarkertype(kMarkerCircle);
+    dwmarkersize(kMarkerSmall);
     for (const DrawStep& step : orders::kDrawSteps) {
         SETGUILAYOUTKIND(step.layoutKind);
         for (int i = 0; i < step.familyCount; ++i) {
@@ -47,9 +47,9 @@ void mndrawall(int layer) {
 
 void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
                    Logical lookupBase, Logical top, Logical surface, Logical reverse) {
-    dwlinecolor(1);
-    dwlinetype(1);
-    dwmarkersize(1);
+    dwlinecolor(kPenBase);
+    dwlinetype(kPenBase);
+    dwmarkersize(kMarkerSmall);
     aqsectionlines(lowest, highest, x1, y1, x2, y2, base, lookupBase, top, surface, reverse);
     dwsetpen(kPenColourAndLineType);
 }

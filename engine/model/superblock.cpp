@@ -393,13 +393,13 @@ void sbboxing() {
 
 void sbdraw() {
     if (!isTrue(QvSb.draw)) return;
-    dwlinecolor(4);
-    dwmarkersize(4);
-    dwlinetype(1);
-    dwmarkertype(2);
+    dwlinecolor(kPenMap);
+    dwmarkersize(kMarkerBoxCentre);
+    dwlinetype(kPenBase);
+    dwmarkertype(kMarkerPlus);
     auto line = [](ComplexF from, ComplexF to) {
-        dwplot(from, 0);
-        dwplot(to, 1);
+        dwplot(from, kPenMove);
+        dwplot(to, kPenLine);
     };
     const float h = QvSb.h;
     line({QvSb.x1, QvSb.y1}, {QvSb.x1, QvSb.y2});
@@ -412,7 +412,8 @@ void sbdraw() {
         const float y = QvSb.rowCentre[static_cast<std::size_t>(j)] + h;
         line({QvSb.x1, y}, {QvSb.x2, y});
     }
-    for (int box = 1; box <= std::min(QvSb.boxes, kMaxBoxSlots); ++box) dwplot(centreOf(box), -1);
+    for (int box = 1; box <= std::min(QvSb.boxes, kMaxBoxSlots); ++box)
+        dwplot(centreOf(box), kPenMarker);
     dwsetpen(-kPenColourAndLineType);
 }
 

@@ -115,7 +115,7 @@ float lastLevel() {
 }
 
 void setContourPen() {
-    std::int32_t pen = isTrue(Grid.LPSI) ? 2 : 3;
+    std::int32_t pen = isTrue(Grid.LPSI) ? kPenStreamContours : kPenHeadContours;
     dwlinecolor(pen);
     dwlinetype(pen);
 }

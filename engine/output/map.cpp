@@ -203,17 +203,17 @@ void mapdraw() {
         luwrite(kErrors, {"+++MISSING WINDOW PARAMETERS IN MAP PLOT+++"});
         return;
     }
-    dwlinetype(4);
-    dwlinecolor(4);
-    dwmarkersize(2);
-    dwmarkertype(2);
+    dwlinetype(kPenMap);
+    dwlinecolor(kPenMap);
+    dwmarkersize(kMarkerLarge);
+    dwmarkertype(kMarkerPlus);
     std::size_t at = 0;
     for (std::int32_t k = 0; k < Map.items; ++k) {
         std::int32_t count = Map.itemCounts[static_cast<std::size_t>(k)];
         for (std::int32_t p = 0; p < std::abs(count) && at + 1 < Map.coordinates.size(); ++p) {
             ComplexF point(Map.coordinates[at], Map.coordinates[at + 1]);
             at += 2;
-            dwplot(point, count < 0 ? -1 : (p == 0 ? 0 : 1));
+            dwplot(point, count < 0 ? kPenMarker : (p == 0 ? kPenMove : kPenLine));
         }
     }
 }

@@ -98,7 +98,7 @@ class Tracer {
         float t = (a.v - level_) / d;
         ComplexF point(x0_ + (a.x - t * (a.x - b.x)), y0_ + (a.y - t * (a.y - b.y)));
         dwplot(point, pen_);
-        pen_ = 1;
+        pen_ = kPenLine;
     }
 
     void startIf(Node h, Node l) {
@@ -106,7 +106,7 @@ class Tracer {
     }
 
     void trace(Node h, Node l) {
-        pen_ = 0;
+        pen_ = kPenMove;
         // Each cell is crossed at most twice (at a saddle), so no line of a grid has more steps
         // than this; the bound makes the walk end whatever the values hold.
         std::size_t steps = 2 * static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_) + 2;
@@ -160,7 +160,7 @@ class Tracer {
     std::int32_t ld_, nx_, ny_;
     float x0_, y0_, dx_, dy_, level_;
     std::vector<std::int32_t>& marks_;
-    std::int32_t pen_ = 0;
+    std::int32_t pen_ = kPenMove;
 };
 
 }  // namespace

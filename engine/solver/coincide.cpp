@@ -250,12 +250,12 @@ void sodraw(int layer) {
     if (layer < 1 || layer > kMaxLayers) return;
     const std::size_t l = at(layer);
     if (!isTrue(QvSo.lCoinLayer[l])) return;
-    dwmarkertype(2);
-    dwmarkersize(2);
+    dwmarkertype(kMarkerPlus);
+    dwmarkersize(kMarkerLarge);
     const int n = std::min(QvSo.nCoinLayer[l], kMaxCoincidentPerLayer);
-    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), -1);
-    dwmarkertype(1);
-    dwmarkersize(1);
+    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), kPenMarker);
+    dwmarkertype(kMarkerCircle);
+    dwmarkersize(kMarkerSmall);
 }
 
 }  // namespace zyfon

@@ -164,8 +164,8 @@ void lsdraw(int layer) {
     for (const KindLists& k : kinds()) {
         for (int n = 1; n <= k.count[layer]; ++n) {
             const int i = k.list[layer][n];
-            dwplot(QvLs.zls[i][0], 0);
-            dwplot(QvLs.zls[i][1], 1);
+            dwplot(QvLs.zls[i][0], kPenMove);
+            dwplot(QvLs.zls[i][1], kPenLine);
         }
     }
 }

@@ -210,7 +210,7 @@ void wldraw(int layer) {
     for (const auto& [list, count] :
          {std::pair{&w.lstgiven, &w.ngiven}, std::pair{&w.lsthead, &w.nhead},
           std::pair{&w.lstmpart, &w.nmpart}, std::pair{&w.lsttrans, &w.ntrans}}) {
-        for (int k = 1; k <= (*count)[layer]; ++k) dwplot(w.zw[(*list)[layer][k]], -1);
+        for (int k = 1; k <= (*count)[layer]; ++k) dwplot(w.zw[(*list)[layer][k]], kPenMarker);
     }
 }
 
