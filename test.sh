@@ -93,6 +93,9 @@ step "Building (build/)" cmake --build build -j"$jobs"
 
 start_display
 export SDL_AUDIODRIVER=dummy
+# The display is an X server: left to choose, SDL now and then brings a window up through another
+# video driver whose OpenGL context GLEW cannot initialise, when one process opens many windows.
+export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11}
 export LIBGL_ALWAYS_SOFTWARE=1
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 

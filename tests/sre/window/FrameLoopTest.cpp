@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 
@@ -40,6 +41,26 @@ Uint32 pushLater(Uint32, void* type) {
     return 0;
 }
 
+// Pushes SDL_QUIT once the loop has drawn no frame for a while after the user event was seen:
+// the loop has gone idle, so the count of frames it drew does not hang on the machine's speed.
+struct IdleQuit {
+    std::atomic<int> drawn{0};
+    std::atomic<bool> eventSeen{false};
+    int lastSeen = -1;
+    int quietChecks = 0;
+
+    static Uint32 check(Uint32 interval, void* self) {
+        auto* idle = static_cast<IdleQuit*>(self);
+        const int now = idle->drawn.load();
+        idle->quietChecks = idle->eventSeen && now == idle->lastSeen ? idle->quietChecks + 1 : 0;
+        idle->lastSeen = now;
+        if (idle->quietChecks < 3) return interval;
+        SDL_Event event = eventOfType(SDL_QUIT);
+        SDL_PushEvent(&event);
+        return 0;
+    }
+};
+
 struct MinimalCase {
     const char* what;
     bool modalOpen;
@@ -58,8 +79,11 @@ TEST(FrameLoopTest, MinimalRenderingDrawsTheActivityFrameAndThenSixOrTenMore) {
         KitWindow window({{320, 240}, /*hidden=*/true, /*minimalRendering=*/true});
         int eventFrame = -1;
         int quitFrame = -1;
+        IdleQuit idle;
         window->otherEventHandler = [&](SDL_Event& event) {
-            if (event.type == SDL_USEREVENT) eventFrame = window->getFrameNumber();
+            if (event.type != SDL_USEREVENT) return;
+            eventFrame = window->getFrameNumber();
+            idle.eventSeen = true;
         };
         window->quitHandler = [&]() {
             quitFrame = window->getFrameNumber();
@@ -67,6 +91,7 @@ TEST(FrameLoopTest, MinimalRenderingDrawsTheActivityFrameAndThenSixOrTenMore) {
         };
         bool popupOpened = false;
         window->renderHandler = [&]() {
+            ++idle.drawn;
             if (c.modalOpen) {
                 sre::RenderPass pass = sre::RenderPass::create().build();
                 if (!popupOpened) OpenNamedPopup("Modal");
@@ -78,42 +103,57 @@ TEST(FrameLoopTest, MinimalRenderingDrawsTheActivityFrameAndThenSixOrTenMore) {
             }
         };
         Uint32 userEvent = SDL_USEREVENT;
-        Uint32 quit = SDL_QUIT;
         SDL_AddTimer(300, pushLater, &userEvent);
-        SDL_AddTimer(800, pushLater, &quit);
+        const SDL_TimerID watch = SDL_AddTimer(200, IdleQuit::check, &idle);
         window->startEventLoop();
+        SDL_RemoveTimer(watch);
         ASSERT_GE(eventFrame, 0) << c.what;
         EXPECT_EQ(quitFrame - eventFrame, c.expectedFrames) << c.what;
     }
 }
 
 TEST(FrameLoopTest, AHeldKeyKeepsFramesDrawing) {
+    // Minimal rendering draws six frames after an event and then waits; a held key keeps it
+    // drawing. The key is released from the frame 20 frames after it went down, which a loop
+    // that stopped drawing never reaches: then a timer releases it after five seconds.
     KitWindow window({{320, 240}, /*hidden=*/true, /*minimalRendering=*/true});
     int downFrame = -1;
     int upFrame = -1;
+    bool released = false;
     window->keyHandler = [&](SDL_Event& event) {
         if (event.type == SDL_KEYDOWN) downFrame = window->getFrameNumber();
-        if (event.type == SDL_KEYUP) upFrame = window->getFrameNumber();
+        if (event.type == SDL_KEYUP) {
+            upFrame = window->getFrameNumber();
+            window->stopEventLoop();
+        }
     };
-    struct Timed {
-        SDL_Event event;
-        Uint32 delay;
+    window->renderHandler = [&]() {
+        if (downFrame >= 0 && !released && window->getFrameNumber() >= downFrame + 20) {
+            released = true;
+            SDL_Event up = keyEvent(false, SDLK_k);
+            SDL_PushEvent(&up);
+        }
     };
-    static Timed timed[] = {{keyEvent(true, SDLK_k), 200},
-                            {keyEvent(false, SDLK_k), 700},
-                            {eventOfType(SDL_QUIT), 800}};
-    for (Timed& t : timed) {
-        SDL_AddTimer(
-            t.delay,
-            [](Uint32, void* event) {
-                SDL_PushEvent(static_cast<SDL_Event*>(event));
-                return Uint32(0);
-            },
-            &t.event);
-    }
+    static SDL_Event down = keyEvent(true, SDLK_k);
+    static SDL_Event lateUp = keyEvent(false, SDLK_k);
+    SDL_AddTimer(
+        200,
+        [](Uint32, void* event) {
+            SDL_PushEvent(static_cast<SDL_Event*>(event));
+            return Uint32(0);
+        },
+        &down);
+    const SDL_TimerID fallback = SDL_AddTimer(
+        5000,
+        [](Uint32, void* event) {
+            SDL_PushEvent(static_cast<SDL_Event*>(event));
+            return Uint32(0);
+        },
+        &lateUp);
     window->startEventLoop();
+    SDL_RemoveTimer(fallback);
     ASSERT_GE(downFrame, 0);
-    EXPECT_GE(upFrame - downFrame, 12) << "half a second of held key at 60 frames per second";
+    EXPECT_GE(upFrame - downFrame, 20) << "frames kept coming while the key was held";
 }
 
 TEST(FrameLoopTest, ASubLoopReturnsOnlyWhenStoppedAndRefusesASecondOne) {
