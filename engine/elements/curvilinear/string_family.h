@@ -1,0 +1,28 @@
+// Registry entry of the string geometries.
+#pragma once
+
+#include "engine/elements/curvilinear/string_menu.h"
+#include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kStringFamily{
+    .id = FamilyId::kString,
+    .code = "st",
+    .menu = stinput,
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = stdraw,
+              .reset = streset,
+              .invalidate = kNoHook,
+              .setSync = stsetsync,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = kNoFileHooks,
+    .check = kNoCheckHooks,
+    .boundary = kNoBoundaryHooks,
+};
+
+}  // namespace zyfon
