@@ -1,6 +1,7 @@
 // Registry entry of the string geometries.
 #pragma once
 
+#include "engine/elements/curvilinear/string_io.h"
 #include "engine/elements/curvilinear/string_menu.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/registry.h"
@@ -20,7 +21,7 @@ inline constexpr FamilyEntry kStringFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook, .solution = stio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };
