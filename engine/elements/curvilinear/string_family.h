@@ -1,6 +1,7 @@
 // Registry entry of the string geometries.
 #pragma once
 
+#include "engine/elements/curvilinear/string_check.h"
 #include "engine/elements/curvilinear/string_io.h"
 #include "engine/elements/curvilinear/string_menu.h"
 #include "engine/elements/curvilinear/string_record.h"
@@ -22,7 +23,7 @@ inline constexpr FamilyEntry kStringFamily{
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
     .files = {.layout = kNoHook, .solution = stio, .layoutBlock = kNoHook, .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = kNoHook, .summary = kNoHook, .menu = stcheck, .reset = stcheckreset},
     .boundary = kNoBoundaryHooks,
 };
 
