@@ -1,7 +1,8 @@
 // Registry entry of the curvilinear elements: so far their storage, whose reset and change flag
-// take part in the whole-model reset and sync.
+// take part in the whole-model reset and sync and which the solution file carries.
 #pragma once
 
+#include "engine/elements/curvilinear/curvilinear_io.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/registry.h"
 
@@ -20,7 +21,7 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook, .solution = cuio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

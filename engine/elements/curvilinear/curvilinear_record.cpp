@@ -1,11 +1,13 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 
 #include "engine/bridge/stubs.h"
+#include "engine/elements/common/index_limit.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
 QvCuStorRecord QvCuStor;
+QvCuRecord QvCu;
 
 namespace {
 
@@ -58,6 +60,33 @@ Logical lfcustputncomplex(std::int32_t n) {
     if (n > QvCuStorRecord::kMaxComplex) custallocerror();
     QvCuStor.ncomplex = n;
     return kTrue;
+}
+
+namespace {
+
+// The 32767 rule of the superblock tables.
+Logical storeIndex(std::int32_t& slot, std::int32_t value, std::string_view table) {
+    if (value > kMaxStoredIndex) qvmaxsize(table);
+    slot = value;
+    return kTrue;
+}
+
+}  // namespace
+
+Logical lfcustputjcusbptr(std::int32_t i, std::int32_t box, std::int32_t value) {
+    return storeIndex(QvCuStor.jcusbptr[box][i], value, "jcusbptr");
+}
+
+Logical lfcustputmcusbtot(std::int32_t box, std::int32_t value) {
+    return storeIndex(QvCuStor.mcusbtot[box], value, "mcusbtot");
+}
+
+Logical lfcustputmcusb(std::int32_t box, std::int32_t layer, std::int32_t value) {
+    return storeIndex(QvCuStor.mcusb[box][layer], value, "mcusb");
+}
+
+Logical lfcustputjcusbptrfar(std::int32_t node, std::int32_t value) {
+    return storeIndex(QvCuStor.jcusbptrfar[node], value, "jcusbptrfar");
 }
 
 void custgetstrkey(std::int32_t s, FixedText<QvCuStorRecord::kKeyLength>& key) {
@@ -175,6 +204,7 @@ void cureset() {
     for (int layer = 1; layer <= QvCuStorRecord::kLayers; ++layer) {
         for (int kind = 1; kind <= QvCuStorRecord::kKinds; ++kind) lfcustputnstrlk(layer, kind, 0);
     }
+    QvCu.solved = kFalse;
     cusetsync(kTrue);
     soinvalidate();
 }

@@ -31,6 +31,8 @@ struct QvCuStorRecord {
     static constexpr int kLayers = 6;
     static constexpr int kKinds = 10;
     static constexpr int kKeyLength = 32;
+    static constexpr int kBoxSlots = 101;  // the superblock boxes and the outside pseudo-box
+    static constexpr int kBoxList = 10;    // element numbers per box list
 
     template <class T, int N>
     using Table = std::array<T, N + 1>;  // indexed 1 .. N
@@ -89,12 +91,28 @@ struct QvCuStorRecord {
     // Keys.
     Table<FixedText<kKeyLength>, kMaxStrings> strkey{};
 
+    // Superblocks: carried by the solution file only.
+    std::array<Table<std::int32_t, kBoxList>, kBoxSlots + 1> jcusbptr{};  // [box][i]
+    Table<std::int32_t, kBoxSlots> mcusbtot{};
+    std::array<Table<std::int32_t, kLayers>, kBoxSlots + 1> mcusb{};  // [box][layer]
+    Table<std::int32_t, kMaxNodes> jcusbptrfar{};
+
     // Reals.
     Table<double, kMaxNodes> eloverspec{};
     Table<double, kMaxNodes> elarclength{};
 };
 
 extern QvCuStorRecord QvCuStor;
+
+// The module's settings that travel with the solution file.
+struct QvCuRecord {
+    Logical drawNodes = kFalse;  // nodal points are plotted in the layout
+    Logical solved = kFalse;     // multi-resistance strings judge by the computed heads
+    float sbFar = 0.65f;         // half the SBFAR value R
+    float sbTr = 15.0f;          // the SBTR value
+};
+
+extern QvCuRecord QvCu;
 
 // Getters and setters of the record's items with one index (and of the counts without one):
 // custget<item>(index) returns the value and tests nothing, lfcustput<item>(index, value)
@@ -199,6 +217,24 @@ inline Logical lfcustputnodestrengthflags(std::int32_t imu, std::int32_t node, L
     QvCuStor.nodestrengthflags[node][imu] = value;
     return kTrue;
 }
+// Superblock tables: a value above 32767 ends the program with the size report naming the table.
+inline std::int32_t custgetjcusbptr(std::int32_t i, std::int32_t box) {
+    return QvCuStor.jcusbptr[box][i];
+}
+inline std::int32_t custgetmcusbtot(std::int32_t box) {
+    return QvCuStor.mcusbtot[box];
+}
+inline std::int32_t custgetmcusb(std::int32_t box, std::int32_t layer) {
+    return QvCuStor.mcusb[box][layer];
+}
+inline std::int32_t custgetjcusbptrfar(std::int32_t node) {
+    return QvCuStor.jcusbptrfar[node];
+}
+Logical lfcustputjcusbptr(std::int32_t i, std::int32_t box, std::int32_t value);
+Logical lfcustputmcusbtot(std::int32_t box, std::int32_t value);
+Logical lfcustputmcusb(std::int32_t box, std::int32_t layer, std::int32_t value);
+Logical lfcustputjcusbptrfar(std::int32_t node, std::int32_t value);
+
 // The 32 characters of string s's key.
 void custgetstrkey(std::int32_t s, FixedText<QvCuStorRecord::kKeyLength>& key);
 // String s at most 250, else the fatal allocation report.
@@ -279,8 +315,9 @@ inline std::int32_t custmaxdatapoints() {
     return QvCuStorRecord::kMaxDataPoints;
 }
 
-// Removes all curvilinear strings: the counts of strings and of the pools become 0, the change
-// flag true and the solution invalid; the other tables keep their values until overwritten.
+// Removes all curvilinear strings: the counts of strings and of the pools become 0, the solved
+// flag false, the change flag true and the solution invalid; the other tables keep their values
+// until overwritten.
 void cureset();
 
 }  // namespace zyfon

@@ -2,35 +2,16 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
 #include "engine/elements/common/element_io.h"
+#include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/elements/curvilinear/string_record.h"
 
 namespace zyfon {
 
 namespace {
-
-// Values 1 .. count of an item: each fetched with its getter, moved, and in read mode stored
-// with its setter.
-template <class Get, class Put>
-void transferItem(std::int32_t count, int unit, int mode, int& error, Get get, Put put) {
-    if (count <= 0) return;
-    using T = decltype(get(1));
-    std::vector<T> values(static_cast<std::size_t>(count));
-    for (std::int32_t i = 1; i <= count; ++i) values[static_cast<std::size_t>(i - 1)] = get(i);
-    if constexpr (sizeof(T) == 4) {
-        iotransfer4(values.data(), count, unit, mode, error);
-    } else if constexpr (sizeof(T) == 8) {
-        iotransfer8(values.data(), count, unit, mode, error);
-    } else {
-        iotransfer16(values.data(), count, unit, mode, error);
-    }
-    if (mode != kIoRead) return;
-    for (std::int32_t i = 1; i <= count; ++i) put(i, values[static_cast<std::size_t>(i - 1)]);
-}
 
 bool aborted(bool refused, int& error) {
     if (!refused) return false;

@@ -78,6 +78,22 @@ TEST_F(CurvilinearStorage, LimitsEndInTheAllocationReport) {
     EXPECT_EQ(custgetnstr(), 250);  // the refused count stored nothing
 }
 
+TEST_F(CurvilinearStorage, SuperblockTablesHoldValuesUpTo32767) {
+    EXPECT_NO_THROW(lfcustputjcusbptrfar(1, 32767));
+    EXPECT_NO_THROW(lfcustputmcusb(101, 6, -5));
+    EXPECT_EQ(custgetjcusbptrfar(1), 32767);
+    EXPECT_EQ(custgetmcusb(101, 6), -5);
+    try {
+        lfcustputjcusbptr(10, 101, 32768);
+        ADD_FAILURE() << "no size report";
+    } catch (const batch::FatalStop& stop) {
+        EXPECT_NE(
+            std::string(stop.what()).find("+++Maximum size for variable \"jcusbptr\" exceeded+++"),
+            std::string::npos)
+            << stop.what();
+    }
+}
+
 TEST_F(CurvilinearStorage, VectorFormsMoveConsecutiveValuesWithinTheCapacity) {
     const std::array<Complex, 6> corrections{{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}};
     lfcustputelgfcorrvec(6, 2, 17, corrections);
