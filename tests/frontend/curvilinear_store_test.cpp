@@ -37,7 +37,7 @@ TEST(CurvilinearStore, NestedArraysGrowOuterAndInnerArrays) {
 }
 
 TEST(CurvilinearStore, CallbacksKeepValuesAndTheSelectorRule) {
-    int i = 900001;  // places no other test touches
+    int i = 301;
     double value = 4.5;
     int one = 1;
     int two = 2;
@@ -57,7 +57,7 @@ TEST(CurvilinearStore, CallbacksKeepValuesAndTheSelectorRule) {
     EXPECT_EQ(CUStorageGet_cpres(&node, &one), 0.0);
 
     int k = 3;
-    int e = 900002;
+    int e = 302;
     std::complex<double> c(1.0, -2.0);
     EXPECT_EQ(CUStoragePut_elgfexp(&k, &two, &e, &c), 1);
     EXPECT_EQ(CUStorageGet_elgfexp(&k, &two, &e), c);
