@@ -19,7 +19,7 @@ namespace zyfon {
 
 namespace {
 
-using R = QvCuStorRecord;
+using CuStor = QvCuStorRecord;
 
 // Lengths of the node-function series: near field, far-field correction, far-field expansion.
 constexpr int kNearTerms = 4;
@@ -127,15 +127,15 @@ bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
     for (std::int32_t e = 1; e <= nodes; ++e) {
         const std::int32_t dof = custgeteldof(e);
         if (dof < 0) {
-            return countRefused(dof, R::kMaxOrders, "ORDERS OF ELEMENT" + format::integer(e, 5),
-                                error);
+            return countRefused(dof, CuStor::kMaxOrders,
+                                "ORDERS OF ELEMENT" + format::integer(e, 5), error);
         }
-        if (dof > R::kMaxOrders) {
+        if (dof > CuStor::kMaxOrders) {
             luwrite(kErrors,
                     {"+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE IS " +
                          format::integer(dof, 5),
                      ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
-                         format::integer(R::kMaxOrders, 5) + "); I/O ABORTED+++"});
+                         format::integer(CuStor::kMaxOrders, 5) + "); I/O ABORTED+++"});
             return abortBlock(error);
         }
     }
@@ -166,12 +166,13 @@ bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
 // The superblock tables of the boxes and the outside pseudo-box.
 bool superblocksRefused(std::int32_t nodes, int layers, int unit, int mode, int& error) {
     const std::int32_t boxes = sboutside();
-    if (boxes > R::kBoxSlots) return countRefused(boxes, R::kBoxSlots, "SUPERBLOCK BOXES", error);
+    if (boxes > CuStor::kBoxSlots)
+        return countRefused(boxes, CuStor::kBoxSlots, "SUPERBLOCK BOXES", error);
     if (indexItemRefused(boxes, unit, mode, error, custgetmcusbtot, lfcustputmcusbtot)) {
         return true;
     }
     for (std::int32_t b = 1; b <= boxes; ++b) {
-        if (countRefused(custgetmcusbtot(b), R::kBoxList,
+        if (countRefused(custgetmcusbtot(b), CuStor::kBoxList,
                          "CURVILINEAR ELEMENTS IN BOX" + format::integer(b, 4), error)) {
             return true;
         }
@@ -224,7 +225,7 @@ constexpr PointGroup kDataPoints{custgetstrdpptr,
                                  lfcustputstrdpptr,
                                  custgetstrndp,
                                  lfcustputstrndp,
-                                 R::kMaxDataPoints,
+                                 CuStor::kMaxDataPoints,
                                  "DATA POINTS OF STRING",
                                  custgetdpz,
                                  lfcustputdpz,
@@ -246,7 +247,7 @@ constexpr PointGroup kControlPoints{custgetstrcpptr,
                                     lfcustputstrcpptr,
                                     custgetstrncp,
                                     lfcustputstrncp,
-                                    R::kMaxControlPoints,
+                                    CuStor::kMaxControlPoints,
                                     "CONTROL POINTS OF STRING",
                                     custgetcpz,
                                     lfcustputcpz,
@@ -287,14 +288,14 @@ void cuio(int mode, int unit, int& error) {
     const int layers = aqnlayers();
     std::int32_t strings = custgetnstr();
     iotransfer4(&strings, 1, unit, mode, error);
-    if (limitedCountRefused(strings, R::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
+    if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
     lfcustputnstr(strings);
-    for (int kind = 1; kind <= R::kKinds; ++kind) {
+    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
         transferItem(
             layers, unit, mode, error, [kind](std::int32_t l) { return custgetnstrlk(l, kind); },
             [kind](std::int32_t l, std::int32_t v) { lfcustputnstrlk(l, kind, v); });
         for (int layer = 1; layer <= layers; ++layer) {
-            if (countRefused(custgetnstrlk(layer, kind), R::kMaxStrings,
+            if (countRefused(custgetnstrlk(layer, kind), CuStor::kMaxStrings,
                              "STRINGS OF LAYER" + format::integer(layer, 2) + " AND KIND" +
                                  format::integer(kind, 3),
                              error)) {
@@ -304,8 +305,8 @@ void cuio(int mode, int unit, int& error) {
     }
     transferItem(strings, unit, mode, error, custgetstrnnode, lfcustputstrnnode);
     std::int32_t nodes = 0;
-    if (perStringCountsRefused(strings, custgetstrnnode, R::kMaxNodes, "NODES OF STRING", nodes,
-                               error)) {
+    if (perStringCountsRefused(strings, custgetstrnnode, CuStor::kMaxNodes, "NODES OF STRING",
+                               nodes, error)) {
         return;
     }
     transferItem(nodes, unit, mode, error, custgetelz, lfcustputelz);
@@ -321,7 +322,7 @@ void cuio(int mode, int unit, int& error) {
         lfcustputstrtypeflags(s, 1, flags[0]);
         lfcustputstrtypeflags(s, 2, flags[1]);
     }
-    for (int kind = 1; kind <= R::kKinds; ++kind) {
+    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
         for (int layer = 1; layer <= layers; ++layer) {
             transferItem(
                 custgetnstrlk(layer, kind), unit, mode, error,
@@ -367,12 +368,12 @@ void cuio(int mode, int unit, int& error) {
     transferItem(strings, unit, mode, error, custgetstrcomplexptr, lfcustputstrcomplexptr);
     std::int32_t reals = custgetnreal();
     iotransfer4(&reals, 1, unit, mode, error);
-    if (limitedCountRefused(reals, R::kMaxReal, "REAL SERIES COEFFICIENTS", error)) return;
+    if (limitedCountRefused(reals, CuStor::kMaxReal, "REAL SERIES COEFFICIENTS", error)) return;
     lfcustputnreal(reals);
     transferItem(reals, unit, mode, error, custgetrealpool, lfcustputrealpool);
     std::int32_t complexes = custgetncomplex();
     iotransfer4(&complexes, 1, unit, mode, error);
-    if (limitedCountRefused(complexes, R::kMaxComplex, "COMPLEX SERIES COEFFICIENTS", error)) {
+    if (limitedCountRefused(complexes, CuStor::kMaxComplex, "COMPLEX SERIES COEFFICIENTS", error)) {
         return;
     }
     lfcustputncomplex(complexes);
@@ -385,7 +386,7 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&QvCu.drawNodes, 1, unit, mode, error);
     iotransfer4(&QvCu.solved, 1, unit, mode, error);
     for (std::int32_t s = 1; s <= strings; ++s) {
-        FixedText<R::kKeyLength> key;
+        FixedText<CuStor::kKeyLength> key;
         custgetstrkey(s, key);
         iotransfertext(key, unit, mode, error);
         lfcustputstrkey(s, key);

@@ -259,6 +259,37 @@ TEST_F(StringStore, StrongArcsKeysResetAndRemoval) {
     EXPECT_EQ(stgettol(), 0.0001);
 }
 
+// A straight segment is a move and a line; an arc 201 points from its start to its end, all on
+// the arc; nothing is drawn while the draw flag is off.
+TEST_F(StringStore, DrawingFollowsTheSegments) {
+    QvSt.stol = 0.0001;
+    newString("D");
+    Complex start(0.0, 0.0);
+    Complex anchor;
+    lfstaddsegment(kTrue, start, {10.0, 0.0}, anchor);
+    Complex arcAnchor(15.0, 4.0);
+    lfstaddsegment(kFalse, start, {20.0, 0.0}, arcAnchor);
+    auto& log = batch::headless().drawLog();
+    log.clear();
+    stdraw(1);
+    EXPECT_TRUE(log.calls("MOVEGUIPEN").empty() && log.calls("DRAWGUILINE").empty());
+    QvSt.draw = kTrue;
+    log.clear();
+    stdraw(1);
+    const auto moves = log.calls("MOVEGUIPEN");
+    const auto lines = log.calls("DRAWGUILINE");
+    ASSERT_EQ(moves.size(), 2u);
+    ASSERT_EQ(lines.size(), 1u + 200u);
+    EXPECT_EQ(moves[1].values, (std::vector<double>{10.0, 0.0}));
+    EXPECT_EQ(lines.back().values, (std::vector<double>{20.0, 0.0}));
+    const Complex g = ststgetbigg(2);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const Complex zl =
+            zlocal({lines[i].values[0], lines[i].values[1]}, {10.0, 0.0}, {20.0, 0.0});
+        EXPECT_NEAR((zl + g * (zl * zl - 1.0)).imag(), 0.0, 1e-5) << i;  // on the arc
+    }
+}
+
 TEST_F(StringStore, TheStoreLimitsEndInTheFatalReport) {
     for (int s = 1; s <= QvStStorRecord::kMaxStrings; ++s) newString("S" + std::to_string(s));
     EXPECT_THROW(newString("ONE MORE"), batch::FatalStop);
