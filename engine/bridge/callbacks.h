@@ -163,4 +163,85 @@ void EGUISOLVED();
 void ESETGUICONTOURS(int* useDefaults, int* count, float* minimum, float* increment,
                      float* maximum);
 
+// The curvilinear store: the real and complex arrays of the curvilinear elements, a getter and a
+// setter per item (engine/bridge/curvilinear_items.h lists them), defined once for every front
+// end in frontend/curvilinear_store.cpp. A getter grows the item's array
+// to the index and returns the value there (0 for a place never stored); a setter stores and
+// returns 1, or 0 when the array failed to grow. A selector of 1 picks the first array of a
+// pair, any other value the second.
+double CUStorageGet_elstraightlength(int* i);
+int CUStoragePut_elstraightlength(int* i, double* value);
+double CUStorageGet_elslope(int* i);
+int CUStoragePut_elslope(int* i, double* value);
+double CUStorageGet_eldymima(int* i);
+int CUStoragePut_eldymima(int* i, double* value);
+double CUStorageGet_realpool(int* i);
+int CUStoragePut_realpool(int* i, double* value);
+double CUStorageGet_strtotaldischarge(int* i);
+int CUStoragePut_strtotaldischarge(int* i, double* value);
+double CUStorageGet_dparclength(int* i);
+int CUStoragePut_dparclength(int* i, double* value);
+double CUStorageGet_dpwidth(int* i);
+int CUStoragePut_dpwidth(int* i, double* value);
+double CUStorageGet_dpporosity(int* i);
+int CUStoragePut_dpporosity(int* i, double* value);
+double CUStorageGet_dptrans(int* i);
+int CUStoragePut_dptrans(int* i, double* value);
+double CUStorageGet_dpdischarge(int* i);
+int CUStoragePut_dpdischarge(int* i, double* value);
+double CUStorageGet_dphead(int* i);
+int CUStoragePut_dphead(int* i, double* value);
+double CUStorageGet_dpspare(int* i);
+int CUStoragePut_dpspare(int* i, double* value);
+double CUStorageGet_dpsephead(int* i);
+int CUStoragePut_dpsephead(int* i, double* value);
+double CUStorageGet_cparclength(int* i);
+int CUStoragePut_cparclength(int* i, double* value);
+double CUStorageGet_cpwidth(int* i);
+int CUStoragePut_cpwidth(int* i, double* value);
+double CUStorageGet_cpporosity(int* i);
+int CUStoragePut_cpporosity(int* i, double* value);
+double CUStorageGet_cptrans(int* i);
+int CUStoragePut_cptrans(int* i, double* value);
+double CUStorageGet_cpdischarge(int* i);
+int CUStoragePut_cpdischarge(int* i, double* value);
+double CUStorageGet_cphead(int* i);
+int CUStoragePut_cphead(int* i, double* value);
+double CUStorageGet_cpheadused(int* i);
+int CUStoragePut_cpheadused(int* i, double* value);
+double CUStorageGet_cpsephead(int* i);
+int CUStoragePut_cpsephead(int* i, double* value);
+std::complex<double> CUStorageGet_elbigg(int* i);
+int CUStoragePut_elbigg(int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_complexpool(int* i);
+int CUStoragePut_complexpool(int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_elz(int* i);
+int CUStoragePut_elz(int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_elanchor(int* i);
+int CUStoragePut_elanchor(int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_dpz(int* i);
+int CUStoragePut_dpz(int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_cpz(int* i);
+int CUStoragePut_cpz(int* i, std::complex<double>* value);
+double CUStorageGet_nodestrength(int* selector, int* i);
+int CUStoragePut_nodestrength(int* selector, int* i, double* value);
+double CUStorageGet_dpres(int* i, int* selector);
+int CUStoragePut_dpres(int* i, int* selector, double* value);
+double CUStorageGet_cpres(int* i, int* selector);
+int CUStoragePut_cpres(int* i, int* selector, double* value);
+double CUStorageGet_elfnear(int* k, int* selector, int* i);
+int CUStoragePut_elfnear(int* k, int* selector, int* i, double* value);
+double CUStorageGet_elgnear(int* k, int* selector, int* i);
+int CUStoragePut_elgnear(int* k, int* selector, int* i, double* value);
+std::complex<double> CUStorageGet_elffcorr(int* k, int* selector, int* i);
+int CUStoragePut_elffcorr(int* k, int* selector, int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_elffexp(int* k, int* selector, int* i);
+int CUStoragePut_elffexp(int* k, int* selector, int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_elgfcorr(int* k, int* selector, int* i);
+int CUStoragePut_elgfcorr(int* k, int* selector, int* i, std::complex<double>* value);
+std::complex<double> CUStorageGet_elgfexp(int* k, int* selector, int* i);
+int CUStoragePut_elgfexp(int* k, int* selector, int* i, std::complex<double>* value);
+double CUStorageGet_elcoef(int* order, int* i);
+int CUStoragePut_elcoef(int* order, int* i, double* value);
+
 }  // extern "C"

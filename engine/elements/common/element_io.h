@@ -3,10 +3,13 @@
 // range, and the superblock near lists of the boxes and the outside pseudo-box.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/command/format.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
@@ -14,8 +17,26 @@
 
 namespace zyfon {
 
-// The 16 characters as four words, characters 1-4 in the first word's lowest byte.
-void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode, std::int32_t& error);
+// A text of whole four-character words (a label of 16 characters, a key of 32) as its words,
+// characters 1-4 in the first word's lowest byte.
+template <std::size_t N>
+requires(N % 4 == 0) void iotransfertext(FixedText<N>& text, std::int32_t unit, std::int32_t mode,
+                                         std::int32_t& error) {
+    std::array<std::int32_t, N / 4> words{};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        words[w] = matchpack4(text.view().substr(4 * w, 4));
+    }
+    iotransfer4(words.data(), static_cast<std::int32_t>(words.size()), unit, mode, error);
+    if (mode != kIoRead || error != 0) return;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::array<char, 4> chars = matchunpack4(words[w]);
+        for (std::size_t c = 0; c < 4; ++c) text[4 * w + c] = chars[c];
+    }
+}
+inline void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode,
+                            std::int32_t& error) {
+    iotransfertext(label, unit, mode, error);
+}
 
 // A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
 // "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (5 columns each) on the error

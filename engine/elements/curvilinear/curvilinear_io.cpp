@@ -1,0 +1,399 @@
+#include "engine/elements/curvilinear/curvilinear_io.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/records.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/elements/common/index_limit.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/storage_transfer.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+
+namespace {
+
+using CuStor = QvCuStorRecord;
+
+// Lengths of the node-function series: near field, far-field correction, far-field expansion.
+constexpr int kNearTerms = 4;
+constexpr int kCorrectionTerms = 6;
+constexpr int kExpansionTerms = 30;
+
+bool abortBlock(int& error) {
+    cureset();
+    error = -2;
+    return true;
+}
+
+// A store the storage refuses (a count or position beyond its limit, an index above 32767).
+bool storeRefused(int& error) {
+    luwrite(kErrors, {"I/O OF CURVILINEAR ELEMENTS IS ABORTED"});
+    return abortBlock(error);
+}
+
+bool countRefused(std::int32_t count, std::int32_t maximum, const std::string& what, int& error) {
+    return iocountrefused(count, maximum, what, error) && abortBlock(error);
+}
+
+// A count the storage checks itself: negative is refused by name, above the limit by the
+// storage's refusal.
+bool limitedCountRefused(std::int32_t count, std::int32_t limit, const std::string& what,
+                         int& error) {
+    if (count < 0) return countRefused(count, limit, what, error);
+    return count > limit && storeRefused(error);
+}
+
+// A per-string count: each one not negative, their sum within the limit. The sum.
+bool perStringCountsRefused(std::int32_t strings, std::int32_t (*count)(std::int32_t),
+                            std::int32_t limit, const std::string& what, std::int32_t& total,
+                            int& error) {
+    total = 0;
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        if (count(s) < 0) return countRefused(count(s), limit, what + format::integer(s, 4), error);
+        total += count(s);
+        if (total > limit) return storeRefused(error);
+    }
+    return false;
+}
+
+// Index tables: values above 32767 are refused before they are stored.
+template <class Get, class Put>
+bool indexItemRefused(std::int32_t count, int unit, int mode, int& error, Get get, Put put) {
+    bool tooLarge = false;
+    transferItem(count, unit, mode, error, get, [&](std::int32_t i, std::int32_t v) {
+        if (v > kMaxStoredIndex) {
+            tooLarge = true;
+        } else {
+            put(i, v);
+        }
+    });
+    return tooLarge && storeRefused(error);
+}
+
+// One node-function series of an element, moved through the vector forms.
+template <class T, std::size_t N, class Get, class Put>
+void transferSeries(int imu, int e, int unit, int mode, int& error, Get get, Put put) {
+    std::array<T, N> values{};
+    get(static_cast<std::int32_t>(N), imu, e, std::span<T>(values));
+    if constexpr (sizeof(T) == 8) {
+        iotransfer8(values.data(), static_cast<std::int32_t>(N), unit, mode, error);
+    } else {
+        iotransfer16(values.data(), static_cast<std::int32_t>(N), unit, mode, error);
+    }
+    if (mode == kIoRead) put(static_cast<std::int32_t>(N), imu, e, std::span<const T>(values));
+}
+
+// The three series of a node function (F of the start node, G of the end node).
+struct NodeFunctionSeries {
+    void (*nearGet)(std::int32_t, std::int32_t, std::int32_t, std::span<double>);
+    void (*nearPut)(std::int32_t, std::int32_t, std::int32_t, std::span<const double>);
+    void (*correctionGet)(std::int32_t, std::int32_t, std::int32_t, std::span<Complex>);
+    void (*correctionPut)(std::int32_t, std::int32_t, std::int32_t, std::span<const Complex>);
+    void (*expansionGet)(std::int32_t, std::int32_t, std::int32_t, std::span<Complex>);
+    void (*expansionPut)(std::int32_t, std::int32_t, std::int32_t, std::span<const Complex>);
+};
+
+constexpr std::array<NodeFunctionSeries, 2> kNodeFunctions{{
+    {custgetelfnearvec, lfcustputelfnearvec, custgetelffcorrvec, lfcustputelffcorrvec,
+     custgetelffexpvec, lfcustputelffexpvec},
+    {custgetelgnearvec, lfcustputelgnearvec, custgetelgfcorrvec, lfcustputelgfcorrvec,
+     custgetelgfexpvec, lfcustputelgfexpvec},
+}};
+
+void transferNodeFunctions(std::int32_t nodes, int unit, int mode, int& error) {
+    for (std::int32_t e = 1; e <= nodes; ++e) {
+        for (int imu = 1; imu <= 2; ++imu) {
+            for (const NodeFunctionSeries& f : kNodeFunctions) {
+                transferSeries<double, kNearTerms>(imu, e, unit, mode, error, f.nearGet, f.nearPut);
+                transferSeries<Complex, kCorrectionTerms>(imu, e, unit, mode, error,
+                                                          f.correctionGet, f.correctionPut);
+                transferSeries<Complex, kExpansionTerms>(imu, e, unit, mode, error, f.expansionGet,
+                                                         f.expansionPut);
+            }
+        }
+    }
+}
+
+// Degrees of freedom of every element, then per element its coefficients and order tables.
+bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
+    transferItem(nodes, unit, mode, error, custgeteldof, lfcustputeldof);
+    for (std::int32_t e = 1; e <= nodes; ++e) {
+        const std::int32_t dof = custgeteldof(e);
+        if (dof < 0) {
+            return countRefused(dof, CuStor::kMaxOrders,
+                                "ORDERS OF ELEMENT" + format::integer(e, 5), error);
+        }
+        if (dof > CuStor::kMaxOrders) {
+            luwrite(kErrors,
+                    {"+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE IS " +
+                         format::integer(dof, 5),
+                     ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
+                         format::integer(CuStor::kMaxOrders, 5) + "); I/O ABORTED+++"});
+            return abortBlock(error);
+        }
+    }
+    for (std::int32_t e = 1; e <= nodes; ++e) {
+        const std::int32_t dof = custgeteldof(e);
+        transferItem(
+            dof, unit, mode, error, [e](std::int32_t k) { return custgetelcoef(k, e); },
+            [e](std::int32_t k, double v) { lfcustputelcoef(k, e, v); });
+        using OrderGet = std::int32_t (*)(std::int32_t, std::int32_t);
+        using OrderPut = Logical (*)(std::int32_t, std::int32_t, std::int32_t);
+        static constexpr std::array<std::pair<OrderGet, OrderPut>, 6> kOrderTables{{
+            {custgetelnearptr, lfcustputelnearptr},
+            {custgetelnearcount, lfcustputelnearcount},
+            {custgetelfcorrptr, lfcustputelfcorrptr},
+            {custgetelfcorrcount, lfcustputelfcorrcount},
+            {custgetelfexpptr, lfcustputelfexpptr},
+            {custgetelfexpcount, lfcustputelfexpcount},
+        }};
+        for (const auto& [get, put] : kOrderTables) {
+            transferItem(
+                dof, unit, mode, error, [&](std::int32_t k) { return get(k, e); },
+                [&](std::int32_t k, std::int32_t v) { put(k, e, v); });
+        }
+    }
+    return false;
+}
+
+// The superblock tables of the boxes and the outside pseudo-box.
+bool superblocksRefused(std::int32_t nodes, int layers, int unit, int mode, int& error) {
+    const std::int32_t boxes = sboutside();
+    if (boxes > CuStor::kBoxSlots)
+        return countRefused(boxes, CuStor::kBoxSlots, "SUPERBLOCK BOXES", error);
+    if (indexItemRefused(boxes, unit, mode, error, custgetmcusbtot, lfcustputmcusbtot)) {
+        return true;
+    }
+    for (std::int32_t b = 1; b <= boxes; ++b) {
+        if (countRefused(custgetmcusbtot(b), CuStor::kBoxList,
+                         "CURVILINEAR ELEMENTS IN BOX" + format::integer(b, 4), error)) {
+            return true;
+        }
+    }
+    for (std::int32_t b = 1; b <= boxes; ++b) {
+        if (indexItemRefused(
+                custgetmcusbtot(b), unit, mode, error,
+                [b](std::int32_t j) { return custgetjcusbptr(j, b); },
+                [b](std::int32_t j, std::int32_t v) { lfcustputjcusbptr(j, b, v); })) {
+            return true;
+        }
+    }
+    for (int layer = 1; layer <= layers; ++layer) {
+        if (indexItemRefused(
+                boxes, unit, mode, error,
+                [layer](std::int32_t b) { return custgetmcusb(b, layer); },
+                [layer](std::int32_t b, std::int32_t v) { lfcustputmcusb(b, layer, v); })) {
+            return true;
+        }
+    }
+    return indexItemRefused(nodes, unit, mode, error, custgetjcusbptrfar, lfcustputjcusbptrfar);
+}
+
+// The boundary-condition values of the data points or of the control points: per string the
+// first point and the count, then per point its position, element, arc length, the two
+// resistances and the other values in file order.
+struct PointGroup {
+    using IndexGet = std::int32_t (*)(std::int32_t);
+    using IndexPut = Logical (*)(std::int32_t, std::int32_t);
+    using RealGet = double (*)(std::int32_t);
+    using RealPut = Logical (*)(std::int32_t, const double&);
+    IndexGet firstGet;
+    IndexPut firstPut;
+    IndexGet countGet;
+    IndexPut countPut;
+    std::int32_t limit;
+    const char* name;
+    Complex (*zGet)(std::int32_t);
+    Logical (*zPut)(std::int32_t, const Complex&);
+    IndexGet elementGet;
+    IndexPut elementPut;
+    RealGet arcGet;
+    RealPut arcPut;
+    double (*resGet)(std::int32_t, std::int32_t);
+    Logical (*resPut)(std::int32_t, std::int32_t, const double&);
+    std::array<std::pair<RealGet, RealPut>, 7> values;
+};
+
+constexpr PointGroup kDataPoints{custgetstrdpptr,
+                                 lfcustputstrdpptr,
+                                 custgetstrndp,
+                                 lfcustputstrndp,
+                                 CuStor::kMaxDataPoints,
+                                 "DATA POINTS OF STRING",
+                                 custgetdpz,
+                                 lfcustputdpz,
+                                 custgetdpel,
+                                 lfcustputdpel,
+                                 custgetdparclength,
+                                 lfcustputdparclength,
+                                 custgetdpres,
+                                 lfcustputdpres,
+                                 {{{custgetdpwidth, lfcustputdpwidth},
+                                   {custgetdpporosity, lfcustputdpporosity},
+                                   {custgetdptrans, lfcustputdptrans},
+                                   {custgetdpdischarge, lfcustputdpdischarge},
+                                   {custgetdphead, lfcustputdphead},
+                                   {custgetdpspare, lfcustputdpspare},
+                                   {custgetdpsephead, lfcustputdpsephead}}}};
+
+constexpr PointGroup kControlPoints{custgetstrcpptr,
+                                    lfcustputstrcpptr,
+                                    custgetstrncp,
+                                    lfcustputstrncp,
+                                    CuStor::kMaxControlPoints,
+                                    "CONTROL POINTS OF STRING",
+                                    custgetcpz,
+                                    lfcustputcpz,
+                                    custgetcpel,
+                                    lfcustputcpel,
+                                    custgetcparclength,
+                                    lfcustputcparclength,
+                                    custgetcpres,
+                                    lfcustputcpres,
+                                    {{{custgetcpwidth, lfcustputcpwidth},
+                                      {custgetcpporosity, lfcustputcpporosity},
+                                      {custgetcptrans, lfcustputcptrans},
+                                      {custgetcpdischarge, lfcustputcpdischarge},
+                                      {custgetcphead, lfcustputcphead},
+                                      {custgetcpheadused, lfcustputcpheadused},
+                                      {custgetcpsephead, lfcustputcpsephead}}}};
+
+bool pointGroupRefused(const PointGroup& g, std::int32_t strings, int unit, int mode, int& error) {
+    transferItem(strings, unit, mode, error, g.firstGet, g.firstPut);
+    transferItem(strings, unit, mode, error, g.countGet, g.countPut);
+    std::int32_t points = 0;
+    if (perStringCountsRefused(strings, g.countGet, g.limit, g.name, points, error)) return true;
+    transferItem(points, unit, mode, error, g.zGet, g.zPut);
+    transferItem(points, unit, mode, error, g.elementGet, g.elementPut);
+    transferItem(points, unit, mode, error, g.arcGet, g.arcPut);
+    for (std::int32_t selector = 1; selector <= 2; ++selector) {
+        transferItem(
+            points, unit, mode, error, [&](std::int32_t p) { return g.resGet(p, selector); },
+            [&](std::int32_t p, double v) { g.resPut(p, selector, v); });
+    }
+    for (const auto& [get, put] : g.values) transferItem(points, unit, mode, error, get, put);
+    return false;
+}
+
+}  // namespace
+
+void cuio(int mode, int unit, int& error) {
+    const int layers = aqnlayers();
+    std::int32_t strings = custgetnstr();
+    iotransfer4(&strings, 1, unit, mode, error);
+    if (limitedCountRefused(strings, CuStor::kMaxStrings, "CURVILINEAR STRINGS", error)) return;
+    lfcustputnstr(strings);
+    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+        transferItem(
+            layers, unit, mode, error, [kind](std::int32_t l) { return custgetnstrlk(l, kind); },
+            [kind](std::int32_t l, std::int32_t v) { lfcustputnstrlk(l, kind, v); });
+        for (int layer = 1; layer <= layers; ++layer) {
+            if (countRefused(custgetnstrlk(layer, kind), CuStor::kMaxStrings,
+                             "STRINGS OF LAYER" + format::integer(layer, 2) + " AND KIND" +
+                                 format::integer(kind, 3),
+                             error)) {
+                return;
+            }
+        }
+    }
+    transferItem(strings, unit, mode, error, custgetstrnnode, lfcustputstrnnode);
+    std::int32_t nodes = 0;
+    if (perStringCountsRefused(strings, custgetstrnnode, CuStor::kMaxNodes, "NODES OF STRING",
+                               nodes, error)) {
+        return;
+    }
+    transferItem(nodes, unit, mode, error, custgetelz, lfcustputelz);
+    transferItem(nodes, unit, mode, error, custgetelanchor, lfcustputelanchor);
+    transferItem(strings, unit, mode, error, custgetstrgeom, lfcustputstrgeom);
+    transferItem(strings, unit, mode, error, custgetstrnel, lfcustputstrnel);
+    transferItem(strings, unit, mode, error, custgetstrlayer, lfcustputstrlayer);
+    transferItem(strings, unit, mode, error, custgetstrkind, lfcustputstrkind);
+    transferItem(strings, unit, mode, error, custgetstropen, lfcustputstropen);
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        std::array<Logical, 2> flags{custgetstrtypeflags(s, 1), custgetstrtypeflags(s, 2)};
+        iotransfer4(flags.data(), 2, unit, mode, error);
+        lfcustputstrtypeflags(s, 1, flags[0]);
+        lfcustputstrtypeflags(s, 2, flags[1]);
+    }
+    for (int kind = 1; kind <= CuStor::kKinds; ++kind) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            transferItem(
+                custgetnstrlk(layer, kind), unit, mode, error,
+                [&](std::int32_t j) { return custgetstrlk(j, layer, kind); },
+                [&](std::int32_t j, std::int32_t v) { lfcustputstrlk(j, layer, kind, v); });
+        }
+    }
+    transferItem(strings, unit, mode, error, custgetstrelptr, lfcustputstrelptr);
+    transferItem(nodes, unit, mode, error, custgeteltip, lfcustputeltip);
+    transferItem(nodes, unit, mode, error, custgetelstraight, lfcustputelstraight);
+    transferItem(nodes, unit, mode, error, custgeticueltprev, lfcustputicueltprev);
+    transferItem(nodes, unit, mode, error, custgeticueltnext, lfcustputicueltnext);
+    transferItem(nodes, unit, mode, error, custgetelistring, lfcustputelistring);
+    for (std::int32_t n = 1; n <= nodes; ++n) {
+        std::array<double, 2> strengths{custgetnodestrength(1, n), custgetnodestrength(2, n)};
+        std::array<Logical, 2> flags{custgetnodestrengthflags(1, n),
+                                     custgetnodestrengthflags(2, n)};
+        iotransfer8(strengths.data(), 2, unit, mode, error);
+        iotransfer4(flags.data(), 2, unit, mode, error);
+        for (int imu = 1; imu <= 2; ++imu) {
+            lfcustputnodestrength(imu, n, strengths[static_cast<std::size_t>(imu - 1)]);
+            lfcustputnodestrengthflags(imu, n, flags[static_cast<std::size_t>(imu - 1)]);
+        }
+    }
+    transferItem(strings, unit, mode, error, custgetstrtotaldischarge, lfcustputstrtotaldischarge);
+    transferItem(strings, unit, mode, error, custgetstrqunknown, lfcustputstrqunknown);
+    transferItem(strings, unit, mode, error, custgetstrstartnode, lfcustputstrstartnode);
+    transferItem(nodes, unit, mode, error, custgeteloverspec, lfcustputeloverspec);
+    transferItem(nodes, unit, mode, error, custgetelstraightlength, lfcustputelstraightlength);
+    transferItem(nodes, unit, mode, error, custgetelarclength, lfcustputelarclength);
+    transferItem(nodes, unit, mode, error, custgetelslope, lfcustputelslope);
+    transferItem(nodes, unit, mode, error, custgeteldymima, lfcustputeldymima);
+    transferItem(nodes, unit, mode, error, custgetelbigg, lfcustputelbigg);
+    transferNodeFunctions(nodes, unit, mode, error);
+    if (ordersRefused(nodes, unit, mode, error)) return;
+    transferItem(nodes, unit, mode, error, custgetelneartotptr, lfcustputelneartotptr);
+    transferItem(nodes, unit, mode, error, custgetelneartotcount, lfcustputelneartotcount);
+    transferItem(nodes, unit, mode, error, custgetelfcorrtotptr, lfcustputelfcorrtotptr);
+    transferItem(nodes, unit, mode, error, custgetelfcorrtotcount, lfcustputelfcorrtotcount);
+    transferItem(nodes, unit, mode, error, custgetelfexptotptr, lfcustputelfexptotptr);
+    transferItem(nodes, unit, mode, error, custgetelfexptotcount, lfcustputelfexptotcount);
+    transferItem(strings, unit, mode, error, custgetstrrealptr, lfcustputstrrealptr);
+    transferItem(strings, unit, mode, error, custgetstrcomplexptr, lfcustputstrcomplexptr);
+    std::int32_t reals = custgetnreal();
+    iotransfer4(&reals, 1, unit, mode, error);
+    if (limitedCountRefused(reals, CuStor::kMaxReal, "REAL SERIES COEFFICIENTS", error)) return;
+    lfcustputnreal(reals);
+    transferItem(reals, unit, mode, error, custgetrealpool, lfcustputrealpool);
+    std::int32_t complexes = custgetncomplex();
+    iotransfer4(&complexes, 1, unit, mode, error);
+    if (limitedCountRefused(complexes, CuStor::kMaxComplex, "COMPLEX SERIES COEFFICIENTS", error)) {
+        return;
+    }
+    lfcustputncomplex(complexes);
+    transferItem(complexes, unit, mode, error, custgetcomplexpool, lfcustputcomplexpool);
+
+    if (pointGroupRefused(kDataPoints, strings, unit, mode, error) ||
+        pointGroupRefused(kControlPoints, strings, unit, mode, error)) {
+        return;
+    }
+    iotransfer4(&QvCu.drawNodes, 1, unit, mode, error);
+    iotransfer4(&QvCu.solved, 1, unit, mode, error);
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        FixedText<CuStor::kKeyLength> key;
+        custgetstrkey(s, key);
+        iotransfertext(key, unit, mode, error);
+        lfcustputstrkey(s, key);
+    }
+    iotransfer4(&QvCu.sbFar, 1, unit, mode, error);
+    iotransfer4(&QvCu.sbTr, 1, unit, mode, error);
+    superblocksRefused(nodes, layers, unit, mode, error);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,76 @@
+#include "engine/elements/curvilinear/string_io.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/command/linegate.h"
+#include "engine/command/records.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/elements/curvilinear/storage_transfer.h"
+#include "engine/elements/curvilinear/string_record.h"
+
+namespace zyfon {
+
+namespace {
+
+bool aborted(bool refused, int& error) {
+    if (!refused) return false;
+    streset();
+    error = -2;
+    return true;
+}
+
+// The file's first points, point and segment counts, checked before they index the point
+// tables: every geometry's points and segments lie within the 2500 points.
+bool layoutRefused(std::int32_t strings, int& error) {
+    std::int32_t points = 0;
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        const std::string which = " OF STRING" + format::integer(s, 4);
+        const std::int32_t first = ststgetptr(s);
+        if (iocountrefused(first, QvStStorRecord::kMaxPoints, "FIRST POINT" + which, error) ||
+            iocountrefused(ststgetnpoint(s), QvStStorRecord::kMaxPoints - std::max(first, 1) + 1,
+                           "POINTS" + which, error) ||
+            iocountrefused(ststgetnseg(s), std::max(ststgetnpoint(s) - 1, 0), "SEGMENTS" + which,
+                           error)) {
+            return true;
+        }
+        points += ststgetnpoint(s);
+    }
+    return iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error);
+}
+
+}  // namespace
+
+void stio(int mode, int unit, int& error) {
+    std::int32_t strings = ststgetnstr();
+    iotransfer4(&strings, 1, unit, mode, error);
+    if (aborted(iocountrefused(strings, QvStStorRecord::kMaxStrings, "STRING GEOMETRIES", error),
+                error)) {
+        return;
+    }
+    lfststputnstr(strings);
+    transferItem(strings, unit, mode, error, ststgetptr, lfststputptr);
+    transferItem(strings, unit, mode, error, ststgetnpoint, lfststputnpoint);
+    transferItem(strings, unit, mode, error, ststgetnseg, lfststputnseg);
+    transferItem(strings, unit, mode, error, ststgetopen, lfststputopen);
+    if (mode == kIoRead && aborted(layoutRefused(strings, error), error)) return;
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        StringKey key;
+        ststgetkey(s, key);
+        iotransfertext(key, unit, mode, error);
+        lfststputkey(s, key);
+    }
+    std::int32_t points = 0;
+    for (std::int32_t s = 1; s <= strings; ++s) points += ststgetnpoint(s);
+    transferItem(points, unit, mode, error, ststgetz, lfststputz);
+    transferItem(points, unit, mode, error, ststgetanchor, lfststputanchor);
+    transferItem(points, unit, mode, error, ststgettip, lfststputtip);
+    transferItem(points, unit, mode, error, ststgetstraight, lfststputstraight);
+    transferItem(points, unit, mode, error, ststgetdymima, lfststputdymima);
+    transferItem(points, unit, mode, error, ststgetbigg, lfststputbigg);
+    iotransfer8(&QvSt.unused, 1, unit, mode, error);
+    iotransfer8(&QvSt.stol, 1, unit, mode, error);
+    iotransfer4(&QvSt.draw, 1, unit, mode, error);
+}
+
+}  // namespace zyfon

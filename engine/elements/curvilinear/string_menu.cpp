@@ -1,0 +1,219 @@
+#include "engine/elements/curvilinear/string_menu.h"
+
+#include <array>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+bool stringFlagsSet() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+void clearStringFlags() {
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
+// Reads the next line that is not empty nor a comment, after the prompt.
+void readRecordLine(std::string_view prompt) {
+    do {
+        luwrite(kMessages, {prompt});
+        lulineio(kReadLine, 1);
+        matchsplit();
+    } while (isTrue(Match.LEMPTY) || !matchhasword(1));
+}
+
+Logical lfstreadpoint(Complex& z) {
+    readRecordLine("(X,Y)");
+    const double x = matchdouble(1);
+    const double y = matchdouble(2);
+    z = Complex(x, y);
+    return toLogical(!stringFlagsSet());
+}
+
+// Points in use over all strings.
+std::int32_t pointsInUse() {
+    const std::int32_t n = ststgetnstr();
+    return n == 0 ? 0 : ststgetptr(n) + ststgetnpoint(n) - 1;
+}
+
+void reportPointLimit() {
+    luwrite(kErrors,
+            {"+++MAXIMUM NUMBER OF STRING POINTS, " +
+             format::integer(QvStStorRecord::kMaxPoints, 5) + " EXCEEDED; STRING IGNORED+++"});
+}
+
+// The records of one string. A refused string (the store full) is read to its RETURN and not
+// stored; so is a string whose points would pass the limit, after its message. A bad record
+// drops the string at once.
+void stinputstring(const StringKey& key, Logical open, bool refused) {
+    clearStringFlags();
+    if (!refused) {
+        std::array<std::int32_t, QvStStorRecord::kKeyLength> codes{};
+        for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = key[i];
+        lfstsetstring(codes, QvStStorRecord::kKeyLength, open);
+    }
+    bool stored = !refused;
+    int points = 0;  // points of this string, stored or not
+    for (;;) {
+        if (stringFlagsSet()) {
+            luwrite(kErrors, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
+            if (stored) stremovelast();
+            return;
+        }
+        readRecordLine("<TIP><CU><RETURN>");
+        std::int32_t record = 0;
+        matchkey("TIP CU RETURN $", 1, record);
+        if (isTrue(Match.LERROR)) continue;
+        if (record == 3) {
+            if (stored && ststgetnpoint(ststgetnstr()) == 0) stremovelast();
+            return;
+        }
+        const bool tip = record == 1;
+        Complex start;
+        Complex anchor;
+        Complex end;
+        if (points == 0 && !isTrue(lfstreadpoint(start))) continue;
+        if (!tip && !isTrue(lfstreadpoint(anchor))) continue;
+        if (!isTrue(lfstreadpoint(end))) continue;
+        const int added = points == 0 ? 2 : 1;
+        if (stored && pointsInUse() + added > QvStStorRecord::kMaxPoints) {
+            reportPointLimit();
+            stremovelast();
+            stored = false;
+        }
+        points += added;
+        if (stored) lfstaddsegment(toLogical(tip), start, end, anchor);
+    }
+}
+
+void mainHeader() {
+    luwrite(kMessages, {"\\\\\\  Module=STRING     Level=1     Routine=INPUT        ///",
+                        "<INPUT>(/KEY)<OPEN><CLOSED><STOL>[TOL]<DRAW>[<ON>/<OFF>]"
+                        "<HELP><RESET><RETURN>"});
+}
+
+Logical menuOpen = kTrue;  // the open flag of the strings entered next
+
+MenuStep inputString() {
+    PUSHGUICURVES();
+    stsetsync(kTrue);
+    matchstring(2);
+    if (stringFlagsSet()) return MenuStep::Stay;
+    std::string_view word = Match.AFILE.trimmed();
+    if (word.size() > QvStStorRecord::kKeyLength) {
+        luwrite(kErrors,
+                {"+++MAXIMUM LENGTH OF KEY IS " + format::integer(QvStStorRecord::kKeyLength, 5) +
+                 " CHARACTERS; ENTRY TRUNCATED+++"});
+        word = word.substr(0, QvStStorRecord::kKeyLength);
+    }
+    if (std::string_view("-+.0123456789").find(word.front()) != std::string_view::npos) {
+        luwrite(kErrors, {"+++THE FIRST CHARACTER OF A KEY MUST NOT BE A NUMBER, "
+                          "PLEASE RE-ENTER+++"});
+        return MenuStep::Stay;
+    }
+    const StringKey key(word);
+    std::int32_t existing = 0;
+    if (isTrue(lfstfindkey(key, existing))) {
+        luwrite(kErrors, {"+++THE KEY " + std::string(key.view()) + " IS A DUPLICATE; ",
+                          "IT MATCHES WITH STRING NR " + format::integer(existing, 8) + "+++"});
+        return MenuStep::Stay;
+    }
+    const bool full = ststgetnstr() >= QvStStorRecord::kMaxStrings;
+    if (full) {
+        luwrite(kErrors,
+                {"+++MAXIMUM NUMBER OF STRINGS, " +
+                 format::integer(QvStStorRecord::kMaxStrings, 5) + " EXCEEDED; STRING IGNORED+++"});
+    }
+    stinputstring(key, menuOpen, full);
+    clearStringFlags();
+    return MenuStep::Stay;
+}
+
+MenuStep tolerance() {
+    if (matchhasword(2)) {
+        const double value = matchdouble(2);
+        if (!isTrue(Match.LERROR)) QvSt.stol = value;
+    }
+    stgettol();
+    if (!isTrue(Match.LERROR)) {
+        luwrite(kMessages, {"TOLERANCE FOR STRAIGHT LINE SEGMENTS:" + format::e13(QvSt.stol)});
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep drawing() {
+    if (matchhasword(2)) {
+        std::int32_t result = 0;
+        const Logical on = lfmatchon(result, 2);
+        if (isTrue(Match.LERROR)) {
+            Match.LMISSING = kTrue;
+            return MenuStep::Stay;
+        }
+        QvSt.draw = on;
+    }
+    luwrite(kMessages, {isTrue(QvSt.draw) ? "PLOTTING OF STRINGS IN LAYOUT ENABLED"
+                                          : "PLOTTING OF STRINGS IN LAYOUT DISABLED"});
+    return MenuStep::Stay;
+}
+
+MenuStep resetStrings() {
+    if (isTrue(lfmatchyes())) {
+        streset();
+        cureset();
+        stgettol();
+    }
+    return MenuStep::Stay;
+}
+
+const Menu& stringMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("STRING"),
+        .entryPath = "string#",
+        .header = mainHeader,
+        .commands = {{"INPU", inputString},
+                     {"STOL", tolerance},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"OPEN",
+                      [] {
+                          menuOpen = kTrue;
+                          return MenuStep::Stay;
+                      }},
+                     {"CLOS",
+                      [] {
+                          menuOpen = kFalse;
+                          return MenuStep::Stay;
+                      }},
+                     {"DRAW", drawing},
+                     {"RESE", resetStrings},
+                     {"HELP", [] { return showHelp("QvStIn.hlp"); }},
+                     {"RETU",
+                      [] {
+                          somodelchanged();
+                          return MenuStep::Leave;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep stinput(MainContext&) {
+    clearStringFlags();
+    stgettol();
+    stringMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

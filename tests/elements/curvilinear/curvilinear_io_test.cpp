@@ -1,0 +1,151 @@
+// The curvilinear block of the solution file: the bytes of an empty storage, the exact round trip
+// of a filled one, the storage's own refusals and counts read outside their range.
+#include "engine/elements/curvilinear/curvilinear_io.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
+#include "files/solution_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using ::testing::ElementsAre;
+
+class CurvilinearIoTest : public test::SolutionFileTest {
+  protected:
+    void SetUp() override {
+        SolutionFileTest::SetUp();
+        cureset();
+        QvCu = QvCuRecord{};
+    }
+    void TearDown() override {
+        cureset();
+        QvCu = QvCuRecord{};
+        SolutionFileTest::TearDown();
+    }
+
+    // One head string of three nodes in layer 1 with made-up values in every table.
+    static void fill() {
+        lfcustputnstr(1);
+        lfcustputnstrlk(1, 6, 1);
+        lfcustputstrlk(1, 1, 6, 1);
+        lfcustputstrnnode(1, 3);
+        lfcustputstrnel(1, 2);
+        lfcustputstrlayer(1, 1);
+        lfcustputstrkind(1, 6);
+        lfcustputstropen(1, kTrue);
+        lfcustputstrtypeflags(1, 2, kTrue);
+        lfcustputstrelptr(1, 1);
+        lfcustputstrkey(1, FixedText<32>("ABCD"));
+        for (int n = 1; n <= 3; ++n) {
+            lfcustputelz(n, Complex(10.0 * n, -n));
+            lfcustputelanchor(n, Complex(n, 0.5));
+            lfcustputelstraight(n, n == 2 ? kTrue : kFalse);
+            lfcustputnodestrength(1, n, 1.5 * n);
+            lfcustputnodestrength(2, n, -0.25 * n);
+            lfcustputnodestrengthflags(1, n, kTrue);
+            lfcustputelbigg(n, Complex(0.1, 0.2 * n));
+            lfcustputelffexp(30, 2, n, Complex(n, 30.0));
+            lfcustputelgnear(4, 1, n, 7.0 * n);
+            lfcustputeldof(n, n);
+            for (int k = 1; k <= n; ++k) {
+                lfcustputelcoef(k, n, 0.5 * k + n);
+                lfcustputelfexpcount(k, n, 10 * k + n);
+            }
+            lfcustputjcusbptrfar(n, 32767);
+        }
+        lfcustputnreal(5);
+        for (int k = 1; k <= 5; ++k) lfcustputrealpool(k, 0.125 * k);
+        lfcustputncomplex(2);
+        lfcustputcomplexpool(2, Complex(3.0, 4.0));
+        lfcustputstrndp(1, 2);
+        lfcustputstrdpptr(1, 1);
+        lfcustputdpz(2, Complex(5.0, 6.0));
+        lfcustputdpres(2, 2, 80.0);
+        lfcustputdpspare(1, 9.0);
+        lfcustputstrncp(1, 4);
+        lfcustputcpz(4, Complex(7.0, 8.0));
+        lfcustputcpheadused(3, 11.0);
+        QvCu.drawNodes = kTrue;
+        QvCu.sbFar = 1.0f;
+        lfcustputmcusbtot(1, 2);
+        lfcustputjcusbptr(2, 1, 3);
+    }
+};
+
+TEST_F(CurvilinearIoTest, AnEmptyStorageWritesItsCountsAndSettings) {
+    const int layers = aqnlayers();
+    const int boxes = sboutside();
+    ASSERT_EQ(transfer("cu.sol", kIoWrite, cuio), 0);
+    const std::string bytes = readFile("cu.sol");
+    std::size_t at = 0;
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, at), 0);
+    at += 4 + 40 * static_cast<std::size_t>(layers);     // strings per layer and kind, all 0
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, at), 0);      // real pool
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, at + 4), 0);  // complex pool
+    EXPECT_EQ(valueAt<Logical>(bytes, at + 8), kFalse);
+    EXPECT_EQ(valueAt<Logical>(bytes, at + 12), kFalse);
+    EXPECT_EQ(valueAt<float>(bytes, at + 16), 0.65f);
+    EXPECT_EQ(valueAt<float>(bytes, at + 20), 15.0f);
+    at += 24 + 4 * static_cast<std::size_t>(boxes) * (1 + static_cast<std::size_t>(layers));
+    EXPECT_TRUE(zeroFrom(bytes, at));
+}
+
+TEST_F(CurvilinearIoTest, AReadRestoresTheStorageSoThatItWritesTheSameBytes) {
+    fill();
+    ASSERT_EQ(transfer("cu.sol", kIoWrite, cuio), 0);
+    cureset();
+    QvCu = QvCuRecord{};
+    lfcustputelz(2, Complex(-1.0, -1.0));
+    lfcustputeldof(3, 0);
+    ASSERT_EQ(transfer("cu.sol", kIoRead, cuio), 0);
+    EXPECT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetelz(2), Complex(20.0, -2.0));
+    EXPECT_EQ(custgeteldof(3), 3);
+    EXPECT_EQ(custgetelcoef(3, 3), 4.5);
+    EXPECT_EQ(custgetelfexpcount(2, 3), 23);
+    EXPECT_EQ(custgetelffexp(30, 2, 3), Complex(3.0, 30.0));
+    EXPECT_EQ(custgetcomplexpool(2), Complex(3.0, 4.0));
+    EXPECT_EQ(custgetcpheadused(3), 11.0);
+    EXPECT_EQ(custgetjcusbptr(2, 1), 3);
+    EXPECT_TRUE(isTrue(QvCu.drawNodes));
+    FixedText<32> key;
+    custgetstrkey(1, key);
+    EXPECT_EQ(key.view(), "ABCD" + std::string(28, ' '));
+    ASSERT_EQ(transfer("again.sol", kIoWrite, cuio), 0);
+    EXPECT_EQ(readFile("again.sol"), readFile("cu.sol"));
+}
+
+TEST_F(CurvilinearIoTest, RefusalsEmptyTheCurvilinearElements) {
+    fill();
+    ASSERT_EQ(transfer("cu.sol", kIoWrite, cuio), 0);
+    expectCountRefused("cu.sol", 4, "STRINGS OF LAYER 1 AND KIND  1", 250, cuio);
+    EXPECT_EQ(custgetnstr(), 0);
+
+    patchTo("cu.sol", "many.sol", 0, 251);
+    clear();
+    EXPECT_EQ(transfer("many.sol", kIoRead, cuio), -2);
+    EXPECT_THAT(errorLines(), ElementsAre("I/O OF CURVILINEAR ELEMENTS IS ABORTED"));
+
+    fill();
+    lfcustputeldof(2, 13);
+    clear();
+    EXPECT_EQ(transfer("dof.sol", kIoWrite, cuio), -2);
+    EXPECT_THAT(errorLines(),
+                ElementsAre("+++CURVILINEAR ELEMENT POLYNOMIAL DEGREE OF FREEDOM IN RESTART FILE "
+                            "IS    13",
+                            ", AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (   12); I/O ABORTED+++"));
+    EXPECT_EQ(custgetnstr(), 0);
+    ASSERT_EQ(transfer("cu.sol", kIoRead, cuio), 0);
+    EXPECT_EQ(custgetnstr(), 1);
+}
+
+}  // namespace
+}  // namespace zyfon
