@@ -68,7 +68,7 @@ void BM_GridHead(benchmark::State& state) {
     zyfon::setParallelThreads(0);
 }
 BENCHMARK(BM_GridHead)
-    ->ArgsProduct({{100, 500, zyfon::kGridSide}, {1, 4, 8}})
+    ->ArgsProduct({{100, 500, zyfon::kGridSide}, {1, 2, 4, 8}})
     ->ArgNames({"side", "threads"})
     ->Unit(benchmark::kMillisecond);
 

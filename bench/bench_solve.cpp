@@ -173,7 +173,7 @@ void BM_LapackDgesv(benchmark::State& state) {
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int n : {100, 500, 1000, 2400}) {
-        for (int threads : {1, 4, 8}) b->Args({n, threads});
+        for (int threads : {1, 2, 4, 8}) b->Args({n, threads});
     }
 }
 
