@@ -3,7 +3,7 @@
 // (one unknown each, plus the layer's constant). The assembly is SOLUT's counting pass (with the
 // coincidence search of a changed model), the known vector and every row through the families'
 // row hooks; the solution is the progressive elimination of those rows, shown beside LAPACK's dgesv
-// of the same matrix. Assembly and elimination run at 1, 4 and 8 threads. Run by hand:
+// of the same matrix. Assembly and elimination run at 1, 2, 4 and 8 threads. Run by hand:
 //     build/bench/bench_solve
 #include <benchmark/benchmark.h>
 
