@@ -1,7 +1,8 @@
 // Time to grid the head of a model of 200 elements (100 wells and 100 line sinks of given
 // discharge in uniform flow, one confined layer with its reference point) at 100 x 100, 500 x 500
 // and 1769 x 1769 nodes: the lattice set-up and one head evaluation per node, as GRID n does it
-// (without the default grid file written afterwards), on one, four and eight threads. Run by hand:
+// (without the default grid file written afterwards), on one, two, four and eight threads. Run by
+// hand:
 //     build/bench/bench_grid
 #include <benchmark/benchmark.h>
 
@@ -68,7 +69,7 @@ void BM_GridHead(benchmark::State& state) {
     zyfon::setParallelThreads(0);
 }
 BENCHMARK(BM_GridHead)
-    ->ArgsProduct({{100, 500, zyfon::kGridSide}, {1, 4, 8}})
+    ->ArgsProduct({{100, 500, zyfon::kGridSide}, {1, 2, 4, 8}})
     ->ArgNames({"side", "threads"})
     ->Unit(benchmark::kMillisecond);
 

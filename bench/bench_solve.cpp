@@ -3,7 +3,7 @@
 // (one unknown each, plus the layer's constant). The assembly is SOLUT's counting pass (with the
 // coincidence search of a changed model), the known vector and every row through the families'
 // row hooks; the solution is the progressive elimination of those rows, shown beside LAPACK's dgesv
-// of the same matrix. Assembly and elimination run at 1, 4 and 8 threads. Run by hand:
+// of the same matrix. Assembly and elimination run at 1, 2, 4 and 8 threads. Run by hand:
 //     build/bench/bench_solve
 #include <benchmark/benchmark.h>
 
@@ -173,7 +173,7 @@ void BM_LapackDgesv(benchmark::State& state) {
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int n : {100, 500, 1000, 2400}) {
-        for (int threads : {1, 4, 8}) b->Args({n, threads});
+        for (int threads : {1, 2, 4, 8}) b->Args({n, threads});
     }
 }
 

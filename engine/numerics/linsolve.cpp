@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,27 @@ std::ptrdiff_t choosePivot(double* reduced, std::ptrdiff_t first, std::ptrdiff_t
     return pivot;
 }
 
+// dst[j] = src[j] + x[j] * f for j = 0 .. count-1: one multiplication and one addition per entry,
+// rounded each, as the plain loop computes them, a few entries at a time. dst may lie below src in
+// the same storage (the in-place moves of the stored rows): each group of entries is read before it
+// is written, and later groups lie above. Compiled twice, for processors with AVX2 and for any
+// other; neither contracts the two operations into one.
+[[gnu::target_clones("avx2", "default")]] void addScaled(double* dst, const double* src,
+                                                         const double* x, double f,
+                                                         std::ptrdiff_t count) {
+    using Double4 = double __attribute__((vector_size(32)));
+    std::ptrdiff_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        Double4 a;
+        Double4 b;
+        std::memcpy(&a, src + j, sizeof a);
+        std::memcpy(&b, x + j, sizeof b);
+        const Double4 sum = a + b * f;
+        std::memcpy(dst + j, &sum, sizeof sum);
+    }
+    for (; j < count; ++j) dst[j] = src[j] + x[j] * f;
+}
+
 // Loops smaller than this many entries run on the calling thread: a parallel loop would cost more
 // than it saves.
 constexpr std::ptrdiff_t kParallelEntries = 1 << 15;
@@ -53,7 +75,7 @@ void substitute(const double* A, double* reduced, std::ptrdiff_t kk, std::ptrdif
         for (std::ptrdiff_t e = 1; e < kk; ++e) {
             const double f = reduced[e - 1];
             const double* stored = A + rowStart(e);
-            for (std::ptrdiff_t j = first; j < last; ++j) tail[j] += stored[j] * f;
+            addScaled(tail + first, tail + first, stored + first, f, last - first);
         }
     };
     const auto threads = static_cast<std::ptrdiff_t>(parallelThreads());
@@ -84,7 +106,7 @@ void updateRows(double* A, const double* fresh, std::ptrdiff_t kk, std::ptrdiff_
         double* moved = A + (e - 1) * newLength;
         const double coef = old[pivotOffset];
         old[pivotOffset] = old[0];
-        for (std::ptrdiff_t j = 0; j < newLength; ++j) moved[j] = old[j + 1] + fresh[j] * coef;
+        addScaled(moved, old + 1, fresh, coef, newLength);
     };
     const auto blocks = static_cast<std::ptrdiff_t>(parallelThreads());
     if (rows * newLength < kParallelEntries || blocks < 2 || rows < 2 * blocks) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/numerics/thread_pool.h"
@@ -314,6 +315,126 @@ TEST(Linsolve, ResultsAreTheSameBitForBitAtOneAndAtFourThreads) {
             << "unknown " << j;
         EXPECT_TRUE(test::isNear(solutions[1][j], x[j], 1e-9, "unknown " + std::to_string(j)));
     }
+}
+
+// The elimination step by step as it is laid down, one entry at a time in plain 1-based loops,
+// with its own storage: after every equation the engine's storage must hold the same values bit
+// for bit (each one product and one sum, rounded each, at the same place of the packed rows),
+// whichever number of threads does the work and however many entries a loop handles at once.
+struct PlainElimination {
+    explicit PlainElimination(int n)
+        : n(n),
+          nSize(linsolveStorageSize(n)),
+          A(static_cast<std::size_t>(nSize) + 1, 0.0),
+          map(n + 2),
+          perm(n + 2),
+          red(n + 2) {}
+
+    int choose(int first, int last) {
+        int p = first;
+        for (int c = first + 1; c <= last; ++c) {
+            if (std::abs(red[c]) > std::abs(red[p])) p = c;
+        }
+        if (p != first) {
+            std::swap(red[p], red[first]);
+            const int a = map[p];
+            const int b = map[first];
+            std::swap(perm[b], perm[a]);
+            map[p] = b;
+            map[first] = a;
+        }
+        return p;
+    }
+
+    // Equation k with coefficients a and right-hand side b.
+    void feed(int k, const std::vector<double>& a, double b) {
+        const auto in = [&](int c) { return c <= n ? a[c - 1] : b; };
+        if (k == 1) {
+            iDir = -1;
+            for (int c = 1; c <= n + 1; ++c) {
+                perm[c] = c;
+                map[c] = c;
+                red[c] = in(c);
+            }
+            red[n + 1] = -red[n + 1];
+            if (n > 1) choose(1, n);
+            for (int c = 2; c <= n + 1; ++c) A[c - 1] = -red[c] / red[1];
+            return;
+        }
+        for (int c = 1; c <= n + 1; ++c) red[perm[c]] = in(c);
+        red[n + 1] = -red[n + 1];
+        iDir = -iDir;
+        int offA = 1;
+        int offB = nSize + k - n;
+        if (k > 2) {
+            offA = nSize + k - n - 1;
+            if (iDir > 0) {
+                offA -= n + 3 - k;
+            } else {
+                offB = nSize + 2 * k - 2 * n - 2;
+            }
+        }
+        const auto oldStart = [&](int e) { return e < k - 1 ? (e - 1) * (n + 2 - k) + 1 : offA; };
+        for (int e = 1; e <= k - 1; ++e) {
+            const double f = red[e];
+            const int s = oldStart(e);
+            for (int c = k; c <= n + 1; ++c) red[c] = red[c] + A[s + c - k] * f;
+        }
+        const int pivot = k < n ? choose(k, n) : k;
+        for (int c = k + 1; c <= n + 1; ++c) A[offB + c - k - 1] = -red[c] / red[k];
+        for (int e = 1; e <= k - 1; ++e) {
+            const int S = oldStart(e);
+            const int D = (e - 1) * (n + 1 - k) + 1;
+            const double coef = A[S + pivot - k];
+            A[S + pivot - k] = A[S];
+            for (int c = k + 1; c <= n + 1; ++c) {
+                A[D + c - k - 1] = A[S + c - k] + A[offB + c - k - 1] * coef;
+            }
+        }
+        if (k == n) A[n] = iDir > 0 ? A[nSize] : A[nSize - 2];
+    }
+
+    int n;
+    int nSize;
+    std::vector<double> A;
+    std::vector<int> map;
+    std::vector<int> perm;
+    std::vector<double> red;
+    int iDir = -1;
+};
+
+TEST(Linsolve, StoredValuesAreThoseOfThePlainStepsBitForBit) {
+    for (int n : {37, 401}) {
+        std::mt19937 gen(77 + n);
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        Matrix a(n, std::vector<double>(n));
+        std::vector<double> b(n);
+        for (int i = 0; i < n; ++i) {
+            for (double& v : a[i]) v = uniform(gen);
+            b[i] = uniform(gen);
+        }
+        for (int threads : {1, 4}) {
+            setParallelThreads(threads);
+            Elimination e(n);
+            std::fill(e.storage.begin(), e.storage.end(), 0.0);
+            PlainElimination plain(n);
+            for (int k = 1; k <= n; ++k) {
+                ASSERT_EQ(e.feed(k, a[k - 1], b[k - 1]), LinsolveStatus::kOk);
+                plain.feed(k, a[k - 1], b[k - 1]);
+                for (int i = 1; i <= plain.nSize; ++i) {
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(e.storage[i - 1]),
+                              std::bit_cast<std::uint64_t>(plain.A[i]))
+                        << "n " << n << ", " << threads << " threads, equation " << k << ", entry "
+                        << i;
+                }
+            }
+            for (int c = 1; c <= n; ++c) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(e.row[c - 1]),
+                          std::bit_cast<std::uint64_t>(plain.A[plain.perm[c]]));
+            }
+        }
+    }
+    setParallelThreads(0);
 }
 
 }  // namespace

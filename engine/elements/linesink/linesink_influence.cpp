@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/elements/linesink/linesink_record.h"
-#include "engine/numerics/thread_pool.h"
 
 namespace zyfon {
 
@@ -16,17 +15,25 @@ namespace {
 constexpr float kEndDrop = 1e-4f;   // potential: drop the term of an end this close (local)
 constexpr float kEndShift = 1e-5f;  // discharge: move a point this close to an end
 
-// Term (Z + a) log(Z + a), or 0 close to the end where it vanishes.
-ComplexF endTerm(ComplexF zplus) {
-    if (modulusAbove(zplus, kEndDrop)) return zplus * std::log(zplus);
-    return {};
+// a times b, as the complex multiplication forms it (re a re b - im a im b, re a im b + im a re b)
+// for finite operands, without its recovery of infinities.
+[[gnu::always_inline]] inline ComplexF times(ComplexF a, ComplexF b) {
+    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
+
+// Term (Z + a) log(Z + a) of the local point Z + a = x + iy, or 0 close to the end where it
+// vanishes.
+[[gnu::always_inline]] inline ComplexF endTerm(float x, float y) {
+    if (!modulusAbove(ComplexF(x, y), kEndDrop)) return {};
+    return times(ComplexF(x, y), std::log(ComplexF(x, y)));
 }
 
 std::uint64_t bits(ComplexF z) {
     return std::bit_cast<std::uint64_t>(z);
 }
 
-// The shapes prepared for the slots, and the end points and 1/(2 pi) each was prepared for.
+// The shapes prepared for the slots, and the end points and 1/(2 pi) each was prepared for. Only
+// lsprepareshape writes the table, when the model changes; the evaluation only reads it.
 struct PreparedShape {
     std::uint64_t z1 = 0;
     std::uint64_t z2 = 0;
@@ -37,19 +44,15 @@ struct PreparedShape {
 
 std::vector<PreparedShape> preparedShapes(QvLsRecord::kMaxSlots + 1);
 
-// The slot's prepared shape while its end points are those it was prepared for; else prepared
-// anew, on a thread outside the parallel loops (which only read the table), or nullptr inside one.
+// The slot's prepared shape while its end points are those it was prepared for, else nullptr.
 const LineSinkShape* preparedShape(int slot) {
-    PreparedShape& prepared = preparedShapes[static_cast<std::size_t>(slot)];
+    const PreparedShape& prepared = preparedShapes[static_cast<std::size_t>(slot)];
     const auto& ends = QvLs.zls[slot];
-    const std::uint32_t rtwopi = std::bit_cast<std::uint32_t>(QvLs.rtwopi);
     if (prepared.ready && prepared.z1 == bits(ends[0]) && prepared.z2 == bits(ends[1]) &&
-        prepared.rtwopi == rtwopi) {
+        prepared.rtwopi == std::bit_cast<std::uint32_t>(QvLs.rtwopi)) {
         return &prepared.shape;
     }
-    if (inParallelLoop()) return nullptr;
-    prepared = {bits(ends[0]), bits(ends[1]), rtwopi, true, lsshape(ends[0], ends[1])};
-    return &prepared.shape;
+    return nullptr;
 }
 
 // f(the slot's shape), with a shape formed for the call when none is prepared.
@@ -104,18 +107,24 @@ LineSinkShape lsshape(ComplexF z1, ComplexF z2) {
 
 ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape) {
     if (shape.empty) return {};
-    const ComplexF zlocal(shape.toLocal.divide(Complex(2.0f * z - shape.sum)));
-    const ComplexF a = endTerm(zlocal + 1.0f);
-    const ComplexF b = endTerm(zlocal - 1.0f);
-    return (a - b + shape.twiceLogHalf - 2.0f) * shape.potentialScale;
+    const Complex local = shape.toLocal.divide(
+        {2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag()});
+    const auto x = static_cast<float>(local.real());
+    const auto y = static_cast<float>(local.imag());
+    const ComplexF a = endTerm(x + 1.0f, y);
+    const ComplexF b = endTerm(x - 1.0f, y);
+    const float s = shape.potentialScale;
+    return {(((a.real() - b.real()) + shape.twiceLogHalf.real()) - 2.0f) * s,
+            ((a.imag() - b.imag()) + shape.twiceLogHalf.imag()) * s};
 }
 
 ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape) {
     if (shape.empty) return {};
     if (modulusBelow(z - shape.z1, kEndShift)) z += kEndShift;
     if (modulusBelow(z - shape.z2, kEndShift)) z += kEndShift;
-    const ComplexF zlocal = (2.0f * z - shape.sum) * shape.inverse;
-    return (std::log(zlocal - 1.0f) - std::log(zlocal + 1.0f)) * shape.dischargeScale;
+    const ComplexF u(2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag());
+    const ComplexF zlocal = times(u, shape.inverse);
+    return times(std::log(zlocal - 1.0f) - std::log(zlocal + 1.0f), shape.dischargeScale);
 }
 
 ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2) {
@@ -124,6 +133,17 @@ ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2) {
 
 ComplexF lsdischargeunit(ComplexF& z, ComplexF z1, ComplexF z2) {
     return lsdischargeunit(z, lsshape(z1, z2));
+}
+
+void lsprepareshape(int slot) {
+    const auto& ends = QvLs.zls[slot];
+    preparedShapes[static_cast<std::size_t>(slot)] = {bits(ends[0]), bits(ends[1]),
+                                                      std::bit_cast<std::uint32_t>(QvLs.rtwopi),
+                                                      true, lsshape(ends[0], ends[1])};
+}
+
+void lsprepareshapes() {
+    for (int slot = 1; slot <= QvLs.nls; ++slot) lsprepareshape(slot);
 }
 
 const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch) {

@@ -11,9 +11,10 @@
 // A line sink of zero length extracts nothing and gives 0.
 //
 // Cost: the constants of an element (z1 + z2, the division by z2 - z1, 2 log((z2-z1)/2) and the
-// two factors of L) are prepared once per change of its end points, so a point costs two
-// single-precision complex logarithms and a handful of operations; the division to Z keeps the
-// library's double-precision result (ComplexDivisor) and the end-point tests the double modulus.
+// two factors of L) are prepared once per change of its end points (lsprepareshape), so a point
+// costs two single-precision complex logarithms and a handful of operations; the division to Z
+// keeps the library's double-precision result (ComplexDivisor) and the end-point tests the double
+// modulus.
 #pragma once
 
 #include "engine/base/types.h"
@@ -34,8 +35,13 @@ struct LineSinkShape {
 };
 
 LineSinkShape lsshape(ComplexF z1, ComplexF z2);
-// The shape of a slot's line sink: prepared once per change of its end points; scratch receives
-// it when it has to be formed on a thread inside a parallel loop.
+// Prepares the shape of a slot's line sink from its end points as they are now: called whenever
+// they change (placed, or read from a file), never from the evaluation, so that evaluations on
+// any number of threads only read the prepared shapes. lsprepareshapes does it for every slot.
+void lsprepareshape(int slot);
+void lsprepareshapes();
+// The shape of a slot's line sink: the prepared one while the end points are those it was
+// prepared for, else formed into scratch.
 const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch);
 
 ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape);

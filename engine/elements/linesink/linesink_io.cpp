@@ -7,6 +7,7 @@
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
+#include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
@@ -75,6 +76,7 @@ void lsio(int mode, int unit, int& error) {
     iotransfer4(&r.lssbfactor, 1, unit, mode, error);
     iotransfer4(&r.lslayer[1], n, unit, mode, error);
     ioboxlists(r.boxes, sboutside(), n, layers, "LINE-SINKS", unit, mode, error);
+    if (mode == kIoRead) lsprepareshapes();
 }
 
 void lslayoutio(int mode, int unit, int& error, int layer) {
@@ -91,6 +93,7 @@ void lslayoutio(int mode, int unit, int& error, int layer) {
             }
         }
     }
+    if (mode == kIoRead) lsprepareshapes();
 }
 
 }  // namespace zyfon

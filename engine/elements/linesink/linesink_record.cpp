@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/elements/linesink/linesink_influence.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -15,6 +16,7 @@ void lsplace(int slot, ComplexF z1, ComplexF z2) {
     s.lslength[slot] = static_cast<float>(
         std::hypot(static_cast<double>(d.real()), static_cast<double>(d.imag())));
     s.zcls[slot] = (z1 + z2) * 0.5f;
+    lsprepareshape(slot);
 }
 
 int lsstore(const LineSinkInput& input, const LabelText& label) {

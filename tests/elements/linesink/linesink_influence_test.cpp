@@ -1,11 +1,15 @@
 // Line sinks against closed forms: the known values of the unit element, the potential and
 // discharge as integrals of point sinks along the segment, discharges as numerical derivatives,
-// the end points, the stream-function jumps and the per-layer sums.
+// the end points, the stream-function jumps and the per-layer sums; the element constants are
+// prepared when the end points change, never by an evaluation, so that concurrent evaluations
+// only read them.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
@@ -182,6 +186,47 @@ TEST_F(LineSinkInfluence, LayerSumsSeparateGivenAndSolvedStrengths) {
     EXPECT_TRUE(near("solved W", Complex(lsdischarge(2, ComplexF(z))), wSolved, 1e-6));
     EXPECT_EQ(lspotentiallayer(1, ComplexF(z)), ComplexF());
     EXPECT_EQ(lsdischarge(1, ComplexF(z)), ComplexF());
+}
+
+TEST_F(LineSinkInfluence, ShapesArePreparedWhenEndPointsChangeAndOnlyReadByEvaluations) {
+    const int slot = store(LineSinkKind::kGiven, 1, {0.0, 0.0}, {10.0, 0.0}, 2.0f);
+    LineSinkShape scratch;
+    EXPECT_NE(&lsslotshape(slot, scratch), &scratch) << "storing prepares the shape";
+    // End points written past the placing (as a file read does before it prepares): every
+    // evaluation uses the new ones, and none of them prepares the shape behind the caller's back.
+    QvLs.zls[slot][1] = ComplexF(0.0f, 10.0f);
+    const ComplexF z(3.0f, 4.0f);
+    const ComplexF expected = 2.0f * lspotentialunit(z, QvLs.zls[slot][0], QvLs.zls[slot][1]);
+    EXPECT_EQ(lspotentiallayer(1, z), expected);
+    EXPECT_EQ(&lsslotshape(slot, scratch), &scratch) << "an evaluation filled the shape table";
+    lsprepareshape(slot);
+    EXPECT_NE(&lsslotshape(slot, scratch), &scratch);
+    EXPECT_EQ(lspotentiallayer(1, z), expected);
+}
+
+TEST_F(LineSinkInfluence, IndependentConcurrentCallersGetTheSerialValues) {
+    for (int k = 0; k < 40; ++k) {
+        store(LineSinkKind::kGiven, 1, {10.0 * k, 0.0}, {10.0 * k + 7.0, 3.0}, 1.0f + 0.1f * k);
+    }
+    // Half of the slots with end points changed behind the placing, half prepared.
+    for (int slot = 1; slot <= QvLs.nls; slot += 2) QvLs.zls[slot][0] += ComplexF(0.5f, 0.0f);
+    std::vector<ComplexF> points;
+    for (int i = 0; i < 200; ++i) points.emplace_back(-20.0f + 2.3f * i, 1.0f + 0.7f * (i % 9));
+    const auto evaluate = [&](std::vector<ComplexF>& out) {
+        out.clear();
+        for (const ComplexF& z : points) {
+            out.push_back(lspotentiallayer(1, z));
+            out.push_back(lsdischargelayer(1, z));
+        }
+    };
+    std::vector<ComplexF> serial;
+    evaluate(serial);
+    std::vector<std::vector<ComplexF>> results(4);
+    {
+        std::vector<std::jthread> callers;
+        for (auto& result : results) callers.emplace_back([&] { evaluate(result); });
+    }
+    for (const auto& result : results) EXPECT_EQ(result, serial);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The line sinks' solution block and layout block: the bytes of an empty one-layer model, the
 // exact round trip of the four kinds, counts read outside their range refused with their message,
-// and the layout's outline of each line sink of the layer.
+// the line sinks' constants prepared after a read, and the layout's outline of each line sink of
+// the layer.
 #include "engine/elements/linesink/linesink_io.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <string>
 
+#include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "files/solution_fixture.h"
@@ -65,6 +67,18 @@ TEST_F(LineSinkIoTest, AReadRestoresTheRecordSoThatItWritesTheSameBytes) {
     EXPECT_EQ(QvLs.lslayer, written.lslayer);
     ASSERT_EQ(transfer("again.sol", kIoWrite, lsio), 0);
     EXPECT_EQ(readFile("again.sol"), readFile("ls.sol"));
+}
+
+TEST_F(LineSinkIoTest, AReadPreparesTheShapesOfTheLineSinksItRestores) {
+    store(LineSinkKind::kGiven, 1, {0.0f, 0.0f}, {10.0f, 0.0f});
+    ASSERT_EQ(transfer("ls.sol", kIoWrite, lsio), 0);
+    QvLs = QvLsRecord{};
+    store(LineSinkKind::kGiven, 1, {0.0f, 0.0f}, {0.0f, 20.0f});
+    ASSERT_EQ(transfer("ls.sol", kIoRead, lsio), 0);
+    LineSinkShape scratch;
+    const LineSinkShape& shape = lsslotshape(1, scratch);
+    EXPECT_NE(&shape, &scratch);
+    EXPECT_EQ(shape.z2, ComplexF(10.0f, 0.0f));
 }
 
 TEST_F(LineSinkIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
