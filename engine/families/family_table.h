@@ -39,6 +39,7 @@
 
 #include <array>
 
+#include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
 #include "engine/elements/well/well_family.h"
@@ -50,8 +51,8 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,
-    &kSolverFamily,  &kGivenFamily,   &kWellFamily,      &kLineSinkFamily,
+    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily, &kSolverFamily,
+    &kGivenFamily,   &kWellFamily,    &kLineSinkFamily,  &kDoubletFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's
