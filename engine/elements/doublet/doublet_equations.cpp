@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -26,21 +25,6 @@ constexpr double kDoubletPotentialFloor = 0.01;
 // Local distance beside the midpoint at which a doublet off every polygon side takes the
 // aquifer's properties of its two sides.
 constexpr double kDoubletSideOffset = 1e-6;
-
-// What one counting pass keeps: the rows of every doublet, the family's row range and, per
-// control point in count order, the target left potential, the left transmissivity and the
-// target jump.
-struct DoubletRows {
-    std::vector<int> first = std::vector<int>(kDoubletMaxSlots + 1, 0);
-    std::vector<int> last = std::vector<int>(kDoubletMaxSlots + 1, -1);
-    int familyFirst = 0;
-    int familyLast = -1;
-    std::vector<double> phiLeft, transLeft, jump;
-};
-DoubletRows& doubletRows() {
-    static DoubletRows rows;
-    return rows;
-}
 
 // Calls f(layer, element) for the doublets of layers first..last, layer by layer in slot order.
 template <class F>
@@ -119,15 +103,12 @@ void dbprepare() {
 }
 
 void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
-    const QvDbRecord& s = QvDb;
+    QvDbRecord& s = QvDb;
     if (s.count == 0) return;
-    DoubletRows& r = doubletRows();
-    r.familyFirst = table.nCp + 1;
-    r.phiLeft.clear();
-    r.transLeft.clear();
-    r.jump.clear();
+    s.familyFirstRow = table.nCp + 1;
+    int k = 0;
     forDoublets(firstLayer, lastLayer, [&](int layer, int e) {
-        r.first[e] = table.nCp + 1;
+        s.firstRow[e] = table.nCp + 1;
         for (int j = 1; j <= s.controlCount[e]; ++j) {
             const Complex z = s.controlPoints[e][j - 1];
             double phiLeft = 0.0;
@@ -158,9 +139,8 @@ void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
                                                 s.baseRight[e]);
                 phiLeft = dry;
             }
-            r.phiLeft.push_back(phiLeft);
-            r.transLeft.push_back(tLeft);
-            r.jump.push_back(phiLeft - phiRight - s.constantJump[e]);
+            s.controlValues[static_cast<std::size_t>(++k)] = {
+                phiLeft, tLeft, phiLeft - phiRight - s.constantJump[e]};
             const int c = table.add();
             table.zCp[c] = z;
             table.iCpLayer[c] = layer;
@@ -170,35 +150,35 @@ void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
             table.rCpFactor2[c] = 0.5 * (tRight + tLeft);
             table.iCpKind[c] = kCodePotential;
         }
-        r.last[e] = table.nCp;
+        s.lastRow[e] = table.nCp;
         table.closeBlock(s.order[e]);
     });
-    r.familyLast = table.nCp;
+    s.familyLastRow = table.nCp;
 }
 
 void dbeqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter) {
-    const DoubletRows& r = doubletRows();
+    const QvDbRecord& s = QvDb;
     std::size_t k = 0;
     forDoublets(1, layers, [&](int layer, int e) {
         for (int j = 1; j <= QvDb.controlCount[e]; ++j) {
             const auto row = static_cast<std::size_t>(counter + 1);
             const Complex z = table.zCp[row];
-            const double f = dbctrlpotentiallayer(layer, e, z) + 0.5 * QvDb.constantJump[e];
+            const double f = dbctrlpotentiallayer(layer, e, z) + 0.5 * s.constantJump[e];
+            const DoubletControlValues& v = s.controlValues[++k];
             known[static_cast<std::size_t>(counter)] =
-                table.rCpFactor[row] * (r.phiLeft[k] - f) + r.transLeft[k] * r.jump[k];
+                table.rCpFactor[row] * (v.phiLeft - f) + v.transmissivityLeft * v.jump;
             ++counter;
-            ++k;
         }
     });
 }
 
 void dbeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {
-    if (QvDb.count == 0) return;
-    const DoubletRows& r = doubletRows();
+    const QvDbRecord& s = QvDb;
+    if (s.count == 0) return;
     const auto i = static_cast<std::size_t>(cp);
-    table.lCpFlag[i] = toLogical(cp >= r.familyFirst && cp <= r.familyLast);
+    table.lCpFlag[i] = toLogical(cp >= s.familyFirstRow && cp <= s.familyLastRow);
     forDoublets(1, layers, [&](int layer, int e) {
-        const bool own = cp >= r.first[e] && cp <= r.last[e];
+        const bool own = cp >= s.firstRow[e] && cp <= s.lastRow[e];
         for (int q = 1; q <= QvDb.order[e]; ++q) {
             const int c = rows.add(column);
             if (own && std::abs(table.iCpKind[i]) == kCodePotential) {

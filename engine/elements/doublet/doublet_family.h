@@ -1,9 +1,11 @@
 // Registry entry of the doublets.
 #pragma once
 
+#include "engine/elements/doublet/doublet_check.h"
 #include "engine/elements/doublet/doublet_equations.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_influence.h"
+#include "engine/elements/doublet/doublet_io.h"
 #include "engine/elements/doublet/doublet_menu.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/registry.h"
@@ -39,10 +41,13 @@ inline constexpr FamilyEntry kDoubletFamily{
                   .refit = kNoHook,
                   .preliminary = dbprepare},
     .files = {.layout = dblayout,
-              .solution = kNoHook,
+              .solution = dbio,
               .layoutBlock = kNoHook,
-              .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+              .afterRead = dbafterread},
+    .check = {.control = dbcheckcontrol,
+              .summary = dbchecksummary,
+              .menu = dbcheck,
+              .reset = dbcheckreset},
     .boundary = kNoBoundaryHooks,
     .boundaryDoublet =
         [](Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints) {

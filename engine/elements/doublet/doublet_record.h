@@ -19,6 +19,15 @@ inline constexpr int kDoubletMaxOrder = 6;           // strengths per doublet
 inline constexpr int kDoubletMaxControlPoints = 24;  // control points per doublet
 inline constexpr int kDoubletFarTerms = 200;         // far-field coefficients stored per doublet
 inline constexpr int kDoubletMaxSlots = 3000;
+inline constexpr int kDoubletMaxAllControlPoints = kDoubletMaxSlots * kDoubletMaxControlPoints;
+
+// What the counting pass of a solution keeps per control point: the target left potential Phi+,
+// the left transmissivity T+ and the target jump J.
+struct DoubletControlValues {
+    double phiLeft = 0.0;
+    double transmissivityLeft = 0.0;
+    double jump = 0.0;
+};
 
 struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     int count = 0;               // doublets stored
@@ -46,6 +55,14 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     PerSlot<double> constantJump{};
     PerSlot<std::array<Complex, kDoubletMaxControlPoints>> controlPoints{};
     Logical prepared = kFalse;  // the side data and control points belong to the table
+    double secondTolerance = 1e-5;
+
+    // The last counting pass (dbeqcount): the equation rows of the family and of each doublet,
+    // and the values of the control points in count order.
+    int familyFirstRow = 0;
+    int familyLastRow = 0;
+    PerSlot<int> firstRow{}, lastRow{};
+    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues{};
 };
 
 extern QvDbRecord QvDb;
