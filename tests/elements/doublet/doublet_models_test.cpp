@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,24 @@ TEST_F(DoubletModel, ZoneOfOtherBaseAndThicknessConvergesWithContinuousHeads) {
     betweenControlPoints([](int i, Complex left, Complex right, Complex) {
         EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 1e-3) << "doublet " << i << at(left);
     });
+    // The check's control report shows the same pairs.
+    const auto c = run({"check", "doub", "rang 1 40", "cont", "retu", "retu"});
+    int lines = 0;
+    std::istringstream in(c.text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("X,Y,HEAD+,HEAD-   ", 0) != 0) continue;
+        ++lines;
+        std::string fields = line.substr(18);
+        for (char& ch : fields) ch = ch == 'D' ? 'E' : ch;
+        std::istringstream values(fields);
+        double x = 0.0;
+        double y = 0.0;
+        double left = 0.0;
+        double right = 0.0;
+        values >> x >> y >> left >> right;
+        EXPECT_NEAR(left, right, 2e-4) << line;
+    }
+    EXPECT_EQ(lines, kZoneSides * 24);
 }
 
 TEST_F(DoubletModel, LayerCheckPlacesOneDoubletPerSideAndOnePerSharedSide) {
