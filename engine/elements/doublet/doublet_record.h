@@ -15,9 +15,7 @@
 
 namespace zyfon {
 
-inline constexpr int kDoubletMaxOrder = 6;           // strengths per doublet
-inline constexpr int kDoubletMaxControlPoints = 24;  // control points per doublet
-inline constexpr int kDoubletFarTerms = 200;         // far-field coefficients stored per doublet
+inline constexpr int kDoubletFarTerms = 200;  // far-field coefficients stored per doublet
 inline constexpr int kDoubletMaxSlots = 3000;
 inline constexpr int kDoubletMaxAllControlPoints = kDoubletMaxSlots * kDoubletMaxControlPoints;
 

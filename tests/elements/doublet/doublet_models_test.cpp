@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "batch/headless.h"
 #include "engine/base/fresh_record.h"
 #include "engine/elements/doublet/doublet_equations.h"
+#include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polynomial.h"
@@ -221,6 +223,20 @@ TEST_F(DoubletModel, DoubletEnteredAfterASolveIsPrepared) {
     EXPECT_NEAR(QvDb.kLeft[added], 10.0, 1e-12);
     EXPECT_NEAR(QvDb.kRight[added], 10.0, 1e-12);
     EXPECT_NEAR(mnhead(1, {-300.0, 40.0}), before, 1e-6);
+}
+
+TEST_F(DoubletModel, AnUndefinedHeadDifferenceNeverReadsAsConverged) {
+    run(modelLines(zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}})) +
+        std::vector<std::string>{"solve"});
+    Logical converged = kFalse;
+    EXPECT_LE(dbaccuracy(converged, 0.05), 0.05);
+    EXPECT_TRUE(isTrue(converged));
+    QvDb.strength[3][0] = std::numeric_limits<double>::quiet_NaN();
+    dbexpansions();
+    clearText();
+    EXPECT_TRUE(std::isnan(dbaccuracy(converged, 0.05)));
+    EXPECT_FALSE(isTrue(converged));
+    EXPECT_THAT(text(), HasSubstr("DOUBLET ITER:MAX ER,AV ER,ACC "));
 }
 
 }  // namespace
