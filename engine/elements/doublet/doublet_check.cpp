@@ -9,10 +9,10 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/elements/doublet/doublet_equations.h"
 #include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/aquifer.h"
-#include "engine/model/density_queries.h"
 
 namespace zyfon {
 namespace {
@@ -87,11 +87,14 @@ MenuStep layerCommand() {
     return MenuStep::Stay;
 }
 
+// PROP and NODE need a range; without one the notice follows at the next prompt.
+bool rangeListable() {
+    if (!checkState.rangeSet) checkState.notice.request();
+    return checkState.rangeSet;
+}
+
 MenuStep propertiesCommand() {
-    if (!checkState.rangeSet) {
-        checkState.notice.request();
-        return MenuStep::Stay;
-    }
+    if (!rangeListable()) return MenuStep::Stay;
     forRangeDoublets([](int i) {
         const QvDbRecord& s = QvDb;
         luwrite(kOutput, {"k+,h+,b+: " + dbField(s.kLeft[i]) + dbField(s.thicknessLeft[i]) +
@@ -104,10 +107,7 @@ MenuStep propertiesCommand() {
 }
 
 MenuStep nodesCommand() {
-    if (!checkState.rangeSet) {
-        checkState.notice.request();
-        return MenuStep::Stay;
-    }
+    if (!rangeListable()) return MenuStep::Stay;
     forRangeDoublets([](int i) {
         const Complex z1 = QvDb.ends[i][0];
         const Complex z2 = QvDb.ends[i][1];
@@ -173,17 +173,9 @@ const Menu& doubletCheckMenu() {
 
 void controlPoint(int layer, int i, Complex zc) {
     const QvDbRecord& s = QvDb;
-    const double phi = dbctrlpotential(layer, i, zc);
-    const double jump = dbelementpotential(i, zc) + s.constantJump[i];
-    const double phiLeft = phi + 0.5 * jump;
-    const double phiRight = phi - 0.5 * jump;
+    const auto [phiLeft, phiRight, headLeft, headRight] = dbsides(layer, i, zc);
     const double x = zc.real();
     const double y = zc.imag();
-    const double headLeft = vqheadfromphi(layer, x, y, s.baseLeft[i] + s.thicknessLeft[i], phiLeft,
-                                          s.kLeft[i], s.thicknessLeft[i], s.baseLeft[i]);
-    const double headRight =
-        vqheadfromphi(layer, x, y, s.baseRight[i] + s.thicknessRight[i], phiRight, s.kRight[i],
-                      s.thicknessRight[i], s.baseRight[i]);
     const double m = kDbCheckWetMargin;
     const bool wet = headLeft > s.baseLeft[i] + m && headRight > s.baseRight[i] + m &&
                      headLeft > s.baseRight[i] + m && headRight > s.baseLeft[i] + m;

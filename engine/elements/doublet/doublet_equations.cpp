@@ -80,12 +80,12 @@ void prepareSides(int i) {
 
 }  // namespace
 
-void dbsideheads(int layer, int i, Complex z, double& headLeft, double& headRight) {
-    double phiLeft = 0.0;
-    double phiRight = 0.0;
-    sidePotentials(layer, i, z, phiLeft, phiRight);
-    headLeft = headLeftOf(layer, i, z, phiLeft);
-    headRight = headRightOf(layer, i, z, phiRight);
+DoubletSides dbsides(int layer, int i, Complex z) {
+    DoubletSides sides;
+    sidePotentials(layer, i, z, sides.phiLeft, sides.phiRight);
+    sides.headLeft = headLeftOf(layer, i, z, sides.phiLeft);
+    sides.headRight = headRightOf(layer, i, z, sides.phiRight);
+    return sides;
 }
 
 void dbprepare() {
@@ -212,12 +212,8 @@ double dbaccuracy(Logical& converged, double accuracy) {
     int n = 0;
     forDoublets(1, aqnlayers(), [&](int layer, int e) {
         for (int j = 1; j <= s.controlCount[e]; ++j) {
-            const Complex z = s.controlPoints[e][j - 1];
-            double phiLeft = 0.0;
-            double phiRight = 0.0;
-            sidePotentials(layer, e, z, phiLeft, phiRight);
-            const double hLeft = headLeftOf(layer, e, z, phiLeft);
-            const double hRight = headRightOf(layer, e, z, phiRight);
+            const auto [phiLeft, phiRight, hLeft, hRight] =
+                dbsides(layer, e, s.controlPoints[e][j - 1]);
             const double m = kDoubletThicknessMargin;
             double err = std::abs(hLeft - hRight);
             const bool bothWet = hLeft > s.baseLeft[e] + m && hRight > s.baseRight[e] + m &&

@@ -29,8 +29,15 @@ void dbeqstore(int layers, std::span<const double> solution, int& counter);
 // doublets and the accuracy; converged when the mean is within the accuracy (never for NaN).
 double dbaccuracy(Logical& converged, double accuracy);
 
-// The heads on the left and right of element i at its point z from the current solution, with
-// its side properties.
-void dbsideheads(int layer, int i, Complex z, double& headLeft, double& headRight);
+// The potentials on the left and right of element i at its point z from the current solution
+// (the potential without the element's own part, plus and minus half its jump and the jump of the
+// constants), and the heads they give with the side properties.
+struct DoubletSides {
+    double phiLeft = 0.0;
+    double phiRight = 0.0;
+    double headLeft = 0.0;
+    double headRight = 0.0;
+};
+DoubletSides dbsides(int layer, int i, Complex z);
 
 }  // namespace zyfon

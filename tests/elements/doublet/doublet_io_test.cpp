@@ -109,7 +109,7 @@ TEST_F(DoubletIoTest, CountsOutsideTheRecordAreRefused) {
     patchTo("db.sol", "many.sol", 0, 3001);
     clear();
     EXPECT_EQ(transfer("many.sol", kIoRead, dbio), -100);
-    EXPECT_THAT(errorLines(), ElementsAre("+++TOO MANY DOUBLETS READ FROM RESTART FILE; ",
+    EXPECT_THAT(errorLines(), ElementsAre("+++TOO MANY DOUBLETS READ FROM RESTART FILE;",
                                           "THE NUMBER READ IS   3001 AND THE MAXIMUM IS   3000"));
     expectCountRefused("db.sol", 4, "DOUBLETS IN LAYER 1", 3000, dbio);
     expectCountRefused("db.sol", 24, "FAR-FIELD TERMS OF DOUBLETS", 200, dbio);

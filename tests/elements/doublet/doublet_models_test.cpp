@@ -133,10 +133,9 @@ TEST_F(DoubletModel, ZoneOfOtherBaseAndThicknessConvergesWithContinuousHeads) {
     ASSERT_EQ(QvDb.count, kZoneSides);
     for (int i = 1; i <= QvDb.count; ++i) {
         for (int j = 1; j <= QvDb.controlCount[i]; ++j) {
-            double left = 0.0;
-            double right = 0.0;
-            dbsideheads(1, i, QvDb.controlPoints[i][j - 1], left, right);
-            EXPECT_NEAR(left, right, 1e-4) << "doublet " << i << " control point " << j;
+            const DoubletSides sides = dbsides(1, i, QvDb.controlPoints[i][j - 1]);
+            EXPECT_NEAR(sides.headLeft, sides.headRight, 1e-4)
+                << "doublet " << i << " control point " << j;
         }
     }
     betweenControlPoints([](int i, Complex left, Complex right, Complex) {
