@@ -94,7 +94,8 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
                   e.boundary.fixedHeadSp.present() || e.boundary.multiResistivity.present() ||
                   e.boundary.multiHead.present(),
               listed(kBoundary, id)) &&
-           ok(e.boundary.porosity.present(), listed(kBoundaryPorosity, id));
+           ok(e.boundary.porosity.present(), listed(kBoundaryPorosity, id)) &&
+           ok(e.boundaryDoublet.present(), listed(kBoundaryDoublets, id));
 }
 
 constexpr bool allHooksDispatched() {

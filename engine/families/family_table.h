@@ -41,6 +41,7 @@
 
 #include "engine/elements/curvilinear/curvilinear_family.h"
 #include "engine/elements/curvilinear/string_family.h"
+#include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
 #include "engine/elements/well/well_family.h"
@@ -52,8 +53,9 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
-    &kGivenFamily,   &kWellFamily,    &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
+    &kAquiferFamily,     &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,
+    &kSolverFamily,      &kGivenFamily,   &kWellFamily,      &kLineSinkFamily,
+    &kCurvilinearFamily, &kStringFamily,  &kDoubletFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

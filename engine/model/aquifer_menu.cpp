@@ -224,11 +224,19 @@ MenuStep systemBaseCommand() {
     return MenuStep::Stay;
 }
 
-// ORDER and OVERSPEC: a word that is no number (it would read as 0) changes nothing.
-MenuStep integerSetting(std::int32_t& value, void (*send)(const std::int32_t&)) {
+// ORDER and OVERSPEC: a word that is no number (it would read as 0) changes nothing. The doublets
+// placed along the entries hold at most 6 strengths and 24 control points: an order outside 1..6,
+// an overspecification below 1 or a product above 24 is refused and the old values stay.
+MenuStep integerSetting(std::int32_t& value, void (*send)(const std::int32_t&), bool order) {
     std::int32_t given = value;
     matchsetint(given, 2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    const std::int32_t n = order ? given : GETGUIAQORDER();
+    const std::int32_t m = order ? GETGUIAQOVERSPEC() : given;
+    if (n < 1 || n > kDoubletMaxOrder || m < 1 || n * m > kDoubletMaxControlPoints) {
+        reportParameters();
+        return MenuStep::Stay;
+    }
     value = given;
     send(value);
     return MenuStep::Stay;
@@ -276,8 +284,9 @@ const Menu& aquiferMenu() {
                           return MenuStep::Stay;
                       }},
                      {"COMM", [] { return MenuStep::Stay; }},
-                     {"ORDE", [] { return integerSetting(state.order, SETGUIAQORDER); }},
-                     {"OVER", [] { return integerSetting(state.overspec, SETGUIAQOVERSPEC); }},
+                     {"ORDE", [] { return integerSetting(state.order, SETGUIAQORDER, true); }},
+                     {"OVER",
+                      [] { return integerSetting(state.overspec, SETGUIAQOVERSPEC, false); }},
                      {"AUTO",
                       [] {
                           std::int32_t which = 0;

@@ -4,9 +4,12 @@
 
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/polygon_relations.h"
+#include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -141,6 +144,26 @@ void aqsetconstants() {
             }
         }
     }
+}
+
+void aqmakedoublets(int order, int overspecification) {
+    mninvalidate();
+    forEachFamily(orders::kBoundaryDoublets, [&](const FamilyEntry& doublets) {
+        if (doublets.model.reset.present()) doublets.model.reset();
+        const auto store = [&](const Complex& z1, const Complex& z2, int layer, int n, int m,
+                               int controlPoints) {
+            doublets.boundaryDoublet(z1, z2, layer, n, m, controlPoints);
+        };
+        for (int layer = 1; layer <= QvAq.layers; ++layer) {
+            for (int e = 1; e <= QvAq.entryCount; ++e) {
+                const AquiferEntry& entry = entryAt(e);
+                if (entry.layer != layer || entry.polygon < 1 || entry.polygon > bnnpolygons()) {
+                    continue;
+                }
+                bnsidedoublets(entry.polygon, layer, order, overspecification, store);
+            }
+        }
+    });
 }
 
 double aqconstantsum(int layer, Complex z) {

@@ -18,6 +18,11 @@ namespace zyfon {
 
 // Nesting, levels and effective values of all entries.
 void aqorganize();
+// The doublets along the sides of all entries (AUTO on): the solution is invalidated, the doublet
+// family reset (which removes every doublet, also those entered by hand) and one doublet of the
+// order and overspecification stored per polygon side, layer by layer in entry order; a side
+// that two entries share gets one doublet.
+void aqmakedoublets(int order, int overspecification);
 // Potential constants of all entries from the reference heads of their layers.
 void aqsetconstants();
 // The aquifer's potential term in the layer at z: (sum of constants, 0).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
@@ -60,9 +61,9 @@ void aqchecklayers(Logical shiftOn, double systemBase, Logical& failed, Logical 
         }
     }
     aqorganize();
-    // FIXME(doublets): with the front end's AUTO setting on and entries present, the boundary
-    // doublets of all entries are placed here (aqmakedoublets with ORDER and OVERSPEC) once the
-    // doublet family exists; until then AUTO is only stored.
+    if (isTrue(GETGUIAQAUTO()) && QvAq.entryCount > 0) {
+        aqmakedoublets(GETGUIAQORDER(), GETGUIAQOVERSPEC());
+    }
     if (isTrue(markDefined)) {
         for (int l = 1; l <= layers; ++l) QvAq.defined[static_cast<std::size_t>(l)] = kTrue;
     }

@@ -12,6 +12,10 @@ inline constexpr int kAquiferPointKinds = 4;            // conductivity, thickne
 inline constexpr int kMaxMeasuredHeads = 4000;          // measured-head points
 inline constexpr int kMaxMeasuredHeadSets = 100;        // measured-head sets
 inline constexpr int kMaxMeasuredHeadEquations = 1251;  // unknowns of one measured-head set
+// Doublets, also those placed along the polygon entries with AUTO on: strengths (the order) and
+// control points (order x overspecification) that one doublet holds.
+inline constexpr int kDoubletMaxOrder = 6;
+inline constexpr int kDoubletMaxControlPoints = 24;
 
 // A layer number the model's per-layer records hold (1..6), whether or not the layer is in use.
 constexpr bool validLayer(int layer) {

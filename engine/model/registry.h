@@ -108,6 +108,10 @@ using SolutionBlockFn = void (*)(int mode, int unit, int& error);
 // A block of the binary layout file, for the given layer.
 using LayoutBlockFn = void (*)(int mode, int unit, int& error, int layer);
 using CheckControlFn = void (*)(int selectionMode);
+// One doublet along a side of an aquifer polygon entry: first and second end point, layer, order,
+// overspecification and control points.
+using BoundaryDoubletFn = void (*)(Complex z1, Complex z2, int layer, int order,
+                                   int overspecification, int controlPoints);
 // Lists the family's near elements of the layer for the box and adds the series of the far ones
 // to `series`; false after the family's own message when a box overflows.
 using BoxBuildFn = bool (*)(int layer, const SuperblockBox& box, std::span<Complex> work,
@@ -227,6 +231,9 @@ struct FamilyEntry {
     FileHooks files;
     CheckHooks check;
     BoundaryHooks boundary;
+    // The family that places the doublets along the sides of the aquifer's polygon entries
+    // (AUTO on) stores each of them here; only that family names this slot.
+    Hook<BoundaryDoubletFn> boundaryDoublet = kNoHook;
 };
 
 // --- Order records ------------------------------------------------------------------------------
@@ -330,6 +337,9 @@ inline constexpr std::array kEquationPrepass{F::kVarel};
 inline constexpr std::array kRefit{F::kAquitard};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
+// The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is
+// reset and then stores one doublet per side.
+inline constexpr std::array kBoundaryDoublets{F::kDoublet};
 
 // Files: the text layout file, the solution file's module blocks, the binary layout file.
 inline constexpr std::array kLayout{F::kWell,     F::kLineSink,   F::kAreaSink, F::kDoubleRoot,

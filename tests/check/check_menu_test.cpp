@@ -124,16 +124,14 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r =
-        check({"arel", "range 1 4", "disc", "return", "tstep", "droo", "return", "atar", "return",
-               "vden", "return", "cure", "return", "doub", "return", "ware", "return"});
+    const auto r = check({"arel", "range 1 4", "disc", "return", "tstep", "droo", "return", "atar",
+                          "return", "vden", "return", "cure", "return", "ware", "return"});
     EXPECT_THAT(errors(r),
                 ElementsAre("+++MODULE AREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE AQUITARD-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE DBCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE WELL AREA-ELEMENT CHECK IS NOT AVAILABLE; INPUT SKIPPED TO "
                             "RETURN+++"));
     EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));

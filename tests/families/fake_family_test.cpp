@@ -27,22 +27,22 @@ struct Calls {
 };
 Calls calls;
 
-constexpr FamilyEntry fakeDoublets() {
-    FamilyEntry entry = test::emptyFamily(FamilyId::kDoublet);
+constexpr FamilyEntry fakeDoubleRoots() {
+    FamilyEntry entry = test::emptyFamily(FamilyId::kDoubleRoot);
     entry.menu = [](MainContext&) {
         ++calls.menu;
-        luwrite(kMessages, {"FAKE DOUBLET MENU"});
+        luwrite(kMessages, {"FAKE DOUBLE-ROOT MENU"});
         return MenuStep::Stay;
     };
     entry.model.reset = [] { ++calls.reset; };
     entry.check.menu = [] {
         ++calls.checkMenu;
-        luwrite(kMessages, {"FAKE DOUBLET CHECK"});
+        luwrite(kMessages, {"FAKE DOUBLE-ROOT CHECK"});
     };
     entry.check.reset = [] { ++calls.checkReset; };
     return entry;
 }
-constexpr FamilyEntry kFakeDoublets = fakeDoublets();
+constexpr FamilyEntry kFakeDoubleRoots = fakeDoubleRoots();
 
 class FakeFamilyTest : public test::EngineTest {
   protected:
@@ -54,22 +54,22 @@ class FakeFamilyTest : public test::EngineTest {
 
 TEST_F(FakeFamilyTest, NotBuiltTheFamilyIsNotAvailable) {
     const batch::RunResult r =
-        lines({"DOUB", "anything", "RETURN", "CHEC", "DOUB", "RETURN", "RETURN"});
+        lines({"DROO", "anything", "RETURN", "CHEC", "DROO", "RETURN", "RETURN"});
     EXPECT_THAT(r.text,
-                HasSubstr("+++MODULE DOUBLET IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                HasSubstr("+++MODULE DOUBLE-ROOT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_THAT(r.text,
-                HasSubstr("+++MODULE DBCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                HasSubstr("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_EQ(calls.menu + calls.checkMenu, 0);
 }
 
 TEST_F(FakeFamilyTest, OneTableLineGivesMenuCheckMenuAndResets) {
     FamilyTable table = builtFamilyTable();
-    table[familyIndex(FamilyId::kDoublet)] = &kFakeDoublets;
+    table[familyIndex(FamilyId::kDoubleRoot)] = &kFakeDoubleRoots;
     const ScopedFamilyTable scoped(table);
 
-    const batch::RunResult r = lines({"DOUB", "CHEC", "DOUB", "RETURN", "RESE", "Y"});
-    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLET MENU"));
-    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLET CHECK"));
+    const batch::RunResult r = lines({"DROO", "CHEC", "DROO", "RETURN", "RESE", "Y"});
+    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLE-ROOT MENU"));
+    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLE-ROOT CHECK"));
     EXPECT_THAT(r.text, Not(HasSubstr("NOT AVAILABLE")));
     EXPECT_EQ(calls.menu, 1);
     EXPECT_EQ(calls.checkMenu, 1);

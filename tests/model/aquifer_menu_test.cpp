@@ -206,6 +206,21 @@ TEST_F(AquiferMenu, OrderOverspecAndAutoGoToTheFrontEnd) {
     EXPECT_EQ(batch::headless().aqOverspec, 2);
 }
 
+TEST_F(AquiferMenu, OrderAndOverspecBeyondWhatADoubletHoldsAreRefused) {
+    run({"aquifer", "order 6", "overspec 4", "return"});
+    // Orders outside 1..6 (0 would divide), an overspecification below 1 and more than 24 control
+    // points: the parameters message, and both settings stay.
+    for (const char* line : {"order 0", "order 7", "overspec 0", "overspec 5", "order -2"}) {
+        const auto r = run({"aquifer", line, "return"});
+        EXPECT_THAT(r.text, HasSubstr(std::string(line) + "\n" + kMissing)) << line;
+        EXPECT_EQ(batch::headless().aqOrder, 6) << line;
+        EXPECT_EQ(batch::headless().aqOverspec, 4) << line;
+    }
+    run({"aquifer", "overspec 2", "order 12", "order 5", "return"});
+    EXPECT_EQ(batch::headless().aqOrder, 5);
+    EXPECT_EQ(batch::headless().aqOverspec, 2);
+}
+
 TEST_F(AquiferMenu, ResetAfterYes) {
     run({"aquifer", "layer 2", "perm 5", "return"});
     run({"aquifer", "reset", "no", "return"});

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,19 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using CommandFile = ModelTest;
+// These models test the polygon entries' potential constants alone: AUTO is off, so that no
+// doublets are placed along the entries (with them, see the last test).
+class CommandFile : public ModelTest {
+  protected:
+    void SetUp() override {
+        ModelTest::SetUp();
+        batch::headless().aqAuto = false;
+    }
+    void TearDown() override {
+        batch::headless().aqAuto = true;
+        ModelTest::TearDown();
+    }
+};
 
 TEST_F(CommandFile, ZoneModelGivesTheReferenceHeadEverywhere) {
     const auto r = session().runFile(ZYFON_TEST_DATA_DIR "/zone_model.dat");
@@ -74,6 +87,26 @@ TEST_F(CommandFile, SolvedNestedZonesKeepTheHeadAcrossTheirEdges) {
                 EXPECT_NEAR(mnhead(layer, z), head, 1e-5) << "layer " << layer << " at " << z;
                 EXPECT_EQ(mndischarge(layer, z), Complex()) << "layer " << layer << " at " << z;
             }
+        }
+    }
+}
+
+// With AUTO on (the headless front end's default) the nested zones get their doublets: at the
+// reference heads they carry no jump, so the heads stay the reference heads and nothing flows but
+// rounding.
+TEST_F(CommandFile, SolvedNestedZonesWithTheirDoubletsKeepTheReferenceHeads) {
+    batch::headless().aqAuto = true;
+    const auto r = session().runFile(ZYFON_TEST_DATA_DIR "/nested_zones.dat");
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    const auto s = run({"solve"});
+    ASSERT_THAT(s.text, Not(HasSubstr("+++"))) << s.text;
+    EXPECT_THAT(s.text, HasSubstr("DOUBLET ITER:MAX ER,AV ER,ACC "));
+    for (int layer = 1; layer <= 2; ++layer) {
+        const double head = layer == 1 ? 15.0 : 14.0;
+        for (const Complex z : {Complex(250, -0.001), Complex(250, 0.001), Complex(300.001, 250),
+                                Complex(299.999, 250), Complex(-300, 800), Complex(220, 290)}) {
+            EXPECT_NEAR(mnhead(layer, z), head, 1e-5) << "layer " << layer << " at " << z;
+            EXPECT_LT(std::abs(mndischarge(layer, z)), 1e-10) << "layer " << layer << " at " << z;
         }
     }
 }

@@ -1,0 +1,58 @@
+// Registry entry of the doublets.
+#pragma once
+
+#include "engine/elements/doublet/doublet_check.h"
+#include "engine/elements/doublet/doublet_equations.h"
+#include "engine/elements/doublet/doublet_exchange.h"
+#include "engine/elements/doublet/doublet_influence.h"
+#include "engine/elements/doublet/doublet_io.h"
+#include "engine/elements/doublet/doublet_menu.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "engine/model/registry.h"
+
+namespace zyfon {
+
+inline constexpr FamilyEntry kDoubletFamily{
+    .id = FamilyId::kDoublet,
+    .code = "db",
+    .menu = dbmenu,
+    .point = {.potentialLayer = kNoHook,
+              .dischargeLayer = kNoHook,
+              .potentialDirect = dbpotential,
+              .dischargeDirect = dbdischarge,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
+    .boxes = kNoBoxHooks,
+    .model = {.draw = dbdraw,
+              .reset = dbreset,
+              .invalidate = kNoHook,
+              .setSync = dbsetsync,
+              .zeroStrengths = dbzerostrengths,
+              .traceElements = kNoHook},
+    .equations = {.count = dbeqcount,
+                  .known = dbeqknown,
+                  .row = dbeqrow,
+                  .store = dbeqstore,
+                  .accuracy = dbaccuracy,
+                  .unknowns = dbnunknowns,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = dbprepare},
+    .files = {.layout = dblayout,
+              .solution = dbio,
+              .layoutBlock = kNoHook,
+              .afterRead = dbafterread},
+    .check = {.control = dbcheckcontrol,
+              .summary = dbchecksummary,
+              .menu = dbcheck,
+              .reset = dbcheckreset},
+    .boundary = kNoBoundaryHooks,
+    .boundaryDoublet =
+        [](Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints) {
+            dbstore(z1, z2, layer, order, overspecification, controlPoints);
+        },
+};
+
+}  // namespace zyfon

@@ -1,0 +1,301 @@
+#include "engine/elements/doublet/doublet_menu.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/doublet/doublet_exchange.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+int doubletMenuLayer = 1;
+
+// A quotient taken at least 1.
+int atLeastOne(int quotient) {
+    return std::max(quotient, 1);
+}
+
+std::string i2(int value) {
+    return format::integer(value, 2);
+}
+
+std::vector<std::string> messageB(const DoubletControl& c, int order, int overspecification,
+                                  int controlPoints) {
+    return {"+++ CONTROLPOINTS NOT EQUAL TO ORDER * OVERSPEC +++",
+            "+++           " + i2(c.controlPoints) + "   !=   " + i2(c.order) + "  * " +
+                i2(c.overspecification) + "                +++",
+            "+++        VALUE FOR ORDER SET TO " + i2(order) + "            +++",
+            "+++      VALUE FOR OVERSPEC SET TO " + i2(overspecification) + "           +++",
+            "+++    VALUE FOR CONTROLPOINTS SET TO " + i2(controlPoints) + "        +++"};
+}
+
+// The order, overspecification and control points fit the record: a doublet holds at most 6
+// strengths and 24 control points, and as many control points as strengths at least.
+bool controlFits(const DoubletControl& c) {
+    return c.overspecification >= 1 && c.order * c.overspecification <= kDoubletMaxControlPoints &&
+           dbfits(c.order, c.controlPoints);
+}
+
+void refuseParameters() {
+    Match.LMISSING = kTrue;
+}
+
+// Applies a changed copy of the values: refused, with the menu's message and the old values kept,
+// when the result does not fit the record.
+void applyControl(DoubletControl candidate) {
+    const std::vector<std::string> message = dbsetcontrol(candidate);
+    if (!controlFits(candidate)) {
+        refuseParameters();
+        return;
+    }
+    if (!message.empty()) luwrite(kErrors, message);
+    dbcontrol() = candidate;
+}
+
+std::string headerLine() {
+    return "\\\\\\  MODULE=DOUBLET; LAYER=" + format::integer(doubletMenuLayer, 4) +
+           "  LEVEL=1     ROUTINE=INPUT          ///";
+}
+
+void mainHeader() {
+    luwrite(kMessages, {headerLine(), "<ELEMENT><ORDER>(N)<OVERSPEC>(N)<LAYER>(N)<HELP><RETURN>",
+                        "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)"});
+}
+
+void nextDoubletLine(std::string_view prompt) {
+    luwrite(kMessages, {headerLine(), prompt});
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+MenuStep orderCommand() {
+    DoubletControl c = dbcontrol();
+    matchsetint(c.order, 2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (c.order < 1 || c.order > kDoubletMaxOrder) {
+        refuseParameters();
+        return MenuStep::Stay;
+    }
+    c.orderGiven = true;
+    applyControl(c);
+    return MenuStep::Stay;
+}
+
+MenuStep overspecificationCommand() {
+    DoubletControl c = dbcontrol();
+    matchsetint(c.overspecification, 2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (c.overspecification < 1) {
+        refuseParameters();
+        return MenuStep::Stay;
+    }
+    c.lastOverspecification = c.overspecification;
+    c.overspecificationGiven = true;
+    applyControl(c);
+    return MenuStep::Stay;
+}
+
+MenuStep controlCommand() {
+    DoubletControl c = dbcontrol();
+    matchsetint(c.controlPoints, 2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (c.controlPoints < 1 || c.controlPoints > kDoubletMaxControlPoints) {
+        refuseParameters();
+        return MenuStep::Stay;
+    }
+    c.controlGiven = true;
+    c.lastControl = c.controlPoints;
+    applyControl(c);
+    return MenuStep::Stay;
+}
+
+// TOLE, FAR, TERM, MINT: with a value, set it when `valid` accepts it; without, report it.
+template <class T, class Valid>
+MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T), Valid valid) {
+    if (!matchhasword(2)) {
+        luwrite(kOutput, {std::string(label) + field(value)});
+        return MenuStep::Stay;
+    }
+    T given = value;
+    if constexpr (std::is_same_v<T, double>) {
+        matchsetdouble(given, 2);
+    } else {
+        matchsetint(given, 2);
+    }
+    if (matchflagged()) return MenuStep::Stay;
+    if (!valid(given)) {
+        refuseParameters();
+        return MenuStep::Stay;
+    }
+    value = given;
+    return MenuStep::Stay;
+}
+
+std::string doubleField(double v) {
+    return format::exponent(v, 23, 15, {'D', 1});
+}
+
+std::string integerField(int v) {
+    return format::integer(v, 8);
+}
+
+// One doublet: the first end point from the current line, the second from the next.
+void dbinput() {
+    if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
+    if (QvDb.count >= QvDbRecord::kMaxSlots) {
+        luwrite(kErrors, {"+++max.number of elements, " +
+                          format::integer(QvDbRecord::kMaxSlots, 6) + " exceeded+++"});
+        return;
+    }
+    const auto refuse = [] { elementrefuseline("+++illegal or missing parameters in dbinput+++"); };
+    const Complex z1 = matchdpoint(1);
+    if (matchflagged()) return refuse();
+    nextDoubletLine("(x2,y2)");
+    const Complex z2 = matchdpoint(1);
+    if (matchflagged()) return refuse();
+    const DoubletControl& c = dbcontrol();
+    dbstore(z1, z2, doubletMenuLayer, c.order, c.overspecification, c.controlPoints);
+}
+
+MenuStep elementCommand() {
+    for (;;) {
+        nextDoubletLine("(x1,y1)");
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        dbinput();
+    }
+}
+
+const Menu& doubletMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("DOUBLET"),
+        .entryPath = "doublet#",
+        .header = mainHeader,
+        .commands = {{"ORDE", orderCommand},
+                     {"OVER", overspecificationCommand},
+                     {"LAYE",
+                      [] {
+                          elementmenulayer(doubletMenuLayer);
+                          return MenuStep::Stay;
+                      }},
+                     {"ELEM", elementCommand},
+                     {"HELP", [] { return showHelp("QvDbIn.hlp"); }},
+                     {"TOLE",
+                      [] {
+                          return valueCommand<double>(QvDb.tolerance, "TOLERANCE FOR DOUBLETS IS ",
+                                                      doubleField,
+                                                      [](double t) { return t > 0.0; });
+                      }},
+                     {"FAR",
+                      [] {
+                          return valueCommand<double>(
+                              QvDb.farDistance, "DIMENSIONLESS DISTANCE TO FAR-FIELD ", doubleField,
+                              [](double d) { return d > 1.0; });
+                      }},
+                     {"TERM",
+                      [] {
+                          return valueCommand<int>(QvDb.terms,
+                                                   "NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
+                                                   integerField, [](int n) { return n >= 0; });
+                      }},
+                     {"MINT",
+                      [] {
+                          return valueCommand<int>(
+                              QvDb.minTerms, "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
+                              integerField, [](int n) { return n >= 1; });
+                      }},
+                     {"CONT", controlCommand},
+                     {"RETU",
+                      [] {
+                          dbcountlayers();
+                          return MenuStep::Leave;
+                      }},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) dbreset();
+                          return MenuStep::Stay;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+DoubletControl& dbcontrol() {
+    static DoubletControl control;
+    return control;
+}
+
+std::vector<std::string> dbsetcontrol(DoubletControl& c) {
+    std::vector<std::string> message;
+    c.controlPoints = c.lastControl;
+    if (c.controlGiven && c.orderGiven && c.controlPoints < c.order) {
+        c.controlPoints = c.order;
+        c.overspecification = 1;
+        return {"+++ CONTROLPOINTS CANNOT BE SET LOWER THAN ORDER +++",
+                "+++      VALUE FOR CONTROLPOINTS SET TO " + i2(c.controlPoints) + "       +++"};
+    }
+    if (c.controlGiven && c.orderGiven && c.overspecificationGiven) {
+        c.overspecification = c.lastOverspecification;
+        if (c.order * c.overspecification != c.controlPoints) {
+            const int m = atLeastOne(c.controlPoints / c.order);
+            const int n = m * c.order;
+            message = messageB(c, c.order, m, n);
+            c.overspecification = m;
+            c.controlPoints = n;
+        }
+    } else if (c.controlGiven && c.orderGiven) {
+        c.overspecification = c.defaultOverspecification;
+        const int m = atLeastOne(c.controlPoints / c.order);
+        const int n = m * c.order;
+        if (m != c.overspecification || n != c.controlPoints) {
+            message = messageB(c, c.order, m, n);
+        }
+        c.overspecification = m;
+        c.controlPoints = n;
+    } else if (c.controlGiven && c.overspecificationGiven) {
+        c.order = c.defaultOrder;
+        const int n = atLeastOne(c.controlPoints / c.overspecification);
+        const int total = c.overspecification * n;
+        if (n != c.order || total != c.controlPoints) {
+            message = messageB(c, n, c.overspecification, total);
+        }
+        c.order = n;
+        c.controlPoints = total;
+    } else if (!c.controlGiven) {
+        c.controlPoints = c.order * c.overspecification;
+    } else {
+        c.order = c.defaultOrder;
+        c.overspecification = c.defaultOverspecification;
+        const int n = std::min(c.controlPoints, c.order);
+        const int m = atLeastOne(c.controlPoints / c.order);
+        const int total = m * n;
+        if (m != c.defaultOverspecification || total != c.controlPoints) {
+            message = messageB(c, n, m, total);
+        }
+        c.order = n;
+        c.overspecification = m;
+        c.controlPoints = total;
+    }
+    return message;
+}
+
+MenuStep dbmenu(MainContext&) {
+    doubletMenuLayer = mngetlayer();
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    doubletMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

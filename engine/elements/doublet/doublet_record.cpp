@@ -1,0 +1,95 @@
+#include "engine/elements/doublet/doublet_record.h"
+
+#include <cmath>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+QvDbRecord QvDb;
+
+namespace {
+
+void placeDoublet(int i, int layer, Complex z1, Complex z2, int order, int overspecification,
+                  int controlPoints) {
+    QvDbRecord& s = QvDb;
+    s.layer[i] = layer;
+    s.ends[i] = {z1, z2};
+    s.length[i] = std::abs(z2 - z1);
+    s.order[i] = order;
+    s.overspecification[i] = overspecification;
+    s.controlCount[i] = controlPoints;
+    if (layer >= 1 && layer <= QvDbRecord::kLayers) ++s.layerCount[layer];
+}
+
+}  // namespace
+
+bool dbfits(int order, int controlPoints) {
+    return order >= 1 && order <= kDoubletMaxOrder && controlPoints >= order &&
+           controlPoints <= kDoubletMaxControlPoints;
+}
+
+void dbtablechanged() {
+    QvDb.prepared = kFalse;
+    QvSo.lSoFirst = kTrue;
+}
+
+bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) {
+    QvDbRecord& s = QvDb;
+    if (s.count >= QvDbRecord::kMaxSlots || layer < 1 || layer > QvDbRecord::kLayers ||
+        !dbfits(order, order * overspecification)) {
+        return false;
+    }
+    const int i = ++s.count;
+    placeDoublet(i, layer, z1, z2, order, overspecification, order * overspecification);
+    dbtablechanged();
+    return true;
+}
+
+Logical lfdbexists(Complex z1, Complex z2) {
+    const QvDbRecord& s = QvDb;
+    for (int i = 1; i <= s.count; ++i) {
+        const Complex a = s.ends[i][0];
+        const Complex b = s.ends[i][1];
+        if ((isTrue(EQUALGUIPOINT(a, z1)) && isTrue(EQUALGUIPOINT(b, z2))) ||
+            (isTrue(EQUALGUIPOINT(a, z2)) && isTrue(EQUALGUIPOINT(b, z1)))) {
+            return kTrue;
+        }
+    }
+    return kFalse;
+}
+
+void dbzeroelement(int i) {
+    QvDbRecord& s = QvDb;
+    s.strength[i].fill(0.0);
+    s.nearPoly[i].fill(0.0);
+    s.companion[i].fill(0.0);
+    s.far[i].fill(0.0);
+}
+
+int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification,
+            int controlPoints) {
+    QvDbRecord& s = QvDb;
+    if (s.count > QvDbRecord::kMaxSlots - 1) {
+        luwrite(kErrors, {"+++max.number of elements, " +
+                          format::integer(QvDbRecord::kMaxSlots, 6) + " exceeded+++"});
+        return 0;
+    }
+    // The record holds at most 6 strengths and 24 control points per doublet.
+    if (!dbfits(order, controlPoints) || layer < 1 || layer > QvDbRecord::kLayers) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++"});
+        return 0;
+    }
+    if (isTrue(lfdbexists(z1, z2))) return 0;
+    const int i = ++s.count;
+    placeDoublet(i, layer, z1, z2, order, overspecification, controlPoints);
+    dbzeroelement(i);
+    s.sync = kTrue;
+    dbtablechanged();
+    return i;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,92 @@
+// The doublet family's state record QvDb and the storing of a doublet.
+//
+// A doublet is a straight line element in one layer across which the discharge potential jumps;
+// the jump along the element is a Chebyshev series of at most kMaxOrder terms whose coefficients
+// the solver computes. Slots are numbered 1..kMaxSlots in the order of entry (entry 0 of every
+// per-slot array unused). The record is a plain record: what it holds is written to and read from
+// the solution file as it stands, and dbafterread rebuilds what is derived from it.
+#pragma once
+
+#include <array>
+
+#include "engine/base/types.h"
+#include "engine/elements/common/slot_arrays.h"
+#include "engine/model/limits.h"
+
+namespace zyfon {
+
+inline constexpr int kDoubletFarTerms = 200;  // far-field coefficients stored per doublet
+inline constexpr int kDoubletMaxSlots = 3000;
+inline constexpr int kDoubletMaxAllControlPoints = kDoubletMaxSlots * kDoubletMaxControlPoints;
+
+// What the counting pass of a solution keeps per control point: the target left potential Phi+,
+// the left transmissivity T+ and the target jump J.
+struct DoubletControlValues {
+    double phiLeft = 0.0;
+    double transmissivityLeft = 0.0;
+    double jump = 0.0;
+};
+
+struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
+    int count = 0;               // doublets stored
+    PerLayer<int> layerCount{};  // doublets per layer (dbcountlayers)
+    double tolerance = 1e-6;     // local distance that counts as lying at an end point
+    double farDistance = 1.5;    // local radius beyond which the far-field series is used
+    int terms = 200;             // far-field term factor
+    int minTerms = 5;            // far-field term floor
+    Logical sync = kFalse;       // the elements changed since the front end last pulled them
+    PerSlot<std::array<Complex, 2>> ends{};  // first and second end point
+    PerSlot<double> length{};
+    PerSlot<int> order{};              // N, 1..kDoubletMaxOrder
+    PerSlot<int> overspecification{};  // M as entered
+    PerSlot<int> layer = firstLayer();
+    PerSlot<int> controlCount{};                               // C, 1..kDoubletMaxControlPoints
+    PerSlot<std::array<double, kDoubletMaxOrder>> strength{};  // a(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder>> nearPoly{};  // P(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder - 1>> companion{};  // Q(1..N-1)
+    PerSlot<std::array<double, kDoubletFarTerms>> far{};            // F(1..200)
+
+    // Side data and control points (dbprepare).
+    PerSlot<double> kLeft{}, thicknessLeft{}, baseLeft{};
+    PerSlot<double> kRight{}, thicknessRight{}, baseRight{};
+    PerSlot<double> leftConstant{};
+    PerSlot<double> constantJump{};
+    PerSlot<std::array<Complex, kDoubletMaxControlPoints>> controlPoints{};
+    Logical prepared = kFalse;  // the side data and control points belong to the table
+    double secondTolerance = 1e-5;
+
+    // The last counting pass (dbeqcount): the equation rows of the family and of each doublet,
+    // and the values of the control points in count order.
+    int familyFirstRow = 0;
+    int familyLastRow = 0;
+    PerSlot<int> firstRow{}, lastRow{};
+    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues{};
+};
+
+extern QvDbRecord QvDb;
+
+// Whether an order and a control-point count fit the record: order 1..6, control points 1..24,
+// and at least as many control points as strengths.
+bool dbfits(int order, int controlPoints);
+
+// Appends a doublet as the front end hands it: control points N times M. Refused (false) when the
+// table is full, the layer lies outside 1..6 or order and control points do not fit the record.
+bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
+
+// Appends a doublet unless one with the same end points (in either order) exists; its strengths
+// are zero. The table full gives its message; order and control points that do not fit the record
+// are refused with "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++". Returns the new slot, 0 when
+// nothing was stored.
+int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints);
+
+// True when a stored doublet has these two end points, in either order.
+Logical lfdbexists(Complex z1, Complex z2);
+
+// Strengths and expansion arrays of element i to zero.
+void dbzeroelement(int i);
+
+// The doublet table changed: the side data and control points are to be prepared again, so the
+// solver's preliminary solution is due before the next solve.
+void dbtablechanged();
+
+}  // namespace zyfon

@@ -1,0 +1,166 @@
+// The DOUBLET menu: headers, element input, the order, overspecification and control points of
+// new doublets with their messages, the module values and the refusals of values the record
+// cannot hold.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/elements/doublet/doublet_menu.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "tests/elements/element_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kDoubletParameters = "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++";
+
+class DoubletMenu : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        dbcontrol() = DoubletControl{};
+    }
+    void TearDown() override {
+        dbcontrol() = DoubletControl{};
+        ElementTest::TearDown();
+    }
+};
+
+TEST_F(DoubletMenu, HeaderAndPrompts) {
+    const auto r = run({"doublet", "elem", "retu"});
+    EXPECT_THAT(r.text,
+                HasSubstr("\\\\\\  MODULE=DOUBLET; LAYER=   1  LEVEL=1     ROUTINE=INPUT"
+                          "          ///\n"
+                          "<ELEMENT><ORDER>(N)<OVERSPEC>(N)<LAYER>(N)<HELP><RETURN>\n"
+                          "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)\n"));
+    EXPECT_THAT(r.text, HasSubstr("ROUTINE=INPUT          ///\n(x1,y1)\n"));
+}
+
+TEST_F(DoubletMenu, ElementsAreStoredOnceWithTheMenuValues) {
+    const auto r = run({"doublet", "elem", "0 0", "10 0", "10 0", "0 0", "orde 2", "retu"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    ASSERT_EQ(QvDb.count, 1);  // the reversed repetition is dropped
+    EXPECT_EQ(QvDb.ends[1][0], Complex(0, 0));
+    EXPECT_EQ(QvDb.ends[1][1], Complex(10, 0));
+    EXPECT_EQ(QvDb.order[1], 6);
+    EXPECT_EQ(QvDb.controlCount[1], 24);
+    EXPECT_EQ(QvDb.length[1], 10.0);
+    EXPECT_EQ(dbcontrol().order, 2);
+    EXPECT_EQ(dbcontrol().controlPoints, 8);
+    EXPECT_EQ(QvDb.layerCount[1], 1);
+}
+
+TEST_F(DoubletMenu, BadPointsAreRefused) {
+    const auto r = run({"doublet", "elem", "0 x", "5 5", "3", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("+++illegal or missing parameters in dbinput+++"));
+    EXPECT_EQ(QvDb.count, 0);
+}
+
+TEST_F(DoubletMenu, ControlPointCasesGiveTheirMessages) {
+    struct Case {
+        std::vector<std::string> commands;
+        int order, overspecification, controlPoints;
+        std::vector<std::string> message;
+    };
+    const std::vector<Case> cases = {
+        {{"orde 3"}, 3, 4, 12, {}},
+        {{"orde 3", "cont 10"},
+         3,
+         3,
+         9,
+         {"+++ CONTROLPOINTS NOT EQUAL TO ORDER * OVERSPEC +++",
+          "+++           10   !=    3  *  4                +++",
+          "+++        VALUE FOR ORDER SET TO  3            +++",
+          "+++      VALUE FOR OVERSPEC SET TO  3           +++",
+          "+++    VALUE FOR CONTROLPOINTS SET TO  9        +++"}},
+        {{"orde 3", "cont 2"},
+         3,
+         1,
+         3,
+         {"+++ CONTROLPOINTS CANNOT BE SET LOWER THAN ORDER +++",
+          "+++      VALUE FOR CONTROLPOINTS SET TO  3       +++"}},
+        {{"cont 12"}, 6, 2, 12, {"+++ CONTROLPOINTS NOT EQUAL TO ORDER * OVERSPEC +++"}},
+        {{"over 2", "cont 8"}, 4, 2, 8, {"+++    VALUE FOR CONTROLPOINTS SET TO  8        +++"}},
+        {{"orde 2", "over 3", "cont 7"}, 2, 3, 6, {"+++      VALUE FOR OVERSPEC SET TO  3"}},
+        {{"orde 4", "over 3"}, 4, 3, 12, {}},
+    };
+    for (const Case& c : cases) {
+        dbcontrol() = DoubletControl{};
+        std::vector<std::string> lines = {"doublet"};
+        lines.insert(lines.end(), c.commands.begin(), c.commands.end());
+        lines.emplace_back("retu");
+        const auto r = run(lines);
+        const std::string what = c.commands.back();
+        EXPECT_EQ(dbcontrol().order, c.order) << what;
+        EXPECT_EQ(dbcontrol().overspecification, c.overspecification) << what;
+        EXPECT_EQ(dbcontrol().controlPoints, c.controlPoints) << what;
+        for (const std::string& line : c.message) EXPECT_THAT(r.text, HasSubstr(line)) << what;
+        if (c.message.empty()) {
+            EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << what;
+        }
+    }
+}
+
+TEST_F(DoubletMenu, ValuesTheRecordCannotHoldAreRefusedAndTheOldOnesKept) {
+    // ORDE 0 would divide by zero, ORDE 7 and CONT 25 overflow the record, ORDE 6 with OVER 5
+    // asks for 30 control points.
+    const std::vector<std::vector<std::string>> refused = {
+        {"orde 0"}, {"orde 7"}, {"cont 25"}, {"cont 0"}, {"over 0"}, {"over 5"}, {"orde x"}};
+    // A word that is no number is an illegal command line.
+    const auto message = [](const std::string& command) {
+        return command == "orde x" ? "+++ILLEGAL COMMAND IN DOUBLET+++" : kDoubletParameters;
+    };
+    for (const auto& commands : refused) {
+        dbcontrol() = DoubletControl{};
+        std::vector<std::string> lines = {"doublet"};
+        lines.insert(lines.end(), commands.begin(), commands.end());
+        lines.emplace_back("retu");
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr(message(commands.back()))) << commands.back();
+        EXPECT_EQ(dbcontrol().order, 6) << commands.back();
+        EXPECT_EQ(dbcontrol().overspecification, 4) << commands.back();
+        EXPECT_EQ(dbcontrol().controlPoints, 24) << commands.back();
+    }
+    // Elements the record cannot hold are not stored.
+    EXPECT_EQ(dbstore({0, 0}, {1, 0}, 1, 7, 1, 7), 0);
+    EXPECT_EQ(dbstore({0, 0}, {1, 0}, 1, 6, 5, 30), 0);
+    EXPECT_FALSE(dbput(1, {0, 0}, {1, 0}, 6, 5));
+    EXPECT_FALSE(dbput(1, {0, 0}, {1, 0}, 0, 4));
+    EXPECT_EQ(QvDb.count, 0);
+}
+
+TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
+    const auto r = run({"doublet", "tole", "tole 1e-6", "tole", "far", "far 3", "term", "term 50",
+                        "mint", "mint 0", "far 1", "tole -1", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-08"));
+    EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-06"));
+    EXPECT_THAT(r.text, HasSubstr("DIMENSIONLESS DISTANCE TO FAR-FIELD   2.000000000000000D+00"));
+    EXPECT_THAT(r.text, HasSubstr("NUMBER OF TERMS IN FAR-FIELD EXPANSION      200"));
+    EXPECT_THAT(r.text, HasSubstr("MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION        5"));
+    EXPECT_EQ(QvDb.tolerance, 1e-6);
+    EXPECT_EQ(QvDb.farDistance, 3.0);
+    EXPECT_EQ(QvDb.terms, 50);
+    EXPECT_EQ(QvDb.minTerms, 5);
+    // MINT 0, FAR 1 and TOLE -1 are refused.
+    int refusals = 0;
+    for (std::size_t at = r.text.find(kDoubletParameters); at != std::string::npos;
+         at = r.text.find(kDoubletParameters, at + 1)) {
+        ++refusals;
+    }
+    EXPECT_EQ(refusals, 3);
+}
+
+TEST_F(DoubletMenu, ResetEmptiesTheTableAndKeepsTheMenuValues) {
+    run({"doublet", "orde 2", "elem", "0 0", "10 0", "tole 1e-3", "rese", "yes", "retu"});
+    EXPECT_EQ(QvDb.count, 0);
+    EXPECT_EQ(QvDb.tolerance, 1e-8);
+    EXPECT_EQ(dbcontrol().order, 2);
+}
+
+}  // namespace
+}  // namespace zyfon::test
