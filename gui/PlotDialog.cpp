@@ -44,8 +44,8 @@ bool PlotContours() {
     }
     int noGrid = 0;
     ENGNDRAWIN();
-    ENGNmncontourwork(&useDefaults, &s_lastContours.numContours, &s_lastContours.lowest,
-                      &increment, &s_lastContours.highest, &noGrid, &given);
+    ENGNmncontourwork(&useDefaults, &s_lastContours.numContours, &s_lastContours.lowest, &increment,
+                      &s_lastContours.highest, &noGrid, &given);
     ENGNdwresetpens();
     if (noGrid != 0) {
         UserMessage("Missing grid parameters for attempted plot.", "Error");

@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <imgui_internal.h>
+#include "engine/bridge/stubs.h"
+#include "sre/ImGuiAddOn.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -24,7 +27,8 @@ struct Capture {
     static Capture load(const std::string& file) {
         Capture capture;
         int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
+        unsigned char* data =
+            stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
         if (data == nullptr) return capture;
         capture.rgba.assign(data, data + std::size_t(capture.width) * capture.height * 4);
         stbi_image_free(data);
@@ -128,10 +132,9 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     typing.key(SDL_SCANCODE_F8, SDLK_F8).line("plot").line("d").wait(5);
     typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
     TempDir::write("events.txt", typing.file());
-    TempDir::write("settings.json",
-                   R"({"testing": true, "play events file": "events.txt",)"
-                   R"( "automatically plot after grid": false,)"
-                   R"( "initial app size": {"width": 1200, "height": 900}})");
+    TempDir::write("settings.json", R"({"testing": true, "play events file": "events.txt",)"
+                                    R"( "automatically plot after grid": false,)"
+                                    R"( "initial app size": {"width": 1200, "height": 900}})");
     const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
     const int status = std::system((program + " > out.txt 2>&1").c_str());
     ASSERT_TRUE(WIFEXITED(status)) << TempDir::read("out.txt");
@@ -140,6 +143,127 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     const Capture after = Capture::load("capture2.png");
     ASSERT_EQ(after.width, 1200);
     EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+}
+
+// The exit roads that do not go through a played recording: the window's close button with the
+// question answered by a click (real events, as the frame loop polls them outside playback), and
+// the fatal path.
+class ExitTest : public ViewTest {
+  protected:
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void mouse(Uint32 type, ImVec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        push(event);
+    }
+    // Lines of the console that show the aquifer menu's header.
+    long aquiferMenus() const {
+        const std::vector<std::string> lines = consoleLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("MODULE=AQUIFER") != std::string::npos;
+        });
+    }
+    // Steps taken after every frame of the frame loop and its nested loops (each pass draws its
+    // frame): the window's close button once the engine waits for a typed line; a click on "No"
+    // of the exit question; once the question is gone, the state of the view and "aquifer" once
+    // more; once its menu shows, "stop". A session that goes wrong is ended after 3000 frames.
+    void closeAnswerNoAndGoOn() {
+        sre::SDLRenderer& renderer = g_view->Renderer();
+        renderer.SetMinimalRendering(false);
+        renderer.renderHandler = [this, render = renderer.renderHandler] {
+            render();
+            ZyfonConsole& console = *g_view->Console();
+            if (++frames_ == 3000) g_view->RequestExit();
+            if (step_ == 0 && console.IsWaitingForUser()) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                push(quit);
+                step_ = 1;
+            } else if (step_ == 1) {
+                ImGuiWindow* question = ImGui::FindWindowByName("Exit Zyfon");
+                // An automatically sized popup takes its size and place on its first frames.
+                if (question == nullptr || !question->Active || ++questionFrames_ < 3) return;
+                // The buttons are the popup's last row: "Yes", then "No" to its right; 13
+                // character cells from the left edge of the content lie inside "No".
+                const ImGuiStyle& style = ImGui::GetStyle();
+                no_ = ImVec2(question->Pos.x + style.WindowPadding.x + CharsToPixelsX(13.0f),
+                             question->Pos.y + question->Size.y - style.WindowPadding.y -
+                                 0.5f * ImGui::GetFrameHeight());
+                mouse(SDL_MOUSEMOTION, no_);
+                step_ = 2;
+            } else if (step_ == 2) {
+                mouse(SDL_MOUSEBUTTONDOWN, no_);
+                step_ = 3;
+            } else if (step_ == 3) {
+                mouse(SDL_MOUSEBUTTONUP, no_);
+                step_ = 4;
+            } else if (step_ == 4 && !g_view->MessagesPending() && !console.IsInsideEngine() &&
+                       ++settledFrames_ == 2) {
+                // The frame after the answer's: the exit sequence has taken it.
+                exitRequestedAfterNo_ = g_view->IsExitRequested();
+                stoppingAfterNo_ = g_view->IsStopping();
+                menusAfterNo_ = aquiferMenus();
+                console.EnterLine("aquifer");
+                step_ = 5;
+            } else if (step_ == 5 && aquiferMenus() > menusAfterNo_) {
+                console.EnterLine("stop");
+                step_ = 6;
+            }
+        };
+    }
+
+    int frames_ = 0;
+    int step_ = 0;
+    int questionFrames_ = 0;
+    int settledFrames_ = 0;
+    ImVec2 no_;
+    bool exitRequestedAfterNo_ = true;
+    bool stoppingAfterNo_ = true;
+    long menusAfterNo_ = 0;
+};
+
+TEST_F(ExitTest, CloseWhileTheConsoleWaitsAnsweredNoKeepsRunning) {
+    start();
+    closeAnswerNoAndGoOn();
+    // "aquifer" runs on the first frame, and the engine then waits for the next line in the
+    // console's own loop, where the close button arrives.
+    g_view->Console()->EnterLine("aquifer");
+    g_view->Run();
+    EXPECT_LT(frames_, 3000);
+    EXPECT_EQ(step_, 6);
+    EXPECT_FALSE(exitRequestedAfterNo_);
+    EXPECT_FALSE(stoppingAfterNo_);
+    EXPECT_GT(menusAfterNo_, 0);
+    EXPECT_EQ(g_view->ExitCode(), 0);
+}
+
+// The engine's fatal stop ends the program with exit code 1 and writes the events recorded so
+// far.
+TEST_F(ExitTest, TheFatalPathExitsWithOneAndWritesTheRecording) {
+    const std::string recording = dir_->file("recorded.txt");
+    EXPECT_EXIT(
+        // As in the program, the assertion's exception reaches no handler.
+        [&]() noexcept {
+            Settings settings = testSettings();
+            settings.recordEvents = true;
+            settings.eventsFile = recording;
+            start(settings);
+            frames(3);
+            zyfon::DUMPMODELANDSTOP("model dumped");
+        }(),
+        ::testing::ExitedWithCode(1), "Called DumpModelAndStop");
+    EXPECT_THAT(TempDir::read(recording),
+                ::testing::StartsWith("# File containing imgui.ini file and recorded SDL events"));
 }
 
 }  // namespace
