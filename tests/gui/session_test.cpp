@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 
 #include <imgui_internal.h>
 #include "engine/bridge/stubs.h"
@@ -143,6 +145,42 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     const Capture after = Capture::load("capture2.png");
     ASSERT_EQ(after.width, 1200);
     EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+}
+
+// The engine's result rows (lines that begin with a number after blanks) of a text, in order.
+std::vector<std::string> resultRows(const std::vector<std::string>& lines) {
+    static const std::regex row(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)");
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, row)) rows.push_back(line);
+    }
+    return rows;
+}
+
+// The console protocol is one for both front ends: the same lines fed to the headless driver on
+// its standard input and typed into the window's console give the same engine results.
+TEST_F(SessionTest, TheWindowConsoleAndTheHeadlessDriverGiveTheSameResults) {
+    copyDemo();
+    const std::vector<std::string> lines = {"switch demo.dat", "check",          "head 300 0",
+                                            "discharge 300 0", "head -1000 500", "control",
+                                            "return"};
+    std::string input;
+    Typing typing;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+        typing.line(line);
+    }
+    TempDir::write("input.txt", input);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+    std::vector<std::string> batchLines;
+    std::istringstream batch(TempDir::read("batch.txt"));
+    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+
+    ASSERT_EQ(play(typing.line("stop").wait(20)), 0);
+    const std::vector<std::string> windowRows = resultRows(consoleLines());
+    EXPECT_GE(windowRows.size(), 10u);
+    EXPECT_EQ(windowRows, resultRows(batchLines));
 }
 
 // The exit roads that do not go through a played recording: the window's close button with the
