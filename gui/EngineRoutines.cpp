@@ -269,10 +269,12 @@ void ENGNdwresetpens() {
     dwresetpens();
 }
 
-// FIXME(drawing): the engine has no logical function for its DRAWSET MOUSE setting yet; the
-// wrapper reads the setting from the display record until it has one.
 bool ENGNlfdwmouse() {
-    return GssSun.mouse != 0;
+    return lfdwmouse() != 0;
+}
+
+void ENGNdwsetmouse(bool* on) {
+    dwsetmouse(logical(*on));
 }
 
 void ENGNdwplot(std::complex<double>* point, int* pen) {

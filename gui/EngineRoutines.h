@@ -79,6 +79,7 @@ void ENGNsoreset();
 void ENGNDRAWIN();
 void ENGNdwresetpens();
 bool ENGNlfdwmouse();
+void ENGNdwsetmouse(bool* on);
 void ENGNdwplot(std::complex<double>* point, int* pen);
 void ENGNgrworldtodevice(std::complex<double>* point, int* ix, int* iy);
 void ENGNgrdevicetoworld(int* ix, int* iy, std::complex<double>* point);

@@ -115,7 +115,8 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void setPenColor(int color) override { g_graphicsWindow->SetPenColor(color); }
     void movePen(std::complex<double> point) override { g_graphicsWindow->MoveTo(point); }
     void drawLine(std::complex<double> point) override { g_graphicsWindow->DrawTo(point); }
-    // FIXME(model objects): the marker shapes come with the model objects that draw them.
+    // Not there yet: markers and circles are drawn by the model objects' shapes, which come with
+    // the model objects; until then the engine's markers and circles are not shown.
     void drawMarker(std::complex<double>, int, int) override {}
     void drawCircle(std::complex<double>, double) override {}
     void setLayoutKind(int) override {}
@@ -190,8 +191,8 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 
     void clearConsole() override { aem::console().ClearOutput(); }
-    // FIXME(model objects): the container's script file comes with the model objects; until then
-    // no script is open and the line has nowhere to go.
+    // Not there yet: model scripts are written by the model container, which comes with the model
+    // objects; until then no script file is ever open and the engine writes no script line.
     void writeModelLine(std::string_view) override {}
 
     bool toolPoint(float&, float&) override { return false; }
@@ -273,8 +274,8 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
             case ViewRequest::Stop:
                 g_view->RequestExit();
                 break;
-            // FIXME(palettes, layer dialog, basemap): modes, the layer dialog and the basemap
-            // come with their dialogs; until then these keys do nothing.
+            // Not there yet: Input and Results modes, the layer dialog and the basemap come with
+            // the tool palettes, the layer dialog and the basemap; until then these do nothing.
             case ViewRequest::ToInputMode:
             case ViewRequest::ToResultsMode:
             case ViewRequest::ToggleLayerDialog:
@@ -290,7 +291,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     int aqOverspecification() override { return aqOverspec_; }
     void setAqOverspecification(int value) override { aqOverspec_ = value; }
 
-    // FIXME(grid and plot dialogs): the dialogs that keep these come with their issue.
+    // Not there yet: the grid dialog that keeps these comes with the dialogs.
     void setGridType(int) override {}
     void setGridSize(int) override {}
     void gridChanged() override {
@@ -299,6 +300,8 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void solved() override {
         if (g_view != nullptr) g_view->ResetGridAndPlots();
     }
+    // Not there yet: the plot dialog, which takes the engine's contour parameters, comes with the
+    // dialogs; the automatic plot uses the plot record's defaults until then.
     void setContours(int, int, float, float, float) override {}
 
   private:

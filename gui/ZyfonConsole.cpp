@@ -70,8 +70,9 @@ void ZyfonConsole::Update() {
     if (!m_commandReady || insideEngine) return;
     insideEngine = true;
     m_commandReady = false;
-    // FIXME(trace): the TRACE continuations come with the tracing module; until then every run
-    // re-enters the engine's menu through its entry path.
+    // Not there yet: the TRACE control (its continuations, the repeatable TRACE command) comes
+    // with particle tracing, which the engine does not have; every run re-enters the engine's
+    // menu through its entry path.
     setEntry(zyfon::frontend::Entry::EntryPath);
     ENGNguisetup(false, false);
     insideEngine = false;

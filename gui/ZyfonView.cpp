@@ -16,6 +16,7 @@
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/PlotDialog.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "sre/ImGuiAddOn.h"
@@ -302,8 +303,8 @@ void ZyfonView::FrameRender() {
     g_graphicsWindow->SetInRender(true);
 
     if (s_autoPlotAfterGrid && m_refreshContours) {
-        // FIXME(plot dialog): the plot dialog plots the new grid's contours when it comes; until
-        // then the contours come from the engine's own PLOT command.
+        if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
+        PlotContours();
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
@@ -711,14 +712,16 @@ void ZyfonView::RequestExit() {
 
 void ZyfonView::PrepareExit() {
     if (m_exiting) return;
-    // A question cannot be answered while the console waits for a line in its own loop: the
-    // wait ends first (the engine walks back to its main menu), and the exit goes on from the
-    // next frame drawn outside the engine.
+    // The sequence runs outside the engine only. A question cannot be answered while the console
+    // waits for a line in its own loop, so the wait ends first (the engine walks back to its main
+    // menu); and frames drawn by the engine's own work (its "Please Wait" popup, progress steps)
+    // must not wait for messages that close only when that work is done. The exit goes on from
+    // the next frame drawn outside the engine.
     if (zyfon->IsWaitingForUser()) {
         zyfon->EndWait();
         return;
     }
-    if (zyfon->IsInsideEngine() && m_confirmExit) return;
+    if (zyfon->IsInsideEngine()) return;
     m_exiting = true;
     if (MessagesPending()) WaitForMessages();
     if (m_confirmExit) {

@@ -277,8 +277,12 @@ void dwsetdriverlinetype(std::int32_t value) {
     dslinetype(value);
 }
 
-void dssetmouse(Logical on) {
+void dwsetmouse(Logical on) {
     GssSun.mouse = on;
+}
+
+Logical lfdwmouse() {
+    return GssSun.mouse;
 }
 
 void dsstartstate() {

@@ -59,7 +59,7 @@ struct GssSunRecord {
     std::int32_t textColumn = 0;
     std::int32_t textX = 0;
     std::int32_t textY = 0;
-    Logical mouse = kFalse;   // DRAWSET MOUSE; nothing reads it
+    Logical mouse = kFalse;   // DRAWSET MOUSE (the window's auto-clear of contours)
     std::int32_t extent = 0;  // the longer device axis
 };
 extern GssSunRecord GssSun;
@@ -100,8 +100,10 @@ std::int32_t dstextpos(std::int32_t x, std::int32_t y, std::int32_t& xOut, std::
 std::int32_t dsresettext();
 // The line-type attribute (the front end's request).
 void dwsetdriverlinetype(std::int32_t value);
-// The mouse setting of DRAWSET.
-void dssetmouse(Logical on);
+// The mouse setting of DRAWSET. The window takes it as its switch that a new contour plot first
+// clears the earlier contours.
+void dwsetmouse(Logical on);
+Logical lfdwmouse();
 
 // Back to the program-start state (engine reset for tests).
 void dsstartstate();

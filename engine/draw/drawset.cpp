@@ -201,9 +201,9 @@ const Menu& drawsetMenu() {
                 {"DRIV", [] { return MenuStep::Stay; }},
                 {"MOUS",
                  [] {
-                     Logical mouse = GssSun.mouse;
+                     Logical mouse = lfdwmouse();
                      setOnOff(mouse);
-                     dssetmouse(mouse);
+                     dwsetmouse(mouse);
                      return MenuStep::Stay;
                  }},
                 {"AUTO", [] { return onOff(DwMn.autoClear); }},

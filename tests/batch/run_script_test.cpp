@@ -1,7 +1,8 @@
-// ./run.sh as a modeller starts it: the demo alone, or the given command files instead of it,
-// with relative names taken from the caller's directory. The script is copied into a scratch
-// tree and started with ZYFON_RUN_PREBUILT set to this build's driver, so the test exercises the
-// script's own argument handling and working directory without installing or building anything.
+// ./run.sh as a modeller starts it: the window alone, or the headless driver with the given
+// command files, with relative names taken from the caller's directory. The script is copied into a
+// scratch tree and started with ZYFON_RUN_PREBUILT set to this build's driver, so the test
+// exercises the script's own argument handling and working directory without installing or building
+// anything.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -36,10 +37,18 @@ class RunScriptTest : public BatchProcessTest {
     }
 };
 
-TEST_F(RunScriptTest, AloneItRunsTheDemoInRun) {
-    const BatchRun r = runScript("");
+// Alone it starts the window program in run/, without arguments (a stand-in program here, which
+// shows where and how it was started).
+TEST_F(RunScriptTest, AloneItStartsTheWindowInRun) {
+    write("window.sh", "#!/bin/sh\necho \"window in $(pwd) with $# arguments\"\n");
+    std::filesystem::permissions(dir() / "window.sh", std::filesystem::perms::owner_all);
+    const BatchRun r =
+        shell("cd work/models && ZYFON_RUN_PREBUILT='" + (dir() / "window.sh").string() +
+              "' timeout 60 ../../tree/run.sh < /dev/null");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("* the demo ran"));
+    EXPECT_THAT(r.out,
+                HasSubstr("window in " + (dir() / "tree" / "run").string() + " with 0 arguments"));
+    EXPECT_THAT(r.out, Not(HasSubstr("* the demo ran")));
     EXPECT_TRUE(std::filesystem::exists(dir() / "tree" / "run" / "Initaem.dat"));
 }
 

@@ -28,10 +28,12 @@ inline Settings testSettings() {
 }
 
 // Lines typed into the console of a played recording, a frame apart, each followed by Return and
-// a few frames in which the engine runs.
+// a few frames in which the engine runs. Playback hands out one frame's events per pass of the
+// frame loop whatever their frame numbers, so the session begins with frames without input in
+// which the console's input line takes the keyboard focus.
 class Typing {
   public:
-    explicit Typing(int firstFrame = 10) : frame_(firstFrame) {}
+    explicit Typing(int firstFrame = 10) : frame_(1) { wait(firstFrame - 1); }
 
     Typing& line(const std::string& text) {
         for (std::size_t i = 0; i < text.size(); i += 16) {

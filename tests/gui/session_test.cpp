@@ -1,0 +1,308 @@
+// Whole sessions in the window: generated recordings type lines into the console, press keys and
+// close the window, and the frame loop runs until the program ends. Captures requested with F8
+// are written by the exit sequence as "capture1.png", "capture2.png" and so on.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include <imgui_internal.h>
+#include "engine/bridge/stubs.h"
+#include "sre/ImGuiAddOn.h"
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+// The pixels of a captured frame, top row first.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    static Capture load(const std::string& file) {
+        Capture capture;
+        int channels = 0;
+        unsigned char* data =
+            stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
+        if (data == nullptr) return capture;
+        capture.rgba.assign(data, data + std::size_t(capture.width) * capture.height * 4);
+        stbi_image_free(data);
+        return capture;
+    }
+    // Pixels of the rectangle (top left x0, y0; w by h) whose colour is not the one at (x0, y0),
+    // the canvas's background where nothing is drawn.
+    int drawnPixels(int x0, int y0, int w, int h) const {
+        auto at = [this](int x, int y) { return &rgba[(std::size_t(y) * width + x) * 4]; };
+        const unsigned char* background = at(x0, y0);
+        int count = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                if (!std::equal(background, background + 3, at(x, y))) ++count;
+            }
+        }
+        return count;
+    }
+};
+
+class SessionTest : public ViewTest {
+  protected:
+    // The demo model in the working directory, loaded through SWITCH by a short relative name.
+    static void copyDemo() {
+        std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                                   "demo.dat");
+    }
+    static Typing demoSession() {
+        Typing typing;
+        typing.line("window -3000 -2000 3000 2000")
+            .line("switch demo.dat")
+            .wait(5)
+            .line("solve")
+            .line("grid")
+            .line("head")
+            .line("grid 20")
+            .wait(5);
+        return typing;
+    }
+};
+
+TEST_F(SessionTest, StopEndsTheProgramWithExitCodeZeroWithoutAQuestion) {
+    // "stop" typed while the engine waits for the line after "aquifer" in its aquifer menu.
+    EXPECT_EQ(play(Typing().line("aquifer").line("stop").wait(20)), 0);
+    EXPECT_TRUE(consoleHas("stop"));
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+}
+
+// The issue's scenario: a typed command, the demo model loaded with "switch", solved, gridded and
+// contoured by typed commands, with a capture before and after PLOT.
+TEST_F(SessionTest, ATypedSessionSolvesGridsAndPlotsContours) {
+    copyDemo();
+    Settings settings = testSettings();
+    settings.width = 1200;
+    settings.height = 900;
+    settings.autoPlotAfterGrid = false;
+    Typing typing = demoSession();
+    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("plot").line("d").wait(5);
+    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    ASSERT_EQ(play(typing, settings), 0);
+
+    EXPECT_TRUE(consoleHas("SOLVING      5 EQUATIONS"));
+    EXPECT_TRUE(consoleHas("ITERATION    2"));
+    EXPECT_TRUE(consoleHas("PLOTTED START LEVEL"));
+    EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(before.width, 1200);
+    ASSERT_EQ(after.width, 1200);
+    // The upper left of the canvas, clear of the console in the lower right corner.
+    const int drawnBefore = before.drawnPixels(0, 0, 500, 400);
+    const int drawnAfter = after.drawnPixels(0, 0, 500, 400);
+    EXPECT_GT(drawnAfter, drawnBefore + 500) << drawnBefore << " -> " << drawnAfter;
+}
+
+// With "Automatically Plot After Grid" on, the grid's contours appear without a PLOT command.
+TEST_F(SessionTest, ANewGridIsContouredAutomatically) {
+    copyDemo();
+    Settings settings = testSettings();
+    settings.width = 1200;
+    settings.height = 900;
+    Typing typing;
+    typing.line("window -3000 -2000 3000 2000").line("switch demo.dat").wait(5);
+    typing.key(SDL_SCANCODE_F8, SDLK_F8);
+    typing.line("grid").line("head").line("grid 20").wait(5);
+    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    ASSERT_EQ(play(typing, settings), 0);
+
+    EXPECT_FALSE(consoleHas("PLOTTED START LEVEL"));
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(after.width, 1200);
+    EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+}
+
+// The program itself, as a user starts it: settings.json plays the session, the exit sequence
+// writes the captures, and the exit code is 0.
+TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
+    copyDemo();
+    Typing typing = demoSession();
+    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("plot").line("d").wait(5);
+    typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    TempDir::write("settings.json", R"({"testing": true, "play events file": "events.txt",)"
+                                    R"( "automatically plot after grid": false,)"
+                                    R"( "initial app size": {"width": 1200, "height": 900}})");
+    const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+    const int status = std::system((program + " > out.txt 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << TempDir::read("out.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::read("out.txt");
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(after.width, 1200);
+    EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+}
+
+// The engine's result rows (lines that begin with a number after blanks) of a text, in order.
+std::vector<std::string> resultRows(const std::vector<std::string>& lines) {
+    static const std::regex row(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)");
+    std::vector<std::string> rows;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, row)) rows.push_back(line);
+    }
+    return rows;
+}
+
+// The console protocol is one for both front ends: the same lines fed to the headless driver on
+// its standard input and typed into the window's console give the same engine results.
+TEST_F(SessionTest, TheWindowConsoleAndTheHeadlessDriverGiveTheSameResults) {
+    copyDemo();
+    const std::vector<std::string> lines = {"switch demo.dat", "check",          "head 300 0",
+                                            "discharge 300 0", "head -1000 500", "control",
+                                            "return"};
+    std::string input;
+    Typing typing;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+        typing.line(line);
+    }
+    TempDir::write("input.txt", input);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+    std::vector<std::string> batchLines;
+    std::istringstream batch(TempDir::read("batch.txt"));
+    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+
+    ASSERT_EQ(play(typing.line("stop").wait(20)), 0);
+    const std::vector<std::string> windowRows = resultRows(consoleLines());
+    EXPECT_GE(windowRows.size(), 10u);
+    EXPECT_EQ(windowRows, resultRows(batchLines));
+}
+
+// The exit roads that do not go through a played recording: the window's close button with the
+// question answered by a click (real events, as the frame loop polls them outside playback), and
+// the fatal path.
+class ExitTest : public ViewTest {
+  protected:
+    static void push(SDL_Event event) { SDL_PushEvent(&event); }
+    static void mouse(Uint32 type, ImVec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        push(event);
+    }
+    // Lines of the console that show the aquifer menu's header.
+    long aquiferMenus() const {
+        const std::vector<std::string> lines = consoleLines();
+        return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("MODULE=AQUIFER") != std::string::npos;
+        });
+    }
+    // Steps taken after every frame of the frame loop and its nested loops (each pass draws its
+    // frame): the window's close button once the engine waits for a typed line; a click on "No"
+    // of the exit question; once the question is gone, the state of the view and "aquifer" once
+    // more; once its menu shows, "stop". A session that goes wrong is ended after 3000 frames.
+    void closeAnswerNoAndGoOn() {
+        sre::SDLRenderer& renderer = g_view->Renderer();
+        renderer.SetMinimalRendering(false);
+        renderer.renderHandler = [this, render = renderer.renderHandler] {
+            render();
+            ZyfonConsole& console = *g_view->Console();
+            if (++frames_ == 3000) g_view->RequestExit();
+            if (step_ == 0 && console.IsWaitingForUser()) {
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                push(quit);
+                step_ = 1;
+            } else if (step_ == 1) {
+                ImGuiWindow* question = ImGui::FindWindowByName("Exit Zyfon");
+                // An automatically sized popup takes its size and place on its first frames.
+                if (question == nullptr || !question->Active || ++questionFrames_ < 3) return;
+                // The buttons are the popup's last row: "Yes", then "No" to its right; 13
+                // character cells from the left edge of the content lie inside "No".
+                const ImGuiStyle& style = ImGui::GetStyle();
+                no_ = ImVec2(question->Pos.x + style.WindowPadding.x + CharsToPixelsX(13.0f),
+                             question->Pos.y + question->Size.y - style.WindowPadding.y -
+                                 0.5f * ImGui::GetFrameHeight());
+                mouse(SDL_MOUSEMOTION, no_);
+                step_ = 2;
+            } else if (step_ == 2) {
+                mouse(SDL_MOUSEBUTTONDOWN, no_);
+                step_ = 3;
+            } else if (step_ == 3) {
+                mouse(SDL_MOUSEBUTTONUP, no_);
+                step_ = 4;
+            } else if (step_ == 4 && !g_view->MessagesPending() && !console.IsInsideEngine() &&
+                       ++settledFrames_ == 2) {
+                // The frame after the answer's: the exit sequence has taken it.
+                exitRequestedAfterNo_ = g_view->IsExitRequested();
+                stoppingAfterNo_ = g_view->IsStopping();
+                menusAfterNo_ = aquiferMenus();
+                console.EnterLine("aquifer");
+                step_ = 5;
+            } else if (step_ == 5 && aquiferMenus() > menusAfterNo_) {
+                console.EnterLine("stop");
+                step_ = 6;
+            }
+        };
+    }
+
+    int frames_ = 0;
+    int step_ = 0;
+    int questionFrames_ = 0;
+    int settledFrames_ = 0;
+    ImVec2 no_;
+    bool exitRequestedAfterNo_ = true;
+    bool stoppingAfterNo_ = true;
+    long menusAfterNo_ = 0;
+};
+
+TEST_F(ExitTest, CloseWhileTheConsoleWaitsAnsweredNoKeepsRunning) {
+    start();
+    closeAnswerNoAndGoOn();
+    // "aquifer" runs on the first frame, and the engine then waits for the next line in the
+    // console's own loop, where the close button arrives.
+    g_view->Console()->EnterLine("aquifer");
+    g_view->Run();
+    EXPECT_LT(frames_, 3000);
+    EXPECT_EQ(step_, 6);
+    EXPECT_FALSE(exitRequestedAfterNo_);
+    EXPECT_FALSE(stoppingAfterNo_);
+    EXPECT_GT(menusAfterNo_, 0);
+    EXPECT_EQ(g_view->ExitCode(), 0);
+}
+
+// The engine's fatal stop ends the program with exit code 1 and writes the events recorded so
+// far.
+TEST_F(ExitTest, TheFatalPathExitsWithOneAndWritesTheRecording) {
+    const std::string recording = dir_->file("recorded.txt");
+    EXPECT_EXIT(
+        // As in the program, the assertion's exception reaches no handler.
+        [&]() noexcept {
+            Settings settings = testSettings();
+            settings.recordEvents = true;
+            settings.eventsFile = recording;
+            start(settings);
+            frames(3);
+            zyfon::DUMPMODELANDSTOP("model dumped");
+        }(),
+        ::testing::ExitedWithCode(1), "Called DumpModelAndStop");
+    EXPECT_THAT(TempDir::read(recording),
+                ::testing::StartsWith("# File containing imgui.ini file and recorded SDL events"));
+}
+
+}  // namespace
+}  // namespace aem::test
