@@ -85,8 +85,12 @@ step "Checking the engine's layers" python3 scripts/check_layers.py
 # keeps the line tables (-g1) that give its reports their files and lines.
 optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
-with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+# The sanitizer build: -O1, the usual level for AddressSanitizer (it compiles in much less time
+# than -O2 and keeps every check), and a unity build (several sources of a target compiled as
+# one), which the normal build is not, so that a missing include still shows there. A target
+# whose sources cannot share one compilation opts out with the UNITY_BUILD property set OFF.
+with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 
 step "Configuring (build/)" cmake -S . -B build "${optimised[@]}"
 step "Building (build/)" cmake --build build -j"$jobs"

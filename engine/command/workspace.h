@@ -1,9 +1,9 @@
 // The engine's large work storage and the compiled dimensions it is sized by.
 //
-// The storage is allocated once, statically, so that no allocation happens during a solve. The
-// entry routine hands it to the main command loop, which passes pieces to the modules that need
-// scratch space (solver, grid and plot, files, tracing, area-element set-ups). Nothing stays in
-// it from one command to the next except the grid, which lives in the grid view of the
+// The storage is allocated once, at its first use, so that no allocation happens during a solve.
+// The entry routine hands it to the main command loop, which passes pieces to the modules that
+// need scratch space (solver, grid and plot, files, tracing, area-element set-ups). Nothing stays
+// in it from one command to the next except the grid, which lives in the grid view of the
 // elimination storage until the next solve or set-up overwrites it.
 //
 // Two pieces are also seen through a second, single-precision view of the same memory: the

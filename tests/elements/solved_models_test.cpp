@@ -24,8 +24,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr double kPi = std::numbers::pi;
-
 using SolvedModel = ElementTest;
 
 // A confined aquifer: k = 10, thickness 20, base 0 (heads stay above the top at 20).
@@ -39,7 +37,7 @@ TEST_F(SolvedModel, HeadWellGivesTheThiemDischarge) {
         run(confinedAquifer() + std::vector<std::string>{"reference", "1000 0 40", "return", "well",
                                                          "head", "0 0 30 0.2", "return", "solve"});
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
-    const double expected = 2.0 * kPi * 200.0 * 10.0 / std::log(1000.0 / 0.2);
+    const double expected = 2.0 * std::numbers::pi * 200.0 * 10.0 / std::log(1000.0 / 0.2);
     EXPECT_TRUE(near("Q", QvWl.qw[1], expected, 2e-5));
     // The conditions hold at both control points.
     EXPECT_TRUE(near("h at the screen", mnhead(1, {0.2, 0.0}), 30.0, 1e-5));
@@ -53,7 +51,7 @@ TEST_F(SolvedModel, WellInUniformFlowHasItsStagnationPoint) {
                                                 "unif 0.5 0", "return", "well", "given",
                                                 "0 0 300 0.3 [W1]", "return", "solve"});
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
-    const double xs = 300.0 / (2.0 * kPi * 0.5);
+    const double xs = 300.0 / (2.0 * std::numbers::pi * 0.5);
     EXPECT_TRUE(near("W at the stagnation point", mndischarge(1, {xs, 0.0}), Complex(), 1e-4));
     EXPECT_GT(mndischarge(1, {xs * 1.1, 0.0}).real(), 0.0);
     EXPECT_LT(mndischarge(1, {xs * 0.9, 0.0}).real(), 0.0);
@@ -73,9 +71,9 @@ TEST_F(SolvedModel, WellBesideALongRiverApproachesTheImageWell) {
     const double q = 500.0;
     const double kh = 200.0;
     const auto imageHead = [&](Complex z) {
-        const double phi =
-            kh * 30.0 - kh * 20.0 / 2.0 +
-            q / (2.0 * kPi) * std::log(std::abs(z) / std::abs(z - Complex(200.0, 0.0)));
+        const double phi = kh * 30.0 - kh * 20.0 / 2.0 +
+                           q / (2.0 * std::numbers::pi) *
+                               std::log(std::abs(z) / std::abs(z - Complex(200.0, 0.0)));
         return (phi + kh * 20.0 / 2.0) / kh;
     };
     const Complex reference(-3000.0, 0.0);
@@ -256,7 +254,7 @@ TEST_F(SolvedModel, TransientWellDrawsDownAsTheis) {
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
     for (const double radius : {20.0, 50.0, 120.0}) {
         const double u = 0.001 * radius * radius / (4.0 * 200.0 * 1.0);
-        const double drawdown = 100.0 / (4.0 * kPi * 200.0) * -std::expint(-u);
+        const double drawdown = 100.0 / (4.0 * std::numbers::pi * 200.0) * -std::expint(-u);
         EXPECT_TRUE(near("drawdown at r = " + std::to_string(radius),
                          40.0 - mnhead(1, {0.0, radius}), drawdown, 1e-4, 1e-3));
     }

@@ -19,8 +19,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr double kPi = std::numbers::pi;
-
 // Head of one well of discharge q at zw in a single aquifer of conductivity k, base 0 and
 // thickness H, with head h0 at the reference point zr: the discharge potential (k H h - k H^2/2
 // where h >= H, k h^2/2 below) is q/(2 pi) ln|z - zw| plus the constant that gives h0 at zr.
@@ -28,8 +26,8 @@ double wellHead(double k, double H, double h0, Complex zr, Complex zw, double q,
     const auto potential = [&](double h) {
         return h >= H ? k * H * h - 0.5 * k * H * H : 0.5 * k * h * h;
     };
-    const double phi =
-        potential(h0) + q / (2.0 * kPi) * std::log(std::abs(z - zw) / std::abs(zr - zw));
+    const double phi = potential(h0) + q / (2.0 * std::numbers::pi) *
+                                           std::log(std::abs(z - zw) / std::abs(zr - zw));
     const double confinedBelow = potential(H);
     return phi >= confinedBelow ? (phi + 0.5 * k * H * H) / (k * H) : std::sqrt(2.0 * phi / k);
 }

@@ -182,15 +182,15 @@ TEST(ChebFit, OrderAboveFortyIsReducedWithALineOnStandardOutput) {
     }
 }
 
-using Matrix = std::array<double, kGsLeadingDimension * kGsLeadingDimension>;
+using GsMatrix = std::array<double, kGsLeadingDimension * kGsLeadingDimension>;
 
-double& at(Matrix& m, int i, int j) {
+double& at(GsMatrix& m, int i, int j) {
     return m[j * kGsLeadingDimension + i];
 }
 
 TEST(GramSchmidtInverse, InvertsAndDetectsADependentColumn) {
-    Matrix identity{};
-    Matrix inverse{};
+    GsMatrix identity{};
+    GsMatrix inverse{};
     for (int i = 0; i < 5; ++i) at(identity, i, i) = 1.0;
     int ierr = 0;
     gsinverse(identity.data(), inverse.data(), 5, ierr);
@@ -202,11 +202,11 @@ TEST(GramSchmidtInverse, InvertsAndDetectsADependentColumn) {
     const int n = 43;
     std::mt19937 gen(7u);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    Matrix a{};
+    GsMatrix a{};
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) at(a, i, j) = uniform(gen);
     }
-    Matrix work = a;
+    GsMatrix work = a;
     gsinverse(work.data(), inverse.data(), n, ierr);
     ASSERT_EQ(ierr, 1);
     for (int i = 0; i < n; ++i) {
@@ -217,10 +217,10 @@ TEST(GramSchmidtInverse, InvertsAndDetectsADependentColumn) {
         }
     }
 
-    Matrix singular{};
+    GsMatrix singular{};
     at(singular, 0, 0) = 1.0;
     at(singular, 2, 2) = 1.0;  // column 1 stays zero
-    Matrix untouched{};
+    GsMatrix untouched{};
     untouched.fill(5.0);
     ierr = 1;
     gsinverse(singular.data(), untouched.data(), 3, ierr);

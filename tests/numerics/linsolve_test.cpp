@@ -18,7 +18,7 @@
 namespace zyfon {
 namespace {
 
-using Matrix = std::vector<std::vector<double>>;
+using LinsolveMatrix = std::vector<std::vector<double>>;
 
 // One system fed row by row, with its own storage and work arrays; `extra` doubles beyond the
 // packed size act as a guard band.
@@ -39,7 +39,7 @@ struct Elimination {
     }
 
     // Feeds the whole system; returns the first status that is not kOk, or kOk.
-    LinsolveStatus solve(const Matrix& a, const std::vector<double>& b) {
+    LinsolveStatus solve(const LinsolveMatrix& a, const std::vector<double>& b) {
         for (int k = 1; k <= n; ++k) {
             const LinsolveStatus status = feed(k, a[k - 1], b[k - 1]);
             if (status != LinsolveStatus::kOk) return status;
@@ -58,7 +58,7 @@ struct Elimination {
     std::vector<int> permutation;
 };
 
-std::vector<double> multiply(const Matrix& a, const std::vector<double>& x) {
+std::vector<double> multiply(const LinsolveMatrix& a, const std::vector<double>& x) {
     std::vector<double> b(a.size(), 0.0);
     for (std::size_t i = 0; i < a.size(); ++i) {
         for (std::size_t j = 0; j < x.size(); ++j) b[i] += a[i][j] * x[j];
@@ -75,7 +75,7 @@ TEST(Linsolve, StorageSizeIsAQuarterOfTheMatrixPlusOneRow) {
 
 struct KnownSystem {
     std::string name;
-    Matrix a;
+    LinsolveMatrix a;
     std::vector<double> x;  // the solution; the right-hand side is a x
 };
 
@@ -115,7 +115,7 @@ TEST(Linsolve, SolvesSystemsWithKnownSolutions) {
 void checkRandomSystem(int n, unsigned seed, bool withExactStorage = true) {
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    Matrix a(n, std::vector<double>(n));
+    LinsolveMatrix a(n, std::vector<double>(n));
     for (auto& r : a) {
         for (double& v : r) v = uniform(gen);
     }
@@ -185,7 +185,7 @@ TEST(Linsolve, PivotIsTheLargestRemainingColumnAndTiesKeepTheLowest) {
     ASSERT_EQ(e.feed(2, {1.5, 1.0, -2.0}, 0.0), LinsolveStatus::kOk);
     EXPECT_EQ(e.columnMap, (std::vector<int>{1, 0, 2, 0}));
     ASSERT_EQ(e.feed(3, {0.0, 0.0, 1.0}, 3.0), LinsolveStatus::kOk);
-    const Matrix a = {{1.0, 2.0, -2.0}, {1.5, 1.0, -2.0}, {0.0, 0.0, 1.0}};
+    const LinsolveMatrix a = {{1.0, 2.0, -2.0}, {1.5, 1.0, -2.0}, {0.0, 0.0, 1.0}};
     const std::vector<double> b = multiply(a, e.solution());
     EXPECT_TRUE(test::isNear(b[0], 1.0, 1e-14, "equation 1"));
     EXPECT_TRUE(test::isNear(b[1], 0.0, 1e-14, "equation 2"));
@@ -202,7 +202,7 @@ TEST(Linsolve, PivotIsTheLargestRemainingColumnAndTiesKeepTheLowest) {
 TEST(Linsolve, ZeroPivotReportsASingularSystem) {
     struct Case {
         std::string name;
-        Matrix a;
+        LinsolveMatrix a;
         int singularRow;
     };
     const std::vector<Case> cases = {
@@ -234,7 +234,7 @@ TEST(Linsolve, RowsAfterASingularPivotKeepReportingItAndANewSystemStartsClean) {
     ASSERT_EQ(e.feed(2, {2.0, 4.0, 0.0}, 2.0), LinsolveStatus::kSingular);
     EXPECT_EQ(e.feed(3, {0.0, 0.0, 1.0}, 1.0), LinsolveStatus::kSingular);
 
-    const Matrix a = {{2.0, 0.0, 1.0}, {0.0, 1.0, 0.0}, {1.0, 0.0, 3.0}};
+    const LinsolveMatrix a = {{2.0, 0.0, 1.0}, {0.0, 1.0, 0.0}, {1.0, 0.0, 3.0}};
     ASSERT_EQ(e.solve(a, multiply(a, {1.0, 2.0, 3.0})), LinsolveStatus::kOk);
     const std::vector<double> x = e.solution();
     EXPECT_TRUE(test::isNear(x[0], 1.0, 1e-14, "x1"));
@@ -282,7 +282,7 @@ TEST(Linsolve, ResultsAreTheSameBitForBitAtOneAndAtFourThreads) {
     constexpr int kBand = 64;
     std::mt19937 gen(2024);
     std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    Matrix a(n, std::vector<double>(n));
+    LinsolveMatrix a(n, std::vector<double>(n));
     for (auto& r : a) {
         for (double& v : r) v = uniform(gen);
     }

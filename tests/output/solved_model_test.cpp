@@ -31,7 +31,7 @@ double closedForm(double x, double y) {
     return kHref + (kQ / (2 * M_PI) * std::log(r / 800.0) - kQ0 * (x - 800.0)) / kT;
 }
 
-std::string gdal(const std::string& command) {
+std::string solvedModelGdal(const std::string& command) {
     EXPECT_EQ(std::system((command + " > gdal.out 2>&1").c_str()), 0) << command;
     std::ifstream in("gdal.out");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -160,18 +160,18 @@ TEST_F(SolvedModelTest, TheGridOutlivesASolveThatSharesItsStorage) {
 }
 
 TEST_F(SolvedModelTest, GdalReadsTheExportedGrids) {
-    std::string surfer = gdal("gdalinfo -stats heads.grd");
+    std::string surfer = solvedModelGdal("gdalinfo -stats heads.grd");
     EXPECT_THAT(surfer, HasSubstr("Size is 51, 41"));
     EXPECT_THAT(surfer, HasSubstr("Origin = (-510.000000000000000,410.000000000000000)"));
     EXPECT_THAT(surfer, HasSubstr("Pixel Size = (20.000000000000000,-20.000000000000000)"));
-    std::string arcinfo = gdal("gdalinfo -stats heads.asc");
+    std::string arcinfo = solvedModelGdal("gdalinfo -stats heads.asc");
     EXPECT_THAT(arcinfo, HasSubstr("Size is 51, 41"));
     EXPECT_THAT(arcinfo, HasSubstr("Origin = (-510.000000000000000,410.000000000000000)"));
     for (const std::string& file : {std::string("heads.grd"), std::string("heads.asc")}) {
         // The pixel of the well (column 25, row 20 from the top) and a corner.
-        double well = std::stod(gdal("gdallocationinfo -valonly " + file + " 25 20"));
+        double well = std::stod(solvedModelGdal("gdallocationinfo -valonly " + file + " 25 20"));
         EXPECT_NEAR(well, closedForm(0, 0), 1e-4) << file;
-        double corner = std::stod(gdal("gdallocationinfo -valonly " + file + " 0 40"));
+        double corner = std::stod(solvedModelGdal("gdallocationinfo -valonly " + file + " 0 40"));
         EXPECT_NEAR(corner, closedForm(-500, -400), 1e-4) << file;
     }
 }

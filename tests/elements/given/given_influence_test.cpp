@@ -15,8 +15,6 @@ namespace {
 
 using test::near;
 
-constexpr double kPi = std::numbers::pi;
-
 class GivenFlow : public test::ElementTest {
   protected:
     static void uniform(int layer, float rate, float degrees) {
@@ -42,7 +40,7 @@ class GivenFlow : public test::ElementTest {
 
 TEST_F(GivenFlow, UniformFlowIsLinear) {
     uniform(1, 0.5f, 30.0f);
-    const Complex dir = std::exp(Complex(0.0, -kPi / 6.0));
+    const Complex dir = std::exp(Complex(0.0, -std::numbers::pi / 6.0));
     for (const Complex z : {Complex(100.0, 0.0), Complex(-30.0, 250.0), Complex(0.0, 0.0)}) {
         EXPECT_TRUE(near("Omega" + test::at(z), Complex(gvpotential(1, ComplexF(z))),
                          -0.5 * dir * z, 1e-6, 1.0));
@@ -64,7 +62,7 @@ TEST_F(GivenFlow, RainPotentialIsConstantOnItsEllipse) {
     // Phi = -(N/2) A^2 B^2/(A^2 + B^2) on it.
     const double expected =
         -0.5 * 0.002 * 300.0 * 300.0 * 120.0 * 120.0 / (300.0 * 300.0 + 120.0 * 120.0);
-    const Complex turn = std::exp(Complex(0.0, 35.0 * kPi / 180.0));
+    const Complex turn = std::exp(Complex(0.0, 35.0 * std::numbers::pi / 180.0));
     for (const double t : {0.0, 0.7, 1.9, 3.3, 5.0}) {
         const Complex z =
             Complex(centre) + turn * Complex(300.0 * std::cos(t), 120.0 * std::sin(t));

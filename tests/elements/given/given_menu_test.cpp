@@ -14,13 +14,13 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN GIVEN+++";
-constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN GIVEN+++";
+constexpr const char* kGivenParameters = "+++ILLEGAL OR MISSING PARAMETERS IN GIVEN+++";
+constexpr const char* kGivenIllegal = "+++ILLEGAL COMMAND IN GIVEN+++";
 constexpr const char* kPond = "+++ILLEGAL OR MISSING PARAMETERS IN POND+++";
 
 using GivenMenu = ElementTest;
 
-std::string after(const std::string& text, const std::string& line) {
+std::string afterGivenLine(const std::string& text, const std::string& line) {
     const std::size_t at = text.find(line);
     return at == std::string::npos ? std::string() : text.substr(at);
 }
@@ -48,8 +48,8 @@ TEST_F(GivenMenu, UniformFlowPerLayer) {
     EXPECT_EQ(QvGv.unidir[1], ComplexF(1.0f, 0.0f));
     // A bad value leaves the flow as it was.
     r = run({"given", "unif abc 10", "unif", "return"});
-    EXPECT_THAT(after(r.text, "unif abc"), HasSubstr(kIllegal));
-    EXPECT_THAT(after(r.text, "unif\n"), HasSubstr(kParameters));
+    EXPECT_THAT(afterGivenLine(r.text, "unif abc"), HasSubstr(kGivenIllegal));
+    EXPECT_THAT(afterGivenLine(r.text, "unif\n"), HasSubstr(kGivenParameters));
     EXPECT_EQ(QvGv.unirate[1], 0.3f);
 }
 
@@ -62,8 +62,8 @@ TEST_F(GivenMenu, RainEllipse) {
     EXPECT_FLOAT_EQ(QvGv.rainangle, 60.0f * QvGvRecord::kDegree);
     // An ellipse without extent is refused and the rain stays as it was.
     const auto r = run({"given", "rain 0.5 0 0 0 0", "rain 0.002 1 2 3", "return"});
-    EXPECT_THAT(after(r.text, "rain 0.5"), HasSubstr(kParameters));
-    EXPECT_THAT(after(r.text, "rain 0.002"), HasSubstr(kParameters));
+    EXPECT_THAT(afterGivenLine(r.text, "rain 0.5"), HasSubstr(kGivenParameters));
+    EXPECT_THAT(afterGivenLine(r.text, "rain 0.002"), HasSubstr(kGivenParameters));
     EXPECT_EQ(QvGv.rainrate, 0.001f);
     // Rate 0 switches the rain off and keeps the geometry.
     run({"given", "rain 0 100 200 30 40", "return"});
@@ -78,20 +78,20 @@ TEST_F(GivenMenu, Ponds) {
     EXPECT_EQ(QvGv.pondradius[1], 5.0f);
     EXPECT_EQ(QvGv.pondrate[1], 0.01f);
     // A pond of radius 0 is refused: the pond message, then the menu's at its prompt.
-    EXPECT_THAT(after(r.text, "30 40 0"), HasSubstr(std::string(kPond) + "\n"));
-    EXPECT_THAT(after(r.text, kPond), HasSubstr(kParameters));
+    EXPECT_THAT(afterGivenLine(r.text, "30 40 0"), HasSubstr(std::string(kPond) + "\n"));
+    EXPECT_THAT(afterGivenLine(r.text, kPond), HasSubstr(kGivenParameters));
     // A negative radius, which would make the pond a point sink, is refused the same way.
     r = run({"given", "pond", "30 40 -5 0.01", "return"});
     EXPECT_EQ(QvGv.npond, 1);
-    EXPECT_THAT(after(r.text, "30 40 -5"), HasSubstr(std::string(kPond) + "\n"));
-    EXPECT_THAT(after(r.text, kPond), HasSubstr(kParameters));
+    EXPECT_THAT(afterGivenLine(r.text, "30 40 -5"), HasSubstr(std::string(kPond) + "\n"));
+    EXPECT_THAT(afterGivenLine(r.text, kPond), HasSubstr(kGivenParameters));
     // A value that is no number: the pond message, then the GIVEN prompt reports the illegal
     // word (the parser's error flag alone), not a missing one.
     r = run({"given", "pond", "30 40 x 0.01", "return"});
     EXPECT_EQ(QvGv.npond, 1);
-    EXPECT_THAT(after(r.text, "30 40 x"), HasSubstr(std::string(kPond) + "\n"));
-    EXPECT_THAT(after(r.text, kPond), HasSubstr(kIllegal));
-    EXPECT_THAT(after(r.text, kPond), Not(HasSubstr(kParameters)));
+    EXPECT_THAT(afterGivenLine(r.text, "30 40 x"), HasSubstr(std::string(kPond) + "\n"));
+    EXPECT_THAT(afterGivenLine(r.text, kPond), HasSubstr(kGivenIllegal));
+    EXPECT_THAT(afterGivenLine(r.text, kPond), Not(HasSubstr(kGivenParameters)));
     // The 21st pond is refused and the sub-mode goes on.
     std::vector<std::string> lines = {"given", "pond"};
     for (int i = 0; i < 20; ++i) lines.push_back(std::to_string(i) + " 0 1 0.1");
@@ -106,7 +106,7 @@ TEST_F(GivenMenu, Ponds) {
 TEST_F(GivenMenu, LayerWordMustBeANumber) {
     run({"aquifer", "layer 2", "return"});
     const auto r = run({"given", "laye 2", "laye x", "unif 4", "return"});
-    EXPECT_THAT(after(r.text, "laye x"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterGivenLine(r.text, "laye x"), HasSubstr(kGivenIllegal));
     EXPECT_EQ(QvGv.unirate[2], 4.0f);
 }
 

@@ -21,8 +21,6 @@ namespace {
 
 using test::near;
 
-constexpr double kPi = std::numbers::pi;
-
 // Omega and W of a unit line sink as integrals of point sinks along the segment, by composite
 // five-point Gauss-Legendre quadrature (for points off the element): the real part of
 // (1/2pi) int log(z - t) ds, and W = -(1/2pi) int ds/(z - t).
@@ -45,8 +43,8 @@ Quadrature integrate(Complex z, Complex z1, Complex z2) {
             const double s = (p + 0.5 + 0.5 * kNodes[k]) / kPanels;
             const Complex t = z1 + s * (z2 - z1);
             const double ds = 0.5 * kWeights[k] * length / kPanels;
-            q.phi += std::log(std::abs(z - t)) * ds / (2.0 * kPi);
-            q.w += -ds / (2.0 * kPi * (z - t));
+            q.phi += std::log(std::abs(z - t)) * ds / (2.0 * std::numbers::pi);
+            q.w += -ds / (2.0 * std::numbers::pi * (z - t));
         }
     }
     return q;
@@ -113,13 +111,13 @@ TEST_F(LineSinkInfluence, EndPointsStayFinite) {
     const Complex z1(3.0, 4.0);
     const Complex z2(3.0, 24.0);
     // Phi at an end: (1/2pi) int_0^L ln s ds = (L/2pi)(ln L - 1).
-    const double endPhi = 20.0 / (2.0 * kPi) * (std::log(20.0) - 1.0);
+    const double endPhi = 20.0 / (2.0 * std::numbers::pi) * (std::log(20.0) - 1.0);
     EXPECT_TRUE(near("Phi(z1)", potential(z1, z1, z2).real(), endPhi, 2e-6));
     EXPECT_TRUE(near("Phi(z2)", potential(z2, z1, z2).real(), endPhi, 2e-6));
     // Just beyond the dropping distance on the extension: (1/2pi) int_d^(L+d) ln s ds.
     const double d = 0.002;
-    const double beyond =
-        ((20.0 + d) * (std::log(20.0 + d) - 1.0) - d * (std::log(d) - 1.0)) / (2.0 * kPi);
+    const double beyond = ((20.0 + d) * (std::log(20.0 + d) - 1.0) - d * (std::log(d) - 1.0)) /
+                          (2.0 * std::numbers::pi);
     EXPECT_TRUE(
         near("Phi beyond z2", potential(z2 + Complex(0.0, d), z1, z2).real(), beyond, 2e-6));
 }

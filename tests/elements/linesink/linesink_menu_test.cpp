@@ -17,12 +17,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
-constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN LINESINK+++";
+constexpr const char* kLineSinkParameters = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
+constexpr const char* kLineSinkIllegal = "+++ILLEGAL COMMAND IN LINESINK+++";
 
 using LineSinkMenu = ElementTest;
 
-std::string after(const std::string& text, const std::string& line) {
+std::string afterLineSinkLine(const std::string& text, const std::string& line) {
     const std::size_t at = text.find(line);
     return at == std::string::npos ? std::string() : text.substr(at);
 }
@@ -93,14 +93,14 @@ TEST_F(LineSinkMenu, BadElementLines) {
     const auto r = run(
         {"linesink", "give", "1 2 3", "* a comment", "", "5 5 5 5 1", "0 0 10 10 abc", "return"});
     // Three numbers: the one-line form, short of words; no further line is taken.
-    EXPECT_THAT(after(r.text, "1 2 3"), HasSubstr(kParameters));
+    EXPECT_THAT(afterLineSinkLine(r.text, "1 2 3"), HasSubstr(kLineSinkParameters));
     // A line sink of zero length is refused.
-    EXPECT_THAT(after(r.text, "5 5 5 5 1"), HasSubstr(kParameters));
-    EXPECT_THAT(after(r.text, "abc"), HasSubstr(kParameters));
+    EXPECT_THAT(afterLineSinkLine(r.text, "5 5 5 5 1"), HasSubstr(kLineSinkParameters));
+    EXPECT_THAT(afterLineSinkLine(r.text, "abc"), HasSubstr(kLineSinkParameters));
     EXPECT_EQ(QvLs.nls, 0);
     // Four refusals: the short line, the blank line, the zero length and the bad rate; the
     // comment line passes quietly.
-    EXPECT_EQ(occurrences(r.text, kParameters), 4);
+    EXPECT_EQ(occurrences(r.text, kLineSinkParameters), 4);
 }
 
 TEST_F(LineSinkMenu, ResistancesAndWidthsMustBePositive) {
@@ -124,12 +124,12 @@ TEST_F(LineSinkMenu, ResistancesAndWidthsMustBePositive) {
         typed.insert(typed.end(), lines.begin(), lines.end());
         typed.push_back("return");
         const auto r = run(typed);
-        EXPECT_EQ(occurrences(r.text, kParameters), 1) << lines[1];
+        EXPECT_EQ(occurrences(r.text, kLineSinkParameters), 1) << lines[1];
         EXPECT_EQ(QvLs.nls, 0) << lines[1];
     }
     // A negative separating head is a level like any other: accepted.
     const auto r = run({"linesink", "mres", "0 0 10 0 1 2 -3 4 5", "return"});
-    EXPECT_THAT(r.text, Not(HasSubstr(kParameters)));
+    EXPECT_THAT(r.text, Not(HasSubstr(kLineSinkParameters)));
     EXPECT_EQ(QvLs.nls, 1);
 }
 
@@ -151,7 +151,7 @@ TEST_F(LineSinkMenu, ChangeOfAHeadLineSink) {
     EXPECT_EQ(QvLs.lslabel[1].view(), "[h]             ");
     // A new geometry of zero length is refused.
     r = run({"linesink", "fcha 1", "3 3 3 3 1", "return"});
-    EXPECT_THAT(after(r.text, "3 3 3 3 1"), HasSubstr(kParameters));
+    EXPECT_THAT(afterLineSinkLine(r.text, "3 3 3 3 1"), HasSubstr(kLineSinkParameters));
     EXPECT_EQ(QvLs.zls[1][1], ComplexF(10.0f, 0.0f));
 }
 
@@ -159,11 +159,11 @@ TEST_F(LineSinkMenu, Options) {
     auto r = run({"linesink", "sbfa 4", "return"});
     EXPECT_EQ(QvLs.lssbfactor, 2.0f);
     r = run({"linesink", "sbfa", "return"});
-    EXPECT_THAT(r.text, HasSubstr(kParameters));
+    EXPECT_THAT(r.text, HasSubstr(kLineSinkParameters));
     EXPECT_EQ(QvLs.lssbfactor, 2.0f);
     r = run({"linesink", "laye 9", "give", "0 0 1 1 1", "xyz", "return"});
     EXPECT_EQ(QvLs.ngiven[6], 1);
-    EXPECT_THAT(after(r.text, "xyz"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterLineSinkLine(r.text, "xyz"), HasSubstr(kLineSinkIllegal));
     run({"linesink", "rese", "no", "return"});
     EXPECT_EQ(QvLs.nls, 1);
     run({"linesink", "rese", "yes", "return"});

@@ -15,8 +15,6 @@ namespace {
 
 using test::near;
 
-constexpr double kPi = std::numbers::pi;
-
 class WellInfluence : public test::ElementTest {
   protected:
     static int store(WellKind kind, int layer, Complex z, float radius, float value,
@@ -74,10 +72,10 @@ TEST_F(WellInfluence, SteadyUnitWellIsTheLogarithmicSink) {
         const Complex z = test::single(zw + offset);
         const Complex dz = z - zw;
         const Complex omega(wlpotentialunit(ComplexF(z), slot));
-        const Complex expected = std::log(dz / static_cast<double>(rw)) / (2.0 * kPi);
+        const Complex expected = std::log(dz / static_cast<double>(rw)) / (2.0 * std::numbers::pi);
         EXPECT_TRUE(near("Omega" + test::at(z), omega, expected, 2e-6));
         const Complex w(wldischargeunit(ComplexF(z), QvWl.zw[slot], rw));
-        EXPECT_TRUE(near("W" + test::at(z), w, -1.0 / (2.0 * kPi * dz), 2e-6));
+        EXPECT_TRUE(near("W" + test::at(z), w, -1.0 / (2.0 * std::numbers::pi * dz), 2e-6));
     }
     // The oracle of a unit well at 10 from a 0.3 m well.
     EXPECT_TRUE(
@@ -96,7 +94,7 @@ TEST_F(WellInfluence, InsideAndOnTheRadius) {
     EXPECT_EQ(wlpotentialunit(zw + ComplexF(0.2f, 0.1f), slot), ComplexF());
     EXPECT_EQ(wldischargeunit(zw + ComplexF(0.2f, 0.1f), zw, rw), ComplexF());
     EXPECT_TRUE(near("W on the radius", Complex(wldischargeunit(onRadius, zw, rw)),
-                     -1.0 / (2.0 * kPi * rw), 1e-6));
+                     -1.0 / (2.0 * std::numbers::pi * rw), 1e-6));
 }
 
 TEST_F(WellInfluence, SteadyDischargeIsMinusTheDerivativeOfThePotential) {
@@ -154,8 +152,8 @@ TEST_F(WellInfluence, TheisPotentialFollowsTheExponentialIntegral) {
         for (const double t : {2.5, 3.0, 12.0, 1000.0}) {
             const double u = s4t * r * r / (t - 2.0);
             const double phi = theisPhi(ComplexF(static_cast<float>(r), 0.0f), slot, t);
-            const double expected = u > 50.0 ? 0.0 : -exactE1(u) / (4.0 * kPi);
-            const double tolerance = u <= 1.0 ? 2e-7 / (4.0 * kPi) + 1e-7 : 5e-5;
+            const double expected = u > 50.0 ? 0.0 : -exactE1(u) / (4.0 * std::numbers::pi);
+            const double tolerance = u <= 1.0 ? 2e-7 / (4.0 * std::numbers::pi) + 1e-7 : 5e-5;
             EXPECT_TRUE(near("Theis Phi r=" + std::to_string(r) + " t=" + std::to_string(t), phi,
                              expected, tolerance, u <= 1.0 ? 1.0 : 0.0));
         }
@@ -211,7 +209,7 @@ TEST_F(WellInfluence, StorageTermIsTheTimeDerivativeOfThePotential) {
     for (const double r : {2.0, 30.0, 120.0}) {
         for (const double t : {1.5, 4.0, 50.0}) {
             const auto phi = [&](Complex time) {
-                return -exactE1(s4t * r * r / (time.real() - 1.0)) / (4.0 * kPi);
+                return -exactE1(s4t * r * r / (time.real() - 1.0)) / (4.0 * std::numbers::pi);
             };
             const double expected = storage * test::derivative(phi, t, 1.0, 1e-4 * (t - 1.0));
             EXPECT_TRUE(near("S dPhi/dt", wltheisdpotdt({r, 0.0}, t, slot), expected, 1e-6, 1e-9));

@@ -15,13 +15,13 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kParameters = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
-constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN WELL+++";
+constexpr const char* kWellParameters = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
+constexpr const char* kWellIllegal = "+++ILLEGAL COMMAND IN WELL+++";
 
 using WellMenu = ElementTest;
 
 // The text after the first occurrence of a line, so a message can be tied to what caused it.
-std::string after(const std::string& text, const std::string& line) {
+std::string afterWellLine(const std::string& text, const std::string& line) {
     const std::size_t at = text.find(line);
     return at == std::string::npos ? std::string() : text.substr(at);
 }
@@ -57,13 +57,13 @@ TEST_F(WellMenu, GivenWellsWithRadiusAndLabel) {
     EXPECT_EQ(QvWl.rw[3], 0.3f);
     EXPECT_EQ(QvWl.wllabel[3].view(), "[a long label o]");
     // A plain word where the radius goes is refused.
-    EXPECT_THAT(after(r.text, "50 60 9 X"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "50 60 9 X"), HasSubstr(kWellParameters));
     EXPECT_TRUE(isTrue(wlgetsync()));
 }
 
 TEST_F(WellMenu, HeadWellNeedsItsRadius) {
     const auto r = run({"well", "head", "0 0 12", "5 5 12 0.2 [PW1]", "return"});
-    EXPECT_THAT(after(r.text, "0 0 12"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "0 0 12"), HasSubstr(kWellParameters));
     ASSERT_EQ(QvWl.nhead[1], 1);
     EXPECT_EQ(QvWl.hw[1], 12.0f);
     EXPECT_EQ(QvWl.rw[1], 0.2f);
@@ -78,7 +78,7 @@ TEST_F(WellMenu, MultiAquiferWellsStayWithinTheLayersInUse) {
     EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
     // A count below 1 is refused too.
     r = run({"well", "mult 0", "return"});
-    EXPECT_THAT(after(r.text, "mult 0"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "mult 0"), HasSubstr(kWellParameters));
     EXPECT_THAT(r.text, Not(HasSubstr("MULTI-AQUIFER///")));
     r = run({"well", "laye 2", "mult 2", "0 0 500 0.3 [MW]", "return"});
     EXPECT_EQ(QvWl.nmulti[2], 1);
@@ -90,7 +90,7 @@ TEST_F(WellMenu, TransientWellsAtANewAndThePreviousPosition) {
     const auto r = run({"well", "syie 0.15", "fact 2", "twel", "/", "1 0.1 2", "300 400 [T1]",
                         "100 0.25 5", "/", "200 0.1 10 0.2", "return"});
     // "/" with no well before it has no position to take: refused.
-    EXPECT_THAT(after(r.text, "1 0.1 2"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "1 0.1 2"), HasSubstr(kWellParameters));
     ASSERT_EQ(QvWl.ntrans[1], 2);
     EXPECT_THAT(r.text, HasSubstr("(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"));
     EXPECT_EQ(QvWl.zw[1], ComplexF(300.0f, 400.0f));
@@ -123,18 +123,19 @@ TEST_F(WellMenu, NoWellWithoutARadiusOrWithANegativeStorage) {
         typed.insert(typed.end(), lines.begin(), lines.end());
         typed.push_back("return");
         const auto r = run(typed);
-        EXPECT_THAT(after(r.text, lines.back()), HasSubstr(kParameters)) << lines.back();
+        EXPECT_THAT(afterWellLine(r.text, lines.back()), HasSubstr(kWellParameters))
+            << lines.back();
         EXPECT_EQ(QvWl.nwl, 0) << lines.back();
     }
     // A negative default storage is refused too, and the default stays.
     auto r = run({"well", "syie 0.1", "syie -0.2", "twel", "10 10", "100 0.2 5", "return"});
-    EXPECT_THAT(after(r.text, "syie -0.2"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "syie -0.2"), HasSubstr(kWellParameters));
     EXPECT_EQ(QvWl.swdefault, 0.1);
     ASSERT_EQ(QvWl.ntrans[1], 1);
     EXPECT_EQ(QvWl.sw[1], 0.1);
     // The "/" line takes the previous slot's radius: the one on its parameter line is not used.
     r = run({"well", "twel", "/", "50 0 8", "return"});
-    EXPECT_THAT(r.text, Not(HasSubstr(kParameters)));
+    EXPECT_THAT(r.text, Not(HasSubstr(kWellParameters)));
     ASSERT_EQ(QvWl.ntrans[1], 2);
     EXPECT_EQ(QvWl.rw[2], 0.2f);
     // Storage 0 is a storage: accepted.
@@ -152,8 +153,8 @@ TEST_F(WellMenu, SuperblockFactorNeedsANumber) {
     auto r = run({"well", "sbfa 2", "return"});
     EXPECT_EQ(QvWl.sbfactor, 400.0f);
     r = run({"well", "sbfa", "sbfa x", "return"});
-    EXPECT_THAT(after(r.text, "sbfa\n"), HasSubstr(kParameters));
-    EXPECT_THAT(after(r.text, "sbfa x"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterWellLine(r.text, "sbfa\n"), HasSubstr(kWellParameters));
+    EXPECT_THAT(afterWellLine(r.text, "sbfa x"), HasSubstr(kWellIllegal));
     EXPECT_EQ(QvWl.sbfactor, 400.0f) << "a refused SBFA keeps the factor";
     run({"well", "sbfa 3", "return"});
     EXPECT_EQ(QvWl.sbfactor, 600.0f);
@@ -162,7 +163,7 @@ TEST_F(WellMenu, SuperblockFactorNeedsANumber) {
 TEST_F(WellMenu, LayerWordMustBeANumber) {
     run({"aquifer", "layer 3", "return"});
     auto r = run({"well", "laye 2", "laye abc", "give", "0 0 1", "return"});
-    EXPECT_THAT(after(r.text, "laye abc"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterWellLine(r.text, "laye abc"), HasSubstr(kWellIllegal));
     EXPECT_EQ(QvWl.ngiven[2], 1) << "the refused layer word keeps layer 2";
     // A typed layer 0 is clamped to 1 with the layer check's message.
     r = run({"well", "laye 0", "give", "0 0 1", "return"});
@@ -177,7 +178,7 @@ TEST_F(WellMenu, OptionsAndBadKeywords) {
     EXPECT_FALSE(isTrue(QvWl.wldrawon));
     EXPECT_EQ(QvWl.swdefault, 0.3);
     EXPECT_EQ(QvWl.wlfactor, 1.5f);
-    EXPECT_THAT(after(r.text, "xyz"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterWellLine(r.text, "xyz"), HasSubstr(kWellIllegal));
     run({"well", "draw on", "return"});
     EXPECT_TRUE(isTrue(QvWl.wldrawon));
 }
@@ -186,15 +187,15 @@ TEST_F(WellMenu, DischargeFactorZeroIsRefused) {
     // FACT 0 would make every given discharge 0, and the discharges reported divided by the
     // factor no numbers: it is refused and the factor stays, as for a word that is no number.
     auto r = run({"well", "fact 2", "fact 0", "give", "0 0 5", "return"});
-    EXPECT_THAT(after(r.text, "fact 0"), HasSubstr(kParameters));
+    EXPECT_THAT(afterWellLine(r.text, "fact 0"), HasSubstr(kWellParameters));
     EXPECT_EQ(QvWl.wlfactor, 2.0f);
     EXPECT_EQ(QvWl.qw[1], 10.0f);
     r = run({"well", "fact x", "return"});
-    EXPECT_THAT(after(r.text, "fact x"), HasSubstr(kIllegal));
+    EXPECT_THAT(afterWellLine(r.text, "fact x"), HasSubstr(kWellIllegal));
     EXPECT_EQ(QvWl.wlfactor, 2.0f);
     // A negative factor turns the discharges around: accepted.
     r = run({"well", "fact -1", "return"});
-    EXPECT_THAT(after(r.text, "fact -1"), Not(HasSubstr("+++")));
+    EXPECT_THAT(afterWellLine(r.text, "fact -1"), Not(HasSubstr("+++")));
     EXPECT_EQ(QvWl.wlfactor, -1.0f);
 }
 
