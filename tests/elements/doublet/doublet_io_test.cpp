@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/base/fresh_record.h"
+#include "engine/elements/doublet/doublet_check.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
@@ -115,6 +116,9 @@ TEST_F(DoubletIoTest, CountsOutsideTheRecordAreRefused) {
     // The refused count is not left in the record: the loops over the doublets stay within it.
     EXPECT_EQ(QvDb.count, 1);
     EXPECT_TRUE(std::isfinite(dbpotential(1, {3.0, 4.0}).real()));
+    clear();
+    dbchecksummary();
+    EXPECT_THAT(text(), ::testing::HasSubstr("TOTAL NUMBER OF ELEMENTS :      1\n"));
     expectCountRefused("db.sol", 4, "DOUBLETS IN LAYER 1", 3000, dbio);
     expectCountRefused("db.sol", 24, "FAR-FIELD TERMS OF DOUBLETS", 200, dbio);
     expectCountRefused("db.sol", 152, "COEFFICIENTS OF DOUBLET    1", 6, dbio);
