@@ -21,24 +21,22 @@ bool isColumn(int n) {
     return n >= 1 && n <= kChebColumns;
 }
 
-// The logarithm's point: Z itself, or Z + 4 i tol within tol of an end point on the element's
-// line, where log((Z - 1)/(Z + 1)) and 1/(Z -+ 1) are singular.
-Complex logPoint(Complex Z, double tol) {
+int farTerms(int m) {
+    return std::min(m, kChebFarTerms);
+}
+
+}  // namespace
+
+Complex cheblogpoint(Complex Z, double tol) {
     const bool offLine = std::abs(Z.imag()) > tol;
     const bool awayFromEnds = std::abs(Z.real() - 1.0) >= tol && std::abs(Z.real() + 1.0) >= tol;
     if (offLine || awayFromEnds) return Z;
     return Z + Complex(0.0, 4.0 * tol);
 }
 
-bool isFarField(Complex Z, double R) {
+bool chebfarfield(Complex Z, double R) {
     return Z.real() * Z.real() + Z.imag() * Z.imag() > R * R;
 }
-
-int farTerms(int m) {
-    return std::min(m, kChebFarTerms);
-}
-
-}  // namespace
 
 void tpolycoef(double* c, int n) {
     if (n > kChebColumns) {
@@ -118,21 +116,21 @@ Complex chebvalz(int n, Complex Z) {
 
 Complex chebomega(int n, Complex Z, double tol, double R, int m) {
     if (!isColumn(n)) return 0.0;
-    if (isFarField(Z, R)) {
+    if (chebfarfield(Z, R)) {
         if (m < 1) return 0.0;
         const Complex w = 1.0 / Z;
         return w * polyvalz(farTerms(m), Misc.tfar[n - 1].data(), w);
     }
     const Complex P = polyvalz(n, Misc.tcoef[n - 1].data(), Z);
     const Complex Q = n > 1 ? polyvalz(n - 1, Misc.tnear[n - 1].data(), Z) : Complex(0.0);
-    const Complex Ze = logPoint(Z, tol);
+    const Complex Ze = cheblogpoint(Z, tol);
     const Complex L = std::log((Ze - 1.0) / (Ze + 1.0));
     return P * L + Q;
 }
 
 Complex chebomegaderiv(int n, Complex Z, double tol, double R, int m) {
     if (!isColumn(n)) return 0.0;
-    if (isFarField(Z, R)) {
+    if (chebfarfield(Z, R)) {
         if (m < 1) return 0.0;
         return polyderivinv(farTerms(m), Misc.tfar[n - 1].data(), Z);
     }
@@ -140,7 +138,7 @@ Complex chebomegaderiv(int n, Complex Z, double tol, double R, int m) {
     const Complex P = polyvalz(n, coef, Z);
     const Complex dP = polyderivz(n, coef, Z);
     const Complex dQ = n > 1 ? polyderivz(n - 1, Misc.tnear[n - 1].data(), Z) : Complex(0.0);
-    const Complex Ze = logPoint(Z, tol);
+    const Complex Ze = cheblogpoint(Z, tol);
     const Complex L = std::log((Ze - 1.0) / (Ze + 1.0));
     return dP * L + dQ + P * (1.0 / (Ze - 1.0) - 1.0 / (Ze + 1.0));
 }

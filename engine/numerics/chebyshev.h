@@ -48,6 +48,14 @@ Complex chebvalz(int n, Complex Z);
 Complex chebomega(int n, Complex Z, double tol, double R, int m);
 Complex chebomegaderiv(int n, Complex Z, double tol, double R, int m);
 
+// The point at which the logarithm is taken: Z itself, or Z + 4 i tol within tol of an end point
+// on the element's line (|Im Z| <= tol and Re Z within tol of -1 or +1), where
+// log((Z - 1)/(Z + 1)) and 1/(Z -+ 1) are singular.
+Complex cheblogpoint(Complex Z, double tol);
+
+// Whether Z lies beyond the far-field radius R (|Z| > R).
+bool chebfarfield(Complex Z, double R);
+
 // Table entries: coefficient j (from 1) of column n, 0 outside the bounds (tcoef: j, n <= 100;
 // tnear: j, n <= 99; tfar: j <= 1050, n <= 100) and for unprepared columns.
 double chebcoef(int n, int j);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/dispatchers.h"
 #include "model_fixture.h"
 
@@ -101,6 +102,9 @@ TEST_F(CommandFile, SolvedNestedZonesWithTheirDoubletsKeepTheReferenceHeads) {
     const auto s = run({"solve"});
     ASSERT_THAT(s.text, Not(HasSubstr("+++"))) << s.text;
     EXPECT_THAT(s.text, HasSubstr("DOUBLET ITER:MAX ER,AV ER,ACC "));
+    // The zone and the core in layer 1, the zone again in layer 2: one doublet per side and layer.
+    EXPECT_EQ(QvDb.layerCount[1], 8);
+    EXPECT_EQ(QvDb.layerCount[2], 4);
     for (int layer = 1; layer <= 2; ++layer) {
         const double head = layer == 1 ? 15.0 : 14.0;
         for (const Complex z : {Complex(250, -0.001), Complex(250, 0.001), Complex(300.001, 250),

@@ -22,10 +22,6 @@ namespace {
 
 constexpr double kDoubletThicknessMargin = 0.1;
 constexpr double kDoubletPotentialFloor = 0.01;
-// Local distance beside the midpoint at which a doublet off every polygon side takes the
-// aquifer's properties of its two sides.
-constexpr double kDoubletSideOffset = 1e-6;
-
 // Calls f(layer, element) for the doublets of layers first..last, layer by layer in slot order.
 template <class F>
 void forDoublets(int firstLayer, int lastLayer, F f) {
@@ -61,9 +57,11 @@ void prepareSides(int i) {
     const int layer = s.layer[i];
     const Complex z1 = s.ends[i][0];
     const Complex z2 = s.ends[i][1];
-    // A doublet on no side of a polygon entry sees the aquifer's own properties on both sides.
-    const Complex zl = zglobal(Complex(0.0, kDoubletSideOffset), z1, z2);
-    const Complex zr = zglobal(Complex(0.0, -kDoubletSideOffset), z1, z2);
+    // A doublet on no side of a polygon entry sees the aquifer's own properties and constants on
+    // both sides, taken beside its midpoint as for a side of an entry (ten node tolerances off).
+    const double offset = 10.0 * QvAq.nodeTolerance;
+    const Complex zl = zglobal(Complex(0.0, offset), z1, z2);
+    const Complex zr = zglobal(Complex(0.0, -offset), z1, z2);
     s.kLeft[i] = aqpermeability(layer, zl);
     s.thicknessLeft[i] = aqthickness(layer, zl);
     s.baseLeft[i] = aqbase(layer, zl);
@@ -72,10 +70,13 @@ void prepareSides(int i) {
     s.baseRight[i] = aqbase(layer, zr);
     s.leftConstant[i] = aqconstantsum(layer, zl);
     s.constantJump[i] = isTrue(lfaqsolve()) ? s.leftConstant[i] - aqconstantsum(layer, zr) : 0.0;
+    const double leftConstant = s.leftConstant[i];
     Logical none = kTrue;
     aqsideproperties(layer, z1, z2, none, s.kLeft[i], s.thicknessLeft[i], s.baseLeft[i],
                      s.kRight[i], s.thicknessRight[i], s.baseRight[i], s.leftConstant[i],
                      s.constantJump[i]);
+    // Off every side the routine clears the left constant before it reports that it found none.
+    if (isTrue(none)) s.leftConstant[i] = leftConstant;
 }
 
 }  // namespace
@@ -231,7 +232,7 @@ double dbaccuracy(Logical& converged, double accuracy) {
             }
             ++n;
             // A NaN error stays NaN in the sum and the largest error.
-            if (!(err <= largest)) largest = err;
+            if (!std::isnan(largest) && !(err <= largest)) largest = err;
             sum += err;
         }
     });

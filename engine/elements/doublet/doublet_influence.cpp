@@ -8,6 +8,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/inhomogeneity.h"
 #include "engine/numerics/chebyshev.h"
+#include "engine/numerics/misc.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -21,19 +22,8 @@ Complex localOf(int i, Complex z) {
     return zlocal(z, QvDb.ends[i][0], QvDb.ends[i][1]);
 }
 
-// The point at which the logarithm is taken: 4 tolerances off the axis within the tolerance of an
-// end point.
-Complex logPoint(Complex Z) {
-    const double tol = QvDb.tolerance;
-    if (std::abs(Z.imag()) > tol ||
-        (std::abs(Z.real() - 1.0) >= tol && std::abs(Z.real() + 1.0) >= tol)) {
-        return Z;
-    }
-    return Z + Complex(0.0, 4.0 * tol);
-}
-
 bool farField(Complex Z) {
-    return std::norm(Z) > QvDb.farDistance * QvDb.farDistance;
+    return chebfarfield(Z, QvDb.farDistance);
 }
 
 // The far-field terms summed: at most the stored coefficients.
@@ -46,10 +36,11 @@ int storedTerms(Complex Z) {
 int dbnterms(Complex Z) {
     const double r2 = std::norm(Z);
     const double R2 = QvDb.farDistance * QvDb.farDistance;
-    if (r2 > R2) {
-        return static_cast<int>((1.0 - R2) / (1.0 - r2) * QvDb.terms) + QvDb.minTerms;
-    }
-    return QvDb.minTerms;
+    // The ratio lies below 1 beyond the far-field radius. The count is clamped to the tabulated
+    // terms, which are all the kernels ever sum, so that no setting overflows it.
+    const double count = r2 > R2 ? (1.0 - R2) / (1.0 - r2) * QvDb.terms + QvDb.minTerms
+                                 : static_cast<double>(QvDb.minTerms);
+    return static_cast<int>(std::clamp(count, 0.0, static_cast<double>(kChebFarTerms)));
 }
 
 Complex dbpotentialbasis(int i, int q, Complex z) {
@@ -84,7 +75,7 @@ Complex dbelementomega(int i, Complex z) {
     const int n = s.order[i];
     const Complex p = polyvalz(n, s.nearPoly[i].data(), Z);
     const Complex q = n > 1 ? polyvalz(n - 1, s.companion[i].data(), Z) : Complex();
-    const Complex Ze = logPoint(Z);
+    const Complex Ze = cheblogpoint(Z, QvDb.tolerance);
     return (p * std::log((Ze - 1.0) / (Ze + 1.0)) + q) * kDoubletFactor;
 }
 
@@ -99,7 +90,7 @@ Complex dbelementdischarge(int i, Complex z) {
         const Complex p = polyvalz(n, s.nearPoly[i].data(), Z);
         const Complex dp = polyderivz(n, s.nearPoly[i].data(), Z);
         const Complex dq = n > 1 ? polyderivz(n - 1, s.companion[i].data(), Z) : Complex();
-        const Complex Ze = logPoint(Z);
+        const Complex Ze = cheblogpoint(Z, QvDb.tolerance);
         derivative =
             dp * std::log((Ze - 1.0) / (Ze + 1.0)) + p * (1.0 / (Ze - 1.0) - 1.0 / (Ze + 1.0)) + dq;
     }

@@ -11,7 +11,9 @@
 
 namespace zyfon {
 
-// Number of far-field terms at local coordinate Z.
+// Number of far-field terms at local coordinate Z: terms times (1 - R^2)/(1 - |Z|^2) plus the
+// minimum terms beyond the far-field radius R, the minimum terms within; at most the tabulated
+// far-field terms of a Chebyshev column.
 int dbnterms(Complex Z);
 
 Complex dbpotentialbasis(int i, int q, Complex z);

@@ -26,6 +26,17 @@ void transferPoint(Complex& value, int unit, int mode, int& error) {
     iotransfer16(&value, 1, unit, mode, error);
 }
 
+// A count of the record, taken over only when it lies within 0..maximum: a refused count leaves
+// the record's own value, so that no loop over the record reaches past its arrays.
+bool transferCount(int& count, int maximum, const std::string& what, int unit, int mode,
+                   int& error) {
+    int value = count;
+    transferInt(value, unit, mode, error);
+    if (iocountrefused(value, maximum, what, error)) return false;
+    count = value;
+    return true;
+}
+
 // Rows 10a to 10m of doublet i; false when a count was refused.
 bool transferDoublet(int i, int unit, int mode, int& error) {
     QvDbRecord& s = QvDb;
@@ -37,9 +48,8 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
     transferPoint(s.ends[i][0], unit, mode, error);
     transferPoint(s.ends[i][1], unit, mode, error);
     transferDouble(s.length[i], unit, mode, error);
-    transferInt(s.order[i], unit, mode, error);
     const std::string which = "OF DOUBLET" + format::integer(i, 5);
-    if (iocountrefused(s.order[i], kDoubletMaxOrder, "COEFFICIENTS " + which, error)) {
+    if (!transferCount(s.order[i], kDoubletMaxOrder, "COEFFICIENTS " + which, unit, mode, error)) {
         return false;
     }
     transferInt(s.overspecification[i], unit, mode, error);
@@ -53,9 +63,8 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
     for (int k = 1; k <= s.terms; ++k) transferDouble(s.far[i][k - 1], unit, mode, error);
     transferInt(s.firstRow[i], unit, mode, error);
     transferInt(s.lastRow[i], unit, mode, error);
-    transferInt(s.controlCount[i], unit, mode, error);
-    if (iocountrefused(s.controlCount[i], kDoubletMaxControlPoints, "CONTROL POINTS " + which,
-                       error)) {
+    if (!transferCount(s.controlCount[i], kDoubletMaxControlPoints, "CONTROL POINTS " + which, unit,
+                       mode, error)) {
         return false;
     }
     for (int j = 1; j <= s.controlCount[i]; ++j) {
@@ -69,26 +78,30 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
 void dbio(int mode, int unit, int& error) {
     QvDbRecord& s = QvDb;
     const int layers = aqnlayers();
-    transferInt(s.count, unit, mode, error);
-    if (s.count > kDoubletMaxSlots) {
+    // The count read is taken over only once it has passed its checks.
+    int count = s.count;
+    transferInt(count, unit, mode, error);
+    if (count > kDoubletMaxSlots) {
         luwrite(kErrors, {"+++TOO MANY DOUBLETS READ FROM RESTART FILE; ",
-                          "THE NUMBER READ IS " + format::integer(s.count, 6) +
+                          "THE NUMBER READ IS " + format::integer(count, 6) +
                               " AND THE MAXIMUM IS " + format::integer(kDoubletMaxSlots, 6)});
         error = -100;
         return;
     }
-    if (iocountrefused(s.count, kDoubletMaxSlots, "DOUBLETS", error)) return;
+    if (iocountrefused(count, kDoubletMaxSlots, "DOUBLETS", error)) return;
+    s.count = count;
     for (int layer = 1; layer <= layers; ++layer) {
-        transferInt(s.layerCount[layer], unit, mode, error);
-        if (iocountrefused(s.layerCount[layer], kDoubletMaxSlots,
-                           "DOUBLETS IN LAYER" + format::integer(layer, 2), error)) {
+        if (!transferCount(s.layerCount[layer], kDoubletMaxSlots,
+                           "DOUBLETS IN LAYER" + format::integer(layer, 2), unit, mode, error)) {
             return;
         }
     }
     transferDouble(s.tolerance, unit, mode, error);
     transferDouble(s.farDistance, unit, mode, error);
-    transferInt(s.terms, unit, mode, error);
-    if (iocountrefused(s.terms, kDoubletFarTerms, "FAR-FIELD TERMS OF DOUBLETS", error)) return;
+    if (!transferCount(s.terms, kDoubletFarTerms, "FAR-FIELD TERMS OF DOUBLETS", unit, mode,
+                       error)) {
+        return;
+    }
     transferInt(s.minTerms, unit, mode, error);
     transferInt(s.familyFirstRow, unit, mode, error);
     transferInt(s.familyLastRow, unit, mode, error);

@@ -204,9 +204,9 @@ const Menu& doubletMenu() {
                       }},
                      {"TERM",
                       [] {
-                          return valueCommand<int>(QvDb.terms,
-                                                   "NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
-                                                   integerField, [](int n) { return n >= 0; });
+                          return valueCommand<int>(
+                              QvDb.terms, "NUMBER OF TERMS IN FAR-FIELD EXPANSION ", integerField,
+                              [](int n) { return n >= 0 && n <= kDoubletFarTerms; });
                       }},
                      {"MINT",
                       [] {

@@ -49,9 +49,10 @@ bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) 
     return true;
 }
 
-Logical lfdbexists(Complex z1, Complex z2) {
+Logical lfdbexists(Complex z1, Complex z2, int layer) {
     const QvDbRecord& s = QvDb;
     for (int i = 1; i <= s.count; ++i) {
+        if (s.layer[i] != layer) continue;
         const Complex a = s.ends[i][0];
         const Complex b = s.ends[i][1];
         if ((isTrue(EQUALGUIPOINT(a, z1)) && isTrue(EQUALGUIPOINT(b, z2))) ||
@@ -83,7 +84,7 @@ int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification,
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++"});
         return 0;
     }
-    if (isTrue(lfdbexists(z1, z2))) return 0;
+    if (isTrue(lfdbexists(z1, z2, layer))) return 0;
     const int i = ++s.count;
     placeDoublet(i, layer, z1, z2, order, overspecification, controlPoints);
     dbzeroelement(i);

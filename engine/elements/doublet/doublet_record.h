@@ -73,14 +73,15 @@ bool dbfits(int order, int controlPoints);
 // table is full, the layer lies outside 1..6 or order and control points do not fit the record.
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
 
-// Appends a doublet unless one with the same end points (in either order) exists; its strengths
-// are zero. The table full gives its message; order and control points that do not fit the record
-// are refused with "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++". Returns the new slot, 0 when
-// nothing was stored.
+// Appends a doublet unless one with the same end points (in either order) exists in the same
+// layer: a side shared by two zones of a layer gets one doublet, the same side in another layer
+// its own. Its strengths are zero. The table full gives its message; order and control points
+// that do not fit the record are refused with "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++".
+// Returns the new slot, 0 when nothing was stored.
 int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints);
 
-// True when a stored doublet has these two end points, in either order.
-Logical lfdbexists(Complex z1, Complex z2);
+// True when a stored doublet of the layer has these two end points, in either order.
+Logical lfdbexists(Complex z1, Complex z2, int layer);
 
 // Strengths and expansion arrays of element i to zero.
 void dbzeroelement(int i);

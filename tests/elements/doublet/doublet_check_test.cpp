@@ -1,5 +1,6 @@
 // The DOUBLET check: the header at the last layer, ranges counted within the layer, the
-// listings, TEST, the control report of a dry side and the summary.
+// listings, TEST and the summary. The control reports need solved doublets: the wet and the dry
+// sides' reports are tested with the solved models (doublet_models_test.cpp).
 #include "engine/elements/doublet/doublet_check.h"
 
 #include <gmock/gmock.h>

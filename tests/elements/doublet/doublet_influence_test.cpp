@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/numerics/chebyshev.h"
+#include "engine/numerics/misc.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon::test {
@@ -164,6 +166,22 @@ TEST_F(DoubletKernel, FarFieldTermsFallFromTheirMaximumToTheFloor) {
     EXPECT_EQ(dbnterms({0.5, 0.5}), 5);
     // The ratio (1 - R^2)/(1 - r^2) at r = 4: 3/15 of 200, plus 5.
     EXPECT_EQ(dbnterms({0.0, 4.0}), 45);
+}
+
+TEST_F(DoubletKernel, HugeTermSettingsSumTheTabulatedTerms) {
+    // A minimum of terms beyond the tables sums what the tables hold: the basis far away is the
+    // same as with the minimum at the tables' size, and no count overflows.
+    element({-1.0, 0.0}, {1.0, 0.0}, {1.0, 0.5});
+    const Complex z(0.0, 3.0);
+    QvDb.minTerms = kChebFarTerms;
+    const Complex potential = dbpotentialbasis(1, 2, z);
+    const Complex discharge = dbdischargebasis(1, 2, z);
+    EXPECT_NE(potential, Complex());
+    QvDb.minTerms = std::numeric_limits<int>::max();
+    EXPECT_EQ(dbnterms(z), kChebFarTerms);
+    EXPECT_EQ(dbnterms({0.5, 0.0}), kChebFarTerms);
+    EXPECT_EQ(dbpotentialbasis(1, 2, z), potential);
+    EXPECT_EQ(dbdischargebasis(1, 2, z), discharge);
 }
 
 TEST_F(DoubletKernel, WithoutElementsTheSumsAreZero) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "engine/base/fresh_record.h"
+#include "engine/elements/doublet/doublet_check.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_influence.h"
 #include "engine/elements/doublet/doublet_record.h"
@@ -111,11 +113,23 @@ TEST_F(DoubletIoTest, CountsOutsideTheRecordAreRefused) {
     EXPECT_EQ(transfer("many.sol", kIoRead, dbio), -100);
     EXPECT_THAT(errorLines(), ElementsAre("+++TOO MANY DOUBLETS READ FROM RESTART FILE;",
                                           "THE NUMBER READ IS   3001 AND THE MAXIMUM IS   3000"));
+    // The refused count is not left in the record: the loops over the doublets stay within it.
+    EXPECT_EQ(QvDb.count, 1);
+    EXPECT_TRUE(std::isfinite(dbpotential(1, {3.0, 4.0}).real()));
+    clear();
+    dbchecksummary();
+    EXPECT_THAT(text(), ::testing::HasSubstr("TOTAL NUMBER OF ELEMENTS :      1\n"));
     expectCountRefused("db.sol", 4, "DOUBLETS IN LAYER 1", 3000, dbio);
     expectCountRefused("db.sol", 24, "FAR-FIELD TERMS OF DOUBLETS", 200, dbio);
     expectCountRefused("db.sol", 152, "COEFFICIENTS OF DOUBLET    1", 6, dbio);
     // The control points follow the pairs and triples of order 2 and the 200 terms.
     expectCountRefused("db.sol", 164 + 40 + 1600 + 8, "CONTROL POINTS OF DOUBLET    1", 24, dbio);
+    // Every refused count left the record's own value.
+    EXPECT_EQ(QvDb.count, 1);
+    EXPECT_EQ(QvDb.layerCount[1], 1);
+    EXPECT_EQ(QvDb.terms, 200);
+    EXPECT_EQ(QvDb.order[1], 2);
+    EXPECT_EQ(QvDb.controlCount[1], 4);
 }
 
 }  // namespace

@@ -135,8 +135,10 @@ TEST_F(DoubletMenu, ValuesTheRecordCannotHoldAreRefusedAndTheOldOnesKept) {
 }
 
 TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
+    // TERM above the 200 far-field coefficients a doublet stores would make its solution block
+    // unwritable; TERM -1 has no meaning.
     const auto r = run({"doublet", "tole", "tole 1e-6", "tole", "far", "far 3", "term", "term 50",
-                        "mint", "mint 0", "far 1", "tole -1", "retu"});
+                        "mint", "mint 0", "far 1", "tole -1", "term 201", "term -1", "retu"});
     EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-08"));
     EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-06"));
     EXPECT_THAT(r.text, HasSubstr("DIMENSIONLESS DISTANCE TO FAR-FIELD   2.000000000000000D+00"));
@@ -146,13 +148,26 @@ TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
     EXPECT_EQ(QvDb.farDistance, 3.0);
     EXPECT_EQ(QvDb.terms, 50);
     EXPECT_EQ(QvDb.minTerms, 5);
-    // MINT 0, FAR 1 and TOLE -1 are refused.
+    // MINT 0, FAR 1, TOLE -1, TERM 201 and TERM -1 are refused.
     int refusals = 0;
     for (std::size_t at = r.text.find(kDoubletParameters); at != std::string::npos;
          at = r.text.find(kDoubletParameters, at + 1)) {
         ++refusals;
     }
-    EXPECT_EQ(refusals, 3);
+    EXPECT_EQ(refusals, 5);
+    const auto shown = run({"doublet", "term 200", "term", "retu"});
+    EXPECT_THAT(shown.text, HasSubstr("NUMBER OF TERMS IN FAR-FIELD EXPANSION      200"));
+    EXPECT_THAT(shown.text, Not(HasSubstr("+++")));
+}
+
+TEST_F(DoubletMenu, TheDoubletAfterAFullTableIsRefused) {
+    for (int i = 1; i <= QvDbRecord::kMaxSlots; ++i) {
+        ASSERT_TRUE(dbput(1, {0.0, static_cast<double>(i)}, {1.0, static_cast<double>(i)}, 2, 1));
+    }
+    const auto r = run({"doublet", "elem", "5 -1", "6 -1", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("+++max.number of elements,   3000 exceeded+++"));
+    EXPECT_EQ(QvDb.count, QvDbRecord::kMaxSlots);
+    EXPECT_EQ(QvDb.ends[QvDbRecord::kMaxSlots][0], Complex(0.0, 3000.0));
 }
 
 TEST_F(DoubletMenu, ResetEmptiesTheTableAndKeepsTheMenuValues) {

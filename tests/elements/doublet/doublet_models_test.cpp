@@ -19,6 +19,7 @@
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/solver/equations.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -30,6 +31,15 @@ using ::testing::Not;
 
 constexpr double kZoneRadius = 100.0;
 constexpr int kZoneSides = 40;
+
+// The numbers of a report line in D format.
+std::vector<double> dFields(std::string fields) {
+    for (char& ch : fields) ch = ch == 'D' ? 'E' : ch;
+    std::istringstream in(fields);
+    std::vector<double> values;
+    for (double v = 0.0; in >> v;) values.push_back(v);
+    return values;
+}
 
 class DoubletModel : public ElementTest {
   protected:
@@ -113,15 +123,11 @@ TEST_F(DoubletModel, CircularZoneInUniformFlowHasTheUniformInsideDischarge) {
         };
         EXPECT_TRUE(near("normal flux" + where, normal(left), normal(right), 1e-4, 1.0));
     });
-    // No net flow out of a square around the zone.
-    const std::vector<ComplexF> corners = {
-        {-150, -150}, {150, -150}, {150, 150}, {-150, 150}, {-150, -150}};
-    float net = 0.0f;
-    for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
-        float error = 0.0f;
-        net += mnndischarge(1, corners[k], corners[k + 1], 0.0f, 1e-6f, error, 16);
-    }
-    EXPECT_NEAR(net, 0.0f, 1e-2f * 300.0f);
+    // The flow through the chord x = 0 of the zone is the uniform inside discharge times its
+    // length (the sign of the normal flux aside).
+    float error = 0.0f;
+    const float through = mnndischarge(1, {0.0f, -90.0f}, {0.0f, 90.0f}, 0.0f, 1e-6f, error, 16);
+    EXPECT_NEAR(std::abs(through), inside * 180.0, 2e-3 * inside * 180.0);
 }
 
 TEST_F(DoubletModel, ZoneOfOtherBaseAndThicknessConvergesWithContinuousHeads) {
@@ -194,13 +200,13 @@ TEST_F(DoubletModel, AutoOffPlacesNoDoublets) {
 TEST_F(DoubletModel, RegeneratedDoubletsArePreparedForTheNextSolve) {
     run(modelLines(zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}})) +
         std::vector<std::string>{"solve"});
-    const Complex before = mndischarge(1, {20.0, 10.0});
+    const Complex inside(2.0 * 50.0 / (10.0 + 50.0), 0.0);
     // RETURN of the AQUIFER menu places the doublets anew, with zero strengths, and invalidates
     // the solution (the zone's constants are cleared); the next solve must prepare both again.
     const auto r = run({"aquifer", "return", "solve"});
     ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
     EXPECT_TRUE(isTrue(QvDb.prepared));
-    EXPECT_TRUE(near("inside discharge", mndischarge(1, {20.0, 10.0}), before, 1e-9));
+    EXPECT_TRUE(near("inside discharge", mndischarge(1, {20.0, 10.0}), inside, 2e-3));
     betweenControlPoints([](int i, Complex left, Complex right, Complex) {
         EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 1e-4) << "doublet " << i << at(left);
     });
@@ -236,6 +242,178 @@ TEST_F(DoubletModel, AnUndefinedHeadDifferenceNeverReadsAsConverged) {
     EXPECT_TRUE(std::isnan(dbaccuracy(converged, 0.05)));
     EXPECT_FALSE(isTrue(converged));
     EXPECT_THAT(text(), HasSubstr("DOUBLET ITER:MAX ER,AV ER,ACC "));
+}
+
+TEST_F(DoubletModel, TheSameZoneInTwoLayersGetsDoubletsInEach) {
+    // Two confined aquifers k = 10, H = 10 without leakage between them, each in uniform flow
+    // Q0 = 1; the same circle is a zone of k = 50 in layer 1 and of k = 20 in layer 2.
+    std::vector<std::string> lines = {"aquifer", "layer 1", "perm 10", "thic 10", "base 30",
+                                      "layer 2", "perm 10", "thic 10", "base 0",  "layer 1"};
+    lines = lines + zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}}) +
+            std::vector<std::string>{"layer 2",   "poly zone", "perm 0 0 20", "return",
+                                     "reference", "layer 1",   "-3000 0 100", "-3000 0 90",
+                                     "return",    "given",     "layer 1",     "unif 1 0",
+                                     "layer 2",   "unif 1 0",  "return",      "solve"};
+    const auto r = run(lines);
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    ASSERT_EQ(QvDb.layerCount[1], kZoneSides);
+    ASSERT_EQ(QvDb.layerCount[2], kZoneSides);
+    for (const int layer : {1, 2}) {
+        const double k2 = layer == 1 ? 50.0 : 20.0;
+        const Complex inside(2.0 * k2 / (10.0 + k2), 0.0);
+        for (const Complex z : {Complex(0, 0), Complex(40, 20), Complex(-50, -30)}) {
+            EXPECT_TRUE(near("layer " + std::to_string(layer) + " inside discharge" + at(z),
+                             mndischarge(layer, z), inside, 2e-3));
+        }
+    }
+    betweenControlPoints([](int i, Complex left, Complex right, Complex along) {
+        const int layer = QvDb.layer[i];
+        const std::string where = " of doublet " + std::to_string(i) + at(left);
+        EXPECT_TRUE(near("head" + where, mnhead(layer, left), mnhead(layer, right), 1e-6, 1.0));
+        const auto normal = [&](Complex z) {
+            return (std::conj(mndischarge(layer, z)) * std::conj(along * Complex(0.0, 1.0))).real();
+        };
+        EXPECT_TRUE(near("normal flux" + where, normal(left), normal(right), 1e-4, 1.0));
+    });
+}
+
+TEST_F(DoubletModel, DoubletInsideAZoneReportsTheZoneHeads) {
+    // A doublet entered by hand inside the zone lies on no side: its control report gives the
+    // model's heads, the zone's constant included.
+    run(modelLines(zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}})) +
+        std::vector<std::string>{"doublet", "elem", "-20 -20", "20 -20", "retu", "solve"});
+    ASSERT_EQ(QvDb.count, kZoneSides + 1);
+    const auto c = run({"check", "doub", "rang 41", "cont", "retu", "retu"});
+    int lines = 0;
+    std::istringstream in(c.text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("X,Y,HEAD+,HEAD-   ", 0) != 0) continue;
+        const std::vector<double> v = dFields(line.substr(18));
+        ASSERT_EQ(v.size(), 4U) << line;
+        const double head = mnhead(1, {v[0], v[1]});
+        EXPECT_NEAR(v[2], head, 1e-4 * std::abs(head)) << line;
+        EXPECT_NEAR(v[3], head, 1e-4 * std::abs(head)) << line;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 24);
+}
+
+TEST_F(DoubletModel, TheLargestErrorStaysUndefinedOnceUndefined) {
+    run(modelLines(zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}})) +
+        std::vector<std::string>{"solve"});
+    // The first doublet's error is undefined (its own side constant only); the later ones are
+    // finite.
+    QvDb.leftConstant[1] = std::numeric_limits<double>::quiet_NaN();
+    clearText();
+    Logical converged = kTrue;
+    dbaccuracy(converged, 0.05);
+    const std::string label = "DOUBLET ITER:MAX ER,AV ER,ACC ";
+    const std::size_t at = text().find(label);
+    ASSERT_NE(at, std::string::npos) << text();
+    const std::string largest = text().substr(at + label.size(), 13);
+    const std::string mean = text().substr(at + label.size() + 13, 13);
+    EXPECT_EQ(largest, mean) << text();
+    EXPECT_FALSE(isTrue(converged));
+}
+
+// A confined aquifer k = 10, H = 10 at head 100 with one doublet of order 3 and
+// overspecification 4, or an unconfined one at head 0.06 (Phi = 1/2 k h^2 = 0.018) with one
+// doublet of order 1 (2 control points), solved.
+class DoubletNearBase : public DoubletModel {
+  protected:
+    static constexpr double kPhi = 0.018;
+    static void model(double head, const std::string& order, const std::string& over) {
+        const auto r = run({"aquifer", "perm 10", "thic 10", "base 0", "return", "reference",
+                            "-3000 0 " + std::to_string(head), "return", "doublet", order, over,
+                            "elem", "0 0", "10 0", "retu", "solve"});
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+        ASSERT_EQ(QvDb.count, 1);
+    }
+    // The jump t of the single doublet: Phi+ = Phi + t/2, Phi- = Phi - t/2.
+    static void jump(double t) {
+        QvDb.strength[1][0] = t;
+        dbexpansions();
+    }
+    static double headOf(double phi) { return std::sqrt(2.0 * phi / 10.0); }
+};
+
+TEST_F(DoubletNearBase, OneBlockOfAllControlPointsForTheStrengths) {
+    model(100.0, "orde 3", "over 4");
+    ASSERT_EQ(QvDb.controlCount[1], 12);
+    ControlPointTable table;
+    table.clear();
+    dbeqcount(1, 1, table);
+    EXPECT_EQ(table.nCp, 12);
+    ASSERT_EQ(table.nBlk, 2);
+    EXPECT_EQ(table.iBlkCp[2], 13);
+    EXPECT_EQ(table.iBlkEq[2], 4);
+    EXPECT_EQ(table.equations(), 3);
+}
+
+TEST_F(DoubletNearBase, AnUndecidedPointCountsItsHeadDifference) {
+    // Both potentials above 0.01, both heads within 0.1 of the base: neither side counts as dry.
+    model(0.06, "orde 1", "over 2");
+    const double t = 0.004;
+    jump(t);
+    const double error = std::abs(headOf(kPhi + t / 2) - headOf(kPhi - t / 2));
+    Logical converged = kFalse;
+    const double mean = dbaccuracy(converged, 1.0);
+    EXPECT_NEAR(mean, error, 1e-9);
+    // A mean error equal to the accuracy is converged, one just above it is not.
+    EXPECT_EQ(dbaccuracy(converged, mean), mean);
+    EXPECT_TRUE(isTrue(converged));
+    dbaccuracy(converged, std::nextafter(mean, 0.0));
+    EXPECT_FALSE(isTrue(converged));
+}
+
+TEST_F(DoubletNearBase, DrySidesGetTheirTwoLineReports) {
+    model(0.06, "orde 1", "over 2");
+    struct Case {
+        double jump;
+        std::string first, second;
+        double phiDry, headDry, headWet;
+    };
+    const double dry = 5e-5;
+    const double wet = 2.0 * kPhi - dry;
+    const std::vector<Case> cases = {
+        {2.0 * (dry - kPhi), "DRY:X,Y,HEAD+,BASE+", "        POT+ ,HEAD-", dry, headOf(dry),
+         headOf(wet)},
+        {2.0 * (kPhi - dry), "DRY:X,Y,HEAD-,BASE-", "        POT- ,HEAD+", dry, headOf(dry),
+         headOf(wet)},
+    };
+    for (const Case& c : cases) {
+        jump(c.jump);
+        const auto r = run({"check", "doub", "rang 1", "cont", "retu", "retu"});
+        std::istringstream in(r.text);
+        int reports = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind(c.first, 0) != 0) continue;
+            const std::vector<double> v = dFields(line.substr(c.first.size()));
+            ASSERT_EQ(v.size(), 4U) << line;
+            EXPECT_NEAR(v[1], 0.0, 1e-12) << line;
+            EXPECT_NEAR(v[2], c.headDry, 1e-6) << line;
+            EXPECT_EQ(v[3], 0.0) << line;  // the base
+            std::string next;
+            ASSERT_TRUE(std::getline(in, next));
+            ASSERT_EQ(next.rfind(c.second, 0), 0U) << next;
+            const std::vector<double> w = dFields(next.substr(c.second.size()));
+            ASSERT_EQ(w.size(), 2U) << next;
+            EXPECT_NEAR(w[0], c.phiDry, 1e-9) << next;
+            EXPECT_NEAR(w[1], c.headWet, 1e-6) << next;
+            ++reports;
+        }
+        EXPECT_EQ(reports, 2) << c.first << "\n" << r.text;
+    }
+}
+
+TEST_F(DoubletNearBase, ReiterationReportsTheStartingState) {
+    model(100.0, "orde 3", "over 4");
+    const auto r = run({"reit 0.01 1"});
+    const std::string label = "DOUBLET ITER:MAX ER,AV ER,ACC ";
+    const std::size_t first = r.text.find(label);
+    ASSERT_NE(first, std::string::npos) << r.text;
+    EXPECT_LT(first, r.text.find("SOLVING")) << r.text;
+    EXPECT_NE(r.text.find(label, first + 1), std::string::npos) << r.text;
 }
 
 }  // namespace
