@@ -39,6 +39,8 @@
 
 #include <array>
 
+#include "engine/elements/aquitard/aquitard_family.h"
+#include "engine/elements/areasink/areasink_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
 #include "engine/elements/well/well_family.h"
@@ -50,8 +52,8 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,
-    &kSolverFamily,  &kGivenFamily,   &kWellFamily,      &kLineSinkFamily,
+    &kAquiferFamily, &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily, &kSolverFamily,
+    &kGivenFamily,   &kWellFamily,    &kLineSinkFamily,  &kAreaSinkFamily,   &kAquitardFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's
