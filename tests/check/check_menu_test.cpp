@@ -124,12 +124,10 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r =
-        check({"arel", "range 1 4", "disc", "return", "tstep", "droo", "return", "atar", "return",
-               "vden", "return", "stri", "return", "doub", "return", "ware", "return"});
+    const auto r = check({"tstep", "droo", "range 1 4", "return", "atar", "return", "vden",
+                          "return", "stri", "return", "doub", "return", "ware", "return"});
     EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE AREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                ElementsAre("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE AQUITARD-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE STRING-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",

@@ -1,6 +1,7 @@
 // Registry entry of the area sinks.
 #pragma once
 
+#include "engine/elements/areasink/areasink_check.h"
 #include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_influence.h"
@@ -41,7 +42,10 @@ inline constexpr FamilyEntry kAreaSinkFamily{
               .solution = kNoHook,
               .layoutBlock = kNoHook,
               .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = archeckcontrol,
+              .summary = archecksummary,
+              .menu = archeck,
+              .reset = archeckreset},
     .boundary = {.resistivity = kNoHook,
                  .resistivitySp = kNoHook,
                  .leakyResistivity = kNoHook,
