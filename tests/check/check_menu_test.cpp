@@ -124,11 +124,10 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"tstep", "droo", "range 1 4", "return", "atar", "return", "vden",
-                          "return", "stri", "return", "doub", "return", "ware", "return"});
+    const auto r = check({"tstep", "droo", "range 1 4", "return", "vden", "return", "stri",
+                          "return", "doub", "return", "ware", "return"});
     EXPECT_THAT(errors(r),
                 ElementsAre("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE AQUITARD-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE STRING-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE DBCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
@@ -196,13 +195,17 @@ TEST_F(CheckMenu, ControlOfAModelWithoutElementsIsTheReferenceReport) {
 
 TEST_F(CheckMenu, SummaryOfTheBuiltFamiliesInTheirOrder) {
     const auto r = check({"summ"});
-    EXPECT_THAT(r.text, HasSubstr("summ\nGIVEN SUMMARY\n"
+    EXPECT_THAT(r.text, HasSubstr("summ\nMAXIMUM NUMBER OF AQUITARD POINTS          :     1000\n"));
+    EXPECT_THAT(r.text, HasSubstr("TOTAL NUMBER OF POLYGONS                                     :"
+                                  "   0\nGIVEN SUMMARY\n"
                                   "UNIFORM FLOW ADDED IN AQUIFER     1      :  NO\n"
                                   "RAINFALL ADDED                           :  NO\n"
                                   "TOTAL NUMBER OF CIRCULAR PONDS           :   0\n"
                                   "MAXIMUM NUMBER OF CIRCULAR PONDS         :  20\n"
                                   "MAXIMUM NUMBER OF WELLS              :  1500\n"
-                                  "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n"));
+                                  "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n"
+                                  "MAXIMUM NUMBER OF LINE-SINKS         :  1500\n"
+                                  "AREL SUMMARY\n"));
 }
 
 TEST_F(CheckMenu, ControlOfTheBuiltFamiliesCoversEveryLayer) {

@@ -1,6 +1,7 @@
 // Registry entry of the aquitards.
 #pragma once
 
+#include "engine/elements/aquitard/aquitard_check.h"
 #include "engine/elements/aquitard/aquitard_equations.h"
 #include "engine/elements/aquitard/aquitard_exchange.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
@@ -34,7 +35,10 @@ inline constexpr FamilyEntry kAquitardFamily{
               .solution = kNoHook,
               .layoutBlock = kNoHook,
               .afterRead = atafterread},
-    .check = kNoCheckHooks,
+    .check = {.control = atcheckcontrol,
+              .summary = atchecksummary,
+              .menu = atcheck,
+              .reset = atcheckreset},
     .boundary = {.resistivity = atresistivity,
                  .resistivitySp = atresistivitys,
                  .leakyResistivity = atleakyresistivity,
