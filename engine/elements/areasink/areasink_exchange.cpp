@@ -1,5 +1,6 @@
 #include "engine/elements/areasink/areasink_exchange.h"
 
+#include <functional>
 #include <string_view>
 
 #include "engine/base/fresh_record.h"
@@ -43,38 +44,6 @@ int arCountSides(const Counts& counts) {
         }
     }
     return n;
-}
-
-// Calls f(element, kind) for each element ardraw shows in the layer, in its order.
-template <typename F>
-void arForDrawn(int layer, F f) {
-    const QvArRecord& s = QvAr;
-    if (layer < 1 || layer > QvArRecord::kLayers) return;
-    const auto l = static_cast<std::size_t>(layer);
-    for (int kind = 1; kind <= 4; ++kind) {
-        for (int side = 1; side <= 2; ++side) {
-            if (!isTrue(s.ardrawon[static_cast<std::size_t>(ardrawswitch(kind, side))])) continue;
-            const auto sd = static_cast<std::size_t>(side);
-            const QvArRecord::PerElement<int>* list = nullptr;
-            int count = 0;
-            if (kind == 4) {
-                const int b = layer + side - 2;
-                if (b < 1 || b > QvArRecord::kBoundaries) continue;
-                list = &s.arlistleak[static_cast<std::size_t>(b)];
-                count = s.arnumleak[static_cast<std::size_t>(b)];
-            } else {
-                const auto& lists = kind == 1   ? s.arlistgiven
-                                    : kind == 2 ? s.arlistres
-                                                : s.arlistmres;
-                const auto& counts = kind == 1   ? s.arnumgiven
-                                     : kind == 2 ? s.arnumres
-                                                 : s.arnummres;
-                list = &lists[sd][l];
-                count = counts[sd][l];
-            }
-            for (int k = 1; k <= count; ++k) f((*list)[static_cast<std::size_t>(k)], kind);
-        }
-    }
 }
 
 }  // namespace
@@ -127,12 +96,42 @@ int arnunknowns() {
     return n;
 }
 
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f) {
+    const QvArRecord& s = QvAr;
+    if (layer < 1 || layer > QvArRecord::kLayers) return;
+    const auto l = static_cast<std::size_t>(layer);
+    for (int kind = 1; kind <= 4; ++kind) {
+        for (int side = 1; side <= 2; ++side) {
+            if (!isTrue(s.ardrawon[static_cast<std::size_t>(ardrawswitch(kind, side))])) continue;
+            const auto sd = static_cast<std::size_t>(side);
+            const QvArRecord::PerElement<int>* list = nullptr;
+            int count = 0;
+            if (kind == 4) {
+                const int b = layer + side - 2;
+                if (b < 1 || b > lastBoundary || b > QvArRecord::kBoundaries) continue;
+                list = &s.arlistleak[static_cast<std::size_t>(b)];
+                count = s.arnumleak[static_cast<std::size_t>(b)];
+            } else {
+                const auto& lists = kind == 1   ? s.arlistgiven
+                                    : kind == 2 ? s.arlistres
+                                                : s.arlistmres;
+                const auto& counts = kind == 1   ? s.arnumgiven
+                                     : kind == 2 ? s.arnumres
+                                                 : s.arnummres;
+                list = &lists[sd][l];
+                count = counts[sd][l];
+            }
+            for (int k = 1; k <= count; ++k) f((*list)[static_cast<std::size_t>(k)], kind);
+        }
+    }
+}
+
 int ardrawswitch(int kind, int side) {
     return 2 * (kind - 1) + side - 1;
 }
 
 void ardraw(int layer) {
-    arForDrawn(layer, [](int i, int) {
+    arfordrawn(layer, QvArRecord::kBoundaries, [](int i, int) {
         const auto& z = QvAr.arz[i];
         dwplot(z[0], 0);
         dwplot(z[1], 1);
@@ -147,7 +146,7 @@ std::vector<std::string> arlayoutlines(int layer) {
         "\"arel given\" \"\" 5", "\"arel resis\" \"\" 5", "\"arel multi-resis\"  \"\" 5",
         "\"arel leak\" \"\" 5"};
     std::vector<std::string> lines;
-    arForDrawn(layer, [&](int i, int kind) {
+    arfordrawn(layer, QvArRecord::kBoundaries, [&](int i, int kind) {
         lines.emplace_back(kArRecordLines[static_cast<std::size_t>(kind - 1)]);
         const auto& z = QvAr.arz[i];
         for (const std::size_t k : {0, 1, 2, 3, 0}) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ int arnunknowns();
 
 // The drawing switches' index: kind 1..4, side 1 (upper) or 2 (lower).
 int ardrawswitch(int kind, int side);
+// Calls f(element, kind) for the elements whose drawing switch is on in the layer, in the order
+// of the drawing: kinds 1 to 4, the upper side before the lower one (leaky: the boundary above
+// the layer, then the one below, up to lastBoundary).
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f);
 // Outlines of the area sinks of the layer whose drawing switch is on, with the caller's pen.
 void ardraw(int layer);
 // Their layout records: the element line and the five points z1, z2, z3, z4, z1.

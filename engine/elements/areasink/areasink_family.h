@@ -5,6 +5,7 @@
 #include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_influence.h"
+#include "engine/elements/areasink/areasink_io.h"
 #include "engine/elements/areasink/areasink_menu.h"
 #include "engine/model/registry.h"
 
@@ -40,7 +41,7 @@ inline constexpr FamilyEntry kAreaSinkFamily{
                   .preliminary = kNoHook},
     .files = {.layout = arlayout,
               .solution = kNoHook,
-              .layoutBlock = kNoHook,
+              .layoutBlock = arlayoutio,
               .afterRead = kNoHook},
     .check = {.control = archeckcontrol,
               .summary = archecksummary,

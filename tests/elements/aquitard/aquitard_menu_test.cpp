@@ -45,9 +45,10 @@ int atOccurrences(const std::string& text, const std::string& what) {
 }
 
 TEST_F(AquitardMenu, HeadersAndThePolygonFirstRule) {
+    // The level shown is that of the last POLY (4 once a polygon is attached by its key).
     const auto r = run({"atar", "rres", "poly field", "rres", "return"});
     EXPECT_THAT(r.text,
-                HasSubstr("\\\\\\  Module=AQUITARD ; Layer=    1  Level=    0      "
+                HasSubstr("\\\\\\  Module=AQUITARD ; Layer=    1  Level=    4      "
                           "Routine:INPUT      ///\n"
                           "<RRESISTIVITY><LRESISTIVITY><FHEAD><MRES><MFHEAD><POLYGON>"
                           "[/KEY]'<HELP>\n"

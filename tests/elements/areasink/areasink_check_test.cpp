@@ -22,6 +22,8 @@ using ::testing::Not;
 class AreaSinkCheck : public ElementTest {
   protected:
     void TearDown() override {
+        // The front end would bring a later test back into the check menu.
+        batch::headless().setEntryPath("");
         archeckreset();
         ElementTest::TearDown();
     }
