@@ -94,13 +94,13 @@ void atSolveList(int kind, int layer, int sideOrBoundary, int first, int maxEqua
                 }
                 row[static_cast<std::size_t>(m)] = 1.0;
                 row[static_cast<std::size_t>(n)] = atDataValue(i, kind, layer);
+                luprogressstep(10);
             } else {
                 std::fill(row.begin(), row.begin() + m, 1.0);
                 row[static_cast<std::size_t>(m)] = 0.0;
                 row[static_cast<std::size_t>(n)] = 0.0;
             }
             status = linsolve(storage, n, row, k, columns, reduced, permutation);
-            luprogressstep(10);
         }
         Logical abort = kFalse;
         luprogressinit(abort);

@@ -5,6 +5,7 @@
 #include "engine/elements/aquitard/aquitard_equations.h"
 #include "engine/elements/aquitard/aquitard_exchange.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
+#include "engine/elements/aquitard/aquitard_io.h"
 #include "engine/elements/aquitard/aquitard_menu.h"
 #include "engine/model/registry.h"
 
@@ -32,7 +33,7 @@ inline constexpr FamilyEntry kAquitardFamily{
                   .refit = atrefit,
                   .preliminary = kNoHook},
     .files = {.layout = atlayout,
-              .solution = kNoHook,
+              .solution = atio,
               .layoutBlock = kNoHook,
               .afterRead = atafterread},
     .check = {.control = atcheckcontrol,

@@ -190,7 +190,7 @@ MenuStep atPolygon() {
             matchstring(2);
             luwrite(kErrors, {"+++POLYGON WITH KEY " +
                               std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
-            Match.LMISSING = kTrue;
+            Match.LERROR = kTrue;
             return MenuStep::Stay;
         }
     } else {

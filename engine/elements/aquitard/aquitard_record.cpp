@@ -12,9 +12,8 @@ QvAtRecord QvAt;
 namespace {
 
 // Table value of rows start..start+n-1: linear between rows, constant beyond the first and last.
-double atTableValue(const std::array<double, QvAtRecord::kMaxRows + 1>& value,
-                    const std::array<double, QvAtRecord::kMaxRows + 1>& sep, int start, int n,
-                    double h) {
+double atTableValue(const QvAtRecord::TableColumn& value, const QvAtRecord::TableColumn& sep,
+                    int start, int n, double h) {
     if (n <= 0 || start < 1 || start + n - 1 > QvAtRecord::kMaxRows) return 0.0;
     const auto s = static_cast<std::size_t>(start);
     if (h < sep[s]) return value[s];

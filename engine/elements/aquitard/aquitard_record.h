@@ -69,13 +69,16 @@ struct QvAtRecord {
     PerPoint<LabelText> atlabel{};
     Logical latlkup = kFalse;
     Logical lattop = kTrue;
-    std::array<double, kMaxRows + 1> atmresval{};
-    std::array<double, kMaxRows + 1> atmressep{};
+    // Table rows 1..kMaxRows; row kMaxRows + 1 is the next free row once all are in use, which
+    // the solution file carries as well (always 0).
+    using TableColumn = std::array<double, kMaxRows + 2>;
+    TableColumn atmresval{};
+    TableColumn atmressep{};
     int natmresnext = 1;
     PerPoint<int> natmrespairs{};
     PerPoint<int> jatmresstart{};
-    std::array<double, kMaxRows + 1> atmheadval{};
-    std::array<double, kMaxRows + 1> atmheadsep{};
+    TableColumn atmheadval{};
+    TableColumn atmheadsep{};
     int natmheadnext = 1;
     PerPoint<int> natmheadpairs{};
     PerPoint<int> jatmheadstart{};

@@ -40,7 +40,7 @@ inline constexpr FamilyEntry kAreaSinkFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = arlayout,
-              .solution = kNoHook,
+              .solution = ario,
               .layoutBlock = arlayoutio,
               .afterRead = kNoHook},
     .check = {.control = archeckcontrol,

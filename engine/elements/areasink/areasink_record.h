@@ -15,6 +15,7 @@
 
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
+#include "engine/model/superblock_box.h"
 
 namespace zyfon {
 
@@ -31,9 +32,15 @@ struct QvArRecord {
     static constexpr int kBoundaries = 5;
     static constexpr int kFarTerms = 10;
     static constexpr int kDrawSwitches = 8;
+    static constexpr int kSideNearTerms = 5;  // near-field coefficients of a side
+    static constexpr int kSideFarTerms = 12;  // far-series coefficients of a side
+    static constexpr int kPieces = 5;         // sides 1-4 and the logarithmic term
 
     template <typename T>
     using PerElement = std::array<T, kMaxElements + 1>;
+    // [box][entry]: the entries of a superblock box (boxes 1..kMaxBoxSlots).
+    template <typename T>
+    using PerBoxEntry = std::array<std::array<T, kMaxNearPerBox + 1>, kMaxBoxSlots + 1>;
     // [side][layer][k]: the k-th element of a kind on that side of the layer.
     using SideLists = std::array<std::array<PerElement<int>, kLayers + 1>, 3>;
     using SideCounts = std::array<std::array<int, kLayers + 1>, 3>;
@@ -81,6 +88,24 @@ struct QvArRecord {
     PerElement<int> arkind{};
     PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
     PerElement<Logical> arconvex{};
+    // Superblock coefficients and box lists. The solution file carries them as they stand; they
+    // stay zero while no box path fills them.
+    PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef{};  // [side][term]
+    PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef{};
+    PerBoxEntry<int> arboxentry{};  // signed element numbers, negative on a layer's bottom
+    std::array<int, kMaxBoxSlots + 1> arboxtotal{};                           // entries of a box
+    std::array<std::array<int, kLayers + 1>, kMaxBoxSlots + 1> arboxcount{};  // [box][layer]
+    PerBoxEntry<int> arboxnpiece{};
+    std::array<PerBoxEntry<int>, kPieces + 1> arboxpiece{};  // [piece][box][entry]
+    PerBoxEntry<Logical> arboxnear{};
+    PerBoxEntry<Logical> arboxcheck{};
+    PerElement<int> aroutentry{};  // entries of the outside pseudo-box
+    PerElement<int> aroutnpiece{};
+    PerElement<std::array<int, kPieces + 1>> aroutpiece{};  // [entry][piece]
+    PerElement<Logical> aroutcheck{};
+    PerElement<int> arsign{};    // +1 on the top of the listed layer, -1 on its bottom
+    PerElement<float> arrin{};   // centre to the nearest side line
+    PerElement<float> arrout{};  // centre to the farthest corner
 };
 
 extern QvArRecord QvAr;

@@ -70,6 +70,9 @@ TEST_F(AquitardMenu, PointsAreFittedOnReturnAndReadByTheModel) {
                         "50 50 7", "return"});
     EXPECT_THAT(r.text, HasSubstr("solving for rresistivity data points;      4 equations"));
     EXPECT_THAT(r.text, HasSubstr("solving for fixed head data points;      2 equations"));
+    // One progress dot per data point, none for the closing row of the constant.
+    EXPECT_THAT(r.text, HasSubstr("4 equations\n   0 ...\n"));
+    EXPECT_THAT(r.text, HasSubstr("2 equations\n   0 .\n"));
     EXPECT_EQ(QvAt.nat, 4);
     EXPECT_EQ(QvAt.atlabel[1].view(), "[a]             ");
     EXPECT_TRUE(near("resistivity", mnrresistance(1, 1, {25, 25}), 16.531676, 1e-7));
@@ -115,7 +118,9 @@ TEST_F(AquitardMenu, BadPointsAndDeltaStoreNothing) {
 TEST_F(AquitardMenu, UnknownPolygonKey) {
     const auto r = run({"atar", "poly nowhere", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++POLYGON WITH KEY nowhere "));
-    EXPECT_THAT(r.text, HasSubstr(" NOT FOUND+++"));
+    // The key's failed match is the no-match report of the next prompt.
+    EXPECT_THAT(r.text, HasSubstr(" NOT FOUND+++\n+++ ILLEGAL COMMAND IN AQUITARD +++\n"));
+    EXPECT_THAT(r.text, Not(HasSubstr(kAtMissing)));
     EXPECT_EQ(QvAt.natpoly, 0);
 }
 
