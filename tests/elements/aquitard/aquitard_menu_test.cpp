@@ -106,6 +106,18 @@ TEST_F(AquitardMenu, TablesOfTheMultiKinds) {
     EXPECT_THAT(r.text, HasSubstr("+++ ILLEGAL COMMAND IN AQUITARD +++"));
 }
 
+TEST_F(AquitardMenu, ATableRowPastTheLastIsRefused) {
+    QvAt.natmresnext = QvAtRecord::kMaxRows;  // rows 1 to 4999 in use
+    const auto r =
+        run({"atar", "poly field", "mres", "50 50", "1 0", "2 5", "3 8", "retu", "return"});
+    ASSERT_EQ(QvAt.nat, 1);
+    EXPECT_EQ(QvAt.natmrespairs[1], 1);
+    EXPECT_EQ(QvAt.jatmresstart[1], QvAtRecord::kMaxRows);
+    EXPECT_EQ(QvAt.natmresnext, QvAtRecord::kMaxRows + 1);
+    // Each refused row is reported at the next row's prompt.
+    EXPECT_EQ(atOccurrences(r.text, kAtMissing), 2);
+}
+
 TEST_F(AquitardMenu, BadPointsAndDeltaStoreNothing) {
     const auto r = run({"atar", "poly field", "rres", "10 10", "10 10 abc", "delt -1", "delt 4",
                         "20 20 5", "return"});

@@ -163,6 +163,43 @@ TEST_F(AreaSinkIoTest, AReadRestoresTheRecordSoThatItWritesTheSameBytes) {
     EXPECT_EQ(readFile("again.sol"), readFile("ar.sol"));
 }
 
+TEST_F(AreaSinkIoTest, TheOutsideListsAndTheirPiecesRoundTrip) {
+    fourKinds();
+    // Two outside entries as a box build would leave them: element 1 with two sides, element 2
+    // on a bottom with all five pieces.
+    QvAr.arboxtotal[1] = 2;
+    QvAr.arboxcount[1] = {0, 1, 1};
+    QvAr.aroutentry[1] = 1;
+    QvAr.aroutentry[2] = -2;
+    QvAr.aroutnpiece[1] = 2;
+    QvAr.aroutnpiece[2] = 5;
+    QvAr.aroutpiece[1] = {0, 1, 3};
+    QvAr.aroutpiece[2] = {0, 1, 2, 3, 4, 5};
+    QvAr.aroutcheck[2] = kTrue;
+    ASSERT_EQ(transfer("ar.sol", kIoWrite, ario), 0);
+    const std::string bytes = readFile("ar.sol");
+    // The total, the outside box's four lists (no meaning: zeros), the checks, the layer counts,
+    // the entries, their piece counts and pieces, then the kinds.
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 2380), 2);
+    EXPECT_THAT((valueAt<std::array<std::int32_t, 8>>(bytes, 2384)),
+                ElementsAre(0, 0, 0, 0, 0, 0, 0, 0));
+    EXPECT_THAT((valueAt<std::array<std::int32_t, 4>>(bytes, 2416)), ElementsAre(0, kTrue, 0, 0));
+    EXPECT_THAT((valueAt<std::array<std::int32_t, 2>>(bytes, 2432)), ElementsAre(1, 1));
+    EXPECT_THAT((valueAt<std::array<std::int32_t, 11>>(bytes, 2440)),
+                ElementsAre(1, -2, 2, 5, 1, 3, 1, 2, 3, 4, 5));
+    EXPECT_THAT((valueAt<std::array<std::int32_t, 4>>(bytes, 2484)), ElementsAre(1, 2, 3, 4));
+    const QvArRecord& r = QvAr;
+    const auto pieces = r.aroutpiece;
+    arreset();
+    ASSERT_EQ(transfer("ar.sol", kIoRead, ario), 0);
+    EXPECT_EQ(r.aroutpiece, pieces);
+    EXPECT_EQ(r.arboxcount[1][2], 1);
+    ASSERT_EQ(transfer("again.sol", kIoWrite, ario), 0);
+    EXPECT_EQ(readFile("again.sol"), bytes);
+    // A piece count past the five pieces is refused.
+    expectCountRefused("ar.sol", 2452, "PIECES OF OUTSIDE ENTRY    2", 5, ario);
+}
+
 TEST_F(AreaSinkIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
     fourKinds();
     ASSERT_EQ(transfer("ar.sol", kIoWrite, ario), 0);
