@@ -113,6 +113,28 @@ TEST_F(AreaSinkSolved, LeakyElementMeetsItsCondition) {
 }
 
 TEST_F(AreaSinkSolved, AZeroHeadFactorStopsTheSolution) {
+    // First a solution with good factors: the resistance element exchanges water, and a heavy
+    // given extraction dries the aquifer around (1200, 200).
+    const auto good = run(arAquifer(11.0) +
+                          std::vector<std::string>{"arel", "resi", "0 0 100 0 100 100 0 100 100 12",
+                                                   "give", "1000 0 1400 0 1400 400 1000 400 0.05",
+                                                   "return", "iterate 0.00001 5"});
+    ASSERT_THAT(good.text, HasSubstr("RESISTANCE ELEMENTS WITH GIVEN HEAD:"));
+    ASSERT_LT(mnphi(1, {1200, 200}), 0.0);
+    const float solved = QvAr.arsigma[1];
+    ASSERT_NE(solved, 0.0f);
+    // A resistance element in the dry area with its head at the base: no saturated thickness.
+    const auto r = run(
+        {"arel", "resi", "1100 100 1300 100 1300 300 1100 300 100 0", "return", "iterate 0.001 5"});
+    EXPECT_THAT(
+        r.text,
+        HasSubstr("+++AREA-SINK NR    3 IN LAYER 1: NO SATURATED THICKNESS; NO SOLUTION+++"));
+    EXPECT_EQ(QvAr.arsigma[1], solved);
+    EXPECT_EQ(QvAr.arsigma[3], 0.0f);
+    EXPECT_THAT(r.text, Not(HasSubstr("RESISTANCE ELEMENTS WITH GIVEN HEAD:")));
+}
+
+TEST_F(AreaSinkSolved, AZeroHeadFactorBeforeAnySolution) {
     // Unconfined: the given head 0 lies at the base, no saturated thickness.
     const auto r = run(arAquifer(8.0) + std::vector<std::string>{"arel", "resi",
                                                                  "0 0 100 0 100 100 0 100 100 0",
