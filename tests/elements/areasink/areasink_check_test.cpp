@@ -76,6 +76,30 @@ TEST_F(AreaSinkCheck, ControlReportShowsTheConditionsMet) {
     EXPECT_EQ(rows, 3);
 }
 
+TEST_F(AreaSinkCheck, ControlOfTheSelectionOnly) {
+    std::vector<std::string> model = arCheckModel();
+    model.insert(model.end() - 2, {"mres", "500 0 600 0 600 100 500 100 80 40 5 9 30 [m2]"});
+    run(model);
+    ASSERT_EQ(QvAr.nar, 4);
+    // Multi-resistance on the bottom of layer 2, entries 2 to 2: that block and entry only.
+    const auto mres =
+        run({"check", "arel", "laye 2", "bott", "range mres 2 2", "cont", "return", "return"});
+    EXPECT_THAT(mres.text, HasSubstr("CONTROL POINTS FOR AREA ELEMENTS\n"
+                                     "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER=    2 "
+                                     "BOUNDARY= BOTTOM\n"));
+    EXPECT_THAT(mres.text, HasSubstr("[m2]"));
+    EXPECT_THAT(mres.text, Not(HasSubstr("[m1]")));
+    EXPECT_THAT(mres.text, Not(HasSubstr("RESISTIVITY ELEMENTS")));
+    EXPECT_THAT(mres.text, Not(HasSubstr("LEAKY ELEMENTS")));
+    // Leaky: the selected boundary (the upper one of layer 2), whatever the selected layer.
+    const auto leaky =
+        run({"check", "arel", "laye 2", "lkup on", "range leak 1", "cont", "return", "return"});
+    EXPECT_THAT(leaky.text, HasSubstr("LEAKY ELEMENTS;  LAYER=    1 BOUNDARY= BOTTOM\n"));
+    EXPECT_THAT(leaky.text, HasSubstr("[l1]"));
+    EXPECT_THAT(leaky.text, Not(HasSubstr("MULTI-RESISTANCE ELEMENTS")));
+    EXPECT_THAT(leaky.text, Not(HasSubstr("RESISTIVITY ELEMENTS")));
+}
+
 TEST_F(AreaSinkCheck, SummaryCountsPerLayerSideAndBoundary) {
     run(arCheckModel());
     const auto r = run({"check", "arel", "summ", "return", "return"});
