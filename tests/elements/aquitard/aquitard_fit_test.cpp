@@ -2,7 +2,8 @@
 // coefficients sum to 0; one point gives its value, two points the closed-form coefficients;
 // three points and their known constant and interpolated value (with and without DELTA); nested
 // polygons; a polygon with resistance and fixed-head data keeps both fits; table lookups; a
-// singular fit keeps the old coefficients; the limits of the stores.
+// singular fit keeps the old coefficients; the limits of the stores; the multi kinds refitted
+// to the solved heads after every solution.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "engine/elements/aquitard/aquitard_exchange.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
 #include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -22,6 +24,7 @@ namespace zyfon::test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class AquitardFit : public ElementTest {
   protected:
@@ -205,6 +208,34 @@ TEST_F(AquitardFit, ResetAndClearRewindTheTables) {
     atreset();
     EXPECT_EQ(QvAt.natmresnext, 1);
     EXPECT_EQ(QvAt.latsync, kTrue);
+}
+
+// The refit after every solution, from a command file as zyfon-batch reads it: after ITERATE
+// every multi fit reproduces its table values at the heads of the last solution.
+TEST_F(AquitardFit, IterateRefitsTheMultiKindsToTheSolvedHeads) {
+    const auto r = session().runFile(ZYFON_TEST_DATA_DIR "/aquitard_refit.dat");
+    EXPECT_FALSE(r.fatalStop);
+    EXPECT_THAT(r.text, Not(HasSubstr("+++LINE LONGER")));
+    ASSERT_EQ(QvAt.nat, 5);
+    // The fits after the solutions report themselves (the iteration's own solutions follow
+    // the fits entered through the menu).
+    const std::size_t solved = r.text.find("SOLVING");
+    ASSERT_NE(solved, std::string::npos);
+    EXPECT_NE(r.text.find("solving for mresistivity data points;      4 equations", solved),
+              std::string::npos);
+    EXPECT_NE(r.text.find("solving for mresis-head data points;      3 equations", solved),
+              std::string::npos);
+    for (int i = 1; i <= QvAt.nat; ++i) {
+        const Complex z = QvAt.zatpointd[static_cast<std::size_t>(i)];
+        const double h = mnhead(1, z);
+        // The heads lie inside the tables' ranges, where the values follow the head.
+        EXPECT_GT(h, 20.0) << i;
+        EXPECT_LT(h, 40.0) << i;
+        const bool head = QvAt.jatpointkind[static_cast<std::size_t>(i)] == 5;
+        const double fitted = head ? atmreshead(1, 1, z, 0.0f) : atmresistivity(1, 1, z, 0.0f);
+        const double table = head ? atmheadtable(i, h) : atmrestable(i, h);
+        EXPECT_NEAR(fitted, table, 1e-9 * std::abs(table)) << i;
+    }
 }
 
 }  // namespace
