@@ -39,6 +39,8 @@
 
 #include <array>
 
+#include "engine/elements/aquitard/aquitard_family.h"
+#include "engine/elements/areasink/areasink_family.h"
 #include "engine/elements/curvilinear/curvilinear_family.h"
 #include "engine/elements/curvilinear/string_family.h"
 #include "engine/elements/doublet/doublet_family.h"
@@ -53,9 +55,9 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily,     &kPolygonFamily, &kReferenceFamily, &kSuperblockFamily,
-    &kSolverFamily,      &kGivenFamily,   &kWellFamily,      &kLineSinkFamily,
-    &kCurvilinearFamily, &kStringFamily,  &kDoubletFamily,
+    &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
+    &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
+    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

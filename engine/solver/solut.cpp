@@ -95,6 +95,8 @@ bool socount(SolverStorage& s, Logical& error) {
         forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
             if (entry.equations.count.present()) entry.equations.count(1, layers, t);
         });
+        // A family that cannot form its conditions has said why.
+        if (isTrue(QvSo.lSolutError)) return false;
         if (t.nCp > kMaxControlPoints) {
             luwrite(kErrors,
                     {"+++THE NUMBER OF CONTROL POINTS (IN ITERATION) WILL EXCEED THE MAXIMUM.",

@@ -124,12 +124,10 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"arel", "range 1 4", "disc", "return", "tstep", "droo", "return", "atar",
-                          "return", "vden", "return", "cure", "return", "ware", "return"});
+    const auto r = check({"tstep", "droo", "range 1 4", "return", "vden", "return", "cure",
+                          "return", "ware", "return"});
     EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE AREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE AQUITARD-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                ElementsAre("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
                             "+++MODULE WELL AREA-ELEMENT CHECK IS NOT AVAILABLE; INPUT SKIPPED TO "
@@ -196,13 +194,17 @@ TEST_F(CheckMenu, ControlOfAModelWithoutElementsIsTheReferenceReport) {
 
 TEST_F(CheckMenu, SummaryOfTheBuiltFamiliesInTheirOrder) {
     const auto r = check({"summ"});
-    EXPECT_THAT(r.text, HasSubstr("summ\nGIVEN SUMMARY\n"
+    EXPECT_THAT(r.text, HasSubstr("summ\nMAXIMUM NUMBER OF AQUITARD POINTS          :     1000\n"));
+    EXPECT_THAT(r.text, HasSubstr("TOTAL NUMBER OF POLYGONS                                     :"
+                                  "   0\nGIVEN SUMMARY\n"
                                   "UNIFORM FLOW ADDED IN AQUIFER     1      :  NO\n"
                                   "RAINFALL ADDED                           :  NO\n"
                                   "TOTAL NUMBER OF CIRCULAR PONDS           :   0\n"
                                   "MAXIMUM NUMBER OF CIRCULAR PONDS         :  20\n"
                                   "MAXIMUM NUMBER OF WELLS              :  1500\n"
-                                  "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n"));
+                                  "FACTOR FOR GIVEN DISCHARGE =   0.100000E+01\n"
+                                  "MAXIMUM NUMBER OF LINE-SINKS         :  1500\n"
+                                  "AREL SUMMARY\n"));
 }
 
 TEST_F(CheckMenu, ControlOfTheBuiltFamiliesCoversEveryLayer) {

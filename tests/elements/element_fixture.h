@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/fresh_record.h"
+#include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
@@ -60,6 +62,7 @@ class ElementTest : public ModelTest {
         QvGv = QvGvRecord{};
         QvMnTm = QvMnTmRecord{};
         QvSo = QvSoRecord{};
+        freshRecord(QvAr);
     }
 };
 

@@ -8,11 +8,11 @@
 namespace zyfon {
 
 bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error) {
+                    std::int32_t& error, int width) {
     if (count >= 0 && count <= maximum) return false;
     luwrite(kErrors,
-            {"+++NUMBER OF " + what + " READ FROM RESTART FILE IS " + format::integer(count, 5),
-             "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, 5) +
+            {"+++NUMBER OF " + what + " READ FROM RESTART FILE IS " + format::integer(count, width),
+             "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, width) +
                  "); I/O ABORTED+++"});
     error = -2;
     return true;

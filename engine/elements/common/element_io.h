@@ -39,10 +39,10 @@ inline void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mo
 }
 
 // A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
-// "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (5 columns each) on the error
-// unit and error -2; true when refused.
+// "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (`width` columns each, 5 unless
+// the block says otherwise) on the error unit and error -2; true when refused.
 bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error);
+                    std::int32_t& error, int width = 5);
 
 // field(i) for i = 1..count as one transfer, for values that do not lie side by side.
 template <typename Field>

@@ -9,6 +9,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
+#include "engine/elements/common/label_codes.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
@@ -36,7 +37,7 @@ int findSlot(const SlotList& list, const Counts& count, int& layer, int& n) {
 }
 
 void sendLabel(int slot, LabelCodes label, int& length) {
-    for (int k = 0; k < 16; ++k) label[k] = static_cast<unsigned char>(QvWl.wllabel[slot][k]);
+    labeltocodes(QvWl.wllabel[slot], label);
     length = 16;
 }
 
@@ -73,17 +74,6 @@ void emptySlots() {
     w.wlentered = QvWlRecord::unknownEntries();
 }
 
-// The label of 16 front-end character codes, taken from its square brackets.
-LabelText frontEndLabel(std::span<const std::int32_t, 16> codes) {
-    std::string text(16, ' ');
-    for (std::size_t k = 0; k < text.size(); ++k) text[k] = static_cast<char>(codes[k]);
-    Logical found = kFalse;
-    LabelText label;
-    PackedLabel packed{};
-    matchlabelstring(text, found, label, packed);
-    return label;
-}
-
 }  // namespace
 
 Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double value,
@@ -105,7 +95,7 @@ Logical lfwlput(int layer, int n, int kind, Complex z, double radius, double val
     in.z = ComplexF(z);
     in.radius = static_cast<float>(radius);
     in.value = static_cast<float>(value);
-    return toLogical(wlstore(in, frontEndLabel(label)).status == WellStoreStatus::kStored);
+    return toLogical(wlstore(in, labelfromcodes(label)).status == WellStoreStatus::kStored);
 }
 
 Logical lfwlputtransient(int layer, Complex z, double radius, double discharge, double startTime,
@@ -118,7 +108,7 @@ Logical lfwlputtransient(int layer, Complex z, double radius, double discharge, 
     in.value = static_cast<float>(discharge);
     in.startTime = static_cast<float>(startTime);
     in.storage = storage;
-    return toLogical(wlstore(in, frontEndLabel(label)).status == WellStoreStatus::kStored);
+    return toLogical(wlstore(in, labelfromcodes(label)).status == WellStoreStatus::kStored);
 }
 
 bool wlsendgiven(int& layer, int& n, Complex& z, double& radius, double& discharge,

@@ -1,0 +1,209 @@
+#include "engine/elements/aquitard/aquitard_io.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/command/records.h"
+#include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/model/aquifer.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kAtMaxPoints = QvAtRecord::kMaxPoints;
+
+// The kinds in the file's order of the per-kind totals, and of the per-layer-and-side lists.
+constexpr std::array<int, 5> kAtTotalsOrder = {1, 2, 3, 5, 4};
+constexpr std::array<int, 4> kAtSideListOrder = {1, 3, 5, 4};
+
+std::string atKindName(int kind) {
+    static constexpr std::array<const char*, 6> kNames = {"",     "RRES", "LRES",
+                                                          "MRES", "FHEA", "MFHE"};
+    return kNames[static_cast<std::size_t>(kind)];
+}
+
+QvAtRecord::PointList& atList(int kind, int layer, int sideOrBoundary) {
+    return QvAt.lists[static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary))];
+}
+
+// The list counts of a kind by side and layer, carried twice; a read keeps the second copy and
+// sizes the lists by it. False when refused.
+bool atTransferSideCounts(int kind, int layers, int unit, int mode, int& error) {
+    std::vector<std::int32_t> counts(static_cast<std::size_t>(4 * layers));
+    for (int copy = 0; copy < 2; ++copy) {
+        for (int side = 1; side <= 2; ++side) {
+            for (int layer = 1; layer <= layers; ++layer) {
+                counts[static_cast<std::size_t>(copy * 2 * layers + (side - 1) * layers + layer -
+                                                1)] =
+                    static_cast<std::int32_t>(atList(kind, layer, side).size());
+            }
+        }
+    }
+    iotransfer4(counts.data(), 4 * layers, unit, mode, error);
+    if (mode != kIoRead || error != 0) return error == 0;
+    for (int side = 1; side <= 2; ++side) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            const std::int32_t n =
+                counts[static_cast<std::size_t>(2 * layers + (side - 1) * layers + layer - 1)];
+            if (iocountrefused(n, kAtMaxPoints,
+                               atKindName(kind) + " POINTS OF LAYER" + format::integer(layer, 2) +
+                                   " SIDE" + format::integer(side, 2),
+                               error)) {
+                return false;
+            }
+            atList(kind, layer, side).resize(static_cast<std::size_t>(n));
+        }
+    }
+    return true;
+}
+
+void atTransferList(QvAtRecord::PointList& list, int unit, int mode, int& error) {
+    iotransfer4(list.data(), static_cast<std::int32_t>(list.size()), unit, mode, error);
+}
+
+// Column k of the polygons' point table: the first natpolypoints(k) points of polygon k in
+// ascending number, the rest of the nat slots 0. A read drops it: the points' polygons give it.
+void atTransferPolygonPoints(int polygon, int unit, int mode, int& error) {
+    const QvAtRecord& r = QvAt;
+    std::vector<std::int32_t> points(static_cast<std::size_t>(r.nat), 0);
+    std::size_t used = 0;
+    const auto wanted =
+        static_cast<std::size_t>(r.natpolypoints[static_cast<std::size_t>(polygon)]);
+    for (int i = 1; i <= r.nat && used < wanted; ++i) {
+        if (r.jatpointpoly[static_cast<std::size_t>(i)] == polygon) points[used++] = i;
+    }
+    iotransfer4(points.data(), r.nat, unit, mode, error);
+}
+
+// The table rows of each point lie inside its table; true when refused.
+bool atTableRowsRefused(const QvAtRecord::PerPoint<int>& starts,
+                        const QvAtRecord::PerPoint<int>& pairs, const std::string& table,
+                        int& error) {
+    for (int i = 1; i <= QvAt.nat; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        if (pairs[p] == 0) continue;
+        const std::string point = " OF POINT" + format::integer(i, 5);
+        if (iocountrefused(starts[p], QvAtRecord::kMaxRows, "FIRST " + table + " ROW" + point,
+                           error) ||
+            iocountrefused(pairs[p], QvAtRecord::kMaxRows + 1 - starts[p], table + " ROWS" + point,
+                           error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Everything after the per-kind totals; stops at the first refused count.
+void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error) {
+    QvAtRecord& r = QvAt;
+    const int n = r.nat;
+    const int polygons = r.natpoly;
+    iotransfer8(&r.attolnode, 1, unit, mode, error);
+    for (const int kind : kAtSideListOrder) {
+        if (!atTransferSideCounts(kind, layers, unit, mode, error)) return;
+    }
+    const int leaky = static_cast<int>(AquitardKind::kLeaky);
+    std::vector<std::int32_t> leakyCounts(static_cast<std::size_t>(boundaries));
+    for (int b = 1; b <= boundaries; ++b) {
+        leakyCounts[static_cast<std::size_t>(b - 1)] =
+            static_cast<std::int32_t>(atList(leaky, b, b).size());
+    }
+    iotransfer4(leakyCounts.data(), boundaries, unit, mode, error);
+    if (error != 0) return;
+    for (int b = 1; b <= boundaries && mode == kIoRead; ++b) {
+        const std::int32_t count = leakyCounts[static_cast<std::size_t>(b - 1)];
+        if (iocountrefused(count, kAtMaxPoints,
+                           atKindName(leaky) + " POINTS OF BOUNDARY" + format::integer(b, 2),
+                           error)) {
+            return;
+        }
+        atList(leaky, b, b).resize(static_cast<std::size_t>(count));
+    }
+    for (const int kind : kAtSideListOrder) {
+        for (int side = 1; side <= 2; ++side) {
+            for (int layer = 1; layer <= layers; ++layer) {
+                atTransferList(atList(kind, layer, side), unit, mode, error);
+            }
+        }
+    }
+    for (int b = 1; b <= boundaries; ++b) atTransferList(atList(leaky, b, b), unit, mode, error);
+    iotransfer4(&r.jatpolybn[1], polygons, unit, mode, error);
+    std::int32_t spare = 0;
+    iotransferfield(n, unit, mode, error, [&](int i) -> std::int32_t& {
+        spare = 0;
+        return i <= QvAtRecord::kMaxPolygons ? r.jatpolylay[static_cast<std::size_t>(i)] : spare;
+    });
+    iotransfer4(&r.jatpointpoly[1], n, unit, mode, error);
+    iotransfer4(&r.jatpointlay[1], n, unit, mode, error);
+    iotransfer4(&r.jatpointkind[1], n, unit, mode, error);
+    iotransfer4(&r.jatpointside[1], n, unit, mode, error);
+    for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
+    iotransfer4(&r.natpolypoints[1], polygons, unit, mode, error);
+    for (int k = 1; k <= polygons; ++k) {
+        if (iocountrefused(r.natpolypoints[static_cast<std::size_t>(k)], kAtMaxPoints,
+                           "POINTS OF AQUITARD-POLYGON" + format::integer(k, 4), error)) {
+            return;
+        }
+    }
+    iotransfer8(&r.zatpoints[1], n, unit, mode, error);
+    iotransfer16(&r.zatpointd[1], n, unit, mode, error);
+    for (std::size_t column = 0; column < 2; ++column) {
+        iotransferfield(n, unit, mode, error, [&](int i) -> double& {
+            return r.atvalue[static_cast<std::size_t>(i)][column];
+        });
+    }
+    iotransfer8(&r.atfhead[1], n, unit, mode, error);
+    iotransfer8(&r.atcoef[1], n, unit, mode, error);
+    iotransfer8(&r.atpolycoef[1], polygons, unit, mode, error);
+    iotransfer8(&r.atdelta[1], n, unit, mode, error);
+    iotransfer4(&r.natmresnext, 1, unit, mode, error);
+    iotransfer4(&r.natmheadnext, 1, unit, mode, error);
+    if (iocountrefused(r.natmresnext, QvAtRecord::kMaxRows + 1, "AQUITARD MRES TABLE ROWS",
+                       error) ||
+        iocountrefused(r.natmheadnext, QvAtRecord::kMaxRows + 1, "AQUITARD MFHE TABLE ROWS",
+                       error)) {
+        return;
+    }
+    iotransfer8(&r.atmresval[1], r.natmresnext, unit, mode, error);
+    iotransfer8(&r.atmressep[1], r.natmresnext, unit, mode, error);
+    iotransfer8(&r.atmheadval[1], r.natmheadnext, unit, mode, error);
+    iotransfer8(&r.atmheadsep[1], r.natmheadnext, unit, mode, error);
+    iotransfer4(&r.natmrespairs[1], n, unit, mode, error);
+    iotransfer4(&r.natmheadpairs[1], n, unit, mode, error);
+    iotransfer4(&r.jatmresstart[1], n, unit, mode, error);
+    iotransfer4(&r.jatmheadstart[1], n, unit, mode, error);
+    if (atTableRowsRefused(r.jatmresstart, r.natmrespairs, "MRES", error) ||
+        atTableRowsRefused(r.jatmheadstart, r.natmheadpairs, "MFHE", error)) {
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        iotransferlabel(r.atlabel[static_cast<std::size_t>(i)], unit, mode, error);
+    }
+}
+
+}  // namespace
+
+void atio(int mode, int unit, int& error) {
+    QvAtRecord& r = QvAt;
+    const int layers = aqnlayers();
+    const int boundaries = aqnboundaries();
+    iotransfer4(&r.nat, 1, unit, mode, error);
+    if (iocountrefused(r.nat, kAtMaxPoints, "AQUITARD DATA POINTS", error)) return;
+    iotransfer4(&r.natpoly, 1, unit, mode, error);
+    if (iocountrefused(r.natpoly, QvAtRecord::kMaxPolygons, "AQUITARD-POLYGONS", error)) return;
+    for (const int kind : kAtTotalsOrder) {
+        int& total = r.natkind[static_cast<std::size_t>(kind)];
+        iotransfer4(&total, 1, unit, mode, error);
+        if (iocountrefused(total, kAtMaxPoints, "AQUITARD " + atKindName(kind) + " DATA POINTS",
+                           error)) {
+            return;
+        }
+    }
+    atTransferPoints(layers, boundaries, unit, mode, error);
+}
+
+}  // namespace zyfon

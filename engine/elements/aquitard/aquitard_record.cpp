@@ -1,0 +1,127 @@
+#include "engine/elements/aquitard/aquitard_record.h"
+
+#include <cmath>
+
+#include "engine/model/aquifer.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+QvAtRecord QvAt;
+
+namespace {
+
+// Table value of rows start..start+n-1: linear between rows, constant beyond the first and last.
+double atTableValue(const QvAtRecord::TableColumn& value, const QvAtRecord::TableColumn& sep,
+                    int start, int n, double h) {
+    if (n <= 0 || start < 1 || start + n - 1 > QvAtRecord::kMaxRows) return 0.0;
+    const auto s = static_cast<std::size_t>(start);
+    if (h < sep[s]) return value[s];
+    for (auto r = s + 1; r < s + static_cast<std::size_t>(n); ++r) {
+        if (h < sep[r]) {
+            return value[r - 1] +
+                   (value[r] - value[r - 1]) / (sep[r] - sep[r - 1]) * (h - sep[r - 1]);
+        }
+    }
+    return value[s + static_cast<std::size_t>(n) - 1];
+}
+
+}  // namespace
+
+int atlistindex(int kind, int layer, int sideOrBoundary) {
+    if (kind == static_cast<int>(AquitardKind::kLeaky)) {
+        return 4 * QvAtRecord::kLayers * 2 + sideOrBoundary - 1;
+    }
+    const int k = kind == 1 ? 0 : kind - 2;  // kinds 1, 3, 4, 5 -> 0, 1, 2, 3
+    return (k * QvAtRecord::kLayers + layer - 1) * 2 + sideOrBoundary - 1;
+}
+
+double atmultiquadric(Complex z, int i) {
+    const Complex d = z - QvAt.zatpointd[i];
+    return std::sqrt(d.real() * d.real() + d.imag() * d.imag() + QvAt.atdelta[i]);
+}
+
+bool lfatinside(Complex z, int k) {
+    return isTrue(lfbninsidepoly(z, QvAt.jatpolybn[k], QvAt.attolnode));
+}
+
+int atputpolygon(int layer, int polygon) {
+    QvAtRecord& s = QvAt;
+    if (s.natpoly >= QvAtRecord::kMaxPolygons) return 0;
+    const int k = ++s.natpoly;
+    s.jatpolylay[k] = layer;
+    s.jatpolybn[k] = polygon;
+    s.atpolycoef[k] = 0.0;
+    for (auto& constants : s.listconst) constants[k] = 0.0;
+    return k;
+}
+
+int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
+    QvAtRecord& s = QvAt;
+    const auto kind = static_cast<AquitardKind>(in.kind);
+    const bool leaky = kind == AquitardKind::kLeaky;
+    const bool table = kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead;
+    if (s.nat >= QvAtRecord::kMaxPoints || in.kind < 1 || in.kind > 5 || in.layer < 1 ||
+        in.layer > QvAtRecord::kLayers || in.polygon < 1 || in.polygon > s.natpoly) {
+        return 0;
+    }
+    if (leaky ? (in.sideOrBoundary < 1 || in.sideOrBoundary > QvAtRecord::kBoundaries)
+              : (in.sideOrBoundary < 1 || in.sideOrBoundary > 2)) {
+        return 0;
+    }
+    int& next = kind == AquitardKind::kMultiHead ? s.natmheadnext : s.natmresnext;
+    if (table) {
+        if (next - 1 + static_cast<int>(in.rows.size()) > QvAtRecord::kMaxRows) return 0;
+        for (std::size_t r = 1; r < in.rows.size(); ++r) {
+            if (!(in.rows[r][1] >= in.rows[r - 1][1])) return 0;
+        }
+    }
+    const int i = ++s.nat;
+    ++s.natkind[static_cast<std::size_t>(in.kind)];
+    s.lists[static_cast<std::size_t>(atlistindex(in.kind, in.layer, in.sideOrBoundary))].push_back(
+        i);
+    s.atdelta[i] = in.delta;
+    s.jatpointpoly[i] = in.polygon;
+    s.jatpointlay[i] = in.layer;
+    s.jatpointkind[i] = in.kind;
+    s.jatpointside[i] = in.sideOrBoundary;
+    s.zatpoints[i] = ComplexF(in.z);
+    s.zatpointd[i] = in.z;
+    s.atcoef[i] = 0.0;
+    s.atvalue[i] = {0.0, 0.0};
+    s.atfhead[i] = 0.0;
+    if (kind == AquitardKind::kFixedHead) {
+        s.atfhead[i] = in.value;
+    } else if (!table) {
+        s.atvalue[i][0] = in.value;
+    }
+    if (table) {
+        auto& values = kind == AquitardKind::kMultiHead ? s.atmheadval : s.atmresval;
+        auto& seps = kind == AquitardKind::kMultiHead ? s.atmheadsep : s.atmressep;
+        (kind == AquitardKind::kMultiHead ? s.jatmheadstart : s.jatmresstart)[i] = next;
+        (kind == AquitardKind::kMultiHead ? s.natmheadpairs : s.natmrespairs)[i] =
+            static_cast<int>(in.rows.size());
+        for (const auto& row : in.rows) {
+            values[static_cast<std::size_t>(next)] = row[0];
+            seps[static_cast<std::size_t>(next)] = row[1];
+            ++next;
+        }
+    }
+    if (leaky && in.sideOrBoundary == in.layer && aqnlayers() < in.layer + 1) {
+        aqchecklayer(in.layer + 1);
+    }
+    if (label != nullptr) s.atlabel[i] = *label;
+    return i;
+}
+
+double atmrestable(int i, double h) {
+    const QvAtRecord& s = QvAt;
+    return atTableValue(s.atmresval, s.atmressep, s.jatmresstart[i], s.natmrespairs[i], h);
+}
+
+double atmheadtable(int i, double h) {
+    const QvAtRecord& s = QvAt;
+    return atTableValue(s.atmheadval, s.atmheadsep, s.jatmheadstart[i], s.natmheadpairs[i], h);
+}
+
+}  // namespace zyfon

@@ -1,0 +1,21 @@
+// The AREL check: discharges, corners and boundary values of a range of area sinks of one kind
+// on a side of a layer (leaky: on a boundary), the control report of the head-dependent area
+// sinks, the summary and the count of a superblock box.
+//
+// Kinds as RANGE names them: 1 GIVEN, 2 RESISTANCE, 3 MRESISTANCE, 4 LEAK (the kind codes).
+#pragma once
+
+namespace zyfon {
+
+// The menu; its LAYER changes the menu's layer only, TOP, BOTT and LKUP the placement switches
+// the AREL menu uses too. Returns on RETURN.
+void archeck();
+// How well the solution meets each head-dependent area sink's condition at its centre: mode 0
+// over every element, mode 2 over the selection the menu's CONTROL writes.
+void archeckcontrol(int mode);
+// The area sinks of each kind per layer and side and per boundary, and the limit.
+void archecksummary();
+// Back to the menu's start values: no range (the engine reset for tests).
+void archeckreset();
+
+}  // namespace zyfon

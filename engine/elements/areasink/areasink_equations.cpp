@@ -1,0 +1,301 @@
+#include "engine/elements/areasink/areasink_equations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/elements/areasink/areasink_influence.h"
+#include "engine/elements/areasink/areasink_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/solver/equations.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kArResistance = static_cast<int>(AreaSinkKind::kResistance);
+constexpr int kArMultiResistance = static_cast<int>(AreaSinkKind::kMultiResistance);
+constexpr int kArLeaky = static_cast<int>(AreaSinkKind::kLeaky);
+
+int arFirstCp = 0;
+int arFirstUnknown = 0;
+
+// Calls f(layer, side, element, kind) for each head-dependent element in the order of the rows,
+// over layers first..last and the boundaries given; side is the boundary for leaky elements.
+template <typename F>
+void arForUnknowns(int firstLayer, int lastLayer, int firstBoundary, int lastBoundary, F f) {
+    const QvArRecord& s = QvAr;
+    for (const int kind : {kArResistance, kArMultiResistance}) {
+        const auto& lists = kind == kArResistance ? s.arlistres : s.arlistmres;
+        const auto& counts = kind == kArResistance ? s.arnumres : s.arnummres;
+        for (int layer = std::max(firstLayer, 1);
+             layer <= lastLayer && layer <= QvArRecord::kLayers; ++layer) {
+            const auto l = static_cast<std::size_t>(layer);
+            for (int side = 1; side <= 2; ++side) {
+                const auto sd = static_cast<std::size_t>(side);
+                for (int k = 1; k <= counts[sd][l]; ++k) {
+                    f(layer, side, lists[sd][l][static_cast<std::size_t>(k)], kind);
+                }
+            }
+        }
+    }
+    for (int b = std::max(firstBoundary, 1); b <= lastBoundary && b <= QvArRecord::kBoundaries;
+         ++b) {
+        const auto ub = static_cast<std::size_t>(b);
+        for (int k = 1; k <= s.arnumleak[ub]; ++k) {
+            f(b, b, s.arlistleak[ub][static_cast<std::size_t>(k)], kArLeaky);
+        }
+    }
+}
+
+// All head-dependent elements of the layers in use, in the order of the unknowns.
+template <typename F>
+void arForAll(int layers, F f) {
+    arForUnknowns(1, layers, 1, layers - 1, f);
+}
+
+// The resistance and head of a multi-resistance element at head h: RES2 and HD2 above its
+// separating head (or when the comparison is undefined), else RES1 and HD1.
+bool arUpperBranch(int i, float h) {
+    return !(h <= QvAr.arsephead[i]);
+}
+
+float arResistanceAt(int i, int kind, float h) {
+    if (kind == kArMultiResistance && arUpperBranch(i, h)) return QvAr.arres[i][1];
+    return QvAr.arres[i][0];
+}
+
+float arHeadAt(int i, int kind, float h) {
+    if (kind == kArMultiResistance && arUpperBranch(i, h)) return QvAr.arhead[i][1];
+    return QvAr.arhead[i][0];
+}
+
+// 1/F, or false after the message when F is 0 (no saturated thickness at the centre): the
+// solution stops then.
+bool arReciprocal(int layer, int i, int kind, int side, double& value) {
+    const float f = arheadfactor(layer, i, kind, side);
+    if (f == 0.0f || std::isnan(f)) {
+        luwrite(kErrors, {"+++AREA-SINK NR" + format::integer(i, 5) + " IN LAYER" +
+                          format::integer(layer, 2) + ": NO SATURATED THICKNESS; NO SOLUTION+++"});
+        QvSo.lSolutError = kTrue;
+        return false;
+    }
+    value = 1.0 / static_cast<double>(f);
+    return true;
+}
+
+// The element's sign in a layer: +1 or -1 where it applies, 0 elsewhere.
+int arSignIn(int i, int layer) {
+    const QvArRecord& s = QvAr;
+    if (s.arkind[i] == kArLeaky) {
+        const int b = s.arside[i];
+        if (layer == b + 1) return 1;
+        if (layer == b) return -1;
+        return 0;
+    }
+    if (layer != s.arlayer[i]) return 0;
+    return s.arside[i] == 1 ? 1 : -1;
+}
+
+// Linearised head of layer L at z: g (Phi_known - Phi(hu)) + hu.
+float arLinearisedHead(int layer, ComplexF z, double g, float hu) {
+    const float known = mnpotentiallayersp(layer, z).real();
+    const float phiUsed = aqphifromheadsp(layer, hu, z);
+    return static_cast<float>(g * static_cast<double>(known - phiUsed) + static_cast<double>(hu));
+}
+
+}  // namespace
+
+float arheadfactor(int layer, int i, int kind, int side) {
+    QvArRecord& s = QvAr;
+    const auto column = static_cast<std::size_t>(kind == kArLeaky ? side - 1 : 0);
+    if (soiteration() > 0) s.ariterate = kTrue;
+    const ComplexF zc = s.arzc[i];
+    const float given = kind == kArLeaky ? aqtopsp(layer, zc) : s.arhead[i][0];
+    const auto phis = static_cast<float>(mnphi(layer, Complex(zc)));
+    float h = given;
+    if (isTrue(s.ariterate) && phis > 0.0f) h = aqheadfromphisp(layer, phis, zc);
+    s.arheadlast[i][column] = h;
+    return aqtransmissivitysp(layer, h, zc);
+}
+
+void areqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
+    arFirstCp = table.nCp + 1;
+    arFirstUnknown = table.iBlkEq[static_cast<std::size_t>(table.nBlk)];
+    if (QvAr.nar == 0) return;
+    const int layers = aqnlayers();
+    int firstBoundary = 1;
+    int lastBoundary = lastLayer - 1;
+    if (firstLayer == lastLayer) {
+        if (firstLayer == 1) {
+            lastBoundary = 1;
+        } else if (firstLayer == layers) {
+            firstBoundary = layers - 1;
+            lastBoundary = layers - 1;
+        } else {
+            firstBoundary = firstLayer - 1;
+            lastBoundary = firstLayer;
+        }
+    }
+    bool ok = true;
+    arForUnknowns(firstLayer, lastLayer, firstBoundary, lastBoundary,
+                  [&](int layer, int side, int i, int kind) {
+                      if (!ok) return;
+                      const int c = table.add();
+                      const Complex zc(QvAr.arzc[i]);
+                      table.zCp[c] = zc;
+                      table.iCpKind[c] = kCodePotential;
+                      double factor = 0.0;
+                      if (kind == kArLeaky) {
+                          double factor2 = 0.0;
+                          ok = arReciprocal(side + 1, i, kArLeaky, 2, factor) &&
+                               arReciprocal(side, i, kArLeaky, 1, factor2);
+                          table.iCpLayer[c] = side + 1;
+                          table.rCpFactor[c] = factor;
+                          table.zCp2[c] = zc;
+                          table.iCpLayer2[c] = side;
+                          table.rCpFactor2[c] = factor2;
+                          table.iCpKind[c] = -kCodePotential;
+                          return;
+                      }
+                      ok = arReciprocal(layer, i, kind, 3 - side, factor);
+                      table.iCpLayer[c] = layer;
+                      table.rCpFactor[c] = side == 1 ? factor : -factor;
+                  });
+    table.closeBlock();
+}
+
+void areqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter) {
+    if (QvAr.nar == 0) return;
+    const QvArRecord& s = QvAr;
+    arForAll(layers, [&](int layer, int side, int i, int kind) {
+        const auto cp = static_cast<std::size_t>(counter + 1);
+        const ComplexF z = s.arzc[i];
+        const float c = s.arres[i][0];
+        double value = 0.0;
+        if (kind == kArLeaky) {
+            const int b = side;
+            const float h1 = arLinearisedHead(b, z, table.rCpFactor2[cp], s.arheadlast[i][0]);
+            const float h2 = arLinearisedHead(b + 1, z, table.rCpFactor[cp], s.arheadlast[i][1]);
+            const float lkAbove = mnleakagesumsp(b, b + 1, z, 0.0f);
+            const float lkBelow = mnleakagesumsp(b + 1, b + 1, z, 0.0f);
+            value = static_cast<double>(h1 - h2 + 0.5f * c * (lkAbove + lkBelow));
+        } else {
+            const float hu = s.arheadlast[i][0];
+            const double g = std::abs(table.rCpFactor[cp]);
+            const float ha = arLinearisedHead(layer, z, g, hu);
+            const float hs = arHeadAt(i, kind, hu);
+            const float res = arResistanceAt(i, kind, hu);
+            const int face = layer + side - 1;
+            const float lk = mnleakagesumsp(layer, face, z, 0.0f);
+            value = static_cast<double>((side == 1 ? hs - ha : ha - hs) + res * lk);
+        }
+        known[static_cast<std::size_t>(counter++)] = value;
+    });
+}
+
+void areqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {
+    if (QvAr.nar == 0) return;
+    const auto p = static_cast<std::size_t>(cp);
+    table.lCpFlag[p] = kFalse;
+    const int code = table.iCpKind[p];
+    const int kind = std::abs(code);
+    const ComplexF z(table.zCp[p]);
+    const ComplexF d(table.zCp2[p]);
+    arForAll(layers, [&](int, int, int i, int elementKind) {
+        const int c = rows.add(column);
+        const auto j = static_cast<std::size_t>(c);
+        const int sign1 = arSignIn(i, table.iCpLayer[p]);
+        const int sign2 = arSignIn(i, table.iCpLayer2[p]);
+        if (sign1 == 0 && sign2 == 0) return;
+        if (kind == kCodePotential || kind == kCodeStreamFunction) {
+            const auto part = [&](ComplexF omega) {
+                return static_cast<double>(kind == kCodePotential ? omega.real() : omega.imag());
+            };
+            if (sign1 != 0) rows.rRow1[j] = sign1 * part(arpotentialunit(z, i));
+            if (code < 0 && sign2 != 0) rows.rRow2[j] = sign2 * part(arpotentialunit(d, i));
+            if (c - arFirstUnknown == cp - arFirstCp) {
+                rows.rDiag =
+                    -static_cast<double>(arResistanceAt(i, elementKind, QvAr.arheadlast[i][0]));
+            }
+        } else if (kind == kCodeDischargeIm || kind == kCodeDischargeRe) {
+            const ComplexF w = d * ardischargeunit(z, i);
+            const double value =
+                static_cast<double>(kind == kCodeDischargeIm ? w.imag() : w.real());
+            rows.rRow1[j] = sign1 < 0 ? -value : value;
+        }
+    });
+}
+
+void areqstore(int layers, std::span<const double> solution, int& counter) {
+    if (QvAr.nar == 0) return;
+    arForAll(layers, [&](int, int, int i, int) {
+        QvAr.arsigma[i] = static_cast<float>(solution[static_cast<std::size_t>(counter++)]);
+    });
+}
+
+double araccuracy(Logical& converged, double accuracy) {
+    converged = kTrue;
+    QvArRecord& s = QvAr;
+    if (s.nar == 0) return 0.0;
+    s.ariterate = kTrue;
+    struct KindError {
+        float largest = 0.0f;
+        float sum = 0.0f;
+        int count = 0;
+        bool undefined = false;
+    };
+    std::array<KindError, 3> errors{};
+    const int layers = aqnlayers();
+    arForAll(layers, [&](int layer, int side, int i, int kind) {
+        const ComplexF z = s.arzc[i];
+        float error = 0.0f;
+        if (kind == kArLeaky) {
+            const int b = side;
+            const float h1 = mnheadsp(b, z);
+            const float h2 = mnheadsp(b + 1, z);
+            const float q =
+                mnleakagesp(b, b + 1, z, 0.0f) + mnleakagesp(b + 1, b + 1, z, 0.0f) - s.arsigma[i];
+            error = std::abs((h2 - h1) / s.arres[i][0] - q);
+        } else {
+            const float h = mnheadsp(layer, z);
+            const float hs = arHeadAt(i, kind, h);
+            const float c = arResistanceAt(i, kind, h);
+            const float delta = side == 1 ? h - hs : hs - h;
+            error = std::abs(delta / c - mnleakagesp(layer, layer + side - 1, z, 0.0f));
+        }
+        KindError& e = errors[static_cast<std::size_t>(kind - 2)];
+        e.sum += std::abs(s.arsigma[i]);
+        ++e.count;
+        if (std::isnan(error)) e.undefined = true;
+        if (error > e.largest) e.largest = error;
+    });
+    static constexpr std::array<const char*, 3> kArAccuracyTitles = {
+        "RESISTANCE ELEMENTS WITH GIVEN HEAD:", "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD:",
+        "LEAKY ELEMENTS :"};
+    double largest = 0.0;
+    bool undefined = false;
+    for (std::size_t k = 0; k < errors.size(); ++k) {
+        const KindError& e = errors[k];
+        if (e.count == 0) continue;
+        const float average = e.sum / static_cast<float>(e.count);
+        if (!(average > 0.0f) && !std::isnan(average)) continue;
+        const double relative = e.undefined
+                                    ? std::numeric_limits<double>::quiet_NaN()
+                                    : static_cast<double>(e.largest) / static_cast<double>(average);
+        luwrite(kOutput,
+                {kArAccuracyTitles[k],
+                 "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=" + format::e13(relative)});
+        if (std::isnan(relative)) undefined = true;
+        largest = std::max(largest, relative);
+    }
+    if (undefined || largest > accuracy) converged = kFalse;
+    return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,37 @@
+// The area sinks in the solution: resistance, multi-resistance and leaky area sinks carry one
+// unknown strength each, with their centre as control point; all of them form one block.
+//
+// With F the head factor (the transmissivity at the centre at the head used) and Phi_u the
+// potential of all unknowns, the condition of an element reads
+//   side 1 of layer L:  Phi_u/F - c sigma = (hs - ha) + c Lk
+//   side 2 of layer L: -Phi_u/F - c sigma = (ha - hs) + c Lk
+//   leaky, boundary b:  Phi_u(b+1)/F(b+1) - Phi_u(b)/F(b) - c sigma = h1 - h2 + c (Lk(b) +
+//   Lk(b+1))/2
+// where ha (h1, h2) is the head linearised about the head used and Lk the known leakage through
+// the element's face. A multi-resistance element takes RES2 and HD2 above its separating head.
+// Order of control points and unknowns: resistance (layers, side 1 then 2, list order), then
+// multi-resistance likewise, then leaky by boundary.
+#pragma once
+
+#include <span>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+struct ControlPointTable;
+struct PartialRows;
+
+// Transmissivity of layer L at the centre of element i, at the head its condition uses, which is
+// stored in arheadlast (column `side` for a leaky element, else 1).
+float arheadfactor(int layer, int i, int kind, int side);
+
+void areqcount(int firstLayer, int lastLayer, ControlPointTable& table);
+void areqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
+void areqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
+void areqstore(int layers, std::span<const double> solution, int& counter);
+// The three kinds' reports: (head difference/resistance - leakage)/average leakage. Returns the
+// largest relative error (NaN when undefined, 0 without head-dependent area sinks).
+double araccuracy(Logical& converged, double accuracy);
+
+}  // namespace zyfon

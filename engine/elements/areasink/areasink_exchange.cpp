@@ -1,0 +1,244 @@
+#include "engine/elements/areasink/areasink_exchange.h"
+
+#include <functional>
+#include <string_view>
+
+#include "engine/base/fresh_record.h"
+#include "engine/command/format.h"
+#include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
+#include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/label_codes.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
+
+namespace zyfon {
+
+namespace {
+
+// What reset and clear keep: the drawing switches and the superblock settings; clear also the
+// tolerances.
+void arEmpty(bool keepTolerances) {
+    QvArRecord& s = QvAr;
+    const auto drawon = s.ardrawon;
+    const float sbfar = s.arsbfar;
+    const int sbterms = s.arsbterms;
+    const float tol = s.artol;
+    const float farfac = s.arfarfac;
+    freshRecord(s);
+    s.ardrawon = drawon;
+    s.arsbfar = sbfar;
+    s.arsbterms = sbterms;
+    if (keepTolerances) {
+        s.artol = tol;
+        s.arfarfac = farfac;
+    }
+}
+
+template <typename Counts>
+int arCountSides(const Counts& counts) {
+    int n = 0;
+    for (std::size_t side = 1; side <= 2; ++side) {
+        for (int layer = 1; layer <= QvArRecord::kLayers; ++layer) {
+            n += counts[side][static_cast<std::size_t>(layer)];
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void arreset() {
+    arEmpty(false);
+    mninvalidate();
+}
+
+void arclear() {
+    arEmpty(true);
+}
+
+int armaxcount() {
+    return QvArRecord::kMaxElements;
+}
+
+int arngiven() {
+    return arCountSides(QvAr.arnumgiven);
+}
+
+int arnresistance() {
+    return arCountSides(QvAr.arnumres);
+}
+
+int arnmres() {
+    return arCountSides(QvAr.arnummres);
+}
+
+int arnleaky() {
+    int n = 0;
+    for (int b = 1; b <= QvArRecord::kBoundaries; ++b)
+        n += QvAr.arnumleak[static_cast<std::size_t>(b)];
+    return n;
+}
+
+int arnunknowns() {
+    const QvArRecord& s = QvAr;
+    const int nl = std::min(aqnlayers(), QvArRecord::kLayers);
+    int n = 0;
+    for (int layer = 1; layer <= nl; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        for (std::size_t side = 1; side <= 2; ++side) {
+            n += s.arnumres[side][l] + s.arnummres[side][l];
+        }
+    }
+    for (int b = 1; b <= nl - 1 && b <= QvArRecord::kBoundaries; ++b) {
+        n += s.arnumleak[static_cast<std::size_t>(b)];
+    }
+    return n;
+}
+
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f) {
+    const QvArRecord& s = QvAr;
+    if (layer < 1 || layer > QvArRecord::kLayers) return;
+    const auto l = static_cast<std::size_t>(layer);
+    for (int kind = 1; kind <= 4; ++kind) {
+        for (int side = 1; side <= 2; ++side) {
+            if (!isTrue(s.ardrawon[static_cast<std::size_t>(ardrawswitch(kind, side))])) continue;
+            const auto sd = static_cast<std::size_t>(side);
+            const QvArRecord::PerElement<int>* list = nullptr;
+            int count = 0;
+            if (kind == 4) {
+                const int b = layer + side - 2;
+                if (b < 1 || b > lastBoundary || b > QvArRecord::kBoundaries) continue;
+                list = &s.arlistleak[static_cast<std::size_t>(b)];
+                count = s.arnumleak[static_cast<std::size_t>(b)];
+            } else {
+                const auto& lists = kind == 1   ? s.arlistgiven
+                                    : kind == 2 ? s.arlistres
+                                                : s.arlistmres;
+                const auto& counts = kind == 1   ? s.arnumgiven
+                                     : kind == 2 ? s.arnumres
+                                                 : s.arnummres;
+                list = &lists[sd][l];
+                count = counts[sd][l];
+            }
+            for (int k = 1; k <= count; ++k) f((*list)[static_cast<std::size_t>(k)], kind);
+        }
+    }
+}
+
+int ardrawswitch(int kind, int side) {
+    return 2 * (kind - 1) + side - 1;
+}
+
+void ardraw(int layer) {
+    arfordrawn(layer, QvArRecord::kBoundaries, [](int i, int) {
+        const auto& z = QvAr.arz[i];
+        dwplot(z[0], 0);
+        dwplot(z[1], 1);
+        dwplot(z[2], 1);
+        dwplot(z[3], 1);
+        dwplot(z[0], 1);
+    });
+}
+
+std::vector<std::string> arlayoutlines(int layer) {
+    static constexpr std::array<std::string_view, 4> kArRecordLines = {
+        "\"arel given\" \"\" 5", "\"arel resis\" \"\" 5", "\"arel multi-resis\"  \"\" 5",
+        "\"arel leak\" \"\" 5"};
+    std::vector<std::string> lines;
+    arfordrawn(layer, QvArRecord::kBoundaries, [&](int i, int kind) {
+        lines.emplace_back(kArRecordLines[static_cast<std::size_t>(kind - 1)]);
+        const auto& z = QvAr.arz[i];
+        for (const std::size_t k : {0, 1, 2, 3, 0}) {
+            lines.push_back(format::e13(z[k].real()) + format::e13(z[k].imag()));
+        }
+    });
+    return lines;
+}
+
+void arlayout(int layer, int unit) {
+    for (const std::string& line : arlayoutlines(layer)) unitio::writeLine(unit, line);
+}
+
+bool arsend(int kind, AreaSinkSent& out) {
+    const QvArRecord& s = QvAr;
+    int n = out.ordinal;
+    int i = 0;
+    if (n < 1) return false;
+    if (kind == 4) {
+        for (std::size_t b = 1; b <= QvArRecord::kBoundaries && i == 0; ++b) {
+            if (n <= s.arnumleak[b]) {
+                i = s.arlistleak[b][static_cast<std::size_t>(n)];
+            } else {
+                n -= s.arnumleak[b];
+            }
+        }
+    } else if (kind >= 1 && kind <= 3) {
+        const auto& lists = kind == 1 ? s.arlistgiven : kind == 2 ? s.arlistres : s.arlistmres;
+        const auto& counts = kind == 1 ? s.arnumgiven : kind == 2 ? s.arnumres : s.arnummres;
+        for (std::size_t l = 1; l <= QvArRecord::kLayers && i == 0; ++l) {
+            for (std::size_t side = 1; side <= 2 && i == 0; ++side) {
+                if (n <= counts[side][l]) {
+                    i = lists[side][l][static_cast<std::size_t>(n)];
+                } else {
+                    n -= counts[side][l];
+                }
+            }
+        }
+    }
+    if (i == 0) return false;
+    out.ordinal = n;
+    out.layer = s.arlayer[i];
+    if (kind == 4) {
+        out.boundary = s.arside[i];
+        out.porosity = s.arpor[i];
+        out.resistance1 = s.arres[i][0];
+    } else {
+        out.top = s.arside[i] == 1 ? 1 : 0;
+    }
+    out.centre = Complex(s.arzc[i]);
+    for (std::size_t k = 0; k < 4; ++k) out.corners[k] = Complex(s.arz[i][k]);
+    if (kind == 1) out.strength = s.arsigma[i];
+    if (kind == 2 || kind == 3) {
+        out.thickness = s.arthick[i];
+        out.resistance1 = s.arres[i][0];
+        out.head1 = s.arhead[i][0];
+    }
+    if (kind == 3) {
+        out.resistance2 = s.arres[i][1];
+        out.sepHead = s.arsephead[i];
+        out.head2 = s.arhead[i][1];
+    }
+    labeltocodes(s.arlabel[i], out.label);
+    return true;
+}
+
+bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
+             const std::array<Complex, 4>& corners, double porosity, double thickness,
+             double resistance1, double resistance2, double sepHead, double head1, double head2,
+             double strength, std::span<const std::int32_t, 16> label) {
+    if (kind < 1 || kind > 4) return false;
+    AreaSinkInput in;
+    in.kind = static_cast<AreaSinkKind>(kind);
+    in.layer = layer;
+    in.side = side;
+    in.boundary = boundary;
+    for (std::size_t k = 0; k < 4; ++k) in.corners[k] = ComplexF(corners[k]);
+    if (arcornerscoincide(in.corners)) return false;
+    arcorners(in.corners);
+    in.porosity = static_cast<float>(porosity);
+    in.thickness = static_cast<float>(thickness);
+    in.resistance = static_cast<float>(resistance1);
+    in.resistance2 = static_cast<float>(resistance2);
+    in.sepHead = static_cast<float>(sepHead);
+    in.head = static_cast<float>(head1);
+    in.head2 = static_cast<float>(head2);
+    in.sigma = static_cast<float>(strength);
+    const LabelText text = labelfromcodes(label);
+    const int i = arstore(in, lfarconvexcorners(in.corners), 0.0f, &text);
+    if (i == 0) return false;
+    QvAr.arzc[i] = ComplexF(centre);
+    return true;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,66 @@
+// The area sinks' upkeep and exchange: reset and clear, counts, the drawing and the layout
+// records of a layer, and the front end's reading and adding of single area sinks.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// Empties the module: counts, lists, heads of the last head factors, labels; the placement back
+// to the top (leaky: the lower boundary); the computed-head flag off. Reset also restores the
+// tolerances and invalidates the solution; clear (before a push of the front end) does neither.
+// The drawing switches and the superblock settings survive both.
+void arreset();
+void arclear();
+
+int armaxcount();
+int arngiven();
+int arnresistance();
+int arnmres();
+int arnleaky();
+// Head-dependent area sinks in the layers in use.
+int arnunknowns();
+
+// The drawing switches' index: kind 1..4, side 1 (upper) or 2 (lower).
+int ardrawswitch(int kind, int side);
+// Calls f(element, kind) for the elements whose drawing switch is on in the layer, in the order
+// of the drawing: kinds 1 to 4, the upper side before the lower one (leaky: the boundary above
+// the layer, then the one below, up to lastBoundary).
+void arfordrawn(int layer, int lastBoundary, const std::function<void(int, int)>& f);
+// Outlines of the area sinks of the layer whose drawing switch is on, with the caller's pen.
+void ardraw(int layer);
+// Their layout records: the element line and the five points z1, z2, z3, z4, z1.
+std::vector<std::string> arlayoutlines(int layer);
+void arlayout(int layer, int unit);
+
+// One area sink for the front end, by kind and ordinal (see the pull order of the bridge).
+struct AreaSinkSent {
+    int layer = 0;
+    int top = 0;       // kinds 1-3: 1 on the top of the layer
+    int boundary = 0;  // kind 4
+    int ordinal = 0;   // in: 1..count of the kind; out: the position in its list
+    Complex centre;
+    std::array<Complex, 4> corners{};
+    double porosity = 0.0, thickness = 0.0, resistance1 = 0.0, resistance2 = 0.0;
+    double sepHead = 0.0, head1 = 0.0, head2 = 0.0, strength = 0.0;
+    std::array<std::int32_t, 16> label{};
+};
+// False (nothing written) when the ordinal lies outside the kind's count.
+bool arsend(int kind, AreaSinkSent& out);
+
+// One area sink from the front end; the label as 16 character codes. False when nothing was
+// stored: 3000 in use, a kind, layer, side or boundary out of range, or coinciding consecutive
+// corners. The local geometry waits for arsetup(1) at the end of the push.
+bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
+             const std::array<Complex, 4>& corners, double porosity, double thickness,
+             double resistance1, double resistance2, double sepHead, double head1, double head2,
+             double strength, std::span<const std::int32_t, 16> label);
+
+}  // namespace zyfon

@@ -1,0 +1,239 @@
+#include "engine/elements/areasink/areasink_io.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/command/records.h"
+#include "engine/draw/layout_codes.h"
+#include "engine/elements/areasink/areasink_exchange.h"
+#include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/element_io.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kArMaxElements = QvArRecord::kMaxElements;
+
+// The three per-layer-and-side counts (kinds 1 to 3), layer after layer and side inside; false
+// when refused.
+bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
+    QvArRecord& r = QvAr;
+    for (int layer = 1; layer <= layers; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        for (std::size_t side = 1; side <= 2; ++side) {
+            int kind = 0;
+            for (auto* counts : {&r.arnumgiven, &r.arnumres, &r.arnummres}) {
+                iotransfer4(&(*counts)[side][l], 1, unit, mode, error);
+                if (iocountrefused((*counts)[side][l], kArMaxElements,
+                                   "KIND" + format::integer(++kind, 2) + " AREA-ELEM. LAYER" +
+                                       format::integer(layer, 2) + " SIDE" +
+                                       format::integer(static_cast<int>(side), 2),
+                                   error)) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// Per side, per layer: the list of each kind with its count.
+void arTransferSideLists(QvArRecord::SideLists& lists, const QvArRecord::SideCounts& counts,
+                         int layers, int unit, int mode, int& error) {
+    for (std::size_t side = 1; side <= 2; ++side) {
+        for (int layer = 1; layer <= layers; ++layer) {
+            const auto l = static_cast<std::size_t>(layer);
+            iotransfer4(&lists[side][l][1], counts[side][l], unit, mode, error);
+        }
+    }
+}
+
+// The box lists: the totals, each box's four entry lists, the outside checks, the pieces, the
+// per-layer counts and the outside lists. The outside pseudo-box's own four lists in the box
+// group carry no meaning (its entries travel in the outside lists): written as zeros, read and
+// dropped, except that the piece counts read there size its pieces. False when refused.
+bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
+    QvArRecord& r = QvAr;
+    const int outside = sboutside();
+    if (iocountrefused(outside, kMaxBoxSlots, "BOXES FOR AREA-ELEMENTS", error)) return false;
+    iotransfer4(&r.arboxtotal[1], outside, unit, mode, error);
+    for (int b = 1; b <= outside; ++b) {
+        if (iocountrefused(r.arboxtotal[static_cast<std::size_t>(b)],
+                           b == outside ? kArMaxElements : kMaxNearPerBox,
+                           "AREA-ELEMENTS IN BOX" + format::integer(b, 4), error)) {
+            return false;
+        }
+    }
+    const int outsideTotal = r.arboxtotal[static_cast<std::size_t>(outside)];
+    std::vector<std::int32_t> spare(static_cast<std::size_t>(outsideTotal) + 1, 0);
+    std::vector<std::int32_t> outsidePieces(static_cast<std::size_t>(outsideTotal) + 1, 0);
+    for (int b = 1; b <= outside; ++b) {
+        const auto box = static_cast<std::size_t>(b);
+        const int m = r.arboxtotal[box];
+        if (b == outside) {
+            iotransfer4(&spare[1], m, unit, mode, error);
+            iotransfer4(&outsidePieces[1], m, unit, mode, error);
+            iotransfer4(&spare[1], m, unit, mode, error);
+            iotransfer4(&spare[1], m, unit, mode, error);
+        } else {
+            iotransfer4(&r.arboxentry[box][1], m, unit, mode, error);
+            iotransfer4(&r.arboxnpiece[box][1], m, unit, mode, error);
+            iotransfer4(&r.arboxnear[box][1], m, unit, mode, error);
+            iotransfer4(&r.arboxcheck[box][1], m, unit, mode, error);
+        }
+        for (int j = 1; j <= m; ++j) {
+            const auto entry = static_cast<std::size_t>(j);
+            if (iocountrefused(
+                    b == outside ? outsidePieces[entry] : r.arboxnpiece[box][entry],
+                    QvArRecord::kPieces,
+                    "PIECES OF ENTRY" + format::integer(j, 5) + " IN BOX" + format::integer(b, 4),
+                    error)) {
+                return false;
+            }
+        }
+    }
+    iotransfer4(&r.aroutcheck[1], elements, unit, mode, error);
+    for (int b = 1; b <= outside; ++b) {
+        const auto box = static_cast<std::size_t>(b);
+        for (int j = 1; j <= r.arboxtotal[box]; ++j) {
+            const auto entry = static_cast<std::size_t>(j);
+            const int pieces = b == outside ? outsidePieces[entry] : r.arboxnpiece[box][entry];
+            for (int k = 1; k <= pieces; ++k) {
+                std::int32_t& piece =
+                    b == outside ? spare[0] : r.arboxpiece[static_cast<std::size_t>(k)][box][entry];
+                iotransfer4(&piece, 1, unit, mode, error);
+            }
+        }
+    }
+    for (int layer = 1; layer <= layers; ++layer) {
+        iotransferfield(outside, unit, mode, error, [&](int b) -> int& {
+            return r.arboxcount[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
+        });
+    }
+    iotransfer4(&r.aroutentry[1], outsideTotal, unit, mode, error);
+    iotransfer4(&r.aroutnpiece[1], outsideTotal, unit, mode, error);
+    for (int j = 1; j <= outsideTotal; ++j) {
+        if (iocountrefused(r.aroutnpiece[static_cast<std::size_t>(j)], QvArRecord::kPieces,
+                           "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), error)) {
+            return false;
+        }
+    }
+    for (int j = 1; j <= outsideTotal; ++j) {
+        const auto entry = static_cast<std::size_t>(j);
+        for (int k = 1; k <= r.aroutnpiece[entry]; ++k) {
+            iotransfer4(&r.aroutpiece[entry][static_cast<std::size_t>(k)], 1, unit, mode, error);
+        }
+    }
+    return true;
+}
+
+// Everything after the element count; stops at the first refused count.
+void arTransferElements(int layers, int boundaries, int unit, int mode, int& error) {
+    QvArRecord& r = QvAr;
+    const int n = r.nar;
+    if (!arTransferSideCounts(layers, unit, mode, error)) return;
+    iotransfer4(&r.arnumleak[1], boundaries, unit, mode, error);
+    for (int b = 1; b <= boundaries; ++b) {
+        if (iocountrefused(r.arnumleak[static_cast<std::size_t>(b)], kArMaxElements,
+                           "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), error)) {
+            return;
+        }
+    }
+    arTransferSideLists(r.arlistgiven, r.arnumgiven, layers, unit, mode, error);
+    arTransferSideLists(r.arlistres, r.arnumres, layers, unit, mode, error);
+    arTransferSideLists(r.arlistmres, r.arnummres, layers, unit, mode, error);
+    for (int b = 1; b <= boundaries; ++b) {
+        const auto boundary = static_cast<std::size_t>(b);
+        iotransfer4(&r.arlistleak[boundary][1], r.arnumleak[boundary], unit, mode, error);
+    }
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        iotransferfield(n, unit, mode, error, [&](int i) -> ComplexF& {
+            return r.arz[static_cast<std::size_t>(i)][corner];
+        });
+    }
+    std::array<float, 2> pair = {r.artol, r.arfarfac};
+    iotransfer4(pair.data(), 2, unit, mode, error);
+    r.artol = pair[0];
+    pair = {r.arfarfac, r.arsigma[1]};
+    iotransfer4(pair.data(), 2, unit, mode, error);
+    r.arfarfac = pair[0];
+    r.arsigma[1] = pair[1];
+    iotransfer4(&r.arsigma[1], n, unit, mode, error);
+    for (std::size_t column = 0; column < 2; ++column) {
+        iotransferfield(n, unit, mode, error, [&](int i) -> float& {
+            return r.arres[static_cast<std::size_t>(i)][column];
+        });
+    }
+    iotransfer4(&r.arsephead[1], n, unit, mode, error);
+    for (auto* columns : {&r.arhead, &r.arheadlast}) {
+        for (std::size_t column = 0; column < 2; ++column) {
+            iotransferfield(n, unit, mode, error, [&](int i) -> float& {
+                return (*columns)[static_cast<std::size_t>(i)][column];
+            });
+        }
+    }
+    iotransfer4(&r.arthick[1], n, unit, mode, error);
+    iotransfer4(&r.arpor[1], n, unit, mode, error);
+    iotransfer4(&r.ariterate, 1, unit, mode, error);
+    for (int i = 1; i <= n; ++i) {
+        iotransferlabel(r.arlabel[static_cast<std::size_t>(i)], unit, mode, error);
+    }
+    iotransfer4(&r.arleakup, 1, unit, mode, error);
+    iotransfer4(&r.artop, 1, unit, mode, error);
+    for (Logical& on : r.ardrawon) iotransfer4(&on, 1, unit, mode, error);
+    iotransfer4(&r.arsbterms, 1, unit, mode, error);
+    if (iocountrefused(r.arsbterms, QvArRecord::kSideFarTerms, "FAR TERMS OF AREA-ELEMENT SIDES",
+                       error)) {
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        for (std::size_t side = 0; side < 4; ++side) {
+            iotransfer8(r.arsbcoef[e][side].data(), QvArRecord::kSideNearTerms, unit, mode, error);
+            iotransfer8(r.arsbfarcoef[e][side].data(), r.arsbterms, unit, mode, error);
+            iotransfer4(&r.arsidelen[e][side], 1, unit, mode, error);
+        }
+    }
+    iotransfer4(&r.arlayer[1], n, unit, mode, error);
+    iotransfer4(&r.arsbfar, 1, unit, mode, error);
+    iotransfer4(&r.arconvex[1], n, unit, mode, error);
+    if (!arTransferBoxes(n, layers, unit, mode, error)) return;
+    iotransfer4(&r.arkind[1], n, unit, mode, error);
+    iotransfer4(&r.arside[1], n, unit, mode, error);
+    iotransfer4(&r.arsign[1], n, unit, mode, error);
+    iotransfer4(&r.arrin[1], n, unit, mode, error);
+    iotransfer4(&r.arrout[1], n, unit, mode, error);
+}
+
+}  // namespace
+
+void ario(int mode, int unit, int& error) {
+    QvArRecord& r = QvAr;
+    const int layers = aqnlayers();
+    const int boundaries = aqnboundaries();
+    iotransfer4(&r.nar, 1, unit, mode, error);
+    if (iocountrefused(r.nar, kArMaxElements, "AREA-ELEMENTS", error, 4)) return;
+    arTransferElements(layers, boundaries, unit, mode, error);
+    // The derived geometry of the elements read, whatever the rest of the block did.
+    if (mode == kIoRead && r.nar > 0) arsetup(1);
+}
+
+void arlayoutio(int mode, int unit, int& error, int layer) {
+    if (layer < 1 || layer > QvArRecord::kLayers) return;
+    static constexpr std::array<std::size_t, 5> kArOutline = {0, 1, 2, 3, 0};
+    arfordrawn(layer, aqnboundaries(), [&](int i, int) {
+        auto& z = QvAr.arz[i];
+        for (std::size_t n = 0; n < kArOutline.size(); ++n) {
+            std::int32_t code = n == 0 ? kLayoutMove : kLayoutDraw;
+            iotransfer4(&code, 1, unit, mode, error);
+            iotransfer8(&z[kArOutline[n]], 1, unit, mode, error);
+        }
+    });
+}
+
+}  // namespace zyfon

@@ -1,0 +1,361 @@
+#include "engine/elements/areasink/areasink_menu.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/elements/areasink/areasink_exchange.h"
+#include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::string_view kArParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
+
+// Defaults by boundary index 1..5, kept for the whole run (neither reset nor saved).
+std::array<float, QvArRecord::kBoundaries + 1> arthickdef = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+std::array<float, QvArRecord::kBoundaries + 1> arpordef = {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
+
+// Per visit.
+int arMenuLayer = 1;
+int arfirstnew = 1;
+bool arWarnedTop = false;
+bool arWarnedBottom = false;
+
+// The leaky boundary of the active layer, also the index of the defaults.
+int arLeakyBoundary() {
+    if (isTrue(QvAr.arleakup)) return arMenuLayer > 1 ? arMenuLayer - 1 : 1;
+    return arMenuLayer < QvArRecord::kLayers ? arMenuLayer : QvArRecord::kBoundaries;
+}
+
+int arSide() {
+    return isTrue(QvAr.artop) ? 1 : 2;
+}
+
+void arMainHeader() {
+    luwrite(kMessages,
+            {"\\\\\\  Module=AREA ELEMENT; Layer=" + format::integer(arMenuLayer, 4) +
+                 "       Level=1   Routine=INPUT  ///",
+             "<LAYER>(NR)<TOP><BOTTOM><LKUP>(<ON>/<OFF>)<GIVEN><RESISTANCE><MRESIST.><LEAK>",
+             "<DRAW>[<GIVEN>/<RESIS>/<MRES>/<LEAK>/<ON>/<OFF>][<TOP>/<BOT>/<ALL>][<ON>/<OFF>]",
+             "<THICKNESS>(H)<POROSITY>(n)<HELP><RESET><RETURN>[<RARFAR>(R)][<RARTOL>(R)]"});
+}
+
+void arKindHeader(AreaSinkKind kind) {
+    static constexpr std::array<std::string_view, 4> kArRoutines = {
+        "AREL GIVEN            ///", "AREL RESISTANCE       ///", "AREL MULTI-RESISTANCE ///",
+        "AREL LEAKY            ///"};
+    static constexpr std::array<std::string_view, 4> kArSyntax = {
+        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 SIGMA)[[LABEL]]<COMMAND>",
+        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RESISTANCE,HEAD)[THICKNESS][[LABEL]]<COMMAND>",
+        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4,RES1,RES2,S.HEAD,HD1,HD2)[THICK][[LABEL]]<COMMAND>",
+        "(X1,Y1 X2,Y2 X3,Y3 X4,Y4 RESISTANCE)[POROSITY][[LABEL]]<COMMAND>"};
+    const auto k = static_cast<std::size_t>(kind) - 1;
+    const bool top = kind == AreaSinkKind::kLeaky ? isTrue(QvAr.arleakup) : arSide() == 1;
+    luwrite(kMessages, {"\\\\\\Module=AREA ELEMENT;" + std::string(top ? "Top" : "Bot") +
+                            " Layer=" + format::integer(arMenuLayer, 2) +
+                            " Level=1 Routine=" + std::string(kArRoutines[k]),
+                        kArSyntax[k]});
+}
+
+void arNextLine() {
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+// Word w read as a number when it is one; the flags stay as they were otherwise.
+bool arOptionalReal(int w, float& value) {
+    if (!matchhasword(w)) return false;
+    const Logical error = Match.LERROR;
+    const Logical missing = Match.LMISSING;
+    const float x = matchreal(w);
+    if (isTrue(Match.LERROR)) {
+        Match.LERROR = error;
+        Match.LMISSING = missing;
+        return false;
+    }
+    value = x;
+    return true;
+}
+
+// The parameters of a kind from word w of the current line; false when one is missing or bad.
+bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary, LabelText& label,
+                      bool& labelled) {
+    int next = w;
+    switch (kind) {
+        case AreaSinkKind::kGiven:
+            in.sigma = matchreal(next++);
+            break;
+        case AreaSinkKind::kResistance:
+            in.resistance = matchreal(next++);
+            in.head = matchreal(next++);
+            in.thickness = arthickdef[static_cast<std::size_t>(boundary)];
+            if (!matchflagged() && arOptionalReal(next, in.thickness)) ++next;
+            break;
+        case AreaSinkKind::kMultiResistance:
+            in.resistance = matchreal(next++);
+            in.resistance2 = matchreal(next++);
+            in.sepHead = matchreal(next++);
+            in.head = matchreal(next++);
+            in.head2 = matchreal(next++);
+            in.thickness = arthickdef[static_cast<std::size_t>(boundary)];
+            if (!matchflagged() && arOptionalReal(next, in.thickness)) ++next;
+            break;
+        case AreaSinkKind::kLeaky:
+            in.resistance = matchreal(next++);
+            in.porosity = arpordef[static_cast<std::size_t>(boundary)];
+            if (!matchflagged() && arOptionalReal(next, in.porosity)) ++next;
+            break;
+    }
+    if (matchflagged()) return false;
+    if (matchhasword(next)) {
+        if (matchword(next).starts_with('[')) {
+            Logical found = kFalse;
+            PackedLabel packed{};
+            matchlabel(found, label, packed);
+            labelled = isTrue(found);
+        } else if (kind != AreaSinkKind::kGiven) {
+            return false;
+        }
+    }
+    // The conditions divide by the resistances: zero or a negative value is no resistance.
+    if (kind != AreaSinkKind::kGiven && !(in.resistance > 0.0f)) return false;
+    if (kind == AreaSinkKind::kMultiResistance && !(in.resistance2 > 0.0f)) return false;
+    return true;
+}
+
+// One element from the current line (and, in the several-line form, the lines after it).
+void arentry(AreaSinkKind kind, int boundary) {
+    if (isTrue(Match.LEMPTY) || matchnwords() == 0) return;  // a comment or empty line
+    if (QvAr.nar >= QvArRecord::kMaxElements) {
+        luwrite(kErrors, {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (" +
+                          format::integer(QvArRecord::kMaxElements, 4) + "); LAST ENTRY VOID +++"});
+        return;
+    }
+    AreaSinkInput in;
+    in.kind = kind;
+    in.layer = arMenuLayer;
+    in.side = arSide();
+    in.boundary = boundary;
+    int first = 9;
+    if (matchnwords() == 2) {
+        in.corners[0] = matchpoint(1);
+        for (std::size_t k = 1; k < 4 && !matchflagged(); ++k) {
+            arNextLine();
+            in.corners[k] = matchpoint(1);
+        }
+        if (!matchflagged()) arNextLine();
+        first = 1;
+    } else {
+        for (std::size_t k = 0; k < 4; ++k) in.corners[k] = matchpoint(2 * static_cast<int>(k) + 1);
+    }
+    LabelText label;
+    bool labelled = false;
+    if (matchflagged() || !arReadParameters(kind, first, in, boundary, label, labelled) ||
+        arcornerscoincide(in.corners)) {
+        elementrefuseline(kArParameterMessage);
+        return;
+    }
+    arcorners(in.corners);
+    const bool convex = lfarconvexcorners(in.corners);
+    if (!convex && kind != AreaSinkKind::kGiven) {
+        const ComplexF c = 0.25f * (in.corners[0] + in.corners[1] + in.corners[2] + in.corners[3]);
+        if (!isTrue(lfbninsidenodes(c, 4, in.corners))) {
+            luwrite(kErrors, {"+++CONTROL POINT OF AREA ELEMENT OUTSIDE BOUNDARY ",
+                              "   LAST ENTRY VOID+++"});
+            return;
+        }
+    }
+    if (kind == AreaSinkKind::kLeaky && boundary == arMenuLayer && aqnlayers() < arMenuLayer + 1) {
+        aqchecklayer(arMenuLayer + 1);
+    }
+    if (arstore(in, convex, 1.0f, labelled ? &label : nullptr) == 0) return;
+    if (kind == AreaSinkKind::kResistance || kind == AreaSinkKind::kMultiResistance) {
+        arthickdef[static_cast<std::size_t>(boundary)] = in.thickness;
+    }
+}
+
+void arLeakyWarnings() {
+    if (arMenuLayer == 1 && isTrue(QvAr.arleakup)) {
+        if (!arWarnedTop) {
+            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT "
+                              "THE BOTTOM",
+                              "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
+        }
+        arWarnedTop = true;
+    } else if (arMenuLayer == QvArRecord::kLayers && !isTrue(QvAr.arleakup)) {
+        if (!arWarnedBottom) {
+            luwrite(kErrors,
+                    {"+++THE CURRENT LAYER NUMBER IS " + format::integer(QvArRecord::kLayers, 4) +
+                         "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
+                     "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
+        }
+        arWarnedBottom = true;
+    }
+}
+
+MenuStep arInputMode(AreaSinkKind kind) {
+    for (;;) {
+        PUSHGUIVARELS();
+        arKindHeader(kind);
+        arNextLine();
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        if (kind == AreaSinkKind::kLeaky) arLeakyWarnings();
+        arentry(kind, arLeakyBoundary());
+    }
+}
+
+void arDrawReport() {
+    static constexpr std::array<std::string_view, QvArRecord::kDrawSwitches> kArDrawLines = {
+        "DRAWING OF GIVEN ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF GIVEN ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF RESISTANCE ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF RESISTANCE ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF MULTI-RESISTANCE ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF MULTI-RESISTANCE ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF LEAKY ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF LEAKY ELEMENTS ON LOWER BOUNDARY ENABLED"};
+    bool any = false;
+    for (std::size_t k = 0; k < kArDrawLines.size(); ++k) {
+        if (!isTrue(QvAr.ardrawon[k])) continue;
+        luwrite(kMessages, {kArDrawLines[k]});
+        any = true;
+    }
+    if (!any) luwrite(kMessages, {"DRAWING OF AREA ELEMENTS DISABLED"});
+}
+
+MenuStep arDraw() {
+    auto& on = QvAr.ardrawon;
+    if (matchhasword(2)) {
+        std::int32_t what = 0;
+        matchkey("GIVE RESI MRES LEAK OFF ON $", 2, what);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (what == 5 || what == 6) {
+            on.fill(toLogical(what == 6));
+        } else {
+            std::int32_t where = 0;
+            matchkey("TOP BOTT ALL $", 3, where);
+            if (isTrue(Match.LERROR)) return MenuStep::Stay;
+            Logical value = kFalse;
+            std::int32_t onoff = 0;
+            const bool present = matchhasword(4);
+            if (present) {
+                value = lfmatchon(onoff, 4);
+            } else {
+                Match.LMISSING = kTrue;
+                Match.LERROR = kTrue;
+            }
+            for (int side = 1; side <= 2; ++side) {
+                if (present && (where == 3 || where == side)) {
+                    on[static_cast<std::size_t>(ardrawswitch(what, side))] = value;
+                }
+            }
+        }
+    }
+    arDrawReport();
+    return MenuStep::Stay;
+}
+
+void arLeakUpReport() {
+    luwrite(kMessages,
+            {isTrue(QvAr.arleakup)
+                 ? "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE AQUIFER"
+                 : "LEAKY ELEMENTS WILL BE ENTERED AT THE LOWER BOUNDARY OF THE AQUIFER"});
+}
+
+// A setting from word 2, when present and a number.
+MenuStep arSetReal(float& target, float factor = 1.0f) {
+    if (!matchhasword(2)) return MenuStep::Stay;
+    const float value = matchreal(2);
+    if (!matchflagged()) target = factor * value;
+    return MenuStep::Stay;
+}
+
+const Menu& arelMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::spaced("AREL"),
+        .entryPath = "arel#",
+        .header = arMainHeader,
+        .commands =
+            {{"GIVE", [] { return arInputMode(AreaSinkKind::kGiven); }},
+             {"RESI", [] { return arInputMode(AreaSinkKind::kResistance); }},
+             {"MRES", [] { return arInputMode(AreaSinkKind::kMultiResistance); }},
+             {"LEAK", [] { return arInputMode(AreaSinkKind::kLeaky); }},
+             {"HELP", [] { return showHelp("QvArIn.hlp"); }},
+             {"RART", [] { return arSetReal(QvAr.artol); }},
+             {"RARF", [] { return arSetReal(QvAr.arfarfac); }},
+             {"DRAW", arDraw},
+             {"RETU",
+              [] {
+                  if (QvAr.nar >= arfirstnew) arsetup(arfirstnew);
+                  return MenuStep::Leave;
+              }},
+             {"RESE",
+              [] {
+                  if (isTrue(lfmatchyes())) {
+                      arreset();
+                      arfirstnew = 1;
+                  }
+                  return MenuStep::Stay;
+              }},
+             {"COMM", [] { return MenuStep::Stay; }},
+             {"BOTT",
+              [] {
+                  QvAr.artop = kFalse;
+                  return MenuStep::Stay;
+              }},
+             {"TOP",
+              [] {
+                  QvAr.artop = kTrue;
+                  return MenuStep::Stay;
+              }},
+             {"LKUP",
+              [] {
+                  if (matchhasword(2)) {
+                      std::int32_t result = 0;
+                      QvAr.arleakup = lfmatchon(result, 2);
+                  }
+                  arLeakUpReport();
+                  return MenuStep::Stay;
+              }},
+             {"THIC",
+              [] { return arSetReal(arthickdef[static_cast<std::size_t>(arLeakyBoundary())]); }},
+             {"PORO",
+              [] { return arSetReal(arpordef[static_cast<std::size_t>(arLeakyBoundary())]); }},
+             {"LAYE",
+              [] {
+                  elementmenulayer(arMenuLayer);
+                  return MenuStep::Stay;
+              }},
+             {"SBFA", [] { return arSetReal(QvAr.arsbfar, 0.5f); }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep arinput(MainContext&) {
+    arWarnedTop = false;
+    arWarnedBottom = false;
+    arMenuLayer = mngetlayer();
+    arfirstnew = QvAr.nar + 1;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    arelMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

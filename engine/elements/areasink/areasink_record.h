@@ -1,0 +1,149 @@
+// The area-sink family's state record QvAr, the storing of an area sink and the preparation of
+// its local geometry (arsetup), with the corner ordering and convexity tests.
+//
+// An area sink is a quadrilateral on the top (side 1) or bottom (side 2) of a layer, or on a
+// boundary between two layers (leaky kind: boundary b lies between layer b and layer b + 1),
+// that extracts `arsigma` per unit area. Elements are numbered 1..nar in the order of entry; the
+// per-kind lists hold those numbers; entry 0 of every array is unused.
+//
+// Local coordinates: Z = (z - z1)/(z2 - z1), so corner 1 is 0 and corner 2 is 1; the corners are
+// stored counter-clockwise with the longest side from corner 1 to corner 2. Everything is single
+// precision; complex divisions are formed in double from the single operands and rounded.
+#pragma once
+
+#include <array>
+
+#include "engine/base/types.h"
+#include "engine/command/readers.h"
+#include "engine/model/superblock_box.h"
+
+namespace zyfon {
+
+enum class AreaSinkKind {
+    kGiven = 1,            // strength given
+    kResistance = 2,       // resistance layer to a given head
+    kMultiResistance = 3,  // two resistances chosen by a separating head
+    kLeaky = 4,            // resistance between the layers of a boundary
+};
+
+struct QvArRecord {
+    static constexpr int kMaxElements = 3000;
+    static constexpr int kLayers = 6;
+    static constexpr int kBoundaries = 5;
+    static constexpr int kFarTerms = 10;
+    static constexpr int kDrawSwitches = 8;
+    static constexpr int kSideNearTerms = 5;  // near-field coefficients of a side
+    static constexpr int kSideFarTerms = 12;  // far-series coefficients of a side
+    static constexpr int kPieces = 5;         // sides 1-4 and the logarithmic term
+
+    template <typename T>
+    using PerElement = std::array<T, kMaxElements + 1>;
+    // [box][entry]: the entries of a superblock box (boxes 1..kMaxBoxSlots).
+    template <typename T>
+    using PerBoxEntry = std::array<std::array<T, kMaxNearPerBox + 1>, kMaxBoxSlots + 1>;
+    // [side][layer][k]: the k-th element of a kind on that side of the layer.
+    using SideLists = std::array<std::array<PerElement<int>, kLayers + 1>, 3>;
+    using SideCounts = std::array<std::array<int, kLayers + 1>, 3>;
+    // [boundary][k]
+    using BoundaryLists = std::array<PerElement<int>, kBoundaries + 1>;
+    using BoundaryCounts = std::array<int, kBoundaries + 1>;
+
+    float arrtwopi = 0.159154937f;  // 1/(2 pi)
+    int nar = 0;                    // elements in use
+    SideLists arlistgiven{};
+    SideCounts arnumgiven{};
+    SideLists arlistres{};
+    SideCounts arnumres{};
+    SideLists arlistmres{};
+    SideCounts arnummres{};
+    BoundaryLists arlistleak{};
+    BoundaryCounts arnumleak{};
+    PerElement<ComplexF> arzc{};                          // centre: the mean of the corners
+    PerElement<std::array<ComplexF, 4>> arz{};            // corners z1..z4 (index 0..3)
+    PerElement<ComplexF> arzlc{};                         // local centre (1 + Z3 + Z4)/4
+    PerElement<ComplexF> arzl3{};                         // local corner 3
+    PerElement<ComplexF> arzl4{};                         // local corner 4
+    PerElement<ComplexF> arcs2{}, arcs3{}, arcs4{};       // side factors of sides 2, 3, 4
+    PerElement<std::array<ComplexF, kFarTerms>> arfar{};  // far-field coefficients 1..10
+    PerElement<float> artrap1{}, artrap2{};               // their sum: twice the local area
+    float artol = 0.001f;                                 // corner tolerance (model units)
+    float arfarfac = 1.5f;                                // far-form radius (local units)
+    PerElement<float> arsigma{};                          // strength: extraction per unit area
+    PerElement<float> arscale{};                          // L^2/(4 pi), L = |z2 - z1|
+    PerElement<std::array<float, 2>> arres{};             // resistance; or RES1, RES2
+    PerElement<float> arsephead{};                        // separating head (multi-resistance)
+    PerElement<std::array<float, 2>> arhead{};            // given head twice; or HD1, HD2
+    PerElement<std::array<float, 2>> arheadlast{};        // heads of the last head factors
+    PerElement<float> arthick{};                          // thickness of the resistance layer
+    PerElement<float> arpor{};                            // porosity (leaky kind)
+    Logical ariterate = kFalse;                           // head factors use the computed heads
+    PerElement<LabelText> arlabel{};
+    Logical arleakup = kFalse;  // leaky elements go to the upper boundary of the active layer
+    Logical artop = kTrue;      // other kinds go to the top of the active layer
+    std::array<Logical, kDrawSwitches> ardrawon{};  // given/resis/mres/leak, upper then lower
+    float arsbfar = 1.0f;                           // half the superblock far factor
+    int arsbterms = 9;                              // terms of a side's far series
+    PerElement<int> arlayer{};
+    PerElement<std::array<float, 4>> arsidelen{};  // |z2-z1|, |z3-z2|, |z4-z3|, |z1-z4|
+    PerElement<int> arkind{};
+    PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
+    PerElement<Logical> arconvex{};
+    // Superblock coefficients and box lists. The solution file carries them as they stand; they
+    // stay zero while no box path fills them.
+    PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef{};  // [side][term]
+    PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef{};
+    PerBoxEntry<int> arboxentry{};  // signed element numbers, negative on a layer's bottom
+    std::array<int, kMaxBoxSlots + 1> arboxtotal{};                           // entries of a box
+    std::array<std::array<int, kLayers + 1>, kMaxBoxSlots + 1> arboxcount{};  // [box][layer]
+    PerBoxEntry<int> arboxnpiece{};
+    std::array<PerBoxEntry<int>, kPieces + 1> arboxpiece{};  // [piece][box][entry]
+    PerBoxEntry<Logical> arboxnear{};
+    PerBoxEntry<Logical> arboxcheck{};
+    PerElement<int> aroutentry{};  // entries of the outside pseudo-box
+    PerElement<int> aroutnpiece{};
+    PerElement<std::array<int, kPieces + 1>> aroutpiece{};  // [entry][piece]
+    PerElement<Logical> aroutcheck{};
+    PerElement<int> arsign{};    // +1 on the top of the listed layer, -1 on its bottom
+    PerElement<float> arrin{};   // centre to the nearest side line
+    PerElement<float> arrout{};  // centre to the farthest corner
+};
+
+extern QvArRecord QvAr;
+
+// One area sink as it is entered; the values a kind does not use are ignored.
+struct AreaSinkInput {
+    AreaSinkKind kind = AreaSinkKind::kGiven;
+    int layer = 1;
+    int side = 1;      // kinds 1-3
+    int boundary = 1;  // kind 4
+    std::array<ComplexF, 4> corners{};
+    float sigma = 0.0f;
+    float resistance = 0.0f;   // kinds 2, 4; RES1 of kind 3
+    float resistance2 = 0.0f;  // RES2
+    float sepHead = 0.0f;      // S.HEAD
+    float head = 0.0f;         // kind 2; HD1 of kind 3
+    float head2 = 0.0f;        // HD2
+    float thickness = 0.0f;    // kinds 2, 3
+    float porosity = 0.0f;     // kind 4
+};
+
+// Reorders the corners counter-clockwise with the longest side first.
+void arcorners(std::array<ComplexF, 4>& z);
+// Convex and counter-clockwise within the relative tolerance artol.
+bool lfarconvexcorners(const std::array<ComplexF, 4>& z);
+// Two consecutive corners coincide (no local geometry exists then).
+bool arcornerscoincide(const std::array<ComplexF, 4>& z);
+// Whether the front end may use the quadrilateral: convex, or its centroid inside; c receives the
+// centroid when it may. Coinciding consecutive corners are refused.
+bool lfarconvex(std::array<Complex, 4> corners, Complex& c);
+
+// Appends an area sink with already reordered corners: element number, or 0 when 3000 are in
+// use, a layer or boundary is out of range, or consecutive corners coincide (nothing stored).
+// The given kind leaves the model unchanged; the others mark it changed. `thickOther` is the
+// thickness a given or leaky element keeps (1 from the menu, 0 from the front end).
+int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelText* label);
+
+// Prepares the local geometry of elements first..nar.
+void arsetup(int first);
+
+}  // namespace zyfon
