@@ -407,7 +407,7 @@ TEST(Linsolve, StoredValuesAreThoseOfThePlainStepsBitForBit) {
     for (int n : {37, 401}) {
         std::mt19937 gen(77 + n);
         std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-        Matrix a(n, std::vector<double>(n));
+        LinsolveMatrix a(n, std::vector<double>(n));
         std::vector<double> b(n);
         for (int i = 0; i < n; ++i) {
             for (double& v : a[i]) v = uniform(gen);
