@@ -1,11 +1,13 @@
 #include "engine/command/files.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
+#include "engine/command/pool.h"
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
@@ -97,10 +99,22 @@ bool confirmDelete() {
     return isTrue(lfmatchreadyes());
 }
 
-}  // namespace
+// The file named in AFILE, written by way of a temporary beside it.
+void openTemporary(std::int32_t unit, std::int32_t type, std::int32_t& error, ReplacingFile& file) {
+    file.target = std::string(Match.AFILE.trimmed());
+    file.temporary = file.target + ".zyf~";
+    if (!validType(type)) {
+        typeNotSupported(error);
+    } else if (unitio::open(unit, file.temporary, unitio::Status::Unknown, formOf(type)) !=
+               unitio::kOk) {
+        allocationError(error);
+    }
+}
 
-void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                  std::int32_t selector) {
+// The name dialogue of lucreatefile; then the file, or its temporary when one is asked for, is
+// opened.
+void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector,
+                ReplacingFile* temporary) {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     error = 0;
@@ -116,7 +130,12 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
         if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
 
         luprefix(selector);
-        if (!unitio::exists(Match.AFILE.view())) {
+        const bool exists = unitio::exists(Match.AFILE.view());
+        if (temporary != nullptr && (!exists || isTrue(LuSys.LOVERWRITE) || confirmDelete())) {
+            openTemporary(unit, type, error, *temporary);
+            return;
+        }
+        if (!exists) {
             if (!validType(type)) {
                 typeNotSupported(error);
             } else if (openFile(unit, type, unitio::Status::New) != unitio::kOk) {
@@ -131,10 +150,48 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
     }
 }
 
+}  // namespace
+
+void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                  std::int32_t selector) {
+    createFile(unit, type, error, selector, nullptr);
+}
+
+void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                       std::int32_t selector, ReplacingFile& file) {
+    createFile(unit, type, error, selector, &file);
+}
+
 void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
                    std::int32_t selector) {
     error = 0;
     replaceFile(unit, type, error, selector);
+}
+
+void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                     std::int32_t selector, ReplacingFile& file) {
+    error = 0;
+    luprefix(selector);
+    openTemporary(unit, type, error, file);
+}
+
+void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& error) {
+    std::int32_t status = 0;
+    lufreeunit(unit, 1, status);
+    std::error_code failed;
+    if (status == 0) {
+        std::filesystem::rename(file.temporary, file.target, failed);
+        if (failed) status = unitio::kIoFailure;
+    }
+    if (status != 0) std::filesystem::remove(file.temporary, failed);
+    error = status;
+}
+
+void luabandonfile(std::int32_t unit, const ReplacingFile& file) {
+    std::int32_t status = 0;
+    lufreeunit(unit, 1, status);
+    std::error_code failed;
+    std::filesystem::remove(file.temporary, failed);
 }
 
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {

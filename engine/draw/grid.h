@@ -136,6 +136,9 @@ void grrestorewindow();
 
 // No grid: NX <= 0 or NY <= 0.
 Logical lfgrnogrid();
+// After a solution file was read the record holds the file's settings (NX and NY among them)
+// without coordinates or values: lfgrnogrid is true until a grid is computed or read.
+void grsetvaluesabsent(Logical absent);
 // Ends the grid: NX = NY = 0.
 void grcleargrid();
 

@@ -1,12 +1,13 @@
-// What the element families' solution-file blocks share: the label as four packed words, a
-// per-element field that is not stored contiguously, the refusal of a count read outside its
-// range, and the superblock near lists of the boxes and the outside pseudo-box.
+// What the element families' solution-file blocks share: the helpers of every block
+// (engine/command/block_io.h) and the superblock near lists of the boxes and the outside
+// pseudo-box.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/command/block_io.h"
 #include "engine/command/format.h"
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
@@ -14,37 +15,11 @@
 
 namespace zyfon {
 
-// The 16 characters as four words, characters 1-4 in the first word's lowest byte.
-void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode, std::int32_t& error);
-
-// A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
-// "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (5 columns each) on the error
-// unit and error -2; true when refused.
-bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error);
-
-// field(i) for i = 1..count as one transfer, for values that do not lie side by side.
-template <typename Field>
-void iotransferfield(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32_t& error,
-                     Field field) {
-    if (count <= 0) return;
-    using T = std::remove_reference_t<decltype(field(1))>;
-    std::vector<T> values(static_cast<std::size_t>(count));
-    for (std::int32_t i = 1; i <= count; ++i) values[static_cast<std::size_t>(i - 1)] = field(i);
-    if constexpr (sizeof(T) == 4) {
-        iotransfer4(values.data(), count, unit, mode, error);
-    } else {
-        iotransfer8(values.data(), count, unit, mode, error);
-    }
-    if (mode != kIoRead) return;
-    for (std::int32_t i = 1; i <= count; ++i) field(i) = values[static_cast<std::size_t>(i - 1)];
-}
-
 // The near lists for boxes 1..outside (outside = the pseudo-box, sboutside()): the count of each
 // box (at most kMaxNearPerBox, the outside one at most Max), each box's list (the outside group
 // carries no meaning: zeros), the outside list of `elements` entries, then per layer 1..layers
-// the count of each box. `what` names the elements in the refusal ("WELLS"); false when a count
-// was refused.
+// the count of each box (on a read, together at most the box's count). `what` names the elements in
+// the refusal ("WELLS"); false when a count was refused.
 template <int Max, int Layers>
 bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int32_t elements,
                 std::int32_t layers, const std::string& what, std::int32_t unit, std::int32_t mode,
@@ -74,6 +49,23 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
         iotransferfield(outside, unit, mode, error, [&](std::int32_t b) -> std::int32_t& {
             return boxes.nbox[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
         });
+    }
+    // A box's list holds its layers one after the other: a layer's count is at most what the
+    // earlier layers leave of the box's count. (Only on a read: a build that stopped part-way
+    // leaves the counts of the layers after it as they were, and such a model must still save.)
+    for (std::int32_t b = 1; mode == kIoRead && b <= outside; ++b) {
+        const auto box = static_cast<std::size_t>(b);
+        std::int32_t listed = 0;
+        for (std::int32_t layer = 1; layer <= layers; ++layer) {
+            const std::int32_t count = boxes.nbox[box][static_cast<std::size_t>(layer)];
+            if (iocountrefused(count, boxes.nboxall[box] - listed,
+                               what + " OF LAYER" + format::integer(layer, 2) + " IN BOX" +
+                                   format::integer(b, 4),
+                               error)) {
+                return false;
+            }
+            listed += count;
+        }
     }
     // The lists read are those of a build that took the last box as the outside one.
     if (mode == kIoRead) boxes.outsidebox = outside;

@@ -1,8 +1,9 @@
-#include "engine/elements/common/element_io.h"
+#include "engine/command/block_io.h"
 
 #include <array>
 
 #include "engine/base/text.h"
+#include "engine/command/format.h"
 #include "engine/command/linegate.h"
 
 namespace zyfon {
@@ -29,6 +30,12 @@ bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string&
                  "); I/O ABORTED+++"});
     error = -2;
     return true;
+}
+
+bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error) {
+    if (index >= 1) return iocountrefused(index, maximum, what, error);
+    return iocountrefused(index, -1, what, error);
 }
 
 }  // namespace zyfon

@@ -1,0 +1,48 @@
+// What the solution-file blocks share: the label as four packed words, a field that is not
+// stored contiguously, and the refusal of a count read outside its range.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/command/readers.h"
+#include "engine/command/records.h"
+
+namespace zyfon {
+
+// The 16 characters as four words, characters 1-4 in the first word's lowest byte.
+void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode, std::int32_t& error);
+
+// A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
+// "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (5 columns each) on the error
+// unit and error -2; true when refused.
+bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error);
+
+// The same for a number that picks an entry of a list or array (1..maximum): the lines name it as
+// a count.
+bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error);
+
+// field(i) for i = 1..count as one transfer, for values that do not lie side by side.
+template <typename Field>
+void iotransferfield(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32_t& error,
+                     Field field) {
+    if (count <= 0) return;
+    using T = std::remove_reference_t<decltype(field(1))>;
+    std::vector<T> values(static_cast<std::size_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) values[static_cast<std::size_t>(i - 1)] = field(i);
+    if constexpr (sizeof(T) == 4) {
+        iotransfer4(values.data(), count, unit, mode, error);
+    } else if constexpr (sizeof(T) == 8) {
+        iotransfer8(values.data(), count, unit, mode, error);
+    } else {
+        iotransfer16(values.data(), count, unit, mode, error);
+    }
+    if (mode != kIoRead) return;
+    for (std::int32_t i = 1; i <= count; ++i) field(i) = values[static_cast<std::size_t>(i - 1)];
+}
+
+}  // namespace zyfon

@@ -1,0 +1,394 @@
+// Solution and layout files through the IO command: the bytes of a small model, round trips of
+// solved models, damaged and refused files that leave the model as it was, writes that fail,
+// and the transient step files.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/command/match.h"
+#include "engine/commands/gridmenu.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/window.h"
+#include "engine/model/evaluation.h"
+#include "engine/output/gridcompute.h"
+#include "files/solution_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A head-specified well (head 25, radius 0.5) in uniform flow in one layer, solved.
+const std::vector<std::string> kHeadWell = {
+    "aquifer",   "perm 10",    "thic 20",         "base 0", "poro 0.3",    "return",
+    "reference", "-1000 0 30", "return",          "given",  "unif 0.5 30", "return",
+    "well",      "head",       "0 0 25 0.5 [hw]", "return", "solve"};
+
+// Where the heads and discharges are compared.
+const std::vector<Complex> kProbes = {
+    {100.0, 50.0}, {-300.0, -200.0}, {0.7, 0.0}, {500.0, 400.0}, {-2000.0, 1500.0}};
+
+struct Field {
+    std::vector<double> heads;
+    std::vector<Complex> discharges;
+    bool operator==(const Field&) const = default;
+};
+
+Field fieldAtProbes() {
+    Field field;
+    for (const Complex& z : kProbes) {
+        field.heads.push_back(mnhead(1, z));
+        field.discharges.push_back(mndischarge(1, z));
+    }
+    return field;
+}
+
+// A model whose file spans two records.
+std::vector<std::string> manyWells() {
+    std::vector<std::string> lines = kHeadWell;
+    lines.pop_back();
+    lines.insert(lines.end(), {"well", "give"});
+    for (int i = 1; i <= 400; ++i) lines.push_back(std::to_string(10 * i) + " 300 1 0.3");
+    lines.insert(lines.end(), {"return", "solve"});
+    return lines;
+}
+
+// The grid's 13 head words and 65 settings words as a solution file holds them.
+std::string gridSettingsBytes() {
+    std::string settings(312, '\0');
+    std::memcpy(settings.data(), grheadwords().data(), 52);
+    std::memcpy(settings.data() + 52, grsettingswords().data(), 260);
+    return settings;
+}
+
+class SolutionIoTest : public test::SolutionFileTest {
+  protected:
+    // SAVE S to a new file of that name; its bytes.
+    static std::string saveSolution(const std::string& name) {
+        std::filesystem::remove(name);
+        const auto result = run({"save", "s", name});
+        EXPECT_THAT(result.text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n")) << name;
+        return readFile(name);
+    }
+    // A grid of 11 x 6 nodes of f over the window 0..100 x 0..50.
+    static bool computeGrid(GridValueFn f) {
+        grputwindow(0, 0, 100, 50);
+        std::array<GridValueFn, kCallerGridFunctions> caller{};
+        caller[0] = f;
+        Match.ALINE.assign("grid 10");
+        matchsplit();
+        std::int32_t nxout = 0;
+        return grcompute(test::gridStorage(), nxout, kGridSide, grfunctions(caller));
+    }
+    // Every stray temporary of the working folder.
+    static std::vector<std::string> temporaries() {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(".")) {
+            if (entry.path().string().ends_with(".zyf~")) found.push_back(entry.path());
+        }
+        return found;
+    }
+    // SAVE S, RESET, READ S, SAVE S: the two files alike and the field as before.
+    static void expectRoundTrip(const std::string& what) {
+        const Field before = fieldAtProbes();
+        const std::string first = saveSolution("first.sol");
+        run({"reset", "yes"});
+        ASSERT_NE(fieldAtProbes(), before) << what << ": the reset emptied the model";
+        const auto result = run({"read", "s", "first.sol"});
+        EXPECT_THAT(result.text, HasSubstr("SOLUTION FILE HAS BEEN READ\n")) << what;
+        EXPECT_TRUE(fieldAtProbes() == before) << what;
+        EXPECT_TRUE(saveSolution("second.sol") == first) << what;
+    }
+};
+
+TEST_F(SolutionIoTest, ASolvedHeadWellInUniformFlowRoundTrips) {
+    const auto solved = run(kHeadWell);
+    ASSERT_THAT(solved.text, Not(HasSubstr("+++")));
+    expectRoundTrip("head well");
+    // The model read still meets its conditions: the head at the well screen and at the
+    // reference point.
+    EXPECT_NEAR(mnhead(1, {0.5, 0.0}), 25.0, 1e-4);
+    EXPECT_NEAR(mnhead(1, {-1000.0, 0.0}), 30.0, 1e-4);
+    EXPECT_TRUE(temporaries().empty());
+}
+
+TEST_F(SolutionIoTest, TheDemoModelRoundTrips) {
+    const auto solved = session().runFile(ZYFON_SOURCE_DIR "/examples/demo.dat");
+    ASSERT_THAT(solved.text, HasSubstr("SOLVING      5 EQUATIONS"));
+    expectRoundTrip("demo");
+}
+
+// The small model's file, row by row where the blocks' tables put them: globals, the
+// one-layer aquifer, the empty polygon store, the superblocks never built, the reference
+// point, the given flow and the head well.
+TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
+    run(kHeadWell);
+    const std::string bytes = saveSolution("small.sol");
+    ASSERT_EQ(bytes.size(), 25608u);
+    auto i32 = [&](std::size_t at) { return valueAt<std::int32_t>(bytes, at); };
+    auto f64 = [&](std::size_t at) { return valueAt<double>(bytes, at); };
+    auto f32 = [&](std::size_t at) { return valueAt<float>(bytes, at); };
+    // Aquifer: one layer, no entries, points or sides; the layer group without the bed
+    // thickness; no measured heads; SOLVE on, 20 reserved zeros, the layer defined. Polygons:
+    // none, the tolerances, the key capacity, no keys, no side lists, no bounding polygon.
+    struct Int {
+        std::size_t at;
+        std::int32_t value;
+    };
+    std::vector<Int> ints = {{32, 1},   {124, 0}, {128, 0}, {132, 0},     {136, -1},
+                             {220, -1}, {224, 0}, {228, 0}, {248, 82500}, {252, 0},
+                             {256, 0},  {260, 0}, {268, 0}, {272, 0},     {276, 0}};
+    for (std::size_t at = 36; at < 64; at += 4) ints.push_back({at, 0});
+    for (std::size_t at = 76; at < 92; at += 4) ints.push_back({at, 0});
+    for (std::size_t at = 140; at < 220; at += 4) ints.push_back({at, 0});
+    for (const Int& c : ints) EXPECT_EQ(i32(c.at), c.value) << "at " << c.at;
+    struct Double {
+        std::size_t at;
+        double value;
+    };
+    for (const Double& c : {Double{64, 1e-5}, Double{92, 10.0}, Double{100, 20.0}, Double{108, 0.0},
+                            Double{116, 0.3}, Double{236, 1e-8}}) {
+        EXPECT_EQ(f64(c.at), c.value) << "at " << c.at;
+    }
+    EXPECT_EQ(f32(232), 0.001f);
+    // Superblocks never built: no boxes, one centre (the outside pseudo-box), no column or row
+    // centres, one series per layer.
+    const std::int32_t terms = i32(288);
+    const std::size_t reference = 276 + 68 + 16 * static_cast<std::size_t>(terms);
+    // Reference point: head, position, constant, given.
+    EXPECT_EQ(f32(reference), 30.0f);
+    EXPECT_EQ(f32(reference + 4), -1000.0f);
+    EXPECT_EQ(i32(reference + 16), -1);
+    // Given flow: no ponds, no rain (row 4 as 1, 1, 0, then the angles of layers 1 to 4), the
+    // direction factor exp(-i alpha) and the rate.
+    const std::size_t given = reference + 20;
+    EXPECT_EQ(i32(given), 0);
+    EXPECT_EQ(f32(given + 16), 1.0f);
+    EXPECT_EQ(f32(given + 20), 1.0f);
+    EXPECT_EQ(f32(given + 28), 30.0f);
+    EXPECT_EQ(f32(given + 32), 0.0f);
+    EXPECT_NEAR(f32(given + 44), std::cos(std::numbers::pi / 6.0), 1e-6);
+    EXPECT_NEAR(f32(given + 48), -std::sin(std::numbers::pi / 6.0), 1e-6);
+    EXPECT_EQ(f32(given + 52), 0.5f);
+    // Wells: one, its label's words, then the per-layer counts of the six layers.
+    const std::size_t wells = given + 56;
+    EXPECT_EQ(i32(wells), 1);
+    EXPECT_EQ(bytes.substr(4 + wells + 4, 16), "[hw]            ");
+    EXPECT_EQ(i32(wells + 40 + 4 * 6), 1) << "one head-specified well in layer 1";
+    // The payload ends with the 312 bytes of grid settings, then zero fill.
+    const std::string settings = gridSettingsBytes();
+    const std::size_t at = bytes.rfind(settings);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(at, 4 + wells);
+    EXPECT_TRUE(zeroFrom(bytes, at - 4 + 312));
+}
+
+// A count of the small model's file set to its maximum + 1, -1 and 2^31 - 1: the read is refused
+// with the block's message, the model stays as it was (its SAVE bytes and field), and the good
+// file then reads.
+TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    const Field field = fieldAtProbes();
+    const std::int32_t terms = valueAt<std::int32_t>(good, 288);
+    const std::size_t reference = 276 + 68 + 16 * static_cast<std::size_t>(terms);
+    const std::size_t given = reference + 20;
+    const std::size_t wells = given + 56;
+    struct Case {
+        const char* count;
+        std::size_t offset;
+        std::int32_t maximum;
+        const char* message;  // the start of the refusal's first line
+    };
+    const std::vector<Case> cases = {
+        {"layers", 32, 6, "+++the number of layers read equals "},
+        {"entries", 36, 300, "+++THE NUMBER OF CONTOURS READ INTO THE AQUIFER MODULE\n"},
+        {"aquifer points", 40, 4000, "+++THE NUMBER OF DATA POINTS READ INTO THE AQUIFER MODULE\n"},
+        {"sides", 44, 5000, "+++THE NUMBER OF SIDES READ INTO THE AQUIFER MODULE\n"},
+        {"measured heads", 124, 4000, "+++NUMBER OF MEASURED HEADS READ FROM RESTART FILE IS "},
+        {"groups", 128, 100, "+++NUMBER OF MEASURED-HEAD GROUPS READ FROM RESTART FILE IS "},
+        {"layer heads", 132, 4000,
+         "+++NUMBER OF MEASURED HEADS OF LAYER 1 READ FROM RESTART FILE IS "},
+        {"polygons", 224, 2500, "+++NUMBER OF POLYGONS READ FROM RESTART FILE IS "},
+        {"nodes", 228, 250000, "+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART "},
+        {"key text", 252, 82496, "+++NUMBER OF CHARACTERS OF THE POLYGON KEYS READ FROM "},
+        {"side lists", 256, 6, "+++NUMBER OF SIDE LISTS READ FROM RESTART FILE IS "},
+        {"listed sides", 260, 5000, "+++NUMBER OF SIDES IN SIDE LISTS READ FROM RESTART FILE IS "},
+        {"bounding nodes", 268, 100, "+++NUMBER OF NODES OF THE BOUNDING POLYGON READ FROM "},
+        {"bounding key", 272, 32, "+++NUMBER OF CHARACTERS OF THE BOUNDING POLYGON'S KEY READ "},
+        {"boxes", 276, 101, "+++NUMBER OF BOXES, "},
+        {"x-boxes", 280, 10, "+++NUMBER OF X-BOXES, "},
+        {"y-boxes", 284, 10, "+++NUMBER OF Y-BOXES, "},
+        {"terms", 288, 50, "+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, "},
+        {"ponds", given, 20, "+++NUMBER OF PONDS READ FROM RESTART FILE IS "},
+        {"wells", wells, 1500, "+++NUMBER OF WELLS READ FROM RESTART FILE IS "},
+        {"given wells", wells + 40, 1500,
+         "+++NUMBER OF GIVEN-DISCHARGE WELLS OF LAYER 1 READ FROM RESTART FILE IS "},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t count : {c.maximum + 1, -1, INT_MAX}) {
+            const std::string what = std::string(c.count) + " = " + std::to_string(count);
+            patchTo("good.sol", "bad.sol", c.offset, count);
+            clear();
+            const auto result = run({"read", "s", "bad.sol", "r"});
+            EXPECT_THAT(result.text, HasSubstr(c.message)) << what;
+            EXPECT_THAT(result.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"
+                                               "<SOLUTION><GRID><BOTH><DIFGRID><RETURN>\n"))
+                << what;
+            EXPECT_THAT(result.text, Not(HasSubstr("HAS BEEN READ"))) << what;
+            EXPECT_TRUE(fieldAtProbes() == field) << what;
+            EXPECT_TRUE(saveSolution("after.sol") == good) << what;
+        }
+    }
+    EXPECT_THAT(run({"read", "s", "good.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_TRUE(fieldAtProbes() == field);
+}
+
+// Damaged files of every sort: cut inside the first record, at the end of the first record and
+// inside the second (a model of 400 wells fills more than one record), empty, text, a grid file:
+// each is refused and the model stays as it was.
+TEST_F(SolutionIoTest, DamagedFilesLeaveTheModelAsItWas) {
+    run(manyWells());
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real(); }));
+    run({"save", "g", "grid.grd"});
+    const std::string good = saveSolution("good.sol");
+    ASSERT_GT(good.size(), 25608u) << "the file spans two records";
+    const Field field = fieldAtProbes();
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"cut in record 1", good.substr(0, 1000)},
+        {"cut after record 1", good.substr(0, 25608)},
+        {"cut in record 2", good.substr(0, 25608 + 3000)},
+        {"empty", ""},
+        {"text", "aquifer\nperm 10\nreturn\n"},
+        {"grid file", readFile("grid.grd")},
+    };
+    for (const auto& [what, bytes] : files) {
+        writeFile("bad.sol", bytes);
+        for (const char* kind : {"s", "b"}) {
+            const auto result = run({"read", kind, "bad.sol", "r"});
+            EXPECT_THAT(result.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"))
+                << what << " read as " << kind;
+            EXPECT_TRUE(fieldAtProbes() == field) << what << " read as " << kind;
+            EXPECT_TRUE(saveSolution("after.sol") == good) << what << " read as " << kind;
+        }
+    }
+    EXPECT_TRUE(temporaries().empty());
+}
+
+// A write that fails in the second record (a file-size limit, in a child process so that the
+// limit ends with it): the old file, the model and the folder stay as they were.
+TEST_F(SolutionIoTest, AWriteThatFailsKeepsTheOldFileAndTheModel) {
+    run(manyWells());
+    const std::string good = saveSolution("good.sol");
+    ASSERT_GT(good.size(), 25608u);
+    writeFile("target.sol", "the old file");
+    const pid_t child = fork();
+    if (child == 0) {
+        int faults = 0;
+        {
+            const test::FileSizeLimit limit(25608 + 1000);
+            const auto result = run({"save", "s", "target.sol", "yes", "r"});
+            if (result.text.find("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n") ==
+                std::string::npos) {
+                faults |= 1;
+            }
+            if (result.text.find("HAS BEEN WRITTEN") != std::string::npos) faults |= 2;
+        }
+        if (readFile("target.sol") != "the old file") faults |= 4;
+        if (!temporaries().empty()) faults |= 8;
+        run({"save", "s", "after.sol"});
+        if (readFile("after.sol") != good) faults |= 16;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 no error reported, 2 success reported, 4 old file "
+                                         "changed, 8 temporary left, 16 model changed";
+}
+
+// SAVE B and READ B carry the grid's values along with the model.
+TEST_F(SolutionIoTest, BothFilesRestoreTheGridValues) {
+    run(kHeadWell);
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real() * p.imag(); }));
+    const std::vector<float> values(test::gridStorage().begin(), test::gridStorage().begin() + 66);
+    const Field field = fieldAtProbes();
+    EXPECT_THAT(run({"save", "b", "both.sol"}).text,
+                HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN WRITTEN TO FILE\n"));
+    run({"reset", "yes"});
+    ASSERT_TRUE(computeGrid([](ComplexF) { return 7.0f; }));
+    EXPECT_THAT(run({"read", "b", "both.sol"}).text,
+                HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN READ FROM FILE\n"));
+    EXPECT_EQ(std::vector<float>(test::gridStorage().begin(), test::gridStorage().begin() + 66),
+              values);
+    EXPECT_FALSE(isTrue(lfgrnogrid()));
+    EXPECT_TRUE(fieldAtProbes() == field);
+}
+
+// After READ S the grid counts as not computed, while its settings are the file's: SAVE S
+// writes the same bytes again.
+TEST_F(SolutionIoTest, AfterReadingASolutionThereIsNoGrid) {
+    run(kHeadWell);
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real(); }));
+    const std::string first = saveSolution("first.sol");
+    run({"read", "s", "first.sol"});
+    EXPECT_TRUE(isTrue(lfgrnogrid()));
+    EXPECT_EQ(Grid.NX, 11);
+    EXPECT_EQ(saveSolution("second.sol"), first);
+}
+
+// Layout files: the well as the point code and its position, the line sink of the active layer
+// as a move and a draw, then the grid settings (L) or the whole grid (P).
+TEST_F(SolutionIoTest, LayoutFiles) {
+    std::vector<std::string> lines = kHeadWell;
+    lines.pop_back();
+    lines.insert(lines.end(), {"linesink", "head", "600 -100 600 100 32", "return"});
+    run(lines);
+    EXPECT_THAT(run({"save", "l", "model.lay"}).text,
+                HasSubstr("LAYOUT HAS BEEN WRITTEN TO FILE\nPROJECT:"));
+    const std::string bytes = readFile("model.lay");
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 0), -1);
+    EXPECT_EQ(valueAt<ComplexF>(bytes, 4), ComplexF(0.0f, 0.0f));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 12), 0);
+    EXPECT_EQ(valueAt<ComplexF>(bytes, 16), ComplexF(600.0f, -100.0f));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 24), 1);
+    EXPECT_EQ(valueAt<ComplexF>(bytes, 28), ComplexF(600.0f, 100.0f));
+    const std::string settings = gridSettingsBytes();
+    EXPECT_EQ(bytes.substr(4 + 36, 312), settings);
+    EXPECT_TRUE(zeroFrom(bytes, 36 + 312));
+    EXPECT_THAT(run({"save", "p", "model.lpg"}).text,
+                HasSubstr("LAYOUT AND GRID HAVE BEEN WRITTEN TO FILE\nPROJECT:"));
+    EXPECT_EQ(readFile("model.lpg").substr(0, 4 + 36 + 52), bytes.substr(0, 4 + 36 + 52));
+}
+
+// A TSOL step file holds what SAVE S writes of the same state (the grid's size aside, which the
+// end of the run clears).
+TEST_F(SolutionIoTest, ATransientStepFileIsASolutionFile) {
+    std::vector<std::string> lines = kHeadWell;
+    lines.pop_back();
+    lines.insert(lines.end(), {"nste 1", "tste 2", "tsol 0.01"});
+    const auto result = run(lines);
+    EXPECT_THAT(result.text, Not(HasSubstr("+++ERROR ENCOUNTERED")));
+    const std::string step = readFile("dflttmfn.__1");
+    const std::string saved = saveSolution("same.sol");
+    ASSERT_EQ(step.size(), saved.size());
+    const std::string settings = gridSettingsBytes();
+    const std::size_t at = saved.rfind(settings);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(step.substr(0, at + 40), saved.substr(0, at + 40));
+    EXPECT_EQ(step.substr(at + 48), saved.substr(at + 48));
+    EXPECT_EQ(valueAt<double>(step, 0), 2.0);
+}
+
+}  // namespace
+}  // namespace zyfon
