@@ -28,14 +28,14 @@ struct BoundingCopy {
     std::int32_t keyLength = 0;
     std::int32_t flag = 0;
 };
-BoundingCopy bounding;
+BoundingCopy bnbounding;
 
-void refuse(const std::string& first, const std::string& second, int& error) {
+void bnrefuse(const std::string& first, const std::string& second, int& error) {
     luwrite(kErrors, {first, second});
     error = -2;
 }
 
-std::string exceeds(int maximum, int width) {
+std::string bnexceeds(int maximum, int width) {
     return "AND EXCEEDS THE MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, width) +
            "); I/O ABORTED" + "+++";
 }
@@ -46,26 +46,26 @@ bool iopolygons(int mode, int unit, int& error) {
     iotransfer4(&bn.polygonCount, 1, unit, mode, error);
     const int n = bn.polygonCount;
     if (n < 0 || n > kMaxPolygons) {
-        refuse("+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
-               exceeds(kMaxPolygons, 5), error);
+        bnrefuse("+++NUMBER OF POLYGONS READ FROM RESTART FILE IS " + format::integer(n, 5),
+                 bnexceeds(kMaxPolygons, 5), error);
         return false;
     }
     iotransfer4(&bn.sideCount[1], n, unit, mode, error);
     for (int k = 1; k <= n; ++k) {
         const int nodes = bn.sideCount[k];
         if (nodes < 0 || nodes > kMaxPolygonNodes) {
-            refuse("+++NUMBER OF SIDES OF POLYGON NR " + format::integer(k, 5) +
-                       " READ FROM RESTART FILE IS " + format::integer(nodes, 5),
-                   exceeds(kMaxPolygonNodes, 5), error);
+            bnrefuse("+++NUMBER OF SIDES OF POLYGON NR " + format::integer(k, 5) +
+                         " READ FROM RESTART FILE IS " + format::integer(nodes, 5),
+                     bnexceeds(kMaxPolygonNodes, 5), error);
             return false;
         }
     }
     iotransfer4(&bn.poolCount, 1, unit, mode, error);
     const int t = bn.poolCount;
     if (t < 0 || t > kMaxPolygonPoolNodes) {
-        refuse("+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
-                   format::integer(t, 6),
-               exceeds(kMaxPolygonPoolNodes, 6), error);
+        bnrefuse("+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART FILE IS " +
+                     format::integer(t, 6),
+                 bnexceeds(kMaxPolygonPoolNodes, 6), error);
         return false;
     }
     for (int k = 1; k <= n; ++k) {
@@ -121,21 +121,22 @@ bool iosidelists(int mode, int unit, int& error) {
 
 void iobounding(int mode, int unit, int& error) {
     if (mode != kIoRead) {
-        GETGUIBOUNDINGPOLYGON(&bounding.nodes[1], bounding.count, &bounding.key[1],
-                              bounding.keyLength, bounding.flag);
+        GETGUIBOUNDINGPOLYGON(&bnbounding.nodes[1], bnbounding.count, &bnbounding.key[1],
+                              bnbounding.keyLength, bnbounding.flag);
     }
-    iotransfer4(&bounding.flag, 1, unit, mode, error);
-    iotransfer4(&bounding.count, 1, unit, mode, error);
-    if (iocountrefused(bounding.count, kMaxBoundingNodes, "NODES OF THE BOUNDING POLYGON", error)) {
+    iotransfer4(&bnbounding.flag, 1, unit, mode, error);
+    iotransfer4(&bnbounding.count, 1, unit, mode, error);
+    if (iocountrefused(bnbounding.count, kMaxBoundingNodes, "NODES OF THE BOUNDING POLYGON",
+                       error)) {
         return;
     }
-    iotransfer16(&bounding.nodes[1], bounding.count, unit, mode, error);
-    iotransfer4(&bounding.keyLength, 1, unit, mode, error);
-    if (iocountrefused(bounding.keyLength, kMaxPolygonKeyLength,
+    iotransfer16(&bnbounding.nodes[1], bnbounding.count, unit, mode, error);
+    iotransfer4(&bnbounding.keyLength, 1, unit, mode, error);
+    if (iocountrefused(bnbounding.keyLength, kMaxPolygonKeyLength,
                        "CHARACTERS OF THE BOUNDING POLYGON'S KEY", error)) {
         return;
     }
-    iotransfer4(&bounding.key[1], bounding.keyLength, unit, mode, error);
+    iotransfer4(&bnbounding.key[1], bnbounding.keyLength, unit, mode, error);
 }
 
 }  // namespace
@@ -182,10 +183,10 @@ void bnio(int mode, int unit, int& error) {
     if (!iosidelists(mode, unit, error)) return;
     iobounding(mode, unit, error);
     if (mode == kIoRead) {
-        const std::int32_t count = std::clamp(bounding.count, 0, kMaxBoundingNodes);
-        const std::int32_t keyLength = std::clamp(bounding.keyLength, 0, kMaxPolygonKeyLength);
-        SETGUIBOUNDINGPOLYGON(&bounding.nodes[1], count, &bounding.key[1], keyLength,
-                              bounding.flag);
+        const std::int32_t count = std::clamp(bnbounding.count, 0, kMaxBoundingNodes);
+        const std::int32_t keyLength = std::clamp(bnbounding.keyLength, 0, kMaxPolygonKeyLength);
+        SETGUIBOUNDINGPOLYGON(&bnbounding.nodes[1], count, &bnbounding.key[1], keyLength,
+                              bnbounding.flag);
     }
 }
 

@@ -38,14 +38,14 @@ const std::vector<std::string> kHeadWell = {
 const std::vector<Complex> kProbes = {
     {100.0, 50.0}, {-300.0, -200.0}, {0.7, 0.0}, {500.0, 400.0}, {-2000.0, 1500.0}};
 
-struct Field {
+struct ProbeField {
     std::vector<double> heads;
     std::vector<Complex> discharges;
-    bool operator==(const Field&) const = default;
+    bool operator==(const ProbeField&) const = default;
 };
 
-Field fieldAtProbes() {
-    Field field;
+ProbeField fieldAtProbes() {
+    ProbeField field;
     for (const Complex& z : kProbes) {
         field.heads.push_back(mnhead(1, z));
         field.discharges.push_back(mndischarge(1, z));
@@ -100,7 +100,7 @@ class SolutionIoTest : public test::SolutionFileTest {
     }
     // SAVE S, RESET, READ S, SAVE S: the two files alike and the field as before.
     static void expectRoundTrip(const std::string& what) {
-        const Field before = fieldAtProbes();
+        const ProbeField before = fieldAtProbes();
         const std::string first = saveSolution("first.sol");
         run({"reset", "yes"});
         ASSERT_NE(fieldAtProbes(), before) << what << ": the reset emptied the model";
@@ -199,7 +199,7 @@ TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
 TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
     run(kHeadWell);
     const std::string good = saveSolution("good.sol");
-    const Field field = fieldAtProbes();
+    const ProbeField field = fieldAtProbes();
     const std::int32_t terms = valueAt<std::int32_t>(good, 288);
     const std::size_t reference = 276 + 68 + 16 * static_cast<std::size_t>(terms);
     const std::size_t given = reference + 20;
@@ -234,6 +234,12 @@ TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
         {"wells", wells, 1500, "+++NUMBER OF WELLS READ FROM RESTART FILE IS "},
         {"given wells", wells + 40, 1500,
          "+++NUMBER OF GIVEN-DISCHARGE WELLS OF LAYER 1 READ FROM RESTART FILE IS "},
+        // The near lists of the outside pseudo-box (the only box): its count, then the count of
+        // layer 1, at most what the box's count holds (none here).
+        {"wells of the box", wells + 232, 1500,
+         "+++NUMBER OF WELLS IN BOX   1 READ FROM RESTART FILE IS "},
+        {"wells of the box's layer", wells + 240, 0,
+         "+++NUMBER OF WELLS OF LAYER 1 IN BOX   1 READ FROM RESTART FILE IS "},
     };
     for (const Case& c : cases) {
         for (const std::int32_t count : {c.maximum + 1, -1, INT_MAX}) {
@@ -263,7 +269,7 @@ TEST_F(SolutionIoTest, DamagedFilesLeaveTheModelAsItWas) {
     run({"save", "g", "grid.grd"});
     const std::string good = saveSolution("good.sol");
     ASSERT_GT(good.size(), 25608u) << "the file spans two records";
-    const Field field = fieldAtProbes();
+    const ProbeField field = fieldAtProbes();
     const std::vector<std::pair<std::string, std::string>> files = {
         {"cut in record 1", good.substr(0, 1000)},
         {"cut after record 1", good.substr(0, 25608)},
@@ -322,7 +328,7 @@ TEST_F(SolutionIoTest, BothFilesRestoreTheGridValues) {
     run(kHeadWell);
     ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real() * p.imag(); }));
     const std::vector<float> values(test::gridStorage().begin(), test::gridStorage().begin() + 66);
-    const Field field = fieldAtProbes();
+    const ProbeField field = fieldAtProbes();
     EXPECT_THAT(run({"save", "b", "both.sol"}).text,
                 HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN WRITTEN TO FILE\n"));
     run({"reset", "yes"});
