@@ -31,7 +31,9 @@ void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // A file written by way of a temporary in its folder, so that neither the old file nor anything
-// else is lost when the writing fails: the name the file gets and the temporary's name.
+// else is lost when the writing fails: the file that is replaced (the one a symbolic link points
+// to, so the link stays) and the temporary, "<name>.zyf~" and six characters that no other file
+// of the folder has at its creation.
 struct ReplacingFile {
     std::string target;
     std::string temporary;

@@ -94,7 +94,8 @@ class SolutionIoTest : public test::SolutionFileTest {
     static std::vector<std::string> temporaries() {
         std::vector<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(".")) {
-            if (entry.path().string().ends_with(".zyf~")) found.push_back(entry.path());
+            if (entry.path().string().find(".zyf~") != std::string::npos)
+                found.push_back(entry.path());
         }
         return found;
     }
@@ -321,6 +322,54 @@ TEST_F(SolutionIoTest, AWriteThatFailsKeepsTheOldFileAndTheModel) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 no error reported, 2 success reported, 4 old file "
                                          "changed, 8 temporary left, 16 model changed";
+}
+
+// The question before an existing file is replaced: no asks for another name (once), yes replaces
+// the file by way of a temporary, and only then is the old file gone.
+TEST_F(SolutionIoTest, AnExistingFileIsReplacedOnlyWhenTheAnswerIsYes) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    writeFile("m1.sol", "the old file");
+    auto result = run({"save", "s", "m1.sol", "", "m2.sol"});
+    EXPECT_EQ(result.text.find("ALREADY EXISTS"), result.text.rfind("ALREADY EXISTS"))
+        << result.text;
+    EXPECT_THAT(result.text, HasSubstr("ALREADY EXISTS; DELETE? PLEASE ANSWER YES OR PRESS ENTER "
+                                       "FOR NO\n \n<FILENAME><R>{to abort}\nm2.sol\nSOLUTION "
+                                       "FILE HAS BEEN WRITTEN\n"));
+    EXPECT_EQ(readFile("m1.sol"), "the old file");
+    EXPECT_TRUE(readFile("m2.sol") == good);
+    result = run({"save", "s", "m1.sol", "yes"});
+    EXPECT_THAT(result.text, Not(HasSubstr("+++")));
+    EXPECT_THAT(result.text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n"));
+    EXPECT_TRUE(readFile("m1.sol") == good);
+    EXPECT_TRUE(temporaries().empty());
+}
+
+// The temporary is a file of its own: a file of the name a temporary might have stays as it is;
+// a symbolic link keeps pointing at the file, which gets the new contents, also when it is made.
+TEST_F(SolutionIoTest, SavingKeepsOtherFilesAndLinks) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    writeFile("mine.sol.zyf~", "a file of the user");
+    EXPECT_THAT(run({"save", "s", "mine.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n"));
+    EXPECT_EQ(readFile("mine.sol.zyf~"), "a file of the user");
+    EXPECT_TRUE(readFile("mine.sol") == good);
+    std::filesystem::remove("mine.sol.zyf~");
+    std::filesystem::create_directory("kept");
+    writeFile("kept/real.sol", "the old file");
+    std::filesystem::create_symlink("kept/real.sol", "link.sol");
+    std::filesystem::create_symlink("kept/made.sol", "dangling.sol");
+    for (const char* link : {"link.sol", "dangling.sol"}) {
+        const auto result = run({"save", "s", link, "yes"});
+        EXPECT_THAT(result.text, HasSubstr("SOLUTION FILE HAS BEEN WRITTEN\n")) << link;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+    }
+    EXPECT_TRUE(readFile("kept/real.sol") == good);
+    EXPECT_TRUE(readFile("kept/made.sol") == good);
+    EXPECT_TRUE(temporaries().empty());
+    for (const auto& entry : std::filesystem::directory_iterator("kept")) {
+        EXPECT_EQ(entry.path().string().find(".zyf~"), std::string::npos) << entry.path();
+    }
 }
 
 // SAVE B and READ B carry the grid's values along with the model.
