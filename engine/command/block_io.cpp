@@ -21,21 +21,40 @@ void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode, std
     }
 }
 
-bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error) {
-    if (count >= 0 && count <= maximum) return false;
+namespace {
+
+void refuseNumber(std::int32_t number, std::int32_t maximum, const std::string& what,
+                  std::int32_t& error) {
     luwrite(kErrors,
-            {"+++NUMBER OF " + what + " READ FROM RESTART FILE IS " + format::integer(count, 5),
+            {"+++NUMBER OF " + what + " READ FROM RESTART FILE IS " + format::integer(number, 5),
              "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, 5) +
                  "); I/O ABORTED+++"});
     error = -2;
-    return true;
+}
+
+}  // namespace
+
+bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error) {
+    return ioindexrefused(count, maximum, what, error, 0);
 }
 
 bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error) {
-    if (index >= 1) return iocountrefused(index, maximum, what, error);
-    return iocountrefused(index, -1, what, error);
+                    std::int32_t& error, std::int32_t lowest) {
+    if (index >= lowest && index <= maximum) return false;
+    refuseNumber(index, maximum, what, error);
+    return true;
+}
+
+bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
+                      const std::string& what, std::int32_t& error, std::int32_t lowest) {
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (ioindexrefused(indices[i], maximum, what + ", ENTRY" + format::integer(i + 1, 5), error,
+                           lowest)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace zyfon

@@ -21,10 +21,15 @@ void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode, std
 bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
                     std::int32_t& error);
 
-// The same for a number that picks an entry of a list or array (1..maximum): the lines name it as
-// a count.
+// The same for a number that picks an entry of a list or array (lowest..maximum, where lowest is
+// 1 unless 0 or -1 mean "none"): the lines name it as a count, with the maximum.
 bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
-                    std::int32_t& error);
+                    std::int32_t& error, std::int32_t lowest = 1);
+
+// Each of the first `count` numbers of a list read from a file (lowest..maximum), named by
+// "<what>" and the entry's place: the refusal of the first outside; true when refused.
+bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
+                      const std::string& what, std::int32_t& error, std::int32_t lowest = 1);
 
 // field(i) for i = 1..count as one transfer, for values that do not lie side by side.
 template <typename Field>

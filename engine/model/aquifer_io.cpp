@@ -11,6 +11,7 @@
 #include "engine/command/records.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/measured_heads.h"
+#include "engine/model/polygon_store.h"
 
 namespace zyfon {
 
@@ -82,6 +83,12 @@ bool iolayers(int mode, int unit, int& error) {
             for (std::size_t j = 0; j < list.size(); ++j) {
                 list[j] = table[j * kAquiferPointKinds + static_cast<std::size_t>(kind - 1)];
             }
+            if (error == 0 && ioindicesrefused(list.data(), static_cast<int>(list.size()), q,
+                                               "AQUIFER POINT OF KIND" + format::integer(kind, 2) +
+                                                   " IN LAYER" + format::integer(layer, 2),
+                                               error)) {
+                return false;
+            }
         }
     }
     return true;
@@ -104,6 +111,15 @@ bool ioentries(int mode, int unit, int& error) {
         }
         if (mode == kIoRead) e.points.assign(slots.begin(), slots.begin() + count);
         iotransfer4(&e.parent, 1, unit, mode, error);
+        // The enclosing entry is 0 for none and -1 for a crossing.
+        const std::string entry = " OF ENTRY" + format::integer(i, 4);
+        if (mode == kIoRead && error == 0 &&
+            (ioindexrefused(e.polygon, kMaxPolygons, "POLYGON" + entry, error) ||
+             ioindexrefused(e.layer, aqmaxlayers(), "LAYER" + entry, error) ||
+             ioindicesrefused(e.points.data(), count, q, "AQUIFER POINT" + entry, error) ||
+             ioindexrefused(e.parent, a.entryCount, "ENCLOSING ENTRY" + entry, error, -1))) {
+            return false;
+        }
         iotransfer4(&e.level, 1, unit, mode, error);
         std::array<double, 5> values{e.constant, e.k, e.thickness, e.base, e.porosity};
         iotransfer8(values.data(), 5, unit, mode, error);
@@ -119,17 +135,25 @@ bool ioentries(int mode, int unit, int& error) {
     return true;
 }
 
-void iopoints(int mode, int unit, int& error) {
+bool iopoints(int mode, int unit, int& error) {
     QvAqRecord& a = QvAq;
     for (int j = 1; j <= a.pointCount; ++j) {
         AquiferPoint& p = a.points[static_cast<std::size_t>(j)];
         iotransfer4(&p.entry, 1, unit, mode, error);
         iotransfer4(&p.layer, 1, unit, mode, error);
         iotransfer4(&p.kind, 1, unit, mode, error);
+        const std::string point = " OF AQUIFER POINT" + format::integer(j, 5);
+        if (mode == kIoRead && error == 0 &&
+            (ioindexrefused(p.entry, a.entryCount, "ENTRY" + point, error) ||
+             ioindexrefused(p.layer, aqmaxlayers(), "LAYER" + point, error) ||
+             ioindexrefused(p.kind, kAquiferPointKinds, "KIND" + point, error))) {
+            return false;
+        }
         iotransfer8(&p.value, 1, unit, mode, error);
         iotransfer16(&p.location, 1, unit, mode, error);
         iotransferlabel(p.label, unit, mode, error);
     }
+    return true;
 }
 
 bool iomeasuredheads(int mode, int unit, int& error) {
@@ -152,10 +176,21 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
         if (mode == kIoRead) list.assign(static_cast<std::size_t>(count), 0);
         iotransfer4(list.data(), count, unit, mode, error);
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(list.data(), count, m,
+                             "MEASURED HEAD OF LAYER" + format::integer(layer, 2), error)) {
+            return false;
+        }
     }
     auto point = [&](int i) -> MeasuredHead& { return mh.points[static_cast<std::size_t>(i)]; };
     auto set = [&](int i) -> MeasuredHeadSet& { return mh.sets[static_cast<std::size_t>(i)]; };
     iotransferfield(m, unit, mode, error, [&](int i) -> int& { return point(i).set; });
+    for (int i = 1; mode == kIoRead && error == 0 && i <= m; ++i) {
+        if (ioindexrefused(point(i).set, kMaxMeasuredHeadSets,
+                           "GROUP OF MEASURED HEAD" + format::integer(i, 5), error)) {
+            return false;
+        }
+    }
     // M values of which the first G are the groups' polygons.
     int polygonScratch = 0;
     iotransferfield(m, unit, mode, error, [&](int i) -> int& {
@@ -181,7 +216,13 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         }
     }
     for (int i = 1; i <= g; ++i) {
-        ioslotlist(set(i).points, lengths[static_cast<std::size_t>(i - 1)], m, unit, mode, error);
+        auto& points = set(i).points;
+        ioslotlist(points, lengths[static_cast<std::size_t>(i - 1)], m, unit, mode, error);
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(points.data(), static_cast<int>(points.size()), m,
+                             "MEASURED HEAD OF GROUP" + format::integer(i, 4), error)) {
+            return false;
+        }
     }
     return true;
 }
@@ -216,8 +257,7 @@ void aqio(int mode, int unit, int& error) {
     iotransfer8(&a.nodeTolerance, 1, unit, mode, error);
     iotransfer4(&a.maxLevel, 1, unit, mode, error);
     if (!iolayers(mode, unit, error) || !ioentries(mode, unit, error)) return;
-    iopoints(mode, unit, error);
-    if (!iomeasuredheads(mode, unit, error)) return;
+    if (!iopoints(mode, unit, error) || !iomeasuredheads(mode, unit, error)) return;
     iotransfer4(&a.solve, 1, unit, mode, error);
     std::array<int, kAquiferReservedWords> reserved{};
     iotransfer4(reserved.data(), kAquiferReservedWords, unit, mode, error);

@@ -46,7 +46,10 @@ void sbio(int mode, int unit, int& error) {
     iotransfer4(&sb.nx, 1, unit, mode, error);
     iotransfer4(&sb.ny, 1, unit, mode, error);
     iotransfer4(&sb.terms, 1, unit, mode, error);
+    // The record holds kMaxBoxSlots boxes with the outside pseudo-box after the last: a count
+    // that passes the first test but leaves that box no slot is refused as well.
     if (sbcountrefused(sb.boxes, kMaxBoxSlots, "BOXES", error) ||
+        sbcountrefused(sb.boxes, kMaxBoxSlots - 1, "BOXES", error) ||
         sbcountrefused(sb.nx, kMaxBoxColumns, "X-BOXES", error) ||
         sbcountrefused(sb.ny, kMaxBoxRows, "Y-BOXES", error)) {
         return;
@@ -64,13 +67,8 @@ void sbio(int mode, int unit, int& error) {
     iotransfer4(&sb.tolerance, 1, unit, mode, error);
     iotransfer4(&sb.w, 1, unit, mode, error);
     iotransfer4(&sb.h, 1, unit, mode, error);
-    // The box count is at most 101: the outside pseudo-box may stand in slot 102.
     const int outside = sb.boxes + 1;
-    iotransfer8(&sb.centre[1], std::min(outside, kMaxBoxSlots), unit, mode, error);
-    if (outside > kMaxBoxSlots) {
-        ComplexF beyond;
-        iotransfer8(&beyond, 1, unit, mode, error);
-    }
+    iotransfer8(&sb.centre[1], outside, unit, mode, error);
     iotransfer4(&sb.radius, 1, unit, mode, error);
     iotransfer4(&sb.outsideRadius, 1, unit, mode, error);
     iocentres(sb.columnCentre, sb.nx, unit, mode, error);
@@ -78,14 +76,10 @@ void sbio(int mode, int unit, int& error) {
     iotransfer4(&sb.draw, 1, unit, mode, error);
     for (int layer = 1; layer <= layers; ++layer) {
         for (int box = 1; box <= outside; ++box) {
-            auto& series = sb.coefficients[static_cast<std::size_t>(layer)]
-                                          [static_cast<std::size_t>(std::min(box, kMaxBoxSlots))];
-            if (box <= kMaxBoxSlots) {
-                iotransfer16(series.data(), sb.terms, unit, mode, error);
-            } else {
-                std::array<Complex, kMaxBoxTerms> beyond{};
-                iotransfer16(beyond.data(), sb.terms, unit, mode, error);
-            }
+            iotransfer16(
+                sb.coefficients[static_cast<std::size_t>(layer)][static_cast<std::size_t>(box)]
+                    .data(),
+                sb.terms, unit, mode, error);
         }
     }
 }

@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -18,7 +20,12 @@
 #include "engine/commands/gridmenu.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/window.h"
+#include "engine/elements/linesink/linesink_record.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/measured_heads.h"
+#include "engine/model/superblock.h"
 #include "engine/output/gridcompute.h"
 #include "files/solution_fixture.h"
 
@@ -259,6 +266,124 @@ TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
     }
     EXPECT_THAT(run({"read", "s", "good.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
     EXPECT_TRUE(fieldAtProbes() == field);
+}
+
+// A number of the file that picks an entry of a list or array, set outside its range in the model
+// saved: the read is refused with the message that names it and its maximum, before anything
+// uses it, and the model stays as it was.
+TEST_F(SolutionIoTest, IndicesOutsideTheirRangeAreRefused) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    const ProbeField field = fieldAtProbes();
+    struct Case {
+        const char* message;  // the number named, up to the text after it
+        std::int32_t maximum;
+        std::function<void(std::int32_t)> set;  // puts the number into the model
+    };
+    // One line sink of each layer list: a head line sink in layer 1.
+    auto lineSink = [] {
+        QvLs.nls = 1;
+        QvLs.nhead[1] = 1;
+        QvLs.lsthead[1][1] = 1;
+        QvLs.lslayer[1] = 1;
+    };
+    // An aquifer entry holding one conductivity point, a measured head in a group of its own.
+    auto aquiferData = [] {
+        QvAq.entryCount = 1;
+        QvAq.pointCount = 1;
+        QvAq.kindCount[1] = 1;
+        QvAq.entries[1].polygon = 1;
+        QvAq.entries[1].layer = 1;
+        QvAq.entries[1].points = {1};
+        QvAq.entries[1].parent = 0;
+        QvAq.points[1].entry = 1;
+        QvAq.points[1].layer = 1;
+        QvAq.points[1].kind = 1;
+        QvAq.kindList[1][1] = {1};
+    };
+    auto measuredHead = [] {
+        QvAqMh.count = 1;
+        QvAqMh.setCount = 1;
+        QvAqMh.layerList[1] = {1};
+        QvAqMh.points[1].set = 1;
+        QvAqMh.sets[1].points = {1};
+    };
+    const std::vector<Case> cases = {
+        {"HEAD LINE-SINKS OF LAYER 1, ENTRY    1 READ", 1,
+         [&](std::int32_t v) { lineSink(), QvLs.lsthead[1][1] = v; }},
+        {"LAYER OF LINE-SINKS, ENTRY    1 READ", 6,
+         [&](std::int32_t v) { lineSink(), QvLs.lslayer[1] = v; }},
+        {"HEAD-SPECIFIED WELLS OF LAYER 1, ENTRY    1 READ", 1,
+         [](std::int32_t v) { QvWl.lsthead[1][1] = v; }},
+        {"LAYER OF WELLS, ENTRY    1 READ", 6, [](std::int32_t v) { QvWl.wllayer[1] = v; }},
+        {"FIRST ENTRY OF MULTI-AQUIFER WELLS, ENTRY    1 READ", 1,
+         [](std::int32_t v) { QvWl.iwfirst[1] = v; }},
+        {"LAYERS OF MULTI-AQUIFER WELLS, ENTRY    1 READ", 6,
+         [](std::int32_t v) { QvWl.nlmulti[1] = v; }},
+        // The well listed as a multi-aquifer well of layer 1 whose entries pass the last well.
+        {"LAST ENTRY OF MULTI-AQUIFER WELL    1 READ", 1,
+         [](std::int32_t v) {
+             QvWl.nmulti[1] = 1;
+             QvWl.lstmulti[1][1] = 1;
+             QvWl.nlmulti[1] = std::clamp(v, 0, 6);
+         }},
+        {"WELLS LISTED OUTSIDE THE BOXES, ENTRY    1 READ", 1500,
+         [](std::int32_t v) {
+             QvWl.boxes.nboxall[1] = 1;
+             QvWl.boxes.nbox[1][1] = 1;
+             QvWl.boxes.outsidelist[1] = v;
+         }},
+        {"WELLS LISTED IN BOX   1, ENTRY    1 READ", 1500,
+         [](std::int32_t v) {
+             QvSb.boxes = 1;
+             QvSb.nx = 1;
+             QvSb.ny = 1;
+             QvWl.boxes.nboxall[1] = 1;
+             QvWl.boxes.nbox[1][1] = 1;
+             QvWl.boxes.boxlist[1][1] = v;
+         }},
+        {"AQUIFER POINT OF KIND 1 IN LAYER 1, ENTRY    1 READ", 1,
+         [&](std::int32_t v) { aquiferData(), QvAq.kindList[1][1] = {v}; }},
+        {"POLYGON OF ENTRY   1 READ", 2500,
+         [&](std::int32_t v) { aquiferData(), QvAq.entries[1].polygon = v; }},
+        {"LAYER OF ENTRY   1 READ", 6,
+         [&](std::int32_t v) { aquiferData(), QvAq.entries[1].layer = v; }},
+        {"AQUIFER POINT OF ENTRY   1, ENTRY    1 READ", 1,
+         [&](std::int32_t v) { aquiferData(), QvAq.entries[1].points = {v}; }},
+        {"ENCLOSING ENTRY OF ENTRY   1 READ", 1,
+         [&](std::int32_t v) { aquiferData(), QvAq.entries[1].parent = v; }},
+        {"ENTRY OF AQUIFER POINT    1 READ", 1,
+         [&](std::int32_t v) { aquiferData(), QvAq.points[1].entry = v; }},
+        {"LAYER OF AQUIFER POINT    1 READ", 6,
+         [&](std::int32_t v) { aquiferData(), QvAq.points[1].layer = v; }},
+        {"KIND OF AQUIFER POINT    1 READ", 4,
+         [&](std::int32_t v) { aquiferData(), QvAq.points[1].kind = v; }},
+        {"MEASURED HEAD OF LAYER 1, ENTRY    1 READ", 1,
+         [&](std::int32_t v) { measuredHead(), QvAqMh.layerList[1] = {v}; }},
+        {"GROUP OF MEASURED HEAD    1 READ", 100,
+         [&](std::int32_t v) { measuredHead(), QvAqMh.points[1].set = v; }},
+        {"MEASURED HEAD OF GROUP   1, ENTRY    1 READ", 1,
+         [&](std::int32_t v) { measuredHead(), QvAqMh.sets[1].points = {v}; }},
+    };
+    for (const Case& c : cases) {
+        for (const std::int32_t value : {c.maximum + 1, -2, INT_MAX}) {
+            const std::string what = std::string(c.message) + " " + std::to_string(value);
+            c.set(value);
+            std::filesystem::remove("bad.sol");
+            run({"save", "s", "bad.sol"});
+            // The model the file came from is put back before the file is read.
+            run({"read", "s", "good.sol"});
+            ASSERT_TRUE(saveSolution("before.sol") == good) << what;
+            clear();
+            const auto result = run({"read", "s", "bad.sol", "r"});
+            EXPECT_THAT(result.text, HasSubstr("+++NUMBER OF " + std::string(c.message))) << what;
+            EXPECT_THAT(result.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"))
+                << what;
+            EXPECT_THAT(result.text, Not(HasSubstr("HAS BEEN READ"))) << what;
+            EXPECT_TRUE(fieldAtProbes() == field) << what;
+            EXPECT_TRUE(saveSolution("after.sol") == good) << what;
+        }
+    }
 }
 
 // Damaged files of every sort: cut inside the first record, at the end of the first record and

@@ -137,6 +137,13 @@ TEST_F(ModelBlocksIoTest, SuperblockCountsInTheirOrder) {
     EXPECT_EQ(transfer("columns.sol", kIoRead, sbio), -2);
     EXPECT_THAT(errorLines(), ElementsAre("+++NUMBER OF X-BOXES,     11 ON FILE IS GREATER THAN "
                                           "MAX OF     10 +++"));
+    // 101 boxes pass the first test but leave the outside pseudo-box no slot of the record.
+    patchTo("sb.sol", "full.sol", 0, 101);
+    clear();
+    EXPECT_EQ(transfer("full.sol", kIoRead, sbio), -2);
+    EXPECT_THAT(
+        errorLines(),
+        ElementsAre("+++NUMBER OF BOXES,    101 ON FILE IS GREATER THAN MAX OF    100 +++"));
     sbreset();
 }
 

@@ -3,6 +3,7 @@
 // pseudo-box.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -39,12 +40,23 @@ bool ioboxlists(BoxNearLists<Max, Layers>& boxes, std::int32_t outside, std::int
     for (std::int32_t b = 1; b < outside; ++b) {
         const auto box = static_cast<std::size_t>(b);
         iotransfer4(&boxes.boxlist[box][1], boxes.nboxall[box], unit, mode, error);
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(&boxes.boxlist[box][1], boxes.nboxall[box], Max,
+                             what + " LISTED IN BOX" + format::integer(b, 4), error)) {
+            return false;
+        }
     }
     std::vector<std::int32_t> meaningless(
         static_cast<std::size_t>(boxes.nboxall[static_cast<std::size_t>(outside)]), 0);
     iotransfer4(meaningless.data(), static_cast<std::int32_t>(meaningless.size()), unit, mode,
                 error);
     iotransfer4(&boxes.outsidelist[1], elements, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&boxes.outsidelist[1],
+                         std::min(elements, boxes.nboxall[static_cast<std::size_t>(outside)]), Max,
+                         what + " LISTED OUTSIDE THE BOXES", error)) {
+        return false;
+    }
     for (std::int32_t layer = 1; layer <= layers; ++layer) {
         iotransferfield(outside, unit, mode, error, [&](std::int32_t b) -> std::int32_t& {
             return boxes.nbox[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
