@@ -17,8 +17,6 @@ namespace zyfon {
 namespace {
 
 constexpr int kMaxBoundingNodes = 100;
-// The last whole word of the key text ends at its capacity.
-constexpr int kMaxKeyTextRead = kPolygonKeyCapacity - 4;
 
 // The engine's copy of the front end's bounding polygon, which only this block uses.
 struct BoundingCopy {
@@ -82,18 +80,22 @@ bool iopolygons(int mode, int unit, int& error) {
     return true;
 }
 
-// Row 16: K + (K mod 4) characters rounded up to whole words.
+// Row 16: K + (K mod 4) characters rounded up to whole words. The last word may reach past the
+// key buffer: a writer packs blanks there, a reader drops what falls there.
 void iokeytext(int mode, int unit, int& error) {
     QvBnState& state = qvbnstate();
     const int k = state.keyUsed;
     const int v = k + k % 4;
     for (int p = 1; p <= v; p += 4) {
         const auto at = static_cast<std::size_t>(p - 1);
-        std::int32_t word = matchpack4(std::string_view(state.keys.data() + at, 4));
+        const std::size_t inside = std::min<std::size_t>(4, state.keys.size() - at);
+        std::array<char, 4> chars{' ', ' ', ' ', ' '};
+        std::copy_n(state.keys.begin() + static_cast<std::ptrdiff_t>(at), inside, chars.begin());
+        std::int32_t word = matchpack4(std::string_view(chars.data(), chars.size()));
         iotransfer4(&word, 1, unit, mode, error);
         if (mode != kIoRead) continue;
-        const std::array<char, 4> chars = matchunpack4(word);
-        std::copy(chars.begin(), chars.end(), state.keys.begin() + static_cast<std::ptrdiff_t>(at));
+        chars = matchunpack4(word);
+        std::copy_n(chars.begin(), inside, state.keys.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }
 
@@ -163,7 +165,8 @@ void bnio(int mode, int unit, int& error) {
     std::int32_t capacity = state.keyCapacity;
     iotransfer4(&capacity, 1, unit, mode, error);
     iotransfer4(&state.keyUsed, 1, unit, mode, error);
-    if (iocountrefused(state.keyUsed, kMaxKeyTextRead, "CHARACTERS OF THE POLYGON KEYS", error)) {
+    if (iocountrefused(state.keyUsed, kPolygonKeyCapacity, "CHARACTERS OF THE POLYGON KEYS",
+                       error)) {
         return;
     }
     iokeytext(mode, unit, error);

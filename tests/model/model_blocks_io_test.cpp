@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,39 @@ TEST_F(ModelBlocksIoTest, TheKeyTextInWholeWords) {
     const std::string bytes = readFile("bn.sol");
     EXPECT_EQ(valueAt<std::int32_t>(bytes, 28), 0);
     EXPECT_EQ(valueAt<std::int32_t>(bytes, 32), 0);
+}
+
+// A key text that fills the buffer but for one character reads back whole; its last word reaches
+// past the buffer and carries blanks there.
+TEST_F(ModelBlocksIoTest, AKeyTextUpToTheCapacityReadsBack) {
+    bnreset();
+    QvBnState& state = qvbnstate();
+    for (std::size_t i = 0; i < state.keys.size(); ++i)
+        state.keys[i] = static_cast<char>('A' + i % 26);
+    const auto keys = state.keys;
+    state.keyUsed = kPolygonKeyCapacity - 1;
+    ASSERT_EQ(transfer("keys.sol", kIoWrite, bnio), 0);
+    // The payloads of the file's records one after the other.
+    const std::string file = readFile("keys.sol");
+    std::string payload;
+    for (std::size_t at = 0; at + 4 <= file.size();) {
+        std::int32_t length = 0;
+        std::memcpy(&length, file.data() + at, 4);
+        payload += file.substr(at + 4, static_cast<std::size_t>(length));
+        at += static_cast<std::size_t>(length) + 8;
+    }
+    // N, T, the tolerances, the switch, the capacity and K take 32 bytes; then K + 3 characters.
+    const std::size_t last = 32 + kPolygonKeyCapacity;
+    EXPECT_EQ(payload.substr(last - 4, 4), "YZAB");
+    EXPECT_EQ(payload.substr(last, 4), "    ");
+    state.keys = blankPolygonKeys();
+    state.keyUsed = 0;
+    ASSERT_EQ(transfer("keys.sol", kIoRead, bnio), 0);
+    EXPECT_EQ(state.keyUsed, kPolygonKeyCapacity - 1);
+    EXPECT_TRUE(state.keys == keys);
+    ASSERT_EQ(transfer("again.sol", kIoWrite, bnio), 0);
+    EXPECT_TRUE(readFile("again.sol") == file);
+    bnreset();
 }
 
 // A polygon written, the store emptied and the block read back: the same polygon, and the same
