@@ -135,6 +135,10 @@ void grsetvaluesabsent(Logical absent) {
     valuesAbsent = isTrue(absent);
 }
 
+Logical lfgrvaluesabsent() {
+    return toLogical(valuesAbsent);
+}
+
 void grcleargrid() {
     Grid.NX = 0;
     Grid.NY = 0;

@@ -140,19 +140,25 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
             return;
         }
         bool layout = selection == Selection::Layout || selection == Selection::LayoutAndGrid;
+        const bool gridWritten =
+            write && (selection == Selection::Grid || selection == Selection::Both ||
+                      selection == Selection::LayoutAndGrid);
         // The set-ups that share the grid's storage may have used it since the grid was computed.
         // (Before the file is named: the default file's name takes AFILE.)
-        if (((selection == Selection::Grid || selection == Selection::Both ||
-              selection == Selection::LayoutAndGrid) &&
-             write) ||
-            selection == Selection::Difference) {
-            mngridreaddefault(values);
-        }
+        if (gridWritten || selection == Selection::Difference) mngridreaddefault(values);
         if (!file.take(write)) return;
         if (layout && !write) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
             file.close();
             continue;
+        }
+        // After a solution file was read the head holds its settings, the coordinates and values
+        // those of the grid before: no grid is written until one is computed or read, and the
+        // file named stays as it was.
+        if (gridWritten && isTrue(lfgrvaluesabsent())) {
+            luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
+            file.close();
+            return;
         }
         if (selection == Selection::Difference) {
             if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();

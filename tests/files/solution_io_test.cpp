@@ -525,6 +525,22 @@ TEST_F(SolutionIoTest, AfterReadingASolutionThereIsNoGrid) {
     EXPECT_TRUE(isTrue(lfgrnogrid()));
     EXPECT_EQ(Grid.NX, 11);
     EXPECT_EQ(saveSolution("second.sol"), first);
+    // No grid is written until one is computed: the head read would not match the coordinates
+    // and values of the grid before. A file of that name stays as it was.
+    writeFile("old.grd", "the old file");
+    for (const char* kind : {"g", "b", "p"}) {
+        for (const char* name : {"new.grd", "old.grd"}) {
+            const auto result = run({"save", kind, name, "yes"});
+            EXPECT_THAT(result.text, HasSubstr("+++ MISSING GRID PARAMETERS +++\n")) << kind;
+            EXPECT_THAT(result.text, Not(HasSubstr("WRITTEN"))) << kind;
+        }
+        EXPECT_FALSE(std::filesystem::exists("new.grd")) << kind;
+        EXPECT_EQ(readFile("old.grd"), "the old file") << kind;
+    }
+    EXPECT_TRUE(temporaries().empty());
+    EXPECT_EQ(saveSolution("third.sol"), first);
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.imag(); }));
+    EXPECT_THAT(run({"save", "g", "new.grd"}).text, HasSubstr("GRIDFILE HAS BEEN WRITTEN\n"));
 }
 
 // Layout files: the well as the point code and its position, the line sink of the active layer
