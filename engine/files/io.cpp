@@ -192,7 +192,12 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
             iosolutionfile(values, s, mode, file.unit(), error, both);
             if (error == 0) error = file.finish();
             if (error != 0) {
-                before.restore();
+                if (!before.restore()) {
+                    luwrite(kErrors, {"+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;",
+                                      "THE MODEL HAS BEEN RESET+++"});
+                    mnresetfamilies();
+                    mnsetsync(kTrue);
+                }
                 continue;
             }
             if (both) {

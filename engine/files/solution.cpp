@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/command/linegate.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
@@ -67,11 +68,14 @@ void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, st
 
 namespace {
 
-// The snapshot's model part in one transfer on a pool unit of its own.
+// The snapshot's model part in one transfer on a pool unit of its own; kNoUnit when the pool
+// had none.
+constexpr std::int32_t kNoUnit = -1000;
+
 std::int32_t transferModel(const std::string& name, std::int32_t mode) {
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
-    if (error != 0) return error;
+    if (error != 0) return kNoUnit;
     error =
         unitio::open(unit, name, mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old,
                      unitio::Form::Unformatted);
@@ -96,16 +100,24 @@ ModelSnapshot::~ModelSnapshot() {
 bool ModelSnapshot::take() {
     std::error_code failed;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
-    if (failed) return false;
-    static int taken = 0;
-    name_ = (folder /
-             ("zyfon-model-" + std::to_string(::getpid()) + "-" + std::to_string(++taken) + ".sol"))
-                .string();
-    return transferModel(name_, kIoWrite) == 0;
+    std::string reason;
+    if (failed) {
+        reason = "NO FOLDER FOR TEMPORARY FILES";
+    } else {
+        static int taken = 0;
+        name_ = (folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++taken) + ".sol"))
+                    .string();
+        const std::int32_t error = transferModel(name_, kIoWrite);
+        if (error == 0) return true;
+        reason = error == kNoUnit ? "NO FREE UNIT" : "IT CANNOT BE WRITTEN IN " + folder.string();
+    }
+    luwrite(kErrors, {"+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:", reason + "+++"});
+    return false;
 }
 
-void ModelSnapshot::restore() {
-    transferModel(name_, kIoRead);
+bool ModelSnapshot::restore() {
+    return transferModel(name_, kIoRead) == 0;
 }
 
 }  // namespace zyfon

@@ -52,10 +52,10 @@ class ModelSnapshot {
     ModelSnapshot& operator=(const ModelSnapshot&) = delete;
     ~ModelSnapshot();
 
-    // False when the model could not be written.
+    // False when the model could not be written: the reason is reported on the error unit.
     bool take();
-    // Reads the model back.
-    void restore();
+    // Reads the model back; false when that failed.
+    bool restore();
 
   private:
     std::string name_;

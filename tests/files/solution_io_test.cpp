@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -384,6 +385,48 @@ TEST_F(SolutionIoTest, IndicesOutsideTheirRangeAreRefused) {
             EXPECT_TRUE(saveSolution("after.sol") == good) << what;
         }
     }
+}
+
+// A model that cannot be put back as it was (one its own file refuses, as a damaged model in memory
+// would be) after a failed read: said so, and the model reset.
+TEST_F(SolutionIoTest, AModelThatCannotBePutBackIsReset) {
+    run({"reset", "yes"});
+    const ProbeField empty = fieldAtProbes();
+    run(kHeadWell);
+    writeFile("bad.sol", saveSolution("good.sol").substr(0, 1000));
+    QvLs.nls = 1;
+    QvLs.nhead[1] = 1;
+    QvLs.lsthead[1][1] = 7;
+    const auto result = run({"read", "s", "bad.sol", "r"});
+    EXPECT_THAT(result.text,
+                HasSubstr("+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;\n"
+                          "THE MODEL HAS BEEN RESET+++\n"
+                          "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
+    EXPECT_EQ(QvWl.nwl, 0);
+    EXPECT_EQ(QvLs.nls, 0);
+    EXPECT_TRUE(fieldAtProbes() == empty);
+    EXPECT_THAT(run({"read", "s", "good.sol"}).text, HasSubstr("SOLUTION FILE HAS BEEN READ\n"));
+    EXPECT_EQ(QvWl.nwl, 1);
+}
+
+// Without a folder for the copy of the model no file is read, and the reason is given.
+TEST_F(SolutionIoTest, AReadWithoutRoomForTheModelSaysWhy) {
+    run(kHeadWell);
+    const std::string good = saveSolution("good.sol");
+    const char* kept = std::getenv("TMPDIR");
+    const std::string before = kept != nullptr ? kept : "";
+    ::setenv("TMPDIR", "no such folder", 1);
+    const auto result = run({"read", "s", "good.sol", "r"});
+    if (kept != nullptr) {
+        ::setenv("TMPDIR", before.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    EXPECT_THAT(result.text, HasSubstr("+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:\n"
+                                       "NO FOLDER FOR TEMPORARY FILES+++\n"
+                                       "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"));
+    EXPECT_THAT(result.text, Not(HasSubstr("HAS BEEN READ")));
+    EXPECT_TRUE(saveSolution("after.sol") == good);
 }
 
 // Damaged files of every sort: cut inside the first record, at the end of the first record and
