@@ -24,8 +24,10 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/aquifer_io.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/measured_heads.h"
+#include "engine/model/polygon_store.h"
 #include "engine/model/superblock.h"
 #include "engine/output/gridcompute.h"
 #include "files/solution_fixture.h"
@@ -135,6 +137,95 @@ TEST_F(SolutionIoTest, TheDemoModelRoundTrips) {
     const auto solved = session().runFile(ZYFON_SOURCE_DIR "/examples/demo.dat");
     ASSERT_THAT(solved.text, HasSubstr("SOLVING      5 EQUATIONS"));
     expectRoundTrip("demo");
+}
+
+// Aquifer entries with points of two kinds and measured heads in two polygons, the polygons
+// themselves and built superblock boxes round-trip with the wells and line sinks.
+TEST_F(SolutionIoTest, AquiferDataPolygonsAndBoxesRoundTrip) {
+    auto push = [](double x1, double y1, double x2, double y2, const std::string& key) {
+        const std::vector<Complex> nodes{{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}};
+        const std::vector<std::int32_t> codes(key.begin(), key.end());
+        ASSERT_TRUE(isTrue(bnputpolygon(nodes, 4, codes, static_cast<int>(codes.size()))));
+        bnrecompute();
+    };
+    std::vector<std::string> lines = kHeadWell;
+    lines.pop_back();
+    run(lines);
+    push(200, -400, 800, 400, "zonea");
+    push(-900, 600, -300, 1100, "field");
+    lines = {"aquifer",
+             "poly zonea",
+             "perm 500 0 25",
+             "perm 600 100 30",
+             "thic 400 -100 22",
+             "poly field",
+             "mhead",
+             "-600 800 29.5",
+             "-500 900 29.8",
+             "return",
+             "linesink",
+             "give",
+             "-200 -300 -100 -350 5",
+             "return",
+             "superblock",
+             "on",
+             "bwin -2000 -2000 2000 2000",
+             "xbox 3",
+             "solve",
+             "return",
+             "solve"};
+    const auto solved = run(lines);
+    ASSERT_THAT(solved.text, Not(HasSubstr("+++")));
+    const int entries = QvAq.entryCount;
+    ASSERT_GE(entries, 1);
+    ASSERT_EQ(QvAq.pointCount, 3);
+    ASSERT_EQ(QvAqMh.count, 2);
+    ASSERT_EQ(bnnpolygons(), 2);
+    ASSERT_GT(QvSb.boxes, 1);
+    expectRoundTrip("aquifer data, polygons and boxes");
+    EXPECT_EQ(QvAq.entryCount, entries);
+    EXPECT_EQ(QvAq.pointCount, 3);
+    EXPECT_EQ(QvAqMh.count, 2);
+    EXPECT_EQ(bnnpolygons(), 2);
+    EXPECT_TRUE(isTrue(lfbninsidepoly(Complex(500, 0), 1, 1e-8)));
+    EXPECT_GT(QvSb.boxes, 1);
+}
+
+// The aquifer block alone, one layer with entries, points and measured heads: read back into an
+// emptied record it restores them and writes the same bytes again.
+TEST_F(SolutionIoTest, TheAquiferBlockOfOneLayerWithData) {
+    const std::vector<Complex> nodes{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+    const std::vector<std::int32_t> key{'Z', 'O', 'N', 'E'};
+    ASSERT_TRUE(isTrue(bnputpolygon(nodes, 4, key, 4)));
+    bnrecompute();
+    run({"aquifer", "perm 10", "thic 20", "base 0", "poly ZONE", "perm 50 50 40", "base 60 40 -2",
+         "thic 40 60 18", "mhead", "30 30 12.5", "70 70 13", "return"});
+    ASSERT_EQ(QvAq.layers, 1);
+    ASSERT_EQ(QvAq.pointCount, 3);
+    ASSERT_EQ(QvAqMh.count, 2);
+    ASSERT_EQ(transfer("aq.sol", kIoWrite, aqio), 0);
+    const std::string first = readFile("aq.sol");
+    const auto kinds = QvAq.kindList;
+    const auto entry = QvAq.entries[1];
+    const auto point = QvAq.points[2];
+    const auto group = QvAqMh.points[2].set;
+    aqreset();
+    ASSERT_EQ(QvAq.pointCount, 0);
+    ASSERT_EQ(transfer("aq.sol", kIoRead, aqio), 0);
+    aqafterread();
+    EXPECT_EQ(QvAq.layers, 1);
+    EXPECT_EQ(QvAq.pointCount, 3);
+    EXPECT_EQ(QvAq.kindList, kinds);
+    EXPECT_EQ(QvAq.entries[1].polygon, entry.polygon);
+    EXPECT_EQ(QvAq.entries[1].points, entry.points);
+    EXPECT_EQ(QvAq.points[2].kind, point.kind);
+    EXPECT_EQ(QvAq.points[2].value, point.value);
+    EXPECT_EQ(QvAq.points[2].location, point.location);
+    EXPECT_EQ(QvAqMh.count, 2);
+    EXPECT_EQ(QvAqMh.points[2].set, group);
+    EXPECT_EQ(QvAqMh.points[2].head, 13.0);
+    ASSERT_EQ(transfer("again.sol", kIoWrite, aqio), 0);
+    EXPECT_TRUE(readFile("again.sol") == first);
 }
 
 // The small model's file, row by row where the blocks' tables put them: globals, the
@@ -610,22 +701,32 @@ TEST_F(SolutionIoTest, LayoutFiles) {
     EXPECT_EQ(readFile("model.lpg").substr(0, 4 + 36 + 52), bytes.substr(0, 4 + 36 + 52));
 }
 
-// A TSOL step file holds what SAVE S writes of the same state (the grid's size aside, which the
-// end of the run clears).
+// A TSOL step file holds what SAVE S writes of the same state: its 312 grid-settings bytes are
+// those of the grid when the step was solved. Only NX and NY (bytes 40 to 47 of the settings)
+// differ from a SAVE S after the run, since every solve ends by clearing the grid (NX = NY = 0).
 TEST_F(SolutionIoTest, ATransientStepFileIsASolutionFile) {
     std::vector<std::string> lines = kHeadWell;
     lines.pop_back();
-    lines.insert(lines.end(), {"nste 1", "tste 2", "tsol 0.01"});
-    const auto result = run(lines);
+    run(lines);
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real(); }));
+    const std::string during = gridSettingsBytes();
+    const auto result = run({"nste 1", "tste 2", "tsol 0.01"});
     EXPECT_THAT(result.text, Not(HasSubstr("+++ERROR ENCOUNTERED")));
+    EXPECT_EQ(Grid.NX, 0);
+    EXPECT_EQ(Grid.NY, 0);
     const std::string step = readFile("dflttmfn.__1");
     const std::string saved = saveSolution("same.sol");
     ASSERT_EQ(step.size(), saved.size());
-    const std::string settings = gridSettingsBytes();
-    const std::size_t at = saved.rfind(settings);
+    const std::size_t at = saved.rfind(gridSettingsBytes());
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(step.substr(0, at + 40), saved.substr(0, at + 40));
-    EXPECT_EQ(step.substr(at + 48), saved.substr(at + 48));
+    EXPECT_TRUE(step.substr(0, at) == saved.substr(0, at));
+    EXPECT_TRUE(step.substr(at, 312) == during);
+    EXPECT_EQ(valueAt<std::int32_t>(step, at - 4 + 40), 11);
+    EXPECT_EQ(valueAt<std::int32_t>(step, at - 4 + 44), 6);
+    std::string cleared = during;
+    std::fill_n(cleared.begin() + 40, 8, '\0');
+    EXPECT_TRUE(saved.substr(at, 312) == cleared);
+    EXPECT_TRUE(step.substr(at + 312) == saved.substr(at + 312));
     EXPECT_EQ(valueAt<double>(step, 0), 2.0);
 }
 
