@@ -72,6 +72,8 @@ namespace {
 // had none.
 constexpr std::int32_t kNoUnit = -1000;
 
+bool restoringModel = false;
+
 std::int32_t transferModel(const std::string& name, std::int32_t mode) {
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
@@ -117,7 +119,14 @@ bool ModelSnapshot::take() {
 }
 
 bool ModelSnapshot::restore() {
-    return transferModel(name_, kIoRead) == 0;
+    restoringModel = true;
+    const bool restored = transferModel(name_, kIoRead) == 0;
+    restoringModel = false;
+    return restored;
+}
+
+bool iorestoring() {
+    return restoringModel;
 }
 
 }  // namespace zyfon

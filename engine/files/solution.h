@@ -43,6 +43,10 @@ void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, 
 void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error,
                   bool withGrid);
 
+// True while a snapshot puts the model back: what the families forget after reading a file that
+// does not carry it is then still the model's own.
+bool iorestoring();
+
 // The model as a solution file in the system's temporary folder, taken before a read so that a
 // read that fails can put the model back as it was (the file is removed when the snapshot goes).
 class ModelSnapshot {

@@ -500,6 +500,32 @@ TEST_F(SolutionIoTest, AModelThatCannotBePutBackIsReset) {
     EXPECT_EQ(QvWl.nwl, 1);
 }
 
+// The discharges of the wells as entered are not in the file: a read that fails after the wells'
+// block leaves them as they were; a read that succeeds makes them unknown.
+TEST_F(SolutionIoTest, AFailedReadKeepsTheEnteredDischarges) {
+    std::vector<std::string> lines = kHeadWell;
+    lines.pop_back();
+    lines.insert(lines.end(), {"well", "give", "300 300 125 0.3", "return", "solve"});
+    run(lines);
+    ASSERT_EQ(QvWl.nwl, 2);
+    ASSERT_EQ(QvWl.wlentered[2], 125.0f);
+    const std::string good = saveSolution("good.sol");
+    // A file the line-sink block (after the wells') refuses.
+    QvLs.nls = 1;
+    QvLs.nhead[1] = 1;
+    QvLs.lsthead[1][1] = 7;
+    saveSolution("bad.sol");
+    QvLs.nls = 0;
+    QvLs.nhead[1] = 0;
+    ASSERT_TRUE(saveSolution("before.sol") == good);
+    const auto result = run({"read", "s", "bad.sol", "r"});
+    ASSERT_THAT(result.text, HasSubstr("HEAD LINE-SINKS OF LAYER 1, ENTRY    1 READ"));
+    EXPECT_EQ(QvWl.wlentered[2], 125.0f);
+    EXPECT_TRUE(saveSolution("after.sol") == good);
+    run({"read", "s", "good.sol"});
+    EXPECT_TRUE(std::isnan(QvWl.wlentered[2])) << "unknown";
+}
+
 // Without a folder for the copy of the model no file is read, and the reason is given.
 TEST_F(SolutionIoTest, AReadWithoutRoomForTheModelSaysWhy) {
     run(kHeadWell);

@@ -7,6 +7,7 @@
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/files/solution.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 
@@ -113,8 +114,10 @@ void wlio(int mode, int unit, int& error) {
     }
     iotransfer4(&w.wlfactor, 1, unit, mode, error);
     iotransfer8(&w.swdefault, 1, unit, mode, error);
-    // The discharges as entered are not in the file: the solved or factored ones stand in.
-    if (mode == kIoRead) w.wlentered = QvWlRecord::unknownEntries();
+}
+
+void wlafterread() {
+    if (!iorestoring()) QvWl.wlentered = QvWlRecord::unknownEntries();
 }
 
 void wllayoutio(int mode, int unit, int& error, int) {
