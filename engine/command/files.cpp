@@ -1,11 +1,16 @@
 #include "engine/command/files.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
+#include "engine/command/pool.h"
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
@@ -97,10 +102,62 @@ bool confirmDelete() {
     return isTrue(lfmatchreadyes());
 }
 
-}  // namespace
+// The file a name stands for: a symbolic link is followed (link by link, so that one pointing
+// at a file not made yet names that file), so that a replacement keeps the link.
+std::filesystem::path linkTarget(std::filesystem::path name) {
+    constexpr int kMaxLinks = 40;
+    std::error_code failed;
+    for (int link = 0; link < kMaxLinks && std::filesystem::is_symlink(name, failed); ++link) {
+        std::filesystem::path next = std::filesystem::read_symlink(name, failed);
+        if (failed) break;
+        name = next.is_absolute() ? next : name.parent_path() / next;
+    }
+    return name;
+}
 
-void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
-                  std::int32_t selector) {
+// Creates a temporary of a name no other file has, in the folder of the target, with the
+// permissions the target has (or a new file would get); the empty name when that fails.
+std::string createTemporary(const std::filesystem::path& target) {
+    std::string pattern =
+        (target.parent_path() / (target.filename().string() + ".zyf~XXXXXX")).string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0) return {};
+    struct stat existing {};
+    mode_t permissions = 0;
+    if (::stat(target.c_str(), &existing) == 0) {
+        permissions = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        permissions = 0666 & ~mask;
+    }
+    const bool ready = ::fchmod(descriptor, permissions) == 0;
+    ::close(descriptor);
+    if (ready) return pattern;
+    std::error_code ignored;
+    std::filesystem::remove(pattern, ignored);
+    return {};
+}
+
+// The file named in AFILE, written by way of a temporary beside it.
+void openTemporary(std::int32_t unit, std::int32_t type, std::int32_t& error, ReplacingFile& file) {
+    file.target = linkTarget(std::string(Match.AFILE.trimmed())).string();
+    file.temporary.clear();
+    if (!validType(type)) {
+        typeNotSupported(error);
+        return;
+    }
+    file.temporary = createTemporary(file.target);
+    if (file.temporary.empty() ||
+        unitio::open(unit, file.temporary, unitio::Status::Old, formOf(type)) != unitio::kOk) {
+        allocationError(error);
+    }
+}
+
+// The name dialogue of lucreatefile; then the file, or its temporary when one is asked for, is
+// opened.
+void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector,
+                ReplacingFile* temporary) {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     error = 0;
@@ -116,25 +173,65 @@ void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
         if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
 
         luprefix(selector);
-        if (!unitio::exists(Match.AFILE.view())) {
-            if (!validType(type)) {
-                typeNotSupported(error);
-            } else if (openFile(unit, type, unitio::Status::New) != unitio::kOk) {
-                allocationError(error);
-            }
-            return;
-        }
-        if (isTrue(LuSys.LOVERWRITE) || confirmDelete()) {
+        const bool exists = unitio::exists(Match.AFILE.view());
+        // An existing file stays unless it may be replaced; else another name is asked for.
+        if (exists && !isTrue(LuSys.LOVERWRITE) && !confirmDelete()) continue;
+        if (temporary != nullptr) {
+            openTemporary(unit, type, error, *temporary);
+        } else if (exists) {
             replaceFile(unit, type, error, kPrefixNone);
-            return;
+        } else if (!validType(type)) {
+            typeNotSupported(error);
+        } else if (openFile(unit, type, unitio::Status::New) != unitio::kOk) {
+            allocationError(error);
         }
+        return;
     }
+}
+
+}  // namespace
+
+void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                  std::int32_t selector) {
+    createFile(unit, type, error, selector, nullptr);
+}
+
+void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                       std::int32_t selector, ReplacingFile& file) {
+    createFile(unit, type, error, selector, &file);
 }
 
 void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
                    std::int32_t selector) {
     error = 0;
     replaceFile(unit, type, error, selector);
+}
+
+void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                     std::int32_t selector, ReplacingFile& file) {
+    error = 0;
+    luprefix(selector);
+    openTemporary(unit, type, error, file);
+}
+
+void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& error) {
+    std::int32_t status = 0;
+    lufreeunit(unit, 1, status);
+    std::error_code failed;
+    if (status == 0) {
+        std::filesystem::rename(file.temporary, file.target, failed);
+        if (failed) status = unitio::kIoFailure;
+    }
+    if (status != 0) std::filesystem::remove(file.temporary, failed);
+    error = status;
+}
+
+void luabandonfile(std::int32_t unit, const ReplacingFile& file) {
+    std::int32_t status = 0;
+    lufreeunit(unit, 1, status);
+    if (file.temporary.empty()) return;
+    std::error_code failed;
+    std::filesystem::remove(file.temporary, failed);
 }
 
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zyfon {
@@ -28,6 +29,29 @@ void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
 
 // Asks "PLEASE ENTER FILENAME; <R> TO ABORT" until an existing file is opened or the user aborts.
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
+
+// A file written by way of a temporary in its folder, so that neither the old file nor anything
+// else is lost when the writing fails: the file that is replaced (the one a symbolic link points
+// to, so the link stays) and the temporary, "<name>.zyf~" and six characters that no other file
+// of the folder has at its creation.
+struct ReplacingFile {
+    std::string target;
+    std::string temporary;
+};
+
+// As lucreatefile (the same dialogue), but the unit is bound to a temporary beside the file
+// chosen; the existing file stays as it is.
+void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                       std::int32_t selector, ReplacingFile& file);
+// As luopenunknown, by way of a temporary.
+void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
+                     std::int32_t selector, ReplacingFile& file);
+// After the last record: gives the pool unit back (closing the temporary) and puts the temporary
+// in the file's place. error: 0, or the status of the close or the rename, after which the
+// temporary is removed and the old file stands.
+void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& error);
+// Gives the pool unit back and removes the temporary.
+void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 
 // Deletes the named file through the unit (closed afterwards). error: 0, 2 when the file cannot
 // be opened, 3 for a type other than 1 or 2, or the status of the failed deletion.

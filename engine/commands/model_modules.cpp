@@ -12,7 +12,6 @@
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
-#include "engine/model/registry.h"
 #include "engine/model/superblock.h"
 #include "engine/output/map.h"
 
@@ -47,9 +46,7 @@ void mnresetall() {
     Match.LERROR = lineError;
     grreset();
     grresetstate();
-    forEachFamily(orders::kReset, [](const FamilyEntry& f) {
-        if (f.model.reset.present()) f.model.reset();
-    });
+    mnresetfamilies();
 }
 
 MenuStep mnresetmodule(MainContext&) {

@@ -12,6 +12,7 @@
 #include "engine/command/system.h"
 #include "engine/draw/grid.h"
 #include "engine/files/defaultgrid.h"
+#include "engine/files/transient.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
@@ -100,7 +101,7 @@ MenuStep transientSolve(MainContext& context) {
                 sboff();
                 soprepare(workspace);
                 QvSo.nSolStart = QvSo.nSolutions;
-                soiterate(workspace);
+                if (soiterate(workspace) && isTrue(lftmadvanced())) sosavetransient();
             }
         }
         QvMnTm.timeAdvanced = kFalse;

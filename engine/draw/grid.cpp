@@ -70,7 +70,14 @@ std::string_view grkindname(std::int32_t code) {
     return kKinds[static_cast<std::size_t>(code - 1)].name;
 }
 
+namespace {
+// The record holds a grid's settings without its coordinates and values (a solution file was
+// read): no grid until one is computed or read.
+bool valuesAbsent = false;
+}  // namespace
+
 void grreset() {
+    valuesAbsent = false;
     grsettitle("");
     Grid.X1 = -200.0f;
     Grid.Y1 = -200.0f;
@@ -121,12 +128,21 @@ void grrestorewindow() {
 }
 
 Logical lfgrnogrid() {
-    return toLogical(Grid.NX <= 0 || Grid.NY <= 0);
+    return toLogical(Grid.NX <= 0 || Grid.NY <= 0 || valuesAbsent);
+}
+
+void grsetvaluesabsent(Logical absent) {
+    valuesAbsent = isTrue(absent);
+}
+
+Logical lfgrvaluesabsent() {
+    return toLogical(valuesAbsent);
 }
 
 void grcleargrid() {
     Grid.NX = 0;
     Grid.NY = 0;
+    valuesAbsent = false;
 }
 
 void grsettitle(std::string_view text) {

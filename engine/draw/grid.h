@@ -136,6 +136,12 @@ void grrestorewindow();
 
 // No grid: NX <= 0 or NY <= 0.
 Logical lfgrnogrid();
+// After a solution file was read the record holds the file's settings (NX and NY among them)
+// without coordinates or values: lfgrnogrid is true until a grid is computed or read.
+void grsetvaluesabsent(Logical absent);
+// The record holds a solution file's grid settings without the coordinates and values that
+// belong to them.
+Logical lfgrvaluesabsent();
 // Ends the grid: NX = NY = 0.
 void grcleargrid();
 

@@ -9,13 +9,16 @@
 #include "engine/commands/model_modules.h"
 #include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/aquifer_io.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/polygon_io.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
 #include "engine/model/reference_io.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "engine/model/superblock_io.h"
 #include "engine/solver/reference_equations.h"
 
 namespace zyfon {
@@ -52,9 +55,9 @@ inline constexpr FamilyEntry kAquiferFamily{
                   .refit = kNoHook,
                   .preliminary = aqsetconstants},
     .files = {.layout = aqlayout,
-              .solution = kNoHook,
+              .solution = aqio,
               .layoutBlock = kNoHook,
-              .afterRead = kNoHook},
+              .afterRead = aqafterread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };
@@ -72,7 +75,10 @@ inline constexpr FamilyEntry kPolygonFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook,
+              .solution = bnio,
+              .layoutBlock = kNoHook,
+              .afterRead = bnafterread},
     .check = {.control = kNoHook,
               .summary = kNoHook,
               .menu = [] { bncheck(kPolygonCheckLevel); },
@@ -136,7 +142,10 @@ inline constexpr FamilyEntry kSuperblockFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = kNoHook,
+              .solution = sbio,
+              .layoutBlock = kNoHook,
+              .afterRead = sbafterread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = sbcheck, .reset = sbcheckreset},
     .boundary = kNoBoundaryHooks,
 };

@@ -181,6 +181,7 @@ void gridBlock(std::span<float> values, std::int32_t s, std::int32_t mode, std::
     if (ownTransfer) ioend(mode, unit, error);
     if (!reading(mode) || error != 0) return;
     target.commit();
+    grsetvaluesabsent(kFalse);
     std::copy(read.begin(), read.end(), values.begin());
     if (ownTransfer) grsetwindow();
 }

@@ -15,6 +15,8 @@
 #include "engine/draw/pens.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/files/gridfile.h"
+#include "engine/files/solution.h"
+#include "engine/model/dispatchers.h"
 
 namespace zyfon {
 
@@ -41,20 +43,23 @@ Selection selectionOf(char answer) {
     }
 }
 
-// The file of the command: its pool unit, closed and given back once.
+// The file of the command: its pool unit, closed and given back once. A file to be written goes
+// to a temporary beside it and takes its name only when it is complete; until then the old file
+// stands.
 class CommandFile {
   public:
     ~CommandFile() { close(); }
 
     bool take(bool write) {
         std::int32_t error = 0;
+        write_ = write;
         unit_ = lugetunit(1, error);
         if (error != 0) {
             unit_ = 0;
             return false;
         }
         if (write) {
-            lucreatefile(unit_, 1, error, kPrefixSave);
+            lucreatereplacing(unit_, 1, error, kPrefixSave, replacing_);
         } else {
             luopenold(unit_, 1, error, kPrefixRead);
         }
@@ -65,12 +70,27 @@ class CommandFile {
         return false;
     }
 
-    // Closes the file and gives the unit back; the status of the closing (reported when it
-    // failed).
+    // The transfer succeeded: a file written takes its name, a file read is closed. The status
+    // (reported when it failed).
+    std::int32_t finish() {
+        if (!write_) return close();
+        std::int32_t status = 0;
+        lucommitfile(unit_, replacing_, status);
+        unit_ = 0;
+        if (status != 0) iofilemessage(" IN CLOSING FILE ", status);
+        return status;
+    }
+
+    // Closes the file and gives the unit back (a file being written is dropped); the status of
+    // the closing (reported when it failed).
     std::int32_t close() {
         if (unit_ == 0) return 0;
         std::int32_t status = 0;
-        lufreeunit(unit_, 1, status);
+        if (write_) {
+            luabandonfile(unit_, replacing_);
+        } else {
+            lufreeunit(unit_, 1, status);
+        }
         unit_ = 0;
         if (status != 0) {
             iofilemessage(" IN CLOSING FILE ", status);
@@ -82,6 +102,8 @@ class CommandFile {
 
   private:
     std::int32_t unit_ = 0;
+    bool write_ = false;
+    ReplacingFile replacing_;
 };
 
 // The grid changed: the default grid file follows it and the front end redraws.
@@ -118,24 +140,25 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
             return;
         }
         bool layout = selection == Selection::Layout || selection == Selection::LayoutAndGrid;
-        if (selection == Selection::Solution || selection == Selection::Both || (layout && write)) {
-            // The solution-file transfer completes these selections.
-            luwrite(kErrors, {layout ? "+++LAYOUT FILES ARE NOT AVAILABLE YET; FILE NAME SKIPPED+++"
-                                     : "+++SOLUTION FILES ARE NOT AVAILABLE YET; FILE NAME "
-                                       "SKIPPED+++"});
-            lulineio(kReadLine, 1);
-            return;
-        }
+        const bool gridWritten =
+            write && (selection == Selection::Grid || selection == Selection::Both ||
+                      selection == Selection::LayoutAndGrid);
         // The set-ups that share the grid's storage may have used it since the grid was computed.
         // (Before the file is named: the default file's name takes AFILE.)
-        if ((selection == Selection::Grid && write) || selection == Selection::Difference) {
-            mngridreaddefault(values);
-        }
+        if (gridWritten || selection == Selection::Difference) mngridreaddefault(values);
         if (!file.take(write)) return;
-        if (layout) {
+        if (layout && !write) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
             file.close();
             continue;
+        }
+        // After a solution file was read the head holds its settings, the coordinates and values
+        // those of the grid before: no grid is written until one is computed or read, and the
+        // file named stays as it was.
+        if (gridWritten && isTrue(lfgrvaluesabsent())) {
+            luwrite(kErrors, {"+++ MISSING GRID PARAMETERS +++"});
+            file.close();
+            return;
         }
         if (selection == Selection::Difference) {
             if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
@@ -149,8 +172,58 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
             gridReplaced(false);
             return;
         }
+        if (selection == Selection::Solution || selection == Selection::Both) {
+            const bool both = selection == Selection::Both;
+            if (write) {
+                iosolutionfile(values, s, mode, file.unit(), error, both);
+                if (error == 0) error = file.finish();
+                if (error != 0) continue;
+                luwrite(kMessages, {both ? "BOTH SOLUTION AND GRID HAVE BEEN WRITTEN TO FILE"
+                                         : "SOLUTION FILE HAS BEEN WRITTEN"});
+                grprinttitle(1);
+                return;
+            }
+            // A file that fails to read leaves the model as it was.
+            ModelSnapshot before;
+            if (!before.take()) {
+                error = -1;
+                continue;
+            }
+            iosolutionfile(values, s, mode, file.unit(), error, both);
+            if (error == 0) error = file.finish();
+            if (error != 0) {
+                if (!before.restore()) {
+                    luwrite(kErrors, {"+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;",
+                                      "THE MODEL HAS BEEN RESET+++"});
+                    mnresetfamilies();
+                    mnsetsync(kTrue);
+                }
+                continue;
+            }
+            if (both) {
+                luwrite(kMessages, {"BOTH SOLUTION AND GRID HAVE BEEN READ FROM FILE"});
+                gridReplaced(false);
+            } else {
+                luwrite(kMessages, {"SOLUTION FILE HAS BEEN READ"});
+                // The settings came without the grid's coordinates and values.
+                grsetvaluesabsent(kTrue);
+            }
+            grprinttitle(1);
+            mnsetsync(kTrue);
+            return;
+        }
+        if (layout) {
+            iolayoutfile(values, s, file.unit(), error, selection == Selection::LayoutAndGrid);
+            if (error == 0) error = file.finish();
+            if (error != 0) continue;
+            luwrite(kMessages,
+                    {selection == Selection::Layout ? "LAYOUT HAS BEEN WRITTEN TO FILE"
+                                                    : "LAYOUT AND GRID HAVE BEEN WRITTEN TO FILE"});
+            grprinttitle(1);
+            return;
+        }
         griobody(values, s, mode, file.unit(), error);
-        if (error == 0) error = file.close();
+        if (error == 0) error = file.finish();
         if (error != 0) continue;
         if (write) {
             luwrite(kMessages, {"GRIDFILE HAS BEEN WRITTEN"});

@@ -4,8 +4,8 @@
 //
 // Answers: G grid file, D difference grid (READ only: the file's values are subtracted from the
 // current grid), R return; S solution, B solution and grid, L layout and P layout and grid (L and
-// P with SAVE only). Solution and layout files are not available yet: those answers say so and
-// pass over the file name that follows them.
+// P with SAVE only). A file is written by way of a temporary beside it, so that a failed write
+// loses neither the model nor the old file; a file that fails to read leaves the model as it was.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,15 @@
 #include "engine/files/solution.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/command/linegate.h"
+#include "engine/command/pool.h"
 #include "engine/command/records.h"
+#include "engine/command/unitio.h"
+#include "engine/files/gridfile.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 
@@ -35,5 +44,89 @@ void iolayout(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
 }
 
 void iologo(std::int32_t, std::int32_t, std::int32_t&, std::int32_t) {}
+
+void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, std::int32_t unit,
+                    std::int32_t& error, bool withGrid) {
+    error = 0;
+    iobegin(mode, unit, error);
+    if (error == 0) iologo(mode, unit, error, withGrid ? 2 : 1);
+    if (error == 0) iosolution(mode, unit, error);
+    if (error == 0 && withGrid) griogrid(values, s, mode, unit, error);
+    if (error == 0 && !withGrid) griosettings(mode, unit, error);
+    ioend(mode, unit, error);
+}
+
+void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error,
+                  bool withGrid) {
+    error = 0;
+    iobegin(kIoWrite, unit, error);
+    if (error == 0) iolayout(kIoWrite, unit, error);
+    if (error == 0 && withGrid) griogrid(values, s, kIoWrite, unit, error);
+    if (error == 0 && !withGrid) griosettings(kIoWrite, unit, error);
+    ioend(kIoWrite, unit, error);
+}
+
+namespace {
+
+// The snapshot's model part in one transfer on a pool unit of its own; kNoUnit when the pool
+// had none.
+constexpr std::int32_t kNoUnit = -1000;
+
+bool restoringModel = false;
+
+std::int32_t transferModel(const std::string& name, std::int32_t mode) {
+    std::int32_t error = 0;
+    const std::int32_t unit = lugetunit(1, error);
+    if (error != 0) return kNoUnit;
+    error =
+        unitio::open(unit, name, mode == kIoWrite ? unitio::Status::Unknown : unitio::Status::Old,
+                     unitio::Form::Unformatted);
+    if (error == 0) {
+        iobegin(mode, unit, error);
+        if (error == 0) iosolution(mode, unit, error);
+        ioend(mode, unit, error);
+    }
+    std::int32_t closed = 0;
+    lufreeunit(unit, 1, closed);
+    return error != 0 ? error : closed;
+}
+
+}  // namespace
+
+ModelSnapshot::~ModelSnapshot() {
+    if (name_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove(name_, ignored);
+}
+
+bool ModelSnapshot::take() {
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
+    std::string reason;
+    if (failed) {
+        reason = "NO FOLDER FOR TEMPORARY FILES";
+    } else {
+        static int taken = 0;
+        name_ = (folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
+                           std::to_string(++taken) + ".sol"))
+                    .string();
+        const std::int32_t error = transferModel(name_, kIoWrite);
+        if (error == 0) return true;
+        reason = error == kNoUnit ? "NO FREE UNIT" : "IT CANNOT BE WRITTEN IN " + folder.string();
+    }
+    luwrite(kErrors, {"+++THE MODEL CANNOT BE KEPT WHILE THE FILE IS READ:", reason + "+++"});
+    return false;
+}
+
+bool ModelSnapshot::restore() {
+    restoringModel = true;
+    const bool restored = transferModel(name_, kIoRead) == 0;
+    restoringModel = false;
+    return restored;
+}
+
+bool iorestoring() {
+    return restoringModel;
+}
 
 }  // namespace zyfon

@@ -19,6 +19,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace zyfon {
 
@@ -31,5 +33,36 @@ void iolayout(std::int32_t mode, std::int32_t unit, std::int32_t& error);
 // Identification hook of a solution file (kind 1) or a combined file (kind 2). No identification
 // text is ever set, so it transfers nothing.
 void iologo(std::int32_t mode, std::int32_t unit, std::int32_t& error, std::int32_t kind);
+
+// A whole solution file on the open unit, one transfer: the identification hook (kind 1, or 2 with
+// the grid), the model, then the grid settings or, withGrid, the whole grid (values of side s).
+void iosolutionfile(std::span<float> values, std::int32_t s, std::int32_t mode, std::int32_t unit,
+                    std::int32_t& error, bool withGrid);
+// A binary layout file on the open unit (written only): the layout blocks of the active layer,
+// then the grid settings or, withGrid, the whole grid.
+void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error,
+                  bool withGrid);
+
+// True while a snapshot puts the model back: what the families forget after reading a file that
+// does not carry it is then still the model's own.
+bool iorestoring();
+
+// The model as a solution file in the system's temporary folder, taken before a read so that a
+// read that fails can put the model back as it was (the file is removed when the snapshot goes).
+class ModelSnapshot {
+  public:
+    ModelSnapshot() = default;
+    ModelSnapshot(const ModelSnapshot&) = delete;
+    ModelSnapshot& operator=(const ModelSnapshot&) = delete;
+    ~ModelSnapshot();
+
+    // False when the model could not be written: the reason is reported on the error unit.
+    bool take();
+    // Reads the model back; false when that failed.
+    bool restore();
+
+  private:
+    std::string name_;
+};
 
 }  // namespace zyfon

@@ -66,6 +66,12 @@ void mnsetsync(Logical flag) {
     });
 }
 
+void mnresetfamilies() {
+    forEachFamily(orders::kReset, [](const FamilyEntry& f) {
+        if (f.model.reset.present()) f.model.reset();
+    });
+}
+
 int mnfirstunreadylayer() {
     const int layers = aqnlayers();
     for (int layer = 1; layer <= layers; ++layer) {

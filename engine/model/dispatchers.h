@@ -16,6 +16,8 @@ void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float 
 void mninvalidate();
 // Passes the flag to every family's sync-marker hook.
 void mnsetsync(Logical flag);
+// Every family's record back to its state after start-up (in orders::kReset).
+void mnresetfamilies();
 // The first layer in use that lacks a reference point or global aquifer properties; the number
 // of layers in use + 2 when every layer has both.
 int mnfirstunreadylayer();

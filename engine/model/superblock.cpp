@@ -84,9 +84,9 @@ bool validSeries(int box, int layer) {
     return validBox(box) && validLayer(layer);
 }
 
-// Builds one box of one layer with the families' box hooks; false when one of them fails.
-bool buildBox(int box, int layer, std::span<Complex> work) {
-    auto& a = QvSb.coefficients[static_cast<std::size_t>(layer)][static_cast<std::size_t>(box)];
+// Builds one box of one layer with the families' box hooks into a (the box's series, or scratch
+// when only the near lists and the outside reach are wanted); false when one of them fails.
+bool buildBox(int box, int layer, std::span<Complex> work, std::array<Complex, kMaxBoxTerms>& a) {
     const auto n = static_cast<std::size_t>(termCount());
     std::fill(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), Complex());
     SuperblockBox descriptor;
@@ -376,7 +376,9 @@ void sbboxing() {
                             format::integer(QvSb.boxes + 1, 4) + " BOXES"});
         for (int box = 1; box <= boxes; ++box) {
             luprogressstep(kProgressRow);
-            if (!buildBox(box, layer, work)) {
+            auto& series =
+                QvSb.coefficients[static_cast<std::size_t>(layer)][static_cast<std::size_t>(box)];
+            if (!buildBox(box, layer, work, series)) {
                 luprogressinit(abort);
                 // The lists and series are incomplete: evaluating with them would leave out
                 // elements.
@@ -389,6 +391,27 @@ void sbboxing() {
         luprogressinit(abort);
     }
     lastBuild.failed = false;
+}
+
+void sbafterread() {
+    lastBuild = BuildState{};
+    // Switched off, the boxes read may come from a build that stopped: a build must complete
+    // before they are switched on again.
+    lastBuild.failed = !isTrue(QvSb.on) && QvSb.boxes > 0;
+    const int outside = QvSb.boxes + 1;
+    if (!isTrue(QvSb.on) || outside > kMaxBoxSlots) return;
+    // The outside series holds the elements its far tests pass: run them again (into scratch
+    // series, leaving the series read) for the reach within which the series does not hold.
+    std::array<Complex, kMaxBoxTerms> work{};
+    std::array<Complex, kMaxBoxTerms> scratch{};
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        if (!buildBox(outside, layer, work, scratch)) {
+            lastBuild.failed = true;
+            QvSb.on = kFalse;
+            luwrite(kErrors, {"+++SUPERBLOCKS SWITCHED OFF: THE BOXES COULD NOT BE BUILT+++"});
+            return;
+        }
+    }
 }
 
 void sbdraw() {

@@ -99,6 +99,9 @@ void sbboxing();
 // With the draw switch on: the box window's left and bottom edges, the right edge of every column
 // and the top edge of every row, and a marker at every box centre.
 void sbdraw();
+// After a solution file was read: what the last build left besides the record (the outside
+// series' reach, whether the build completed), from the boxes and the elements read.
+void sbafterread();
 void sbreset();
 
 }  // namespace zyfon

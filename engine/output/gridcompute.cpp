@@ -41,6 +41,7 @@ GridFunctions grfunctions(const std::array<GridValueFn, kCallerGridFunctions>& c
 }
 
 void grsetup(std::span<float> values, std::int32_t& nxout, std::int32_t m) {
+    grsetvaluesabsent(kFalse);
     float width = Grid.X2 - Grid.X1;
     float height = Grid.Y2 - Grid.Y1;
     bool changed = false;

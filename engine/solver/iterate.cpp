@@ -143,7 +143,7 @@ bool soiterateparameters(Logical solveOnce) {
     return true;
 }
 
-void soiterate(Workspace& workspace) {
+bool soiterate(Workspace& workspace) {
     SolverStorage s = sostorage(workspace);
     Logical error = kFalse;
     Progress progress;
@@ -158,13 +158,13 @@ void soiterate(Workspace& workspace) {
         if (QvSo.iIteration == -1) reiterateReport(s, layers);
 
         SOLUT(s, error);
-        if (isTrue(QvSo.lSolutError)) return;
+        if (isTrue(QvSo.lSolutError)) return false;
         if (isTrue(error)) {
             luwrite(kErrors, {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION",
                               "PROCESS ABORTED.+++"});
             error = kFalse;
             QvSo.iIteration = 0;
-            return;
+            return false;
         }
         QvSo.iIteration = QvSo.iIteration == -1 ? 1 : QvSo.iIteration + 1;
 
@@ -173,18 +173,17 @@ void soiterate(Workspace& workspace) {
         if (!converged && QvSo.nSolutions - QvSo.nSolStart == QvSo.nSolMax) {
             luwrite(kMessages,
                     {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
-            return;
+            return false;
         }
         if (progress.stalled() && !converged && QvSo.nSolMax <= 0) {
             luwrite(kErrors, {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
                                   format::integer(kStallLimit, 4) + " ITERATIONS",
                               "BEST ACCURACY REACHED" + format::e13(progress.reached()) +
                                   ", REQUIRED" + format::e13(QvSo.rAccuracy) + "+++"});
-            return;
+            return false;
         }
         if (!converged) continue;
-        if (isTrue(lftmadvanced())) sosavetransient();
-        return;
+        return true;
     }
 }
 
@@ -202,18 +201,6 @@ std::string sotransientname(std::int32_t step) {
     std::replace(number.begin(), number.end(), ' ', '_');
     const auto used = static_cast<std::size_t>(std::clamp(length, 0, kTimeNameLength));
     return std::string(name.data(), used) + "." + number;
-}
-
-// FIXME(files): write the solution file (iosolution and the grid settings, as the IO command
-// writes it) once solution files exist; until then the step's solution stays in the model only.
-void sosavetransient() {
-    const std::string name = sotransientname(tmgetstep());
-    Match.AFILE.assign(name);
-    std::vector<std::string> lines =
-        lunamemessage("+++TRANSIENT SOLUTION FILE ", name,
-                      std::min(static_cast<std::int32_t>(name.size()), 40), " NOT WRITTEN:");
-    lines.emplace_back("MODULE IO IS NOT AVAILABLE+++");
-    luwrite(kErrors, lines);
 }
 
 }  // namespace zyfon

@@ -23,8 +23,9 @@ namespace zyfon {
 // "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read.
 bool soiterateparameters(Logical solveOnce);
 
-// The iterations of one command, the parameters already read.
-void soiterate(Workspace& workspace);
+// The iterations of one command, the parameters already read; true when every family converged
+// (a time step's solution is then saved by the caller).
+bool soiterate(Workspace& workspace);
 
 // ITERATE: the parameters, then the iterations.
 void ITERATE(Workspace& workspace, Logical solveOnce);
@@ -33,8 +34,5 @@ void ITERATE(Workspace& workspace, Logical solveOnce);
 // right-aligned in 3 characters with blanks as "_" (dflttmfn.__7, dflttmfn._12); steps from 1000
 // on take as many digits as they have (dflttmfn.1000).
 std::string sotransientname(std::int32_t step);
-
-// Saves the converged solution of the current time step.
-void sosavetransient();
 
 }  // namespace zyfon

@@ -1,5 +1,5 @@
 // The IO command's grid paths as typed: grid files saved and read back, difference grids, the
-// refusals and the answers not available yet, damaged files and the unit pool.
+// refusals, damaged files and the unit pool.
 #include "engine/files/io.h"
 
 #include <gmock/gmock.h>
@@ -96,12 +96,8 @@ TEST_F(IoTest, AnswersThatCannotBeCarriedOut) {
     result = run({"read", "l", "some.lay", "r"});
     EXPECT_THAT(result.text, HasSubstr("+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++\n"
                                        "<SOLUTION><GRID><BOTH><DIFGRID><RETURN>\n"));
-
-    result = run({"save", "s", "model.sol", "read", "b", "model.sol"});
-    EXPECT_THAT(result.text,
-                HasSubstr("+++SOLUTION FILES ARE NOT AVAILABLE YET; FILE NAME SKIPPED+++\n"));
-    EXPECT_THAT(result.text, Not(HasSubstr("ILLEGAL COMMAND IN MAIN")));
-    EXPECT_FALSE(std::filesystem::exists("model.sol"));
+    result = run({"read", "p", "some.lay", "r"});
+    EXPECT_THAT(result.text, HasSubstr("+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++\n"));
 }
 
 TEST_F(IoTest, ADamagedGridFileIsReportedAndTheQuestionAskedAgain) {

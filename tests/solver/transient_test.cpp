@@ -1,5 +1,10 @@
-// Transient runs: TSOL solves once per time step with the model time advancing, and names one
+// Transient runs: TSOL solves once per time step with the model time advancing, and writes one
 // solution file per step.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/model/mainstate.h"
 #include "engine/solver/iterate.h"
 #include "solver_fixture.h"
@@ -26,24 +31,55 @@ TEST(TransientName, StepNumberInThreeCharactersWithBlanksAsUnderscores) {
     EXPECT_EQ(sotransientname(3), "wells.__3");
 }
 
+// Each test in a folder of its own, where the step files go.
 class TransientTest : public ScriptedTest {
   protected:
     void SetUp() override {
         ScriptedTest::SetUp();
         scripted.convergeAfter = 1;
+        previous_ = std::filesystem::current_path();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "zyfon-transient-XXXXXX").string();
+        folder_ = mkdtemp(pattern.data());
+        std::filesystem::current_path(folder_);
     }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+        ScriptedTest::TearDown();
+    }
+
+  private:
+    std::filesystem::path previous_;
+    std::filesystem::path folder_;
 };
 
-TEST_F(TransientTest, EachStepAdvancesTheTimeAndNamesItsFile) {
+TEST_F(TransientTest, EachStepAdvancesTheTimeAndWritesItsFile) {
     const batch::RunResult r = run({"nste 3", "tste 0.5", "tsav run", "tsol 0.01 4"});
     EXPECT_EQ(count(r, "ITERATION "), 3);
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
     for (const char* name : {"run.__1", "run.__2", "run.__3"}) {
-        EXPECT_THAT(r.text, HasSubstr(std::string("+++TRANSIENT SOLUTION FILE ") + name +
-                                      " NOT WRITTEN:\nMODULE IO IS NOT AVAILABLE+++"));
+        ASSERT_TRUE(std::filesystem::exists(name)) << name;
+        EXPECT_EQ(std::filesystem::file_size(name) % 25608, 0u) << name;
+        // The model time of the step leads the file.
+        double time = 0.0;
+        std::ifstream file(name, std::ios::binary);
+        file.seekg(4);
+        file.read(reinterpret_cast<char*>(&time), sizeof time);
+        EXPECT_DOUBLE_EQ(time, 0.5 * (name[6] - '0')) << name;
     }
     EXPECT_DOUBLE_EQ(tmgettime(), 1.5);
     EXPECT_EQ(tmgetstep(), 3);
     EXPECT_EQ(scripted.accuracies, std::vector<double>(3, 0.01));
+}
+
+// A step file that cannot be written is reported and the run goes on.
+TEST_F(TransientTest, AStepFileThatCannotBeWrittenIsReported) {
+    const batch::RunResult r = run({"nste 2", "tsav nofolder/run", "tsol 0.01 4"});
+    EXPECT_EQ(count(r, "+++ERROR ENCOUNTERED IN SAVING TRANSIENT SOLUTIONS+++"), 2);
+    EXPECT_EQ(count(r, "ITERATION "), 2);
+    EXPECT_EQ(tmgetstep(), 2);
 }
 
 // Once the run is over, steady solves and ZSOL save no transient files.

@@ -54,6 +54,12 @@ void lsio(int mode, int unit, int& error) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
             iotransfer4(&(*kind.list)[l][1], (*kind.count)[l], unit, mode, error);
+            if (mode == kIoRead && error == 0 &&
+                ioindicesrefused(&(*kind.list)[l][1], (*kind.count)[l], n,
+                                 std::string(kind.name) + " OF LAYER" + format::integer(layer, 2),
+                                 error)) {
+                return;
+            }
         }
     }
     for (std::size_t end : {0u, 1u}) {
@@ -75,6 +81,10 @@ void lsio(int mode, int unit, int& error) {
     }
     iotransfer4(&r.lssbfactor, 1, unit, mode, error);
     iotransfer4(&r.lslayer[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&r.lslayer[1], n, QvLsRecord::kLayers, "LAYER OF LINE-SINKS", error)) {
+        return;
+    }
     ioboxlists(r.boxes, sboutside(), n, layers, "LINE-SINKS", unit, mode, error);
     if (mode == kIoRead) lsprepareshapes();
 }

@@ -44,7 +44,7 @@ inline constexpr FamilyEntry kWellFamily{
     .files = {.layout = wllayout,
               .solution = wlio,
               .layoutBlock = wllayoutio,
-              .afterRead = kNoHook},
+              .afterRead = wlafterread},
     .check = {.control = wlcheckcontrol,
               .summary = wlchecksummary,
               .menu = wlcheck,

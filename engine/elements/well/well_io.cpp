@@ -1,12 +1,13 @@
 #include "engine/elements/well/well_io.h"
 
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "engine/command/records.h"
 #include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/files/solution.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 
@@ -55,32 +56,68 @@ void wlio(int mode, int unit, int& error) {
     iotransfer4(&w.qw[1], n, unit, mode, error);
     iotransfer4(&w.qmulti[1], n, unit, mode, error);
     iotransfer4(&w.nlmulti[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&w.nlmulti[1], n, QvWlRecord::kLayers, "LAYERS OF MULTI-AQUIFER WELLS",
+                         error, 0)) {
+        return;
+    }
     iotransfer4(&w.tmest[1], n, unit, mode, error);
     iotransfer4(&w.hmest[1], n, unit, mode, error);
     iotransfer4(&w.iwfirst[1], n, unit, mode, error);
+    // Only a multi-aquifer entry's first entry is meaningful: the others stand as they were (0).
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&w.iwfirst[1], n, n, "FIRST ENTRY OF MULTI-AQUIFER WELLS", error, 0)) {
+        return;
+    }
     iotransfer4(&w.rw[1], n, unit, mode, error);
     iotransfer4(&w.hw[1], n, unit, mode, error);
     iotransfer4(&w.rwdefault, 1, unit, mode, error);
     iotransfer4(&w.sbfactor, 1, unit, mode, error);
     iotransfer4(&w.sbbase, 1, unit, mode, error);
     iotransfer4(&w.wllayer[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&w.wllayer[1], n, QvWlRecord::kLayers, "LAYER OF WELLS", error)) {
+        return;
+    }
     iotransfer8(&w.s4t[1], n, unit, mode, error);
     iotransfer8(&w.sw[1], n, unit, mode, error);
     if (!ioboxlists(w.boxes, sboutside(), n, aqnlayers(), "WELLS", unit, mode, error)) return;
     const int layers = aqnlayers();
-    for (auto [list, counts] :
-         {std::pair{&w.lstgiven, &w.ngiven}, std::pair{&w.lsthead, &w.nhead},
-          std::pair{&w.lsttrans, &w.ntrans}, std::pair{&w.lstmulti, &w.nmulti},
-          std::pair{&w.lstmpart, &w.nmpart}}) {
+    for (auto [list, counts, kind] :
+         {std::tuple{&w.lstgiven, &w.ngiven, "GIVEN-DISCHARGE WELLS"},
+          std::tuple{&w.lsthead, &w.nhead, "HEAD-SPECIFIED WELLS"},
+          std::tuple{&w.lsttrans, &w.ntrans, "TRANSIENT WELLS"},
+          std::tuple{&w.lstmulti, &w.nmulti, "MULTI-AQUIFER WELLS"},
+          std::tuple{&w.lstmpart, &w.nmpart, "MULTI-AQUIFER WELL ENTRIES"}}) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
             iotransfer4(&(*list)[l][1], (*counts)[l], unit, mode, error);
+            if (mode == kIoRead && error == 0 &&
+                ioindicesrefused(&(*list)[l][1], (*counts)[l], n,
+                                 std::string(kind) + " OF LAYER" + format::integer(layer, 2),
+                                 error)) {
+                return;
+            }
+        }
+    }
+    // A multi-aquifer well's entries follow its first one: the last of them is a well read.
+    for (int layer = 1; mode == kIoRead && error == 0 && layer <= layers; ++layer) {
+        const auto l = static_cast<std::size_t>(layer);
+        for (int k = 1; k <= w.nmulti[l]; ++k) {
+            const int first = w.lstmulti[l][static_cast<std::size_t>(k)];
+            if (ioindexrefused(first + w.nlmulti[static_cast<std::size_t>(first)] - 1, n,
+                               "LAST ENTRY OF MULTI-AQUIFER WELL" + format::integer(first, 5),
+                               error)) {
+                return;
+            }
         }
     }
     iotransfer4(&w.wlfactor, 1, unit, mode, error);
     iotransfer8(&w.swdefault, 1, unit, mode, error);
-    // The discharges as entered are not in the file: the solved or factored ones stand in.
-    if (mode == kIoRead) w.wlentered = QvWlRecord::unknownEntries();
+}
+
+void wlafterread() {
+    if (!iorestoring()) QvWl.wlentered = QvWlRecord::unknownEntries();
 }
 
 void wllayoutio(int mode, int unit, int& error, int) {

@@ -11,5 +11,8 @@ namespace zyfon {
 
 void wlio(int mode, int unit, int& error);
 void wllayoutio(int mode, int unit, int& error, int layer);
+// The discharges as entered are not in the file: after a file was read the solved or factored
+// ones stand in (a snapshot that puts the model back keeps them).
+void wlafterread();
 
 }  // namespace zyfon

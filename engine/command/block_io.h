@@ -1,0 +1,74 @@
+// What the solution-file blocks share: texts as packed words, a field that is not
+// stored contiguously, and the refusal of a count read outside its range.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/base/text.h"
+#include "engine/command/readers.h"
+#include "engine/command/records.h"
+
+namespace zyfon {
+
+// A text of whole four-character words (a label of 16 characters, a key of 32) as its words,
+// characters 1-4 in the first word's lowest byte.
+template <std::size_t N>
+requires(N % 4 == 0) void iotransfertext(FixedText<N>& text, std::int32_t unit, std::int32_t mode,
+                                         std::int32_t& error) {
+    std::array<std::int32_t, N / 4> words{};
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        words[w] = matchpack4(text.view().substr(4 * w, 4));
+    }
+    iotransfer4(words.data(), static_cast<std::int32_t>(words.size()), unit, mode, error);
+    if (mode != kIoRead || error != 0) return;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const std::array<char, 4> chars = matchunpack4(words[w]);
+        for (std::size_t c = 0; c < 4; ++c) text[4 * w + c] = chars[c];
+    }
+}
+inline void iotransferlabel(LabelText& label, std::int32_t unit, std::int32_t mode,
+                            std::int32_t& error) {
+    iotransfertext(label, unit, mode, error);
+}
+
+// A count outside 0..maximum: the two lines "+++NUMBER OF <what> READ FROM RESTART FILE IS n" /
+// "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (max); I/O ABORTED+++" (`width` columns each, 5 unless
+// the block says otherwise) on the error unit and error -2; true when refused.
+bool iocountrefused(std::int32_t count, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error, int width = 5);
+
+// The same for a number that picks an entry of a list or array (lowest..maximum, where lowest is
+// 1 unless 0 or -1 mean "none"): the lines name it as a count, with the maximum.
+bool ioindexrefused(std::int32_t index, std::int32_t maximum, const std::string& what,
+                    std::int32_t& error, std::int32_t lowest = 1);
+
+// Each of the first `count` numbers of a list read from a file (lowest..maximum), named by
+// "<what>" and the entry's place: the refusal of the first outside; true when refused.
+bool ioindicesrefused(const std::int32_t* indices, std::int32_t count, std::int32_t maximum,
+                      const std::string& what, std::int32_t& error, std::int32_t lowest = 1);
+
+// field(i) for i = 1..count as one transfer, for values that do not lie side by side.
+template <typename Field>
+void iotransferfield(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32_t& error,
+                     Field field) {
+    if (count <= 0) return;
+    using T = std::remove_reference_t<decltype(field(1))>;
+    std::vector<T> values(static_cast<std::size_t>(count));
+    for (std::int32_t i = 1; i <= count; ++i) values[static_cast<std::size_t>(i - 1)] = field(i);
+    if constexpr (sizeof(T) == 4) {
+        iotransfer4(values.data(), count, unit, mode, error);
+    } else if constexpr (sizeof(T) == 8) {
+        iotransfer8(values.data(), count, unit, mode, error);
+    } else {
+        iotransfer16(values.data(), count, unit, mode, error);
+    }
+    if (mode != kIoRead) return;
+    for (std::int32_t i = 1; i <= count; ++i) field(i) = values[static_cast<std::size_t>(i - 1)];
+}
+
+}  // namespace zyfon
