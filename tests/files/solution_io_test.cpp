@@ -229,8 +229,8 @@ TEST_F(SolutionIoTest, TheAquiferBlockOfOneLayerWithData) {
 }
 
 // The small model's file, row by row where the blocks' tables put them: globals, the
-// one-layer aquifer, the empty polygon store, the superblocks never built, the reference
-// point, the given flow and the head well.
+// one-layer aquifer, the empty aquitard data, the empty polygon store, the superblocks never built,
+// the reference point, the given flow and the head well.
 TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
     run(kHeadWell);
     const std::string bytes = saveSolution("small.sol");
@@ -245,9 +245,12 @@ TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
         std::size_t at;
         std::int32_t value;
     };
-    std::vector<Int> ints = {{32, 1},   {124, 0}, {128, 0}, {132, 0},     {136, -1},
-                             {220, -1}, {224, 0}, {228, 0}, {248, 82500}, {252, 0},
-                             {256, 0},  {260, 0}, {268, 0}, {272, 0},     {276, 0}};
+    // The aquitard block (no points, one layer) lies between the aquifer and the polygons.
+    constexpr std::size_t at = 140;
+    std::vector<Int> ints = {{32, 1},           {124, 0},      {128, 0},      {132, 0},
+                             {136, -1},         {220, -1},     {224 + at, 0}, {228 + at, 0},
+                             {248 + at, 82500}, {252 + at, 0}, {256 + at, 0}, {260 + at, 0},
+                             {268 + at, 0},     {272 + at, 0}, {276 + at, 0}};
     for (std::size_t at = 36; at < 64; at += 4) ints.push_back({at, 0});
     for (std::size_t at = 76; at < 92; at += 4) ints.push_back({at, 0});
     for (std::size_t at = 140; at < 220; at += 4) ints.push_back({at, 0});
@@ -257,14 +260,14 @@ TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
         double value;
     };
     for (const Double& c : {Double{64, 1e-5}, Double{92, 10.0}, Double{100, 20.0}, Double{108, 0.0},
-                            Double{116, 0.3}, Double{236, 1e-8}}) {
+                            Double{116, 0.3}, Double{236 + at, 1e-8}}) {
         EXPECT_EQ(f64(c.at), c.value) << "at " << c.at;
     }
-    EXPECT_EQ(f32(232), 0.001f);
+    EXPECT_EQ(f32(232 + at), 0.001f);
     // Superblocks never built: no boxes, one centre (the outside pseudo-box), no column or row
     // centres, one series per layer.
-    const std::int32_t terms = i32(288);
-    const std::size_t reference = 276 + 68 + 16 * static_cast<std::size_t>(terms);
+    const std::int32_t terms = i32(288 + at);
+    const std::size_t reference = 276 + at + 68 + 16 * static_cast<std::size_t>(terms);
     // Reference point: head, position, constant, given.
     EXPECT_EQ(f32(reference), 30.0f);
     EXPECT_EQ(f32(reference + 4), -1000.0f);
@@ -287,10 +290,10 @@ TEST_F(SolutionIoTest, TheBytesOfASmallModel) {
     EXPECT_EQ(i32(wells + 40 + 4 * 6), 1) << "one head-specified well in layer 1";
     // The payload ends with the 312 bytes of grid settings, then zero fill.
     const std::string settings = gridSettingsBytes();
-    const std::size_t at = bytes.rfind(settings);
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(at, 4 + wells);
-    EXPECT_TRUE(zeroFrom(bytes, at - 4 + 312));
+    const std::size_t settingsAt = bytes.rfind(settings);
+    ASSERT_NE(settingsAt, std::string::npos);
+    EXPECT_GT(settingsAt, 4 + wells);
+    EXPECT_TRUE(zeroFrom(bytes, settingsAt - 4 + 312));
 }
 
 // A count of the small model's file set to its maximum + 1, -1 and 2^31 - 1: the read is refused
@@ -300,8 +303,10 @@ TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
     run(kHeadWell);
     const std::string good = saveSolution("good.sol");
     const ProbeField field = fieldAtProbes();
-    const std::int32_t terms = valueAt<std::int32_t>(good, 288);
-    const std::size_t reference = 276 + 68 + 16 * static_cast<std::size_t>(terms);
+    // The aquitard block (no points, one layer) lies between the aquifer and the polygons.
+    constexpr std::size_t at = 140;
+    const std::int32_t terms = valueAt<std::int32_t>(good, 288 + at);
+    const std::size_t reference = 276 + at + 68 + 16 * static_cast<std::size_t>(terms);
     const std::size_t given = reference + 20;
     const std::size_t wells = given + 56;
     struct Case {
@@ -319,17 +324,20 @@ TEST_F(SolutionIoTest, RefusedCountsLeaveTheModelAsItWas) {
         {"groups", 128, 100, "+++NUMBER OF MEASURED-HEAD GROUPS READ FROM RESTART FILE IS "},
         {"layer heads", 132, 4000,
          "+++NUMBER OF MEASURED HEADS OF LAYER 1 READ FROM RESTART FILE IS "},
-        {"polygons", 224, 2500, "+++NUMBER OF POLYGONS READ FROM RESTART FILE IS "},
-        {"nodes", 228, 250000, "+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART "},
-        {"key text", 252, 82500, "+++NUMBER OF CHARACTERS OF THE POLYGON KEYS READ FROM "},
-        {"side lists", 256, 6, "+++NUMBER OF SIDE LISTS READ FROM RESTART FILE IS "},
-        {"listed sides", 260, 5000, "+++NUMBER OF SIDES IN SIDE LISTS READ FROM RESTART FILE IS "},
-        {"bounding nodes", 268, 100, "+++NUMBER OF NODES OF THE BOUNDING POLYGON READ FROM "},
-        {"bounding key", 272, 32, "+++NUMBER OF CHARACTERS OF THE BOUNDING POLYGON'S KEY READ "},
-        {"boxes", 276, 101, "+++NUMBER OF BOXES, "},
-        {"x-boxes", 280, 10, "+++NUMBER OF X-BOXES, "},
-        {"y-boxes", 284, 10, "+++NUMBER OF Y-BOXES, "},
-        {"terms", 288, 50, "+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, "},
+        {"polygons", 224 + at, 2500, "+++NUMBER OF POLYGONS READ FROM RESTART FILE IS "},
+        {"nodes", 228 + at, 250000,
+         "+++TOTAL NUMBER OF NODES IN MODULE POLYGON READ FROM RESTART "},
+        {"key text", 252 + at, 82500, "+++NUMBER OF CHARACTERS OF THE POLYGON KEYS READ FROM "},
+        {"side lists", 256 + at, 6, "+++NUMBER OF SIDE LISTS READ FROM RESTART FILE IS "},
+        {"listed sides", 260 + at, 5000,
+         "+++NUMBER OF SIDES IN SIDE LISTS READ FROM RESTART FILE IS "},
+        {"bounding nodes", 268 + at, 100, "+++NUMBER OF NODES OF THE BOUNDING POLYGON READ FROM "},
+        {"bounding key", 272 + at, 32,
+         "+++NUMBER OF CHARACTERS OF THE BOUNDING POLYGON'S KEY READ "},
+        {"boxes", 276 + at, 101, "+++NUMBER OF BOXES, "},
+        {"x-boxes", 280 + at, 10, "+++NUMBER OF X-BOXES, "},
+        {"y-boxes", 284 + at, 10, "+++NUMBER OF Y-BOXES, "},
+        {"terms", 288 + at, 50, "+++MAX NUMBER OF TERMS IN TAYLOR SERIES FOR EACH BOX, "},
         {"ponds", given, 20, "+++NUMBER OF PONDS READ FROM RESTART FILE IS "},
         {"wells", wells, 1500, "+++NUMBER OF WELLS READ FROM RESTART FILE IS "},
         {"given wells", wells + 40, 1500,

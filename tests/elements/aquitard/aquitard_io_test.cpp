@@ -179,7 +179,10 @@ TEST_F(AquitardIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
     ASSERT_EQ(transfer("at.sol", kIoWrite, atio), 0);
     // A refused count refuses the whole file.
     ASSERT_EQ(transfer("s.sol", kIoWrite, iosolution), 0);
-    const std::size_t atBlock = 32;  // after the five model-time values
+    // The aquitard block follows the globals and the aquifer block: found by its own bytes.
+    const std::size_t found = readFile("s.sol").find(readFile("at.sol").substr(4, 64));
+    ASSERT_NE(found, std::string::npos);
+    const std::size_t atBlock = found - 4;
     patchTo("s.sol", "refused.sol", atBlock, 1001);
     EXPECT_EQ(transfer("refused.sol", kIoRead, iosolution), -2);
     expectCountRefused("at.sol", 0, "AQUITARD DATA POINTS", 1000, atio);
