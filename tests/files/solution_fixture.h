@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/records.h"
@@ -73,6 +75,37 @@ class SolutionFileTest : public OutputTest {
                             "+++NUMBER OF " + name + " READ FROM RESTART FILE IS " + shown,
                             "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" + format::integer(maximum, 5) +
                                 "); I/O ABORTED+++"));
+        }
+    }
+    // A number that picks an entry (1..maximum), put into the model by set(value) after model()
+    // and before the block is written.
+    struct IndexCase {
+        std::string name;
+        std::int32_t maximum;
+        std::function<void(std::int32_t)> set;
+    };
+    // Each number at maximum + 1, 0 and 2^31 - 1: each read gives error -2 and the two lines that
+    // name the number and its maximum; the good file written from model() reads afterwards.
+    template <typename Model, typename Block>
+    static void expectIndicesRefused(const std::vector<IndexCase>& cases, Model model,
+                                     Block block) {
+        for (const IndexCase& c : cases) {
+            for (std::int32_t value : {c.maximum + 1, 0, INT_MAX}) {
+                model();
+                ASSERT_EQ(transfer("index-good.sol", kIoWrite, block), 0) << c.name;
+                c.set(value);
+                ASSERT_EQ(transfer("index-bad.sol", kIoWrite, block), 0) << c.name << " " << value;
+                clear();
+                EXPECT_EQ(transfer("index-bad.sol", kIoRead, block), -2) << c.name << " " << value;
+                // A long name pushes the number read past the line's end.
+                EXPECT_THAT(errorLines(),
+                            ::testing::ElementsAre(
+                                ::testing::StartsWith("+++NUMBER OF " + c.name + " READ FROM"),
+                                "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (" +
+                                    format::integer(c.maximum, 5) + "); I/O ABORTED+++"))
+                    << value;
+                EXPECT_EQ(transfer("index-good.sol", kIoRead, block), 0) << c.name << " " << value;
+            }
         }
     }
     // Only zero fill follows the payload offset in the file's first record.

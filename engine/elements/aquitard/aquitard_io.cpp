@@ -61,8 +61,13 @@ bool atTransferSideCounts(int kind, int layers, int unit, int mode, int& error) 
     return true;
 }
 
-void atTransferList(QvAtRecord::PointList& list, int unit, int mode, int& error) {
-    iotransfer4(list.data(), static_cast<std::int32_t>(list.size()), unit, mode, error);
+// A read refuses a point number outside 1..nat; true when refused.
+bool atListRefused(QvAtRecord::PointList& list, const std::string& what, int unit, int mode,
+                   int& error) {
+    const auto count = static_cast<std::int32_t>(list.size());
+    iotransfer4(list.data(), count, unit, mode, error);
+    return mode == kIoRead && error == 0 &&
+           ioindicesrefused(list.data(), count, QvAt.nat, what, error);
 }
 
 // Column k of the polygons' point table: the first natpolypoints(k) points of polygon k in
@@ -126,11 +131,23 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     for (const int kind : kAtSideListOrder) {
         for (int side = 1; side <= 2; ++side) {
             for (int layer = 1; layer <= layers; ++layer) {
-                atTransferList(atList(kind, layer, side), unit, mode, error);
+                if (atListRefused(atList(kind, layer, side),
+                                  atKindName(kind) + " POINTS OF LAYER" +
+                                      format::integer(layer, 2) + " SIDE" +
+                                      format::integer(side, 2),
+                                  unit, mode, error)) {
+                    return;
+                }
             }
         }
     }
-    for (int b = 1; b <= boundaries; ++b) atTransferList(atList(leaky, b, b), unit, mode, error);
+    for (int b = 1; b <= boundaries; ++b) {
+        if (atListRefused(atList(leaky, b, b),
+                          atKindName(leaky) + " POINTS OF BOUNDARY" + format::integer(b, 2), unit,
+                          mode, error)) {
+            return;
+        }
+    }
     iotransfer4(&r.jatpolybn[1], polygons, unit, mode, error);
     std::int32_t spare = 0;
     iotransferfield(n, unit, mode, error, [&](int i) -> std::int32_t& {
@@ -139,6 +156,12 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     });
     iotransfer4(&r.jatpointpoly[1], n, unit, mode, error);
     iotransfer4(&r.jatpointlay[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        (ioindicesrefused(&r.jatpointpoly[1], n, polygons, "AQUITARD-POLYGON OF POINTS", error) ||
+         ioindicesrefused(&r.jatpointlay[1], n, QvAtRecord::kLayers, "LAYER OF AQUITARD POINTS",
+                          error))) {
+        return;
+    }
     iotransfer4(&r.jatpointkind[1], n, unit, mode, error);
     iotransfer4(&r.jatpointside[1], n, unit, mode, error);
     for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
@@ -191,10 +214,14 @@ void atio(int mode, int unit, int& error) {
     QvAtRecord& r = QvAt;
     const int layers = aqnlayers();
     const int boundaries = aqnboundaries();
-    iotransfer4(&r.nat, 1, unit, mode, error);
-    if (iocountrefused(r.nat, kAtMaxPoints, "AQUITARD DATA POINTS", error)) return;
-    iotransfer4(&r.natpoly, 1, unit, mode, error);
-    if (iocountrefused(r.natpoly, QvAtRecord::kMaxPolygons, "AQUITARD-POLYGONS", error)) return;
+    // The counts read are taken over only once they have passed their checks.
+    std::array<std::int32_t, 2> counts = {r.nat, r.natpoly};
+    iotransfer4(&counts[0], 1, unit, mode, error);
+    if (iocountrefused(counts[0], kAtMaxPoints, "AQUITARD DATA POINTS", error)) return;
+    iotransfer4(&counts[1], 1, unit, mode, error);
+    if (iocountrefused(counts[1], QvAtRecord::kMaxPolygons, "AQUITARD-POLYGONS", error)) return;
+    r.nat = counts[0];
+    r.natpoly = counts[1];
     for (const int kind : kAtTotalsOrder) {
         int& total = r.natkind[static_cast<std::size_t>(kind)];
         iotransfer4(&total, 1, unit, mode, error);

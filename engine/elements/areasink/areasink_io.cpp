@@ -42,15 +42,25 @@ bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
     return true;
 }
 
-// Per side, per layer: the list of each kind with its count.
-void arTransferSideLists(QvArRecord::SideLists& lists, const QvArRecord::SideCounts& counts,
-                         int layers, int unit, int mode, int& error) {
+// Per side, per layer: the list of each kind with its count; a read refuses an element number
+// outside 1..elements. False when refused.
+bool arTransferSideLists(QvArRecord::SideLists& lists, const QvArRecord::SideCounts& counts,
+                         int kind, int elements, int layers, int unit, int mode, int& error) {
     for (std::size_t side = 1; side <= 2; ++side) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
             iotransfer4(&lists[side][l][1], counts[side][l], unit, mode, error);
+            if (mode == kIoRead && error == 0 &&
+                ioindicesrefused(&lists[side][l][1], counts[side][l], elements,
+                                 "KIND" + format::integer(kind, 2) + " AREA-ELEM. LAYER" +
+                                     format::integer(layer, 2) + " SIDE" +
+                                     format::integer(static_cast<int>(side), 2),
+                                 error)) {
+                return false;
+            }
         }
     }
+    return true;
 }
 
 // The box lists: the totals, each box's four entry lists, the outside checks, the pieces, the
@@ -144,12 +154,19 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
             return;
         }
     }
-    arTransferSideLists(r.arlistgiven, r.arnumgiven, layers, unit, mode, error);
-    arTransferSideLists(r.arlistres, r.arnumres, layers, unit, mode, error);
-    arTransferSideLists(r.arlistmres, r.arnummres, layers, unit, mode, error);
+    if (!arTransferSideLists(r.arlistgiven, r.arnumgiven, 1, n, layers, unit, mode, error) ||
+        !arTransferSideLists(r.arlistres, r.arnumres, 2, n, layers, unit, mode, error) ||
+        !arTransferSideLists(r.arlistmres, r.arnummres, 3, n, layers, unit, mode, error)) {
+        return;
+    }
     for (int b = 1; b <= boundaries; ++b) {
         const auto boundary = static_cast<std::size_t>(b);
         iotransfer4(&r.arlistleak[boundary][1], r.arnumleak[boundary], unit, mode, error);
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(&r.arlistleak[boundary][1], r.arnumleak[boundary], n,
+                             "LEAKY AREA-ELEMENTS OF BOUNDARY" + format::integer(b, 2), error)) {
+            return;
+        }
     }
     for (std::size_t corner = 0; corner < 4; ++corner) {
         iotransferfield(n, unit, mode, error, [&](int i) -> ComplexF& {
@@ -200,6 +217,10 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
         }
     }
     iotransfer4(&r.arlayer[1], n, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&r.arlayer[1], n, QvArRecord::kLayers, "LAYER OF AREA-ELEMENTS", error)) {
+        return;
+    }
     iotransfer4(&r.arsbfar, 1, unit, mode, error);
     iotransfer4(&r.arconvex[1], n, unit, mode, error);
     if (!arTransferBoxes(n, layers, unit, mode, error)) return;
@@ -216,8 +237,11 @@ void ario(int mode, int unit, int& error) {
     QvArRecord& r = QvAr;
     const int layers = aqnlayers();
     const int boundaries = aqnboundaries();
-    iotransfer4(&r.nar, 1, unit, mode, error);
-    if (iocountrefused(r.nar, kArMaxElements, "AREA-ELEMENTS", error, 4)) return;
+    // The count read is taken over only once it has passed its check.
+    int count = r.nar;
+    iotransfer4(&count, 1, unit, mode, error);
+    if (iocountrefused(count, kArMaxElements, "AREA-ELEMENTS", error, 4)) return;
+    r.nar = count;
     arTransferElements(layers, boundaries, unit, mode, error);
     // The derived geometry of the elements read, whatever the rest of the block did.
     if (mode == kIoRead && r.nar > 0) arsetup(1);

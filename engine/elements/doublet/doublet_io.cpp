@@ -54,6 +54,10 @@ bool transferDoublet(int i, int unit, int mode, int& error) {
     }
     transferInt(s.overspecification[i], unit, mode, error);
     transferInt(s.layer[i], unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindexrefused(s.layer[i], kMaxLayers, "LAYER " + which, error)) {
+        return false;
+    }
     const int m = s.order[i];
     for (int j = 1; j <= m; ++j) {
         transferDouble(s.strength[i][j - 1], unit, mode, error);

@@ -187,6 +187,9 @@ TEST_F(AquitardIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
     EXPECT_EQ(transfer("refused.sol", kIoRead, iosolution), -2);
     expectCountRefused("at.sol", 0, "AQUITARD DATA POINTS", 1000, atio);
     expectCountRefused("at.sol", 4, "AQUITARD-POLYGONS", 300, atio);
+    // The refused counts did not stay in the record.
+    EXPECT_EQ(QvAt.nat, 4);
+    EXPECT_EQ(QvAt.natpoly, 1);
     expectCountRefused("at.sol", 12, "AQUITARD LRES DATA POINTS", 1000, atio);
     expectCountRefused("at.sol", 52, "RRES POINTS OF LAYER 1 SIDE 1", 1000, atio);
     expectCountRefused("at.sol", 96, "MRES POINTS OF LAYER 2 SIDE 2", 1000, atio);
@@ -196,6 +199,32 @@ TEST_F(AquitardIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
     expectCountRefused("at.sol", 556, "AQUITARD MFHE TABLE ROWS", 5001, atio);
     expectCountRefused("at.sol", 628, "MRES ROWS OF POINT    2", 5000, atio);
     expectCountRefused("at.sol", 660, "FIRST MRES ROW OF POINT    2", 5000, atio);
+}
+
+// The point, polygon and layer numbers read index the points' and polygons' arrays: one outside
+// its range refuses the read.
+TEST_F(AquitardIoTest, NumbersOutsideTheirRangeAreRefused) {
+    auto entry = [](int kind, int layer, int sideOrBoundary) -> std::int32_t& {
+        return QvAt.lists[static_cast<std::size_t>(atlistindex(kind, layer, sideOrBoundary))][0];
+    };
+    expectIndicesRefused(
+        {
+            {"RRES POINTS OF LAYER 1 SIDE 1, ENTRY    1", 4,
+             [&](std::int32_t v) { entry(1, 1, 1) = v; }},
+            {"MRES POINTS OF LAYER 2 SIDE 2, ENTRY    1", 4,
+             [&](std::int32_t v) { entry(3, 2, 2) = v; }},
+            {"LRES POINTS OF BOUNDARY 1, ENTRY    1", 4,
+             [&](std::int32_t v) { entry(2, 1, 1) = v; }},
+            {"AQUITARD-POLYGON OF POINTS, ENTRY    2", 1,
+             [](std::int32_t v) { QvAt.jatpointpoly[2] = v; }},
+            {"LAYER OF AQUITARD POINTS, ENTRY    4", 6,
+             [](std::int32_t v) { QvAt.jatpointlay[4] = v; }},
+        },
+        [] {
+            freshRecord(QvAt);
+            fourPoints();
+        },
+        atio);
 }
 
 }  // namespace

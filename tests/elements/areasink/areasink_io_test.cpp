@@ -212,12 +212,36 @@ TEST_F(AreaSinkIoTest, ACountOutsideItsRangeIsRefusedWithItsNameAndMaximum) {
                     ElementsAre("+++NUMBER OF AREA-ELEMENTS READ FROM RESTART FILE IS " +
                                     format::integer(count, 4),
                                 "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (3000); I/O ABORTED+++"));
+        // The refused count did not stay in the record.
+        EXPECT_EQ(QvAr.nar, 4) << count;
     }
     expectCountRefused("ar.sol", 4, "KIND 1 AREA-ELEM. LAYER 1 SIDE 1", 3000, ario);
     expectCountRefused("ar.sol", 36, "KIND 3 AREA-ELEM. LAYER 2 SIDE 1", 3000, ario);
     expectCountRefused("ar.sol", 52, "LEAKY AREA-ELEMENTS OF BOUNDARY 1", 3000, ario);
     expectCountRefused("ar.sol", 484, "FAR TERMS OF AREA-ELEMENT SIDES", 12, ario);
     expectCountRefused("ar.sol", 2380, "AREA-ELEMENTS IN BOX   1", 3000, ario);
+}
+
+// The element and layer numbers of the lists read index the elements' arrays: one outside its
+// range refuses the read.
+TEST_F(AreaSinkIoTest, NumbersOutsideTheirRangeAreRefused) {
+    expectIndicesRefused(
+        {
+            {"KIND 1 AREA-ELEM. LAYER 1 SIDE 1, ENTRY    1", 4,
+             [](std::int32_t v) { QvAr.arlistgiven[1][1][1] = v; }},
+            {"KIND 2 AREA-ELEM. LAYER 1 SIDE 2, ENTRY    1", 4,
+             [](std::int32_t v) { QvAr.arlistres[2][1][1] = v; }},
+            {"KIND 3 AREA-ELEM. LAYER 2 SIDE 1, ENTRY    1", 4,
+             [](std::int32_t v) { QvAr.arlistmres[1][2][1] = v; }},
+            {"LEAKY AREA-ELEMENTS OF BOUNDARY 1, ENTRY    1", 4,
+             [](std::int32_t v) { QvAr.arlistleak[1][1] = v; }},
+            {"LAYER OF AREA-ELEMENTS, ENTRY    3", 6, [](std::int32_t v) { QvAr.arlayer[3] = v; }},
+        },
+        [] {
+            freshRecord(QvAr);
+            fourKinds();
+        },
+        ario);
 }
 
 TEST_F(AreaSinkIoTest, TheLayoutOutlinesTheSwitchedElementsOfTheLayer) {

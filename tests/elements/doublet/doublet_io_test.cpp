@@ -132,5 +132,17 @@ TEST_F(DoubletIoTest, CountsOutsideTheRecordAreRefused) {
     EXPECT_EQ(QvDb.controlCount[1], 4);
 }
 
+// The layer of a doublet read indexes the layers' arrays: one outside 1..6 refuses the read.
+TEST_F(DoubletIoTest, ALayerOutsideItsRangeIsRefused) {
+    expectIndicesRefused(
+        {{"LAYER OF DOUBLET    2", 6, [](std::int32_t v) { QvDb.layer[2] = v; }}},
+        [] {
+            dbreset();
+            doublet({0.0, 0.0}, {10.0, 0.0}, 2, 4);
+            doublet({10.0, 0.0}, {10.0, 10.0}, 1, 2);
+        },
+        dbio);
+}
+
 }  // namespace
 }  // namespace zyfon
