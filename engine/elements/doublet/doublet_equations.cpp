@@ -100,7 +100,6 @@ void dbprepare() {
             s.controlPoints[i][j - 1] = zglobal(Complex(x, 0.0), s.ends[i][0], s.ends[i][1]);
         }
     }
-    s.prepared = kTrue;
 }
 
 void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {

@@ -126,7 +126,6 @@ void dbio(int mode, int unit, int& error) {
 void dbafterread() {
     dbpreparecolumns();
     dbexpansions();
-    QvDb.prepared = kTrue;
 }
 
 }  // namespace zyfon

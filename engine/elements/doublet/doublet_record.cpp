@@ -33,7 +33,6 @@ bool dbfits(int order, int controlPoints) {
 }
 
 void dbtablechanged() {
-    QvDb.prepared = kFalse;
     QvSo.lSoFirst = kTrue;
 }
 

@@ -52,7 +52,6 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     PerSlot<double> leftConstant{};
     PerSlot<double> constantJump{};
     PerSlot<std::array<Complex, kDoubletMaxControlPoints>> controlPoints{};
-    Logical prepared = kFalse;  // the side data and control points belong to the table
     double secondTolerance = 1e-5;
 
     // The last counting pass (dbeqcount): the equation rows of the family and of each doublet,
