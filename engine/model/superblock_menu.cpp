@@ -105,7 +105,7 @@ MenuStep solveCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep returnCommand() {
+MenuStep superblockReturnCommand() {
     if (switchedOff) return MenuStep::Leave;
     int status = 0;
     sblayout(status);
@@ -156,7 +156,7 @@ const Menu& superblockMenu() {
                           QvSb.draw = kFalse;
                           return MenuStep::Stay;
                       }},
-                     {"RETU", returnCommand}},
+                     {"RETU", superblockReturnCommand}},
     });
     return menu;
 }

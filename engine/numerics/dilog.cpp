@@ -16,7 +16,7 @@ constexpr double kPiSquaredOver3 = 3.289868133696453;
 constexpr double kPi = std::numbers::pi;
 constexpr double kSinglePi = static_cast<double>(std::numbers::pi_v<float>);
 // The engine's smallest single-precision distance (rtiny), widened.
-constexpr double kTiny = static_cast<double>(1.0e-25f);
+constexpr double kDilogTiny = static_cast<double>(1.0e-25f);
 const Complex kI(0.0, 1.0);
 
 // Li2 with the side of the branch cut chosen by `fromAbove(Im z)`.
@@ -24,7 +24,7 @@ template <typename Side>
 Complex dilogOnSide(Complex z, int p, Side fromAbove) {
     const double r = std::abs(z);
     const double s = std::abs(1.0 - z);
-    if (r < kTiny || s < kTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
+    if (r < kDilogTiny || s < kDilogTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
     if (r > 1.0) {
         const Complex logz = std::log(z);
         const double sigma = fromAbove(z.imag()) ? 1.0 : -1.0;

@@ -66,7 +66,7 @@ std::string headerLine() {
            "  LEVEL=1     ROUTINE=INPUT          ///";
 }
 
-void mainHeader() {
+void doubletMainHeader() {
     luwrite(kMessages, {headerLine(), "<ELEMENT><ORDER>(N)<OVERSPEC>(N)<LAYER>(N)<HELP><RETURN>",
                         "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)"});
 }
@@ -104,7 +104,7 @@ MenuStep overspecificationCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep controlCommand() {
+MenuStep doubletControlCommand() {
     DoubletControl c = dbcontrol();
     matchsetint(c.controlPoints, 2);
     if (matchflagged()) return MenuStep::Stay;
@@ -180,7 +180,7 @@ const Menu& doubletMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("DOUBLET"),
         .entryPath = "doublet#",
-        .header = mainHeader,
+        .header = doubletMainHeader,
         .commands = {{"ORDE", orderCommand},
                      {"OVER", overspecificationCommand},
                      {"LAYE",
@@ -214,7 +214,7 @@ const Menu& doubletMenu() {
                               QvDb.minTerms, "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
                               integerField, [](int n) { return n >= 1; });
                       }},
-                     {"CONT", controlCommand},
+                     {"CONT", doubletControlCommand},
                      {"RETU",
                       [] {
                           dbcountlayers();
