@@ -139,6 +139,83 @@ void ENGNwlsetsync(int* flag);
 int ENGNlscount();
 void ENGNlsscript();
 
+// Area sinks and doublets.
+int ENGNarnresistance();
+int ENGNarnleaky();
+int ENGNarngiven();
+int ENGNarnmres();
+int ENGNarmaxcount();
+void ENGNarclear();
+void ENGNarsetup(int* first);
+bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
+bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+               int* overspecification);
+void ENGNdbsend(int* n, int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+                int* overspecification);
+int ENGNdbcount();
+int ENGNdbmaxcount();
+int ENGNdbmaxlayers();
+int ENGNdbconst4();
+void ENGNdbclear();
+void ENGNdbcountlayers();
+bool ENGNdbgetsync();
+void ENGNdbsetsync(int* flag);
+
+// Aquitards.
+int ENGNatnresistance();
+int ENGNatnhead();
+int ENGNatnleaky();
+int ENGNatnmres();
+int ENGNatnmhead();
+int ENGNatputpolygon(int* side, int* polygon);
+double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
+double ENGNatresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
+double ENGNatfixedheads(int* layer, int* side, std::complex<double>* point, double* value);
+int ENGNatmaxpoints();
+int ENGNatmaxpolygons();
+int ENGNatmaxnodes();
+void ENGNatclear();
+bool ENGNatgetsync();
+void ENGNatsetsync(int* flag);
+
+// Strings and curvilinear elements.
+void ENGNstsendnumstr(int* count);
+bool ENGNlfstsetstring(int* key, int* keyLength, int* open);
+void ENGNstsendstring(int* s, int* key, int* keyLength, int* open, double* tolerance,
+                      int* segments);
+bool ENGNlfstaddsegment(int* straight, std::complex<double>* start, std::complex<double>* end,
+                        std::complex<double>* anchor);
+void ENGNstsendsegment(int* s, int* j, int* straight, std::complex<double>* start,
+                       std::complex<double>* end, std::complex<double>* anchor);
+void ENGNstclear();
+int ENGNstmaxstrings();
+int ENGNstmaxpoints();
+bool ENGNstgetsync();
+void ENGNstsetsync(int* flag);
+bool ENGNlfstwithintol(std::complex<double>* z1, std::complex<double>* anchor,
+                       std::complex<double>* z2);
+void ENGNcureset();
+int ENGNcustmaxdatapoints();
+int ENGNcustmaxstrings();
+int ENGNcustmaxnodes();
+bool ENGNcugetsync();
+void ENGNcusetsync(int* flag);
+bool ENGNlfcupastend(std::complex<double>* point, std::complex<double>* start,
+                     std::complex<double>* end, std::complex<double>* projection);
+bool ENGNlfcuangleok(std::complex<double>* point, std::complex<double>* z1,
+                     std::complex<double>* z2, double* angle);
+int ENGNcusector(std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* za,
+                 std::complex<double>* zb);
+void ENGNcuarcthrough(std::complex<double>* z1, std::complex<double>* anchor,
+                      std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                      double* alpha1, double* alpha2);
+bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
+                         std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                         std::complex<double>* nearest, double* distance, double* tolerance);
+std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,
+                                        double* dymima, std::complex<double>* z1,
+                                        std::complex<double>* z2);
+
 // Numerics.
 std::complex<double> ENGNzlocalpair(std::complex<double>* point, std::complex<double>* start,
                                     std::complex<double>* end);
@@ -150,5 +227,7 @@ std::complex<double> ENGNcpolyderivinvpair(int* order, std::complex<double>* coe
                                            std::complex<double>* point);
 std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p);
 void ENGNdilogtable();
+void ENGNseriespower(double* alpha, int* n, int* m, double* a, double* b);
+void ENGNserieslog(int* n, double* a, double* c);
 
 }  // extern "C"

@@ -3,7 +3,6 @@
 // are written by the exit sequence as "capture1.png", "capture2.png" and so on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,37 +18,6 @@
 
 namespace aem::test {
 namespace {
-
-// The pixels of a captured frame, top row first.
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    static Capture load(const std::string& file) {
-        Capture capture;
-        int channels = 0;
-        unsigned char* data =
-            stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
-        if (data == nullptr) return capture;
-        capture.rgba.assign(data, data + std::size_t(capture.width) * capture.height * 4);
-        stbi_image_free(data);
-        return capture;
-    }
-    // Pixels of the rectangle (top left x0, y0; w by h) whose colour is not the one at (x0, y0),
-    // the canvas's background where nothing is drawn.
-    int drawnPixels(int x0, int y0, int w, int h) const {
-        auto at = [this](int x, int y) { return &rgba[(std::size_t(y) * width + x) * 4]; };
-        const unsigned char* background = at(x0, y0);
-        int count = 0;
-        for (int y = y0; y < y0 + h; ++y) {
-            for (int x = x0; x < x0 + w; ++x) {
-                if (!std::equal(background, background + 3, at(x, y))) ++count;
-            }
-        }
-        return count;
-    }
-};
 
 class SessionTest : public ViewTest {
   protected:
