@@ -151,6 +151,76 @@ TEST_F(SessionTest, TheWindowConsoleAndTheHeadlessDriverGiveTheSameResults) {
     EXPECT_EQ(windowRows, resultRows(batchLines));
 }
 
+// The engine's number lines (those that hold a number in exponent form) of a text, in order.
+std::vector<std::string> numberLines(const std::vector<std::string>& lines) {
+    static const std::regex number(R"(.*[0-9]\.[0-9]+E[-+][0-9].*)");
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, number)) found.push_back(line);
+    }
+    return found;
+}
+
+// The console's paths against the headless driver, which reads the same lines one after the
+// other: lines typed while the engine waits in the well check menu ("check#well#") are taken by
+// the waiting read, within the run that loaded the model; closing the console ends that wait and
+// the return path walks the engine out, so the run ends; the next typed line starts a second run
+// whose entry path brings the engine back into the well check menu, where the line gives the same
+// results as in the headless driver.
+TEST_F(SessionTest, TheConsolesPathsGiveTheSameResultsAsTheHeadlessDriver) {
+    copyDemo();
+    const std::vector<std::string> before = {"switch demo.dat", "check", "well", "range given 1",
+                                             "discharge"};
+    const std::vector<std::string> after = {"input", "return", "head 300 0", "return"};
+    std::string input;
+    Typing typing;
+    for (const std::string& line : before) {
+        input += line + "\n";
+        typing.line(line);
+    }
+    typing.wait(5).key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5).key(SDL_SCANCODE_F5, SDLK_F5);
+    typing.wait(10);
+    for (const std::string& line : after) {
+        input += line + "\n";
+        typing.line(line);
+    }
+    typing.line("stop").wait(20);
+    TempDir::write("input.txt", input);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+    std::vector<std::string> batchLines;
+    std::istringstream batch(TempDir::read("batch.txt"));
+    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+    // Engine runs seen by the frames (every run here waits for typed lines in frames of its own),
+    // and whether a frame saw the console closed with the engine's run over.
+    int runs = 0;
+    bool wasInside = false;
+    bool closedAndOut = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        const bool inside = g_view->Console()->IsInsideEngine();
+        if (inside && !wasInside) ++runs;
+        wasInside = inside;
+        if (!g_view->ShowConsole() && !inside) closedAndOut = true;
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(closedAndOut);
+    EXPECT_TRUE(consoleHas("NR,DISCHARGE    1  0.800000E+03 [PW1]"));
+    const std::vector<std::string> windowNumbers = numberLines(consoleLines());
+    EXPECT_GE(windowNumbers.size(), 4u);
+    EXPECT_EQ(windowNumbers, numberLines(batchLines));
+}
+
 // The exit roads that do not go through a played recording: the window's close button with the
 // question answered by a click (real events, as the frame loop polls them outside playback), and
 // the fatal path.
