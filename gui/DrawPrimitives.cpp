@@ -41,9 +41,13 @@ void DrawCirclePolyline(std::complex<double> centre, double radius, int segments
     g_graphicsWindow->DrawTo(centre + std::polar(radius, 2.0 * std::numbers::pi));
 }
 
+int CircleSegments(double radius) {
+    const double perTwoPixels = 2.0 * std::numbers::pi * radius / (2.0 * unitsPerPixel());
+    return static_cast<int>(std::min(perTwoPixels, double{kMaxCircleSegments}));
+}
+
 void DrawCircle(std::complex<double> centre, double radius) {
-    DrawCirclePolyline(centre, radius,
-                       static_cast<int>(2.0 * std::numbers::pi * radius / (2.0 * unitsPerPixel())));
+    DrawCirclePolyline(centre, radius, CircleSegments(radius));
 }
 
 void DrawCircleMarker(std::complex<double> centre, int size) {

@@ -10,8 +10,14 @@ namespace aem {
 // A closed polyline of max(n, 3) segments around the centre; nothing for a radius that is 0 to
 // five significant digits.
 void DrawCirclePolyline(std::complex<double> centre, double radius, int segments);
-// A circle with a segment per two pixels of its circumference.
+// A circle with a segment per two pixels of its circumference, at most kMaxCircleSegments.
 void DrawCircle(std::complex<double> centre, double radius);
+// Zoomed far in, a segment per two pixels would give a circle of the model millions of segments
+// every frame and stall the window; with this many, the chords stay within a pixel of the circle
+// for radii up to 2E7 pixels (the sagitta is r * pi^2 / (2 n^2)).
+inline constexpr int kMaxCircleSegments = 10000;
+// The segments DrawCircle draws a circle of the radius with at the canvas's scale.
+int CircleSegments(double radius);
 // A circle of radius u * size / 2.
 void DrawCircleMarker(std::complex<double> centre, int size);
 // The closed square of half side h around the centre.

@@ -7,6 +7,7 @@
 
 #include "engine/bridge/callbacks.h"
 #include "engine/draw/pens.h"
+#include "gui/DrawPrimitives.h"
 #include "gui/External.h"
 #include "view_fixture.h"
 
@@ -69,6 +70,28 @@ TEST_F(MarkerTest, EachSymbolDrawsItsShapeAtItsSize) {
     EXPECT_NEAR(g_graphicsWindow->CurrentPoint()[0], 130.0, 1e-3);
     EXPECT_NEAR(g_graphicsWindow->CurrentPoint()[1], 200.0, 1e-3);
     EENDGUICONTOURS();
+}
+
+// A segment per two pixels of the circumference, but never so many that a circle zoomed far in
+// stalls every frame.
+TEST_F(MarkerTest, ACircleHasASegmentPerTwoPixelsUpToTheLimit) {
+    start();
+    frames(2);
+    struct Case {
+        double unitsPerPixel;
+        double radius;
+        int segments;
+    };
+    const Case cases[] = {
+        {1.0, 30.0, 94},                       // 2 pi 30 / 2 = 94.2
+        {0.5, 30.0, 188},                      // twice the pixels
+        {1.0e-6, 150.0, kMaxCircleSegments},   // 4.7E8 by the pixels
+        {1.0e-12, 150.0, kMaxCircleSegments},  // beyond the range of an int by the pixels
+    };
+    for (const Case& c : cases) {
+        g_graphicsWindow->SetUnitsPerPixel(c.unitsPerPixel);
+        EXPECT_EQ(CircleSegments(c.radius), c.segments) << c.unitsPerPixel << " " << c.radius;
+    }
 }
 
 // A base-map point series is drawn with the engine's plus marker and a pond as a circle: a frame
