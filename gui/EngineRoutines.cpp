@@ -534,6 +534,12 @@ void ENGNserieslog(int* n, double* a, double* c) {
     serieslog(*n, a, c);
 }
 
+void ENGNseriessegint(int* n, int* m, std::complex<double>* a, std::complex<double>* c,
+                      std::complex<double>* r, std::complex<double>* s, std::complex<double>* e,
+                      std::complex<double>* out, double* radius, std::complex<double>* work) {
+    seriessegint(*n, *m, a, *c, *r, *s, *e, out, *radius, work);
+}
+
 // Area sinks and doublets.
 
 int ENGNarnresistance() {
@@ -562,6 +568,46 @@ void ENGNarclear() {
 
 void ENGNarsetup(int* first) {
     arsetup(*first);
+}
+
+bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
+                std::complex<double>* centre, std::complex<double>* z1, std::complex<double>* z2,
+                std::complex<double>* z3, std::complex<double>* z4, double* porosity,
+                double* thickness, double* resistance1, double* resistance2, double* sepHead,
+                double* head1, double* head2, double* strength, int* label, int* labelLength) {
+    AreaSinkSent sent;
+    sent.ordinal = *ordinal;
+    if (!arsend(*kind, sent)) return false;
+    *layer = sent.layer;
+    *top = sent.top;
+    *boundary = sent.boundary;
+    *ordinal = sent.ordinal;
+    *centre = sent.centre;
+    *z1 = sent.corners[0];
+    *z2 = sent.corners[1];
+    *z3 = sent.corners[2];
+    *z4 = sent.corners[3];
+    *porosity = sent.porosity;
+    *thickness = sent.thickness;
+    *resistance1 = sent.resistance1;
+    *resistance2 = sent.resistance2;
+    *sepHead = sent.sepHead;
+    *head1 = sent.head1;
+    *head2 = sent.head2;
+    *strength = sent.strength;
+    std::copy(sent.label.begin(), sent.label.end(), label);
+    *labelLength = kLabelCodes;
+    return true;
+}
+
+bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
+                 std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
+                 std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,
+                 double* resistance2, double* sepHead, double* head1, double* head2,
+                 double* strength, int* label) {
+    return lfarput(*kind, *layer, *side, *boundary, *centre, {*z1, *z2, *z3, *z4}, *porosity,
+                   *thickness, *resistance1, *resistance2, *sepHead, *head1, *head2, *strength,
+                   std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre) {

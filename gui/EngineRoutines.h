@@ -147,6 +147,18 @@ int ENGNarnmres();
 int ENGNarmaxcount();
 void ENGNarclear();
 void ENGNarsetup(int* first);
+// The n-th area sink of a kind (n in `ordinal`, counted over layers and sides; out: its place in
+// its own list); false when there is none. The label length is always 16.
+bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
+                std::complex<double>* centre, std::complex<double>* z1, std::complex<double>* z2,
+                std::complex<double>* z3, std::complex<double>* z4, double* porosity,
+                double* thickness, double* resistance1, double* resistance2, double* sepHead,
+                double* head1, double* head2, double* strength, int* label, int* labelLength);
+bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
+                 std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
+                 std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,
+                 double* resistance2, double* sepHead, double* head1, double* head2,
+                 double* strength, int* label);
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
 bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
                int* overspecification);
@@ -229,5 +241,8 @@ std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p);
 void ENGNdilogtable();
 void ENGNseriespower(double* alpha, int* n, int* m, double* a, double* b);
 void ENGNserieslog(int* n, double* a, double* c);
+void ENGNseriessegint(int* n, int* m, std::complex<double>* a, std::complex<double>* c,
+                      std::complex<double>* r, std::complex<double>* s, std::complex<double>* e,
+                      std::complex<double>* out, double* radius, std::complex<double>* work);
 
 }  // extern "C"
