@@ -115,15 +115,47 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
 }
 
+// The lines of a text that match a pattern, in order.
+std::vector<std::string> matching(const std::vector<std::string>& lines,
+                                  const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, pattern)) found.push_back(line);
+    }
+    return found;
+}
+
 // The engine's result rows (lines that begin with a number after blanks) of a text, in order.
 std::vector<std::string> resultRows(const std::vector<std::string>& lines) {
-    static const std::regex row(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)");
-    std::vector<std::string> rows;
-    for (const std::string& line : lines) {
-        if (std::regex_match(line, row)) rows.push_back(line);
-    }
-    return rows;
+    return matching(lines, std::regex(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)"));
 }
+
+// The engine's number lines (those that hold a number in exponent form) of a text, in order.
+std::vector<std::string> numberLines(const std::vector<std::string>& lines) {
+    return matching(lines, std::regex(R"(.*[0-9]\.[0-9]+E[-+][0-9].*)"));
+}
+
+// Lines for both front ends: fed to the headless driver on its standard input, and typed into the
+// window's console.
+struct BothFrontEnds {
+    void line(const std::string& text) {
+        input += text + "\n";
+        typing.line(text);
+    }
+    // The headless driver's output for the lines.
+    std::vector<std::string> headless() const {
+        TempDir::write("input.txt", input);
+        const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+        EXPECT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+        std::vector<std::string> lines;
+        std::istringstream batch(TempDir::read("batch.txt"));
+        for (std::string line; std::getline(batch, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::string input;
+    Typing typing;
+};
 
 // The console protocol is one for both front ends: the same lines fed to the headless driver on
 // its standard input and typed into the window's console give the same engine results.
@@ -132,33 +164,14 @@ TEST_F(SessionTest, TheWindowConsoleAndTheHeadlessDriverGiveTheSameResults) {
     const std::vector<std::string> lines = {"switch demo.dat", "check",          "head 300 0",
                                             "discharge 300 0", "head -1000 500", "control",
                                             "return"};
-    std::string input;
-    Typing typing;
-    for (const std::string& line : lines) {
-        input += line + "\n";
-        typing.line(line);
-    }
-    TempDir::write("input.txt", input);
-    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
-    std::vector<std::string> batchLines;
-    std::istringstream batch(TempDir::read("batch.txt"));
-    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+    BothFrontEnds both;
+    for (const std::string& line : lines) both.line(line);
+    const std::vector<std::string> batchLines = both.headless();
 
-    ASSERT_EQ(play(typing.line("stop").wait(20)), 0);
+    ASSERT_EQ(play(both.typing.line("stop").wait(20)), 0);
     const std::vector<std::string> windowRows = resultRows(consoleLines());
     EXPECT_GE(windowRows.size(), 10u);
     EXPECT_EQ(windowRows, resultRows(batchLines));
-}
-
-// The engine's number lines (those that hold a number in exponent form) of a text, in order.
-std::vector<std::string> numberLines(const std::vector<std::string>& lines) {
-    static const std::regex number(R"(.*[0-9]\.[0-9]+E[-+][0-9].*)");
-    std::vector<std::string> found;
-    for (const std::string& line : lines) {
-        if (std::regex_match(line, number)) found.push_back(line);
-    }
-    return found;
 }
 
 // The console's paths against the headless driver, which reads the same lines one after the
@@ -172,27 +185,15 @@ TEST_F(SessionTest, TheConsolesPathsGiveTheSameResultsAsTheHeadlessDriver) {
     const std::vector<std::string> before = {"switch demo.dat", "check", "well", "range given 1",
                                              "discharge"};
     const std::vector<std::string> after = {"input", "return", "head 300 0", "return"};
-    std::string input;
-    Typing typing;
-    for (const std::string& line : before) {
-        input += line + "\n";
-        typing.line(line);
-    }
-    typing.wait(5).key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5).key(SDL_SCANCODE_F5, SDLK_F5);
-    typing.wait(10);
-    for (const std::string& line : after) {
-        input += line + "\n";
-        typing.line(line);
-    }
-    typing.line("stop").wait(20);
-    TempDir::write("input.txt", input);
-    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
-    std::vector<std::string> batchLines;
-    std::istringstream batch(TempDir::read("batch.txt"));
-    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+    BothFrontEnds both;
+    for (const std::string& line : before) both.line(line);
+    both.typing.wait(5).key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5);
+    both.typing.key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    for (const std::string& line : after) both.line(line);
+    both.typing.line("stop").wait(20);
+    const std::vector<std::string> batchLines = both.headless();
 
-    TempDir::write("events.txt", typing.file());
+    TempDir::write("events.txt", both.typing.file());
     Settings settings = testSettings();
     settings.playEvents = true;
     settings.eventsFile = "events.txt";
