@@ -1,6 +1,7 @@
 // Registry entry of the well area elements. They have no unknowns: no equation hooks.
 #pragma once
 
+#include "engine/elements/wellarea/wellarea_check.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
 #include "engine/elements/wellarea/wellarea_menu.h"
@@ -32,7 +33,10 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .solution = kNoHook,
               .layoutBlock = kNoHook,
               .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = kNoHook,
+              .summary = wachecksummary,
+              .menu = wacheck,
+              .reset = wacheckreset},
     .boundary = kNoBoundaryHooks,
 };
 

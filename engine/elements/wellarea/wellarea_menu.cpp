@@ -181,7 +181,8 @@ MenuStep wells() {
         PUSHGUIWARELS();
         wasetsync(kFalse);
         if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
-        if (!state.lwapolycur) {
+        // A selection whose polygon has gone with a reset of the model selects nothing.
+        if (!state.lwapolycur || state.wapolycur > bnnpolygons()) {
             luwrite(kErrors, {"+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"});
             return MenuStep::Stay;
         }
@@ -200,11 +201,7 @@ const Menu& wellAreaMenu() {
                      {"POWE", powers},
                      {"POLY", selectPolygon},
                      {"TERM", terms},
-                     {"FAR",
-                      [] {
-                          matchsetdouble(QvWa.warfar, 2);
-                          return MenuStep::Stay;
-                      }},
+                     {"FAR", [] { return positive(QvWa.warfar, false); }},
                      {"FTER", farTerms},
                      {"LAYE", layer},
                      {"COMM", [] { return MenuStep::Stay; }},

@@ -68,10 +68,13 @@ TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
         EXPECT_EQ(QvWa.waoverspec, 3.0) << line;
         EXPECT_EQ(QvWa.waorder, 10) << line;
         EXPECT_EQ(QvWa.wanfar, 15) << line;
+        EXPECT_EQ(QvWa.warfar, 2.5) << line;
     }
 }
 
 TEST_F(WellAreaMenu, WellBeforeAnyPolygonIsRefused) {
+    // Without polygons no selection of an earlier visit can stand.
+    bnclear();
     const auto r = run({"ware", "well", "0 0 100", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"));
     EXPECT_EQ(QvWa.nwawells, 0);

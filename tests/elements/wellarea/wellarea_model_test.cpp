@@ -141,3 +141,31 @@ TEST_F(WellAreaSides, PotentialIsContinuousAcrossTheSides) {
 
 }  // namespace
 }  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+// Drawing and layout records of the boundary shown: the bottom of the last layer has no side
+// list of the model (a stale count there is not read), its wells' centres are written once.
+TEST_F(WellAreaModel, LayoutOfTheBottomOfTheLastLayerSkipsTheSideList) {
+    QvWa.nwawells = 2;
+    for (int i = 1; i <= 2; ++i) {
+        QvWa.iwabound[static_cast<std::size_t>(i)] = 2;
+        QvWa.wazc[static_cast<std::size_t>(i)] = Complex(100.0, -25.0);
+        QvWa.waomega[static_cast<std::size_t>(i)] = 0.01 * i;
+    }
+    QvWa.nwasidelist[2] = 3;
+    QvWa.lwadraw = kTrue;
+    QvWa.lwadrawbottom = kTrue;
+    mnsetleakboundary(kFalse);
+    const std::vector<std::string> lines = walayoutlines(1);
+    mnsetleakboundary(kTrue);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\"Warel point\" \"given\" 1");
+    EXPECT_EQ(lines[1], "  1.000000000000000D+02 -2.500000000000000D+01");
+    QvWa.lwadraw = kFalse;
+    EXPECT_TRUE(walayoutlines(1).empty());
+}
+
+}  // namespace
+}  // namespace zyfon::test
