@@ -26,11 +26,15 @@ zyfon::batch::HeadlessSession& waBenchSession() {
 }
 
 // 100 well areas on a 10 x 10 lattice 150 apart, lambda = 100 (circles of influence of 400),
-// inside one polygon of 1000 x 1000 whose sides the outer wells reach.
+// inside one polygon of 1500 x 1500 whose sides the outer wells reach. Built once: the
+// benchmark function runs more than once.
 void waBenchModel() {
-    std::vector<std::string> lines{"aquifer",  "perm 1", "thic 100",  "base 0",     "return",
-                                   "polygon",  "/field", "-700 -700", "800 -700",   "800 800",
-                                   "-700 800", "return", "ware",      "poly field", "well"};
+    static bool built = false;
+    if (built) return;
+    built = true;
+    std::vector<std::string> lines{"aquifer",  "perm 1",      "thic 100",  "base 0",     "return",
+                                   "polygon",  "input field", "-700 -700", "800 -700",   "800 800",
+                                   "-700 800", "return",      "ware",      "poly field", "well"};
     for (int k = 0; k < kWaBenchWells; ++k) {
         const int x = -600 + 150 * (k % 10);
         const int y = -600 + 150 * (k / 10);
