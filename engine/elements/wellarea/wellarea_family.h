@@ -4,6 +4,7 @@
 #include "engine/elements/wellarea/wellarea_check.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
+#include "engine/elements/wellarea/wellarea_io.h"
 #include "engine/elements/wellarea/wellarea_menu.h"
 #include "engine/model/registry.h"
 
@@ -29,10 +30,7 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = {.layout = walayout,
-              .solution = kNoHook,
-              .layoutBlock = kNoHook,
-              .afterRead = kNoHook},
+    .files = {.layout = walayout, .solution = waio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = kNoHook,
               .summary = wachecksummary,
               .menu = wacheck,

@@ -195,22 +195,27 @@ void wastorefree(int& error) {
     WaStore = WellAreaSideStore{};
 }
 
+WellAreaSideStore wastorecreate(int ns, int n, int nfar) {
+    WellAreaSideStore s;
+    s.ns = std::max(ns, 0);
+    s.n = std::max(n, 0);
+    s.nfar = std::max(nfar, 0);
+    const auto sides = at(s.ns);
+    s.wastp.assign(at(s.n + 1) * sides, Complex(0.0, 0.0));
+    s.wastq.assign(at(s.n) * sides, Complex(0.0, 0.0));
+    s.wastfar.assign(at(s.nfar) * sides, Complex(0.0, 0.0));
+    s.wastmstart.assign(sides, 0.0);
+    s.wastmend.assign(sides, 0.0);
+    s.lwaststart.assign(sides, kFalse);
+    s.lwastend.assign(sides, kFalse);
+    s.allocated = true;
+    return s;
+}
+
 void wastorealloc(int& error) {
     error = 0;
     wastorefree(error);
-    WellAreaSideStore& s = WaStore;
-    s.ns = std::max(bnnsidesall(), 0);
-    s.n = std::max(QvWa.waorder, 0);
-    s.nfar = std::max(QvWa.wanfar, 0);
-    const auto ns = at(s.ns);
-    s.wastp.assign(at(s.n + 1) * ns, Complex(0.0, 0.0));
-    s.wastq.assign(at(s.n) * ns, Complex(0.0, 0.0));
-    s.wastfar.assign(at(s.nfar) * ns, Complex(0.0, 0.0));
-    s.wastmstart.assign(ns, 0.0);
-    s.wastmend.assign(ns, 0.0);
-    s.lwaststart.assign(ns, kFalse);
-    s.lwastend.assign(ns, kFalse);
-    s.allocated = true;
+    WaStore = wastorecreate(bnnsidesall(), QvWa.waorder, QvWa.wanfar);
 }
 
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign) {

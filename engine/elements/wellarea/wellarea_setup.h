@@ -14,11 +14,15 @@
 #include <span>
 
 #include "engine/base/types.h"
+#include "engine/elements/wellarea/wellarea_record.h"
 
 namespace zyfon {
 
 // Builds the side lists and fills the side storage for every well; work is the fit's scratch.
 void wasetup(std::span<double> work, int& error);
+// A side storage of ns sides, order n and nfar far-field terms (negative sizes count as 0), zeroed.
+WellAreaSideStore wastorecreate(int ns, int n, int nfar);
+// The side storage replaced by one sized by the polygon side lists and the record's settings.
 void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
 void wastoreload(int h);
