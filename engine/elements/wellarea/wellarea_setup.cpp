@@ -1,0 +1,334 @@
+#include "engine/elements/wellarea/wellarea_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/bridge/stubs.h"
+#include "engine/elements/wellarea/wellarea_kernels.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/polygon_sides.h"
+#include "engine/model/polygon_store.h"
+#include "engine/numerics/chebfit.h"
+#include "engine/numerics/polynomial.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr double kWaSideTiny = 1e-50;
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+// Local logarithm argument kept off zero.
+Complex offZero(Complex a) {
+    return std::abs(a) < kWaSideTiny ? Complex(1e-10, 0.0) : a;
+}
+
+void wasideintegrals(int well) {
+    QvWaRecord& w = QvWa;
+    const double f = w.waomega[at(well)];
+    for (int j = 1; j <= w.nwasides; ++j) {
+        if (!isTrue(w.lwacut[at(j)])) continue;
+        const double d = std::abs(w.wazs[at(j)] - w.waze[at(j)]);
+        const Complex zc = w.wazloc[at(j)];
+        w.wahalf[at(j)] = 0.5 * d * zc.imag();
+        const double l = f * d;
+        const double u = 0.13333333333333333 * l;
+        const double v = 0.25 * l;
+        const double g = std::log(v);
+        for (int k = 1; k <= 7; ++k) {
+            const double pu = powint(u * u, k - 1);
+            const double pv = powint(v * v, k - 1);
+            const std::size_t i = at(k - 1);
+            w.wacoefi0[i] = 0.5 * w.wai0tab[i] * pu;
+            w.wacoefk0[i] = w.wak0tab[i] * pv - w.wai0tab[i] * pu * g;
+            w.wacoefi1[i] = v * w.wai1tab[i] * pu;
+            w.wacoefk1[i] =
+                k < 7 ? 0.5 * v * w.wak1tab[i + 1] * pv + 0.5 * w.wai1tab[i] * l * pu * g : 0.0;
+        }
+        SegmentPolynomial i1{}, k1{}, i0{}, k0{}, dd{};
+        wadistpoly(zc, w.wacoefi1, i1);
+        wadistpoly(zc, w.wacoefk1, k1);
+        wadistpoly(zc, w.wacoefi0, i0);
+        wadistpoly(zc, w.wacoefk0, k0);
+        std::copy(i1.begin(), i1.end(), w.watpi1.begin());
+        std::copy(k1.begin(), k1.end(), w.watpk1.begin());
+        std::copy(i0.begin(), i0.end(), w.watpi0.begin());
+        std::copy(k0.begin(), k0.end(), w.watpk0.begin());
+        w.watpi0[13] = 0.0;
+        w.watpk0[13] = 0.0;
+        w.waint = waintegral(zc, i1);
+        w.waintc = waintegralconj(zc, i1);
+        wadivdiff(zc, i1, dd);
+        std::copy(dd.begin(), dd.end(), w.wadivd.begin());
+        const double q = f * w.wahalf[at(j)];
+        w.waside0[at(j)] = -0.5 - q * w.waint.imag();
+        w.wasere[0] = -q * w.waint.real();
+        for (int k = 2; k <= 14; ++k) {
+            w.wasere[at(k - 1)] = q * w.watpi1[at(k - 2)] / static_cast<double>(k - 1);
+        }
+        for (int k = 1; k <= 13; ++k) {
+            w.waserf[at(k)] =
+                q * (w.watpk1[at(k - 1)] - w.wadivd[at(k - 1)]) / static_cast<double>(k);
+        }
+        // The constant that makes the stream function 0 at the start of the cut part.
+        const double t = -1.0;
+        const Complex a = t - zc;
+        const Complex ac = t - std::conj(zc);
+        w.waserf[0] = 0.0;
+        const double e = polyval(14, w.wasere.data(), t);
+        const double fp = polyval(14, w.waserf.data(), t);
+        w.waserf[0] = -e * std::log(a * ac).real() - fp +
+                      w.waside0[at(j)] * (std::log(a) - std::log(ac)).imag();
+        for (int k = 1; k <= 14; ++k) {
+            w.wasidep1[at(j)][at(k - 1)] = Complex(w.watpi0[at(k - 1)], w.wasere[at(k - 1)]);
+            w.wasidep2[at(j)][at(k - 1)] = Complex(-w.watpk0[at(k - 1)], w.waserf[at(k - 1)]);
+        }
+    }
+}
+
+}  // namespace
+
+Complex wasidefunctionlocal(Complex z, int side, int) {
+    const QvWaRecord& w = QvWa;
+    if (!isTrue(w.lwacut[at(side)])) return 0.0;
+    const Complex zc = w.wazloc[at(side)];
+    const Complex a = offZero(z - zc);
+    const Complex ac = offZero(z - std::conj(zc));
+    return cpolyval(kWellAreaSeries, w.wasidep1[at(side)].data(), z) * std::log(a * ac) -
+           w.waside0[at(side)] * (std::log(a) - std::log(ac)) +
+           cpolyval(kWellAreaSeries, w.wasidep2[at(side)].data(), z);
+}
+
+Complex wasidefunction(Complex z, int side, int well) {
+    const QvWaRecord& w = QvWa;
+    return wasidefunctionlocal(zlocal(z, w.wazs[at(side)], w.waze[at(side)]), side, well);
+}
+
+Complex wasidefit(Complex z) {
+    const QvWaRecord& w = QvWa;
+    return w.wastrength[at(w.iwacurwell)] * wasidefunctionlocal(z, w.iwacurside, w.iwacurwell);
+}
+
+void waclipsides(int well) {
+    QvWaRecord& w = QvWa;
+    const int p = w.iwapoly[at(well)];
+    w.nwasides = std::min(bnnsides(p), kMaxWellAreaSides);
+    w.lwacross[at(well)] = kFalse;
+    const Complex zc = w.wazc[at(well)];
+    for (int j = 1; j <= w.nwasides; ++j) {
+        const Complex z1 = bnnode(j, p);
+        const Complex z2 = bnnode(j + 1, p);
+        const Complex loc = zlocal(zc, z1, z2);
+        w.wazloc[at(j)] = loc;
+        const double length = std::abs(z2 - z1);
+        const double r = (w.war0 + w.war0) / (w.waomega[at(well)] * length);
+        bool cut = false;
+        if (r > std::abs(loc.imag())) {
+            const double s = std::sqrt(r * r - loc.imag() * loc.imag());
+            const double x1 = loc.real() - s;
+            const double x2 = loc.real() + s;
+            if (!(x1 >= 1.0 || x2 <= -1.0)) {
+                cut = true;
+                if (x1 > -1.0) {
+                    w.wat1[at(j)] = x1;
+                    w.wazs[at(j)] = zglobal(x1, z1, z2);
+                } else {
+                    w.wat1[at(j)] = -1.0;
+                    w.wazs[at(j)] = z1;
+                }
+                if (x2 >= 1.0) {
+                    w.wat2[at(j)] = 1.0;
+                    w.waze[at(j)] = z2;
+                } else {
+                    w.wat2[at(j)] = x2;
+                    w.waze[at(j)] = zglobal(x2, z1, z2);
+                }
+            }
+        }
+        w.lwacut[at(j)] = toLogical(cut);
+        if (cut) w.lwacross[at(well)] = kTrue;
+    }
+    for (int j = 1; j <= w.nwasides; ++j) {
+        if (isTrue(w.lwacut[at(j)])) w.wazloc[at(j)] = zlocal(zc, w.wazs[at(j)], w.waze[at(j)]);
+    }
+}
+
+void wasetelement(int well) {
+    QvWaRecord& w = QvWa;
+    waclipsides(well);
+    wasideintegrals(well);
+    w.wapsi[1] = 0.0;
+    w.watheta = 0.0;
+    int previous = 0;
+    for (int j = 2; j <= w.nwasides; ++j) {
+        if (isTrue(w.lwacut[at(j)])) {
+            for (int k = j - 1; k >= 1; --k) {
+                if (isTrue(w.lwacut[at(k)])) {
+                    previous = k;
+                    break;
+                }
+            }
+        }
+        const double c =
+            previous > 0 ? wasidefunction(w.waze[at(previous)], previous, well).imag() : 0.0;
+        w.wapsi[at(j)] = c;
+        w.wasidep2[at(j)][0] += Complex(0.0, c);
+    }
+    for (int j = w.nwasides; j >= 1; --j) {
+        if (isTrue(w.lwacut[at(j)])) {
+            w.watheta = wasidefunction(w.waze[at(j)], j, well).imag();
+            w.iwalastside = j;
+            break;
+        }
+    }
+    w.waqnet[at(well)] = w.wastrength[at(well)] * (2.0 * std::numbers::pi - w.watheta);
+}
+
+void wastorefree(int& error) {
+    error = 0;
+    if (!WaStore.allocated) return;
+    WaStore = WellAreaSideStore{};
+}
+
+WellAreaSideStore wastorecreate(int ns, int n, int nfar) {
+    WellAreaSideStore s;
+    s.ns = std::max(ns, 0);
+    s.n = std::max(n, 0);
+    s.nfar = std::max(nfar, 0);
+    const auto sides = at(s.ns);
+    s.wastp.assign(at(s.n + 1) * sides, Complex(0.0, 0.0));
+    s.wastq.assign(at(s.n) * sides, Complex(0.0, 0.0));
+    s.wastfar.assign(at(s.nfar) * sides, Complex(0.0, 0.0));
+    s.wastmstart.assign(sides, 0.0);
+    s.wastmend.assign(sides, 0.0);
+    s.lwaststart.assign(sides, kFalse);
+    s.lwastend.assign(sides, kFalse);
+    s.allocated = true;
+    return s;
+}
+
+void wastorealloc(int& error) {
+    error = 0;
+    wastorefree(error);
+    WaStore = wastorecreate(bnnsidesall(), QvWa.waorder, QvWa.wanfar);
+}
+
+void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign) {
+    WellAreaSideStore& s = WaStore;
+    QvWaRecord& w = QvWa;
+    const double sg = sign ? 1.0 : -1.0;
+    const auto add = [&](std::vector<Complex>& a, std::size_t offset) {
+        for (int k = 0; k < count; ++k) {
+            const Complex v = part == 1 ? Complex(sg * c[k], 0.0) : Complex(0.0, sg * c[k]);
+            a[offset + at(k)] += v;
+        }
+    };
+    const auto hi = at(h - 1);
+    switch (mode) {
+        case 1:
+            add(s.wastp, at(s.n + 1) * hi);
+            break;
+        case 2:
+            add(s.wastq, at(s.n) * hi);
+            break;
+        case 3:
+            add(s.wastfar, at(s.nfar) * hi);
+            break;
+        default: {
+            const int j = w.iwacurside;
+            if (w.wat1[at(j)] > -1.0) {
+                s.lwaststart[hi] = kTrue;
+                s.wastmstart[hi] += sg * wasidefit(Complex(-1.0, -0.0)).imag();
+            }
+            if (w.wat2[at(j)] < 1.0 || j == w.iwalastside) {
+                s.lwastend[hi] = kTrue;
+                s.wastmend[hi] += sg * wasidefit(Complex(1.0, 0.0)).imag();
+            }
+            break;
+        }
+    }
+}
+
+void wastoreload(int h) {
+    const WellAreaSideStore& s = WaStore;
+    QvWaRecord& w = QvWa;
+    const auto hi = at(h - 1);
+    const int n = std::min(s.n, kMaxWellAreaOrder);
+    const int nfar = std::min(s.nfar, kMaxWellAreaFarTerms);
+    for (int k = 0; k <= n; ++k) w.waa[at(k)] = s.wastp[at(s.n + 1) * hi + at(k)];
+    for (int k = 0; k < n; ++k) w.wab[at(k)] = s.wastq[at(s.n) * hi + at(k)];
+    for (int k = 0; k < nfar; ++k) w.wafar[at(k)] = s.wastfar[at(s.nfar) * hi + at(k)];
+    w.wamstart = s.wastmstart[hi];
+    w.wamend = s.wastmend[hi];
+    w.lwastart = s.lwaststart[hi];
+    w.lwaend = s.lwastend[hi];
+}
+
+void wasetup(std::span<double> work, int& error) {
+    QvWaRecord& w = QvWa;
+    const int nl = std::min(aqnlayers(), kWellAreaBoundaries);
+    bninitsides(nl);
+    const auto eachCut = [&](int l, auto&& onWell) {
+        for (int b = 1; b <= 2; ++b) {
+            for (int i = 1; i <= w.nwawells; ++i) {
+                if (w.iwabound[at(i)] == l + b - 1) onWell(i, b);
+            }
+        }
+    };
+    for (int l = 1; l <= nl; ++l) {
+        w.nwasidelist[at(l)] = 0;
+        eachCut(l, [&](int i, int) {
+            waclipsides(i);
+            if (!isTrue(w.lwacross[at(i)])) return;
+            for (int j = 1; j <= w.nwasides; ++j) {
+                if (!isTrue(w.lwacut[at(j)])) continue;
+                Logical added = kFalse;
+                int number = 0;
+                bnaddside(w.wazs[at(j)], w.waze[at(j)], added, number, l);
+                if (isTrue(added) && w.nwasidelist[at(l)] < kMaxWellAreaListSides) {
+                    ++w.nwasidelist[at(l)];
+                    w.iwasidelist[at(l)][at(w.nwasidelist[at(l)])] = number;
+                }
+            }
+        });
+    }
+    wastorealloc(error);
+    if (error != 0) DUMPMODELANDSTOP("+++insufficient memory to store all requested warels+++");
+    bninitsides(nl);
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(work.size())));
+    for (int l = 1; l <= nl; ++l) {
+        eachCut(l, [&](int i, int b) {
+            if (!isTrue(w.lwacross[at(i)])) return;
+            wasetelement(i);
+            const bool sign = b == 1;
+            for (int j = 1; j <= w.nwasides; ++j) {
+                if (!isTrue(w.lwacut[at(j)])) continue;
+                Logical added = kFalse;
+                int number = 0;
+                bnaddside(w.wazs[at(j)], w.waze[at(j)], added, number, l);
+                if (number == 0) continue;
+                w.iwacurside = j;
+                w.iwacurwell = i;
+                const int h = bnsideindex(number, l);
+                for (const int part : {1, 0}) {
+                    int n = w.waorder;
+                    int status = 0;
+                    int o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0;
+                    chebfit(work.data(), side, n, w.wanfar, w.waoverspec, status, part, o1, o2, o3,
+                            o4, o5, wasidefit);
+                    wastoreadd(1, h, work.data() + o1, o2, part, sign);
+                    wastoreadd(2, h, work.data() + o3, o4, part, sign);
+                    wastoreadd(3, h, work.data() + o5, w.wanfar, part, sign);
+                }
+                wastoreadd(4, h, nullptr, 0, 0, sign);
+            }
+        });
+    }
+}
+
+}  // namespace zyfon
