@@ -21,7 +21,7 @@ namespace zyfon {
 
 namespace {
 
-std::size_t at(int i) {
+std::size_t waExchangeAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -54,7 +54,7 @@ int waelementstart(int p) {
     int layer = 0;
     int runs = 0;
     for (int i = 1; i <= w.nwawells; ++i) {
-        const auto ii = at(i);
+        const auto ii = waExchangeAt(i);
         if (!isTrue(EQUALGUIPOINT(centre, w.wazc[ii])) ||
             !isTrue(EQUALGUIDOUBLE15(discharge, w.wadischarge[ii])) ||
             !isTrue(EQUALGUIDOUBLE15(radius, w.warw[ii])) || layer != w.iwaelement[ii]) {
@@ -77,12 +77,12 @@ void wadraw(int layer) {
     const int bb = shownBoundary(layer);
     if (bb == 0) return;
     if (hasSideList(bb)) {
-        for (int k = 1; k <= w.nwasidelist[at(bb)]; ++k) {
-            bndrawside(w.iwasidelist[at(bb)][at(k)], bb, plotPen);
+        for (int k = 1; k <= w.nwasidelist[waExchangeAt(bb)]; ++k) {
+            bndrawside(w.iwasidelist[waExchangeAt(bb)][waExchangeAt(k)], bb, plotPen);
         }
     }
     for (int i = 1; i <= w.nwawells; ++i) {
-        const auto ii = at(i);
+        const auto ii = waExchangeAt(i);
         if (w.iwabound[ii] != bb) continue;
         const ComplexF centre(w.wazc[ii]);
         if (centre != last) {
@@ -101,15 +101,15 @@ std::vector<std::string> walayoutlines(int layer) {
     const int bb = shownBoundary(layer);
     if (bb == 0) return lines;
     if (hasSideList(bb)) {
-        for (int k = 1; k <= w.nwasidelist[at(bb)]; ++k) {
-            bnsiderecord(w.iwasidelist[at(bb)][at(k)], bb,
+        for (int k = 1; k <= w.nwasidelist[waExchangeAt(bb)]; ++k) {
+            bnsiderecord(w.iwasidelist[waExchangeAt(bb)][waExchangeAt(k)], bb,
                          [&](std::string_view line) { lines.emplace_back(line); });
         }
     }
     Complex last(1e20, 1e20);
     const format::ExponentStyle d{'D', 1};
     for (int i = 1; i <= w.nwawells; ++i) {
-        const auto ii = at(i);
+        const auto ii = waExchangeAt(i);
         if (w.iwabound[ii] != bb || w.wazc[ii] == last) continue;
         lines.emplace_back("\"Warel point\" \"given\" 1");
         lines.push_back(format::exponent(w.wazc[ii].real(), 23, 15, d) +
@@ -135,7 +135,8 @@ void wareset() {
     w.lwaresauto = kTrue;
     int error = 0;
     wastorefree(error);
-    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k) w.nwasidelist[at(k)] = 0;
+    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
+        w.nwasidelist[waExchangeAt(k)] = 0;
     w.nwasides = 0;
     w.iwalastside = 0;
     w.lwasync = kTrue;
@@ -146,7 +147,8 @@ void waclear() {
     w.nwawells = 0;
     int error = 0;
     wastorefree(error);
-    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k) w.nwasidelist[at(k)] = 0;
+    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
+        w.nwasidelist[waExchangeAt(k)] = 0;
     w.nwasides = 0;
     w.iwalastside = 0;
 }
@@ -164,13 +166,13 @@ void waput(Logical first, int boundary, int polygon, double resistance) {
     QvWaRecord& w = QvWa;
     if (isTrue(first)) {
         for (int b = 1; b <= kWellAreaBoundaries; ++b) {
-            w.wapolyb[at(b)] = -1;
-            w.waresb[at(b)] = -1.0;
+            w.wapolyb[waExchangeAt(b)] = -1;
+            w.waresb[waExchangeAt(b)] = -1.0;
         }
     }
     if (boundary < 1 || boundary > kWellAreaBoundaries) return;
-    w.wapolyb[at(boundary)] = polygon;
-    w.waresb[at(boundary)] = resistance;
+    w.wapolyb[waExchangeAt(boundary)] = polygon;
+    w.waresb[waExchangeAt(boundary)] = resistance;
 }
 
 void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
@@ -184,7 +186,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     matchlabelstring(text, found, labelText, packed);
     if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
     int last = firstBoundary;
-    while (last < kWellAreaBoundaries && w.waresb[at(last + 1)] > 0.0) ++last;
+    while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
     const int nb = last - firstBoundary + 1;
     const bool isConfined = isTrue(confined);
     confined = toLogical(isConfined);
@@ -197,11 +199,11 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     }
     BsslVector k, h, c;
     for (int l = first; l < first + n; ++l) {
-        w.wathickb[at(l)] = aqthickness(l, centre);
-        w.wapermb[at(l)] = aqpermeability(l, centre);
-        k(l - first + 1) = w.wapermb[at(l)];
-        h(l - first + 1) = w.wathickb[at(l)];
-        c(l - first + 1) = w.waresb[at(l)];
+        w.wathickb[waExchangeAt(l)] = aqthickness(l, centre);
+        w.wapermb[waExchangeAt(l)] = aqpermeability(l, centre);
+        k(l - first + 1) = w.wapermb[waExchangeAt(l)];
+        h(l - first + 1) = w.wathickb[waExchangeAt(l)];
+        c(l - first + 1) = w.waresb[waExchangeAt(l)];
     }
     bsslsolve(n, p, confined, discharge, radius, centre.real(), centre.imag(), k, h, c, w.waeigen,
               w.waevec, w.waecoef);
@@ -218,7 +220,7 @@ Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& cen
     int previous = 0;
     int count = 0;
     for (int i = first; i <= end; ++i) {
-        const auto ii = at(i);
+        const auto ii = waExchangeAt(i);
         if (w.iwabound[ii] == previous) continue;
         previous = w.iwabound[ii];
         if (++count == ordinal) {

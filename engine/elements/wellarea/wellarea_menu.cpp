@@ -32,13 +32,13 @@ struct WellAreaMenuState {
 };
 WellAreaMenuState state;
 
-std::string headerStart() {
+std::string waHeaderStart() {
     return "\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(state.walayer, 4) +
            " LEVEL=1, ROUT";
 }
 
-void header() {
-    luwrite(kMessages, {headerStart() + "INE=INPUT         ///",
+void waHeader() {
+    luwrite(kMessages, {waHeaderStart() + "INE=INPUT         ///",
                         "<POLYGON>(/KEY)<LAYER><WELL><TERMS>(N)<FAR>(R)<FTERMS>(N)<APPROXIMATE>",
                         "<EXACT><CIRCLEDRAW>(<ON>/<OFF>)<DRAW>[<TOP>/<BOTTOM>](<ON>/<OFF>)",
                         "<OVERFAC>(F)<HELP><MANUAL><R0>(R0)<POWERHALF>(m,n)<RESET><RETURN>"});
@@ -57,7 +57,7 @@ MenuStep positive(double& value, bool changes) {
     return MenuStep::Stay;
 }
 
-MenuStep powers() {
+MenuStep waPowersCommand() {
     const std::int32_t m = matchint(2);
     const std::int32_t n = matchint(3);
     if (matchflagged()) return MenuStep::Stay;
@@ -86,7 +86,7 @@ MenuStep terms() {
     return MenuStep::Stay;
 }
 
-MenuStep farTerms() {
+MenuStep waFarTermsCommand() {
     state.lwachanged = true;
     std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
@@ -107,7 +107,7 @@ MenuStep farTerms() {
     return MenuStep::Stay;
 }
 
-MenuStep layer() {
+MenuStep waLayerCommand() {
     state.walayer = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
     state.walayer = aqchecklayer(state.walayer);
@@ -143,7 +143,7 @@ MenuStep selectPolygon() {
 }
 
 // ON/OFF of word n into flag; no word leaves it and is reported as missing.
-void onOff(Logical& flag, int n) {
+void waOnOff(Logical& flag, int n) {
     if (!matchhasword(n)) {
         Match.LMISSING = kTrue;
         return;
@@ -152,14 +152,14 @@ void onOff(Logical& flag, int n) {
     flag = lfmatchon(which, n);
 }
 
-MenuStep draw() {
+MenuStep waDrawCommand() {
     QvWaRecord& w = QvWa;
     if (matchhasword(2)) {
         std::int32_t k = 0;
         matchkey("TOP BOTT ON OFF $", 2, k);
         if (k == 0) return MenuStep::Stay;
-        if (k == 1) onOff(w.lwadrawtop, 3);
-        if (k == 2) onOff(w.lwadrawbottom, 3);
+        if (k == 1) waOnOff(w.lwadrawtop, 3);
+        if (k == 2) waOnOff(w.lwadrawbottom, 3);
         if (k == 3 || k == 4) {
             w.lwadrawtop = toLogical(k == 3);
             w.lwadrawbottom = toLogical(k == 3);
@@ -172,9 +172,9 @@ MenuStep draw() {
     return MenuStep::Stay;
 }
 
-MenuStep wells() {
+MenuStep waWellsCommand() {
     for (;;) {
-        luwrite(kMessages, {headerStart() + "INE=WELL INPUT    ///",
+        luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
                             "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
         lulineio(kReadLine, 1);
         matchsplit();
@@ -195,17 +195,17 @@ const Menu& wellAreaMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("WAREL"),
         .entryPath = "warel#",
-        .header = header,
-        .commands = {{"WELL", wells},
+        .header = waHeader,
+        .commands = {{"WELL", waWellsCommand},
                      {"R0", [] { return positive(QvWa.war0, true); }},
-                     {"POWE", powers},
+                     {"POWE", waPowersCommand},
                      {"POLY", selectPolygon},
                      {"TERM", terms},
                      {"FAR", [] { return positive(QvWa.warfar, false); }},
-                     {"FTER", farTerms},
-                     {"LAYE", layer},
+                     {"FTER", waFarTermsCommand},
+                     {"LAYE", waLayerCommand},
                      {"COMM", [] { return MenuStep::Stay; }},
-                     {"DRAW", draw},
+                     {"DRAW", waDrawCommand},
                      {"RETU",
                       [] {
                           if (state.lwachanged) wasetupwork();
@@ -225,7 +225,7 @@ const Menu& wellAreaMenu() {
                      {"HELP", [] { return showHelp("QvWaIn.hlp"); }},
                      {"CIRC",
                       [] {
-                          onOff(QvWa.lwadrawcircles, 2);
+                          waOnOff(QvWa.lwadrawcircles, 2);
                           return MenuStep::Stay;
                       }},
                      {"OVER", [] { return positive(QvWa.waoverspec, false); }}},

@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kWaSideTiny = 1e-50;
 
-std::size_t at(int i) {
+std::size_t waSetupAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -30,12 +30,12 @@ Complex offZero(Complex a) {
 
 void wasideintegrals(int well) {
     QvWaRecord& w = QvWa;
-    const double f = w.waomega[at(well)];
+    const double f = w.waomega[waSetupAt(well)];
     for (int j = 1; j <= w.nwasides; ++j) {
-        if (!isTrue(w.lwacut[at(j)])) continue;
-        const double d = std::abs(w.wazs[at(j)] - w.waze[at(j)]);
-        const Complex zc = w.wazloc[at(j)];
-        w.wahalf[at(j)] = 0.5 * d * zc.imag();
+        if (!isTrue(w.lwacut[waSetupAt(j)])) continue;
+        const double d = std::abs(w.wazs[waSetupAt(j)] - w.waze[waSetupAt(j)]);
+        const Complex zc = w.wazloc[waSetupAt(j)];
+        w.wahalf[waSetupAt(j)] = 0.5 * d * zc.imag();
         const double l = f * d;
         const double u = 0.13333333333333333 * l;
         const double v = 0.25 * l;
@@ -43,7 +43,7 @@ void wasideintegrals(int well) {
         for (int k = 1; k <= 7; ++k) {
             const double pu = powint(u * u, k - 1);
             const double pv = powint(v * v, k - 1);
-            const std::size_t i = at(k - 1);
+            const std::size_t i = waSetupAt(k - 1);
             w.wacoefi0[i] = 0.5 * w.wai0tab[i] * pu;
             w.wacoefk0[i] = w.wak0tab[i] * pv - w.wai0tab[i] * pu * g;
             w.wacoefi1[i] = v * w.wai1tab[i] * pu;
@@ -65,15 +65,16 @@ void wasideintegrals(int well) {
         w.waintc = waintegralconj(zc, i1);
         wadivdiff(zc, i1, dd);
         std::copy(dd.begin(), dd.end(), w.wadivd.begin());
-        const double q = f * w.wahalf[at(j)];
-        w.waside0[at(j)] = -0.5 - q * w.waint.imag();
+        const double q = f * w.wahalf[waSetupAt(j)];
+        w.waside0[waSetupAt(j)] = -0.5 - q * w.waint.imag();
         w.wasere[0] = -q * w.waint.real();
         for (int k = 2; k <= 14; ++k) {
-            w.wasere[at(k - 1)] = q * w.watpi1[at(k - 2)] / static_cast<double>(k - 1);
+            w.wasere[waSetupAt(k - 1)] =
+                q * w.watpi1[waSetupAt(k - 2)] / static_cast<double>(k - 1);
         }
         for (int k = 1; k <= 13; ++k) {
-            w.waserf[at(k)] =
-                q * (w.watpk1[at(k - 1)] - w.wadivd[at(k - 1)]) / static_cast<double>(k);
+            w.waserf[waSetupAt(k)] = q * (w.watpk1[waSetupAt(k - 1)] - w.wadivd[waSetupAt(k - 1)]) /
+                                     static_cast<double>(k);
         }
         // The constant that makes the stream function 0 at the start of the cut part.
         const double t = -1.0;
@@ -83,10 +84,12 @@ void wasideintegrals(int well) {
         const double e = polyval(14, w.wasere.data(), t);
         const double fp = polyval(14, w.waserf.data(), t);
         w.waserf[0] = -e * std::log(a * ac).real() - fp +
-                      w.waside0[at(j)] * (std::log(a) - std::log(ac)).imag();
+                      w.waside0[waSetupAt(j)] * (std::log(a) - std::log(ac)).imag();
         for (int k = 1; k <= 14; ++k) {
-            w.wasidep1[at(j)][at(k - 1)] = Complex(w.watpi0[at(k - 1)], w.wasere[at(k - 1)]);
-            w.wasidep2[at(j)][at(k - 1)] = Complex(-w.watpk0[at(k - 1)], w.waserf[at(k - 1)]);
+            w.wasidep1[waSetupAt(j)][waSetupAt(k - 1)] =
+                Complex(w.watpi0[waSetupAt(k - 1)], w.wasere[waSetupAt(k - 1)]);
+            w.wasidep2[waSetupAt(j)][waSetupAt(k - 1)] =
+                Complex(-w.watpk0[waSetupAt(k - 1)], w.waserf[waSetupAt(k - 1)]);
         }
     }
 }
@@ -95,38 +98,40 @@ void wasideintegrals(int well) {
 
 Complex wasidefunctionlocal(Complex z, int side, int) {
     const QvWaRecord& w = QvWa;
-    if (!isTrue(w.lwacut[at(side)])) return 0.0;
-    const Complex zc = w.wazloc[at(side)];
+    if (!isTrue(w.lwacut[waSetupAt(side)])) return 0.0;
+    const Complex zc = w.wazloc[waSetupAt(side)];
     const Complex a = offZero(z - zc);
     const Complex ac = offZero(z - std::conj(zc));
-    return cpolyval(kWellAreaSeries, w.wasidep1[at(side)].data(), z) * std::log(a * ac) -
-           w.waside0[at(side)] * (std::log(a) - std::log(ac)) +
-           cpolyval(kWellAreaSeries, w.wasidep2[at(side)].data(), z);
+    return cpolyval(kWellAreaSeries, w.wasidep1[waSetupAt(side)].data(), z) * std::log(a * ac) -
+           w.waside0[waSetupAt(side)] * (std::log(a) - std::log(ac)) +
+           cpolyval(kWellAreaSeries, w.wasidep2[waSetupAt(side)].data(), z);
 }
 
 Complex wasidefunction(Complex z, int side, int well) {
     const QvWaRecord& w = QvWa;
-    return wasidefunctionlocal(zlocal(z, w.wazs[at(side)], w.waze[at(side)]), side, well);
+    return wasidefunctionlocal(zlocal(z, w.wazs[waSetupAt(side)], w.waze[waSetupAt(side)]), side,
+                               well);
 }
 
 Complex wasidefit(Complex z) {
     const QvWaRecord& w = QvWa;
-    return w.wastrength[at(w.iwacurwell)] * wasidefunctionlocal(z, w.iwacurside, w.iwacurwell);
+    return w.wastrength[waSetupAt(w.iwacurwell)] *
+           wasidefunctionlocal(z, w.iwacurside, w.iwacurwell);
 }
 
 void waclipsides(int well) {
     QvWaRecord& w = QvWa;
-    const int p = w.iwapoly[at(well)];
+    const int p = w.iwapoly[waSetupAt(well)];
     w.nwasides = std::min(bnnsides(p), kMaxWellAreaSides);
-    w.lwacross[at(well)] = kFalse;
-    const Complex zc = w.wazc[at(well)];
+    w.lwacross[waSetupAt(well)] = kFalse;
+    const Complex zc = w.wazc[waSetupAt(well)];
     for (int j = 1; j <= w.nwasides; ++j) {
         const Complex z1 = bnnode(j, p);
         const Complex z2 = bnnode(j + 1, p);
         const Complex loc = zlocal(zc, z1, z2);
-        w.wazloc[at(j)] = loc;
+        w.wazloc[waSetupAt(j)] = loc;
         const double length = std::abs(z2 - z1);
-        const double r = (w.war0 + w.war0) / (w.waomega[at(well)] * length);
+        const double r = (w.war0 + w.war0) / (w.waomega[waSetupAt(well)] * length);
         bool cut = false;
         if (r > std::abs(loc.imag())) {
             const double s = std::sqrt(r * r - loc.imag() * loc.imag());
@@ -135,26 +140,27 @@ void waclipsides(int well) {
             if (!(x1 >= 1.0 || x2 <= -1.0)) {
                 cut = true;
                 if (x1 > -1.0) {
-                    w.wat1[at(j)] = x1;
-                    w.wazs[at(j)] = zglobal(x1, z1, z2);
+                    w.wat1[waSetupAt(j)] = x1;
+                    w.wazs[waSetupAt(j)] = zglobal(x1, z1, z2);
                 } else {
-                    w.wat1[at(j)] = -1.0;
-                    w.wazs[at(j)] = z1;
+                    w.wat1[waSetupAt(j)] = -1.0;
+                    w.wazs[waSetupAt(j)] = z1;
                 }
                 if (x2 >= 1.0) {
-                    w.wat2[at(j)] = 1.0;
-                    w.waze[at(j)] = z2;
+                    w.wat2[waSetupAt(j)] = 1.0;
+                    w.waze[waSetupAt(j)] = z2;
                 } else {
-                    w.wat2[at(j)] = x2;
-                    w.waze[at(j)] = zglobal(x2, z1, z2);
+                    w.wat2[waSetupAt(j)] = x2;
+                    w.waze[waSetupAt(j)] = zglobal(x2, z1, z2);
                 }
             }
         }
-        w.lwacut[at(j)] = toLogical(cut);
-        if (cut) w.lwacross[at(well)] = kTrue;
+        w.lwacut[waSetupAt(j)] = toLogical(cut);
+        if (cut) w.lwacross[waSetupAt(well)] = kTrue;
     }
     for (int j = 1; j <= w.nwasides; ++j) {
-        if (isTrue(w.lwacut[at(j)])) w.wazloc[at(j)] = zlocal(zc, w.wazs[at(j)], w.waze[at(j)]);
+        if (isTrue(w.lwacut[waSetupAt(j)]))
+            w.wazloc[waSetupAt(j)] = zlocal(zc, w.wazs[waSetupAt(j)], w.waze[waSetupAt(j)]);
     }
 }
 
@@ -166,27 +172,28 @@ void wasetelement(int well) {
     w.watheta = 0.0;
     int previous = 0;
     for (int j = 2; j <= w.nwasides; ++j) {
-        if (isTrue(w.lwacut[at(j)])) {
+        if (isTrue(w.lwacut[waSetupAt(j)])) {
             for (int k = j - 1; k >= 1; --k) {
-                if (isTrue(w.lwacut[at(k)])) {
+                if (isTrue(w.lwacut[waSetupAt(k)])) {
                     previous = k;
                     break;
                 }
             }
         }
         const double c =
-            previous > 0 ? wasidefunction(w.waze[at(previous)], previous, well).imag() : 0.0;
-        w.wapsi[at(j)] = c;
-        w.wasidep2[at(j)][0] += Complex(0.0, c);
+            previous > 0 ? wasidefunction(w.waze[waSetupAt(previous)], previous, well).imag() : 0.0;
+        w.wapsi[waSetupAt(j)] = c;
+        w.wasidep2[waSetupAt(j)][0] += Complex(0.0, c);
     }
     for (int j = w.nwasides; j >= 1; --j) {
-        if (isTrue(w.lwacut[at(j)])) {
-            w.watheta = wasidefunction(w.waze[at(j)], j, well).imag();
+        if (isTrue(w.lwacut[waSetupAt(j)])) {
+            w.watheta = wasidefunction(w.waze[waSetupAt(j)], j, well).imag();
             w.iwalastside = j;
             break;
         }
     }
-    w.waqnet[at(well)] = w.wastrength[at(well)] * (2.0 * std::numbers::pi - w.watheta);
+    w.waqnet[waSetupAt(well)] =
+        w.wastrength[waSetupAt(well)] * (2.0 * std::numbers::pi - w.watheta);
 }
 
 void wastorefree(int& error) {
@@ -200,10 +207,10 @@ WellAreaSideStore wastorecreate(int ns, int n, int nfar) {
     s.ns = std::max(ns, 0);
     s.n = std::max(n, 0);
     s.nfar = std::max(nfar, 0);
-    const auto sides = at(s.ns);
-    s.wastp.assign(at(s.n + 1) * sides, Complex(0.0, 0.0));
-    s.wastq.assign(at(s.n) * sides, Complex(0.0, 0.0));
-    s.wastfar.assign(at(s.nfar) * sides, Complex(0.0, 0.0));
+    const auto sides = waSetupAt(s.ns);
+    s.wastp.assign(waSetupAt(s.n + 1) * sides, Complex(0.0, 0.0));
+    s.wastq.assign(waSetupAt(s.n) * sides, Complex(0.0, 0.0));
+    s.wastfar.assign(waSetupAt(s.nfar) * sides, Complex(0.0, 0.0));
     s.wastmstart.assign(sides, 0.0);
     s.wastmend.assign(sides, 0.0);
     s.lwaststart.assign(sides, kFalse);
@@ -225,27 +232,27 @@ void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign
     const auto add = [&](std::vector<Complex>& a, std::size_t offset) {
         for (int k = 0; k < count; ++k) {
             const Complex v = part == 1 ? Complex(sg * c[k], 0.0) : Complex(0.0, sg * c[k]);
-            a[offset + at(k)] += v;
+            a[offset + waSetupAt(k)] += v;
         }
     };
-    const auto hi = at(h - 1);
+    const auto hi = waSetupAt(h - 1);
     switch (mode) {
         case 1:
-            add(s.wastp, at(s.n + 1) * hi);
+            add(s.wastp, waSetupAt(s.n + 1) * hi);
             break;
         case 2:
-            add(s.wastq, at(s.n) * hi);
+            add(s.wastq, waSetupAt(s.n) * hi);
             break;
         case 3:
-            add(s.wastfar, at(s.nfar) * hi);
+            add(s.wastfar, waSetupAt(s.nfar) * hi);
             break;
         default: {
             const int j = w.iwacurside;
-            if (w.wat1[at(j)] > -1.0) {
+            if (w.wat1[waSetupAt(j)] > -1.0) {
                 s.lwaststart[hi] = kTrue;
                 s.wastmstart[hi] += sg * wasidefit(Complex(-1.0, -0.0)).imag();
             }
-            if (w.wat2[at(j)] < 1.0 || j == w.iwalastside) {
+            if (w.wat2[waSetupAt(j)] < 1.0 || j == w.iwalastside) {
                 s.lwastend[hi] = kTrue;
                 s.wastmend[hi] += sg * wasidefit(Complex(1.0, 0.0)).imag();
             }
@@ -257,12 +264,14 @@ void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign
 void wastoreload(int h) {
     const WellAreaSideStore& s = WaStore;
     QvWaRecord& w = QvWa;
-    const auto hi = at(h - 1);
+    const auto hi = waSetupAt(h - 1);
     const int n = std::min(s.n, kMaxWellAreaOrder);
     const int nfar = std::min(s.nfar, kMaxWellAreaFarTerms);
-    for (int k = 0; k <= n; ++k) w.waa[at(k)] = s.wastp[at(s.n + 1) * hi + at(k)];
-    for (int k = 0; k < n; ++k) w.wab[at(k)] = s.wastq[at(s.n) * hi + at(k)];
-    for (int k = 0; k < nfar; ++k) w.wafar[at(k)] = s.wastfar[at(s.nfar) * hi + at(k)];
+    for (int k = 0; k <= n; ++k)
+        w.waa[waSetupAt(k)] = s.wastp[waSetupAt(s.n + 1) * hi + waSetupAt(k)];
+    for (int k = 0; k < n; ++k) w.wab[waSetupAt(k)] = s.wastq[waSetupAt(s.n) * hi + waSetupAt(k)];
+    for (int k = 0; k < nfar; ++k)
+        w.wafar[waSetupAt(k)] = s.wastfar[waSetupAt(s.nfar) * hi + waSetupAt(k)];
     w.wamstart = s.wastmstart[hi];
     w.wamend = s.wastmend[hi];
     w.lwastart = s.lwaststart[hi];
@@ -276,23 +285,23 @@ void wasetup(std::span<double> work, int& error) {
     const auto eachCut = [&](int l, auto&& onWell) {
         for (int b = 1; b <= 2; ++b) {
             for (int i = 1; i <= w.nwawells; ++i) {
-                if (w.iwabound[at(i)] == l + b - 1) onWell(i, b);
+                if (w.iwabound[waSetupAt(i)] == l + b - 1) onWell(i, b);
             }
         }
     };
     for (int l = 1; l <= nl; ++l) {
-        w.nwasidelist[at(l)] = 0;
+        w.nwasidelist[waSetupAt(l)] = 0;
         eachCut(l, [&](int i, int) {
             waclipsides(i);
-            if (!isTrue(w.lwacross[at(i)])) return;
+            if (!isTrue(w.lwacross[waSetupAt(i)])) return;
             for (int j = 1; j <= w.nwasides; ++j) {
-                if (!isTrue(w.lwacut[at(j)])) continue;
+                if (!isTrue(w.lwacut[waSetupAt(j)])) continue;
                 Logical added = kFalse;
                 int number = 0;
-                bnaddside(w.wazs[at(j)], w.waze[at(j)], added, number, l);
-                if (isTrue(added) && w.nwasidelist[at(l)] < kMaxWellAreaListSides) {
-                    ++w.nwasidelist[at(l)];
-                    w.iwasidelist[at(l)][at(w.nwasidelist[at(l)])] = number;
+                bnaddside(w.wazs[waSetupAt(j)], w.waze[waSetupAt(j)], added, number, l);
+                if (isTrue(added) && w.nwasidelist[waSetupAt(l)] < kMaxWellAreaListSides) {
+                    ++w.nwasidelist[waSetupAt(l)];
+                    w.iwasidelist[waSetupAt(l)][waSetupAt(w.nwasidelist[waSetupAt(l)])] = number;
                 }
             }
         });
@@ -303,14 +312,14 @@ void wasetup(std::span<double> work, int& error) {
     const int side = static_cast<int>(std::sqrt(static_cast<double>(work.size())));
     for (int l = 1; l <= nl; ++l) {
         eachCut(l, [&](int i, int b) {
-            if (!isTrue(w.lwacross[at(i)])) return;
+            if (!isTrue(w.lwacross[waSetupAt(i)])) return;
             wasetelement(i);
             const bool sign = b == 1;
             for (int j = 1; j <= w.nwasides; ++j) {
-                if (!isTrue(w.lwacut[at(j)])) continue;
+                if (!isTrue(w.lwacut[waSetupAt(j)])) continue;
                 Logical added = kFalse;
                 int number = 0;
-                bnaddside(w.wazs[at(j)], w.waze[at(j)], added, number, l);
+                bnaddside(w.wazs[waSetupAt(j)], w.waze[waSetupAt(j)], added, number, l);
                 if (number == 0) continue;
                 w.iwacurside = j;
                 w.iwacurwell = i;

@@ -28,7 +28,7 @@ constexpr std::string_view kWaParameters = "+++ILLEGAL OR MISSING PARAMETERS IN 
 constexpr std::string_view kWaResistivity =
     "+++THE RESISTIVITY MUST BE SPECIFIED PRIOR TO ENTERING WARELS+++";
 
-std::size_t at(int i) {
+std::size_t waSystemAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -44,7 +44,7 @@ struct BoundaryLevel {
 BoundaryLevel level;
 double wacnext = 0.0;  // resistance of the next given boundaries; kept between wells
 
-void header() {
+void waSystemHeader() {
     luwrite(kMessages, {"\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(level.layer, 4) +
                             " LEVEL=2, ROUTINE=INPUT         ///",
                         "<BOUNDARY>(N)<POLYGON>(/KEY)<RESISTANCE>(C/<AUTO>)<RETURN><HELP>"});
@@ -66,12 +66,12 @@ MenuStep boundary() {
     level.bmin = std::min(level.bmin, n);
     level.bmax = std::max(level.bmax, n);
     level.blast = n;
-    w.wapolyb[at(n)] = level.bpoly;
+    w.wapolyb[waSystemAt(n)] = level.bpoly;
     if (isTrue(w.lwaresauto)) {
-        w.lwaresautob[at(n)] = kTrue;
+        w.lwaresautob[waSystemAt(n)] = kTrue;
     } else {
-        w.lwaresautob[at(n)] = kFalse;
-        w.waresgiven[at(n)] = wacnext;
+        w.lwaresautob[waSystemAt(n)] = kFalse;
+        w.waresgiven[waSystemAt(n)] = wacnext;
     }
     return MenuStep::Stay;
 }
@@ -98,7 +98,7 @@ MenuStep polygon() {
     return MenuStep::Stay;
 }
 
-MenuStep resistance() {
+MenuStep waResistanceCommand() {
     if (isTrue(lfmatchletter(matchchar(2)))) {
         std::int32_t k = 0;
         matchkey("AUTO $", 2, k);
@@ -117,7 +117,7 @@ MenuStep dropWell(std::string_view message) {
 }
 
 // RETURN: fixes the system and turns the well into Bessel wells.
-MenuStep close() {
+MenuStep waCloseCommand() {
     QvWaRecord& w = QvWa;
     // A RETURN before any boundary has no system to build.
     if (level.bmax < level.bmin) return dropWell(kWaParameters);
@@ -128,8 +128,8 @@ MenuStep close() {
         return MenuStep::Leave;
     }
     const int b0 = level.bmin;
-    const double ctop =
-        isTrue(w.lwaresautob[at(b0)]) ? mnrresistance(b0, b0, level.centre) : w.waresgiven[at(b0)];
+    const double ctop = isTrue(w.lwaresautob[waSystemAt(b0)]) ? mnrresistance(b0, b0, level.centre)
+                                                              : w.waresgiven[waSystemAt(b0)];
     const bool confined = !(ctop > 0.0);
     if (confined && nb > kMaxWellAreaSystem - 1) {
         luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF LEAKY BOUNDARIES SUPPORTED IS " +
@@ -140,16 +140,16 @@ MenuStep close() {
     if (confined && b0 == 1) return dropWell(kWaParameters);
     int start = b0;
     if (!confined) {
-        w.waresb[at(b0)] = ctop;
+        w.waresb[waSystemAt(b0)] = ctop;
         start = b0 + 1;
     }
     for (int i = start; i <= level.bmax; ++i) {
-        const double c =
-            isTrue(w.lwaresautob[at(i)]) ? mnlresistance(i, i, level.centre) : w.waresgiven[at(i)];
+        const double c = isTrue(w.lwaresautob[waSystemAt(i)]) ? mnlresistance(i, i, level.centre)
+                                                              : w.waresgiven[waSystemAt(i)];
         // A boundary inside the system without a positive resistance would make the
         // eigen-system infinite.
         if (!(c > 0.0)) return dropWell(kWaResistivity);
-        w.waresb[at(i)] = c;
+        w.waresb[waSystemAt(i)] = c;
     }
     const int first = confined ? b0 - 1 : b0;
     const int n = confined ? nb + 1 : nb;
@@ -157,11 +157,11 @@ MenuStep close() {
     if (p == 0) return dropWell(kWaParameters);
     BsslVector k, h, c;
     for (int l = first; l < first + n; ++l) {
-        w.wathickb[at(l)] = aqthickness(l, level.centre);
-        w.wapermb[at(l)] = aqpermeability(l, level.centre);
-        k(l - first + 1) = w.wapermb[at(l)];
-        h(l - first + 1) = w.wathickb[at(l)];
-        c(l - first + 1) = w.waresb[at(l)];
+        w.wathickb[waSystemAt(l)] = aqthickness(l, level.centre);
+        w.wapermb[waSystemAt(l)] = aqpermeability(l, level.centre);
+        k(l - first + 1) = w.wapermb[waSystemAt(l)];
+        h(l - first + 1) = w.wathickb[waSystemAt(l)];
+        c(l - first + 1) = w.waresb[waSystemAt(l)];
     }
     bsslsolve(n, p, toLogical(confined), level.discharge, level.radius, level.centre.real(),
               level.centre.imag(), k, h, c, w.waeigen, w.waevec, w.waecoef);
@@ -175,12 +175,12 @@ const Menu& boundaryMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("WAREL"),
         .keepsParentPath = true,
-        .header = header,
+        .header = waSystemHeader,
         .commands = {{"BOUN", boundary},
                      {"POLY", polygon},
-                     {"RESI", resistance},
+                     {"RESI", waResistanceCommand},
                      {"HELP", [] { return showHelp("QvWaInBn.hlp"); }},
-                     {"RETU", close}},
+                     {"RETU", waCloseCommand}},
     });
     return menu;
 }
@@ -203,15 +203,15 @@ void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int 
         status = 1;
         return;
     }
-    w.iwalabel[at(w.nwawells + 1)] = label;
+    w.iwalabel[waSystemAt(w.nwawells + 1)] = label;
     for (int l = bfirst; l <= bfirst + nb - 1; ++l) {
         for (int j = 1; j <= nb; ++j) {
             const int i = ++w.nwawells;
-            const auto ii = at(i);
+            const auto ii = waSystemAt(i);
             w.wadischarge[ii] = q;
             w.iwaelement[ii] = layer;
             w.iwabound[ii] = l;
-            w.iwapoly[ii] = w.wapolyb[at(l)];
+            w.iwapoly[ii] = w.wapolyb[waSystemAt(l)];
             w.wazc[ii] = centre;
             w.waomega[ii] = w.waeigen(j);
             w.warw[ii] = r;
@@ -220,7 +220,7 @@ void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int 
             const double x = r * w.waeigen(j);
             w.wastrength[ii] = -w.waevec(row, j) / (2.0 * std::numbers::pi * x * bwk1b(x));
             w.waqnet[ii] = 2.0 * std::numbers::pi * w.wastrength[ii];
-            w.lwainside[ii] = lfbninsidepoly(centre, w.wapolyb[at(l)], w.watol);
+            w.lwainside[ii] = lfbninsidepoly(centre, w.wapolyb[waSystemAt(l)], w.watol);
         }
     }
 }
@@ -228,7 +228,7 @@ void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int 
 void waboundary(int layer, int poly) {
     if (isTrue(Match.LEMPTY)) return;
     QvWaRecord& w = QvWa;
-    for (int b = 1; b <= kWellAreaBoundaries; ++b) w.lwaresautob[at(b)] = kFalse;
+    for (int b = 1; b <= kWellAreaBoundaries; ++b) w.lwaresautob[waSystemAt(b)] = kFalse;
     level.layer = layer;
     level.label = PackedLabel{};
     std::int32_t word = 1;
