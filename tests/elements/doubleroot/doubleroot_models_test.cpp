@@ -118,8 +118,8 @@ TEST_F(DoubleRootModel, CanalHoldsItsHeadAndTakesItsLogarithmsCoefficient) {
 // The crack's and the leaky wall's conditions at their control points, from the potentials just
 // beside the element and the discharge on it: the flow along the crack and through the wall.
 TEST_F(DoubleRootModel, CrackAndLeakyWallMeetTheirConditionsAtTheControlPoints) {
-    const auto r = solved(20, {"cont 5", "crac", "-10 0 10 0 500 0.1 0.3", "leak",
-                               "0 20 20 40 50 0.2 0.3"});
+    const auto r =
+        solved(20, {"cont 5", "crac", "-10 0 10 0 500 0.1 0.3", "leak", "0 20 20 40 50 0.2 0.3"});
     ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
     ASSERT_EQ(QvDr.count, 2);
     for (int i = 1; i <= 2; ++i) {
