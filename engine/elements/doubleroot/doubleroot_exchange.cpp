@@ -72,12 +72,11 @@ void drreset() {
     s.tolerance = 0.001f;
     s.radius = 2.0f;
     s.count = 0;
-    s.polynomialStart[1] = 1;
-    s.poleStart[1] = 1;
-    s.polynomialTotal = 0;
-    s.poleTotal = 0;
     s.drawPoles = kFalse;
     for (auto& kinds : s.groupCount) kinds.fill(0);
+    // The starts and totals of the empty table, the group starts included, so that a solution
+    // file written now reads back to the same record.
+    drgroups();
     for (int i = 1; i <= QvDrRecord::kMaxSlots; ++i) {
         DoubleRootElement& e = s.element[i];
         e.layer = 1;

@@ -14,8 +14,9 @@ void drdraw(int layer);
 // its point).
 std::vector<std::string> drlayoutlines(int layer);
 void drlayout(int layer, int unit);
-// Tolerance 0.001, radius 2, no elements, no coefficients in use, pole drawing off, every slot's
-// layer 1, values 0, width 1, porosity 0.3 and label blank; the solution is invalidated.
+// Tolerance 0.001, radius 2, no elements, no coefficients in use, every group starting at slot 1,
+// pole drawing off, every slot's layer 1, values 0, width 1, porosity 0.3 and label blank; the
+// solution is invalidated.
 void drreset();
 
 }  // namespace zyfon

@@ -66,14 +66,7 @@ void refuseParameters() {
 // RAD, TOL, DELT: word 2 when `valid` accepts it; otherwise the menu's message, the value kept.
 template <class Valid>
 MenuStep realCommand(float& value, Valid valid) {
-    float given = value;
-    matchsetreal(given, 2);
-    if (matchflagged()) return MenuStep::Stay;
-    if (!valid(given)) {
-        refuseParameters();
-        return MenuStep::Stay;
-    }
-    value = given;
+    matchsetvalid(value, 2, valid);
     return MenuStep::Stay;
 }
 

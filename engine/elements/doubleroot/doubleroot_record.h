@@ -68,13 +68,19 @@ struct QvDrRecord : SlotArrays<kDoubleRootMaxSlots, kMaxLayers> {
     PerSlot<DoubleRootElement> element{};
     PerSlot<int> polynomialStart = ones();  // first index of the element's polynomial coefficients
     PerSlot<int> poleStart = ones();        // first index of the element's pole coefficients
-    KindLayer groupCount{};   // [kind][layer]: elements of the group (drstore, drsort)
-    KindLayer groupFirst{};   // [kind][layer]: first slot of the group (drsort)
-    int polynomialTotal = 0;  // polynomial coefficients in use (drsort)
-    int poleTotal = 0;        // pole coefficients in use (drsort)
+    KindLayer groupCount{};                // [kind][layer]: elements of the group (drstore, drsort)
+    KindLayer groupFirst = emptyGroups();  // [kind][layer]: first slot of the group (drgroups)
+    int polynomialTotal = 0;               // polynomial coefficients in use (drsort)
+    int poleTotal = 0;                     // pole coefficients in use (drsort)
     std::array<float, kDoubleRootStoreSize + 1> polynomial{};  // shared store, 1-based
     std::array<ComplexF, kDoubleRootStoreSize + 1> pole{};     // shared store, 1-based
 
+    // The group starts of an empty table: every group starts at slot 1.
+    static KindLayer emptyGroups() {
+        KindLayer first;
+        for (auto& layers : first) layers.fill(1);
+        return first;
+    }
     static PerSlot<int> ones() {
         PerSlot<int> values;
         values.fill(1);

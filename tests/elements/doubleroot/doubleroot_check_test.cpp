@@ -12,7 +12,7 @@
 #include "engine/elements/doubleroot/doubleroot_check.h"
 #include "engine/elements/doubleroot/doubleroot_menu.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
-#include "tests/elements/element_fixture.h"
+#include "tests/elements/doubleroot/doubleroot_fixture.h"
 
 namespace zyfon::test {
 namespace {
@@ -20,19 +20,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class DoubleRootCheck : public ElementTest {
+class DoubleRootCheck : public DoubleRootTest {
   protected:
-    void SetUp() override {
-        ElementTest::SetUp();
-        drcontrol() = DoubleRootControl{};
-        drcheckreset();
-    }
-    void TearDown() override {
-        drcontrol() = DoubleRootControl{};
-        drcheckreset();
-        ElementTest::TearDown();
-    }
-
     // A canal with head 95 and two drains in uniform flow, solved.
     static void solvedModel() {
         const auto r = run({"aquifer",   "perm 10",     "thic 10",  "base 0", "return",

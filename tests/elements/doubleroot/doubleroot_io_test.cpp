@@ -8,7 +8,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "engine/command/format.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
@@ -153,6 +155,33 @@ TEST_F(DoubleRootIoTest, LayoutBlockListsEverySegment) {
         EXPECT_EQ(valueAt<ComplexF>(bytes, at + 16), QvDr.element[i + 1].ends[1]);
     }
     EXPECT_TRUE(zeroFrom(bytes, 144));
+}
+
+// The text layout records: three per element, and with pole drawing on four more per pole, the
+// poles and images being the points that map to the poles and their conjugates.
+TEST_F(DoubleRootIoTest, LayoutRecordsOfALayerWithAndWithoutPoles) {
+    model();
+    const auto point = [](ComplexF z) {
+        return format::exponent(z.real(), 13, 5, {'E', 1}) +
+               format::exponent(z.imag(), 13, 5, {'E', 1});
+    };
+    EXPECT_THAT(drlayoutlines(2),
+                ElementsAre("\"double-root element\" \"\" -2", "  0.00000E+00  5.00000E+00",
+                            "  1.00000E+01  5.00000E+00"));
+    EXPECT_EQ(drlayoutlines(1).size(), 15u);
+    QvDr.drawPoles = kTrue;
+    // The leaky wall (element 3) has 2 poles, the drain (element 4) 3.
+    const std::vector<std::string> lines = drlayoutlines(1);
+    ASSERT_EQ(lines.size(), 15u + 4u * 5u);
+    EXPECT_EQ(lines[9], "\"double-root pole\" \"\" 1");
+    EXPECT_EQ(lines[10], point(drzfromzeta(3, CFDRDL(3, 1))));
+    EXPECT_EQ(lines[11], "\"double-root image pole\" \"\" 1");
+    EXPECT_EQ(lines[12], point(drzfromzeta(3, std::conj(CFDRDL(3, 1)))));
+    // The pole at zeta = rho lies on the element's line beyond its middle, at Z = (rho/R +
+    // R/rho)/2.
+    const float rho = QvDr.element[3].poleRadius;
+    const float local = 0.5f * (rho / QvDr.radius + QvDr.radius / rho);
+    EXPECT_EQ(lines[10], point(ComplexF(5.0f, 5.0f + 5.0f * local)));
 }
 
 }  // namespace

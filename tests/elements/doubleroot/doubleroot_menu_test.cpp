@@ -9,7 +9,7 @@
 
 #include "engine/elements/doubleroot/doubleroot_menu.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
-#include "tests/elements/element_fixture.h"
+#include "tests/elements/doubleroot/doubleroot_fixture.h"
 
 namespace zyfon::test {
 namespace {
@@ -20,17 +20,7 @@ using ::testing::Not;
 constexpr const char* kIllegalElement = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
 constexpr const char* kMenuParameters = "+++ILLEGAL OR MISSING PARAMETERS+++\n";
 
-class DoubleRootMenu : public ElementTest {
-  protected:
-    void SetUp() override {
-        ElementTest::SetUp();
-        drcontrol() = DoubleRootControl{};
-    }
-    void TearDown() override {
-        drcontrol() = DoubleRootControl{};
-        ElementTest::TearDown();
-    }
-};
+using DoubleRootMenu = DoubleRootTest;
 
 TEST_F(DoubleRootMenu, HeadersOfTheMenuAndTheKinds) {
     const auto r = run({"droo", "crac", "leak", "impe", "retu"});

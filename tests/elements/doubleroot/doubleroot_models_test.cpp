@@ -16,7 +16,7 @@
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
-#include "tests/elements/element_fixture.h"
+#include "tests/elements/doubleroot/doubleroot_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon::test {
@@ -27,17 +27,8 @@ using ::testing::Not;
 
 constexpr double kHalfLength = 10.0;  // a: the elements run from -a to a
 
-class DoubleRootModel : public ElementTest {
+class DoubleRootModel : public DoubleRootTest {
   protected:
-    void SetUp() override {
-        ElementTest::SetUp();
-        drcontrol() = DoubleRootControl{};
-    }
-    void TearDown() override {
-        drcontrol() = DoubleRootControl{};
-        ElementTest::TearDown();
-    }
-
     // A confined aquifer k = 10, H = 10, base 0, reference head 100 far away, uniform flow Q0 = 1
     // at the angle (degrees), then the DOUBLE-ROOT lines.
     static batch::RunResult solved(int angle, const std::vector<std::string>& elements) {
