@@ -25,20 +25,30 @@ bool variablesRefused(int count, const std::string& what, int& error) {
     return true;
 }
 
+// A message line of the element table read: "+++DR ELEMENT  i READ FROM RESTART FILE <what>; I/O
+// ABORTED+++", error -2.
+bool refuseElement(int i, const std::string& what, int& error) {
+    luwrite(kErrors, {"+++DR ELEMENT" + format::integer(i, 3) + " READ FROM RESTART FILE " + what,
+                      "I/O ABORTED+++"});
+    error = -2;
+    return true;
+}
+
 // The values a file gives each element, before anything indexes with them: kind, layer, orders,
-// poles and control points that the element could have been stored with, and coefficient runs
-// that fit the stores.
+// poles and control points that the element could have been stored with, a length, the order by
+// layer and kind the groups are built from, and coefficient runs that fit the stores. (The names
+// are short so that each message line keeps its number.)
 bool elementsRefused(int& error) {
     const QvDrRecord& s = QvDr;
     int polynomial = 0;
     int poles = 0;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        const std::string which = " OF DOUBLE-ROOT ELEMENT" + format::integer(i, 3);
+        const std::string which = " OF DR ELEMENT" + format::integer(i, 3);
         if (ioindexrefused(e.kind, kDoubleRootKinds, "KIND" + which, error) ||
             ioindexrefused(e.layer, kMaxLayers, "LAYER" + which, error) ||
             ioindexrefused(e.polynomialOrder, kDoubleRootMaxPolynomialOrder,
-                           "POLYNOMIAL COEFFICIENTS" + which, error) ||
+                           "POLYNOMIAL TERMS" + which, error) ||
             ioindexrefused(e.poleOrder, kDoubleRootMaxPoleOrder, "POLE ORDER" + which, error) ||
             ioindexrefused(e.poles, kDoubleRootStoreSize / e.poleOrder, "POLES" + which, error,
                            e.poles == 0 ? 0 : 2)) {
@@ -49,13 +59,19 @@ bool elementsRefused(int& error) {
                            error, static_cast<int>(unknowns))) {
             return true;
         }
+        if (e.ends[0] == e.ends[1]) return refuseElement(i, "HAS NO LENGTH;", error);
+        if (i > 1) {
+            const DoubleRootElement& before = s.element[i - 1];
+            if (e.layer < before.layer || (e.layer == before.layer && e.kind < before.kind)) {
+                return refuseElement(i, "IS OUT OF LAYER/KIND ORDER;", error);
+            }
+        }
         polynomial += e.polynomialOrder;
         poles += e.poles * e.poleOrder;
     }
-    return iocountrefused(poles, kDoubleRootStoreSize, "POLE VARIABLES OF DOUBLE-ROOT ELEMENTS",
-                          error) ||
-           iocountrefused(polynomial, kDoubleRootStoreSize,
-                          "POLYNOMIAL VARIABLES OF DOUBLE-ROOT ELEMENTS", error);
+    return iocountrefused(poles, kDoubleRootStoreSize, "POLE VARIABLES OF DR ELEMENTS", error) ||
+           iocountrefused(polynomial, kDoubleRootStoreSize, "POLYNOMIAL TERMS OF DR ELEMENTS",
+                          error);
 }
 
 // The group tables of the layers in use: each group within the elements read.
@@ -65,10 +81,10 @@ bool groupsRefused(int layers, int& error) {
         for (int k = 1; k <= kDoubleRootKinds; ++k) {
             const int count = s.groupCount[k][l];
             const std::string which =
-                " OF KIND" + format::integer(k, 2) + " IN LAYER" + format::integer(l, 2);
-            if (iocountrefused(count, s.count, "DOUBLE-ROOT ELEMENTS" + which, error)) return true;
+                " KIND" + format::integer(k, 2) + " LAYER" + format::integer(l, 2);
+            if (iocountrefused(count, s.count, "DR ELEMENTS" + which, error)) return true;
             if (count > 0 && ioindexrefused(s.groupFirst[k][l], s.count - count + 1,
-                                            "FIRST DOUBLE-ROOT ELEMENT" + which, error)) {
+                                            "FIRST DR ELEMENT" + which, error)) {
                 return true;
             }
         }

@@ -78,26 +78,26 @@ MenuStep poleCommand() {
     matchsetint(order, 3);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     // Messages as the checks give them; a count below 0 or an order outside 1..10 is not taken
-    // over, since no element could be stored with it.
+    // over, whatever the count, since no element could be stored with it.
     bool keep = true;
     if (poles < 2) {
         luwrite(kErrors, {"+++THE NUMBER OF POLES MUST BE AT LEAST 2+++"});
         keep = poles >= 0;
-    } else if (order > kDoubleRootMaxPoleOrder) {
+    }
+    if (order > kDoubleRootMaxPoleOrder) {
         luwrite(kErrors, {"+++MAXIMUM ORDER OF POLES (10) EXCEEDED; TRY AGAIN+++"});
         keep = false;
-    }
-    if (order < 1) {
+    } else if (order < 1) {
         refuseParameters();
         keep = false;
     }
     if (!keep) return MenuStep::Stay;
     c.poles = poles;
     c.poleOrder = order;
-    if (poles < 2 || order > kDoubleRootMaxPoleOrder) return MenuStep::Stay;
+    if (poles < 2) return MenuStep::Stay;
     const long long needed = drpoleunknowns(poles, order) + 1;
     if (c.controlPoints < needed) {
-        luwrite(kOutput,
+        luwrite(kMessages,
                 {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
                  "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
     }
@@ -138,7 +138,7 @@ const Menu& doubleRootMenu() {
                      {"TOL",
                       [] {
                           return realCommand(QvDr.tolerance,
-                                             [](float t) { return t >= 0.0f && t < 0.5f; });
+                                             [](float t) { return t > 0.0f && t < 0.5f; });
                       }},
                      {"POLE", poleCommand},
                      {"CONT",
@@ -222,9 +222,12 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
         matchlabel(found, label, packed);
     }
     if (invalidWord && !isTrue(found)) matchrefuse();
-    // A crack's transmissivity and a leaky wall's resistance divide the jump in their rows.
-    const bool badValue = (kind == static_cast<int>(DoubleRootKind::kCrack) && !(p[0] > 0.0f)) ||
-                          (kind == static_cast<int>(DoubleRootKind::kLeakyWall) && !(p[0] > 0.0f));
+    // A crack's transmissivity and a leaky wall's resistance divide the jump in their rows; the
+    // element's length divides its local coordinate; the pole order indexes the pole images.
+    const bool badValue =
+        (kind == static_cast<int>(DoubleRootKind::kCrack) && !(p[0] > 0.0f)) ||
+        (kind == static_cast<int>(DoubleRootKind::kLeakyWall) && !(p[0] > 0.0f)) || z1 == z2 ||
+        poleOrder < 1 || poleOrder > kDoubleRootMaxPoleOrder;
     if (matchflagged() || badValue) {
         luwrite(kErrors, {kIllegalElement});
         Match.LMISSING = kFalse;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/format.h"
@@ -124,9 +125,9 @@ TEST_F(DoubleRootIoTest, CountsAboveTheStoresAreRefused) {
 // Values no stored element has would index the stores and the groups outside the table.
 TEST_F(DoubleRootIoTest, ElementValuesNoElementCanHaveAreRefused) {
     expectIndicesRefused(
-        {{"KIND OF DOUBLE-ROOT ELEMENT  2", 5, [](std::int32_t v) { QvDr.element[2].kind = v; }},
-         {"LAYER OF DOUBLE-ROOT ELEMENT  3", 6, [](std::int32_t v) { QvDr.element[3].layer = v; }},
-         {"POLE ORDER OF DOUBLE-ROOT ELEMENT  1", 10,
+        {{"KIND OF DR ELEMENT  2", 5, [](std::int32_t v) { QvDr.element[2].kind = v; }},
+         {"LAYER OF DR ELEMENT  3", 6, [](std::int32_t v) { QvDr.element[3].layer = v; }},
+         {"POLE ORDER OF DR ELEMENT  1", 10,
           [](std::int32_t v) { QvDr.element[1].poleOrder = v; }}},
         [] {
             QvDr = QvDrRecord{};
@@ -140,7 +141,70 @@ TEST_F(DoubleRootIoTest, ElementValuesNoElementCanHaveAreRefused) {
     ASSERT_EQ(transfer("one.sol", kIoWrite, drio), 0);
     clear();
     EXPECT_EQ(transfer("one.sol", kIoRead, drio), -2);
-    EXPECT_THAT(errorLines()[0], ::testing::HasSubstr("POLES OF DOUBLE-ROOT ELEMENT  1"));
+    EXPECT_THAT(errorLines()[0], ::testing::HasSubstr("POLES OF DR ELEMENT  1"));
+}
+
+// Every refusal of an element's value shows the value read on its first line, within the 78
+// columns a message line writes.
+TEST_F(DoubleRootIoTest, EachRefusalLineKeepsTheNumberRead) {
+    struct Case {
+        std::string name;
+        std::int32_t value;
+        void (*set)(std::int32_t);
+    };
+    const std::vector<Case> cases = {
+        {"KIND OF DR ELEMENT  2", 6, [](std::int32_t v) { QvDr.element[2].kind = v; }},
+        {"LAYER OF DR ELEMENT  3", 0, [](std::int32_t v) { QvDr.element[3].layer = v; }},
+        {"POLYNOMIAL TERMS OF DR ELEMENT  1", 10,
+         [](std::int32_t v) { QvDr.element[1].polynomialOrder = v; }},
+        {"POLE ORDER OF DR ELEMENT  1", 11, [](std::int32_t v) { QvDr.element[1].poleOrder = v; }},
+        {"POLES OF DR ELEMENT  4", 1, [](std::int32_t v) { QvDr.element[4].poles = v; }},
+        {"CONTROL POINTS OF DR ELEMENT  1", 0,
+         [](std::int32_t v) { QvDr.element[1].controlPoints = v; }},
+        {"DR ELEMENTS KIND 1 LAYER 1", 7, [](std::int32_t v) { QvDr.groupCount[1][1] = v; }},
+        {"FIRST DR ELEMENT KIND 2 LAYER 1", 9, [](std::int32_t v) { QvDr.groupFirst[2][1] = v; }},
+    };
+    for (const Case& c : cases) {
+        QvDr = QvDrRecord{};
+        model();
+        c.set(c.value);
+        ASSERT_EQ(transfer("number.sol", kIoWrite, drio), 0) << c.name;
+        clear();
+        EXPECT_EQ(transfer("number.sol", kIoRead, drio), -2) << c.name;
+        const std::string first =
+            "+++NUMBER OF " + c.name + " READ FROM RESTART FILE IS " + format::integer(c.value, 5);
+        ASSERT_FALSE(errorLines().empty()) << c.name;
+        EXPECT_EQ(errorLines()[0], first);
+        EXPECT_LE(first.size(), 78u) << c.name;
+    }
+}
+
+// An element of no length, or a table not in the order of layers and kinds the groups are built
+// from, is refused; the good file still reads.
+TEST_F(DoubleRootIoTest, ElementsWithoutLengthOrOutOfOrderAreRefused) {
+    struct Case {
+        void (*spoil)();
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {[] { QvDr.element[3].ends[1] = QvDr.element[3].ends[0]; },
+         "+++DR ELEMENT  3 READ FROM RESTART FILE HAS NO LENGTH;"},
+        {[] { std::swap(QvDr.element[1], QvDr.element[2]); },
+         "+++DR ELEMENT  2 READ FROM RESTART FILE IS OUT OF LAYER/KIND ORDER;"},
+        {[] { std::swap(QvDr.element[5], QvDr.element[6]); },
+         "+++DR ELEMENT  6 READ FROM RESTART FILE IS OUT OF LAYER/KIND ORDER;"},
+    };
+    for (const Case& c : cases) {
+        QvDr = QvDrRecord{};
+        model();
+        ASSERT_EQ(transfer("good.sol", kIoWrite, drio), 0);
+        c.spoil();
+        ASSERT_EQ(transfer("bad.sol", kIoWrite, drio), 0);
+        clear();
+        EXPECT_EQ(transfer("bad.sol", kIoRead, drio), -2) << c.message;
+        EXPECT_THAT(errorLines(), ElementsAre(c.message, "I/O ABORTED+++"));
+        EXPECT_EQ(transfer("good.sol", kIoRead, drio), 0) << c.message;
+    }
 }
 
 TEST_F(DoubleRootIoTest, LayoutBlockListsEverySegment) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/lusys.h"
+#include "engine/command/match.h"
 #include "engine/elements/doubleroot/doubleroot_menu.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "tests/elements/doubleroot/doubleroot_fixture.h"
@@ -73,6 +75,8 @@ TEST_F(DoubleRootMenu, BadElementLinesAreRefused) {
         {{"crac", "0 0 10 0 1"}, kIllegalElement},           // width and porosity missing
         {{"crac", "0 0 10 0 0 0.1 0.3"}, kIllegalElement},   // no transmissivity
         {{"leak", "0 0 10 0 -2 0.1 0.3"}, kIllegalElement},  // negative resistance
+        {{"drai", "5 5 5 5"}, kIllegalElement},              // no length
+        {{"cana", "-3 2 -3 2 40"}, kIllegalElement},         // no length
         {{"cont 12", "drai", "0 0 10 0"},
          "+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED; ELEMENT DATA NOT STORED+++"},
         {{"cont 5", "pole 3 2", "drai", "0 0 10 0"},
@@ -110,15 +114,66 @@ TEST_F(DoubleRootMenu, PoleChecksReportAndKeepOnlyUsableValues) {
     EXPECT_EQ(drcontrol().poles, 2);
 }
 
+// An order outside 1..10 is refused whatever the count of poles: the old values stay, so that
+// 23 control points still leave a polynomial above order 9 and nothing is stored.
+TEST_F(DoubleRootMenu, PoleOrdersOutsideOneToTenAreRefusedWhateverTheCount) {
+    constexpr const char* kFewPoles = "+++THE NUMBER OF POLES MUST BE AT LEAST 2+++\n";
+    constexpr const char* kHighOrder = "+++MAXIMUM ORDER OF POLES (10) EXCEEDED; TRY AGAIN+++\n";
+    struct Case {
+        std::string pole;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"pole 1 11", {kFewPoles, kHighOrder}},
+        {"pole 0 11", {kFewPoles, kHighOrder}},
+        {"pole 3 11", {kHighOrder}},
+        {"pole 1 0", {kFewPoles, kMenuParameters}},
+        {"pole 0 -2", {kFewPoles, kMenuParameters}},
+    };
+    for (const Case& c : cases) {
+        drcontrol() = DoubleRootControl{};
+        const auto r = run({"droo", c.pole, "cont 23", "crac", "0 0 10 0 1 1 1", "retu"});
+        for (const std::string& message : c.messages) {
+            EXPECT_THAT(r.text, HasSubstr(message)) << c.pole;
+        }
+        EXPECT_EQ(drcontrol().poles, 0) << c.pole;
+        EXPECT_EQ(drcontrol().poleOrder, 1) << c.pole;
+        EXPECT_THAT(r.text, HasSubstr("+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED")) << c.pole;
+        EXPECT_EQ(QvDr.count, 0) << c.pole;
+    }
+}
+
+// The pole check's count report is a message: it shows with the output stream off.
+TEST_F(DoubleRootMenu, ControlPointReportGoesToTheMessageStream) {
+    LuSys.LOUTON = kFalse;
+    const auto r = run({"droo", "cont 5", "pole 3 2", "retu"});
+    LuSys.LOUTON = kTrue;
+    EXPECT_THAT(r.text,
+                HasSubstr("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5"));
+}
+
+// The store itself refuses a pole order no element can have, whatever the menu let through.
+TEST_F(DoubleRootMenu, StoreRefusesPoleOrdersOutsideOneToTen) {
+    for (const int order : {0, 11}) {
+        batch::headless().clearTranscript();
+        Match.ALINE.assign("0 0 10 0");
+        matchsplit();
+        EXPECT_EQ(drstore(1, 4, 23, 2, order, 0.5f), 0) << order;
+        EXPECT_THAT(text(), HasSubstr(kIllegalElement)) << order;
+        EXPECT_EQ(QvDr.count, 0) << order;
+    }
+}
+
 TEST_F(DoubleRootMenu, ModuleValuesOutsideTheirRangeAreRefused) {
-    const auto r = run(
-        {"droo", "rad 0", "tol 0.5", "delt 1", "delt 0", "rad 3", "tol 0.01", "delt 0.25", "retu"});
+    // A tolerance of 0 puts the end control points where the map's derivative is infinite.
+    const auto r = run({"droo", "rad 0", "tol 0.5", "delt 1", "delt 0", "rad 3", "tol 0.01",
+                        "delt 0.25", "tol 0", "tol -0.1", "retu"});
     std::size_t count = 0;
     for (std::size_t at = r.text.find(kMenuParameters); at != std::string::npos;
          at = r.text.find(kMenuParameters, at + 1)) {
         ++count;
     }
-    EXPECT_EQ(count, 4u);
+    EXPECT_EQ(count, 6u);
     EXPECT_FLOAT_EQ(QvDr.radius, 3.0f);
     EXPECT_FLOAT_EQ(QvDr.tolerance, 0.01f);
     EXPECT_FLOAT_EQ(drcontrol().delta, 0.25f);
