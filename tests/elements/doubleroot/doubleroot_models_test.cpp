@@ -16,6 +16,7 @@
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/solver/equations.h"
 #include "tests/elements/doubleroot/doubleroot_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -134,6 +135,107 @@ TEST_F(DoubleRootModel, CrackAndLeakyWallMeetTheirConditionsAtTheControlPoints) 
                                  2e-3, 1.0));
             }
         }
+    }
+}
+
+// Control points: a crack's pulled in by the tolerance from both ends, a drain's at the quarter
+// points after z1 (the last at z2) each compared with the potential at z1, a canal's single one at
+// the middle; one block for them all, none without elements.
+TEST_F(DoubleRootModel, ControlPointsOfTheKindsAndTheirBlock) {
+    ControlPointTable table;
+    table.clear();
+    const int emptyBlocks = table.nBlk;
+    DRPZC(1, 1, table);
+    EXPECT_EQ(table.nCp, 0);
+    EXPECT_EQ(table.nBlk, emptyBlocks);
+    const auto r = run({"aquifer", "perm 10", "thic 10", "base 0", "return", "droo", "cont 3",
+                        "crac", "0 0 10 5 100 0.1 0.3", "cont 4", "drai", "-4 8 4 0", "cont 1",
+                        "cana", "2 2 6 -2 50", "retu"});
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    table.clear();
+    DRPZC(1, 1, table);
+    ASSERT_EQ(table.nCp, 8);
+    EXPECT_EQ(table.nBlk, emptyBlocks + 1);
+    const Complex crack1(0.0, 0.0);
+    const Complex crackL(10.0, 5.0);
+    const Complex drain1(-4.0, 8.0);
+    const Complex drainL(8.0, -8.0);
+    struct Expected {
+        Complex z;
+        int code;
+        Complex second;
+    };
+    // Sorted by kind: crack, canal, drain.
+    const std::vector<Expected> expected = {
+        {crack1 + 0.001 * crackL, 4, crackL / std::abs(crackL)},
+        {crack1 + 0.5 * crackL, 4, crackL / std::abs(crackL)},
+        {crack1 + 0.999 * crackL, 4, crackL / std::abs(crackL)},
+        {{4.0, 0.0}, 1, {}},
+        {drain1 + 0.25 * drainL, -1, drain1},
+        {drain1 + 0.5 * drainL, -1, drain1},
+        {drain1 + 0.75 * drainL, -1, drain1},
+        {drain1 + drainL, -1, drain1},
+    };
+    for (std::size_t c = 1; c <= expected.size(); ++c) {
+        const Expected& e = expected[c - 1];
+        EXPECT_NEAR(std::abs(table.zCp[c] - e.z), 0.0, 1e-5) << c;
+        EXPECT_EQ(table.iCpKind[c], e.code) << c;
+        EXPECT_EQ(table.iCpLayer[c], 1) << c;
+        if (e.code != 1) EXPECT_NEAR(std::abs(table.zCp2[c] - e.second), 0.0, 1e-6) << c;
+        EXPECT_EQ(table.rCpFactor2[c], e.code == -1 ? 1.0 : 0.0) << c;
+    }
+}
+
+// A leaky-wall row whose point lies on another, collinear leaky wall carries that wall's jump in
+// the other wall's columns, divided by the other wall's resistance: the row of the short wall A
+// (-10..10) at its last control point lies on the long wall B (-20..20).
+TEST_F(DoubleRootModel, LeakyWallRowOnAnotherWallCarriesThatWallsResistance) {
+    const auto r = run({"aquifer", "perm 10", "thic 10", "base 0", "return", "droo", "cont 3",
+                        "leak", "-10 0 10 0 50 0.2 0.3", "leak", "-20 0 20 0 200 0.2 0.3", "retu"});
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    ASSERT_EQ(QvDr.count, 2);
+    ASSERT_EQ(QvDr.element[1].ends[0], ComplexF(-10.0f, 0.0f));
+    ControlPointTable table;
+    table.clear();
+    DRPZC(1, 1, table);
+    ASSERT_EQ(table.nCp, 6);
+    const int lastOfA = 3;
+    const ComplexF z(table.zCp[lastOfA]);
+    ASSERT_NEAR(z.real(), 9.98f, 1e-5f);
+    ASSERT_EQ(z.imag(), 0.0f);
+    const auto row = [&] {
+        PartialRows rows;
+        int column = 0;
+        dreqrow(1, lastOfA, column, table, rows);
+        EXPECT_EQ(column, 6);
+        return std::vector<double>(rows.rRow1.begin() + 1, rows.rRow1.begin() + 7);
+    };
+    const std::vector<double> base = row();
+    QvDr.element[2].resistance = 400.0f;
+    const std::vector<double> slowerB = row();
+    QvDr.element[1].resistance = 25.0f;
+    const std::vector<double> fasterA = row();
+    // The jump of B's unknown u across B at z, from the two sides of the plane.
+    const ComplexF side(0.0f, 1e-4f);
+    const DoubleRootElement& b = QvDr.element[2];
+    const auto jumpOfB = [&](int u) {
+        return drbasis(0, 2, u, drzeta(z + side, b.ends[0], b.ends[1])).imag() -
+               drbasis(0, 2, u, drzeta(z - side, b.ends[0], b.ends[1])).imag();
+    };
+    const double k = 10.0;
+    for (int u = 1; u <= 3; ++u) {
+        const double jump = jumpOfB(u);
+        const std::size_t c = static_cast<std::size_t>(3 + u - 1);
+        EXPECT_GT(std::abs(jump), 1e-5) << u;
+        // entry = Im W - J/(k c_B): doubling c_B halves the jump term.
+        EXPECT_NEAR(base[c] - slowerB[c], -jump / k * (1.0 / 200.0 - 1.0 / 400.0),
+                    1e-3 * std::abs(jump) / (k * 400.0))
+            << u;
+        // A's resistance does not enter B's columns, but does enter A's own.
+        EXPECT_EQ(fasterA[c], slowerB[c]) << u;
+        EXPECT_NE(fasterA[static_cast<std::size_t>(u - 1)],
+                  slowerB[static_cast<std::size_t>(u - 1)])
+            << u;
     }
 }
 
