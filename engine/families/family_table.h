@@ -43,6 +43,7 @@
 #include "engine/elements/areasink/areasink_family.h"
 #include "engine/elements/curvilinear/curvilinear_family.h"
 #include "engine/elements/curvilinear/string_family.h"
+#include "engine/elements/doubleroot/doubleroot_family.h"
 #include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
@@ -58,7 +59,7 @@ namespace zyfon {
 inline constexpr std::array kBuiltFamilies{
     &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
     &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
-    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kWellAreaFamily,
+    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kWellAreaFamily,    &kDoubleRootFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

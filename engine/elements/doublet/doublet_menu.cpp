@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -125,18 +124,7 @@ MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T),
         luwrite(kOutput, {std::string(label) + field(value)});
         return MenuStep::Stay;
     }
-    T given = value;
-    if constexpr (std::is_same_v<T, double>) {
-        matchsetdouble(given, 2);
-    } else {
-        matchsetint(given, 2);
-    }
-    if (matchflagged()) return MenuStep::Stay;
-    if (!valid(given)) {
-        refuseParameters();
-        return MenuStep::Stay;
-    }
-    value = given;
+    matchsetvalid(value, 2, valid);
     return MenuStep::Stay;
 }
 
