@@ -53,6 +53,9 @@ class FakeFamilyTest : public test::EngineTest {
 };
 
 TEST_F(FakeFamilyTest, NotBuiltTheFamilyIsNotAvailable) {
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kWellArea)] = nullptr;
+    const ScopedFamilyTable scoped(table);
     const batch::RunResult r =
         lines({"WARE", "anything", "RETURN", "CHEC", "WARE", "RETURN", "RETURN"});
     EXPECT_THAT(r.text,
