@@ -47,7 +47,7 @@ bool positiveKind(int kind) {
     return kind == kPointConductivity || kind == kPointThickness;
 }
 
-std::string layerField() {
+std::string aquiferLayerField() {
     return format::integer(aquiferMenuState.layer, 4);
 }
 
@@ -151,7 +151,7 @@ MenuStep propertyCommand(int kind) {
 }
 
 void measuredHeadHeader() {
-    luwrite(kMessages, {"\\\\\\  Module=AQUIFER; Layer=" + layerField() +
+    luwrite(kMessages, {"\\\\\\  Module=AQUIFER; Layer=" + aquiferLayerField() +
                             "    Level=1    Routine=measured head     ///",
                         "(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>"});
 }
@@ -250,7 +250,7 @@ const Menu& aquiferMenu() {
         .header =
             [] {
                 luwrite(kMessages,
-                        {"\\\\\\  MODULE=AQUIFER; LAYER=" + layerField() +
+                        {"\\\\\\  MODULE=AQUIFER; LAYER=" + aquiferLayerField() +
                              "    LEVEL=1    ROUTINE=INPUT             ///",
                          "<LAYER>(NUMBER)<POLYGON>(KEY)<PERMEABILITY>(X,Y,K)<THICKNESS>(X,Y,H)",
                          "<BASE>(X,Y,B)<SYSBASE>(ELEVATION)<POROSITY>(X,Y,N)<MHEAD><DELTA><HELP>",

@@ -32,7 +32,7 @@ struct DoubleRootRange {
     int last = 1;
     bool set = false;
 };
-int menuLayer = 1;
+int drCheckLayer = 1;
 DoubleRootRange range;
 RangeNotice rangeNotice;
 ControlWindow controlWindow;
@@ -54,13 +54,13 @@ void listing(Entry&& entry) {
         rangeNotice.request();
         return;
     }
-    luwrite(kOutput, {"LAYER NUMBER " + fieldI(menuLayer, 4)});
+    luwrite(kOutput, {"LAYER NUMBER " + fieldI(drCheckLayer, 4)});
     for (int k = std::max(range.first, 1); k <= std::min(range.last, QvDr.count); ++k) {
         if (!entry(k)) return;
     }
 }
 
-MenuStep rangeCommand() {
+MenuStep drRangeCommand() {
     std::int32_t kind = 0;
     matchkey("CRAC CANA LEAK DRAI IMPE $", 2, kind);
     if (isTrue(Match.LMISSING) || isTrue(Match.LERROR) || isTrue(Match.LEMPTY)) {
@@ -72,8 +72,8 @@ MenuStep rangeCommand() {
     std::int32_t el2 = el1;
     if (matchnwords() >= 4) el2 = matchint(4);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    const int a = QvDr.groupFirst[kind][menuLayer];
-    const int highest = a + QvDr.groupCount[kind][menuLayer] - 1;
+    const int a = QvDr.groupFirst[kind][drCheckLayer];
+    const int highest = a + QvDr.groupCount[kind][drCheckLayer] - 1;
     range.first = a + el1 - 1;
     range.last = a + el2 - 1;
     if (range.first > highest) {
@@ -82,7 +82,7 @@ MenuStep rangeCommand() {
         luwrite(kErrors, {"+++ ENDING ADDRESS OUT OF RANGE +++"});
     } else {
         luwrite(kOutput,
-                {"LAYER= " + fieldI(menuLayer, 4) + "  TYPE=" + kindName(kind) +
+                {"LAYER= " + fieldI(drCheckLayer, 4) + "  TYPE=" + kindName(kind) +
                  "  START NR=" + fieldI(range.first, 4) + "   END NR=" + fieldI(range.last, 4)});
     }
     return MenuStep::Stay;
@@ -212,21 +212,21 @@ MenuStep controlCommand() {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
-    controlWindow = {menuLayer, range.kind, range.first, range.last};
+    controlWindow = {drCheckLayer, range.kind, range.first, range.last};
     DRCNTRL(2);
     return MenuStep::Stay;
 }
 
-MenuStep layerCommand() {
-    std::int32_t layer = menuLayer;
+MenuStep drLayerCommand() {
+    std::int32_t layer = drCheckLayer;
     matchsetint(layer, 2);
-    if (!isTrue(Match.LERROR)) menuLayer = aqchecklayer(layer);
+    if (!isTrue(Match.LERROR)) drCheckLayer = aqchecklayer(layer);
     return MenuStep::Stay;
 }
 
-void header() {
+void drCheckHeader() {
     rangeNotice.report();
-    luwrite(kMessages, {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
+    luwrite(kMessages, {"\\\\\\  Module=CHECK; Layer=" + fieldI(drCheckLayer, 4) +
                             "   Level=2    Routine=DOUBLE-ROOT CHECK ///",
                         "<SUMMARY><LAYER>(NR)<RANGE>(<TYPE>EL1)[EL2]<ENDS><CONTROL>",
                         "<POLES><BVAL><0VAR><PVAR><LAYOUT><PAGE><HELP><RETURN>"});
@@ -236,9 +236,9 @@ const Menu& doubleRootCheckMenu() {
     static const Menu menu({
         .messages = MenuMessages::spaced("DRCHECK"),
         .entryPath = "check#droot#",
-        .header = header,
+        .header = drCheckHeader,
         .commands = {{"SUMM", stay<drchecksummary>},
-                     {"RANG", rangeCommand},
+                     {"RANG", drRangeCommand},
                      {"ENDS", endsCommand},
                      {"CONT", controlCommand},
                      {"POLE", polesCommand},
@@ -247,9 +247,11 @@ const Menu& doubleRootCheckMenu() {
                      {"HELP", [] { return showHelp("QvDrChck.hlp"); }},
                      {"BVAL", boundaryValuesCommand},
                      {"LAYO",
-                      [] { return checklayout(FamilyId::kDoubleRoot, menuLayer, QvDr.count > 0); }},
+                      [] {
+                          return checklayout(FamilyId::kDoubleRoot, drCheckLayer, QvDr.count > 0);
+                      }},
                      {"PAGE", checkpage},
-                     {"LAYE", layerCommand},
+                     {"LAYE", drLayerCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -371,7 +373,7 @@ void drchecksummary() {
 }
 
 void DRCHECK() {
-    menuLayer = mngetlayer();
+    drCheckLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     rangeNotice.clear();

@@ -14,7 +14,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr ComplexF kI{0.0f, 1.0f};
+constexpr ComplexF kDrEquationI{0.0f, 1.0f};
 constexpr float kOnElement = 1e-5f;  // |zeta| within this fraction of R: the point is on it
 
 DoubleRootKind kindOf(int i) {
@@ -54,7 +54,7 @@ ComplexF direction(int i) {
 ComplexF factor(int i) {
     const DoubleRootKind kind = kindOf(i);
     return kind == DoubleRootKind::kLeakyWall || kind == DoubleRootKind::kImpermeableWall
-               ? -kI
+               ? -kDrEquationI
                : ComplexF{1.0f, 0.0f};
 }
 

@@ -10,7 +10,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr ComplexF kI{0.0f, 1.0f};
+constexpr ComplexF kDrInfluenceI{0.0f, 1.0f};
 
 bool isWall(int kind) {
     return kind == static_cast<int>(DoubleRootKind::kLeakyWall) ||
@@ -106,7 +106,7 @@ ComplexF CFDRDL(int i, int j) {
 ComplexF drelementinfluence(int mode, int i, ComplexF z) {
     const ComplexF zeta = zetaOf(i, z);
     ComplexF f = elementFunction(mode, i, zeta);
-    if (isWall(QvDr.element[i].kind)) f *= -kI;
+    if (isWall(QvDr.element[i].kind)) f *= -kDrInfluenceI;
     return mode == 1 ? discharge(i, f, zeta) : f;
 }
 
@@ -154,7 +154,7 @@ ComplexF drpolyderivative(int i, int k, ComplexF zeta) {
 ComplexF drpolepotential(int part, int k, ComplexF pole, ComplexF zeta) {
     const ComplexF a = pole * power(1.0f / (zeta - pole), k);
     const ComplexF b = std::conj(pole) * power(1.0f / (zeta - std::conj(pole)), k);
-    return part == 2 ? kI * (a - b) : a + b;
+    return part == 2 ? kDrInfluenceI * (a - b) : a + b;
 }
 
 ComplexF drpolederivative(int part, int k, ComplexF pole, ComplexF zeta) {
@@ -163,7 +163,7 @@ ComplexF drpolederivative(int part, int k, ComplexF pole, ComplexF zeta) {
     const float kf = static_cast<float>(k);
     const ComplexF a = -kf * pole * power(v, k + 1);
     const ComplexF b = -kf * std::conj(pole) * power(vi, k + 1);
-    return part == 2 ? kI * (a - b) : a + b;
+    return part == 2 ? kDrInfluenceI * (a - b) : a + b;
 }
 
 ComplexF drbasis(int mode, int i, int u, ComplexF zeta) {

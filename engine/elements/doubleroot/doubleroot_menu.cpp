@@ -16,22 +16,22 @@ namespace zyfon {
 
 namespace {
 
-int menuLayer = 1;
+int drMenuLayer = 1;
 
 const std::string kNotStored = "ELEMENT DATA NOT STORED+++";
 const std::string kIllegalElement = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
 
 std::string layerField() {
-    return format::integer(menuLayer, 4);
+    return format::integer(drMenuLayer, 4);
 }
 
-struct KindTexts {
+struct DrKindTexts {
     std::string_view routine;  // the header after the layer
     std::string_view syntax;
 };
 
 // Headers and syntax lines of the five kinds, in kind order.
-const std::array<KindTexts, kDoubleRootKinds> kKindTexts{{
+const std::array<DrKindTexts, kDoubleRootKinds> kDrKindTexts{{
     {"  Level=1   Routine=CRACK             ///",
      "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"},
     {"  Level=1   Routine=CANAL             ///",
@@ -42,7 +42,7 @@ const std::array<KindTexts, kDoubleRootKinds> kKindTexts{{
     {" Level=1 Routine=IMPERMEABLE WALL///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
 }};
 
-void header() {
+void drMenuHeader() {
     luwrite(kMessages, {"\\\\\\  Module=DOUBLE-ROOT; Layer=" + layerField() +
                             "   Level=1    Routine=INPUT           ///",
                         "<CRACK><DRAIN><CANAL><LEAK><IMPERM><POLES>(NR,ORDER)<PDRAW>",
@@ -51,7 +51,7 @@ void header() {
 }
 
 void kindHeader(int kind) {
-    const KindTexts& t = kKindTexts[static_cast<std::size_t>(kind - 1)];
+    const DrKindTexts& t = kDrKindTexts[static_cast<std::size_t>(kind - 1)];
     // The impermeable wall's header has one blank fewer after the backslashes.
     const std::string start = kind == static_cast<int>(DoubleRootKind::kImpermeableWall)
                                   ? "\\\\\\ Module=DOUBLE-ROOT; Layer="
@@ -104,7 +104,7 @@ MenuStep poleCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep elementCommand(int kind) {
+MenuStep drElementCommand(int kind) {
     for (;;) {
         kindHeader(kind);
         lulineio(kReadLine, 1);
@@ -113,20 +113,20 @@ MenuStep elementCommand(int kind) {
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
         const DoubleRootControl& c = drcontrol();
-        drstore(menuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
+        drstore(drMenuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
     }
 }
 
 template <DoubleRootKind Kind>
 MenuStep kindCommand() {
-    return elementCommand(static_cast<int>(Kind));
+    return drElementCommand(static_cast<int>(Kind));
 }
 
 const Menu& doubleRootMenu() {
     static const Menu menu({
         .messages = {"+++ILLEGAL COMMAND IN DROOT+++", "+++ILLEGAL OR MISSING PARAMETERS+++"},
         .entryPath = "droot#",
-        .header = header,
+        .header = drMenuHeader,
         .commands = {{"CRAC", kindCommand<DoubleRootKind::kCrack>},
                      {"CANA", kindCommand<DoubleRootKind::kCanal>},
                      {"LEAK", kindCommand<DoubleRootKind::kLeakyWall>},
@@ -170,7 +170,7 @@ const Menu& doubleRootMenu() {
                      {"COMM", [] { return MenuStep::Stay; }},
                      {"LAYE",
                       [] {
-                          elementmenulayer(menuLayer);
+                          elementmenulayer(drMenuLayer);
                           return MenuStep::Stay;
                       }}},
     });
@@ -306,7 +306,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
 }
 
 MenuStep drinput(MainContext&) {
-    menuLayer = mngetlayer();
+    drMenuLayer = mngetlayer();
     QvDr.drawPoles = kFalse;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;

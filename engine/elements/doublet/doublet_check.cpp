@@ -117,7 +117,7 @@ MenuStep doubletNodesCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep controlCommand() {
+MenuStep doubletCheckControlCommand() {
     if (!checkState.rangeSet) {
         luwrite(kErrors, {kDbCheckParameters});
         return MenuStep::Stay;
@@ -164,7 +164,7 @@ const Menu& doubletCheckMenu() {
                      {"HELP", [] { return showHelp("QvDbChck.hlp"); }},
                      {"PROP", propertiesCommand},
                      {"NODE", doubletNodesCommand},
-                     {"CONT", controlCommand},
+                     {"CONT", doubletCheckControlCommand},
                      {"TEST", doubletTestCommand},
                      {"RETU", leaveMenu}},
     });

@@ -44,7 +44,7 @@ bool controlFits(const DoubletControl& c) {
            dbfits(c.order, c.controlPoints);
 }
 
-void refuseParameters() {
+void doubletRefuseParameters() {
     Match.LMISSING = kTrue;
 }
 
@@ -53,7 +53,7 @@ void refuseParameters() {
 void applyControl(DoubletControl candidate) {
     const std::vector<std::string> message = dbsetcontrol(candidate);
     if (!controlFits(candidate)) {
-        refuseParameters();
+        doubletRefuseParameters();
         return;
     }
     if (!message.empty()) luwrite(kErrors, message);
@@ -81,7 +81,7 @@ MenuStep orderCommand() {
     matchsetint(c.order, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.order < 1 || c.order > kDoubletMaxOrder) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.orderGiven = true;
@@ -94,7 +94,7 @@ MenuStep overspecificationCommand() {
     matchsetint(c.overspecification, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.overspecification < 1) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.lastOverspecification = c.overspecification;
@@ -108,7 +108,7 @@ MenuStep doubletControlCommand() {
     matchsetint(c.controlPoints, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.controlPoints < 1 || c.controlPoints > kDoubletMaxControlPoints) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.controlGiven = true;

@@ -37,8 +37,8 @@ LineSinkKind rangeKind() {
 }
 
 // What CONTROL hands the control report, and whether the report last ran windowed.
-ControlWindow controlWindow;
-bool windowed = false;
+ControlWindow lsControlWindow;
+bool lsWindowed = false;
 
 // The lists of the kinds, in the order of the kind numbers.
 const std::array<KindList<QvLsRecord>, 4> kLsCheckKinds{{{&QvLs.ngiven, &QvLs.lstgiven},
@@ -50,7 +50,7 @@ const KindList<QvLsRecord>& lsKindList(int kind) {
     return kLsCheckKinds[static_cast<std::size_t>(kind - 1)];
 }
 
-std::string label(int slot) {
+std::string lsCheckLabel(int slot) {
     return std::string(QvLs.lslabel[slot].view());
 }
 
@@ -76,7 +76,7 @@ MenuStep lsControlCommand() {
         return MenuStep::Stay;
     }
     if (rangeKind() == LineSinkKind::kGiven) return MenuStep::Stay;
-    controlWindow = {lsCheckLayer, lineSinkRange.kind, lineSinkRange.first, lineSinkRange.last};
+    lsControlWindow = {lsCheckLayer, lineSinkRange.kind, lineSinkRange.first, lineSinkRange.last};
     lscheckcontrol(2);
     return MenuStep::Stay;
 }
@@ -87,43 +87,44 @@ MenuStep dischargeCommand() {
         const ComplexF d = QvLs.zls[e][0] - QvLs.zls[e][1];
         const auto length = static_cast<float>(std::abs(Complex(d)));
         const float q = QvLs.qls[e] * length;
-        luwrite(kOutput, {"LAYER,NR,LEN,STR,Q" + fieldI(lsCheckLayer, 3) + fieldI(e, 3) +
-                          fieldE(length) + fieldE(QvLs.qls[e]) + fieldE(q) + " " + label(e)});
+        luwrite(kOutput,
+                {"LAYER,NR,LEN,STR,Q" + fieldI(lsCheckLayer, 3) + fieldI(e, 3) + fieldE(length) +
+                 fieldE(QvLs.qls[e]) + fieldE(q) + " " + lsCheckLabel(e)});
     });
     return MenuStep::Stay;
 }
 
-MenuStep endsCommand() {
+MenuStep lsEndsCommand() {
     if (!lineSinkRange.listable()) return MenuStep::Stay;
     luwrite(kOutput, {"LAYER,EL.NR,     XS            YS           XE           YE       LABEL"});
     forRange([](int i, int e) {
         luwrite(kOutput, {" " + fieldI(lsCheckLayer, 3) + blanks(4) + fieldI(i, 3) + " " +
-                          fieldXY(QvLs.zls[e][0]) + fieldXY(QvLs.zls[e][1]) + label(e)});
+                          fieldXY(QvLs.zls[e][0]) + fieldXY(QvLs.zls[e][1]) + lsCheckLabel(e)});
     });
     return MenuStep::Stay;
 }
 
-MenuStep boundaryValuesCommand() {
+MenuStep lsBoundaryValuesCommand() {
     if (!lineSinkRange.listable()) return MenuStep::Stay;
     forRange([](int i, int e) {
         const std::string numbers = fieldI(lsCheckLayer, 3) + fieldI(i, 3);
         switch (rangeKind()) {
             case LineSinkKind::kGiven:
                 luwrite(kOutput, {"LAYER,NR,STRENGTH [L^2/T] " + numbers + fieldE(QvLs.qls[e]) +
-                                  " " + label(e)});
+                                  " " + lsCheckLabel(e)});
                 break;
             case LineSinkKind::kHead:
-                luwrite(kOutput,
-                        {"LAYER,NR,HEAD " + numbers + value14(QvLs.hls[e]) + " " + label(e)});
+                luwrite(kOutput, {"LAYER,NR,HEAD " + numbers + value14(QvLs.hls[e]) + " " +
+                                  lsCheckLabel(e)});
                 break;
             case LineSinkKind::kResistance:
                 luwrite(kOutput, {"LAYER,I,RESIST,HEAD " + numbers + value14(QvLs.cls1[e]) +
-                                      value14(QvLs.hls[e]) + " " + label(e),
+                                      value14(QvLs.hls[e]) + " " + lsCheckLabel(e),
                                   "  WIDTH             " + blanks(6) + value14(QvLs.wls[e])});
                 break;
             default:
                 luwrite(kOutput, {"LAYER,I,RESIST1,RES2  " + numbers + value14(QvLs.cls1[e]) +
-                                      value14(QvLs.cls2[e]) + " " + label(e),
+                                      value14(QvLs.cls2[e]) + " " + lsCheckLabel(e),
                                   "  SEP HEAD,HEAD,WIDTH " + blanks(6) + value14(QvLs.hsep[e]) +
                                       value14(QvLs.hls[e]) + value14(QvLs.wls[e])});
                 break;
@@ -166,8 +167,8 @@ const Menu& lineSinkCheckMenu() {
         .commands = {{"SUMM", stay<lschecksummary>},
                      {"CONT", lsControlCommand},
                      {"DISC", dischargeCommand},
-                     {"ENDS", endsCommand},
-                     {"BVAL", boundaryValuesCommand},
+                     {"ENDS", lsEndsCommand},
+                     {"BVAL", lsBoundaryValuesCommand},
                      {"RANG", lsRangeCommand},
                      {"LAYO",
                       [] { return checklayout(FamilyId::kLineSink, lsCheckLayer, QvLs.nls > 0); }},
@@ -184,12 +185,12 @@ template <class Row>
 void section(int layer, LineSinkKind kind, const std::string& title, const std::string& header2,
              Row&& row) {
     const int count = lsKindList(kindNumber(kind)).count(layer);
-    if (count == 0 || (windowed && controlWindow.kind != kindNumber(kind))) return;
+    if (count == 0 || (lsWindowed && lsControlWindow.kind != kindNumber(kind))) return;
     luwrite(kOutput, {title + fieldI(layer, 3), header2});
     for (int i = 1; i <= count; ++i) {
-        if (windowed && !controlWindow.holds(i)) continue;
+        if (lsWindowed && !lsControlWindow.holds(i)) continue;
         const int e = lsKindList(kindNumber(kind)).at(layer, i);
-        luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + label(e)});
+        luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + lsCheckLabel(e)});
     }
 }
 
@@ -224,12 +225,12 @@ void lscheck() {
 }
 
 void lscheckcontrol(int mode) {
-    if (mode == 0) windowed = false;
-    if (mode == 2) windowed = true;
+    if (mode == 0) lsWindowed = false;
+    if (mode == 2) lsWindowed = true;
     const std::string resistanceHeader =
         "NR    XCONTROL   YCONTROL  DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE";
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        if (windowed && layer != controlWindow.layer) continue;
+        if (lsWindowed && layer != lsControlWindow.layer) continue;
         section(layer, LineSinkKind::kHead, "CONTROL: LINE-SINK WITH SPECIFIED HEAD IN LAYER ",
                 "NR    XCONTROL   YCONTROL  COMPUTED RFI SPECIFIED RFI   |ERROR|", [layer](int e) {
                     const ComplexF zc = QvLs.zcls[e];
@@ -266,8 +267,8 @@ void lschecksummary() {
 
 void lscheckreset() {
     lineSinkRange = kLsStartRange;
-    controlWindow = ControlWindow{};
-    windowed = false;
+    lsControlWindow = ControlWindow{};
+    lsWindowed = false;
 }
 
 }  // namespace zyfon
