@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/elements/curvilinear/curvilinear_draw.h"
+#include "engine/elements/curvilinear/curvilinear_influence.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
 #include "engine/elements/curvilinear/curvilinear_menu.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "tests/elements/curvilinear/curvilinear_fixture.h"
 
 namespace zyfon::test {
@@ -23,11 +26,12 @@ using CurvilinearMenu = CurvilinearTest;
 constexpr const char* kCuBadCondition =
     "+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++";
 
-// A straight string RIVER along y = 20 from x = 0 to 100, and a closed ring POND.
+// A straight string RIVER along y = 20 from x = 0 to 100, and a closed ring POND; the menu is
+// left with open strings, as it starts.
 std::vector<std::string> geometries() {
-    return {"string", "open",   "input RIVER", "cu",     "0 20",  "50 20",  "100 20",
-            "return", "closed", "input POND",  "cu",     "0 0",   "10 -10", "20 0",
-            "cu",     "10 10",  "0 0",         "return", "return"};
+    return {"string", "open",   "input RIVER", "cu",     "0 20", "50 20",  "100 20",
+            "return", "closed", "input POND",  "cu",     "0 0",  "10 -10", "20 0",
+            "cu",     "10 10",  "0 0",         "return", "open", "return"};
 }
 
 TEST_F(CurvilinearMenu, HeaderDefaultsAndADrainString) {
@@ -310,6 +314,68 @@ TEST_F(CurvilinearMenu, GivenStrengthsMeetTheDischargeAtTheAnchors) {
         }
         cureset();
     }
+}
+
+}  // namespace
+}  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+TEST_F(CurvilinearMenu, NodeDrawingSettingsAndLayoutRecords) {
+    const auto r = run(geometries() + std::vector<std::string>{
+                                          "sd", "drawnode", "drawnode on", "sbfar 2", "sbfar x",
+                                          "string POND", "impe", "boundary", "10 -10 1", "return",
+                                          "drawnode maybe", "drawnode", "return"});
+    EXPECT_THAT(r.text, HasSubstr("drawnode\nPLOTTING OF NODAL POINTS IN LAYOUT DISABLED\n"));
+    EXPECT_THAT(r.text, HasSubstr("drawnode on\nPLOTTING OF NODAL POINTS IN LAYOUT ENABLED\n"));
+    EXPECT_EQ(QvCu.sbFar, 1.0f);
+    EXPECT_THAT(r.text, HasSubstr("+++ILLEGAL COMMAND IN SD/CUREL+++"));
+    // A word other than ON or OFF clears the flag.
+    EXPECT_FALSE(isTrue(QvCu.drawNodes));
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_TRUE(custgetstrnel(1) == 2 && !isTrue(custgetstropen(1)));
+
+    const std::vector<std::string> plain = culayoutlines(1);
+    ASSERT_EQ(plain.size(), 2u * (1 + 201));
+    EXPECT_EQ(plain[0], "\"curvilinear element\" \"\"    -201");
+    EXPECT_EQ(plain[1], "  0.000000000000000D+00  0.000000000000000D+00");
+    EXPECT_EQ(plain[201], "  2.000000000000000D+01  0.000000000000000D+00");
+    EXPECT_TRUE(culayoutlines(2).empty());
+    QvCu.drawNodes = kTrue;
+    const std::vector<std::string> withNodes = culayoutlines(1);
+    ASSERT_EQ(withNodes.size(), plain.size() + 1 + custgetstrncp(1));
+    EXPECT_EQ(withNodes[plain.size()],
+              "\" curvy control points \"" +
+                  std::string(8 - std::to_string(custgetstrncp(1)).size() - 1, ' ') + "-" +
+                  std::to_string(custgetstrncp(1)));
+    QvCu.drawNodes = kFalse;
+}
+
+// ZSOL zeroing leaves given strings alone.
+TEST_F(CurvilinearMenu, ZeroingKeepsTheGivenStrings) {
+    const std::int32_t g = addGeometry("OPEN", true, straightAndArc());
+    for (const int kind : {7, 6}) {
+        LFCUSETSTR(g, kind, 1, 0.0);
+        LFCUSETELEMENT(2, 1.0);
+        LFCUSETSTRENGTHFLAGS();
+        lfcusetbc(Complex(0.0, 0.0), {.width = 1.0, .discharge = 1.5, .head = 3.0});
+        if (kind == 7) {
+            lfcusetgivenstrength();
+        } else {
+            LFCUGENERATECON();
+            lfcustputnodestrength(2, custgetstrelptr(2), 0.8);
+            lfcustputstrtotaldischarge(2, 4.0);
+            cusumseries(2);
+        }
+    }
+    const Complex z(4.0, 7.0);
+    const Complex given = cupotgiven(1, z);
+    ASSERT_NE(cupotential(1, z), Complex{});
+    cuzerostrengths();
+    EXPECT_EQ(cupotential(1, z), Complex{});
+    EXPECT_EQ(cupotgiven(1, z), given);
+    EXPECT_EQ(custgetstrtotaldischarge(2), 0.0);
 }
 
 }  // namespace
