@@ -2,8 +2,10 @@
 #pragma once
 
 #include "engine/elements/curvilinear/curvilinear_draw.h"
+#include "engine/elements/curvilinear/curvilinear_equations.h"
 #include "engine/elements/curvilinear/curvilinear_influence.h"
 #include "engine/elements/curvilinear/curvilinear_io.h"
+#include "engine/elements/curvilinear/curvilinear_jumps.h"
 #include "engine/elements/curvilinear/curvilinear_menu.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/registry.h"
@@ -29,7 +31,15 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .setSync = cusetsync,
               .zeroStrengths = cuzerostrengths,
               .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
+    .equations = {.count = cueqcount,
+                  .known = cueqknown,
+                  .row = cueqrow,
+                  .store = cueqstore,
+                  .accuracy = cuaccuracy,
+                  .unknowns = cununknowns,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
     .files = {.layout = culayout, .solution = cuio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
