@@ -40,7 +40,10 @@ inline constexpr FamilyEntry kCurvilinearFamily{
                   .prepass = kNoHook,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
-    .files = {.layout = culayout, .solution = cuio, .layoutBlock = kNoHook, .afterRead = kNoHook},
+    .files = {.layout = culayout,
+              .solution = cuio,
+              .layoutBlock = culayoutio,
+              .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

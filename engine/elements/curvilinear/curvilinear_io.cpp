@@ -8,8 +8,10 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
+#include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/common/index_limit.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/storage_transfer.h"
@@ -494,6 +496,32 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&QvCu.sbFar, 1, unit, mode, error);
     iotransfer4(&QvCu.sbTr, 1, unit, mode, error);
     superblocksRefused(nodes, layers, unit, mode, error);
+}
+
+void culayoutio(int mode, int unit, int& error, int layer) {
+    const auto point = [&](std::int32_t code, Complex z) {
+        iotransfer4(&code, 1, unit, mode, error);
+        iotransfer16(&z, 1, unit, mode, error);
+    };
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrlayer(s) != layer) continue;
+        const std::int32_t first = custgetstrelptr(s);
+        for (std::int32_t i = first; i < first + custgetstrnel(s); ++i) {
+            if (isTrue(custgetelstraight(i))) {
+                point(kLayoutMove, custgetelz(i));
+                point(kLayoutDraw, custgetelz(i + 1));
+                continue;
+            }
+            double t = -1.01;
+            std::int32_t code = kLayoutMove;
+            do {
+                t += 0.01;
+                Complex parameter(t, 0.0);
+                point(code, cupointatparameter(parameter, i));
+                code = kLayoutDraw;
+            } while (t < 1.0);
+        }
+    }
 }
 
 }  // namespace zyfon

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -151,6 +152,18 @@ TEST_F(CurvilinearSolved, ResistanceRingMeetsItsConditionAndReportsAccuracy) {
     EXPECT_GT(inflow, 0.0);
     const double q = 2.0 * std::numbers::pi * 200.0 * 10.0 / std::log(1000.0 / kCuSolvedRadius);
     EXPECT_LT(inflow, q);
+}
+
+TEST_F(CurvilinearSolved, AnUndefinedAccuracyNeverReadsAsConverged) {
+    run(cuConfined() + cuRing() +
+        std::vector<std::string>{"reference", "1000 0 40", "return", "sd", "string POND",
+                                 "resistance", "boundary", "10 0 2 30 1", "return", "return",
+                                 "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    lfcustputcphead(1, std::numeric_limits<double>::quiet_NaN());
+    Logical converged = kTrue;
+    EXPECT_TRUE(std::isnan(cuaccuracy(converged, 1.0e30)));
+    EXPECT_FALSE(isTrue(converged));
 }
 
 TEST_F(CurvilinearSolved, ResistanceWidthNotAboveZeroAbandonsTheSolve) {

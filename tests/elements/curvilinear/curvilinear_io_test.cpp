@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 #include "files/solution_fixture.h"
@@ -158,6 +161,49 @@ TEST_F(CurvilinearIoTest, RefusalsEmptyTheCurvilinearElements) {
     EXPECT_EQ(custgetnstr(), 0);
     ASSERT_EQ(transfer("cu.sol", kIoRead, cuio), 0);
     EXPECT_EQ(custgetnstr(), 1);
+}
+
+TEST_F(CurvilinearIoTest, TheLayoutTracesTheElementsOfTheLayer) {
+    // String 1 in layer 1: a straight element and an arc from 20 to 10 + 10i whose end tangents
+    // meet at 20 + 10i; string 2 in layer 2.
+    lfcustputnstr(2);
+    lfcustputstrlayer(1, 1);
+    lfcustputstrelptr(1, 1);
+    lfcustputstrnel(1, 2);
+    lfcustputstrnnode(1, 3);
+    lfcustputelstraight(1, kTrue);
+    lfcustputelstraight(2, kFalse);
+    lfcustputelz(1, Complex(30.0, 0.0));
+    lfcustputelz(2, Complex(20.0, 0.0));
+    lfcustputelz(3, Complex(10.0, 10.0));
+    lfcustputelanchor(2, Complex(20.0, 10.0));
+    cusetarcelement(2);
+    lfcustputstrlayer(2, 2);
+    lfcustputstrelptr(2, 4);
+    lfcustputstrnel(2, 1);
+    lfcustputstrnnode(2, 2);
+    lfcustputelstraight(4, kTrue);
+    ASSERT_EQ(writeLayout("cu.lay", 1, culayoutio), 0);
+    const std::string bytes = readFile("cu.lay");
+    constexpr std::size_t kRecord = 4 + 16;
+    EXPECT_TRUE(zeroFrom(bytes, (2 + 201) * kRecord));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 0), 0);
+    EXPECT_EQ(valueAt<Complex>(bytes, 4), Complex(30.0, 0.0));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, kRecord), 1);
+    EXPECT_EQ(valueAt<Complex>(bytes, kRecord + 4), Complex(20.0, 0.0));
+    for (std::size_t k = 0; k < 201; ++k) {
+        const std::size_t at = (2 + k) * kRecord;
+        EXPECT_EQ(valueAt<std::int32_t>(bytes, at), k == 0 ? 0 : 1);
+        const Complex z = valueAt<Complex>(bytes, at + 4);
+        // The point's arc coordinate is the parameter -1.00 + 0.01 k.
+        const Complex bigZ = (2.0 * z - Complex(20.0, 0.0) - Complex(10.0, 10.0)) /
+                             (Complex(10.0, 10.0) - Complex(20.0, 0.0));
+        EXPECT_NEAR(std::abs(culambda(bigZ, 2) - (-1.0 + 0.01 * static_cast<double>(k))), 0.0, 1e-9)
+            << k;
+    }
+    EXPECT_NEAR(std::abs(valueAt<Complex>(bytes, 2 * kRecord + 4) - Complex(20.0, 0.0)), 0.0, 1e-9);
+    EXPECT_NEAR(std::abs(valueAt<Complex>(bytes, 202 * kRecord + 4) - Complex(10.0, 10.0)), 0.0,
+                1e-9);
 }
 
 TEST_F(CurvilinearIoTest, NumbersThatPickEntriesAreRefusedBeforeTheyIndex) {
