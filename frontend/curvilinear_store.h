@@ -37,6 +37,11 @@ class GrowingArray {
         return values_[index];
     }
 
+    // Back to no values (the error flag cleared).
+    void clear() {
+        values_.clear();
+        error_ = false;
+    }
     std::size_t count() const { return values_.size(); }
     std::size_t capacity() const { return values_.capacity(); }
     bool error() const { return error_; }
@@ -74,6 +79,22 @@ class CUStorage_c {
               nodestrength{RealArray(increment), RealArray(increment)},
           dpres{RealArray(increment), RealArray(increment)},
           cpres{RealArray(increment), RealArray(increment)} {
+    }
+    // Every array back to no values, as at start-up.
+    void clear() {
+#define ZYFON_CU_CLEAR(item) item.clear();
+#define ZYFON_CU_CLEAR_PAIR(item) \
+    item.first.clear();           \
+    item.second.clear();
+        ZYFON_CU_REAL_ITEMS(ZYFON_CU_CLEAR)
+        ZYFON_CU_COMPLEX_ITEMS(ZYFON_CU_CLEAR)
+        ZYFON_CU_CLEAR_PAIR(nodestrength)
+        ZYFON_CU_POINT_PAIR_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        ZYFON_CU_REAL_COEFFICIENT_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        ZYFON_CU_COMPLEX_COEFFICIENT_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        elcoef.clear();
+#undef ZYFON_CU_CLEAR
+#undef ZYFON_CU_CLEAR_PAIR
     }
     CUStorage_c(const CUStorage_c&) = delete;
     CUStorage_c& operator=(const CUStorage_c&) = delete;
