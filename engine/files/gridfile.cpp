@@ -30,11 +30,11 @@ constexpr int kSizeField = 10;                    // room for 10000 x 10000 valu
 constexpr std::int32_t kSettingsBeforeKinds = 5;  // settings words 1..5 precede the kind flags
 
 // Kind lines and subtraction warnings of codes 1..14.
-struct KindText {
+struct GridKindText {
     std::string_view line;
     std::array<std::string_view, 2> warning;
 };
-constexpr std::array<KindText, kCheckedKinds> kKindTexts{{
+constexpr std::array<GridKindText, kCheckedKinds> kGridKindTexts{{
     {"GRID OF HEADS; SIZE ", {"WARNING:  GRID TO BE SUBTRACTED CONTAINS HEADS; CURRENT GRID IS:"}},
     {"GRID OF POTENTIALS; SIZE ",
      {"WARNING:  GRID TO BE SUBTRACTED CONTAINS POTENTIALS;  CURRENT GRID IS:"}},
@@ -323,7 +323,7 @@ void grcheckkind(const std::array<Logical, kCheckedKinds>& fileFlags) {
     for (std::size_t k = 0; k < fileFlags.size(); ++k) {
         if (!isTrue(fileFlags[k])) continue;
         if (isTrue(grkindflag(static_cast<std::int32_t>(k + 1)))) return;
-        const auto& warning = kKindTexts[k].warning;
+        const auto& warning = kGridKindTexts[k].warning;
         if (warning[1].empty()) {
             luwrite(kMessages, {warning[0]});
         } else {
@@ -344,7 +344,7 @@ void ioskip(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32
 void grprintkind(const GridRecord& grid) {
     for (std::int32_t k = 1; k <= kCheckedKinds; ++k) {
         if (!isTrue(grkindflag(k, grid))) continue;
-        luwrite(kMessages, {std::string(kKindTexts[static_cast<std::size_t>(k - 1)].line) +
+        luwrite(kMessages, {std::string(kGridKindTexts[static_cast<std::size_t>(k - 1)].line) +
                             format::integer(grid.NX - 1, 3)});
         return;
     }

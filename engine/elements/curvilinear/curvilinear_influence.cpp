@@ -99,7 +99,7 @@ Complex potentialFactor(std::int32_t e, Complex bracket) {
                           : bracket / (2.0 * kCuInfluencePi);
 }
 
-Complex dischargeFactor(std::int32_t e, Complex derivative) {
+Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
     return doubletType(e) ? Complex(0.0, 1.0) * derivative / (2.0 * kCuInfluencePi)
                           : -derivative / (2.0 * kCuInfluencePi);
 }
@@ -137,7 +137,7 @@ Complex arcDischarge(Complex z, std::int32_t e, const ArcSeries& s) {
             polyvalz(termCount(s.near), s.near.data(), lambda) * dln +
             cpolyderiv(termCount(s.corr), s.corr.data(), bigZ);
     }
-    return dischargeFactor(e, d * zlocalderiv(z, z1, z2));
+    return cuDischargeFactor(e, d * zlocalderiv(z, z1, z2));
 }
 
 bool tipFar(Complex chi) {
@@ -175,7 +175,7 @@ Complex tipDischarge(Complex z, std::int32_t e, const TipSeries& s, double sign)
     Complex free;
     Complex joining;
     cutipends(e, free, joining);
-    return dischargeFactor(e, sign * tipDerivative(z, e, s) / (joining - free));
+    return cuDischargeFactor(e, sign * tipDerivative(z, e, s) / (joining - free));
 }
 
 // Sign and scale of tip G: an end tip negates IMU 1; IMU 2 takes L on both.
