@@ -189,14 +189,6 @@ ComplexF ardischarge(int layer, ComplexF z) {
     return arSumSolved(layer, [&](int i) { return ardischargeunit(z, i); });
 }
 
-ComplexF arpotentialboxdirect(int, int layer, ComplexF z) {
-    return arpotentiallayer(layer, z) + arpotential(layer, z);
-}
-
-ComplexF ardischargeboxdirect(int, int layer, ComplexF z) {
-    return ardischargelayer(layer, z) + ardischarge(layer, z);
-}
-
 bool lfarinside(ComplexF z, int i) {
     const auto& c = QvAr.arz[i];
     if (isTrue(QvAr.arconvex[i])) {
