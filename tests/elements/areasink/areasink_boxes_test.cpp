@@ -17,6 +17,7 @@
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/superblock.h"
+#include "tests/elements/areasink/areasink_given.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -75,18 +76,6 @@ class AreaSinkBoxes : public ElementTest {
         QvSb.boxes = 4;
     }
 
-    static int add(ArBoxCorners corners, float sigma, int layer = 1, int side = 1) {
-        arcorners(corners);
-        AreaSinkInput in;
-        in.layer = layer;
-        in.side = side;
-        in.corners = corners;
-        in.sigma = sigma;
-        const int i = arstore(in, lfarconvexcorners(corners), 1.0f, nullptr);
-        arsetup(i);
-        return i;
-    }
-
     // Lists every piece of the element as the only entry of the box for layer 1.
     static void listAllPieces(int box, int entry) {
         QvArRecord& s = QvAr;
@@ -135,7 +124,7 @@ TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
             ArBoxCorners ordered = corners;
             arcorners(ordered);
             const double sigma = 0.75;
-            const int i = add(corners, static_cast<float>(sigma));
+            const int i = addGivenAreaSink(corners, static_cast<float>(sigma));
             arboxsetup();
             listAllPieces(box, i);
             for (const Complex z : arBoxPoints(ordered)) {
@@ -165,7 +154,7 @@ TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
 }
 
 TEST_F(AreaSinkBoxes, ANegativeEntrySubtractsWhatThePositiveAdds) {
-    const int i = add(kArBoxQuad, 2.0f);
+    const int i = addGivenAreaSink(kArBoxQuad, 2.0f);
     arboxsetup();
     for (const Complex z : {Complex(1.0, 1.5), Complex(12.0, 0.0), Complex(-2.5, 0.0)}) {
         listAllPieces(1, i);
@@ -180,7 +169,7 @@ TEST_F(AreaSinkBoxes, ANegativeEntrySubtractsWhatThePositiveAdds) {
 }
 
 TEST_F(AreaSinkBoxes, RadiiOfTheUnitSquare) {
-    const int i = add(kArBoxSquare, 1.0f);
+    const int i = addGivenAreaSink(kArBoxSquare, 1.0f);
     arboxsetup();
     // The inner radius is the distance from the centre to the sides, the outer one to the corners.
     EXPECT_FLOAT_EQ(QvAr.arrin[i], 0.5f);
