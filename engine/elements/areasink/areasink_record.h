@@ -88,8 +88,8 @@ struct QvArRecord {
     PerElement<int> arkind{};
     PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
     PerElement<Logical> arconvex{};
-    // Superblock coefficients and box lists. The solution file carries them as they stand; they
-    // stay zero while no box path fills them.
+    // Superblock coefficients and box lists, written by the box builder (areasink_boxes.h) and
+    // valid until the next build; the solution file carries them as they stand.
     PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef{};  // [side][term]
     PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef{};
     PerBoxEntry<int> arboxentry{};  // signed element numbers, negative on a layer's bottom

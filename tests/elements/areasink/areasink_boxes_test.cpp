@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/elements/areasink/areasink_boxes.h"
@@ -119,8 +120,11 @@ std::vector<Complex> arBoxPoints(const ArBoxCorners& c) {
 
 TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
     for (const ArBoxCorners& corners : {kArBoxSquare, kArBoxQuad}) {
-        for (const int box : {1, 5}) {
+        // A regular box and the outside pseudo-box; the stored nine series terms of a side and
+        // the twelve the table holds.
+        for (const auto [box, terms] : {std::pair{1, 9}, std::pair{5, 9}, std::pair{1, 12}}) {
             freshRecord(QvAr);
+            QvAr.arsbterms = terms;
             ArBoxCorners ordered = corners;
             arcorners(ordered);
             const double sigma = 0.75;
@@ -129,7 +133,8 @@ TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
             listAllPieces(box, i);
             for (const Complex z : arBoxPoints(ordered)) {
                 const ComplexF zf(z);
-                const std::string what = "box " + std::to_string(box) + at(z);
+                const std::string what =
+                    "box " + std::to_string(box) + ", " + std::to_string(terms) + " terms" + at(z);
                 const ArSeriesBound bound = arSeriesBound(ordered, z);
                 const double phi = arpotentialbox(box, 1, zf).real();
                 const double expected = sigma * arpotentialunit(zf, i).real();
