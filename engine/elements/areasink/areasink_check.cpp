@@ -207,11 +207,12 @@ MenuStep arBoxCommand() {
         luwrite(kErrors, {"BOX NUMBER TOO LARGE, THERE ARE ONLY " + fieldI(outside, 4) + " BOXES"});
     }
     // A number that names no slot of the box table counts nothing.
-    const bool listed = box >= 1 && box <= kMaxBoxSlots && arCheckLayer >= 1 &&
-                        arCheckLayer <= QvArRecord::kLayers;
-    const int count = listed ? QvAr.arboxcount[static_cast<std::size_t>(box)]
-                                              [static_cast<std::size_t>(arCheckLayer)]
-                             : 0;
+    const bool listed =
+        box >= 1 && box <= kMaxBoxSlots && arCheckLayer >= 1 && arCheckLayer <= QvArRecord::kLayers;
+    const int count =
+        listed
+            ? QvAr.arboxcount[static_cast<std::size_t>(box)][static_cast<std::size_t>(arCheckLayer)]
+            : 0;
     luwrite(kOutput, {"LAYER " + fieldI(arCheckLayer, 4) + " BOX " + fieldI(box, 4) +
                       " NR. OF ELEMENTS: " + fieldI(count, 5)});
     return MenuStep::Stay;
