@@ -27,15 +27,10 @@ constexpr int kArOutsideLimit = QvArRecord::kMaxElements;
 constexpr ComplexF kArIPiBox(0.0f, 3.14159274f);
 constexpr ComplexF kAr2IPiBox(0.0f, 6.28318548f);
 
-// a/b in double from single operands, rounded to single.
-ComplexF arBoxDivide(ComplexF a, ComplexF b) {
-    return ComplexF(Complex(a) / Complex(b));
-}
-
 // Turns a point relative to the centre so that side 1 runs parallel to the x axis.
 ComplexF arrotation(int i) {
     const ComplexF d = QvAr.arz[i][1] - QvAr.arz[i][0];
-    return arBoxDivide(ComplexF(std::abs(d), 0.0f), d);
+    return arquotient(ComplexF(std::abs(d), 0.0f), d);
 }
 
 ComplexF arlocalpoint(ComplexF z, int i) {
@@ -88,7 +83,8 @@ void arsidecoef() {
             near = {c1, c2, c3, 2.0f * c3, 2.0f * c2};
             if (k < kArSides) area -= (xb + xa) * (b.imag() - a.imag()) / 2.0f;
             auto& far = s.arsbfarcoef[static_cast<std::size_t>(i)][static_cast<std::size_t>(k - 1)];
-            far[0] = ComplexF();
+            // Entries past the series stay zero: the discharge's derivative reads one further.
+            far.fill(ComplexF());
             for (int j = 1; j <= terms - 1; ++j) {
                 const auto jf = static_cast<float>(j);
                 far[static_cast<std::size_t>(j)] =
@@ -190,10 +186,11 @@ void arForEachEntry(int box, int layer, F f) {
     const auto b = static_cast<std::size_t>(box);
     const int m = s.arboxcount[b][static_cast<std::size_t>(layer)];
     if (m <= 0) return;
-    const bool outside = box == sboutside();
+    const bool outside = box == s.aroutsidebox;
     int first = 0;
     for (int l = 1; l < layer; ++l) first += s.arboxcount[b][static_cast<std::size_t>(l)];
-    for (int t = first + 1; t <= first + m; ++t) {
+    const int last = std::min(first + m, outside ? kArOutsideLimit : kMaxNearPerBox);
+    for (int t = first + 1; t <= last; ++t) {
         const auto e = static_cast<std::size_t>(t);
         std::array<int, kArWholePiece> pieces{};
         if (outside) {
@@ -220,6 +217,10 @@ void arForEachEntry(int box, int layer, F f) {
 
 void arboxsetup() {
     QvArRecord& s = QvAr;
+    // A build that stops at an overflowing box leaves the boxes after it empty, not with the
+    // lists of an earlier layout (whose outside pseudo-box may now be a regular box).
+    s.arboxtotal.fill(0);
+    for (auto& counts : s.arboxcount) counts.fill(0);
     if (s.nar == 0) return;
     arsidecoef();
     for (int i = 1; i <= s.nar; ++i) {
@@ -278,6 +279,7 @@ bool arboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
         s.arboxtotal[b] = 0;
         s.arboxcount[b] = {};
     }
+    if (box.outside) s.aroutsidebox = number;
     s.arboxcount[b][static_cast<std::size_t>(layer)] = 0;
     if (s.nar == 0) return true;
     const int layers = aqnlayers();
@@ -337,7 +339,7 @@ ComplexF arpotentialfar(int piece, ComplexF z, int i, bool& corner) {
             corner = true;
             return k * (kArIPiBox - 2.0f);
         }
-        return k * std::log(arBoxDivide(z - z1, z2 - z1));
+        return k * std::log(arquotient(z - z1, z2 - z1));
     }
     const ComplexF a = arCorner(i, piece);
     const ComplexF b = arCorner(i, piece + 1);
@@ -349,7 +351,7 @@ ComplexF arpotentialfar(int piece, ComplexF z, int i, bool& corner) {
         if (n == 0) return {};
         const auto& far =
             s.arsbfarcoef[static_cast<std::size_t>(i)][static_cast<std::size_t>(piece - 1)];
-        return m * cpolyvals(n, far.data(), arBoxDivide(ComplexF(1.0f, 0.0f), zs));
+        return m * cpolyvals(n, far.data(), arquotient(ComplexF(1.0f, 0.0f), zs));
     }
     if (std::abs(z - b) < tol) {
         corner = true;
@@ -358,7 +360,7 @@ ComplexF arpotentialfar(int piece, ComplexF z, int i, bool& corner) {
             s.arsbcoef[static_cast<std::size_t>(i)][static_cast<std::size_t>(piece % kArSides)][0];
         const ComplexF zq = zlocals(b, a, n);
         const ComplexF branch = zq.imag() < 0.0f ? kAr2IPiBox : ComplexF();
-        return m * ((std::log(arBoxDivide(z - n, z - a)) + branch) * (c[0] + c[1] + c[2]) +
+        return m * ((std::log(arquotient(z - n, z - a)) + branch) * (c[0] + c[1] + c[2]) +
                     2.0f * (next - c[0]));
     }
     if (std::abs(z - a) < tol) {
@@ -366,7 +368,7 @@ ComplexF arpotentialfar(int piece, ComplexF z, int i, bool& corner) {
         return {};
     }
     const ComplexF one(1.0f, 0.0f);
-    return m * ((c[0] + c[1] * zs + c[2] * zs * zs) * std::log(arBoxDivide(zs - one, zs + one)) +
+    return m * ((c[0] + c[1] * zs + c[2] * zs * zs) * std::log(arquotient(zs - one, zs + one)) +
                 2.0f * (c[1] + c[2] * zs));
 }
 
@@ -376,11 +378,11 @@ ComplexF ardischargefar(int piece, ComplexF z, int i) {
     if (piece == kArWholePiece) {
         const ComplexF z1 = arCorner(i, 1);
         const ComplexF point = std::abs(z - z1) < tol ? z1 + tol : z;
-        return arBoxDivide(ComplexF(-arAreaFactor(i), 0.0f), point - z1);
+        return arquotient(ComplexF(-arAreaFactor(i), 0.0f), point - z1);
     }
     const ComplexF a = arCorner(i, piece);
     const ComplexF b = arCorner(i, piece + 1);
-    const ComplexF g = arBoxDivide(ComplexF(0.0f, 2.0f * s.arrtwopi), b - a);
+    const ComplexF g = arquotient(ComplexF(0.0f, 2.0f * s.arrtwopi), b - a);
     const ComplexF zs = zlocals(z, a, b);
     if (std::abs(zs) > 2.0f * s.arsbfar) {
         // The derivative of the series reads one coefficient past its terms; the table holds
@@ -389,7 +391,7 @@ ComplexF ardischargefar(int piece, ComplexF z, int i) {
         if (n == 0) return {};
         const auto& far =
             s.arsbfarcoef[static_cast<std::size_t>(i)][static_cast<std::size_t>(piece - 1)];
-        return g * cpolyderivinvs(n, far.data() + 1, arBoxDivide(ComplexF(1.0f, 0.0f), zs));
+        return g * cpolyderivinvs(n, far.data() + 1, arquotient(ComplexF(1.0f, 0.0f), zs));
     }
     ComplexF point = z;
     if (std::abs(z - a) < tol) {
@@ -401,8 +403,8 @@ ComplexF ardischargefar(int piece, ComplexF z, int i) {
     const auto& c = s.arsbcoef[static_cast<std::size_t>(i)][static_cast<std::size_t>(piece - 1)];
     const ComplexF one(1.0f, 0.0f);
     const ComplexF rational =
-        arBoxDivide(4.0f * c[2] * zl * zl + 2.0f * c[1] * zl + 2.0f * (c[0] - c[2]), zl * zl - one);
-    return g * (rational + (2.0f * c[2] * zl + c[1]) * std::log(arBoxDivide(zl - one, zl + one)));
+        arquotient(4.0f * c[2] * zl * zl + 2.0f * c[1] * zl + 2.0f * (c[0] - c[2]), zl * zl - one);
+    return g * (rational + (2.0f * c[2] * zl + c[1]) * std::log(arquotient(zl - one, zl + one)));
 }
 
 float arpotentialinside(ComplexF z, int i) {

@@ -201,6 +201,8 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
             return false;
         }
     }
+    // The lists read are those of a build that took the last box as the outside one.
+    if (mode == kIoRead) r.aroutsidebox = outside;
     return true;
 }
 

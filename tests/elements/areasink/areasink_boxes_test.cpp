@@ -85,6 +85,7 @@ class AreaSinkBoxes : public ElementTest {
         s.arboxcount[b] = {};
         s.arboxcount[b][1] = 1;
         if (box == sboutside()) {
+            s.aroutsidebox = box;
             s.aroutentry[1] = entry;
             s.aroutnpiece[1] = 5;
             s.aroutpiece[1] = {0, 1, 2, 3, 4, 5};
@@ -156,6 +157,60 @@ TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
             }
         }
     }
+}
+
+// A side series of fewer terms than the table holds: the discharge reads one coefficient past
+// them, which must not be one of an element set up earlier with more terms.
+TEST_F(AreaSinkBoxes, FewerSeriesTermsKeepNoCoefficientOfAnEarlierElement) {
+    QvAr.arsbterms = QvArRecord::kSideFarTerms;
+    ArBoxCorners large = kArBoxQuad;
+    for (ComplexF& z : large) z *= 300.0f;
+    addGivenAreaSink(large);
+    arboxsetup();
+    // The element replaced by the unit square, set up with nine terms.
+    QvAr.nar = 0;
+    QvAr.arsbterms = 9;
+    const int i = addGivenAreaSink(kArBoxSquare);
+    ASSERT_EQ(i, 1);
+    arboxsetup();
+    listAllPieces(1, i);
+    ArBoxCorners ordered = kArBoxSquare;
+    arcorners(ordered);
+    for (const Complex z : {Complex(3.5, 0.5), Complex(0.5, -2.5), Complex(-2.0, 2.0)}) {
+        const ComplexF zf(z);
+        const Complex w(ardischargebox(1, 1, zf));
+        const Complex expected(ardischargeunit(zf, i));
+        EXPECT_LE(std::abs(w - expected),
+                  arSeriesBound(ordered, z).discharge + 2e-5 * std::abs(expected))
+            << "W" << at(z) << ": " << w << " expected " << expected;
+    }
+}
+
+// A regular box whose count exceeds its row of ten (lists of an earlier layout, where this box
+// was the outside pseudo-box) sums the ten entries of its row and nothing beyond.
+TEST_F(AreaSinkBoxes, ACountPastTheRowSumsTheRowOnly) {
+    const int i = addGivenAreaSink(kArBoxQuad, 1.5f);
+    arboxsetup();
+    listAllPieces(1, i);
+    const ComplexF z(12.0f, 3.0f);
+    const ComplexF one = arpotentialbox(1, 1, z);
+    QvArRecord& s = QvAr;
+    // The last build took box 17 as the outside pseudo-box; box 5 is a regular box now.
+    s.aroutsidebox = 17;
+    for (std::size_t b : {5, 6}) {
+        for (std::size_t e = 0; e <= kMaxNearPerBox; ++e) {
+            s.arboxentry[b][e] = e == 0 ? 0 : i;
+            s.arboxnpiece[b][e] = e == 0 ? 0 : 5;
+            for (std::size_t k = 1; k <= 5; ++k) s.arboxpiece[k][b][e] = static_cast<int>(k);
+            s.arboxnear[b][e] = kFalse;
+            s.arboxcheck[b][e] = kTrue;
+        }
+    }
+    s.arboxtotal[5] = 12;
+    s.arboxcount[5] = {};
+    s.arboxcount[5][1] = 12;
+    const ComplexF ten = arpotentialbox(5, 1, z);
+    EXPECT_NEAR(ten.real(), 10.0f * one.real(), 1e-5f * std::abs(10.0f * one.real()));
 }
 
 TEST_F(AreaSinkBoxes, ANegativeEntrySubtractsWhatThePositiveAdds) {
@@ -306,6 +361,23 @@ TEST_F(AreaSinkBoxes, CheckBoxCountsTheElementsListedForTheBox) {
     EXPECT_THAT(r.text, HasSubstr("LAYER    1 BOX    0 NR. OF ELEMENTS:     0"));
     EXPECT_THAT(r.text, HasSubstr("BOX NUMBER TOO LARGE, THERE ARE ONLY   17 BOXES\n"
                                   "LAYER    1 BOX  102 NR. OF ELEMENTS:     0"));
+}
+
+// A layout refused for too many boxes leaves none laid out: CHECK AREL BOX counts nothing in the
+// boxes of the layout built before.
+TEST_F(AreaSinkBoxes, CheckBoxPastTheLayoutCountsNothing) {
+    run(arBoxModel({"give", "10 10 30 10 30 30 10 30 0.001", "give",
+                    "50 50 70 50 70 70 50 70 0.001", "give", "20 60 40 60 40 80 20 80 0.001",
+                    "give", "350 350 370 350 370 370 350 370 0.001"}));
+    ASSERT_EQ(QvAr.arboxcount[17][1], 3);
+    const auto refused = run({"superblock", "xbox 11", "return", "off", "return"});
+    ASSERT_THAT(refused.text, HasSubstr("+++THE TOTAL NUMBER OF BOXES  121 EXCEEDS THE MAXIMUM"));
+    ASSERT_EQ(sboutside(), 1);
+    const auto r = run({"check", "arel", "box 17", "return", "return"});
+    EXPECT_THAT(r.text, HasSubstr("BOX NUMBER TOO LARGE, THERE ARE ONLY    1 BOXES\n"
+                                  "LAYER    1 BOX   17 NR. OF ELEMENTS:     0"));
+    // The menu's OFF lasts for the process: ON again for the tests after this one.
+    run({"superblock", "on", "xbox 4", "return"});
 }
 
 TEST_F(AreaSinkBoxes, AnEleventhNearElementOverflowsTheBox) {
