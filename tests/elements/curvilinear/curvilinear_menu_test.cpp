@@ -559,3 +559,37 @@ TEST_F(CurvilinearMenu, ASinkTypeStringOnTipsAloneIsRefused) {
 
 }  // namespace
 }  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+// A string with the most data points the store holds is stored; the first data point of the
+// next string is refused with the limit's message, which fits the written line, and the rest of
+// that string is read to its RETURN.
+TEST_F(CurvilinearMenu, AStringUpToTheDataPointLimitIsStoredAndTheNextRefused) {
+    addGeometry("ROW", true, {{false, {0.0, 0.0}, {5000.0, 0.0}, {10000.0, 0.0}}});
+    addGeometry("SHORT", true, {{true, {0.0, 1.0}, {}, {1.0, 1.0}}});
+    std::vector<std::string> lines{"sd", "dof 0", "string ROW", "impe", "boundary"};
+    for (int k = 1; k <= QvCuStorRecord::kMaxDataPoints; ++k) {
+        lines.push_back(std::to_string(k + 100) + " 0 1");
+    }
+    run(lines + std::vector<std::string>{"return", "string SHORT", "drain", "boundary", "0.5 0 1",
+                                         "return", "return"});
+    const std::string message =
+        "+++MAXIMUM NUMBER OF CU DATA POINTS,  5000 EXCEEDED; STRING IGNORED+++";
+    EXPECT_EQ(transcriptFrom(text(), "drain"),
+              "drain\n"
+              "<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)<BOUNDARY CONDITIONS>\n"
+              "boundary\n"
+              "ENTER BOUNDARY CONDITION #   1 FOR DRAIN STRING\n"
+              "(X,Y)(WIDTH)<RETURN>\n"
+              "0.5 0 1\n" +
+                  message + "\nreturn\n" + kCuMenuHeader + "return\n" +
+                  "\\\\\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for Command Summary///\n");
+    EXPECT_LE(message.size(), 78u);
+    ASSERT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetstrndp(1), QvCuStorRecord::kMaxDataPoints);
+}
+
+}  // namespace
+}  // namespace zyfon::test
