@@ -297,6 +297,17 @@ Logical LFCUSETELEMENT(std::int32_t dof, double factor) {
         lfcustputeloverspec(e, factor);
         lfcustputelarclength(e, cuarclength(ststgetz(s + 1), e));
     }
+    // The total discharge of a sink-type string is spread by the node function of its first CU
+    // element: the first element, or the second after a starting tip.
+    if (isTrue(custgetstrtypeflags(n, 2))) {
+        const std::int32_t first = custgetstrelptr(n);
+        const std::int32_t start = isTrue(custgeteltip(first)) ? first + 1 : first;
+        if (start >= first + custgetstrnel(n) || isTrue(custgeteltip(start))) {
+            luwrite(kErrors,
+                    {"+++A STRING OF THIS TYPE MUST START WITH A CU SEGMENT OR A TIP AND A CU+++"});
+            return kFalse;
+        }
+    }
     return kTrue;
 }
 

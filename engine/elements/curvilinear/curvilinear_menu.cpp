@@ -96,18 +96,30 @@ void reportLimit(std::string_view what, std::int32_t limit, int width) {
                       format::integer(limit, width) + " EXCEEDED; STRING IGNORED+++"});
 }
 
+// Whether the line last read is the RETURN that ends a string.
+bool returnLine() {
+    cuClearFlags();
+    if (isTrue(Match.LEMPTY) || !matchhasword(1)) return false;
+    if (!std::isalpha(static_cast<unsigned char>(matchword(1).front()))) return false;
+    std::int32_t result = 0;
+    matchkey("RETURN$", 1, result);
+    const bool found = !isTrue(Match.LERROR) && result == 1;
+    cuClearFlags();
+    return found;
+}
+
 // Reads the lines of a refused string through to its RETURN, so that none of them is taken for
 // a menu command.
 void skipToReturn() {
-    for (;;) {
+    do {
         readCurvilinearLine();
-        if (isTrue(Match.LEMPTY) || !matchhasword(1)) continue;
-        if (!std::isalpha(static_cast<unsigned char>(matchword(1).front()))) continue;
-        std::int32_t result = 0;
-        matchkey("RETURN$", 1, result);
-        if (!isTrue(Match.LERROR) && result == 1) break;
-    }
-    cuClearFlags();
+    } while (!returnLine());
+}
+
+// The rest of a string refused at the line last read; nothing more when that line was its
+// RETURN.
+void skipRestOfString() {
+    if (!returnLine()) skipToReturn();
 }
 
 std::int32_t nextNode() {
@@ -138,11 +150,11 @@ bool seriesFit() {
         complex += cupoolcomplexneed(tip, custgeteldof(e));
     }
     if (real > QvCuStorRecord::kMaxReal) {
-        reportLimit("CURVILINEAR REAL SERIES VALUES", QvCuStorRecord::kMaxReal, 8);
+        reportLimit("CU REAL VALUES", QvCuStorRecord::kMaxReal, 8);
         return false;
     }
     if (complex > QvCuStorRecord::kMaxComplex) {
-        reportLimit("CURVILINEAR COMPLEX SERIES VALUES", QvCuStorRecord::kMaxComplex, 8);
+        reportLimit("CU COMPLEX VALUES", QvCuStorRecord::kMaxComplex, 8);
         return false;
     }
     return true;
@@ -151,7 +163,7 @@ bool seriesFit() {
 bool dataPointFits() {
     const std::int32_t n = custgetnstr();
     if (custgetstrdpptr(n) + custgetstrndp(n) > QvCuStorRecord::kMaxDataPoints) {
-        reportLimit("CURVILINEAR DATA POINTS", QvCuStorRecord::kMaxDataPoints, 6);
+        reportLimit("CU DATA POINTS", QvCuStorRecord::kMaxDataPoints, 6);
         return false;
     }
     return true;
@@ -162,7 +174,7 @@ bool controlPointsFit() {
     std::int32_t count = 0;
     for (std::int32_t j = 1; j <= custgetstrnel(n); ++j) count += cucontrolpointcount(j);
     if (custgetstrcpptr(n) + count - 1 > QvCuStorRecord::kMaxControlPoints) {
-        reportLimit("CURVILINEAR CONTROL POINTS", QvCuStorRecord::kMaxControlPoints, 8);
+        reportLimit("CU CONTROL POINTS", QvCuStorRecord::kMaxControlPoints, 8);
         return false;
     }
     return true;
@@ -171,6 +183,7 @@ bool controlPointsFit() {
 void abandonString() {
     luwrite(kErrors, {kCuInputError});
     curemovelast();
+    skipRestOfString();
 }
 
 // Element phase: ELEMENT lines until BOUNDARY. False when the string was removed.
@@ -212,6 +225,7 @@ bool readElementLines() {
         if (cuFlagsSet()) continue;
         if (!isTrue(lfcusetelementdof(j, std::max(dof, 0), std::max(factor, 1.0)))) {
             curemovelast();
+            skipToReturn();
             return false;
         }
     }
@@ -259,6 +273,7 @@ void readBoundaryLines(std::int32_t kind) {
                 continue;
             }
             curemovelast();
+            skipToReturn();
             return;
         }
         if (!dataPointFits()) {
@@ -318,6 +333,7 @@ MenuStep kindCommand(std::int32_t kind) {
     }
     cuinputstring(cuSelectedGeometry, kind, cuMenuLayer, value, QvCu.dofDefault,
                   QvCu.overspecDefault);
+    cuClearFlags();
     return MenuStep::Stay;
 }
 

@@ -232,10 +232,14 @@ TEST_F(CurvilinearInfluence, SolvedSeriesAreTheSumOfTheUnitFunctions) {
 TEST_F(CurvilinearInfluence, DirectAndOneLayerPathsTogetherAreTheSuperblockPath) {
     const std::int32_t tipped = addGeometry("TIPS", true, tippedSegments());
     const std::int32_t closed = addGeometry("RING", false, circleSegments(8, 10.0));
+    // A string of one tip only takes no sink-type kind: those start at a CU segment.
     const std::int32_t oneTip = addGeometry("ONE", true, {{true, {30.0, 0.0}, {}, {34.0, 3.0}}});
+    const std::int32_t tipAndCu = addGeometry(
+        "TIPCU", true,
+        {{true, {30.0, 0.0}, {}, {34.0, 3.0}}, {false, {34.0, 3.0}, {36.0, 4.5}, {38.0, 6.0}}});
     double seed = 0.0;
     for (const int kind : {kCuLeaky, kCuQuickDrain, kCuHead, kCuGiven, kCuResistance}) {
-        for (const std::int32_t g : {tipped, closed, oneTip}) {
+        for (const std::int32_t g : {tipped, closed, kind == kCuLeaky ? oneTip : tipAndCu}) {
             giveStrengths(addCurve(g, kind, 2), seed += 0.37);
         }
     }

@@ -71,7 +71,7 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
 }
 
 struct Refusal {
-    std::vector<std::string> lines;
+    std::vector<std::string> lines;  // a refused string's lines run through to its RETURN
     std::string message;
 };
 
@@ -84,28 +84,29 @@ TEST_F(CurvilinearMenu, RefusedStringsLeaveNothingAndTheMenuGoesOn) {
          "+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"},
         {{"string RIVER", "head", "boundary", "return"},
          "+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++"},
-        {{"string RIVER", "head", "element 1 2", "boundary"},
+        {{"string RIVER", "head", "element 1 2", "boundary", "return"},
          "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++"},
-        {{"string RIVER", "head", "boundary", "10 20 5 1", "bogus"},
+        {{"string RIVER", "head", "boundary", "10 20 5 1", "bogus", "return"},
          "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++"},
-        {{"string RIVER", "head", "element 3 2 1", "boundary"},
+        {{"string RIVER", "head", "element 3 2 1", "boundary", "return"},
          "ELEMENT NUMBER OUT OF RANGE; INPUT OF THE CURVILINEAR ELEMENT IS ABORTED"},
         // Values the conditions divide by.
-        {{"string RIVER", "resistance", "boundary", "10 20 5 1 0"}, kCuBadCondition},
-        {{"string RIVER", "resistance", "boundary", "10 20 0 1 2"}, kCuBadCondition},
-        {{"string RIVER", "mres", "boundary", "10 20 5 -1 3 1 2"}, kCuBadCondition},
-        {{"string RIVER", "mres", "boundary", "10 20 5 1 3 1 0"}, kCuBadCondition},
-        {{"string RIVER", "leaky", "boundary", "10 20 0 1 0.3"}, kCuBadCondition},
-        {{"string RIVER", "crack", "boundary", "10 20 -2 1 0.3"}, kCuBadCondition},
+        {{"string RIVER", "resistance", "boundary", "10 20 5 1 0", "return"}, kCuBadCondition},
+        {{"string RIVER", "resistance", "boundary", "10 20 0 1 2", "return"}, kCuBadCondition},
+        {{"string RIVER", "mres", "boundary", "10 20 5 -1 3 1 2", "return"}, kCuBadCondition},
+        {{"string RIVER", "mres", "boundary", "10 20 5 1 3 1 0", "return"}, kCuBadCondition},
+        {{"string RIVER", "leaky", "boundary", "10 20 0 1 0.3", "return"}, kCuBadCondition},
+        {{"string RIVER", "crack", "boundary", "10 20 -2 1 0.3", "return"}, kCuBadCondition},
     };
     for (const Refusal& c : cases) {
         cureset();
         clearText();
         run(geometries() + std::vector<std::string>{"sd"} + c.lines +
             std::vector<std::string>{"dof 3", "return"});
-        EXPECT_THAT(text(), HasSubstr(c.message)) << c.lines.back();
-        EXPECT_EQ(custgetnstr(), 0) << c.lines.back();
-        EXPECT_THAT(text(), HasSubstr("CHEBYSHEV POLYNOMIALS:    3")) << c.lines.back();
+        EXPECT_THAT(text(), HasSubstr(c.message)) << ::testing::PrintToString(c.lines);
+        EXPECT_EQ(custgetnstr(), 0) << ::testing::PrintToString(c.lines);
+        EXPECT_THAT(text(), HasSubstr("CHEBYSHEV POLYNOMIALS:    3"))
+            << ::testing::PrintToString(c.lines);
         streset();
     }
 }
@@ -376,6 +377,218 @@ TEST_F(CurvilinearMenu, ZeroingKeepsTheGivenStrings) {
     EXPECT_EQ(cupotential(1, z), Complex{});
     EXPECT_EQ(cupotgiven(1, z), given);
     EXPECT_EQ(custgetstrtotaldischarge(2), 0.0);
+}
+
+}  // namespace
+}  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+// The transcript from the line that starts with `from` to the end.
+std::string transcriptFrom(const std::string& text, const std::string& from) {
+    const std::size_t at = text.find("\n" + from + "\n");
+    return at == std::string::npos ? std::string{} : text.substr(at + 1);
+}
+
+constexpr const char* kCuMenuHeader =
+    "\\\\\\  Module=SD/CUREL    Layer=   1         Level=1, Routine=INPUT        ///\n"
+    "<STRING>(/KEY)<LAYER>(NR)<DRAWNODE>(<ON>/<OFF>)<DOF>(DOF)<OVERSPEC>(FAC)\n"
+    "<LEAKY><IMPERMEABLE><CRACK><DRAIN><QDRAIN>(TOT.DISCH.)<HEAD><GIVEN>\n"
+    "<LDISCHARGE><RESISTANCE><MRESISTANCE><SBFAR>(R)<HELP><RESET><RETURN>\n";
+
+// A drain string of one data point on RIVER, then back to the main menu.
+const std::vector<std::string> kDrainAndLeave{"drain", "boundary", "10 20 2", "return", "return"};
+const std::string kDrainAndLeaveTranscript =
+    std::string(kCuMenuHeader) +
+    "drain\n"
+    "<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)<BOUNDARY CONDITIONS>\n"
+    "boundary\n"
+    "ENTER BOUNDARY CONDITION #   1 FOR DRAIN STRING\n"
+    "(X,Y)(WIDTH)<RETURN>\n"
+    "10 20 2\n"
+    "ENTER BOUNDARY CONDITION #   2 FOR DRAIN STRING\n"
+    "(X,Y)(WIDTH)<RETURN>\n"
+    "return\n" +
+    kCuMenuHeader +
+    "return\n"
+    "\\\\\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for Command Summary///\n";
+
+struct AbortCase {
+    const char* what;
+    std::vector<std::string> refused;  // through to the string's RETURN
+    std::string transcript;            // from the kind's line to the string's RETURN
+};
+
+// A string refused part way is read through to its own RETURN: none of its lines is taken for a
+// menu command, no further complaint follows, the menu stays, and the next string is stored.
+TEST_F(CurvilinearMenu, ARefusedStringIsReadToItsReturnAndTheNextOneIsStored) {
+    const std::string elementPrompt =
+        "<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)<BOUNDARY CONDITIONS>\n";
+    const AbortCase cases[] = {
+        {"zero resistance",
+         {"resistance", "boundary", "10 20 0 1 5", "12 20 1 5 1", "return"},
+         "resistance\n" + elementPrompt +
+             "boundary\n"
+             "ENTER BOUNDARY CONDITION #   1 FOR RESISTANCE STRING\n"
+             "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>\n"
+             "10 20 0 1 5\n"
+             "+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++\n"
+             "12 20 1 5 1\n"
+             "return\n"},
+        {"element line without its factor",
+         {"head", "element 1 2", "boundary", "10 20 5 1", "return"},
+         "head\n" + elementPrompt +
+             "element 1 2\n"
+             "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++\n"
+             "boundary\n"
+             "10 20 5 1\n"
+             "return\n"},
+        {"element out of range",
+         {"head", "element 3 2 1", "boundary", "10 20 5 1", "return"},
+         "head\n" + elementPrompt +
+             "element 3 2 1\n"
+             "ELEMENT NUMBER OUT OF RANGE; INPUT OF THE CURVILINEAR ELEMENT IS ABORTED\n"
+             "boundary\n"
+             "10 20 5 1\n"
+             "return\n"},
+        {"a word among the boundary conditions",
+         {"head", "boundary", "10 20 5 1", "bogus", "11 20 5 1", "return"},
+         "head\n" + elementPrompt +
+             "boundary\n"
+             "ENTER BOUNDARY CONDITION #   1 FOR HEAD SPECIFIED STRING\n"
+             "(X,Y)(HEAD,WIDTH)<RETURN>\n"
+             "10 20 5 1\n"
+             "ENTER BOUNDARY CONDITION #   2 FOR HEAD SPECIFIED STRING\n"
+             "(X,Y)(HEAD,WIDTH)<RETURN>\n"
+             "bogus\n"
+             "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++\n"
+             "11 20 5 1\n"
+             "return\n"},
+        {"no boundary condition: its RETURN ends it",
+         {"head", "boundary", "return"},
+         "head\n" + elementPrompt +
+             "boundary\n"
+             "ENTER BOUNDARY CONDITION #   1 FOR HEAD SPECIFIED STRING\n"
+             "(X,Y)(HEAD,WIDTH)<RETURN>\n"
+             "return\n"
+             "+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++\n"
+             "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++\n"},
+        {"a RETURN among the element lines ends it",
+         {"head", "element 1 2 1", "return"},
+         "head\n" + elementPrompt + "element 1 2 1\n" + elementPrompt +
+             "return\n"
+             "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++\n"},
+    };
+    for (const AbortCase& c : cases) {
+        clearText();
+        run(geometries() + std::vector<std::string>{"sd", "string RIVER"} + c.refused +
+            kDrainAndLeave);
+        ASSERT_EQ(custgetnstr(), 1) << c.what;
+        EXPECT_EQ(custgetstrkind(1), 4) << c.what;
+        EXPECT_EQ(transcriptFrom(text(), c.refused.front()),
+                  c.transcript + kDrainAndLeaveTranscript)
+            << c.what;
+        cureset();
+        streset();
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+struct StartCase {
+    const char* what;
+    std::vector<CurveSegment> segments;
+    bool sinkTypeTaken;
+};
+
+// The total discharge of a sink-type string (kinds 5 to 10) lives on its first CU element, the
+// first element or the one after a starting tip; a string without one refuses those kinds.
+TEST_F(CurvilinearMenu, SinkTypeStringsNeedACuElementAtTheirStart) {
+    const StartCase cases[] = {
+        {"one tip", {{true, {30.0, 0.0}, {}, {34.0, 3.0}}}, false},
+        {"two tips",
+         {{true, {30.0, 0.0}, {}, {34.0, 3.0}}, {true, {34.0, 3.0}, {}, {38.0, 0.0}}},
+         false},
+        {"a tip and a CU",
+         {{true, {30.0, 0.0}, {}, {34.0, 3.0}}, {false, {34.0, 3.0}, {36.0, 4.5}, {38.0, 6.0}}},
+         true},
+        {"a CU and a tip",
+         {{false, {30.0, 0.0}, {32.0, 1.5}, {34.0, 3.0}}, {true, {34.0, 3.0}, {}, {38.0, 0.0}}},
+         true},
+    };
+    for (const StartCase& c : cases) {
+        const std::int32_t g = addGeometry("G" + std::to_string(ststgetnstr()), true, c.segments);
+        for (int kind = 1; kind <= 10; ++kind) {
+            clearText();
+            LFCUSETSTR(g, kind, 1, 0.0);
+            const bool taken = isTrue(LFCUSETELEMENT(2, 1.0));
+            EXPECT_EQ(taken, kind < 5 || c.sinkTypeTaken) << c.what << " kind " << kind;
+            EXPECT_EQ(text(), taken ? ""
+                                    : "+++A STRING OF THIS TYPE MUST START WITH A CU SEGMENT OR A "
+                                      "TIP AND A CU+++\n")
+                << c.what << " kind " << kind;
+            curemovelast();
+        }
+    }
+}
+
+// Through the menu the refused string is removed and its lines are read to its RETURN.
+TEST_F(CurvilinearMenu, ASinkTypeStringOnTipsAloneIsRefused) {
+    addGeometry("TIPS", true,
+                {{true, {30.0, 0.0}, {}, {34.0, 3.0}}, {true, {34.0, 3.0}, {}, {38.0, 0.0}}});
+    run(geometries() +
+        std::vector<std::string>{"sd", "string TIPS", "head", "boundary", "31 1 5 1", "return",
+                                 "string RIVER"} +
+        kDrainAndLeave);
+    EXPECT_EQ(transcriptFrom(text(), "head"),
+              "head\n"
+              "+++A STRING OF THIS TYPE MUST START WITH A CU SEGMENT OR A TIP AND A CU+++\n"
+              "boundary\n"
+              "31 1 5 1\n"
+              "return\n" +
+                  std::string(kCuMenuHeader) + "string RIVER\n" + kDrainAndLeaveTranscript);
+    ASSERT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetstrkind(1), 4);
+    EXPECT_EQ(custgetstrelptr(1), 1);
+}
+
+}  // namespace
+}  // namespace zyfon::test
+
+namespace zyfon::test {
+namespace {
+
+// A string with the most data points the store holds is stored; the first data point of the
+// next string is refused with the limit's message, which fits the written line, and the rest of
+// that string is read to its RETURN.
+TEST_F(CurvilinearMenu, AStringUpToTheDataPointLimitIsStoredAndTheNextRefused) {
+    addGeometry("ROW", true, {{false, {0.0, 0.0}, {5000.0, 0.0}, {10000.0, 0.0}}});
+    addGeometry("SHORT", true, {{true, {0.0, 1.0}, {}, {1.0, 1.0}}});
+    std::vector<std::string> lines{"sd", "dof 0", "string ROW", "impe", "boundary"};
+    for (int k = 1; k <= QvCuStorRecord::kMaxDataPoints; ++k) {
+        lines.push_back(std::to_string(k + 100) + " 0 1");
+    }
+    run(lines + std::vector<std::string>{"return", "string SHORT", "drain", "boundary", "0.5 0 1",
+                                         "return", "return"});
+    const std::string message =
+        "+++MAXIMUM NUMBER OF CU DATA POINTS,  5000 EXCEEDED; STRING IGNORED+++";
+    EXPECT_EQ(transcriptFrom(text(), "drain"),
+              "drain\n"
+              "<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)<BOUNDARY CONDITIONS>\n"
+              "boundary\n"
+              "ENTER BOUNDARY CONDITION #   1 FOR DRAIN STRING\n"
+              "(X,Y)(WIDTH)<RETURN>\n"
+              "0.5 0 1\n" +
+                  message + "\nreturn\n" + kCuMenuHeader + "return\n" +
+                  "\\\\\\ Main Menu; Layer=   1 Level=0  Type <COMMAND> for Command Summary///\n");
+    EXPECT_LE(message.size(), 78u);
+    ASSERT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetstrndp(1), QvCuStorRecord::kMaxDataPoints);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/elements/curvilinear/curvilinear_setup.h"
+#include "tests/elements/curvilinear/curvilinear_fixture.h"
 
 namespace zyfon::test {
 namespace {
@@ -105,18 +106,35 @@ TEST(CurvilinearSeries, TipTablesHoldTheirClosedForms) {
     }
 }
 
-TEST(CurvilinearSeries, PoolNeedsOfTheDofSetUp) {
-    // DOF 0: totals only (4 near; arcs 6 + 30 complex, tips 4 + 12 real).
-    EXPECT_EQ(cupoolrealneed(false, 0), 4);
-    EXPECT_EQ(cupoolcomplexneed(false, 0), 36);
-    EXPECT_EQ(cupoolrealneed(true, 0), 20);
-    EXPECT_EQ(cupoolcomplexneed(true, 0), 0);
-    // DOF 1: order 1 has 5 near, 8 correction, 30 expansion; totals 5, 8, 30.
-    EXPECT_EQ(cupoolrealneed(false, 1), 10);
-    EXPECT_EQ(cupoolcomplexneed(false, 1), 76);
-    EXPECT_EQ(cupoolrealneed(true, 1), 5 + 5 + 30 + 5 + 5 + 30);
+using CurvilinearPool = CurvilinearTest;
+
+// The pool a DOF needs, as the menu reckons it before a string is accepted, is what the set-up of
+// an element at that DOF takes from the pool.
+TEST_F(CurvilinearPool, PoolNeedsAreWhatTheDofSetUpTakes) {
+    const std::int32_t arc =
+        addGeometry("ARC", true, {{false, {0.0, 0.0}, {5.0, 3.0}, {10.0, 0.0}}});
+    const std::int32_t tip = addGeometry("TIP", true, {{true, {0.0, 0.0}, {}, {10.0, 0.0}}});
+    for (const bool isTip : {false, true}) {
+        LFCUSETSTR(isTip ? tip : arc, 2, 1, 0.0);
+        LFCUSETELEMENT(0, 1.0);
+        const std::int32_t e = custgetstrelptr(custgetnstr());
+        for (std::int32_t d = 0; d <= 12; ++d) {
+            const std::int32_t real = custgetnreal();
+            const std::int32_t complex = custgetncomplex();
+            std::int32_t dof = d;
+            if (isTip) {
+                lfcusetdoftip(e, dof);
+            } else {
+                lfcusetdof(e, dof);
+            }
+            EXPECT_EQ(custgetnreal() - real, cupoolrealneed(isTip, d)) << isTip << " DOF " << d;
+            EXPECT_EQ(custgetncomplex() - complex, cupoolcomplexneed(isTip, d))
+                << isTip << " DOF " << d;
+        }
+    }
     // Above 12 the set-up clips.
     EXPECT_EQ(cupoolrealneed(false, 40), cupoolrealneed(false, 12));
+    EXPECT_EQ(cupoolcomplexneed(false, 40), cupoolcomplexneed(false, 12));
 }
 
 }  // namespace
