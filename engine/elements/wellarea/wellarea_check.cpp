@@ -68,8 +68,15 @@ MenuStep waCheckWells() {
             cumulative = 0.0;
         }
         const double omega = w.waomega[i];
-        luwrite(kOutput, {"boundary nr " + fieldI(w.iwabound[i], 4) + " omega= " + waFieldD(omega) +
-                          ", lambda= " + waFieldD(1.0 / omega)});
+        std::string boundary =
+            "boundary nr " + fieldI(w.iwabound[i], 4) + " omega= " + waFieldD(omega);
+        // A well with omega 0 has no leakage factor lambda = 1/omega to show.
+        if (omega != 0.0) {
+            boundary += ", lambda= " + waFieldD(1.0 / omega);
+        } else {
+            Match.LMISSING = kTrue;
+        }
+        luwrite(kOutput, {boundary});
         luwrite(kOutput, {"coefficient= " + waFieldD(w.wastrength[i]) +
                           " total leakage (+up)= " + waFieldD(w.waqnet[i])});
         luwrite(kOutput, {"bounding polygon is " + fieldI(w.iwapoly[i], 6) + " key is " +

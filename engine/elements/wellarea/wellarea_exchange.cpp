@@ -16,6 +16,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_sides.h"
+#include "engine/model/polygon_store.h"
 
 namespace zyfon {
 
@@ -171,6 +172,7 @@ void waput(Logical first, int boundary, int polygon, double resistance) {
         }
     }
     if (boundary < 1 || boundary > kWellAreaBoundaries) return;
+    if (polygon < 1 || polygon > bnnpolygons()) return;
     w.wapolyb[waExchangeAt(boundary)] = polygon;
     w.waresb[waExchangeAt(boundary)] = resistance;
 }
@@ -193,7 +195,15 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     const int first = isConfined ? firstBoundary - 1 : firstBoundary;
     const int n = isConfined ? nb + 1 : nb;
     const int p = wasystemaquifer(layer, first, n);
-    if (first < 1 || n > kBsslOrder || p == 0) {
+    // Every boundary of the system needs its polygon, and the eigen-system a resistance above 0
+    // on the first one (the later ones have one by the way the system ends).
+    bool polygonsKnown = true;
+    for (int l = firstBoundary; l <= last; ++l) {
+        const int polygon = w.wapolyb[waExchangeAt(l)];
+        polygonsKnown = polygonsKnown && polygon >= 1 && polygon <= bnnpolygons();
+    }
+    if (first < 1 || n > kBsslOrder || p == 0 || !polygonsKnown ||
+        !(w.waresb[waExchangeAt(firstBoundary)] > 0.0)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
         return;
     }

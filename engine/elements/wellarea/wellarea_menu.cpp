@@ -44,17 +44,22 @@ void waHeader() {
                         "<OVERFAC>(F)<HELP><MANUAL><R0>(R0)<POWERHALF>(m,n)<RESET><RETURN>"});
 }
 
-// A positive number from word 2 into value; anything else is refused and the value stays.
-MenuStep positive(double& value, bool changes) {
+// A number from word 2 of at least lowest (above it when strict) into value; anything else is
+// refused and the value stays.
+MenuStep bounded(double& value, double lowest, bool strict, bool changes) {
     const double v = matchdouble(2);
     if (matchflagged()) return MenuStep::Stay;
-    if (!(v > 0.0)) {
+    if (!(strict ? v > lowest : v >= lowest)) {
         matchrefuse();
         return MenuStep::Stay;
     }
     value = v;
     if (changes) state.lwachanged = true;
     return MenuStep::Stay;
+}
+
+MenuStep positive(double& value, bool changes) {
+    return bounded(value, 0.0, true, changes);
 }
 
 MenuStep waPowersCommand() {
@@ -228,7 +233,9 @@ const Menu& wellAreaMenu() {
                           waOnOff(QvWa.lwadrawcircles, 2);
                           return MenuStep::Stay;
                       }},
-                     {"OVER", [] { return positive(QvWa.waoverspec, false); }}},
+                     {"OVER",
+                      // Fewer fitting points than terms would leave the side fits undone.
+                      [] { return bounded(QvWa.waoverspec, 1.0, false, false); }}},
     });
     return menu;
 }
@@ -237,7 +244,7 @@ const Menu& wellAreaMenu() {
 
 void wasetupwork() {
     int error = 0;
-    wasetup(mnworkspace().work, error);
+    wasetup(mnworkspace().elimination, kMatrixSide, error);
     somodelchanged();
 }
 

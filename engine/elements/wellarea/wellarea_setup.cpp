@@ -5,6 +5,9 @@
 #include <numbers>
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/elements/wellarea/wellarea_influence.h"
 #include "engine/elements/wellarea/wellarea_kernels.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/aquifer.h"
@@ -278,8 +281,10 @@ void wastoreload(int h) {
     w.lwaend = s.lwastend[hi];
 }
 
-void wasetup(std::span<double> work, int& error) {
+void wasetup(std::span<double> work, int side, int& error) {
     QvWaRecord& w = QvWa;
+    // R0 and the powers may have changed since the wells were added: the fits need their kernels.
+    wasetkernel();
     const int nl = std::min(aqnlayers(), kWellAreaBoundaries);
     bninitsides(nl);
     const auto eachCut = [&](int l, auto&& onWell) {
@@ -291,6 +296,7 @@ void wasetup(std::span<double> work, int& error) {
     };
     for (int l = 1; l <= nl; ++l) {
         w.nwasidelist[waSetupAt(l)] = 0;
+        bool full = false;
         eachCut(l, [&](int i, int) {
             waclipsides(i);
             if (!isTrue(w.lwacross[waSetupAt(i)])) return;
@@ -299,9 +305,15 @@ void wasetup(std::span<double> work, int& error) {
                 Logical added = kFalse;
                 int number = 0;
                 bnaddside(w.wazs[waSetupAt(j)], w.waze[waSetupAt(j)], added, number, l);
-                if (isTrue(added) && w.nwasidelist[waSetupAt(l)] < kMaxWellAreaListSides) {
+                if (!isTrue(added)) continue;
+                if (w.nwasidelist[waSetupAt(l)] < kMaxWellAreaListSides) {
                     ++w.nwasidelist[waSetupAt(l)];
                     w.iwasidelist[waSetupAt(l)][waSetupAt(w.nwasidelist[waSetupAt(l)])] = number;
+                } else if (!full) {
+                    full = true;
+                    luwrite(kErrors, {"+++MAXIMUM NUMBER OF SIDES PER LAYER, " +
+                                      format::integer(kMaxWellAreaListSides, 4) +
+                                      " EXCEEDED IN LAYER " + format::integer(l, 2) + "+++"});
                 }
             }
         });
@@ -309,7 +321,6 @@ void wasetup(std::span<double> work, int& error) {
     wastorealloc(error);
     if (error != 0) DUMPMODELANDSTOP("+++insufficient memory to store all requested warels+++");
     bninitsides(nl);
-    const int side = static_cast<int>(std::sqrt(static_cast<double>(work.size())));
     for (int l = 1; l <= nl; ++l) {
         eachCut(l, [&](int i, int b) {
             if (!isTrue(w.lwacross[waSetupAt(i)])) return;
@@ -330,6 +341,8 @@ void wasetup(std::span<double> work, int& error) {
                     int o1 = 0, o2 = 0, o3 = 0, o4 = 0, o5 = 0;
                     chebfit(work.data(), side, n, w.wanfar, w.waoverspec, status, part, o1, o2, o3,
                             o4, o5, wasidefit);
+                    // A fit refused for its size sets no offsets and leaves work as it was.
+                    if (o2 == 0) continue;
                     wastoreadd(1, h, work.data() + o1, o2, part, sign);
                     wastoreadd(2, h, work.data() + o3, o4, part, sign);
                     wastoreadd(3, h, work.data() + o5, w.wanfar, part, sign);

@@ -18,8 +18,9 @@
 
 namespace zyfon {
 
-// Builds the side lists and fills the side storage for every well; work is the fit's scratch.
-void wasetup(std::span<double> work, int& error);
+// Builds the side lists and fills the side storage for every well; work is the fit's scratch,
+// a square array of side x side values.
+void wasetup(std::span<double> work, int side, int& error);
 // A side storage of ns sides, order n and nfar far-field terms (negative sizes count as 0), zeroed.
 WellAreaSideStore wastorecreate(int ns, int n, int nfar);
 // The side storage replaced by one sized by the polygon side lists and the record's settings.

@@ -55,6 +55,16 @@ TEST_F(WellAreaCheck, WellListsItsBesselWellsWithTheRunningLeakage) {
                 HasSubstr("no WARELS found for this well, reset tolerance"));
 }
 
+TEST_F(WellAreaCheck, WellWithOmegaZeroShowsNoLambdaAndReportsMissingParameters) {
+    run({"ware", "poly field", "well", "10 20 100", "resi 100", "boun 1", "retu", "return"});
+    ASSERT_GE(QvWa.nwawells, 1);
+    QvWa.waomega[1] = 0.0;
+    const auto r = run({"check", "ware", "well 10 20", "return", "return"});
+    EXPECT_THAT(r.text, HasSubstr("boundary nr    1 omega=   0.00000D+00\n"));
+    EXPECT_THAT(r.text,
+                HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN WELL AREA-ELEMENT CHECK+++"));
+}
+
 TEST_F(WellAreaCheck, SummaryListsLimitsSidesAndSettings) {
     const auto r = run({"check", "ware", "summ", "return", "return"});
     EXPECT_THAT(r.text, HasSubstr("WELL-AREA ELEMENT SUMMARY:\n"

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
@@ -62,6 +63,43 @@ TEST_F(WellAreaEntries, ElementsAreRunsOfBesselWells) {
     EXPECT_FALSE(isTrue(wasend(2, 3, b, layer, centre, q, r, poly)));
     EXPECT_EQ(wamaxwells(), 1000);
     EXPECT_EQ(wamaxsystem(), 4);
+}
+
+TEST_F(WellAreaEntries, PolygonOutsideTheModelIsNotTakenOver) {
+    waput(kTrue, 1, polygon, 100.0);
+    for (const int bad : {0, -3, polygon + 1}) {
+        waput(kFalse, 1, bad, 50.0);
+        EXPECT_EQ(QvWa.wapolyb[1], polygon) << bad;
+        EXPECT_EQ(QvWa.waresb[1], 100.0) << bad;
+    }
+}
+
+TEST_F(WellAreaEntries, SystemWithoutPolygonOrResistanceIsRefused) {
+    struct Case {
+        const char* what;
+        int firstBoundary;
+        double resistance;
+        Logical confined;
+    };
+    // Boundary 1 is never given (the confined system from boundary 2 has the top aquifer 1,
+    // and its first boundary needs a resistance), or given with a resistance not above 0.
+    for (const Case& c :
+         {Case{"boundary never given", 1, 0.0, kFalse},
+          Case{"confined, first boundary never given", 2, 0.0, kTrue},
+          Case{"resistance 0", 1, 0.0, kFalse}, Case{"resistance below 0", 1, -5.0, kFalse}}) {
+        const std::string name = c.what;
+        waput(kTrue, 6, polygon, 100.0);  // resets all boundaries, then gives only boundary 6
+        if (name.starts_with("resistance")) waput(kFalse, 1, polygon, c.resistance);
+        std::array<std::int32_t, 16> label{};
+        label.fill(' ');
+        Logical confined = c.confined;
+        const auto before = QvWa.nwawells;
+        clearText();
+        waputwell(1, c.firstBoundary, confined, Complex(0.0, 0.0), 10.0, 0.3, label);
+        EXPECT_EQ(QvWa.nwawells, before) << name;
+        EXPECT_NE(text().find("+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"), std::string::npos)
+            << name;
+    }
 }
 
 TEST_F(WellAreaEntries, SyncMarkerNotesTheWells) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -57,7 +58,7 @@ TEST_F(WellAreaMenu, HeaderAndSettings) {
 // Values the kernel, the side arrays or the fit cannot take are refused and the old value stays.
 TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
     for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -2", "r0 x", "over 0",
-                             "over x", "term 40", "term -3", "fter 0"}) {
+                             "over 0.5", "over 0.99", "over x", "term 40", "term -3", "fter 0"}) {
         freshRecord(QvWa);
         const auto r = run({"ware", line, "return"});
         // A missing or refused value reports the parameters, a word that is no number the command.
@@ -99,8 +100,6 @@ TEST_F(WellAreaMenu, BoundaryLevelRefusals) {
     };
     const std::vector<Case> cases{
         {{"boun 2", "boun 4", "retu"}, "+++BOUNDARIES MUST BE ENTERED IN ASCENDING ORDER"},
-        {{"boun 7", "retu"}, kWaParameters},
-        {{"boun 0", "retu"}, kWaParameters},
         {{"retu"}, kWaParameters},
         // Confined at boundary 1: the layer above the system does not exist.
         {{"resi 0", "boun 1", "retu"}, kWaParameters},
@@ -116,6 +115,21 @@ TEST_F(WellAreaMenu, BoundaryLevelRefusals) {
         const auto r = run(std::vector<std::string>{"ware", "poly field", "well", "0 0 100"} +
                            c.lines + std::vector<std::string>{"return"});
         EXPECT_THAT(r.text, HasSubstr(c.message)) << c.lines.front();
+    }
+}
+
+// A boundary outside 1..6 is refused on its own line; the well goes on and is made from the
+// boundaries given after it.
+TEST_F(WellAreaMenu, BoundaryOutsideTheRangeIsRefusedOnItsLine) {
+    for (const std::string line : {"boun 7", "boun 0"}) {
+        freshRecord(QvWa);
+        const auto r = run({"ware", "poly field", "well", "0 0 100", "resi 100", line, "boun 1",
+                            "retu", "return"});
+        const auto refused = r.text.find(kWaParameters, r.text.find(line));
+        ASSERT_NE(refused, std::string::npos) << line;
+        EXPECT_LT(refused, r.text.find("boun 1")) << line;
+        EXPECT_EQ(r.text.find(kWaParameters, refused + 1), std::string::npos) << line;
+        EXPECT_EQ(QvWa.nwawells, 1) << line;
     }
 }
 

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
 #include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/elements/wellarea/wellarea_setup.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -86,6 +89,59 @@ TEST_F(WellAreaModel, LeakageIntegratesToTheLeakyWellsShare) {
     // Through the bottom of the only aquifer nothing leaks.
     double passed = 0.0;
     EXPECT_EQ(waleakage(1, 2, Complex(50.0, 0.0), passed), 0.0);
+}
+
+// Changed cut-off settings rebuild the kernel of wells already there: the potential stays
+// continuous where the cut-off ends, at r = r0 lambda (the pumping well takes away the slope).
+TEST_F(WellAreaModel, CutOffChangedAfterTheWellsKeepsThePotentialContinuous) {
+    pushPolygon(rectangle(-1000, -1000, 1000, 1000), "wide");
+    wellArea("wide");
+    const double scale = kWaQ / (2.0 * std::numbers::pi);
+    for (const auto& [line, r0] : {std::pair{"r0 2", 2.0}, {"powe 4 2", 2.0}, {"r0 4", 4.0}}) {
+        run({"ware", line, "return"});
+        ASSERT_EQ(QvWa.war0, r0) << line;
+        const double r = r0 * kWaLambda;
+        const double in = phi(Complex(r - 0.01, 0.0));
+        const double out = phi(Complex(0.0, r + 0.01));
+        EXPECT_LT(std::abs(in - out), 1e-4 * scale) << line << " in " << in << " out " << out;
+        EXPECT_LT(std::abs(wak0cut(r0)), 1e-9) << line;
+    }
+}
+
+// A fit refused for its size stores nothing: the far field of the sides holds no stale numbers.
+TEST_F(WellAreaModel, RefusedSideFitsStoreNothing) {
+    pushPolygon(rectangle(-150, -120, 170, 140), "tight");
+    wellArea("tight");
+    ASSERT_GT(QvWa.nwasidelist[1], 0);
+    QvWa.waoverspec = 0.5;  // fewer points than terms: every fit is refused
+    run({"ware", "r0 3", "return"});
+    ASSERT_GT(WaStore.wastfar.size(), 0u);
+    for (const Complex v : WaStore.wastfar) EXPECT_EQ(v, Complex(0.0, 0.0));
+    for (const Complex v : WaStore.wastp) EXPECT_EQ(v, Complex(0.0, 0.0));
+}
+
+// More cut sides in a layer than its list holds: the sides past the limit are named.
+TEST_F(WellAreaModel, FullSideListIsReported) {
+    std::vector<std::string> lines{"ware"};
+    const int nodes = 100;
+    for (int p = 0; p < 11; ++p) {
+        const Complex centre(300.0 * p, 0.0);
+        Nodes ring;
+        for (int k = 0; k < nodes; ++k) {
+            ring.push_back(centre + std::polar(50.0, 2.0 * std::numbers::pi * k / nodes));
+        }
+        const std::string key = "ring" + std::to_string(p);
+        pushPolygon(ring, key);
+        lines.insert(lines.end(), {"poly " + key, "well",
+                                   std::to_string(centre.real()) + " 0 " + std::to_string(kWaQ),
+                                   "resi 100", "boun 1", "retu"});
+    }
+    lines.push_back("return");
+    const auto r = run(lines);
+    ASSERT_EQ(QvWa.nwawells, 11);
+    EXPECT_EQ(QvWa.nwasidelist[1], 1000);
+    EXPECT_NE(r.text.find("+++MAXIMUM NUMBER OF SIDES PER LAYER, 1000 EXCEEDED IN LAYER  1+++"),
+              std::string::npos);
 }
 
 class WellAreaSides : public WellAreaModel {
