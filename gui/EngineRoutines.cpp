@@ -683,6 +683,15 @@ int ENGNatputpolygon(int* side, int* polygon) {
     return atputpolygon(*side, *polygon);
 }
 
+void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+               std::complex<double>* position, double* delta, double* value, double* column1,
+               double* column2, int* rows, int* label) {
+    const auto count = static_cast<std::size_t>(std::max(*rows, 0));
+    atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
+          std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
+          std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+}
+
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value) {
     return atleakyresistivitys(*layer, *side, ComplexF(*point), static_cast<float>(*value));
 }
