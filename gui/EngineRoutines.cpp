@@ -12,6 +12,7 @@
 #include "engine/commands/entry.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
+#include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
@@ -352,6 +353,14 @@ std::string ENGNgetgridstring() {
 
 void ENGNmapdraw() {
     mapdraw();
+}
+
+void ENGNfiplothold() {
+    fiplothold();
+}
+
+void ENGNfiplotrelease() {
+    fiplotrelease();
 }
 
 void ENGNmndrawall(int* layer) {

@@ -93,6 +93,9 @@ void ENGNgrcleargrid();
 void ENGNgrsetkind(int* code);
 std::string ENGNgetgridstring();
 void ENGNmapdraw();
+// The engine's plot recording held and released around the view's own drawing.
+void ENGNfiplothold();
+void ENGNfiplotrelease();
 void ENGNmndrawall(int* layer);
 void ENGNlsdraw(int* layer);
 

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/bridge/callbacks.h"
 #include "engine/draw/pens.h"
@@ -132,6 +137,25 @@ TEST_F(MarkerTest, BaseMapMarkersAndPondsAppearWhereTheirPointsProject) {
     EXPECT_EQ(before.pixelsOfColour(rx - 3, ry - 3, 7, 7, pondColour), 0);
     EXPECT_GE(after.pixelsOfColour(rx - 3, ry - 3, 7, 7, pondColour), 3) << rx << ", " << ry;
     EXPECT_EQ(after.pixelsOfColour(cx - 3, cy - 3, 7, 7, pondColour), 0);
+}
+
+// The base map is redrawn every frame while a plot recording runs, but those frames are not the
+// user's plots: after many idle frames the recording holds its settings and its end code only,
+// one record of 128 words.
+TEST_F(MarkerTest, IdleFramesAddNothingToAPlotRecording) {
+    Typing typing;
+    typing.line("window -1000 -1000 1000 1000");
+    typing.line("map").line("plot on").line("point").line("-600 500").line("return");
+    typing.line("fiplot").line("reco on").line("idle.rec").line("return").wait(20);
+    typing.line("fiplot").line("reco off").line("return").line("stop").wait(5);
+    ASSERT_EQ(play(typing), 0);
+    std::ifstream file("idle.rec", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 264u);
+    std::int32_t afterSettings = 0;
+    std::memcpy(&afterSettings, bytes.data() + 4 + 22 * 4, 4);
+    EXPECT_EQ(afterSettings, -1000);
 }
 
 }  // namespace
