@@ -12,6 +12,7 @@
 #include "engine/commands/entry.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
+#include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
@@ -354,6 +355,14 @@ void ENGNmapdraw() {
     mapdraw();
 }
 
+void ENGNfiplothold() {
+    fiplothold();
+}
+
+void ENGNfiplotrelease() {
+    fiplotrelease();
+}
+
 void ENGNmndrawall(int* layer) {
     mndrawall(*layer);
 }
@@ -681,6 +690,15 @@ int ENGNatnmhead() {
 
 int ENGNatputpolygon(int* side, int* polygon) {
     return atputpolygon(*side, *polygon);
+}
+
+void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+               std::complex<double>* position, double* delta, double* value, double* column1,
+               double* column2, int* rows, int* label) {
+    const auto count = static_cast<std::size_t>(std::max(*rows, 0));
+    atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
+          std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
+          std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value) {

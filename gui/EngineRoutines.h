@@ -93,6 +93,9 @@ void ENGNgrcleargrid();
 void ENGNgrsetkind(int* code);
 std::string ENGNgetgridstring();
 void ENGNmapdraw();
+// The engine's plot recording held and released around the view's own drawing.
+void ENGNfiplothold();
+void ENGNfiplotrelease();
 void ENGNmndrawall(int* layer);
 void ENGNlsdraw(int* layer);
 
@@ -180,6 +183,11 @@ int ENGNatnleaky();
 int ENGNatnmres();
 int ENGNatnmhead();
 int ENGNatputpolygon(int* side, int* polygon);
+// One data point of a kind (1 resistance, 2 leaky, 3 multi-resistance, 4 head, 5 multi-head); the
+// two columns hold `rows` values (multi kinds only), the label 16 character codes.
+void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+               std::complex<double>* position, double* delta, double* value, double* column1,
+               double* column2, int* rows, int* label);
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
 double ENGNatresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
 double ENGNatfixedheads(int* layer, int* side, std::complex<double>* point, double* value);

@@ -113,6 +113,16 @@ const ReadBackRule kReadBackRules[] = {
     {{kReference}, kReference, kind::kReference},
 };
 
+// The engine's plot recording held while the view redraws itself: those frames are not the
+// user's plots, and an idle window would grow the recording every frame.
+class PlotRecordingHold {
+  public:
+    PlotRecordingHold() { ENGNfiplothold(); }
+    ~PlotRecordingHold() { ENGNfiplotrelease(); }
+    PlotRecordingHold(const PlotRecordingHold&) = delete;
+    PlotRecordingHold& operator=(const PlotRecordingHold&) = delete;
+};
+
 bool viewReady() {
     return g_view != nullptr && g_view->IsReady();
 }
@@ -355,6 +365,7 @@ void ArrayContainer_c::Draw() {
     if (!viewReady() || aem::console().InSectionMode()) return;
     GraphicsWindow& canvas = *g_graphicsWindow;
     int layer = g_view->Values()->Layer();
+    const PlotRecordingHold hold;
     if (g_view->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);
         canvas.SetPenDepthLevel(kDepthLevelBaseMap);

@@ -4,6 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
 
 #include "engine/bridge/callbacks.h"
 #include "engine/draw/pens.h"
@@ -72,6 +81,138 @@ TEST_F(MarkerTest, EachSymbolDrawsItsShapeAtItsSize) {
     EENDGUICONTOURS();
 }
 
+// The segments each shape draws, recorded in a contour set of their own (u = 4 world units per
+// pixel, h = u times the half size over 2; the half size is the engine's size over 2, truncated).
+class MarkerShapeTest : public ViewTest {
+  protected:
+    using Point = std::complex<double>;
+    struct Segment {
+        Point a;
+        Point b;
+    };
+    static constexpr double kShapeU = 4.0;
+    static constexpr double kShapeTol = 1e-3;
+
+    void SetUp() override {
+        ViewTest::SetUp();
+        start();
+        frames(2);
+        g_graphicsWindow->SetUnitsPerPixel(kShapeU);
+    }
+    // The segments relative to the centre drawn by the engine's marker callback.
+    std::vector<Segment> engineMarker(int code, int size) {
+        return drawn([&] {
+            Point point = centre_;
+            EDRAWGUIMARKER(&point, &size, &code);
+        });
+    }
+    std::vector<Segment> drawn(const std::function<void()>& draw) {
+        auto set = std::make_shared<sre::LineContainer>();
+        g_graphicsWindow->AddContourSet(set);
+        g_graphicsWindow->BeginContourLines(1);
+        draw();
+        g_graphicsWindow->EndContourLines();
+        const std::vector<glm::vec3> v = set->vertices();
+        std::vector<Segment> segments;
+        for (std::size_t i = 0; i + 1 < v.size(); i += 2) {
+            segments.push_back(
+                {Point(v[i].x, v[i].y) - centre_, Point(v[i + 1].x, v[i + 1].y) - centre_});
+        }
+        return segments;
+    }
+    static bool near(Point p, Point q) { return std::abs(p - q) < kShapeTol; }
+    // Strokes from the centre to h times each offset, in this order.
+    static void expectStrokes(const std::vector<Segment>& segments, double h,
+                              const std::vector<Point>& offsets, const std::string& what) {
+        ASSERT_EQ(segments.size(), offsets.size()) << what;
+        for (std::size_t k = 0; k < offsets.size(); ++k) {
+            EXPECT_TRUE(near(segments[k].a, 0.0)) << what << " stroke " << k;
+            EXPECT_TRUE(near(segments[k].b, h * offsets[k])) << what << " stroke " << k;
+        }
+    }
+    // A closed polyline through the corners, in this order, back to the first.
+    static void expectClosed(const std::vector<Segment>& segments,
+                             const std::vector<Point>& corners, const std::string& what) {
+        ASSERT_EQ(segments.size(), corners.size()) << what;
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+            EXPECT_TRUE(near(segments[k].a, corners[k])) << what << " side " << k;
+            EXPECT_TRUE(near(segments[k].b, corners[(k + 1) % corners.size()]))
+                << what << " side " << k;
+        }
+    }
+    static std::vector<Point> squareCorners(double h) {
+        return {Point(h, h), Point(-h, h), Point(-h, -h), Point(h, -h)};
+    }
+
+    const Point centre_{1000.0, -500.0};
+};
+
+TEST_F(MarkerShapeTest, StrokeMarkersDrawTheirStrokesFromTheCentreAndOtherSymbolsNothing) {
+    // Size 7: half size 3, h = 1.5u.
+    expectStrokes(engineMarker('+', 7), 1.5 * kShapeU, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}, "+");
+    const std::vector<Point> star = {{1, 0},  {1, 1},   {0, 1},  {-1, 1},
+                                     {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    // Size 8: half size 4, h = 2u; "x" draws the star as well.
+    expectStrokes(engineMarker('*', 8), 2.0 * kShapeU, star, "*");
+    expectStrokes(engineMarker('x', 8), 2.0 * kShapeU, star, "x");
+    // "D" and unknown symbols draw nothing.
+    for (int code : {int('D'), int('?'), 0}) EXPECT_TRUE(engineMarker(code, 20).empty()) << code;
+}
+
+TEST_F(MarkerShapeTest, OutlineMarkersAreClosedPolylines) {
+    const double h = 2.0 * kShapeU;  // size 8
+    expectClosed(engineMarker('#', 8), squareCorners(h), "#");
+    const double r = std::numbers::pi / 180.0;
+    expectClosed(engineMarker('T', 8),
+                 {std::polar(h, 90 * r), std::polar(h, 210 * r), std::polar(h, -30 * r)}, "T");
+    // The engine's circle is always the 5-pixel circle marker: 7 segments of radius 2.5u; only
+    // the code's lowest byte counts.
+    for (int code : {int('O'), int('o'), int('o') + 256}) {
+        const std::vector<Segment> circle = engineMarker(code, 20);
+        ASSERT_EQ(circle.size(), 7u) << code;
+        for (const Segment& s : circle) {
+            EXPECT_NEAR(std::abs(s.a), 2.5 * kShapeU, kShapeTol) << code;
+            EXPECT_NEAR(std::abs(s.b), 2.5 * kShapeU, kShapeTol) << code;
+        }
+        EXPECT_TRUE(near(circle.front().a, circle.back().b)) << code;
+    }
+    // A circle marker of size 6 has 9 segments of radius 3u, a segment per 40 degrees.
+    const std::vector<Segment> six = drawn([&] { DrawCircleMarker(centre_, 6); });
+    ASSERT_EQ(six.size(), 9u);
+    for (std::size_t k = 0; k < six.size(); ++k) {
+        EXPECT_TRUE(near(six[k].a, std::polar(3.0 * kShapeU, 40.0 * k * r))) << k;
+        EXPECT_TRUE(near(six[k].b, std::polar(3.0 * kShapeU, 40.0 * (k + 1) * r))) << k;
+    }
+}
+
+TEST_F(MarkerShapeTest, FilledSquaresAreRingsHalfAPixelApart) {
+    struct Case {
+        std::function<void()> draw;
+        std::vector<double> halfSides;  // in pixels
+        const char* what;
+    };
+    const Case cases[] = {
+        {[&] { DrawFilledSquareMarker(centre_, 6); }, {3.0, 2.5, 2.0, 1.5, 1.0, 0.5}, "size 6"},
+        {[&] {
+             Point point = centre_;
+             int size = 8, code = 'Q';
+             EDRAWGUIMARKER(&point, &size, &code);
+         },
+         {2.0, 1.5, 1.0, 0.5},
+         "Q of size 8"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Segment> segments = drawn(c.draw);
+        ASSERT_EQ(segments.size(), 4 * c.halfSides.size()) << c.what;
+        for (std::size_t ring = 0; ring < c.halfSides.size(); ++ring) {
+            const std::vector<Segment> sides(segments.begin() + 4 * ring,
+                                             segments.begin() + 4 * ring + 4);
+            expectClosed(sides, squareCorners(c.halfSides[ring] * kShapeU),
+                         std::string(c.what) + " ring " + std::to_string(ring));
+        }
+    }
+}
+
 // A segment per two pixels of the circumference, but never so many that a circle zoomed far in
 // stalls every frame.
 TEST_F(MarkerTest, ACircleHasASegmentPerTwoPixelsUpToTheLimit) {
@@ -132,6 +273,25 @@ TEST_F(MarkerTest, BaseMapMarkersAndPondsAppearWhereTheirPointsProject) {
     EXPECT_EQ(before.pixelsOfColour(rx - 3, ry - 3, 7, 7, pondColour), 0);
     EXPECT_GE(after.pixelsOfColour(rx - 3, ry - 3, 7, 7, pondColour), 3) << rx << ", " << ry;
     EXPECT_EQ(after.pixelsOfColour(cx - 3, cy - 3, 7, 7, pondColour), 0);
+}
+
+// The base map is redrawn every frame while a plot recording runs, but those frames are not the
+// user's plots: after many idle frames the recording holds its settings and its end code only,
+// one record of 128 words.
+TEST_F(MarkerTest, IdleFramesAddNothingToAPlotRecording) {
+    Typing typing;
+    typing.line("window -1000 -1000 1000 1000");
+    typing.line("map").line("plot on").line("point").line("-600 500").line("return");
+    typing.line("fiplot").line("reco on").line("idle.rec").line("return").wait(20);
+    typing.line("fiplot").line("reco off").line("return").line("stop").wait(5);
+    ASSERT_EQ(play(typing), 0);
+    std::ifstream file("idle.rec", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 264u);
+    std::int32_t afterSettings = 0;
+    std::memcpy(&afterSettings, bytes.data() + 4 + 22 * 4, 4);
+    EXPECT_EQ(afterSettings, -1000);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <array>
 #include <complex>
 #include <string>
+#include <vector>
 
+#include "engine/elements/aquitard/aquitard_equations.h"
 #include "gui/EngineRoutines.h"
+#include "view_fixture.h"
 
 namespace aem::test {
 namespace {
@@ -56,6 +59,106 @@ TEST(WrapperTest, AStringKeyComesBackWithItsLength) {
     EXPECT_NE(openBack & 1, 0);
     EXPECT_EQ(segments, 0);
     ENGNstclear();
+}
+
+// A square polygon of the polygon store as aquitard polygon entry of `layer`; its entry number.
+int AquitardSquare(int layer, double size) {
+    std::array<Point, 4> nodes = {Point(0, 0), Point(size, 0), Point(size, size), Point(0, size)};
+    int count = 4;
+    std::array<int, 4> key = {'S', 'Q', 'R', 'E'};
+    int keyLength = 4;
+    ENGNbnputpolygon(nodes.data(), &count, key.data(), &keyLength);
+    int polygon = ENGNbnnpolygons();
+    return ENGNatputpolygon(&layer, &polygon);
+}
+
+struct AquitardPointArgs {
+    int kind;
+    int layer;
+    int side;
+    int boundary;
+    double value;
+    std::vector<double> column1;
+    std::vector<double> column2;
+};
+
+void PutAquitardPoint(AquitardPointArgs a, int polygon, Point position) {
+    std::array<int, 16> label{};
+    label.fill(' ');
+    int rows = static_cast<int>(a.column1.size());
+    double delta = 0.0;
+    ENGNatput(&a.kind, &a.layer, &a.side, &a.boundary, &polygon, &position, &delta, &a.value,
+              a.column1.data(), a.column2.data(), &rows, label.data());
+}
+
+TEST(WrapperTest, AquitardPointsOfEachKindArriveInTheirKindsCount) {
+    ENGNatclear();
+    ENGNbnclear();
+    const int polygon = AquitardSquare(1, 100.0);
+    ASSERT_EQ(polygon, 1);
+    const std::vector<AquitardPointArgs> points = {
+        {1, 1, 1, 0, 8.5, {}, {}},  {1, 1, 2, 0, 9.5, {}, {}},
+        {2, 1, 1, 1, 4.0, {}, {}},  {3, 1, 1, 0, 0.0, {1.0, 3.0}, {0.0, 10.0}},
+        {4, 1, 2, 0, 12.0, {}, {}}, {5, 1, 1, 0, 0.0, {2.0, 5.0, 7.0}, {1.0, 2.0, 3.0}},
+    };
+    for (const AquitardPointArgs& p : points) PutAquitardPoint(p, polygon, Point(50, 50));
+    EXPECT_EQ(std::make_tuple(ENGNatnresistance(), ENGNatnleaky(), ENGNatnmres(), ENGNatnhead(),
+                              ENGNatnmhead()),
+              std::make_tuple(2, 1, 1, 1, 1));
+    // A point of an unknown polygon entry or with a negative row count is not stored.
+    PutAquitardPoint({1, 1, 1, 0, 1.0, {}, {}}, 99, Point(50, 50));
+    AquitardPointArgs negative{3, 1, 1, 0, 0.0, {}, {}};
+    std::array<int, 16> label{};
+    int rows = -1, bad = polygon;
+    double delta = 0.0;
+    Point position(50, 50);
+    ENGNatput(&negative.kind, &negative.layer, &negative.side, &negative.boundary, &bad, &position,
+              &delta, &negative.value, nullptr, nullptr, &rows, label.data());
+    EXPECT_EQ(std::make_tuple(ENGNatnresistance(), ENGNatnmres()), std::make_tuple(2, 1));
+    ENGNatclear();
+    ENGNbnclear();
+}
+
+// A value that single precision cannot hold: the aquitard quantities come back in single precision
+// widened to double, whatever the fitted value is in double. The fit reports to the window.
+using AquitardWrapperTest = ViewTest;
+
+TEST_F(AquitardWrapperTest, QuantitiesComeBackInSinglePrecision) {
+    start();
+    ENGNatclear();
+    ENGNbnclear();
+    const double value = 7.123456789012345;
+    ASSERT_NE(static_cast<double>(static_cast<float>(value)), value);
+    const int resistance = AquitardSquare(1, 100.0);
+    PutAquitardPoint({1, 1, 1, 0, value, {}, {}}, resistance, Point(50, 50));
+    PutAquitardPoint({4, 1, 2, 0, value, {}, {}}, resistance, Point(50, 50));
+    const int leaky = AquitardSquare(1, 100.0);
+    PutAquitardPoint({2, 1, 1, 1, value, {}, {}}, leaky, Point(50, 50));
+    zyfon::atsolve(1, 2500, true);
+    struct Quantity {
+        const char* name;
+        double (*wrapper)(int*, int*, Point*, double*);
+        int layer;
+        int layer2;
+    };
+    const Quantity quantities[] = {
+        {"resistivity", ENGNatresistivitys, 1, 1},
+        {"leaky resistivity", ENGNatleakyresistivitys, 1, 2},
+        {"fixed head", ENGNatfixedheads, 1, 2},
+    };
+    for (Quantity q : quantities) {
+        for (Point z : {Point(10, 10), Point(50, 50), Point(99.5, 0.5)}) {
+            double unused = value;
+            const double v = q.wrapper(&q.layer, &q.layer2, &z, &unused);
+            EXPECT_EQ(v, static_cast<double>(static_cast<float>(value))) << q.name << " at " << z;
+        }
+        // Outside every aquitard polygon nothing is fitted.
+        Point outside(150, 50);
+        double unused = 0.0;
+        EXPECT_EQ(q.wrapper(&q.layer, &q.layer2, &outside, &unused), 0.0) << q.name;
+    }
+    ENGNatclear();
+    ENGNbnclear();
 }
 
 TEST(WrapperTest, AConvexQuadrilateralHasItsCornersMeanAsCentre) {
