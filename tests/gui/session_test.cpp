@@ -254,6 +254,11 @@ class ExitTest : public ViewTest {
     // frame): the window's close button once the engine waits for a typed line; a click on "No"
     // of the exit question; once the question is gone, the state of the view and "aquifer" once
     // more; once its menu shows, "stop". A session that goes wrong is ended after 3000 frames.
+    static bool questionStillOpen() {
+        const ImGuiWindow* question = ImGui::FindWindowByName("Exit Zyfon");
+        return question != nullptr && question->Active;
+    }
+
     void closeAnswerNoAndGoOn() {
         sre::SDLRenderer& renderer = g_view->Renderer();
         renderer.SetMinimalRendering(false);
@@ -284,6 +289,13 @@ class ExitTest : public ViewTest {
             } else if (step_ == 3) {
                 mouse(SDL_MOUSEBUTTONUP, no_);
                 step_ = 4;
+            } else if (step_ == 4 && questionStillOpen()) {
+                // A click that reached the popup before it had settled is lost: click again.
+                if (++openFrames_ > 10) {
+                    step_ = 1;
+                    questionFrames_ = 0;
+                    openFrames_ = 0;
+                }
             } else if (step_ == 4 && !g_view->MessagesPending() && !console.IsInsideEngine() &&
                        ++settledFrames_ == 2) {
                 // The frame after the answer's: the exit sequence has taken it.
@@ -303,6 +315,7 @@ class ExitTest : public ViewTest {
     int step_ = 0;
     int questionFrames_ = 0;
     int settledFrames_ = 0;
+    int openFrames_ = 0;
     ImVec2 no_;
     bool exitRequestedAfterNo_ = true;
     bool stoppingAfterNo_ = true;
