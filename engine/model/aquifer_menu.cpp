@@ -79,9 +79,7 @@ MenuStep aquiferPolygonCommand() {
     if (matchhasword(2)) {
         bnfindkey(2, polygon);
         if (isTrue(Match.LERROR) && polygon == -1) {
-            matchstring(2);
-            luwrite(kErrors, {"+++POLYGON WITH KEY " +
-                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            bnkeynotfound(2);
             takeBackContour();
             Match.LMISSING = kTrue;
             return MenuStep::Stay;

@@ -146,18 +146,25 @@ Complex wadischargeside(int h, int, Complex z, Complex z1, Complex z2) {
     return dz * 2.0 / (z2 - z1);
 }
 
+// Calls f(side index, first end, second end) for every side in the layer's side list, in list
+// order.
+template <class F>
+void waForEachListedSide(int layer, F&& f) {
+    if (layer < 1 || layer > kWellAreaBoundaries) return;
+    const QvWaRecord& w = QvWa;
+    const auto l = static_cast<std::size_t>(layer);
+    for (int k = 1; k <= w.nwasidelist[l]; ++k) {
+        const int s = w.iwasidelist[l][static_cast<std::size_t>(k)];
+        f(bnsideindex(s, layer), bnsidestart(s, layer), bnsideend(s, layer));
+    }
+}
+
 Complex wapotentiallayer(int layer, Complex z) {
     const QvWaRecord& w = QvWa;
     Complex sum = 0.0;
-    if (layer >= 1 && layer <= kWellAreaBoundaries) {
-        const auto l = static_cast<std::size_t>(layer);
-        for (int k = 1; k <= w.nwasidelist[l]; ++k) {
-            const int s = w.iwasidelist[l][static_cast<std::size_t>(k)];
-            const Complex z1 = bnsidestart(s, layer);
-            const Complex z2 = bnsideend(s, layer);
-            sum += wapotentialside(bnsideindex(s, layer), layer, zlocal(z, z1, z2));
-        }
-    }
+    waForEachListedSide(layer, [&](int side, Complex z1, Complex z2) {
+        sum += wapotentialside(side, layer, zlocal(z, z1, z2));
+    });
     for (int i = 1; i <= w.nwawells; ++i) {
         if (!lfwaactive(i, layer)) continue;
         const auto ii = static_cast<std::size_t>(i);
@@ -179,15 +186,9 @@ Complex wapotentiallayer(int layer, Complex z) {
 Complex wadischargelayer(int layer, Complex z) {
     const QvWaRecord& w = QvWa;
     Complex sum = 0.0;
-    if (layer >= 1 && layer <= kWellAreaBoundaries) {
-        const auto l = static_cast<std::size_t>(layer);
-        for (int k = 1; k <= w.nwasidelist[l]; ++k) {
-            const int s = w.iwasidelist[l][static_cast<std::size_t>(k)];
-            const Complex z1 = bnsidestart(s, layer);
-            const Complex z2 = bnsideend(s, layer);
-            sum += wadischargeside(bnsideindex(s, layer), layer, zlocal(z, z1, z2), z1, z2);
-        }
-    }
+    waForEachListedSide(layer, [&](int side, Complex z1, Complex z2) {
+        sum += wadischargeside(side, layer, zlocal(z, z1, z2), z1, z2);
+    });
     for (int i = 1; i <= w.nwawells; ++i) {
         if (!lfwaactive(i, layer)) continue;
         const auto ii = static_cast<std::size_t>(i);

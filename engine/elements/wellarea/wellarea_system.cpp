@@ -81,9 +81,7 @@ MenuStep polygon() {
     int p = 0;
     bnfindkey(2, p);
     if (isTrue(Match.LERROR) || p <= 0) {
-        matchstring(2);
-        luwrite(kErrors, {"+++POLYGON WITH KEY " + std::string(Match.AFILE.view().substr(0, 32)) +
-                          " NOT FOUND+++"});
+        bnkeynotfound(2);
         Match.LERROR = kFalse;
         Match.LMISSING = kFalse;
         return MenuStep::Stay;
