@@ -33,6 +33,7 @@ step() {
     return "$status"
 }
 script_start=$EPOCHREALTIME
+ctest_dirs=()
 print_times() {
     echo "== Time of each step on $(nproc) cores (seconds: wall, processor)"
     local i
@@ -41,6 +42,15 @@ print_times() {
     done
     awk -v a="$script_start" -v b="$EPOCHREALTIME" -v t="$(cpu_ticks)" -v hz="$(getconf CLK_TCK)" \
         'BEGIN { printf "%8.1f %8.1f  total\n", b - a, t / hz }'
+    local dir
+    for dir in "${ctest_dirs[@]}"; do
+        echo "== GoogleTest tests run in $dir/: $(gtest_count "$dir/Testing/Temporary/LastTest.log")"
+    done
+}
+# The GoogleTest tests a ctest run ran, from every test program's closing count in ctest's log
+# (in build-asan/ a ctest test is a suite of them).
+gtest_count() {
+    awk '/^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran/ { n += $2 } END { print n + 0 }' "$1"
 }
 
 check_format() {
@@ -103,6 +113,7 @@ export SDL_AUDIODRIVER=dummy
 # video driver whose OpenGL context GLEW cannot initialise, when one process opens many windows.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11}
 export LIBGL_ALWAYS_SOFTWARE=1
+ctest_dirs+=(build)
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \
@@ -112,6 +123,7 @@ step "Building the engine under the sanitizers (build-asan/)" cmake --build buil
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest_dirs+=(build-asan)
 step "Running the engine tests under the sanitizers (build-asan/)" \
     ctest --test-dir build-asan --output-on-failure -j"$jobs" -L engine
 

@@ -8,7 +8,8 @@ namespace zyfon::batch {
 
 namespace {
 
-// The engine's set-up and initialise passes run once per process.
+// The engine's set-up and initialise passes run once per process, and again in a session after
+// one whose engine stopped (STOP ends its main loop).
 bool engineStarted = false;
 
 }  // namespace
@@ -60,6 +61,7 @@ RunResult HeadlessSession::run(Run&& body) {
     result.lines = frontEnd.transcript();
     result.text = frontEnd.transcriptText();
     result.stopRequested = frontEnd.stopRequested();
+    if (result.stopRequested) engineStarted = false;
     return result;
 }
 

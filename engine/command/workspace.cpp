@@ -44,19 +44,21 @@ struct Storage {
 // as they are first touched, as it does for static arrays, and it lies outside the program's
 // data segment, which the leak checker of the sanitizer build reads through at the end of every
 // test program (the storage holds numbers, never a pointer to follow). Under AddressSanitizer
-// all of it starts poisoned and each piece is opened when it is handed out.
+// the lead and the gap after each piece are poisoned when the piece is handed out; the pieces
+// themselves are never poisoned, so the start of a program does not write the shadow of the
+// whole storage (megabytes) twice.
 Storage& mapStorage() {
     void* bytes = mmap(nullptr, sizeof(Storage), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (bytes == MAP_FAILED) throw std::bad_alloc();
     Storage* storage = new (bytes) Storage;
-    ASAN_POISON_MEMORY_REGION(bytes, sizeof(Storage));
+    ASAN_POISON_MEMORY_REGION(storage->lead, sizeof(storage->lead));
     return *storage;
 }
 
 template <typename T, std::size_t N>
 std::span<T> open(Piece<T, N>& piece) {
-    ASAN_UNPOISON_MEMORY_REGION(piece.values, sizeof(piece.values));
+    ASAN_POISON_MEMORY_REGION(piece.gap, sizeof(piece.gap));
     return piece.values;
 }
 

@@ -65,6 +65,10 @@ TEST_F(SessionTest, StopEndsTheInput) {
     EXPECT_EQ(r.exitCode(), 0);
     EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
     EXPECT_THAT(session.runLines({"xyz"}).lines, IsEmpty());
+    // A new session starts the engine again.
+    HeadlessSession next;
+    EXPECT_THAT(next.runLines({"xyz"}).linesOf(Channel::Error),
+                Contains("+++ILLEGAL COMMAND IN MAIN+++"));
 }
 
 TEST_F(SessionTest, TheHelpPrefixIsSetOnlyFromAPathThatIsOneWord) {

@@ -29,6 +29,9 @@ enum class AquitardKind {
     kMultiHead = 5,        // MFHE
 };
 
+// The record's arrays carry no initialiser: the one record is a static object and so all zero
+// before the program runs, and an initialiser would have every program start write them again.
+// A record made otherwise must be value-initialised (`{}`), which zeroes them.
 struct QvAtRecord {
     static constexpr int kMaxPoints = 1000;
     static constexpr int kMaxPolygons = 300;
@@ -47,42 +50,42 @@ struct QvAtRecord {
 
     double attolnode = 1e-5;
     int nat = 0;
-    std::array<int, 6> natkind{};  // points per kind code 1..5
+    std::array<int, 6> natkind;  // points per kind code 1..5
     int natpoly = 0;
-    std::array<PointList, kListCount> lists{};  // by list index (atlistindex)
-    PerPolygon<int> jatpolybn{};
-    PerPolygon<int> jatpolylay{};
-    PerPoint<int> jatpointpoly{};
-    PerPoint<int> jatpointlay{};
-    PerPoint<int> jatpointkind{};
-    PerPoint<int> jatpointside{};  // side 1/2, or the boundary of a leaky point
-    PerPolygon<int> natpolypoints{};
-    PerPoint<ComplexF> zatpoints{};
-    PerPoint<Complex> zatpointd{};
-    PerPoint<std::array<double, 2>> atvalue{};
-    PerPoint<double> atfhead{};
-    PerPoint<double> atcoef{};
-    PerPolygon<double> atpolycoef{};
+    std::array<PointList, kListCount> lists;  // by list index (atlistindex)
+    PerPolygon<int> jatpolybn;
+    PerPolygon<int> jatpolylay;
+    PerPoint<int> jatpointpoly;
+    PerPoint<int> jatpointlay;
+    PerPoint<int> jatpointkind;
+    PerPoint<int> jatpointside;  // side 1/2, or the boundary of a leaky point
+    PerPolygon<int> natpolypoints;
+    PerPoint<ComplexF> zatpoints;
+    PerPoint<Complex> zatpointd;
+    PerPoint<std::array<double, 2>> atvalue;
+    PerPoint<double> atfhead;
+    PerPoint<double> atcoef;
+    PerPolygon<double> atpolycoef;
     // The constant of each list's fit per polygon.
-    std::array<PerPolygon<double>, kListCount> listconst{};
-    PerPoint<double> atdelta{};
-    PerPoint<LabelText> atlabel{};
+    std::array<PerPolygon<double>, kListCount> listconst;
+    PerPoint<double> atdelta;
+    PerPoint<LabelText> atlabel;
     Logical latlkup = kFalse;
     Logical lattop = kTrue;
     // Table rows 1..kMaxRows; row kMaxRows + 1 is the next free row once all are in use, which
     // the solution file carries as well (always 0).
     using TableColumn = std::array<double, kMaxRows + 2>;
-    TableColumn atmresval{};
-    TableColumn atmressep{};
+    TableColumn atmresval;
+    TableColumn atmressep;
     int natmresnext = 1;
-    PerPoint<int> natmrespairs{};
-    PerPoint<int> jatmresstart{};
-    TableColumn atmheadval{};
-    TableColumn atmheadsep{};
+    PerPoint<int> natmrespairs;
+    PerPoint<int> jatmresstart;
+    TableColumn atmheadval;
+    TableColumn atmheadsep;
     int natmheadnext = 1;
-    PerPoint<int> natmheadpairs{};
-    PerPoint<int> jatmheadstart{};
-    std::array<std::array<Logical, 6>, 3> latdraw{};  // [side][kind]
+    PerPoint<int> natmheadpairs;
+    PerPoint<int> jatmheadstart;
+    std::array<std::array<Logical, 6>, 3> latdraw;  // [side][kind]
     Logical latsync = kFalse;
 };
 

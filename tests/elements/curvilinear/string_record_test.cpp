@@ -263,6 +263,7 @@ TEST_F(StringStore, StrongArcsKeysResetAndRemoval) {
 // the arc; nothing is drawn while the draw flag is off.
 TEST_F(StringStore, DrawingFollowsTheSegments) {
     QvSt.stol = 0.0001;
+    QvSt.draw = kFalse;  // a reset keeps the flag: an earlier test may have left it on
     newString("D");
     Complex start(0.0, 0.0);
     Complex anchor;

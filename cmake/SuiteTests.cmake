@@ -1,0 +1,25 @@
+# One ctest test per GoogleTest suite of a test program: the suite's tests run in one process.
+#   zyfon_suite_tests(<target> PREFIX <prefix> WORKING_DIRECTORY <dir> LABELS <labels...>
+#                     [ENVIRONMENT <vars...>])
+# A suite's test is named <prefix>:<suite> (two programs may have suites of the same name).
+# The sanitizer build registers the engine's tests this way: there every process pays for the
+# sanitizer's start and the leak check at its end besides the engine's own start (together about
+# half a second), more than most tests take. The normal build runs each test alone. As with
+# gtest_discover_tests(), the suites are listed when ctest runs, from the program as it was built;
+# every test of every suite runs, and a failing test fails its suite with the test's own report
+# in the output.
+set(ZYFON_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsAdd.cmake)
+
+function(zyfon_suite_tests target)
+    cmake_parse_arguments(S "" "PREFIX;WORKING_DIRECTORY" "LABELS;ENVIRONMENT" ${ARGN})
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(ZYFON_SUITE_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(ZYFON_SUITE_PREFIX [==[${S_PREFIX}]==])
+set(ZYFON_SUITE_WORKING_DIRECTORY [==[${S_WORKING_DIRECTORY}]==])
+set(ZYFON_SUITE_LABELS [==[${S_LABELS}]==])
+set(ZYFON_SUITE_ENVIRONMENT [==[${S_ENVIRONMENT}]==])
+include([==[${ZYFON_SUITE_TESTS_SCRIPT}]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
