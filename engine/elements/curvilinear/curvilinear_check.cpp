@@ -50,7 +50,7 @@ struct CuCheckState {
 };
 CuCheckState cuCheck;
 
-std::size_t kindAt(int kind) {
+std::size_t cucKindAt(int kind) {
     return static_cast<std::size_t>(kind - 1);
 }
 
@@ -60,26 +60,26 @@ std::string cuKey(std::int32_t s) {
     return std::string(key.view());
 }
 
-std::string e12(double v) {
+std::string cucE12(double v) {
     return fieldE(v, 12, 4);
 }
-std::string e16(double v) {
+std::string cucE16(double v) {
     return fieldE(v, 16, 8);
 }
-std::string e14(double v) {
+std::string cucE14(double v) {
     return fieldE(v, 14, 6);
 }
-std::string zeroE14(double v) {
+std::string cucZeroE14(double v) {
     return format::exponent(v, 14, 6, {'E', 0});
 }
-std::string pair0(Complex z) {
+std::string cucPair0(Complex z) {
     return fieldEPair(z, 13, 5, 0);
 }
 
 // The positions of the range that the range layer's list of the range kind holds now, with their
 // string numbers.
 template <class Entry>
-void forEachInRange(Entry entry) {
+void cucForEachInRange(Entry entry) {
     const int count = custgetnstrlk(QvCu.checkLayer, QvCu.checkKind);
     const int last = std::min(QvCu.checkLast, count);
     for (int p = std::max(QvCu.checkFirst, 1); p <= last; ++p) {
@@ -88,20 +88,20 @@ void forEachInRange(Entry entry) {
 }
 
 // A listing asked for without a range only asks for one at the next prompt.
-bool listable() {
+bool cucListable() {
     if (!cuCheck.rangeSet) cuCheck.notice.request();
     return cuCheck.rangeSet;
 }
 
-void stringHeader(int p, std::int32_t s) {
+void cucStringHeader(int p, std::int32_t s) {
     luwrite(kOutput, {"LAYER" + fieldI(QvCu.checkLayer, 3) + " " +
-                      std::string(kCuCheckKindNames[kindAt(QvCu.checkKind)]) + " STRING #" +
+                      std::string(kCuCheckKindNames[cucKindAt(QvCu.checkKind)]) + " STRING #" +
                       fieldI(p, 4) + " KEY " + cuKey(s)});
 }
 
 // --- RANGE and LAYER -----------------------------------------------------------------------------
 
-MenuStep rangeCommand() {
+MenuStep cucRangeCommand() {
     std::int32_t kind = 0;
     matchkey(kCuCheckKindList, 2, kind);
     if (isTrue(Match.LEMPTY) || isTrue(Match.LERROR)) return MenuStep::Stay;
@@ -116,7 +116,7 @@ MenuStep rangeCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep layerCommand() {
+MenuStep cucLayerCommand() {
     matchsetint(cuCheck.layerWord, 2);
     if (!isTrue(Match.LERROR)) QvCu.checkLayer = aqchecklayer(cuCheck.layerWord);
     const int n = custgetnstrlk(QvCu.checkLayer, QvCu.checkKind);
@@ -128,10 +128,10 @@ MenuStep layerCommand() {
 
 // --- NODE and BVAL -------------------------------------------------------------------------------
 
-MenuStep nodesCommand() {
-    if (!listable()) return MenuStep::Stay;
-    forEachInRange([](int p, std::int32_t s) {
-        stringHeader(p, s);
+MenuStep cucNodesCommand() {
+    if (!cucListable()) return MenuStep::Stay;
+    cucForEachInRange([](int p, std::int32_t s) {
+        cucStringHeader(p, s);
         stchecknodelines(custgetstrelptr(s), custgetstrnel(s),
                          {custgetelz, custgeteltip, custgetelanchor});
     });
@@ -139,7 +139,7 @@ MenuStep nodesCommand() {
 }
 
 // The values of a data point or a control point, read with the getters of one of the two.
-struct PointValues {
+struct CucPointValues {
     std::int32_t (*element)(std::int32_t);
     Complex (*z)(std::int32_t);
     double (*arcLength)(std::int32_t);
@@ -151,15 +151,15 @@ struct PointValues {
     double (*head)(std::int32_t);
     double (*separatingHead)(std::int32_t);
 };
-constexpr PointValues kDataPoints{
+constexpr CucPointValues kCucDataPoints{
     custgetdpel,       custgetdpz,     custgetdparclength, custgetdpres,  custgetdpwidth,
     custgetdpporosity, custgetdptrans, custgetdpdischarge, custgetdphead, custgetdpsephead};
-constexpr PointValues kControlPoints{
+constexpr CucPointValues kCucControlPoints{
     custgetcpel,       custgetcpz,     custgetcparclength, custgetcpres,  custgetcpwidth,
     custgetcpporosity, custgetcptrans, custgetcpdischarge, custgetcphead, custgetcpsephead};
 
 // The column header of a kind (one line, two for kind 10) after its start.
-std::vector<std::string> valueHeader(int kind, std::string_view start) {
+std::vector<std::string> cucValueHeader(int kind, std::string_view start) {
     static constexpr std::array<std::string_view, kCuCheckKinds> kColumns{
         "RESISTANCE  THICKNESS    POROSITY",
         "THICKNESS",
@@ -174,56 +174,57 @@ std::vector<std::string> valueHeader(int kind, std::string_view start) {
     std::string first(start);
     // A crack's columns start two places earlier.
     if (kind == 3) first.resize(first.size() - 2);
-    std::vector<std::string> lines{first + std::string(kColumns[kindAt(kind)])};
+    std::vector<std::string> lines{first + std::string(kColumns[cucKindAt(kind)])};
     if (kind == 10) lines.push_back(blanks(44) + "   HEAD     THICKNESS");
     return lines;
 }
 
 // The line (two for kind 10) of point i on the string whose first element is e0.
-std::vector<std::string> valueLines(int kind, const PointValues& v, std::int32_t i,
-                                    std::int32_t e0) {
-    std::string line = fieldI(v.element(i) - e0 + 1, 4) + " " + e12(v.z(i).real()) +
-                       e12(v.z(i).imag()) + " " + e12(v.arcLength(i));
+std::vector<std::string> cucValueLines(int kind, const CucPointValues& v, std::int32_t i,
+                                       std::int32_t e0) {
+    std::string line = fieldI(v.element(i) - e0 + 1, 4) + " " + cucE12(v.z(i).real()) +
+                       cucE12(v.z(i).imag()) + " " + cucE12(v.arcLength(i));
     switch (kind) {
         case 1:
-            line += e12(v.resistance(i, 1)) + e12(v.width(i)) + e12(v.porosity(i));
+            line += cucE12(v.resistance(i, 1)) + cucE12(v.width(i)) + cucE12(v.porosity(i));
             break;
         case 3:
-            line += e12(v.transmissivity(i)) + e12(v.width(i)) + e12(v.porosity(i));
+            line += cucE12(v.transmissivity(i)) + cucE12(v.width(i)) + cucE12(v.porosity(i));
             break;
         case 6:
-            line += e12(v.head(i)) + e12(v.width(i));
+            line += cucE12(v.head(i)) + cucE12(v.width(i));
             break;
         case 7:
         case 8:
-            line += e12(v.discharge(i)) + e12(v.width(i));
+            line += cucE12(v.discharge(i)) + cucE12(v.width(i));
             break;
         case 9:
-            line += e12(v.resistance(i, 1)) + e12(v.head(i)) + e12(v.width(i));
+            line += cucE12(v.resistance(i, 1)) + cucE12(v.head(i)) + cucE12(v.width(i));
             break;
         case 10:
-            line += e12(v.resistance(i, 1)) + e12(v.resistance(i, 2)) + e12(v.separatingHead(i));
-            return {line, blanks(42) + e12(v.head(i)) + e12(v.width(i))};
+            line += cucE12(v.resistance(i, 1)) + cucE12(v.resistance(i, 2)) +
+                    cucE12(v.separatingHead(i));
+            return {line, blanks(42) + cucE12(v.head(i)) + cucE12(v.width(i))};
         default:
-            line += e12(v.width(i));
+            line += cucE12(v.width(i));
             break;
     }
     return {line};
 }
 
-MenuStep boundaryValuesCommand() {
-    if (!listable()) return MenuStep::Stay;
+MenuStep cucBoundaryValuesCommand() {
+    if (!cucListable()) return MenuStep::Stay;
     const int kind = QvCu.checkKind;
-    forEachInRange([kind](int p, std::int32_t s) {
+    cucForEachInRange([kind](int p, std::int32_t s) {
         const std::int32_t e0 = custgetstrelptr(s);
-        stringHeader(p, s);
-        luwrite(kOutput, valueHeader(kind, "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH   "));
+        cucStringHeader(p, s);
+        luwrite(kOutput, cucValueHeader(kind, "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH   "));
         for (std::int32_t d = custgetstrdpptr(s); d < custgetstrdpptr(s) + custgetstrndp(s); ++d) {
-            luwrite(kOutput, valueLines(kind, kDataPoints, d, e0));
+            luwrite(kOutput, cucValueLines(kind, kCucDataPoints, d, e0));
         }
-        luwrite(kOutput, valueHeader(kind, "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH   "));
+        luwrite(kOutput, cucValueHeader(kind, "EL.NR.  XCONTROL    YCONTROL    ARCLENGTH   "));
         for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s); ++c) {
-            luwrite(kOutput, valueLines(kind, kControlPoints, c, e0));
+            luwrite(kOutput, cucValueLines(kind, kCucControlPoints, c, e0));
         }
     });
     return MenuStep::Stay;
@@ -234,7 +235,7 @@ MenuStep boundaryValuesCommand() {
 // Word 3 of ENTE or TCOE: a number from 1 to `count` along the first string of the range, made
 // into the node or element index. Anything else names nothing to write to: the line is refused
 // with the missing-parameters message.
-bool readAlongString(std::int32_t e0, std::int32_t count) {
+bool cucReadAlongString(std::int32_t e0, std::int32_t count) {
     if (!matchhasword(3)) {
         Match.LMISSING = kTrue;
         Match.LERROR = kTrue;
@@ -252,7 +253,7 @@ bool readAlongString(std::int32_t e0, std::int32_t count) {
 }
 
 // The edit of STRE on the first string of the range; false when the line is refused.
-bool strengthEdit() {
+bool cucStrengthEdit() {
     std::int32_t which = 0;
     matchkey("ENTE QENT TCOE $", 2, which);
     if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) return false;
@@ -265,7 +266,7 @@ bool strengthEdit() {
     const std::int32_t e0 = custgetstrelptr(s1);
     switch (which) {
         case 1:
-            if (!readAlongString(e0, custgetstrnnode(s1))) return false;
+            if (!cucReadAlongString(e0, custgetstrnnode(s1))) return false;
             matchsetdouble(cuCheck.valueCell, 4);
             lfcustputnodestrength(1, cuCheck.node, cuCheck.valueCell);
             matchsetdouble(cuCheck.valueCell, 5);
@@ -276,7 +277,7 @@ bool strengthEdit() {
             lfcustputstrtotaldischarge(s1, cuCheck.valueCell);
             break;
         default: {
-            if (!readAlongString(e0, custgetstrnel(s1))) return false;
+            if (!cucReadAlongString(e0, custgetstrnel(s1))) return false;
             matchsetint(cuCheck.order, 4);
             if (!matchhasword(4) || cuCheck.order < 1 ||
                 cuCheck.order > custgeteldof(cuCheck.node)) {
@@ -295,16 +296,16 @@ bool strengthEdit() {
     return true;
 }
 
-void strengthListing(int p, std::int32_t s) {
+void cucStrengthListing(int p, std::int32_t s) {
     const std::int32_t e0 = custgetstrelptr(s);
     const std::int32_t n = custgetstrnel(s);
     const auto both = [](std::int32_t i) {
-        return e16(custgetnodestrength(1, i)) + e16(custgetnodestrength(2, i));
+        return cucE16(custgetnodestrength(1, i)) + cucE16(custgetnodestrength(2, i));
     };
     const auto slopeOnly = [](std::int32_t i) {
-        return blanks(16) + e16(custgetnodestrength(2, i));
+        return blanks(16) + cucE16(custgetnodestrength(2, i));
     };
-    stringHeader(p, s);
+    cucStringHeader(p, s);
     luwrite(kOutput, {"             NODE      STRENGTH 1      STRENGTH 2"});
     for (std::int32_t j = 1; j <= n; ++j) {
         const std::int32_t i = e0 + j - 1;
@@ -318,7 +319,7 @@ void strengthListing(int p, std::int32_t s) {
     luwrite(kOutput, {"END    NODE " + blanks(7) +
                       (isTrue(custgeteltip(e0 + n - 1)) ? slopeOnly(e0 + n) : both(e0 + n))});
     if (isTrue(custgetstrtypeflags(s, 2))) {
-        luwrite(kOutput, {"TOTAL DISCHARGE OF STRING:" + e16(custgetstrtotaldischarge(s))});
+        luwrite(kOutput, {"TOTAL DISCHARGE OF STRING:" + cucE16(custgetstrtotaldischarge(s))});
     }
     int orders = 0;
     for (std::int32_t i = e0; i < e0 + n; ++i) orders += custgeteldof(i);
@@ -328,87 +329,88 @@ void strengthListing(int p, std::int32_t s) {
         const std::int32_t i = e0 + j - 1;
         for (std::int32_t k = 1; k <= custgeteldof(i); ++k) {
             luwrite(kOutput, {" " + fieldI(j, 4) + blanks(4) + fieldI(k, 4) + blanks(4) +
-                              e16(custgetelcoef(k, i))});
+                              cucE16(custgetelcoef(k, i))});
         }
     }
 }
 
-MenuStep strengthCommand() {
-    if (!listable()) return MenuStep::Stay;
-    if (matchnwords() >= 2 && !strengthEdit()) return MenuStep::Stay;
-    forEachInRange(strengthListing);
+MenuStep cucStrengthCommand() {
+    if (!cucListable()) return MenuStep::Stay;
+    if (matchnwords() >= 2 && !cucStrengthEdit()) return MenuStep::Stay;
+    cucForEachInRange(cucStrengthListing);
     return MenuStep::Stay;
 }
 
 // --- FUNC, LAMB and COEF -------------------------------------------------------------------------
 
-std::string stringAndElement(int p, std::int32_t j) {
+std::string cucStringAndElement(int p, std::int32_t j) {
     return "COMPUTED VALUES FOR STRING # " + fieldI(p, 4) + " ELEMENT # " + fieldI(j, 4);
 }
 
-void tipFunctions(Complex z, int p, std::int32_t j, std::int32_t i) {
+void cucTipFunctions(Complex z, int p, std::int32_t j, std::int32_t i) {
     const Complex chi = cuchi(z, i);
     const Complex root = cuchisqrt(chi, i);
     CuNodeFlags flags;
     const Complex ln = culnchi(chi, i, flags);
     const Complex dln = cudlnchi(chi, i, flags);
-    luwrite(kOutput, {stringAndElement(p, j), "CHI:  " + pair0(chi) + " AT Z = " + pair0(z),
-                      "CHI^.5                     = " + pair0(root),
-                      "LN(CHI^.5-1)/(CHI^.5+1)    = " + pair0(ln),
-                      "DERIVATIVE OF LN           = " + pair0(dln)});
-    luwrite(kOutput, {"PFTPBF (IMU=2)             = " + pair0(PFTPBF(z, i, 2)),
-                      "PFTPBG (IMU=1)             = " + pair0(PFTPBG(z, i, 1)),
-                      "PFTPBG (IMU=2)             = " + pair0(PFTPBG(z, i, 2))});
-    luwrite(kOutput, {"PWTPBF (IMU=2)             = " + pair0(PWTPBF(z, i, 2)),
-                      "PWTPBG (IMU=1)             = " + pair0(PWTPBG(z, i, 1)),
-                      "PWTPBG (IMU=2)             = " + pair0(PWTPBG(z, i, 2))});
+    luwrite(kOutput,
+            {cucStringAndElement(p, j), "CHI:  " + cucPair0(chi) + " AT Z = " + cucPair0(z),
+             "CHI^.5                     = " + cucPair0(root),
+             "LN(CHI^.5-1)/(CHI^.5+1)    = " + cucPair0(ln),
+             "DERIVATIVE OF LN           = " + cucPair0(dln)});
+    luwrite(kOutput, {"PFTPBF (IMU=2)             = " + cucPair0(PFTPBF(z, i, 2)),
+                      "PFTPBG (IMU=1)             = " + cucPair0(PFTPBG(z, i, 1)),
+                      "PFTPBG (IMU=2)             = " + cucPair0(PFTPBG(z, i, 2))});
+    luwrite(kOutput, {"PWTPBF (IMU=2)             = " + cucPair0(PWTPBF(z, i, 2)),
+                      "PWTPBG (IMU=1)             = " + cucPair0(PWTPBG(z, i, 1)),
+                      "PWTPBG (IMU=2)             = " + cucPair0(PWTPBG(z, i, 2))});
 }
 
-void elementFunctions(Complex z, int p, std::int32_t j, std::int32_t i) {
+void cucElementFunctions(Complex z, int p, std::int32_t j, std::int32_t i) {
     const Complex bigZ = zlocal(z, custgetelz(i), custgetelz(i + 1));
     const Complex lambda = culambda(bigZ, i);
     CuNodeFlags flags;
     const Complex ln = culnlambda(i, lambda, bigZ, flags);
     const Complex dln = cudlnlambda(i, bigZ, flags);
-    luwrite(kOutput, {stringAndElement(p, j), "PFPBIGG          = " + pair0(custgetelbigg(i)),
-                      "LAMBDA:  " + pair0(lambda) + " AT BIGZ = " + pair0(bigZ),
-                      "LN(Z-1)/(Z+1)    = " + pair0(ln), "DERIVATIVE OF LN = " + pair0(dln)});
-    luwrite(kOutput, {"PFCUBF (IMU=1)   = " + pair0(PFCUBF(z, i, 1)),
-                      "PFCUBF (IMU=2)   = " + pair0(PFCUBF(z, i, 2)),
-                      "PFCUBG (IMU=1)   = " + pair0(PFCUBG(z, i, 1)),
-                      "PFCUBG (IMU=2)   = " + pair0(PFCUBG(z, i, 2))});
-    luwrite(kOutput, {"PWCUBF (IMU=1)   = " + pair0(PWCUBF(z, i, 1)),
-                      "PWCUBF (IMU=2)   = " + pair0(PWCUBF(z, i, 2)),
-                      "PWCUBG (IMU=1)   = " + pair0(PWCUBG(z, i, 1)),
-                      "PWCUBG (IMU=2)   = " + pair0(PWCUBG(z, i, 2))});
+    luwrite(kOutput, {cucStringAndElement(p, j), "PFPBIGG          = " + cucPair0(custgetelbigg(i)),
+                      "LAMBDA:  " + cucPair0(lambda) + " AT BIGZ = " + cucPair0(bigZ),
+                      "LN(Z-1)/(Z+1)    = " + cucPair0(ln), "DERIVATIVE OF LN = " + cucPair0(dln)});
+    luwrite(kOutput, {"PFCUBF (IMU=1)   = " + cucPair0(PFCUBF(z, i, 1)),
+                      "PFCUBF (IMU=2)   = " + cucPair0(PFCUBF(z, i, 2)),
+                      "PFCUBG (IMU=1)   = " + cucPair0(PFCUBG(z, i, 1)),
+                      "PFCUBG (IMU=2)   = " + cucPair0(PFCUBG(z, i, 2))});
+    luwrite(kOutput, {"PWCUBF (IMU=1)   = " + cucPair0(PWCUBF(z, i, 1)),
+                      "PWCUBF (IMU=2)   = " + cucPair0(PWCUBF(z, i, 2)),
+                      "PWCUBG (IMU=1)   = " + cucPair0(PWCUBG(z, i, 1)),
+                      "PWCUBG (IMU=2)   = " + cucPair0(PWCUBG(z, i, 2))});
 }
 
-MenuStep functionsCommand() {
-    if (!listable()) return MenuStep::Stay;
+MenuStep cucFunctionsCommand() {
+    if (!cucListable()) return MenuStep::Stay;
     const Complex z = matchdpoint(2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    forEachInRange([z](int p, std::int32_t s) {
+    cucForEachInRange([z](int p, std::int32_t s) {
         const std::int32_t e0 = custgetstrelptr(s);
         for (std::int32_t j = 1; j <= custgetstrnel(s); ++j) {
             const std::int32_t i = e0 + j - 1;
             if (isTrue(custgeteltip(i))) {
-                tipFunctions(z, p, j, i);
+                cucTipFunctions(z, p, j, i);
             } else {
-                elementFunctions(z, p, j, i);
+                cucElementFunctions(z, p, j, i);
             }
         }
         const auto omega = static_cast<ComplexF>(cupotential(QvCu.checkLayer, z));
         const auto w = static_cast<ComplexF>(cudischarge(QvCu.checkLayer, z));
         luwrite(kOutput, {"COMPUTED VALUES FOR STRING # " + fieldI(p, 4),
-                          "COMPLEX POTENTIAL = " + pair0(Complex(omega)),
-                          "COMPLEX DISCHARGE = " + pair0(Complex(w))});
+                          "COMPLEX POTENTIAL = " + cucPair0(Complex(omega)),
+                          "COMPLEX DISCHARGE = " + cucPair0(Complex(w))});
     });
     return MenuStep::Stay;
 }
 
-MenuStep geometryCommand() {
-    if (!listable()) return MenuStep::Stay;
-    forEachInRange([](int p, std::int32_t s) {
+MenuStep cucGeometryCommand() {
+    if (!cucListable()) return MenuStep::Stay;
+    cucForEachInRange([](int p, std::int32_t s) {
         luwrite(kOutput, {"STRING OPEN TYPE:             " + fieldL(custgetstropen(s)),
                           "STRING DOUBLET TYPE:          " + fieldL(custgetstrtypeflags(s, 1)),
                           "STRING SINK TYPE:             " + fieldL(custgetstrtypeflags(s, 2))});
@@ -424,23 +426,24 @@ MenuStep geometryCommand() {
                     {"ICUELTPREV,ICUELTNEXT:        " + fieldI(custgeticueltprev(i), 4) +
                      fieldI(custgeticueltnext(i), 4) + fieldI(custgeticueltprev(i + 1), 4) +
                      fieldI(custgeticueltnext(i + 1), 4)});
-            luwrite(kOutput, {"SLOPE OF ELEMENT:             " + zeroE14(custgetelslope(i))});
+            luwrite(kOutput, {"SLOPE OF ELEMENT:             " + cucZeroE14(custgetelslope(i))});
             if (!isTrue(custgeteltip(i))) {
                 luwrite(kOutput, {"BIG G:                        " +
                                   fieldEPair(custgetelbigg(i), 14, 6, 0)});
-                luwrite(kOutput, {"DYMIMA:                       " + zeroE14(custgeteldymima(i))});
+                luwrite(kOutput,
+                        {"DYMIMA:                       " + cucZeroE14(custgeteldymima(i))});
             }
-            luwrite(kOutput, {"STRAIGHT LENGTH,ARC LENGTH:   " + e14(custgetelstraightlength(i)) +
-                              e14(custgetelarclength(i))});
-            luwrite(kOutput, {"OVERSPECIFICATION FACTOR:     " + e14(custgeteloverspec(i))});
+            luwrite(kOutput, {"STRAIGHT LENGTH,ARC LENGTH:   " +
+                              cucE14(custgetelstraightlength(i)) + cucE14(custgetelarclength(i))});
+            luwrite(kOutput, {"OVERSPECIFICATION FACTOR:     " + cucE14(custgeteloverspec(i))});
         }
     });
     return MenuStep::Stay;
 }
 
-MenuStep poolsCommand() {
-    if (!listable()) return MenuStep::Stay;
-    forEachInRange([](int, std::int32_t s) {
+MenuStep cucPoolsCommand() {
+    if (!cucListable()) return MenuStep::Stay;
+    cucForEachInRange([](int, std::int32_t s) {
         luwrite(kOutput, {"POINTER TO FIRST REAL,COMPLEX:" + fieldI(custgetstrrealptr(s), 6) +
                           fieldI(custgetstrcomplexptr(s), 6)});
         const std::int32_t e0 = custgetstrelptr(s);
@@ -476,7 +479,7 @@ MenuStep poolsCommand() {
 
 // --- The menu ------------------------------------------------------------------------------------
 
-MenuStep controlCommand() {
+MenuStep cucControlCommand() {
     if (cuCheck.rangeSet) {
         cucheckcontrol(2);
     } else {
@@ -503,10 +506,10 @@ const Menu& cuCheckMenu() {
         .entryPath = "check#curel#",
         .header = cuCheckHeader,
         .commands = {{"SUMM", stay<cuchecksummary>},
-                     {"CONT", controlCommand},
-                     {"NODE", nodesCommand},
-                     {"BVAL", boundaryValuesCommand},
-                     {"RANG", rangeCommand},
+                     {"CONT", cucControlCommand},
+                     {"NODE", cucNodesCommand},
+                     {"BVAL", cucBoundaryValuesCommand},
+                     {"RANG", cucRangeCommand},
                      {"LAYO",
                       [] {
                           return checklayout(FamilyId::kCurvilinear, QvCu.checkLayer,
@@ -514,11 +517,11 @@ const Menu& cuCheckMenu() {
                       }},
                      {"PAGE", checkpage},
                      {"HELP", [] { return showHelp("QvCuChck.hlp"); }},
-                     {"LAYE", layerCommand},
-                     {"STRE", strengthCommand},
-                     {"FUNC", functionsCommand},
-                     {"LAMB", geometryCommand},
-                     {"COEF", poolsCommand},
+                     {"LAYE", cucLayerCommand},
+                     {"STRE", cucStrengthCommand},
+                     {"FUNC", cucFunctionsCommand},
+                     {"LAMB", cucGeometryCommand},
+                     {"COEF", cucPoolsCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -526,11 +529,11 @@ const Menu& cuCheckMenu() {
 
 // --- The control report --------------------------------------------------------------------------
 
-struct ControlKind {
+struct CucControlKind {
     std::string_view title;
     std::string_view columns;
 };
-constexpr std::array<ControlKind, kCuCheckKinds> kControlKinds{{
+constexpr std::array<CucControlKind, kCuCheckKinds> kCucControlKinds{{
     {"CONTROL: CURVILINEAR LEAKY WALL",
      "EL.NR.   XCONTROL     YCONTROL       DELTA PHI   -FAC*QN (FAC=PERM*RESISTANCE)"},
     {"CONTROL: CURVILINEAR IMPERMEABLE WALL", "EL.NR.   XCONTROL     YCONTROL    NORMAL DISCHARGE"},
@@ -553,7 +556,7 @@ constexpr std::array<ControlKind, kCuCheckKinds> kControlKinds{{
 }};
 
 // The report line of control point c of string s (kind, layer) on the element e0 + j - 1.
-std::string controlLine(int layer, int kind, std::int32_t s, std::int32_t c) {
+std::string cucControlLine(int layer, int kind, std::int32_t s, std::int32_t c) {
     const std::int32_t e = custgetcpel(c);
     const Complex zc = custgetcpz(c);
     const Complex t = cuztolocal(zc, e);
@@ -575,9 +578,9 @@ std::string controlLine(int layer, int kind, std::int32_t s, std::int32_t c) {
         const double rho = curesrhs(zc, layer, kind, c, 1);
         double top = mnsurface(layer, zc);
         const double leakage = curessum(zc, e, layer, c) + mnleakagesum(layer, layer, zc, top);
-        return start + e12(zc.real()) + e12(zc.imag()) + " " +
-               e12((phi - phiUsed) / rho + (used - head) / resistance) +
-               e12((h - head) / resistance) + e12(leakage);
+        return start + cucE12(zc.real()) + cucE12(zc.imag()) + " " +
+               cucE12((phi - phiUsed) / rho + (used - head) / resistance) +
+               cucE12((h - head) / resistance) + cucE12(leakage);
     }
     double first = 0.0;
     double second = 0.0;
@@ -615,8 +618,8 @@ std::string controlLine(int layer, int kind, std::int32_t s, std::int32_t c) {
     return start + fieldE(zc.real()) + fieldE(zc.imag()) + "  " + fieldE(first) + fieldE(second);
 }
 
-void controlString(int layer, int kind, int p, std::int32_t s) {
-    const ControlKind& texts = kControlKinds[kindAt(kind)];
+void cucControlString(int layer, int kind, int p, std::int32_t s) {
+    const CucControlKind& texts = kCucControlKinds[cucKindAt(kind)];
     luwrite(kOutput, {texts.title,
                       "LAYER" + fieldI(layer, 3) + " STRING #" + fieldI(p, 4) + " KEY " + cuKey(s),
                       texts.columns});
@@ -624,7 +627,8 @@ void controlString(int layer, int kind, int p, std::int32_t s) {
     const std::int32_t end = first + custgetstrncp(s);
     // A drain's first control point is the reference of the others.
     if (kind == 4 || kind == 5) ++first;
-    for (std::int32_t c = first; c < end; ++c) luwrite(kOutput, {controlLine(layer, kind, s, c)});
+    for (std::int32_t c = first; c < end; ++c)
+        luwrite(kOutput, {cucControlLine(layer, kind, s, c)});
 }
 
 }  // namespace
@@ -647,7 +651,7 @@ void cucheckcontrol(int mode) {
                                          p < QvCu.checkFirst || p > QvCu.checkLast)) {
                     continue;
                 }
-                controlString(layer, kind, p, custgetstrlk(p, layer, kind));
+                cucControlString(layer, kind, p, custgetstrlk(p, layer, kind));
             }
         }
     }

@@ -23,45 +23,45 @@ constexpr double kLeftOnElement = 1.0001;
 
 // --- Branches of the logarithm on the left side --------------------------------------------------
 
-Complex wrapTwoPi(Complex ln) {
+Complex leftWrapTwoPi(Complex ln) {
     if (ln.imag() > kLeftTwoPi) ln.imag(ln.imag() - kLeftTwoPi);
     if (ln.imag() < -kLeftTwoPi) ln.imag(ln.imag() + kLeftTwoPi);
     return ln;
 }
 
 // Arc or straight element.
-Complex branchArc(Complex ln) {
+Complex leftBranchArc(Complex ln) {
     if (ln.imag() < 0.0) ln.imag(ln.imag() + kLeftTwoPi);
-    return wrapTwoPi(ln);
+    return leftWrapTwoPi(ln);
 }
 
 // Tip with s = +|S|.
-Complex branchTipPlus(Complex ln) {
+Complex leftBranchTipPlus(Complex ln) {
     if (ln.real() < 0.0) ln.real(-ln.real());
     if (ln.imag() < 0.0) ln.imag(ln.imag() + kLeftTwoPi);
-    return wrapTwoPi(ln);
+    return leftWrapTwoPi(ln);
 }
 
 // Tip with s = -|S|.
-Complex branchTipMinus(Complex ln) {
+Complex leftBranchTipMinus(Complex ln) {
     if (ln.real() >= 0.0 && ln.imag() < 0.0) ln.imag(ln.imag() + kLeftTwoPi);
     if (ln.real() < 0.0) {
         ln.real(-ln.real());
         ln.imag(ln.imag() >= 0.0 ? ln.imag() - kLeftTwoPi : ln.imag() + kLeftTwoPi);
     }
-    return wrapTwoPi(ln);
+    return leftWrapTwoPi(ln);
 }
 
 // Tip with s = -|S|, tip function G.
-Complex branchTipMinusG(Complex ln) {
+Complex leftBranchTipMinusG(Complex ln) {
     if (ln.real() > 0.0) ln.real(-ln.real());
     if (ln.imag() > 0.0) ln.imag(ln.imag() - kLeftTwoPi);
-    return wrapTwoPi(ln);
+    return leftWrapTwoPi(ln);
 }
 
 // The interior angle of the string at node i, between its neighbours along the string (the start
 // of the element before it and the end of the element after it).
-double interiorAngle(std::int32_t i) {
+double leftInteriorAngle(std::int32_t i) {
     const Complex zn = zlocal(custgetelz(i), custgetelz(custgeticueltprev(i)),
                               custgetelz(custgeticueltnext(i) + 1));
     return kLeftPi - std::atan(zn.imag() / (zn.real() + 1.0)) -
@@ -71,7 +71,7 @@ double interiorAngle(std::int32_t i) {
 // --- Near-field quantities of one element at z
 // ----------------------------------------------------
 
-struct ArcNear {
+struct LeftArcNear {
     Complex bigZ;
     Complex t;  // Re LAMBDA on [-1, 1]
     Complex d;  // dLAMBDA/dZ
@@ -81,8 +81,8 @@ struct ArcNear {
     Complex c;  // e^(-i theta)/(pi L)
 };
 
-ArcNear arcNear(Complex z, std::int32_t e) {
-    ArcNear a;
+LeftArcNear leftArcNearAt(Complex z, std::int32_t e) {
+    LeftArcNear a;
     a.bigZ = zlocal(z, custgetelz(e), custgetelz(e + 1));
     a.t = Complex(std::clamp(culambda(a.bigZ, e).real(), -1.0, 1.0), 0.0);
     a.d = 1.0 + 2.0 * custgetelbigg(e) * a.bigZ;
@@ -92,7 +92,7 @@ ArcNear arcNear(Complex z, std::int32_t e) {
     return a;
 }
 
-struct TipNear {
+struct LeftTipNear {
     Complex chi;
     Complex s;  // +|S| or -|S|
     Complex ln;
@@ -101,8 +101,8 @@ struct TipNear {
     Complex c;          // e^(-i theta)/(2 pi L)
 };
 
-TipNear tipNear(Complex z, std::int32_t e, double sign) {
-    TipNear a;
+LeftTipNear leftTipNearAt(Complex z, std::int32_t e, double sign) {
+    LeftTipNear a;
     a.chi = Complex(std::clamp(cuchi(z, e).real(), kCuNodeTolerance, 1.0), 0.0);
     a.s = sign * std::abs(cuchisqrt(a.chi, e));
     a.ln = culnchi(a.chi, e, a.flags);
@@ -111,32 +111,32 @@ TipNear tipNear(Complex z, std::int32_t e, double sign) {
     return a;
 }
 
-bool atTipNode(const TipNear& a) {
+bool leftAtTipNode(const LeftTipNear& a) {
     return a.flags.end;
 }
 
 // dLN of a tip away from its joining node.
-Complex tipLogDerivative(const TipNear& a) {
+Complex leftTipLogDerivative(const LeftTipNear& a) {
     return 1.0 / (a.s * (a.s * a.s - 1.0));
 }
 
 // V = s P(CHI) and dV/dCHI of a real polynomial on a tip.
-struct TipValue {
+struct LeftTipValue {
     Complex v;
     Complex dv;
 };
-TipValue tipValue(const TipNear& a, std::span<const double> p) {
+LeftTipValue leftTipValueOf(const LeftTipNear& a, std::span<const double> p) {
     const int n = static_cast<int>(p.size());
     const Complex v = a.s * polyvalz(n, p.data(), a.chi);
     return {v, polyderivz(n, p.data(), a.chi) * a.s + v / (2.0 * a.chi)};
 }
 
-Complex realDerivative(std::span<const double> p, Complex x) {
+Complex leftRealDerivative(std::span<const double> p, Complex x) {
     return polyderivz(static_cast<int>(p.size()), p.data(), x);
 }
 
 // One element's share of a coefficient: the jump term J and the discharge W.
-struct Share {
+struct LeftShare {
     double jump = 0.0;
     Complex w{};
 };
@@ -144,9 +144,9 @@ struct Share {
 // A node function (F at the start node, G at the end node) of an arc or straight element on its
 // left side; `neighbourTip` says whether the element on the other side of the node is a tip and
 // `neighbour` whether there is one.
-Share arcNodeShare(Complex z, std::int32_t e, int imu, bool endNode, std::int32_t node,
-                   std::int32_t neighbour, Complex tangent) {
-    const ArcNear a = arcNear(z, e);
+LeftShare leftArcNodeShare(Complex z, std::int32_t e, int imu, bool endNode, std::int32_t node,
+                           std::int32_t neighbour, Complex tangent) {
+    const LeftArcNear a = leftArcNearAt(z, e);
     std::vector<double> p(4);
     std::vector<Complex> q(6);
     if (endNode) {
@@ -160,59 +160,59 @@ Share arcNodeShare(Complex z, std::int32_t e, int imu, bool endNode, std::int32_
     const bool neighbourTip = neighbour != 0 && isTrue(custgeteltip(neighbour));
     Complex ln = a.ln;
     if (!a.flags.start && !a.flags.end) {
-        ln = branchArc(ln);
+        ln = leftBranchArc(ln);
     } else if (atNode && neighbour != 0) {
         // Where two elements meet, the string's interior angle; an end node next to a string
         // element takes none.
-        ln.imag(endNode && !neighbourTip ? 0.0 : interiorAngle(node));
+        ln.imag(endNode && !neighbourTip ? 0.0 : leftInteriorAngle(node));
     }
     const Complex dln = atNode && neighbourTip ? Complex(-0.5, 0.0) : a.dln;
-    Share share;
-    share.jump = -(tangent * (ln * a.d * realDerivative(p, a.t) * a.c)).imag();
+    LeftShare share;
+    share.jump = -(tangent * (ln * a.d * leftRealDerivative(p, a.t) * a.c)).imag();
     share.w = -(dln * polyvalz(4, p.data(), a.t) + cpolyderiv(6, q.data(), a.bigZ)) * a.c;
     return share;
 }
 
 // Tip function F of a tip whose free end is the node.
-Share tipFreeShare(Complex z, std::int32_t e, Complex tangent) {
+LeftShare leftTipFreeShare(Complex z, std::int32_t e, Complex tangent) {
     const bool endTip = cuisendtip(e);
-    const TipNear a = tipNear(z, e, endTip ? -1.0 : 1.0);
+    const LeftTipNear a = leftTipNearAt(z, e, endTip ? -1.0 : 1.0);
     const CuTipFunction& f = cutipfunctionf();
     Complex ln = a.ln;
-    if (!atTipNode(a)) ln = endTip ? branchTipMinus(ln) : branchTipPlus(ln);
-    ln = wrapTwoPi(ln);
-    const Complex dln = atTipNode(a) ? a.dln : tipLogDerivative(a);
-    const TipValue v = tipValue(a, f.near);
+    if (!leftAtTipNode(a)) ln = endTip ? leftBranchTipMinus(ln) : leftBranchTipPlus(ln);
+    ln = leftWrapTwoPi(ln);
+    const Complex dln = leftAtTipNode(a) ? a.dln : leftTipLogDerivative(a);
+    const LeftTipValue v = leftTipValueOf(a, f.near);
     const Complex factor = endTip ? a.c : -a.c;
     return {(tangent * (ln * v.dv * factor)).imag(),
-            (dln * v.v + realDerivative(f.corr, a.chi)) * factor};
+            (dln * v.v + leftRealDerivative(f.corr, a.chi)) * factor};
 }
 
 // Tip function G of a tip whose joining node is the node.
-Share tipJoiningShare(Complex z, std::int32_t e, int imu, Complex tangent) {
+LeftShare leftTipJoiningShare(Complex z, std::int32_t e, int imu, Complex tangent) {
     const bool endTip = cuisendtip(e);
-    const TipNear a = tipNear(z, e, endTip ? -1.0 : 1.0);
+    const LeftTipNear a = leftTipNearAt(z, e, endTip ? -1.0 : 1.0);
     const CuTipFunction& g = cutipfunctiong(imu);
     Complex ln = a.ln;
-    if (atTipNode(a)) {
+    if (leftAtTipNode(a)) {
         ln = Complex(endTip ? -std::abs(ln.real()) : std::abs(ln.real()), 0.0);
     } else {
-        ln = endTip ? branchTipMinusG(ln) : branchTipPlus(ln);
+        ln = endTip ? leftBranchTipMinusG(ln) : leftBranchTipPlus(ln);
     }
-    const Complex dln = atTipNode(a) ? Complex{} : tipLogDerivative(a);
-    const TipValue v = tipValue(a, g.near);
+    const Complex dln = leftAtTipNode(a) ? Complex{} : leftTipLogDerivative(a);
+    const LeftTipValue v = leftTipValueOf(a, g.near);
     const double length = custgetelstraightlength(e);
-    Share share;
+    LeftShare share;
     if (endTip) {
         share.jump = (tangent * (ln * v.dv * a.c)).imag();
-        share.w = -(dln * v.v + realDerivative(g.corr, a.chi)) * a.c;
+        share.w = -(dln * v.v + leftRealDerivative(g.corr, a.chi)) * a.c;
         if (imu == 2) {
             share.jump *= -length;
             share.w *= -length;
         }
     } else {
         share.jump = (tangent * (ln * v.dv * -a.c)).imag();
-        share.w = (dln * v.v + realDerivative(g.corr, a.chi)) * -a.c;
+        share.w = (dln * v.v + leftRealDerivative(g.corr, a.chi)) * -a.c;
         if (imu == 2) {
             share.jump *= length;
             share.w *= length;
@@ -232,8 +232,8 @@ double cucoefnode(Complex z, std::int32_t ec, std::int32_t i, int imu, bool& nea
     const auto close = [&](std::int32_t e) {
         return e == ec || std::abs(zi - z) <= kCuNodeTolerance * custgetelstraightlength(e);
     };
-    Share total;
-    const auto add = [&](const Share& share) {
+    LeftShare total;
+    const auto add = [&](const LeftShare& share) {
         nearSide = true;
         total.jump += share.jump;
         total.w += share.w;
@@ -241,18 +241,18 @@ double cucoefnode(Complex z, std::int32_t ec, std::int32_t i, int imu, bool& nea
     if (before != 0) {
         if (!isTrue(custgeteltip(before))) {
             if (close(before)) {
-                add(arcNodeShare(z, before, imu, true, i, after, tangent));
+                add(leftArcNodeShare(z, before, imu, true, i, after, tangent));
             } else {
                 total.w += PWCUBG(z, before, imu);
             }
         } else if (cuisendtip(before)) {
             if (before == ec) {
-                add(tipFreeShare(z, before, tangent));
+                add(leftTipFreeShare(z, before, tangent));
             } else {
                 total.w += PWTPBF(z, before, imu);
             }
         } else if (close(before)) {
-            add(tipJoiningShare(z, before, imu, tangent));
+            add(leftTipJoiningShare(z, before, imu, tangent));
         } else {
             total.w += PWTPBG(z, before, imu);
         }
@@ -260,18 +260,18 @@ double cucoefnode(Complex z, std::int32_t ec, std::int32_t i, int imu, bool& nea
     if (after != 0) {
         if (!isTrue(custgeteltip(after))) {
             if (close(after)) {
-                add(arcNodeShare(z, after, imu, false, i, before, tangent));
+                add(leftArcNodeShare(z, after, imu, false, i, before, tangent));
             } else {
                 total.w += PWCUBF(z, after, imu);
             }
         } else if (cuisendtip(after)) {
             if (close(after)) {
-                add(tipJoiningShare(z, after, imu, tangent));
+                add(leftTipJoiningShare(z, after, imu, tangent));
             } else {
                 total.w += PWTPBG(z, after, imu);
             }
         } else if (after == ec) {
-            add(tipFreeShare(z, after, tangent));
+            add(leftTipFreeShare(z, after, tangent));
         } else {
             total.w += PWTPBF(z, after, imu);
         }
@@ -288,7 +288,7 @@ double cucoeftotal(Complex z, std::int32_t ec, std::int32_t j, int imu, bool& ne
     if (j != ec && !onElement) return 0.0;
     nearSide = true;
     const Complex tangent = cuztolocal(z, ec);
-    const ArcNear a = arcNear(z, j);
+    const LeftArcNear a = leftArcNearAt(z, j);
     std::vector<double> p(4);
     std::vector<Complex> q(6);
     custgetelfnearvec(4, imu, j, p);
@@ -296,7 +296,7 @@ double cucoeftotal(Complex z, std::int32_t ec, std::int32_t j, int imu, bool& ne
     const bool atNode = a.flags.start || a.flags.end;
     double jump = 0.0;
     if (!atNode) {
-        jump = -(tangent * (branchArc(a.ln) * a.d * realDerivative(p, a.t) * a.c)).imag();
+        jump = -(tangent * (leftBranchArc(a.ln) * a.d * leftRealDerivative(p, a.t) * a.c)).imag();
     }
     const std::int32_t before = custgeticueltprev(j);
     double radius = custgetelstraightlength(j);
@@ -318,24 +318,24 @@ double cucoeforder(Complex z, std::int32_t ec, std::int32_t j, int r, bool& near
     const std::vector<double> near = curealblock(custgetelnearptr(r, j), custgetelnearcount(r, j));
     const int n = static_cast<int>(near.size());
     if (!isTrue(custgeteltip(j))) {
-        const ArcNear a = arcNear(z, j);
+        const LeftArcNear a = leftArcNearAt(z, j);
         const std::vector<Complex> corr =
             cucomplexblock(custgetelfcorrptr(r, j), custgetelfcorrcount(r, j));
         const double jump =
-            -(tangent * (branchArc(a.ln) * a.d * realDerivative(near, a.t) * a.c)).imag();
+            -(tangent * (leftBranchArc(a.ln) * a.d * leftRealDerivative(near, a.t) * a.c)).imag();
         const Complex w = -(a.dln * polyvalz(n, near.data(), a.t) +
                             cpolyderiv(static_cast<int>(corr.size()), corr.data(), a.bigZ)) *
                           a.c;
         return jump + (tangent * w).imag();
     }
     const bool endTip = cuisendtip(j);
-    const TipNear a = tipNear(z, j, endTip ? -1.0 : 1.0);
+    const LeftTipNear a = leftTipNearAt(z, j, endTip ? -1.0 : 1.0);
     const std::vector<double> corr =
         curealblock(custgetelfcorrptr(r, j), custgetelfcorrcount(r, j));
-    const Complex ln = endTip ? branchTipMinus(a.ln) : branchTipPlus(a.ln);
-    const Complex dln = atTipNode(a) ? a.dln : tipLogDerivative(a);
-    const TipValue v = tipValue(a, near);
-    const Complex corrDerivative = realDerivative(corr, a.chi);
+    const Complex ln = endTip ? leftBranchTipMinus(a.ln) : leftBranchTipPlus(a.ln);
+    const Complex dln = leftAtTipNode(a) ? a.dln : leftTipLogDerivative(a);
+    const LeftTipValue v = leftTipValueOf(a, near);
+    const Complex corrDerivative = leftRealDerivative(corr, a.chi);
     if (endTip) {
         const double jump = -(tangent * (ln * v.dv * a.c)).imag();
         return jump + (tangent * (-(dln * v.v + corrDerivative) * a.c)).imag();

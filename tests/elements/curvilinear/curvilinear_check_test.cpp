@@ -72,10 +72,10 @@ std::string cuCheckHeader(int layer) {
            "<CONTROL><STRENGTH><NODES><BVAL>\n";
 }
 
-std::string e12(double v) {
+std::string cucE12(double v) {
     return fieldE(v, 12, 4);
 }
-std::string e16(double v) {
+std::string cucE16(double v) {
     return fieldE(v, 16, 8);
 }
 
@@ -122,30 +122,30 @@ TEST_F(CurvilinearCheck, NodesOfTheRangeWithTheirAnchors) {
     const auto node = [](const std::string& name, int j) {
         return name + fieldI(j, 4) + blanks(3);
     };
-    EXPECT_THAT(r.text,
-                HasSubstr("LAYER  1 HEAD SINK        STRING #   2 KEY " + key + "\n" +
-                          "                            X               Y\n"
-                          "START  NODE  " +
-                          blanks(7) + e16(0.0) + e16(0.0) + "\n" + node("NODE         ", 2) +
-                          e16(5.0) + e16(0.0) + "\n" + node("ANCHOR POINT ", 2) + e16(10.0) +
-                          e16(3.0) + "\n" + node("NODE         ", 3) + e16(15.0) + e16(0.0) + "\n" +
-                          "END    NODE  " + blanks(7) + e16(20.0) + e16(1.0) + "\n"));
+    EXPECT_THAT(r.text, HasSubstr("LAYER  1 HEAD SINK        STRING #   2 KEY " + key + "\n" +
+                                  "                            X               Y\n"
+                                  "START  NODE  " +
+                                  blanks(7) + cucE16(0.0) + cucE16(0.0) + "\n" +
+                                  node("NODE         ", 2) + cucE16(5.0) + cucE16(0.0) + "\n" +
+                                  node("ANCHOR POINT ", 2) + cucE16(10.0) + cucE16(3.0) + "\n" +
+                                  node("NODE         ", 3) + cucE16(15.0) + cucE16(0.0) + "\n" +
+                                  "END    NODE  " + blanks(7) + cucE16(20.0) + cucE16(1.0) + "\n"));
 }
 
 TEST_F(CurvilinearCheck, BoundaryValuesAtDataAndControlPoints) {
     run(checkStrings());
     const auto r = check({"rang head 1", "bval"});
     std::string expected =
-        "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH      HEAD     THICKNESS\n   1 " + e12(10.0) +
-        e12(20.0) + " " + e12(10.0) + e12(30.0) + e12(1.0) +
+        "EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH      HEAD     THICKNESS\n   1 " + cucE12(10.0) +
+        cucE12(20.0) + " " + cucE12(10.0) + cucE12(30.0) + cucE12(1.0) +
         "\nEL.NR.  XCONTROL    YCONTROL    ARCLENGTH      HEAD     THICKNESS\n";
     // RIVER runs along y = 20 from x = 0: a control point's arc length is its x; the one data
     // point gives every control point its head and width.
     for (std::int32_t c = custgetstrcpptr(1); c < custgetstrcpptr(1) + custgetstrncp(1); ++c) {
         const Complex z = custgetcpz(c);
         EXPECT_NEAR(z.imag(), 20.0, 1e-12);
-        expected += "   1 " + e12(z.real()) + e12(z.imag()) + " " + e12(z.real()) + e12(30.0) +
-                    e12(1.0) + "\n";
+        expected += "   1 " + cucE12(z.real()) + cucE12(z.imag()) + " " + cucE12(z.real()) +
+                    cucE12(30.0) + cucE12(1.0) + "\n";
     }
     EXPECT_THAT(r.text, HasSubstr(expected));
 }
@@ -161,11 +161,11 @@ TEST_F(CurvilinearCheck, StrengthEditsAndTheirListing) {
     EXPECT_THAT(r.text, HasSubstr("             NODE      STRENGTH 1      STRENGTH 2\n"
                                   "START  NODE " +
                                   std::string(23, ' ')));
-    EXPECT_THAT(r.text, HasSubstr("\nNODE        " + fieldI(2, 4) + blanks(3) + e16(1.5) +
-                                  e16(1.5) + "\n"));
+    EXPECT_THAT(r.text, HasSubstr("\nNODE        " + fieldI(2, 4) + blanks(3) + cucE16(1.5) +
+                                  cucE16(1.5) + "\n"));
     EXPECT_THAT(r.text, HasSubstr("CHEBYSHEV POLYNOMIAL\n  ELEMENT  ORDER      COEFFICIENT\n"));
-    EXPECT_THAT(r.text, HasSubstr("\n    2       2    " + e16(0.25) + "\n"));
-    EXPECT_THAT(r.text, HasSubstr("TOTAL DISCHARGE OF STRING:" + e16(7.0) + "\n"));
+    EXPECT_THAT(r.text, HasSubstr("\n    2       2    " + cucE16(0.25) + "\n"));
+    EXPECT_THAT(r.text, HasSubstr("TOTAL DISCHARGE OF STRING:" + cucE16(7.0) + "\n"));
     EXPECT_THAT(errors(r), IsEmpty());
 }
 

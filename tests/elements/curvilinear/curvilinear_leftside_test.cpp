@@ -48,7 +48,7 @@ ElementPoint tipPointOf(std::int32_t e, double chi) {
     return {on, on + Complex(0.0, kLeftOffset * custgetelstraightlength(e)) * tangent, tangent};
 }
 
-double normal(const ElementPoint& p, Complex w) {
+double leftNormal(const ElementPoint& p, Complex w) {
     return (p.tangent * w).imag();
 }
 
@@ -63,7 +63,7 @@ void expectLeftLimits(std::int32_t s, std::int32_t e, const ElementPoint& p,
             const double coefficient = cucoefnode(p.on, e, n, imu, nearSide);
             EXPECT_TRUE(nearSide) << where;
             EXPECT_TRUE(near(where + " node " + std::to_string(n) + " imu " + std::to_string(imu),
-                             coefficient, normal(p, cudisnodecoefs(p.left, n, imu, false)),
+                             coefficient, leftNormal(p, cudisnodecoefs(p.left, n, imu, false)),
                              kLeftTolerance, 0.1));
         }
     }
@@ -72,7 +72,7 @@ void expectLeftLimits(std::int32_t s, std::int32_t e, const ElementPoint& p,
         const double coefficient = cucoeforder(p.on, e, e, r, nearSide);
         EXPECT_TRUE(nearSide) << where;
         EXPECT_TRUE(near(where + " order " + std::to_string(r), coefficient,
-                         normal(p, cudisordercoef(p.left, e, r)), kLeftTolerance, 0.1));
+                         leftNormal(p, cudisordercoef(p.left, e, r)), kLeftTolerance, 0.1));
     }
     const std::int32_t start = custgetstrstartnode(s);
     if (e == start) {
@@ -80,7 +80,8 @@ void expectLeftLimits(std::int32_t s, std::int32_t e, const ElementPoint& p,
         const double coefficient = cucoeftotal(p.on, e, start, 1, nearSide);
         EXPECT_TRUE(nearSide) << where;
         EXPECT_TRUE(near(where + " total", coefficient,
-                         normal(p, cudisnodecoefs(p.left, start, 1, true)), kLeftTolerance, 0.1));
+                         leftNormal(p, cudisnodecoefs(p.left, start, 1, true)), kLeftTolerance,
+                         0.1));
     }
 }
 
@@ -131,7 +132,7 @@ TEST_F(CurvilinearLeftSide, ElementsAwayFromTheUnknownKeepTheOrdinaryEntry) {
     const double coefficient = cucoefnode(p.on, e0 + 1, e0, 1, nearSide);
     EXPECT_FALSE(nearSide);
     EXPECT_TRUE(near("node off its elements", coefficient,
-                     normal(p, cudisnodecoefs(p.on, e0, 1, false)), 1e-12, 1e-3));
+                     leftNormal(p, cudisnodecoefs(p.on, e0, 1, false)), 1e-12, 1e-3));
     nearSide = true;
     EXPECT_EQ(cucoeftotal(p.on, e0 + 1, e0, 1, nearSide), 0.0);
     EXPECT_FALSE(nearSide);
