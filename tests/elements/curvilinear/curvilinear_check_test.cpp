@@ -150,6 +150,22 @@ TEST_F(CurvilinearCheck, BoundaryValuesAtDataAndControlPoints) {
     EXPECT_THAT(r.text, HasSubstr(expected));
 }
 
+TEST_F(CurvilinearCheck, MultiResistanceValuesTakeTwoLines) {
+    run(checkGeometries() + std::vector<std::string>{"sd", "string RIVER", "mres", "boundary",
+                                                     "10 20 2 4 25 30 1", "return", "return"});
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    const auto r = check({"rang mres 1", "bval"});
+    EXPECT_THAT(r.text,
+                HasSubstr("EL.NR. XBOUNDARY   YBOUNDARY    ARCLENGTH   RESISTANCE1 RESISTANCE2  "
+                          "SEP.HEAD\n" +
+                          blanks(44) + "   HEAD     THICKNESS\n   1 " + cucE12(10.0) +
+                          cucE12(20.0) + " " + cucE12(10.0) + cucE12(2.0) + cucE12(4.0) +
+                          cucE12(25.0) + "\n" + blanks(42) + cucE12(30.0) + cucE12(1.0) + "\n"));
+    EXPECT_THAT(r.text, HasSubstr("EL.NR.  XCONTROL    YCONTROL    ARCLENGTH   RESISTANCE1 "
+                                  "RESISTANCE2  SEP.HEAD\n" +
+                                  blanks(44) + "   HEAD     THICKNESS\n"));
+}
+
 TEST_F(CurvilinearCheck, StrengthEditsAndTheirListing) {
     run(checkStrings());
     const auto r = check({"rang head 2", "st ente 2 1.5", "st tcoe 2 2 0.25", "st qent 7"});
