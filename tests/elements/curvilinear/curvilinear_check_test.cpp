@@ -331,6 +331,35 @@ TEST_F(CurvilinearCheck, DrainControlSkipsItsReferencePoint) {
     }
 }
 
+TEST_F(CurvilinearCheck, LeftDischargeControlShowsTheDischargeOnTheLeft) {
+    // Uniform flow 0.5 across a straight string that passes 0.2 to its left (y > 0).
+    run({"aquifer",    "perm 10",    "thic 20", "base 0",      "return",      "reference",
+         "0 -2000 50", "return",     "given",   "unif 0.5 90", "return",      "string",
+         "open",       "input WALL", "cu",      "-10 0",       "0 0",         "10 0",
+         "return",     "return",     "sd",      "dof 3",       "string WALL", "ldis",
+         "boundary",   "0 0 0.2 1",  "return",  "return",      "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    const auto r = check({"rang ldis 1", "cont"});
+    const std::string header =
+        "CONTROL: CURVILINEAR LEFT DISCHARGE SPECIFIED SINK\n"
+        "LAYER  1 STRING #   1 KEY WALL\n"
+        "EL.NR.   XCONTROL     YCONTROL    SPECIFIED,COMPUTED DISCHARGE\n";
+    const std::size_t at = r.text.find(header);
+    ASSERT_NE(at, std::string::npos) << r.text;
+    // One line per control point: the specified discharge, then the one 5e-4 chord lengths left
+    // of the string, where the uniform line sink's ends shift it by less than 0.005.
+    std::size_t line = at + header.size();
+    for (std::int32_t c = custgetstrcpptr(1); c < custgetstrcpptr(1) + custgetstrncp(1); ++c) {
+        const std::size_t end = r.text.find('\n', line);
+        const std::string text = r.text.substr(line, end - line);
+        const Complex z = custgetcpz(c);
+        EXPECT_EQ(text.substr(0, 47),
+                  "   1  " + fieldE(z.real()) + fieldE(z.imag()) + "  " + fieldE(0.2));
+        EXPECT_NEAR(std::stod(text.substr(47)), 0.2, 5e-3) << text;
+        line = end + 1;
+    }
+}
+
 TEST_F(CurvilinearCheck, AbbreviationsFollowTheKeywordOrder) {
     run(checkStrings());
     const auto r = check({"rang r 1", "rang m 1", "rang qdrain 1", "rang imperm 1", "lam"});
