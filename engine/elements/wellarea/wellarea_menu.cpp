@@ -9,6 +9,9 @@
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/besselwell/besselwell_menu.h"
+#include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -29,6 +32,7 @@ struct WellAreaMenuState {
     int wapolycur = 0;
     bool lwapolycur = false;
     bool lwachanged = false;
+    int besselWells = 0;  // Bessel-well elements at entry
 };
 WellAreaMenuState state;
 
@@ -212,6 +216,8 @@ const Menu& wellAreaMenu() {
                      {"RETU",
                       [] {
                           if (state.lwachanged) wasetupwork();
+                          // Elements that EXACT mode added get their coefficients here.
+                          if (QvBw.nbw != state.besselWells) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
@@ -223,6 +229,16 @@ const Menu& wellAreaMenu() {
                      {"APPR",
                       [] {
                           QvWa.lwaexact = kFalse;
+                          return MenuStep::Stay;
+                      }},
+                     {"EXAC",
+                      [] {
+                          QvWa.lwaexact = kTrue;
+                          return MenuStep::Stay;
+                      }},
+                     {"MANU",
+                      [] {
+                          bwinput(waautomatic);
                           return MenuStep::Stay;
                       }},
                      {"HELP", [] { return showHelp("QvWaIn.hlp"); }},
@@ -251,8 +267,18 @@ MenuStep wainput(MainContext&) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     state.walayer = mngetlayer();
+    state.besselWells = QvBw.nbw;
     wellAreaMenu().run();
     return MenuStep::Stay;
+}
+
+void waautomatic() {
+    // The visit that entered the manual level keeps what it has changed for its own RETURN.
+    const WellAreaMenuState outer = state;
+    MainContext context;
+    wainput(context);
+    state.lwachanged = outer.lwachanged;
+    state.besselWells = outer.besselWells;
 }
 
 }  // namespace zyfon
