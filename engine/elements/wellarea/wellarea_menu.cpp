@@ -10,8 +10,6 @@
 #include "engine/command/workspace.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_menu.h"
-#include "engine/elements/besselwell/besselwell_record.h"
-#include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -32,7 +30,6 @@ struct WellAreaMenuState {
     int wapolycur = 0;
     bool lwapolycur = false;
     bool lwachanged = false;
-    int besselWells = 0;  // Bessel-well elements at entry
 };
 WellAreaMenuState state;
 
@@ -216,8 +213,6 @@ const Menu& wellAreaMenu() {
                      {"RETU",
                       [] {
                           if (state.lwachanged) wasetupwork();
-                          // Elements that EXACT mode added get their coefficients here.
-                          if (QvBw.nbw != state.besselWells) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
@@ -267,18 +262,16 @@ MenuStep wainput(MainContext&) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     state.walayer = mngetlayer();
-    state.besselWells = QvBw.nbw;
     wellAreaMenu().run();
     return MenuStep::Stay;
 }
 
 void waautomatic() {
     // The visit that entered the manual level keeps what it has changed for its own RETURN.
-    const WellAreaMenuState outer = state;
+    const bool outerChanged = state.lwachanged;
     MainContext context;
     wainput(context);
-    state.lwachanged = outer.lwachanged;
-    state.besselWells = outer.besselWells;
+    state.lwachanged = outerChanged;
 }
 
 }  // namespace zyfon

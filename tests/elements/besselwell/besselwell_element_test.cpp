@@ -25,7 +25,9 @@ constexpr double kBwPi = std::numbers::pi;
 const Complex kBwI(0.0, 1.0);
 // The element's dilogarithm series sums n = max(3, trunc(|z|^3 N)) terms; with N = 300 the
 // truncation |z|^(n+1)/((n+1)^2 (1 - |z|)) peaks at about 2.5e-4 near |z| = 0.23, where only
-// three terms are taken. Values built on it are compared within this much (of 1 or the value).
+// three terms are taken, and just outside the unit circle near 1 (the inversion's series of 1/z
+// converges like 1/n there) it is of the order 1/N. Values built on it (the end integrals, and
+// the side terms weighted by about 0.1) are compared within this much (of 1 or the value).
 constexpr double kBwSeriesTol = 3e-4;
 
 // Gauss-Legendre nodes and weights of order 8 on [-1, 1].
@@ -318,6 +320,14 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
                          gradientDischarge(phi, z, 1e-3), 1e-5, 1e-3));
         EXPECT_NEAR(laplacian(phi, z, 0.05), 0.0, 1e-5) << z;
     }
+    // A point on the segment counts as inside for its own potential evaluation; a discharge taken
+    // after it at another point does not inherit that mark.
+    const Complex zw(5.0, 20.0);
+    bwpotentiallayer(1, Complex(1.0, 5.0));
+    const Complex fresh = bwdischargelayer(1, zw + 3.0);
+    bwpotentiallayer(1, Complex(3.0, 0.0));
+    EXPECT_TRUE(lfbwcached(1));
+    EXPECT_EQ(bwdischargelayer(1, zw + 3.0), fresh);
     // Another layer sees nothing.
     EXPECT_EQ(bwpotentiallayer(2, Complex(0.0, 5.0)), Complex(0.0, 0.0));
 }

@@ -10,6 +10,7 @@
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_check.h"
 #include "engine/elements/besselwell/besselwell_exchange.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_influence.h"
 #include "engine/elements/besselwell/besselwell_io.h"
 #include "engine/elements/besselwell/besselwell_record.h"
@@ -159,6 +160,16 @@ TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
 // EXACT mode copies the face polygon into the Bessel-well record, whose element holds two sides: a
 // polygon (three nodes at least) is refused with the sides message naming 2, and a record that
 // already holds its element refuses first with the elements message. Nothing else is added.
+// A visit of the well-area menu nested under MANUAL AUTO does not take away the set-up that the
+// changes of the visit that entered the manual level call for.
+TEST_F(BesselWellMenu, NestedWellAreaMenuKeepsTheOuterChanges) {
+    run({"ware", "r0 5", "manu", "auto", "retu", "retu", "return"});
+    const BesselCutoff cut = besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1);
+    EXPECT_EQ(QvWa.war0, 5.0);
+    EXPECT_EQ(QvWa.wacm, cut.cm);
+    EXPECT_EQ(QvWa.wac0, cut.c0);
+}
+
 TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
     test::pushPolygon({{-30.0, 0.0}, {30.0, 0.0}, {0.0, 40.0}}, "tri");
     const auto r = run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1",
