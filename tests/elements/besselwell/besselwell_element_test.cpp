@@ -332,5 +332,30 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
     EXPECT_EQ(bwpotentiallayer(2, Complex(0.0, 5.0)), Complex(0.0, 0.0));
 }
 
+// The leakage counts at the face the element is attached to: the top of its layer with the
+// strength, the bottom (boundary n + 1) with the strength reversed, the other face not at all.
+TEST_F(BesselElement, LeakageCountsAtTheAttachedFaceWithItsSign) {
+    const Complex zw(5.0, 20.0);
+    makeElement({-30, 0}, {30, 0}, zw, 0.05, 100.0f, 0.3f);
+    const Complex z = zw + Complex(10.0, 5.0);
+    const auto inside = [&] {
+        bwcachekey(1);
+        bwcachemark(true, 1);
+    };
+    inside();
+    const double leak = bwwellleakage(z, 1);
+    ASSERT_NE(leak, 0.0);
+    double value = 0.0;
+    inside();
+    EXPECT_EQ(bwleakage(1, 1, z, value), QvBw.sbw[0] * leak);
+    inside();
+    EXPECT_EQ(bwleakage(1, 2, z, value), 0.0);
+    QvBw.bwattach[0][0] = 2;
+    inside();
+    EXPECT_EQ(bwleakage(1, 2, z, value), -QvBw.sbw[0] * leak);
+    inside();
+    EXPECT_EQ(bwleakage(1, 1, z, value), 0.0);
+}
+
 }  // namespace
 }  // namespace zyfon::test

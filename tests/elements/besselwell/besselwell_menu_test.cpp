@@ -95,6 +95,23 @@ TEST_F(BesselWellMenu, ManualLevelTextsAndTheOneElement) {
     EXPECT_NEAR(b.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)), 1e-5);
 }
 
+// RESET clears the element and the input state; the cut-off settings and 1/lambda stay, and the
+// far-field radius becomes 3.0. The element count changed, so RETURN runs the set-up (with R0 5).
+TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "r0 5", "draw on", "rese", "yes", "retu", "return"});
+    EXPECT_EQ(QvBw.nbw, 0);
+    EXPECT_FALSE(isTrue(QvBw.boundmode));
+    EXPECT_FALSE(isTrue(QvBw.drawcircle));
+    EXPECT_EQ(QvBw.bwcount[0][0], 0);
+    EXPECT_EQ(QvBw.rfar, 3.0);
+    EXPECT_EQ(QvBw.rcut, 5.0);
+    EXPECT_EQ(QvBw.cm, besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.omegain, static_cast<double>(1.0f / 20.0f));
+    EXPECT_EQ(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
