@@ -58,11 +58,11 @@ std::string bwLabel(int e) {
 }
 
 // The element of ALPHA, BETA and the point commands.
-int currentElement() {
+int bwCurrentElement() {
     return bwState.range ? bwState.nr1 : 1;
 }
 
-bool onCheckFace(int e) {
+bool bwOnCheckFace(int e) {
     const QvBwRecord& b = QvBw;
     const auto i = static_cast<std::size_t>(e - 1);
     const auto l = static_cast<std::size_t>(bwState.layer - 1);
@@ -72,10 +72,10 @@ bool onCheckFace(int e) {
 // The selected elements in order: qualifying elements counted from 1, those before NR1 skipped,
 // the walk ends at the first beyond NR2.
 template <class Report>
-void forEachSelected(Report&& report) {
+void bwForEachSelected(Report&& report) {
     int count = 0;
     for (int e = 1; e <= QvBw.nbw; ++e) {
-        if (!onCheckFace(e)) continue;
+        if (!bwOnCheckFace(e)) continue;
         ++count;
         if (count < bwState.nr1) continue;
         if (count > bwState.nr2) return;
@@ -84,12 +84,12 @@ void forEachSelected(Report&& report) {
 }
 
 // A listing that needs a range: false (and the message at the next prompt) without one.
-bool rangeSet() {
+bool bwRangeSet() {
     if (!bwState.range) bwState.rangeMessage = true;
     return bwState.range;
 }
 
-bool validSide(int side) {
+bool bwValidSide(int side) {
     return side >= 1 && side <= kMaxBesselSides;
 }
 
@@ -114,7 +114,7 @@ MenuStep bwRangeCommand() {
     bwState.nr1 = p > 1 ? p : 1;
     bwState.nr2 = q;
     int c = 0;
-    for (int e = 1; e <= QvBw.nbw; ++e) c += onCheckFace(e) ? 1 : 0;
+    for (int e = 1; e <= QvBw.nbw; ++e) c += bwOnCheckFace(e) ? 1 : 0;
     if (bwState.nr1 > c) {
         luwrite(kErrors,
                 {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fieldI(c, 6) + " SUCH WARELS+++"});
@@ -129,9 +129,9 @@ MenuStep bwRangeCommand() {
 }
 
 MenuStep bwWellCommand() {
-    if (!rangeSet()) return MenuStep::Stay;
+    if (!bwRangeSet()) return MenuStep::Stay;
     const QvBwRecord& b = QvBw;
-    forEachSelected([&](int e) {
+    bwForEachSelected([&](int e) {
         const auto i = static_cast<std::size_t>(e - 1);
         luwrite(kOutput,
                 {"LAYER NR= " + fieldI(bwState.layer, 4) + " ELEMENT AT    " + bwFaceLabel() +
@@ -142,12 +142,12 @@ MenuStep bwWellCommand() {
 }
 
 MenuStep bwBoundaryListCommand() {
-    if (!rangeSet()) return MenuStep::Stay;
+    if (!bwRangeSet()) return MenuStep::Stay;
     const QvBwRecord& b = QvBw;
-    forEachSelected([&](int e) {
+    bwForEachSelected([&](int e) {
         const auto i = static_cast<std::size_t>(e - 1);
         std::vector<std::string> lines{"ELEMENT NUMBER " + fieldI(e, 4) + "  " + bwLabel(e)};
-        for (int k = 1; k <= b.nside[i] && validSide(k); ++k) {
+        for (int k = 1; k <= b.nside[i] && bwValidSide(k); ++k) {
             const auto s = static_cast<std::size_t>(k - 1);
             lines.push_back("NODE NR. " + fieldI(k, 4) + " X= " + bwE(b.node[i][s].real()) +
                             " Y= " + bwE(b.node[i][s].imag()));
@@ -160,8 +160,8 @@ MenuStep bwBoundaryListCommand() {
 }
 
 MenuStep bwLambdaListCommand() {
-    if (!rangeSet()) return MenuStep::Stay;
-    forEachSelected([](int e) {
+    if (!bwRangeSet()) return MenuStep::Stay;
+    bwForEachSelected([](int e) {
         const double omega = QvBw.omega[static_cast<std::size_t>(e - 1)];
         // An element without omega has no lambda to show.
         if (omega == 0.0) {
@@ -176,7 +176,7 @@ MenuStep bwLambdaListCommand() {
 }
 
 MenuStep bwDischargeCommand() {
-    forEachSelected([](int e) {
+    bwForEachSelected([](int e) {
         luwrite(kOutput, {"LAYER " + fieldI(bwState.layer, 4) + " " + bwFaceLabel() + " EL " +
                           fieldI(e, 4) + " DISCHARGE " +
                           bwE(-QvBw.sbw[static_cast<std::size_t>(e - 1)]) + " " + bwLabel(e)});
@@ -186,12 +186,12 @@ MenuStep bwDischargeCommand() {
 
 // FAR and SINGULARITY: the settings, then per selected element and side one line per term.
 template <class Term>
-MenuStep seriesListing(double radius, int terms, Term&& term) {
-    if (!rangeSet()) return MenuStep::Stay;
+MenuStep bwSeriesListing(double radius, int terms, Term&& term) {
+    if (!bwRangeSet()) return MenuStep::Stay;
     luwrite(kOutput, {"RADIUS/L, NR. TERMS:  " + bwE(radius) + "  " + fieldI(terms, 4)});
-    forEachSelected([&](int e) {
+    bwForEachSelected([&](int e) {
         const auto i = static_cast<std::size_t>(e - 1);
-        for (int k = 1; k <= QvBw.nside[i] && validSide(k); ++k) {
+        for (int k = 1; k <= QvBw.nside[i] && bwValidSide(k); ++k) {
             std::vector<std::string> lines{"SIDE NR , EL. NUMBER: " + fieldI(k, 4) + fieldI(e, 4)};
             for (int t = 1; t <= terms && t <= kBesselSeries; ++t) {
                 lines.push_back(term(i, static_cast<std::size_t>(k - 1), t));
@@ -203,15 +203,15 @@ MenuStep seriesListing(double radius, int terms, Term&& term) {
 }
 
 // ALPHA and BETA: side, first and last coefficient; indexes outside the tables are refused.
-MenuStep coefficientListing(bool alpha) {
+MenuStep bwCoefficientListing(bool alpha) {
     const std::int32_t iside = matchint(2);
     const std::int32_t ist = matchint(3);
     std::int32_t ien = matchhasword(4) ? matchint(4) : ist;
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     if (ien < ist) ien = ist;
-    const int e = currentElement();
+    const int e = bwCurrentElement();
     const int highest = alpha ? kBesselRegular : kBesselSeries;
-    if (!validSide(iside) || ist < 1 || ien > highest || e < 1 || e > kMaxBesselWells) {
+    if (!bwValidSide(iside) || ist < 1 || ien > highest || e < 1 || e > kMaxBesselWells) {
         Match.LMISSING = kTrue;
         return MenuStep::Stay;
     }
@@ -232,20 +232,20 @@ MenuStep coefficientListing(bool alpha) {
     return MenuStep::Stay;
 }
 
-bool readPoint() {
+bool bwReadPoint() {
     matchsetpoint(bwState.point, 2);
     return !isTrue(Match.LERROR);
 }
 
 MenuStep bwDensityCommand() {
-    if (!readPoint()) return MenuStep::Stay;
+    if (!bwReadPoint()) return MenuStep::Stay;
     bwState.side = matchhasword(4) ? matchint(4) : 1;
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    if (!validSide(bwState.side)) {
+    if (!bwValidSide(bwState.side)) {
         Match.LMISSING = kTrue;
         return MenuStep::Stay;
     }
-    const int e = currentElement();
+    const int e = bwCurrentElement();
     const Complex d = bwsidevalue(Complex(bwState.point), bwState.side, e);
     luwrite(kOutput, {"EL NR = " + fieldI(e, 4) + " SIDE NR= " + fieldI(bwState.side, 4) +
                           " X= " + bwE(bwState.point.real()) + " Y= " + bwE(bwState.point.imag()),
@@ -254,8 +254,8 @@ MenuStep bwDensityCommand() {
 }
 
 MenuStep bwPhiCommand() {
-    if (!readPoint()) return MenuStep::Stay;
-    const int e = currentElement();
+    if (!bwReadPoint()) return MenuStep::Stay;
+    const int e = bwCurrentElement();
     const double omega = QvBw.omega[static_cast<std::size_t>(e - 1)];
     // The leakage is shown per omega^2, which an empty record does not have.
     if (omega == 0.0) {
@@ -271,8 +271,8 @@ MenuStep bwPhiCommand() {
 }
 
 MenuStep bwLeakageCommand() {
-    if (!readPoint()) return MenuStep::Stay;
-    const int e = currentElement();
+    if (!bwReadPoint()) return MenuStep::Stay;
+    const int e = bwCurrentElement();
     const Complex z(bwState.point);
     luwrite(kOutput, {"EL. NR.= " + fieldI(e, 4) + " X= " + bwE(z.real()) + " Y= " + bwE(z.imag()) +
                       " D2PHII= " + bwE(bwwellleakage(z, e))});
@@ -280,25 +280,25 @@ MenuStep bwLeakageCommand() {
 }
 
 MenuStep bwDilogCommand() {
-    if (!readPoint()) return MenuStep::Stay;
+    if (!bwReadPoint()) return MenuStep::Stay;
     const Complex z(bwState.point);
     luwrite(kOutput, {"X,Y,N  " + bwEZ(z) + fieldI(QvBw.nterm, 4), "LI2  S " + bwEZ(bwdilog(z))});
     return MenuStep::Stay;
 }
 
-std::string derivativeLine(Complex analytic, Complex f, Complex f2, double h) {
+std::string bwDerivativeLine(Complex analytic, Complex f, Complex f2, double h) {
     return "CW,CDER " + bwEZ(analytic) + bwEZ((f2 - f) / h);
 }
 
 MenuStep bwTestCommand() {
-    if (!readPoint()) return MenuStep::Stay;
+    if (!bwReadPoint()) return MenuStep::Stay;
     bwState.side = 1;
     matchsetreal(bwState.delta, 4);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     if (matchhasword(5)) matchsetint(bwState.side, 5);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     // A zero step has no difference quotient, and the tables hold two sides.
-    if (bwState.delta == 0.0f || !validSide(bwState.side)) {
+    if (bwState.delta == 0.0f || !bwValidSide(bwState.side)) {
         Match.LMISSING = kTrue;
         return MenuStep::Stay;
     }
@@ -312,14 +312,14 @@ MenuStep bwTestCommand() {
     const auto& creg = QvBw.creg[0][s];
     luwrite(
         kOutput,
-        {derivativeLine(bwdilogtermd(z, 1.0, w), bwdilogterm(z, 1.0, w), bwdilogterm(z2, 1.0, w),
-                        h),
-         derivativeLine(bwendintd(2, z, side, e), bwendint(2, z, side, e), bwendint(2, z2, side, e),
-                        h),
-         derivativeLine(cpolyderiv(kBesselRegular, creg.data(), z),
-                        cpolyval(kBesselRegular, creg.data(), z),
-                        cpolyval(kBesselRegular, creg.data(), z2), h),
-         derivativeLine(bwsidedis(z, side, e), bwsidepot(z, side, e), bwsidepot(z2, side, e), h),
+        {bwDerivativeLine(bwdilogtermd(z, 1.0, w), bwdilogterm(z, 1.0, w), bwdilogterm(z2, 1.0, w),
+                          h),
+         bwDerivativeLine(bwendintd(2, z, side, e), bwendint(2, z, side, e),
+                          bwendint(2, z2, side, e), h),
+         bwDerivativeLine(cpolyderiv(kBesselRegular, creg.data(), z),
+                          cpolyval(kBesselRegular, creg.data(), z),
+                          cpolyval(kBesselRegular, creg.data(), z2), h),
+         bwDerivativeLine(bwsidedis(z, side, e), bwsidepot(z, side, e), bwsidepot(z2, side, e), h),
          "DD,DDER " + bwE(bwwellk1(z, e)) + bwE((bwwellk0(z2, e) - bwwellk0(z, e)) / h)});
     return MenuStep::Stay;
 }
@@ -350,12 +350,12 @@ const Menu& besselCheckMenu() {
                      {"LAYE", bwCheckLayer},
                      {"DENS", bwDensityCommand},
                      {"PHII", bwPhiCommand},
-                     {"ALPH", [] { return coefficientListing(true); }},
-                     {"BETA", [] { return coefficientListing(false); }},
+                     {"ALPH", [] { return bwCoefficientListing(true); }},
+                     {"BETA", [] { return bwCoefficientListing(false); }},
                      {"LI2P", bwDilogCommand},
                      {"FAR",
                       [] {
-                          return seriesListing(
+                          return bwSeriesListing(
                               QvBw.rfar, QvBw.nfar, [](std::size_t i, std::size_t s, int t) {
                                   return "TERM NR , COEFFICIENT " + fieldI(t, 4) + "  " +
                                          bwEZ(QvBw.cfar[i][s][static_cast<std::size_t>(t - 1)]);
@@ -363,7 +363,7 @@ const Menu& besselCheckMenu() {
                       }},
                      {"SING",
                       [] {
-                          return seriesListing(
+                          return bwSeriesListing(
                               QvBw.rsing, QvBw.nsing, [](std::size_t i, std::size_t s, int t) {
                                   const auto j = static_cast<std::size_t>(t - 1);
                                   return "TERM NR,COEFFS 1&2" + fieldI(t, 4) + "  " +

@@ -37,24 +37,24 @@ struct BesselCache {
 };
 thread_local BesselCache bwCache;
 
-struct WellGeometry {
+struct BwWellGeometry {
     double r;      // distance from the well
     double rw;     // well radius
     double omega;  // 1/lambda
 };
 
-WellGeometry wellGeometry(Complex z, int i) {
+BwWellGeometry bwWellGeometry(Complex z, int i) {
     const QvBwRecord& b = QvBw;
     return {std::abs(z - b.zbw[bwAt(i)]), static_cast<double>(b.rbw[bwAt(i)]), b.omega[bwAt(i)]};
 }
 
 // The logarithms ln(-1 - w), ln(1 - w), ln(w + 1), ln(w - 1) of side k for w = wloc (which 1) or
 // conj(wloc) (which 2).
-struct EndLogs {
+struct BwEndLogs {
     Complex w, la, lb, lc, ld;
 };
 
-EndLogs endLogs(int which, int k, int i) {
+BwEndLogs bwEndLogs(int which, int k, int i) {
     const QvBwRecord& b = QvBw;
     const std::size_t e = bwAt(i);
     const std::size_t s = bwAt(k);
@@ -63,11 +63,11 @@ EndLogs endLogs(int which, int k, int i) {
 }
 
 // The polynomials of side k at Z: regular part R, A (cdip) and B (cpol).
-struct SidePolynomials {
+struct BwSidePolynomials {
     Complex regular, a, b;
 };
 
-SidePolynomials sidePolynomials(Complex Z, std::size_t e, std::size_t s) {
+BwSidePolynomials bwSidePolynomials(Complex Z, std::size_t e, std::size_t s) {
     const QvBwRecord& b = QvBw;
     return {cpolyval(kBesselRegular, b.creg[e][s].data(), Z),
             cpolyval(kBesselSeries, b.cdip[e][s].data(), Z),
@@ -77,7 +77,7 @@ SidePolynomials sidePolynomials(Complex Z, std::size_t e, std::size_t s) {
 // The end expansion E about an end (shift -1 for the start, +1 for the end): with Ln = ln(Z -
 // shift) it is Ln (Z - shift) P(Z - shift) - (lhalf + delta) c(1), delta the branch correction
 // that keeps ln(z - end) = lhalf + Ln; -lhalf c(1) on the end itself.
-Complex endExpansion(Complex Z, double shift, const BesselSeries& c, Complex lhalf) {
+Complex bwEndExpansion(Complex Z, double shift, const BesselSeries& c, Complex lhalf) {
     const Complex v = Z - shift;
     if (!(std::abs(v) > kBwRtiny)) return -lhalf * c[0];
     const Complex ln = std::log(v);
@@ -93,21 +93,21 @@ Complex endExpansion(Complex Z, double shift, const BesselSeries& c, Complex lha
 double bwwellk0(Complex z, int i) {
     const QvBwRecord& b = QvBw;
     if (isTrue(b.nok0)) return 0.0;
-    const WellGeometry g = wellGeometry(z, i);
+    const BwWellGeometry g = bwWellGeometry(z, i);
     if (g.r < g.rw) return bwk0b(g.omega * g.rw);
     const double x = g.omega * g.r;
     return lfbwinside(z, i) && x < b.rcut ? bwk0b(x) : 0.0;
 }
 
 double bwwellk1(Complex z, int i) {
-    const WellGeometry g = wellGeometry(z, i);
+    const BwWellGeometry g = bwWellGeometry(z, i);
     if (g.r < g.rw) return 0.0;
     const double x = g.omega * g.r;
     return lfbwinside(z, i) && x <= QvBw.rcut ? -g.omega * bwk1b(x) : 0.0;
 }
 
 Complex bwwellgrad(Complex z, int i) {
-    const WellGeometry g = wellGeometry(z, i);
+    const BwWellGeometry g = bwWellGeometry(z, i);
     const double x = g.omega * g.r;
     if (g.r < g.rw || x > QvBw.rcut || !lfbwinside(z, i)) return {};
     return -g.omega * bwk1b(x) * std::conj(z - QvBw.zbw[bwAt(i)]) / g.r;
@@ -115,7 +115,7 @@ Complex bwwellgrad(Complex z, int i) {
 
 double bwwellleakage(Complex z, int i) {
     const QvBwRecord& b = QvBw;
-    const WellGeometry g = wellGeometry(z, i);
+    const BwWellGeometry g = bwWellGeometry(z, i);
     const double x = g.omega * std::max(g.r, g.rw);
     if (x > b.rcut || !lfbwinside(z, i)) return 0.0;
     const double t = 0.25 * x * x;
@@ -193,7 +193,7 @@ Complex bwdilogtermd(Complex Z, double t, Complex w) {
 }
 
 Complex bwendint(int which, Complex Z, int k, int i, bool nearStart, bool nearEnd) {
-    const EndLogs l = endLogs(which, k, i);
+    const BwEndLogs l = bwEndLogs(which, k, i);
     const Complex fa = bwdilogterm(Z, -1.0, l.w);
     const Complex fb = bwdilogterm(Z, 1.0, l.w);
     Complex s1 = -0.5 * l.lc * l.lc;
@@ -204,7 +204,7 @@ Complex bwendint(int which, Complex Z, int k, int i, bool nearStart, bool nearEn
 }
 
 Complex bwendintd(int which, Complex Z, int k, int i) {
-    const EndLogs l = endLogs(which, k, i);
+    const BwEndLogs l = bwEndLogs(which, k, i);
     const Complex ends = l.la / (Z + 1.0) - l.lb / (Z - 1.0);
     if (std::abs(Z - l.w) >= kBwNearWell) {
         return ends + (std::log((Z + 1.0) / (Z - 1.0)) - l.la + l.lb) / (Z - l.w);
@@ -227,18 +227,18 @@ Complex bwsidepot(Complex z, int k, int i) {
                b.c2pii * (std::log(z - za) * cs[0] + std::log(z - zb) * ce[0]);
     }
     const double c = b.cangle[e][s];
-    const SidePolynomials p = sidePolynomials(Z, e, s);
+    const BwSidePolynomials p = bwSidePolynomials(Z, e, s);
     const Complex L1 = std::log(z - za);
     const Complex L2 = std::log(z - zb);
     if (std::abs(Z + 1.0) < b.rsing) {
-        const Complex es = endExpansion(Z, -1.0, cs, b.lhalf[e][s]);
+        const Complex es = bwEndExpansion(Z, -1.0, cs, b.lhalf[e][s]);
         const Complex e1 = bwendint(1, Z, k, i, true, false);
         const Complex e2 = bwendint(2, Z, k, i, true, false);
         return p.regular + b.c2pii * (es + std::log(Z - 1.0) * p.b - L2 * ce[0] - e1 * (p.a - c) -
                                       e2 * (p.a + c));
     }
     if (std::abs(Z - 1.0) < b.rsing) {
-        const Complex ee = endExpansion(Z, 1.0, ce, b.lhalf[e][s]);
+        const Complex ee = bwEndExpansion(Z, 1.0, ce, b.lhalf[e][s]);
         const Complex e1 = bwendint(1, Z, k, i, false, true);
         const Complex e2 = bwendint(2, Z, k, i, false, true);
         return p.regular + b.c2pii * (ee - std::log(Z + 1.0) * p.b - L1 * cs[0] - e1 * (p.a - c) -
@@ -288,7 +288,7 @@ Complex bwsidedis(Complex z, int k, int i) {
         z = zglobal(Z, za, zb);
     }
     const double c = b.cangle[e][s];
-    const SidePolynomials p = sidePolynomials(Z, e, s);
+    const BwSidePolynomials p = bwSidePolynomials(Z, e, s);
     const Complex dr = cpolyderiv(kBesselRegular, b.creg[e][s].data(), Z);
     const Complex da = cpolyderiv(kBesselSeries, b.cdip[e][s].data(), Z);
     const Complex db = cpolyderiv(kBesselSeries, b.cpol[e][s].data(), Z);
@@ -317,7 +317,7 @@ Complex bwpotentialcore(int layer, Complex z) {
         }
         sum += bwwellk0(z, i);
         if (isTrue(b.wellin[e])) {
-            const WellGeometry g = wellGeometry(z, i);
+            const BwWellGeometry g = bwWellGeometry(z, i);
             sum += g.r < g.rw ? Complex(std::log(g.omega * g.rw), 0.0)
                               : std::log(g.omega * (z - b.zbw[e]));
         }
@@ -340,7 +340,7 @@ Complex bwdischargecore(int layer, Complex z) {
         }
         sum += bwwellgrad(z, i);
         if (isTrue(b.wellin[e])) {
-            const WellGeometry g = wellGeometry(z, i);
+            const BwWellGeometry g = bwWellGeometry(z, i);
             if (g.r >= g.rw) sum += 1.0 / (z - b.zbw[e]);
         }
         out += b.sbw[e] * sum;

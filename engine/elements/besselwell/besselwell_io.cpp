@@ -18,7 +18,7 @@ namespace zyfon {
 namespace {
 
 // Check B: the first element of the most sides, refused above two (or below none).
-bool sidesRefused(const std::array<std::int32_t, kMaxBesselWells>& sides, int n, int& error) {
+bool bwSidesRefused(const std::array<std::int32_t, kMaxBesselWells>& sides, int n, int& error) {
     int most = 0;
     int first = 0;
     for (int i = 1; i <= n; ++i) {
@@ -50,7 +50,7 @@ bool bwTransferBounded(std::int32_t& setting, std::int32_t maximum, const std::s
 }
 
 // Rows 5a to 5k of element e with s sides.
-void transferSides(std::size_t e, int s, int unit, int mode, int& error) {
+void bwTransferSides(std::size_t e, int s, int unit, int mode, int& error) {
     QvBwRecord& b = QvBw;
     iotransfer4(b.bwlabel[e].data(), 4, unit, mode, error);
     iotransfer8(b.sidelen[e].data(), s, unit, mode, error);
@@ -74,7 +74,7 @@ void bwio(int mode, int unit, int& error) {
     if (error != 0 || iocountrefused(n, kMaxBesselWells, "BESSEL-WELL ELEMENTS", error, 4)) return;
     std::array<std::int32_t, kMaxBesselWells> sides = b.nside;
     iotransfer4(sides.data(), n, unit, mode, error);
-    if (error != 0 || sidesRefused(sides, n, error)) return;
+    if (error != 0 || bwSidesRefused(sides, n, error)) return;
     b.nbw = n;
     b.nside = sides;
     b.boundmode = kFalse;
@@ -83,7 +83,7 @@ void bwio(int mode, int unit, int& error) {
     iotransfer16(&b.c2pii, 1, unit, mode, error);
     iotransfer8(b.omega.data(), n, unit, mode, error);
     for (int i = 1; i <= n; ++i)
-        transferSides(static_cast<std::size_t>(i - 1), side(i), unit, mode, error);
+        bwTransferSides(static_cast<std::size_t>(i - 1), side(i), unit, mode, error);
     iotransfer8(b.psiend.data(), n, unit, mode, error);
     iotransfer8(&b.bwtol, 1, unit, mode, error);
     for (BesselTable* table : {&b.ai0, &b.ai1, &b.ak0, &b.ak1, &b.aw0, &b.aw1}) {

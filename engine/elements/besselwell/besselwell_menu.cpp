@@ -28,30 +28,30 @@ constexpr std::string_view kBwBadLine = "+++ILLEGAL OR MISSING PARAMETERS IN BES
 constexpr double kBwInsideTest = 6.282185307179586;  // 2 pi - 0.001
 
 // Level state: the face kept between visits, the layer and the entry count of one visit.
-struct ManualLevel {
+struct BwManualLevel {
     int face = 1;
     int layer = 1;
     int entryCount = 0;
     void (*automatic)() = nullptr;
 };
-ManualLevel level;
+BwManualLevel bwManual;
 
-std::string faceText() {
-    return level.face == 1 ? "Top" : "Bot";
+std::string bwFaceText() {
+    return bwManual.face == 1 ? "Top" : "Bot";
 }
 
 void bwHeader() {
     luwrite(kMessages,
-            {"\\\\\\Module=WELL-AREL/Manual   " + faceText() +
-                 "Layer=" + format::integer(level.layer, 4) + " Level=2 " + " Routine=input   ///",
+            {"\\\\\\Module=WELL-AREL/Manual   " + bwFaceText() + "Layer=" +
+                 format::integer(bwManual.layer, 4) + " Level=2 " + " Routine=input   ///",
              "<AUTO><LAMBDA>(LAMBDA)<GIVEN><BOUNDARY><TOP><BOTTOM><FAR>(RADIUS/L,NR.TERMS)",
              "<R0>(R0/LAMBDA)<TERMS>(N)[DIST]<SINGULARITY>(RADIUS/L)<POWERHALF>(M,N)",
              "<DRAWCIRCLE>(<ON/OFF>)<RESET><RETURN>"});
 }
 
-void subHeader(const char* routine, const char* syntax) {
-    luwrite(kMessages, {"\\\\\\Module=WELL-AREL   " + faceText() + " Layer= " +
-                            format::integer(level.layer, 4) + " Level=1, Rout" + routine,
+void bwSubHeader(const char* routine, const char* syntax) {
+    luwrite(kMessages, {"\\\\\\Module=WELL-AREL   " + bwFaceText() + " Layer= " +
+                            format::integer(bwManual.layer, 4) + " Level=1, Rout" + routine,
                         syntax});
     lulineio(kReadLine, 1);
     matchsplit();
@@ -60,7 +60,7 @@ void subHeader(const char* routine, const char* syntax) {
 // A single-precision number of word 2 that passes valid, into value; anything else is refused
 // with the parameters message and the old value stays.
 template <class T, class Valid>
-MenuStep setValid(T& value, Valid valid) {
+MenuStep bwSetValid(T& value, Valid valid) {
     const float v = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
     if (!valid(v)) {
@@ -128,10 +128,10 @@ MenuStep bwFarCommand() {
 }
 
 MenuStep bwLayerCommand() {
-    level.layer = matchint(2);
+    bwManual.layer = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
-    level.layer = aqchecklayer(level.layer);
-    mnsetlayer(level.layer);
+    bwManual.layer = aqchecklayer(bwManual.layer);
+    mnsetlayer(bwManual.layer);
     return MenuStep::Stay;
 }
 
@@ -159,13 +159,13 @@ MenuStep bwLambdaCommand() {
 
 MenuStep bwGiveCommand() {
     for (;;) {
-        subHeader("ine=WELL INPUT    ///", "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>");
+        bwSubHeader("ine=WELL INPUT    ///", "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>");
         if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
         if (!isTrue(QvBw.boundmode)) {
             luwrite(kErrors, {"+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"});
             return MenuStep::Stay;
         }
-        bwwellinput(level.layer, level.face);
+        bwwellinput(bwManual.layer, bwManual.face);
     }
 }
 
@@ -177,7 +177,7 @@ MenuStep bwBoundaryCommand() {
             return MenuStep::Stay;
         }
         if (b.ncornerin == 0) b.ncorner = 0;
-        subHeader("ine=BOUNDARY INPUT///", "(X,Y)<COMMAND><RETURN>");
+        bwSubHeader("ine=BOUNDARY INPUT///", "(X,Y)<COMMAND><RETURN>");
         if (isTrue(lfmatchletter(matchchar(1)))) {
             bwboundary();
             b.ncornerin = 0;
@@ -196,18 +196,18 @@ const Menu& manualMenu() {
         .entryPath = "warel#manual#",
         .header = bwHeader,
         .commands = {{"GIVE", bwGiveCommand},
-                     {"R0", [] { return setValid(QvBw.rcut, [](float v) { return v > 0.0f; }); }},
+                     {"R0", [] { return bwSetValid(QvBw.rcut, [](float v) { return v > 0.0f; }); }},
                      {"POWE", bwPowersCommand},
                      {"BOUN", bwBoundaryCommand},
                      {"TERM", bwTermsCommand},
                      {"FAR", bwFarCommand},
-                     {"SING", [] { return setValid(QvBw.rsing, [](float) { return true; }); }},
+                     {"SING", [] { return bwSetValid(QvBw.rsing, [](float) { return true; }); }},
                      {"LAYE", bwLayerCommand},
                      {"COMM", [] { return MenuStep::Stay; }},
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
-                          if (QvBw.nbw != level.entryCount) bwsolve();
+                          if (QvBw.nbw != bwManual.entryCount) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
@@ -217,19 +217,19 @@ const Menu& manualMenu() {
                       }},
                      {"TOP",
                       [] {
-                          level.face = 1;
+                          bwManual.face = 1;
                           return MenuStep::Stay;
                       }},
                      {"BOTT",
                       [] {
-                          level.face = 2;
+                          bwManual.face = 2;
                           return MenuStep::Stay;
                       }},
                      {"LAMB", bwLambdaCommand},
                      {"HELP", [] { return showHelp("QvWlArIn.hlp"); }},
                      {"AUTO",
                       [] {
-                          level.automatic();
+                          bwManual.automatic();
                           return MenuStep::Stay;
                       }}},
     });
@@ -237,7 +237,7 @@ const Menu& manualMenu() {
 }
 
 // The imaginary part of the angle sum of the closed corner list seen from p.
-double cornerAngle(Complex p) {
+double bwCornerAngle(Complex p) {
     const QvBwRecord& b = QvBw;
     Complex sum{};
     for (int k = 1; k <= b.ncorner; ++k) {
@@ -257,7 +257,7 @@ void bwboundary() {
     const Complex e = Complex(0.0, 1.0) * 0.001 * (c2 - c1);
     const Complex zc = 0.5 * (c1 + c2);
     b.corner[static_cast<std::size_t>(b.ncorner)] = b.corner[0];
-    if (cornerAngle(zc + e) >= kBwInsideTest || cornerAngle(zc - e) >= kBwInsideTest) return;
+    if (bwCornerAngle(zc + e) >= kBwInsideTest || bwCornerAngle(zc - e) >= kBwInsideTest) return;
     const int n = b.ncorner;
     for (int j = 1; j <= n / 2; ++j) {
         std::swap(b.corner[static_cast<std::size_t>(j)], b.corner[static_cast<std::size_t>(n - j)]);
@@ -352,9 +352,9 @@ void bwwellinput(int layer, int face) {
 void bwinput(void (*automatic)()) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
-    level.entryCount = QvBw.nbw;
-    level.layer = mngetlayer();
-    level.automatic = automatic;
+    bwManual.entryCount = QvBw.nbw;
+    bwManual.layer = mngetlayer();
+    bwManual.automatic = automatic;
     manualMenu().run();
 }
 

@@ -23,14 +23,14 @@ std::size_t bwSetupAt(int i) {
 }
 
 // The last active side before side k (0 when none).
-int previousActive(int k, int i) {
+int bwPreviousActive(int k, int i) {
     for (int j = k - 1; j >= 1; --j) {
         if (isTrue(QvBw.active[bwSetupAt(i)][bwSetupAt(j)])) return j;
     }
     return 0;
 }
 
-void sideExpansions(int k, int i) {
+void bwSideExpansions(int k, int i) {
     QvBwRecord& b = QvBw;
     const std::size_t e = bwSetupAt(i);
     const std::size_t s = bwSetupAt(k);
@@ -229,16 +229,16 @@ void bwsolve() {
         for (int k = 2; k <= b.nside[e]; ++k) {
             const std::size_t s = bwSetupAt(k);
             if (!isTrue(b.active[e][s])) continue;
-            const int j = previousActive(k, i);
+            const int j = bwPreviousActive(k, i);
             b.psijump[e][s] = j == 0 ? 0.0 : bwsidevalue(b.zb[e][bwSetupAt(j)], j, i).imag();
             b.cpol[e][s][0] += Complex(0.0, b.psijump[e][s]);
         }
-        const int last = previousActive(b.nside[e] + 1, i);
+        const int last = bwPreviousActive(b.nside[e] + 1, i);
         if (last > 0) b.psiend[e] = bwsidevalue(b.zb[e][bwSetupAt(last)], last, i).imag();
     }
     for (int i = 1; i <= b.nbw; ++i) {
         for (int k = 1; k <= b.nside[bwSetupAt(i)]; ++k) {
-            if (isTrue(b.active[bwSetupAt(i)][bwSetupAt(k)])) sideExpansions(k, i);
+            if (isTrue(b.active[bwSetupAt(i)][bwSetupAt(k)])) bwSideExpansions(k, i);
         }
     }
     for (int i = 1; i <= b.nbw; ++i) {

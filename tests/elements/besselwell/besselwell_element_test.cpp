@@ -31,10 +31,10 @@ const Complex kBwI(0.0, 1.0);
 constexpr double kBwSeriesTol = 3e-4;
 
 // Gauss-Legendre nodes and weights of order 8 on [-1, 1].
-constexpr std::array<double, 4> kGaussX{0.1834346424956498, 0.5255324099163290, 0.7966664774136267,
-                                        0.9602898564975363};
-constexpr std::array<double, 4> kGaussW{0.3626837833783620, 0.3137066458778873, 0.2223810344533745,
-                                        0.1012285362903763};
+constexpr std::array<double, 4> kBwGaussX{0.1834346424956498, 0.5255324099163290,
+                                          0.7966664774136267, 0.9602898564975363};
+constexpr std::array<double, 4> kBwGaussW{0.3626837833783620, 0.3137066458778873,
+                                          0.2223810344533745, 0.1012285362903763};
 
 // The integral of f over [a, b] by 8-point Gauss-Legendre on n equal panels.
 Complex bwQuadrature(const std::function<Complex(double)>& f, double a, double b, int n) {
@@ -42,9 +42,9 @@ Complex bwQuadrature(const std::function<Complex(double)>& f, double a, double b
     const double h = (b - a) / n;
     for (int p = 0; p < n; ++p) {
         const double mid = a + (p + 0.5) * h;
-        for (std::size_t k = 0; k < kGaussX.size(); ++k) {
-            const double d = 0.5 * h * kGaussX[k];
-            sum += 0.5 * h * kGaussW[k] * (f(mid - d) + f(mid + d));
+        for (std::size_t k = 0; k < kBwGaussX.size(); ++k) {
+            const double d = 0.5 * h * kBwGaussX[k];
+            sum += 0.5 * h * kBwGaussW[k] * (f(mid - d) + f(mid + d));
         }
     }
     return sum;
@@ -52,7 +52,7 @@ Complex bwQuadrature(const std::function<Complex(double)>& f, double a, double b
 
 // Li2(z) = -integral from 0 to 1 of ln(1 - z u)/u du, the principal logarithm (valid off the cut
 // z > 1).
-Complex dilogByQuadrature(Complex z) {
+Complex bwDilogByQuadrature(Complex z) {
     return -bwQuadrature([&](double u) { return std::log(1.0 - z * u) / u; }, 0.0, 1.0, 200);
 }
 
@@ -119,7 +119,7 @@ TEST_F(BesselElement, DilogarithmAgreesWithItsIntegralAndItsSpecialValues) {
     for (const Complex z :
          {Complex(0.3, 0.4), Complex(-0.6, -0.2), Complex(0.8, 0.3), Complex(0.9, -0.2),
           Complex(1.5, 0.7), Complex(-2.0, -1.0), Complex(3.0, -0.5), Complex(0.2, 2.5)}) {
-        EXPECT_TRUE(near("Li2" + at(z), bwdilog(z), dilogByQuadrature(z), kBwSeriesTol));
+        EXPECT_TRUE(near("Li2" + at(z), bwdilog(z), bwDilogByQuadrature(z), kBwSeriesTol));
     }
 }
 
