@@ -1,0 +1,72 @@
+// Shared set-up of the tracing tests: the element tests' engine and fresh model, fresh tracing
+// settings, and the test model of tracing: a confined aquifer (k 10, thickness 20, base 0,
+// porosity 0.25) with a uniform flow Q0 = 1 along +x and, when asked, a well of discharge
+// Q = 100 and radius 0.3 at the origin, in the window -500..500.
+#pragma once
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "engine/base/fresh_record.h"
+#include "engine/trace/trace_draw.h"
+#include "engine/trace/trace_integrator.h"
+#include "engine/trace/trace_lists.h"
+#include "engine/trace/trace_record.h"
+#include "tests/elements/element_fixture.h"
+
+namespace zyfon::test {
+
+inline constexpr double kTraceQ0 = 1.0;         // uniform flow per unit width
+inline constexpr double kTraceQ = 100.0;        // well discharge
+inline constexpr double kTraceRw = 0.3;         // well radius
+inline constexpr double kTraceK = 10.0;         // conductivity
+inline constexpr double kTraceH = 20.0;         // thickness
+inline constexpr double kTracePorosity = 0.25;  // porosity
+// a = Q/(2 pi): the well's strength in the complex potential.
+inline constexpr double kTraceA = kTraceQ / (2.0 * std::numbers::pi);
+
+class TraceTest : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        freshRecord(QvTr);
+        trreset();
+    }
+    void TearDown() override {
+        freshRecord(QvTr);
+        ElementTest::TearDown();
+    }
+
+    // The lines that build and solve the test model.
+    static std::vector<std::string> modelLines(bool withWell) {
+        std::vector<std::string> lines{
+            "aquifer", "glob",      "layer 1",    "perm 10", "thic 20", "base 0",   "poro 0.25",
+            "return",  "reference", "-2000 0 50", "return",  "given",   "unif 1 0", "return"};
+        if (withWell) lines.insert(lines.end(), {"well", "given", "0 0 100 0.3", "return"});
+        lines.insert(lines.end(), {"solve", "window -500 -500 500 500"});
+        return lines;
+    }
+    static void buildModel(bool withWell) {
+        const auto r = run(modelLines(withWell));
+        ASSERT_THAT(r.text, ::testing::Not(::testing::HasSubstr("+++"))) << r.text;
+    }
+    // Fills the element lists as the TRACE module does before it traces.
+    static void fillLists() {
+        std::int32_t ierr = -1;
+        TRFILL(ierr);
+        ASSERT_EQ(ierr, kTraceListsFilled);
+    }
+    // Traces one pathline from (x, y, z) at time 0; the end state.
+    static PathState trace(float x, float y, float z) {
+        PathState p{x, y, z, 0.0f, 0.0f, 0.0f, QvTr.settings.concentration0};
+        trstartpathline(p);
+        return p;
+    }
+};
+
+}  // namespace zyfon::test
