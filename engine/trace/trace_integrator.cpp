@@ -10,6 +10,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_checks.h"
 #include "engine/trace/trace_record.h"
+#include "engine/trace/trace_recording.h"
 #include "engine/trace/trace_velocity.h"
 
 namespace zyfon {
@@ -248,6 +249,27 @@ void trstartpathline(PathState& p) {
     trtermmessage(code);
     if (section) trrestoreplanwindow();
     tmsettimesp(startTime);
+}
+
+void trwellpaths(float x0, float y0, float z0, float t0, float r, std::int32_t n) {
+    TraceSettings& s = QvTr.settings;
+    const Logical forward = s.forward;
+    s.forward = kFalse;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        tmsettimesp(t0);
+        const float a = 2.0f * static_cast<float>(k - 1) * 3.1415927f / static_cast<float>(n);
+        const float distance = r + s.maxstep;
+        PathState p{x0 + distance * std::cos(a),
+                    y0 + distance * std::sin(a),
+                    z0,
+                    0.0f,
+                    0.0f,
+                    t0,
+                    s.concentration0};
+        trstartpathline(p);
+        trendpath(kPathSeparator);
+    }
+    s.forward = forward;
 }
 
 }  // namespace zyfon

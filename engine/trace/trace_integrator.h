@@ -34,4 +34,8 @@ void trreversal(const float p0[3], const float v0[3], const float p1[3], float v
 // The concentration c0 at time t0 carried to time t by first-order decay.
 float trdecay(float c0, float t, float t0);
 
+// A ring of n pathlines traced backward in time from one maximum step outside the well at
+// (x0, y0) of radius r, at elevation z0 and time t0, each closed with the pathline separator.
+void trwellpaths(float x0, float y0, float z0, float t0, float r, std::int32_t n);
+
 }  // namespace zyfon

@@ -10,6 +10,7 @@ namespace zyfon {
 namespace {
 
 struct RecordingState {
+    bool active = false;             // the transfer has begun and not ended
     std::int32_t error = 0;          // first failure of the transfer; skips the later writes
     bool pointsSinceMarker = false;  // a point record follows the last separator
 };
@@ -23,11 +24,12 @@ void trbeginrecording(std::int32_t& error) {
     const std::int32_t unit = QvTr.block2.saveunit;
     iobegin(kIoWrite, unit, error);
     if (error == 0) griosettings(kIoWrite, unit, error);
+    recordingState.active = error == 0;
 }
 
 void trsavepoint(std::int32_t pen, ComplexF p, std::int32_t layer, float z, float s, float t,
                  float c) {
-    if (!isTrue(QvTr.block2.recording)) return;
+    if (!isTrue(QvTr.block2.recording) || !recordingState.active) return;
     const std::int32_t unit = QvTr.block2.saveunit;
     std::int32_t& error = recordingState.error;
     iotransfer4(&pen, 1, unit, kIoWrite, error);
@@ -44,7 +46,7 @@ void trsavepoint(std::int32_t pen, ComplexF p, std::int32_t layer, float z, floa
 }
 
 void trendpath(std::int32_t marker) {
-    if (!isTrue(QvTr.block2.recording)) return;
+    if (!isTrue(QvTr.block2.recording) || !recordingState.active) return;
     const std::int32_t unit = QvTr.block2.saveunit;
     std::int32_t& error = recordingState.error;
     const bool write = marker != kPathSeparator || recordingState.pointsSinceMarker;
@@ -53,6 +55,7 @@ void trendpath(std::int32_t marker) {
     if (marker == kPathFileEnd) {
         std::int32_t endError = error;
         ioend(kIoWrite, unit, endError);
+        recordingState.active = false;
     }
     if (error != 0) luwrite(kErrors, {"+++ERROR DETECTED IN WRITING FLOW PATH+++"});
 }

@@ -21,7 +21,7 @@ inline constexpr std::int32_t kPathSeparator = -100;
 inline constexpr std::int32_t kPathFileEnd = -1000;
 
 // Begins the write transfer on the save unit and writes the grid settings; error as the record
-// layer reports it.
+// layer reports it. Points and markers are written only while a transfer so begun is active.
 void trbeginrecording(std::int32_t& error);
 void trsavepoint(std::int32_t pen, ComplexF p, std::int32_t layer, float z, float s, float t,
                  float c);

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "engine/base/fresh_record.h"
+#include "engine/command/records.h"
+#include "engine/command/unitio.h"
 #include "engine/trace/trace_draw.h"
 #include "engine/trace/trace_integrator.h"
 #include "engine/trace/trace_lists.h"
 #include "engine/trace/trace_record.h"
+#include "tests/command/scratch_dir.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -30,8 +33,55 @@ inline constexpr double kTracePorosity = 0.25;  // porosity
 // a = Q/(2 pi): the well's strength in the complex potential.
 inline constexpr double kTraceA = kTraceQ / (2.0 * std::numbers::pi);
 
+// One record of a pathline file: a point, a marker, the separator or the end marker.
+struct PathRecord {
+    std::int32_t code = 0;  // pen code, -100 or -1000
+    float x = 0.0f, y = 0.0f, z = 0.0f, s = 0.0f, t = 0.0f, c = 0.0f;
+    std::int32_t layer = 0;
+};
+
+// Reads a pathline file back through the record layer: the 78 words of the grid settings, then
+// the records up to the end marker.
+inline std::vector<PathRecord> readPathFile(const std::string& name) {
+    constexpr std::int32_t kUnit = 63;
+    std::vector<PathRecord> records;
+    if (unitio::open(kUnit, name, unitio::Status::Old, unitio::Form::Unformatted) != unitio::kOk) {
+        return records;
+    }
+    std::int32_t error = 0;
+    iobegin(kIoRead, kUnit, error);
+    std::array<std::int32_t, 78> settings{};
+    iotransfer4(settings.data(), 78, kUnit, kIoRead, error);
+    while (error == 0 && records.size() < 100000) {
+        PathRecord r;
+        iotransfer4(&r.code, 1, kUnit, kIoRead, error);
+        if (error != 0) break;
+        if (r.code != -100 && r.code != -1000) {
+            ComplexF xy;
+            iotransfer8(&xy, 1, kUnit, kIoRead, error);
+            r.x = xy.real();
+            r.y = xy.imag();
+            float values[4]{};
+            iotransfer4(values, 4, kUnit, kIoRead, error);
+            r.z = values[0];
+            r.s = values[1];
+            r.t = values[2];
+            r.c = values[3];
+            iotransfer4(&r.layer, 1, kUnit, kIoRead, error);
+        }
+        records.push_back(r);
+        if (r.code == -1000) break;
+    }
+    std::int32_t ended = 0;
+    ioend(kIoRead, kUnit, ended);
+    unitio::close(kUnit);
+    return records;
+}
+
 class TraceTest : public ElementTest {
   protected:
+    ScratchDir scratch;  // TRACE writes its grid and pathline files here
+
     void SetUp() override {
         ElementTest::SetUp();
         freshRecord(QvTr);

@@ -93,6 +93,49 @@ INSTANTIATE_TEST_SUITE_P(Upstream, AxisTravel,
                                            AxisCase{-100.0, upstreamTime(100.0)},
                                            AxisCase{10.0, downstreamTime(10.0)}));
 
+TEST_F(Integrator, StreamFunctionIsConstantAlongAPathline) {
+    buildModel(true);
+    fillLists();
+    // Psi = Im Omega is constant along a streamline; across the well's branch cut it jumps by Q.
+    auto psi = [](const PathState& p) { return mnpotential(1, {p.x, p.y}).imag(); };
+    QvTr.settings.maxstep = 1.0f;
+    QvTr.settings.minstep = 0.05f;
+    QvTr.settings.maxstepgiven = QvTr.settings.minstepgiven = kTrue;
+    for (const float y0 : {30.0f, -45.0f, 80.0f}) {
+        PathState p{-300.0f, y0, 10.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+        const double psi0 = psi(p);
+        trscalesteps();
+        Logical stop = kFalse;
+        std::int32_t code = 0;
+        for (int step = 0; step < 1000 && !isTrue(stop); ++step) {
+            trstep(toLogical(step == 0), p, stop, code);
+            // The distance from the true streamline: the change of Psi over its gradient |W|,
+            // within two minimum steps while the particle is farther than five maximum steps from
+            // the well (closer, steps of fixed length no longer follow the bend of the flow).
+            if (std::hypot(p.x, p.y) < 5.0f * QvTr.settings.maxstep) break;
+            const double d = std::remainder(psi(p) - psi0, kTraceQ);
+            const double w = std::abs(mndischarge(1, {p.x, p.y}));
+            ASSERT_LT(std::abs(d) / w, 2.0 * QvTr.settings.minstep)
+                << "y0 " << y0 << " at " << p.x << ", " << p.y;
+        }
+    }
+}
+
+TEST_F(Integrator, StagnationPointDividesCaptureFromPassage) {
+    buildModel(true);
+    fillLists();
+    const float xs = static_cast<float>(kTraceA / kTraceQ0);  // 15.915
+    QvTr.settings.maxstep = 0.25f;
+    QvTr.settings.minstep = 0.05f;
+    QvTr.settings.maxstepgiven = QvTr.settings.minstepgiven = kTrue;
+    QvTr.settings.loopdistance = 0.01f;
+    QvTr.settings.loopgiven = kTrue;
+    const PathState inside = trace(xs - 0.5f, 0.0f, 10.0f);
+    EXPECT_LT(std::hypot(inside.x, inside.y), kTraceRw);
+    const PathState outside = trace(xs + 0.5f, 0.0f, 10.0f);
+    EXPECT_GT(outside.x, 400.0f);
+}
+
 TEST(AxisTimes, ClosedFormsGiveTheIssueValues) {
     EXPECT_NEAR(upstreamTime(200.0), 792.48, 0.01);
     EXPECT_NEAR(upstreamTime(50.0), 136.90, 0.01);
