@@ -22,9 +22,6 @@ namespace {
 
 TracePoint checkPoint;
 
-std::string e(float v) {
-    return format::exponent(v, 13, 5, {'E', 1});
-}
 std::string i4(int v) {
     return format::integer(v, 4);
 }
@@ -32,7 +29,7 @@ std::string logical(Logical v) {
     return std::string(4, ' ') + (isTrue(v) ? "T" : "F");
 }
 std::string xyz(const TracePoint& p) {
-    return e(p.x) + e(p.y) + e(p.z);
+    return format::e13(p.x) + format::e13(p.y) + format::e13(p.z);
 }
 void line(const std::string& text) {
     luwrite(kOutput, {text});
@@ -50,32 +47,33 @@ void layerFunctions(int layer, const TracePoint& p) {
     const ComplexF xy = p.xy();
     line("LAYER NUMBER:               " + i4(layer));
     const float h = mnheadsp(layer, xy);
-    line("HEAD:                       " + e(h));
+    line("HEAD:                       " + format::e13(h));
     if (h < p.z) return;
     const ComplexF w = mndischargesp(layer, xy);
-    line("RDISCHX,RDISCHY:            " + e(w.real()) + e(-w.imag()));
-    line("RX3,RH:                     " + e(p.z - aqbasesp(layer, xy)) +
-         e(aqsatthicknesssp(layer, xy)));
-    line("RK:                         " + e(aqpermeabilitysp(layer, xy)));
+    line("RDISCHX,RDISCHY:            " + format::e13(w.real()) + format::e13(-w.imag()));
+    line("RX3,RH:                     " + format::e13(p.z - aqbasesp(layer, xy)) +
+         format::e13(aqsatthicknesssp(layer, xy)));
+    line("RK:                         " + format::e13(aqpermeabilitysp(layer, xy)));
     const float bottom = layer == aqmaxlayers() ? 0.0f : -mnleakagesp(layer, layer + 1, xy, p.z);
-    line("RNTOP,RNBOT:                " + e(-mnleakagesp(layer, layer, xy, p.z)) + e(bottom));
+    line("RNTOP,RNBOT:                " + format::e13(-mnleakagesp(layer, layer, xy, p.z)) +
+         format::e13(bottom));
     if (isTrue(QvTr.settings.retardation)) {
         line("RETARDATION:                " +
-             e(QvTr.settings.layerretardation[static_cast<std::size_t>(layer)]));
+             format::e13(QvTr.settings.layerretardation[static_cast<std::size_t>(layer)]));
     }
-    line("POROSITY:                   " + e(aqporositysp(layer, xy)));
+    line("POROSITY:                   " + format::e13(aqporositysp(layer, xy)));
 }
 
 void boundaryFunctions(int b, const TracePoint& p) {
     const ComplexF xy = p.xy();
     line("SEPERATING BOUNDARY NUMBER: " + i4(b));
-    line("RNTOP,RNBOT:                " + e(-mnleakagesp(b, b + 1, xy, p.z)) +
-         e(-mnleakagesp(b + 1, b + 1, xy, p.z)));
+    line("RNTOP,RNBOT:                " + format::e13(-mnleakagesp(b, b + 1, xy, p.z)) +
+         format::e13(-mnleakagesp(b + 1, b + 1, xy, p.z)));
     if (isTrue(QvTr.settings.retardation)) {
         line("RETARDATION:                " +
-             e(QvTr.settings.boundaryretardation[static_cast<std::size_t>(b)]));
+             format::e13(QvTr.settings.boundaryretardation[static_cast<std::size_t>(b)]));
     }
-    line("POROSITY:                   " + e(aqporositysp(-b, xy)));
+    line("POROSITY:                   " + format::e13(aqporositysp(-b, xy)));
 }
 
 MenuStep functionsCommand() {
@@ -86,11 +84,13 @@ MenuStep functionsCommand() {
     line("LAYER NUMBER:               " + i4(layer));
     float q[3]{};
     trdischarge3d(p.x, p.y, p.z, q[0], q[1], q[2]);
-    line("RQX,RQY,RQZ:                " + e(q[0]) + e(q[1]) + e(q[2]));
+    line("RQX,RQY,RQZ:                " + format::e13(q[0]) + format::e13(q[1]) +
+         format::e13(q[2]));
     if (layer != 0) {
         float v[3]{};
         trporevelocity(p.x, p.y, p.z, q[0], q[1], q[2], v[0], v[1], v[2]);
-        line("RVX,RVY,RVZ:                " + e(v[0]) + e(v[1]) + e(v[2]));
+        line("RVX,RVY,RVZ:                " + format::e13(v[0]) + format::e13(v[1]) +
+             format::e13(v[2]));
     }
     if (layer > 0) {
         layerFunctions(layer, p);
@@ -115,7 +115,7 @@ MenuStep functionsCommand() {
     } else {
         line("PATHLINE MAY BE CREATED AT THIS STARTING POINT");
     }
-    line("TOLERANCE FOR ELEMENT WIDTH = " + e(QvTr.settings.neighborhood));
+    line("TOLERANCE FOR ELEMENT WIDTH = " + format::e13(QvTr.settings.neighborhood));
     return MenuStep::Stay;
 }
 
@@ -132,23 +132,25 @@ MenuStep elementsCommand() {
     if (points.npointel == 0) line("NO POINT ELEMENTS HAVE BEEN SPECIFIED");
     for (int i = 1; i <= points.npointel; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        line("POINT #" + i4(i) + " X,Y,Z:       " + e(points.pointx[k]) + e(points.pointy[k]) +
-             e(points.pointtop[k]));
+        line("POINT #" + i4(i) + " X,Y,Z:       " + format::e13(points.pointx[k]) +
+             format::e13(points.pointy[k]) + format::e13(points.pointtop[k]));
         line("POINT #" + i4(i) + " TYP,LAY,RAD: " + nine + i4(points.pointkind[k]) + nine +
-             i4(points.pointlayer[k]) + e(points.pointradius[k]));
+             i4(points.pointlayer[k]) + format::e13(points.pointradius[k]));
     }
     if (lines.nlineel == 0) line("NO LINE ELEMENTS HAVE BEEN SPECIFIED");
     for (int i = 1; i <= lines.nlineel; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const std::string head = "LINE #" + i4(i);
-        line(head + " X1,Y1,Z:     " + e(lines.linex1[k]) + e(lines.liney1[k]) +
-             e(lines.linetop[k]));
-        line(head + " X2,Y2,Z:     " + e(lines.linex2[k]) + e(lines.liney2[k]) +
-             e(lines.linetop[k]));
+        line(head + " X1,Y1,Z:     " + format::e13(lines.linex1[k]) + format::e13(lines.liney1[k]) +
+             format::e13(lines.linetop[k]));
+        line(head + " X2,Y2,Z:     " + format::e13(lines.linex2[k]) + format::e13(lines.liney2[k]) +
+             format::e13(lines.linetop[k]));
         line(head + " TYP,LAY:     " + nine + i4(lines.linekind[k]) + nine +
              i4(lines.linelayer[k]));
-        line(head + " LEN,ARG:     " + e(lines.linelength[k]) + e(lines.lineangle[k]));
-        line(head + " WIDTH,PORO:  " + e(lines.linewidth[k]) + e(lines.lineporosity[k]));
+        line(head + " LEN,ARG:     " + format::e13(lines.linelength[k]) +
+             format::e13(lines.lineangle[k]));
+        line(head + " WIDTH,PORO:  " + format::e13(lines.linewidth[k]) +
+             format::e13(lines.lineporosity[k]));
     }
     if (QvTr.ncurvel == 0) line("NO CURVILINEAR ELEMENTS HAVE BEEN SPECIFIED");
     return MenuStep::Stay;

@@ -166,7 +166,7 @@ struct Check {
         const Logical passed = lftrlinepass(element, p0, p1);
         lftrnearline(kFalse, p0, p1, element, sink);
         if (!isTrue(passed) && !TRLINEMOVE(element, p0, p1)) {
-            relocate();
+            out.unplaceable = true;
             return stopWith(kStepLineElement);
         }
         relocate();
@@ -273,6 +273,7 @@ struct Check {
     void run() {
         out.stop = kFalse;
         out.code = kStepNothing;
+        out.unplaceable = false;
         l0 = trlayerof(p0);
         l1 = initial ? l0 : trlayerof(p1);
         if (initial ? verticalStart() : verticalStep()) return;

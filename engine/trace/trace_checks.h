@@ -44,6 +44,9 @@ struct StepOutcome {
     Logical passed = kFalse;  // the step passed through a line element (set by the check)
     Logical stop = kFalse;
     std::int32_t code = kStepNothing;
+    // The step cannot be placed at all (it runs parallel to a line element where it meets the
+    // element's band edge): the pathline ends where the step began.
+    bool unplaceable = false;
 };
 
 // Checks the step P0 -> P1 (P1 may move); initial checks P0 alone. outcome.passed is left as

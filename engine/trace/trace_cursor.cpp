@@ -15,6 +15,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
+#include "engine/trace/trace_format.h"
 #include "engine/trace/trace_integrator.h"
 #include "engine/trace/trace_module.h"
 #include "engine/trace/trace_passage.h"
@@ -72,19 +73,6 @@ const MenuMessages& messages() {
     return m;
 }
 
-TrSession& session() {
-    return trSession;
-}
-
-std::string e146(float v) {
-    return format::exponent(v, 14, 6, {'E', 1});
-}
-std::string d135(double v) {
-    return format::exponent(v, 13, 5, {'D', 1});
-}
-bool failed() {
-    return isTrue(Match.LERROR) || isTrue(Match.LMISSING);
-}
 void clearFlags() {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
@@ -111,7 +99,7 @@ bool needsPoint(std::int32_t command) {
 }
 
 void header() {
-    const std::string layer = format::integer(session().tracelayer, 4);
+    const std::string layer = format::integer(trSession.tracelayer, 4);
     const bool on = isTrue(QvTr.cursoron);
     if (isTrue(Grid.LTRACE)) {
         luwrite(kMessages,
@@ -154,22 +142,23 @@ std::int32_t matchCommand() {
     if (isTrue(Match.LEMPTY)) return 0;
     clearFlags();
     matchkey(kPart2, 1, result);
-    return failed() || isTrue(Match.LEMPTY) ? 0 : result + kPart2Offset;
+    return trwordsfailed() || isTrue(Match.LEMPTY) ? 0 : result + kPart2Offset;
 }
 
 // --- Reports ------------------------------------------------------------------------------------
 
 std::int32_t activeLayer() {
-    return session().tracelayer;
+    return trSession.tracelayer;
 }
 Complex point() {
-    return Complex(session().cursorpoint);
+    return Complex(trSession.cursorpoint);
 }
 std::string xy() {
-    return d135(session().cursorpoint.real()) + d135(session().cursorpoint.imag());
+    return trfieldD135(trSession.cursorpoint.real()) + trfieldD135(trSession.cursorpoint.imag());
 }
 void layerReport(const char* label, double value) {
-    luwrite(kOutput, {label + format::integer(activeLayer(), 4) + "  " + xy() + d135(value)});
+    luwrite(kOutput,
+            {label + format::integer(activeLayer(), 4) + "  " + xy() + trfieldD135(value)});
 }
 bool upper() {
     return isTrue(lfmnleakupper());
@@ -185,7 +174,7 @@ void leakReport() {
     double work = 0.0;
     const double leak = mnleakage(activeLayer(), secondLayer(), point(), work);
     luwrite(kOutput, {"LAYER,X,Y,LEAKAGE    :" + format::integer(activeLayer(), 4) + sideLabel() +
-                      "  " + xy() + d135(leak)});
+                      "  " + xy() + trfieldD135(leak)});
 }
 
 void leakErrorReport() {
@@ -193,22 +182,22 @@ void leakErrorReport() {
     const double leak = mnleakage(activeLayer(), secondLayer(), point(), work);
     const double error = mnleakageerror(activeLayer(), secondLayer(), point(), work);
     luwrite(kOutput, {"  LAYER           X           Y           LEAK     TRUE-EXP LEAK:",
-                      format::integer(activeLayer(), 2) + sideLabel() + " " + xy() + d135(leak) +
-                          d135(error)});
+                      format::integer(activeLayer(), 2) + sideLabel() + " " + xy() +
+                          trfieldD135(leak) + trfieldD135(error)});
 }
 
 void surfaceReport() {
-    const ComplexF p = session().cursorpoint;
+    const ComplexF p = trSession.cursorpoint;
     const float top = aqtopsp(activeLayer(), p);
     const float h = mnheadsp(activeLayer(), p);
-    const std::string values = e146(p.real()) + e146(p.imag());
-    luwrite(kOutput, {top <= h ? "CONFINED:   X,Y, TOP ELEVATION   " + values + e146(top)
-                               : "UNCONFINED: X,Y, PHREATIC SURFACE" + values + e146(h)});
+    const std::string values = trfieldE146(p.real()) + trfieldE146(p.imag());
+    luwrite(kOutput, {top <= h ? "CONFINED:   X,Y, TOP ELEVATION   " + values + trfieldE146(top)
+                               : "UNCONFINED: X,Y, PHREATIC SURFACE" + values + trfieldE146(h)});
 }
 
 // One segment of the discharge line, from ndisstart to ndisend, with its report.
 void dischargeSegment() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     dwlinecolor(2);
     dwlinetype(2);
     float accuracy = 0.0f;
@@ -219,36 +208,35 @@ void dischargeSegment() {
     BEGINGUITRACES(3);
     trline(4, t.ndisstart, t.ndisend);
     ENDGUITRACES();
-    auto e135 = [](float v) { return format::exponent(v, 13, 5, {'E', 1}); };
-    luwrite(kOutput, {"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + e135(t.ndisstart.real()) +
-                          e135(t.ndisstart.imag()),
-                      "AND                        (X2,Y2)= " + e135(t.ndisend.real()) +
-                          e135(t.ndisend.imag()),
-                      "DISCHARGE= " + e135(q) + " ACCURACY= " + e135(accuracy),
-                      "CUMULATIVE DISCHARGE = " + e135(t.ndistotal)});
+    luwrite(kOutput, {"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + format::e13(t.ndisstart.real()) +
+                          format::e13(t.ndisstart.imag()),
+                      "AND                        (X2,Y2)= " + format::e13(t.ndisend.real()) +
+                          format::e13(t.ndisend.imag()),
+                      "DISCHARGE= " + format::e13(q) + " ACCURACY= " + format::e13(accuracy),
+                      "CUMULATIVE DISCHARGE = " + format::e13(t.ndistotal)});
     t.ndisstart = t.ndisend;
 }
 
 void readDischargeParameters() {
-    matchsetreal(session().ndisaccuracy, 2);
-    matchsetint(session().ndismaxpoints, 3);
+    matchsetreal(trSession.ndisaccuracy, 2);
+    matchsetint(trSession.ndismaxpoints, 3);
     if (isTrue(Match.LMISSING)) clearFlags();
 }
 
 void dischargeCommand(bool end) {
-    TrSession& t = session();
+    TrSession& t = trSession;
     if (!end && !isTrue(t.ndisactive)) {
         t.ndisactive = kTrue;
         t.ndisstart = t.ndisend = t.cursorpoint;
         t.ndistotal = 0.0f;
         readDischargeParameters();
-        luwrite(kOutput, {"INITIAL POINT (X1,Y1): " + e146(t.cursorpoint.real()) +
-                          e146(t.cursorpoint.imag()) + " SET FOR NDISCHARGE"});
+        luwrite(kOutput, {"INITIAL POINT (X1,Y1): " + trfieldE146(t.cursorpoint.real()) +
+                          trfieldE146(t.cursorpoint.imag()) + " SET FOR NDISCHARGE"});
         return;
     }
     if (!end) t.ndisend = t.cursorpoint;
     readDischargeParameters();
-    if (failed()) return;
+    if (trwordsfailed()) return;
     dischargeSegment();
     if (end) {
         t.ndisactive = kFalse;
@@ -260,7 +248,7 @@ void dischargeCommand(bool end) {
 
 // The elevation word, bounded to the aquifer base and the top of the saturated zone.
 float bounded(float z) {
-    const ComplexF p = session().cursorpoint;
+    const ComplexF p = trSession.cursorpoint;
     const float base = aqbasesp(activeLayer(), p);
     if (z < base) return base;
     const float surface = mnsurfacesp(activeLayer(), p);
@@ -268,7 +256,7 @@ float bounded(float z) {
 }
 
 void traceCommand() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     UPDATEGUIDISPLAY();
     dwlinecolor(2);
     dwlinetype(2);
@@ -276,7 +264,7 @@ void traceCommand() {
     float elevation = 0.0f;
     if (matchhasword(word)) {
         elevation = matchreal(word);
-        if (failed()) return;
+        if (trwordsfailed()) return;
     }
     t.pathstarttime = t.entrytime;
     tmsettimesp(t.entrytime);
@@ -290,27 +278,30 @@ void traceCommand() {
     t.pathrecord = {t.startpoint.real(), t.startpoint.imag(),         t.startelevation, 0.0f, 0.0f,
                     t.pathstarttime,     QvTr.settings.concentration0};
     const PathState& p = t.pathrecord;
-    luwrite(kOutput, {isTrue(QvTr.settings.forward)
-                          ? "STARTING POINT OF PATHLINE:"
-                          : "STARTING POINT OF PATHLINE (TRACING BACKWARD IN TIME):",
-                      " X,Y,Z               :" + e146(p.x) + e146(p.y) + e146(p.z),
-                      " S0,S0(3D),TIME,CONC.:" + e146(p.s) + e146(p.s3d) + e146(p.t) + e146(p.c)});
+    luwrite(
+        kOutput,
+        {isTrue(QvTr.settings.forward) ? "STARTING POINT OF PATHLINE:"
+                                       : "STARTING POINT OF PATHLINE (TRACING BACKWARD IN TIME):",
+         " X,Y,Z               :" + trfieldE146(p.x) + trfieldE146(p.y) + trfieldE146(p.z),
+         " S0,S0(3D),TIME,CONC.:" + trfieldE146(p.s) + trfieldE146(p.s3d) + trfieldE146(p.t) +
+             trfieldE146(p.c)});
     t.tracelinetype = 2;
     BEGINGUITRACES(2);
     trstartpathline(t.pathrecord);
     ENDGUITRACES();
     if (p.s3d != 0.0f) {
-        luwrite(kOutput, {"ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG PATH):",
-                          " X,Y,Z               :" + e146(p.x) + e146(p.y) + e146(p.z),
-                          " LENGTH,S3D,TIME,CONC:" + e146(p.s) + e146(p.s3d) +
-                              e146(p.t - t.pathstarttime) + e146(p.c)});
+        luwrite(kOutput,
+                {"ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG PATH):",
+                 " X,Y,Z               :" + trfieldE146(p.x) + trfieldE146(p.y) + trfieldE146(p.z),
+                 " LENGTH,S3D,TIME,CONC:" + trfieldE146(p.s) + trfieldE146(p.s3d) +
+                     trfieldE146(p.t - t.pathstarttime) + trfieldE146(p.c)});
     }
     trendpath(kPathSeparator);
     PREPAREGUIUPDATE();
 }
 
 void wellPathsCommand() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     UPDATEGUIDISPLAY();
     dwlinecolor(2);
     dwlinetype(2);
@@ -329,7 +320,7 @@ void wellPathsCommand() {
     const std::int32_t lines = matchint(linesWord);
     float elevation = t.startelevation;
     if (matchhasword(t.paramword)) elevation = matchreal(t.paramword);
-    if (failed()) return;
+    if (trwordsfailed()) return;
     if (matchhasword(t.paramword)) {
         t.startelevation = bounded(elevation);
         t.elevationgiven = kTrue;
@@ -361,18 +352,19 @@ void wellPathsCommand() {
 
 // Carries out a command; an exit when it leaves the menu.
 std::optional<CursorExit> runCommand(std::int32_t command) {
-    TrSession& t = session();
+    TrSession& t = trSession;
     const ComplexF p = t.cursorpoint;
     switch (command) {
         case kBase:
-            luwrite(kOutput, {"X, Y, BASE    " + e146(p.real()) + e146(p.imag()) +
-                              e146(aqbasesp(activeLayer(), p))});
+            luwrite(kOutput, {"X, Y, BASE    " + trfieldE146(p.real()) + trfieldE146(p.imag()) +
+                              trfieldE146(aqbasesp(activeLayer(), p))});
             break;
         case kSurf:
             surfaceReport();
             break;
         case kCoor:
-            luwrite(kOutput, {"CURSOR POSITION (X,Y): " + e146(p.real()) + e146(p.imag())});
+            luwrite(kOutput,
+                    {"CURSOR POSITION (X,Y): " + trfieldE146(p.real()) + trfieldE146(p.imag())});
             break;
         case kTrac:
             traceCommand();
@@ -387,9 +379,9 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
         case kTol: {
             float v = 0.0f;
             if (matchhasword(2)) v = matchreal(2);
-            if (failed()) break;
+            if (trwordsfailed()) break;
             if (v > 0.0f) t.picktolerance = v;
-            luwrite(kMessages, {"RTOL=" + e146(t.picktolerance)});
+            luwrite(kMessages, {"RTOL=" + trfieldE146(t.picktolerance)});
             break;
         }
         case kComm:
@@ -397,14 +389,14 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
             break;
         case kPote: {
             const ComplexF omega = mnpotentialsp(activeLayer(), p);
-            luwrite(kOutput, {"X, Y, PHI,PSI " + e146(p.real()) + e146(p.imag()) +
-                              e146(omega.real()) + e146(omega.imag())});
+            luwrite(kOutput, {"X, Y, PHI,PSI " + trfieldE146(p.real()) + trfieldE146(p.imag()) +
+                              trfieldE146(omega.real()) + trfieldE146(omega.imag())});
             break;
         }
         case kLaye: {
             if (!matchhasword(2)) break;
             const std::int32_t layer = matchint(2);
-            if (failed()) break;
+            if (trwordsfailed()) break;
             const std::int32_t checked = aqchecklayer(layer);
             mnsetlayer(checked);
             t.tracelayer = mngetlayer();
@@ -434,7 +426,7 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
         case kDisc: {
             const Complex w = mndischarge(activeLayer(), point());
             luwrite(kOutput, {"LAYER,X,Y,QX,QY:" + format::integer(activeLayer(), 4) + "  " + xy() +
-                                  d135(w.real()) + d135(-w.imag()),
+                                  trfieldD135(w.real()) + trfieldD135(-w.imag()),
                               ""});
             break;
         }
@@ -444,7 +436,7 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
         case kMark: {
             std::int32_t result = 0;
             const Logical on = lfmatchon(result, 2);
-            if (failed()) break;
+            if (trwordsfailed()) break;
             t.markerson = on;
             t.markernumber = 2;
             if (isTrue(on)) {
@@ -486,7 +478,7 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
         case kCurs: {
             std::int32_t choice = 0;
             matchkey("ON OFF $", 2, choice);
-            if (failed()) break;
+            if (trwordsfailed()) break;
             QvTr.cursoron = toLogical(choice == 1);
             luwrite(kOutput,
                     {choice == 1 ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
@@ -534,7 +526,7 @@ std::int32_t readWithCursor(bool& pathChanged) {
                           "A RESULTS TOOL TO SELECT A NEW POINT +++"});
         return 0;
     }
-    session().cursorpoint = viewPoint(clicked);
+    trSession.cursorpoint = viewPoint(clicked);
     return command;
 }
 
@@ -563,18 +555,18 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
     if (word == 0) {
         if (count == 2) {
             const ComplexF typed = matchpoint(1);
-            if (!failed()) session().cursorpoint = viewPoint(typed);
+            if (!trwordsfailed()) trSession.cursorpoint = viewPoint(typed);
         } else {
             Match.LERROR = kTrue;
         }
         return 0;
     }
     if (word == 3) {
-        ComplexF typed = session().cursorpoint;
+        ComplexF typed = trSession.cursorpoint;
         matchsetpoint(typed, 1);
-        if (failed()) return 0;
-        session().cursorpoint = viewPoint(typed);
-        session().paramword = 5;
+        if (trwordsfailed()) return 0;
+        trSession.cursorpoint = viewPoint(typed);
+        trSession.paramword = 5;
     } else if (word != 1) {
         Match.LMISSING = kTrue;
         return 0;
@@ -585,7 +577,7 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
 }  // namespace
 
 CursorExit trcursorprompt(bool resume) {
-    TrSession& t = session();
+    TrSession& t = trSession;
     for (bool first = true;; first = false) {
         if (!(resume && first)) {
             if (!isTrue(GUIFOLLOWSPATH())) {

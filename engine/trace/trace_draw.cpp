@@ -8,8 +8,10 @@
 #include "engine/command/linegate.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
+#include "engine/draw/range.h"
 #include "engine/draw/window.h"
 #include "engine/model/mainstate.h"
+#include "engine/trace/trace_format.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
 
@@ -30,14 +32,21 @@ float nextPrintDistance = 0.0f;
 
 std::array<std::array<float, 4>, 2> windowSlots{};
 
+void saveWindowSlot(std::size_t slot) {
+    windowSlots[slot] = {Grid.X1, Grid.Y1, Grid.X2, Grid.Y2};
+}
+void restoreWindowSlot(std::size_t slot) {
+    const auto& w = windowSlots[slot];
+    Grid.X1 = w[0];
+    Grid.Y1 = w[1];
+    Grid.X2 = w[2];
+    Grid.Y2 = w[3];
+}
+
 ComplexF plotPosition(const PathState& p) {
     if (!isTrue(lftrsection())) return {p.x, p.y};
     const float h = isTrue(QvTr.settings.forward) ? p.s : trwindowright() - p.s;
     return {h, p.z * trvfac()};
-}
-
-std::string e135(float v) {
-    return format::exponent(v, 13, 5, {'E', 1});
 }
 
 // Draws the tick of a marker at M across the plotted step.
@@ -49,6 +58,15 @@ void drawTick(ComplexF marker, ComplexF normal, std::int32_t layer) {
     dwplot(marker + 0.5f * w * normal, kPenLine);
     trlinetype(layer);
     dwplot(marker, kPenMove);
+}
+
+// The marker value after `value`: value + step. Where the step is below the resolution of a
+// single-precision value of that size the sum would not move and the marker search would never
+// end: the next marker then lies just beyond `reached`, the value of the point.
+float nextMarkerValue(float value, float step, float reached) {
+    const float next = value + step;
+    if (next != value) return next;
+    return std::nextafter(reached, step > 0.0f ? rhuge() : -rhuge());
 }
 
 // The next marker between the previous point and p, if any (time first, then concentration).
@@ -65,14 +83,16 @@ bool nextMarker(const PathState& p, PathState& marker) {
     if (isTrue(s.timemarkers) && (forward ? p.t >= m.nextTime : p.t <= m.nextTime)) {
         marker = between((m.nextTime - q.t) / (p.t - q.t));
         marker.t = m.nextTime;
-        m.nextTime += forward ? s.markerinterval : -s.markerinterval;
+        m.nextTime =
+            nextMarkerValue(m.nextTime, forward ? s.markerinterval : -s.markerinterval, p.t);
         return true;
     }
     if (isTrue(s.concmarkers) &&
         (forward ? p.c <= m.nextConcentration : p.c >= m.nextConcentration)) {
         marker = between((q.c - m.nextConcentration) / (q.c - p.c));
         marker.c = m.nextConcentration;
-        m.nextConcentration += forward ? -s.markerinterval : s.markerinterval;
+        m.nextConcentration = nextMarkerValue(m.nextConcentration,
+                                              forward ? -s.markerinterval : s.markerinterval, p.c);
         return true;
     }
     return false;
@@ -134,32 +154,25 @@ void trprintpoint(Logical first, std::int32_t layer, const PathState& p) {
         luwrite(kOutput, {header});
     }
     if (nextPrintDistance > p.s3d) return;
-    luwrite(kOutput, {format::integer(layer, 3) + "  " + e135(p.x) + e135(p.y) + e135(p.z) +
-                      e135(isTrue(s.decay) ? p.c : p.s) + e135(tmtimevalue(p.t))});
+    luwrite(kOutput, {format::integer(layer, 3) + "  " + format::e13(p.x) + format::e13(p.y) +
+                      format::e13(p.z) + format::e13(isTrue(s.decay) ? p.c : p.s) +
+                      format::e13(tmtimevalue(p.t))});
     do {
-        nextPrintDistance += s.writeinterval;
+        nextPrintDistance = nextMarkerValue(nextPrintDistance, s.writeinterval, p.s3d);
     } while (nextPrintDistance < p.s3d);
 }
 
 void trsaveplanwindow() {
-    windowSlots[0] = {Grid.X1, Grid.Y1, Grid.X2, Grid.Y2};
+    saveWindowSlot(0);
 }
 void trrestoreplanwindow() {
-    const auto& w = windowSlots[0];
-    Grid.X1 = w[0];
-    Grid.Y1 = w[1];
-    Grid.X2 = w[2];
-    Grid.Y2 = w[3];
+    restoreWindowSlot(0);
 }
 void trsavesectionwindow() {
-    windowSlots[1] = {Grid.X1, Grid.Y1, Grid.X2, Grid.Y2};
+    saveWindowSlot(1);
 }
 void trrestoresectionwindow() {
-    const auto& w = windowSlots[1];
-    Grid.X1 = w[0];
-    Grid.Y1 = w[1];
-    Grid.X2 = w[2];
-    Grid.Y2 = w[3];
+    restoreWindowSlot(1);
 }
 
 void trmarker(std::int32_t n, ComplexF point) {

@@ -9,6 +9,7 @@
 #include "engine/draw/window.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_checks.h"
+#include "engine/trace/trace_format.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
 #include "engine/trace/trace_velocity.h"
@@ -47,18 +48,15 @@ TracePoint advance(const TracePoint& p, const Vec& v, float length) {
     return {p.x + f * v[0], p.y + f * v[1], p.z + f * v[2]};
 }
 
-std::string e135(float v) {
-    return format::exponent(v, 13, 5, {'E', 1});
-}
-
 }  // namespace
 
 float trdecay(float c0, float t, float t0) {
     const float rate = QvTr.settings.decayrate;
     float e = (t0 - t) * rate;
     if (e > 40.0f) {
-        luwrite(kErrors, {"THE DECAY RATE IS TOO HIGH; YOUR FACTOR IS " + e135(rate),
-                          "THE EXPONENT IN THE DECAY EQ. IS SET TO A MAX OF " + e135(40.0f)});
+        luwrite(kErrors,
+                {"THE DECAY RATE IS TOO HIGH; YOUR FACTOR IS " + format::e13(rate),
+                 "THE EXPONENT IN THE DECAY EQ. IS SET TO A MAX OF " + format::e13(40.0f)});
         e = 40.0f;
     }
     return c0 * std::exp(e);
@@ -112,15 +110,15 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
         result.passed = kFalse;
         trcheckstep(kFalse, from, to, {p.s + dh, p.s3d + d3, m.s3d0, p.t + dt, m.t0, v}, result);
     };
-    const auto standStill = [&] {
+    const auto standStill = [&](std::int32_t code) {
         p1 = p0;
-        outcome = {kFalse, kTrue, kStepVelocity};
+        outcome = {kFalse, kTrue, code};
     };
     for (;;) {
         const Vec v0 = velocityAt(p0);
         const float sp0 = norm(v0);
         if (!moves(sp0)) {
-            standStill();
+            standStill(kStepVelocity);
             break;
         }
         const float dt1 = sgn * ds / sp0;
@@ -128,6 +126,10 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
         p1 = advance(p0, v0, sgn * ds);
         speed = sp0;
         check(p0, p1, dh1, ds, dt1, sp0, outcome);
+        if (outcome.unplaceable) {
+            standStill(kStepLineElement);
+            break;
+        }
         if (outcome.code != kStepNothing) {
             if (ds == s.minstep) break;
             ds = s.minstep;
@@ -147,8 +149,8 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
                 continue;
             }
             if (isTrue(reversalStop)) {
-                luwrite(kOutput, {"VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + e135(p0.x) +
-                                      e135(p0.y) + e135(p0.z),
+                luwrite(kOutput, {"VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + format::e13(p0.x) +
+                                      format::e13(p0.y) + format::e13(p0.z),
                                   "PATHLINE TERMINATED"});
                 p1 = p0;
                 outcome = {kFalse, kTrue, kStepNothing};
@@ -157,12 +159,16 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
         }
         const float sp1 = norm(v1);
         if (!moves(sp1)) {
-            standStill();
+            standStill(kStepVelocity);
             break;
         }
         TracePoint p2 = advance(p1, v1, sgn * ds);
         StepOutcome ahead;
         check(p1, p2, dh1 + ds * normh(v1) / sp1, 2.0f * ds, dt1 + sgn * ds / sp1, sp1, ahead);
+        if (ahead.unplaceable) {
+            standStill(kStepLineElement);
+            break;
+        }
         if (ahead.code != kStepNothing && ds != s.minstep) {
             const float reduced = ds * s.decreasefactor;
             ds = reduced > s.minstep ? reduced : s.minstep;
@@ -171,12 +177,16 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
         const Vec va{0.5f * (v0[0] + v1[0]), 0.5f * (v0[1] + v1[1]), 0.5f * (v0[2] + v1[2])};
         const float spa = norm(va);
         if (!moves(spa)) {
-            standStill();
+            standStill(kStepVelocity);
             break;
         }
         p1 = advance(p0, va, sgn * ds);
         speed = spa;
         check(p0, p1, ds * normh(va) / spa, ds, sgn * ds / spa, spa, outcome);
+        if (outcome.unplaceable) {
+            standStill(kStepLineElement);
+            break;
+        }
         if (outcome.code != kStepNothing && ds != s.minstep) {
             ds = s.minstep;
             continue;
@@ -205,6 +215,7 @@ void trstartpathline(PathState& p) {
     const bool section = isTrue(lftrsection());
     if (section) trrestoresectionwindow();
     trscalesteps();
+    trpassagereset();
     const float startTime = p.t;
     tmsettimesp(startTime);
     std::int32_t code = kStepNothing;

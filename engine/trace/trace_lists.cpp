@@ -11,6 +11,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/polygon_store.h"
+#include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_record.h"
 
 namespace zyfon {
@@ -103,6 +104,7 @@ void aqtrsend() {
 
 void TRFILL(std::int32_t& ierr) {
     ierr = kTraceListsFilled;
+    trpassagereset();
     const int np = mnnpointelements();
     const int nl = mnnlineelements();
     const int nc = mnncurvelements();

@@ -29,6 +29,7 @@
 #include "engine/output/contour.h"
 #include "engine/output/map.h"
 #include "engine/trace/trace_cursor.h"
+#include "engine/trace/trace_format.h"
 #include "engine/trace/trace_lists.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
@@ -40,24 +41,12 @@ TrSession trSession;
 
 namespace {
 
-TrSession& session() {
-    return trSession;
-}
-
 std::span<float> gridStorage() {
     return mnworkspace().grid;
 }
 
-std::string e146(float v) {
-    return format::exponent(v, 14, 6, {'E', 1});
-}
-
-bool failed() {
-    return isTrue(Match.LERROR) || isTrue(Match.LMISSING);
-}
-
 void recomputeTolerance() {
-    session().picktolerance = 10.0f * session().relativetolerance * (Grid.X2 - Grid.X1);
+    trSession.picktolerance = 10.0f * trSession.relativetolerance * (Grid.X2 - Grid.X1);
 }
 
 // Gives a pool unit back, keeping its file.
@@ -78,7 +67,7 @@ void closeRecording() {
 // The grid back from the file the set-up saved it in (not when that save failed, so that an older
 // file never replaces the grid).
 void restoreGrid() {
-    if (!isTrue(session().gridsaved)) return;
+    if (!isTrue(trSession.gridsaved)) return;
     grsavewindow();
     Match.AFILE.assign("QVDFLT.GRD");
     std::int32_t error = 0;
@@ -88,7 +77,7 @@ void restoreGrid() {
 
 // Set-up of trinput.
 void setUp() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
     t.entrytime = tmgettimesp();
     t.tracelayer = mngetlayer();
@@ -117,7 +106,7 @@ void setUp() {
 // Leaving the module (RETURN). True when the module is closed, false when the front end feeds a
 // path and keeps the module open.
 void leaveModule() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
     if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
     SETGUITRACEINPUT(kFalse);
@@ -146,7 +135,7 @@ void leaveModule() {
 
 // Leaving the cursor menu for the main menu (CONTINUE, MENU, and after a failed start).
 void trleavecursor() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
     if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
     SETGUITRACEINPUT(kFalse);
@@ -174,7 +163,7 @@ namespace {
 
 // Start of the cursor menu (LAYOUT, PLOT, START): the save file, the element lists, the prompt.
 CursorExit startCursorMenu() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
     std::int32_t error = 0;
     if (!isTrue(b.recording) && isTrue(t.opendefaultfile)) {
@@ -226,13 +215,14 @@ MenuStep afterCursor(CursorExit exit) {
 }
 
 MenuStep toleranceCommand() {
-    TrSession& t = session();
+    TrSession& t = trSession;
     if (!matchhasword(2)) {
-        luwrite(kMessages, {"THE CURRENT VALUE OF THE TOLERANCE IS : " + e146(t.picktolerance)});
+        luwrite(kMessages,
+                {"THE CURRENT VALUE OF THE TOLERANCE IS : " + trfieldE146(t.picktolerance)});
         return MenuStep::Stay;
     }
     const float v = matchreal(2);
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     t.picktolerance = v;
     t.relativetolerance = v / (10.0f * (Grid.X2 - Grid.X1));
     return MenuStep::Stay;
@@ -240,13 +230,14 @@ MenuStep toleranceCommand() {
 
 MenuStep timeCommand() {
     if (!matchhasword(2)) {
-        luwrite(kMessages, {"STARTING TIME FOR ALL PATHLINES SET TO " + e146(tmgettimesp2())});
+        luwrite(kMessages,
+                {"STARTING TIME FOR ALL PATHLINES SET TO " + trfieldE146(tmgettimesp2())});
         return MenuStep::Stay;
     }
     const float v = matchreal(2);
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     tmsetstarttime(v);
-    session().entrytime = tmgettimesp();
+    trSession.entrytime = tmgettimesp();
     return MenuStep::Stay;
 }
 
@@ -286,7 +277,7 @@ const Menu& traceMenu() {
         .header =
             [] {
                 luwrite(kMessages,
-                        {"\\\\\\  Module=TRACE; Layer=" + format::integer(session().tracelayer, 4) +
+                        {"\\\\\\  Module=TRACE; Layer=" + format::integer(trSession.tracelayer, 4) +
                              "   Level=1    Routine=INPUT             ///",
                          "<START><LAYER><SWITCH><SET><CURSOR>(<ON>/<OFF>)<PSET><TOL>[TOLERANCE]",
                          "<TIME>[TIME]<TRANSPORT><READ><SREAD>[VFAC]<SAVE><SSAVE><RESET>",
@@ -298,7 +289,7 @@ const Menu& traceMenu() {
                       [] {
                           DRAWIN();
                           mapdraw();
-                          mndrawall(session().tracelayer);
+                          mndrawall(trSession.tracelayer);
                           return afterCursor(startCursorMenu());
                       }},
                      {"PLOT",
@@ -307,7 +298,7 @@ const Menu& traceMenu() {
                           if (isTrue(grplotlevels(gridStorage()))) return MenuStep::Stay;
                           DRAWIN();
                           mapdraw();
-                          mndrawall(session().tracelayer);
+                          mndrawall(trSession.tracelayer);
                           grcontour(gridStorage());
                           return afterCursor(startCursorMenu());
                       }},
@@ -316,7 +307,7 @@ const Menu& traceMenu() {
                       [] {
                           std::int32_t choice = 0;
                           matchkey("ON OFF $", 2, choice);
-                          if (!failed()) QvTr.cursoron = toLogical(choice == 1);
+                          if (!trwordsfailed()) QvTr.cursoron = toLogical(choice == 1);
                           return MenuStep::Stay;
                       }},
                      {"TRAN", stay<trtransport>},
@@ -344,9 +335,9 @@ const Menu& traceMenu() {
                      {"LAYE",
                       [] {
                           const std::int32_t layer = matchint(2);
-                          if (failed()) return MenuStep::Stay;
-                          session().tracelayer = aqchecklayer(layer);
-                          mnsetlayer(session().tracelayer);
+                          if (trwordsfailed()) return MenuStep::Stay;
+                          trSession.tracelayer = aqchecklayer(layer);
+                          mnsetlayer(trSession.tracelayer);
                           return MenuStep::Stay;
                       }},
                      {"RESE",

@@ -78,6 +78,9 @@ struct NearCache {
     Logical sink = kFalse;
 };
 
+NearCache pointCache;
+NearCache lineCache;
+
 // Sink flag of an extracting element crossed by the step: captured when the flow converges on
 // it, or when the carried-over elevation leaves the saturated zone.
 bool extractingCaptures(int i, const TracePoint& start, const TracePoint& end) {
@@ -96,6 +99,11 @@ bool extractingCaptures(int i, const TracePoint& start, const TracePoint& end) {
 }
 
 }  // namespace
+
+void trpassagereset() {
+    pointCache.valid = false;
+    lineCache.valid = false;
+}
 
 int trlayerof(const TracePoint& p) {
     return aqfindlayer(p.x, p.y, p.z);
@@ -136,7 +144,7 @@ Logical lftrlinedist(int i, const TracePoint& p, float& d) {
 }
 
 Logical lftrnearpoint(const TracePoint& p, std::int32_t& i, Logical& sink) {
-    static NearCache cache;
+    NearCache& cache = pointCache;
     const int n = QvTr.points.npointel;
     if (cache.valid && cache.start == p && cache.count == n) {
         i = cache.element;
@@ -185,7 +193,7 @@ void trpointmove(int i, const TracePoint& start, TracePoint& end) {
 
 Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint& end,
                      std::int32_t& i, Logical& sink) {
-    static NearCache cache;
+    NearCache& cache = lineCache;
     const int n = QvTr.lines.nlineel;
     if (cache.valid && cache.start == start && cache.end == end && cache.initial == initial &&
         cache.count == n) {

@@ -12,7 +12,9 @@
 // neighbourhood where it has none) of the segment. eps = trsmallstep() is the overshoot factor.
 //
 // lftrnearpoint and lftrnearline keep a one-entry cache of their last inputs and outputs, keyed
-// on the exact inputs and the list count.
+// on the exact inputs and the list count. The key does not see the elements themselves nor the
+// widths and steps the tests use, so the caches are emptied whenever those may have changed:
+// when the lists are filled and at the start of every pathline.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,8 @@ struct TracePoint {
     bool operator==(const TracePoint&) const = default;
 };
 
+// Empties the two result caches.
+void trpassagereset();
 // The layer index of the point (aqfindlayer).
 int trlayerof(const TracePoint& p);
 // Chord-local coordinate of z for the segment za -> zb.

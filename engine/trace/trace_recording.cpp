@@ -53,8 +53,8 @@ void trendpath(std::int32_t marker) {
     if (write) iotransfer4(&marker, 1, unit, kIoWrite, error);
     recordingState.pointsSinceMarker = false;
     if (marker == kPathFileEnd) {
-        std::int32_t endError = error;
-        ioend(kIoWrite, unit, endError);
+        // The record layer writes its last record here: a failure now is reported too.
+        ioend(kIoWrite, unit, error);
         recordingState.active = false;
     }
     if (error != 0) luwrite(kErrors, {"+++ERROR DETECTED IN WRITING FLOW PATH+++"});

@@ -12,21 +12,13 @@
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
+#include "engine/trace/trace_format.h"
 #include "engine/trace/trace_record.h"
 
 namespace zyfon {
 
 namespace {
 
-std::string e146(float v) {
-    return format::exponent(v, 14, 6, {'E', 1});
-}
-std::string e135(float v) {
-    return format::exponent(v, 13, 5, {'E', 1});
-}
-bool failed() {
-    return isTrue(Match.LERROR) || isTrue(Match.LMISSING);
-}
 TraceSettings& settings() {
     return QvTr.settings;
 }
@@ -36,7 +28,7 @@ TraceSettings& settings() {
 // INCR and DECR: the factor (stored even when unreadable, then 0) and its line.
 MenuStep factorCommand(float& factor, const char* label) {
     if (matchhasword(2)) factor = matchreal(2);
-    luwrite(kMessages, {label + e146(factor)});
+    luwrite(kMessages, {label + trfieldE146(factor)});
     return MenuStep::Stay;
 }
 
@@ -44,11 +36,11 @@ MenuStep factorCommand(float& factor, const char* label) {
 MenuStep lengthCommand(float& length, float& fraction, Logical& given, const char* label) {
     if (matchhasword(2)) {
         length = matchreal(2);
-        if (failed()) return MenuStep::Stay;
+        if (trwordsfailed()) return MenuStep::Stay;
         given = kTrue;
         fraction = grdiagratio(length);
     }
-    luwrite(kMessages, {label + e146(length)});
+    luwrite(kMessages, {label + trfieldE146(length)});
     return MenuStep::Stay;
 }
 
@@ -56,7 +48,7 @@ MenuStep maxstepCommand() {
     TraceSettings& s = settings();
     if (matchhasword(2)) {
         s.maxstep = matchreal(2);
-        if (failed()) return MenuStep::Stay;
+        if (trwordsfailed()) return MenuStep::Stay;
         s.maxstepgiven = s.minstepgiven = s.neighborhoodgiven = s.loopgiven = kTrue;
         const float ratio = grdiagratio(s.maxstep) / s.maxstepfactor;
         s.maxstepfactor = grdiagratio(s.maxstep);
@@ -64,15 +56,16 @@ MenuStep maxstepCommand() {
                          &s.loopdistance, &s.loopfactor}) {
             *v *= ratio;
         }
-        luwrite(
-            kMessages,
-            {"MAXIMUM STEP :" + e146(s.maxstep),
-             "MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP= " + e146(s.minstep),
-             "NEIGHBORHOOD HAS BEEN REDUCED PROPORTIONALLY:NEIGHBORHOOD= " + e146(s.neighborhood),
-             "LOOPING DISTANCE HAS BEEN REDUCED PROPORTIONALLY:DISTANCE= " + e146(s.loopdistance)});
+        luwrite(kMessages, {"MAXIMUM STEP :" + trfieldE146(s.maxstep),
+                            "MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP= " +
+                                trfieldE146(s.minstep),
+                            "NEIGHBORHOOD HAS BEEN REDUCED PROPORTIONALLY:NEIGHBORHOOD= " +
+                                trfieldE146(s.neighborhood),
+                            "LOOPING DISTANCE HAS BEEN REDUCED PROPORTIONALLY:DISTANCE= " +
+                                trfieldE146(s.loopdistance)});
         return MenuStep::Stay;
     }
-    luwrite(kMessages, {"MAXIMUM STEP :" + e146(s.maxstep)});
+    luwrite(kMessages, {"MAXIMUM STEP :" + trfieldE146(s.maxstep)});
     return MenuStep::Stay;
 }
 
@@ -84,10 +77,10 @@ MenuStep writeCommand() {
         return MenuStep::Stay;
     }
     const float interval = matchreal(2);
-    if (failed() || interval <= 0.0f) return MenuStep::Stay;
+    if (trwordsfailed() || interval <= 0.0f) return MenuStep::Stay;
     s.writeinterval = interval;
     s.writepoints = kTrue;
-    luwrite(kMessages, {"WRITING TO OUTPUT DEVICE AFTER INTERVAL" + e146(interval)});
+    luwrite(kMessages, {"WRITING TO OUTPUT DEVICE AFTER INTERVAL" + trfieldE146(interval)});
     return MenuStep::Stay;
 }
 
@@ -95,11 +88,11 @@ void markerState() {
     const TraceSettings& s = settings();
     if (isTrue(s.timemarkers)) {
         luwrite(kMessages, {"MARKER ON PATHLINE FOR TIME INTERVAL",
-                            "USER TIME: " + e146(tmtimevalue(s.markerinterval)) +
-                                " TIME IN PROGRAM UNITS: " + e146(s.markerinterval)});
+                            "USER TIME: " + trfieldE146(tmtimevalue(s.markerinterval)) +
+                                " TIME IN PROGRAM UNITS: " + trfieldE146(s.markerinterval)});
     } else if (isTrue(s.concmarkers)) {
         luwrite(kMessages,
-                {"MARKER ON PATHLINE FOR CONCENTRATION INTERVAL" + e146(s.markerinterval)});
+                {"MARKER ON PATHLINE FOR CONCENTRATION INTERVAL" + trfieldE146(s.markerinterval)});
     } else {
         luwrite(kMessages, {"MARKER SWITCHED OFF"});
     }
@@ -113,7 +106,7 @@ MenuStep markerCommand() {
     }
     std::int32_t choice = 0;
     matchkey("OFF TIME CONC $", 2, choice);
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     if (choice == 1) {
         s.timemarkers = s.concmarkers = kFalse;
         markerState();
@@ -122,7 +115,7 @@ MenuStep markerCommand() {
     // The interval (user time units are program units): a zero interval would give the marker
     // search no progress, so it is refused as an illegal command.
     const float interval = std::abs(matchreal(3));
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     if (interval == 0.0f) {
         Match.LERROR = kTrue;
         return MenuStep::Stay;
@@ -137,11 +130,11 @@ MenuStep markerCommand() {
 MenuStep sizeCommand() {
     TraceSettings& s = settings();
     if (!matchhasword(2)) {
-        luwrite(kMessages, {"CURRENT MARKER SIZE IS" + e146(s.markersize * grdiagonal())});
+        luwrite(kMessages, {"CURRENT MARKER SIZE IS" + trfieldE146(s.markersize * grdiagonal())});
         return MenuStep::Stay;
     }
     const float size = matchreal(2);
-    if (!failed()) s.markersize = size / (Grid.X2 - Grid.X1);
+    if (!trwordsfailed()) s.markersize = size / (Grid.X2 - Grid.X1);
     return MenuStep::Stay;
 }
 
@@ -150,7 +143,7 @@ MenuStep backwardCommand() {
     if (matchhasword(2)) {
         std::int32_t choice = 0;
         matchkey("OF ON $", 2, choice);
-        if (failed()) return MenuStep::Stay;
+        if (trwordsfailed()) return MenuStep::Stay;
         s.forward = toLogical(choice == 1);
     }
     luwrite(kMessages, {isTrue(s.forward) ? "CURRENT TRACING DIRECTION SET TO:  FORWARD IN TIME"
@@ -162,21 +155,21 @@ std::string terminationLine(int which) {
     const TraceSettings& s = settings();
     switch (which) {
         case 1:
-            return isTrue(s.stopdistance)
-                       ? "PATHLINE WILL BE STOPPED AT MAXIMUM DISTANCE: " + e135(s.maxdistance)
-                       : "PATHLINE WILL NOT BE STOPPED DUE TO MAXIMUM DISTANCE";
+            return isTrue(s.stopdistance) ? "PATHLINE WILL BE STOPPED AT MAXIMUM DISTANCE: " +
+                                                format::e13(s.maxdistance)
+                                          : "PATHLINE WILL NOT BE STOPPED DUE TO MAXIMUM DISTANCE";
         case 2:
             return isTrue(s.stoptime)
-                       ? "PATHLINE WILL BE STOPPED AT MAXIMUM TIME:     " + e135(s.maxtime)
+                       ? "PATHLINE WILL BE STOPPED AT MAXIMUM TIME:     " + format::e13(s.maxtime)
                        : "PATHLINE WILL NOT BE STOPPED DUE TO MAXIMUM TIME";
         case 3:
             return isTrue(s.stophead)
-                       ? "PATHLINE WILL BE STOPPED AT MINIMUM HEAD:     " + e135(s.minhead)
+                       ? "PATHLINE WILL BE STOPPED AT MINIMUM HEAD:     " + format::e13(s.minhead)
                        : "PATHLINE WILL NOT BE STOPPED DUE TO MIMIMUM HEAD";
         case 4:
-            return isTrue(s.stopvelocity)
-                       ? "PATHLINE WILL BE STOPPED AT MINIMUM VELOCITY: " + e135(s.minvelocity)
-                       : "PATHLINE WILL NOT BE STOPPED DUE TO MINIMUM VELOCITY";
+            return isTrue(s.stopvelocity) ? "PATHLINE WILL BE STOPPED AT MINIMUM VELOCITY: " +
+                                                format::e13(s.minvelocity)
+                                          : "PATHLINE WILL NOT BE STOPPED DUE TO MINIMUM VELOCITY";
         default:
             return "PATHLINE WILL BE STOPPED IF " + format::integer(s.loopsteps, 3) + " STEPS" +
                    " TRAVEL LESS THAN " + format::exponent(s.loopdistance, 13, 6, {'E', 1}) +
@@ -193,7 +186,7 @@ MenuStep terminateCommand() {
     }
     std::int32_t choice = 0;
     matchkey("OFF DIST TIME HEAD VELO LOOP $", 2, choice);
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     const std::array<std::pair<Logical*, float*>, 4> criteria{{{&s.stopdistance, &s.maxdistance},
                                                                {&s.stoptime, &s.maxtime},
                                                                {&s.stophead, &s.minhead},
@@ -210,7 +203,7 @@ MenuStep terminateCommand() {
         if (matchhasword(3)) {
             const std::int32_t steps = matchint(3);
             const float distance = matchreal(4);
-            if (failed()) return MenuStep::Stay;
+            if (trwordsfailed()) return MenuStep::Stay;
             s.loopsteps = steps;
             s.loopgiven = kTrue;
             s.loopdistance = distance;
@@ -222,7 +215,7 @@ MenuStep terminateCommand() {
     const auto& [on, limit] = criteria[static_cast<std::size_t>(choice - 2)];
     if (matchhasword(3)) {
         const float value = matchreal(3);
-        if (failed()) return MenuStep::Stay;
+        if (trwordsfailed()) return MenuStep::Stay;
         *on = kTrue;
         *limit = value;
     }
@@ -235,7 +228,7 @@ MenuStep returnCommand() {
     if (s.minstep < s.maxstep) return MenuStep::Leave;
     luwrite(kErrors, {"+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
                       "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
-                      "MAXSTEP=" + e146(s.maxstep) + ", MINSTEP=" + e146(s.minstep)});
+                      "MAXSTEP=" + trfieldE146(s.maxstep) + ", MINSTEP=" + trfieldE146(s.minstep)});
     return MenuStep::Stay;
 }
 
@@ -295,18 +288,18 @@ TransportState transport;
 
 std::string layerLine(int layer) {
     return "LAYER               " + format::integer(layer, 2) + " TRACING WITH RETARDATION FACTOR" +
-           e135(settings().layerretardation[static_cast<std::size_t>(layer)]);
+           format::e13(settings().layerretardation[static_cast<std::size_t>(layer)]);
 }
 std::string boundaryLine(int boundary) {
     return "SEPERATING BOUNDARY" + format::integer(boundary, 2) +
            " TRACING WITH RETARDATION FACTOR" +
-           e135(settings().boundaryretardation[static_cast<std::size_t>(boundary)]);
+           format::e13(settings().boundaryretardation[static_cast<std::size_t>(boundary)]);
 }
 void decayLines(std::int32_t mode) {
     const TraceSettings& s = settings();
     if (isTrue(s.decay)) {
-        luwrite(mode, {"TRACING WITH INITIAL CONCENTRATION: " + e135(s.concentration0),
-                       "             DECAY COEFFICIENT:     " + e135(s.decayrate)});
+        luwrite(mode, {"TRACING WITH INITIAL CONCENTRATION: " + format::e13(s.concentration0),
+                       "             DECAY COEFFICIENT:     " + format::e13(s.decayrate)});
     } else {
         luwrite(mode, {"NO DECAY OF CONTAMINANT THAT WILL BE TRACED"});
     }
@@ -314,7 +307,7 @@ void decayLines(std::int32_t mode) {
 
 MenuStep retardationCommand() {
     const float factor = matchreal(2);
-    if (failed()) return MenuStep::Stay;
+    if (trwordsfailed()) return MenuStep::Stay;
     // The velocity is divided by the factor: only a positive one makes sense.
     if (!(factor > 0.0f)) {
         Match.LMISSING = kTrue;
@@ -400,7 +393,7 @@ const Menu& transportMenu() {
                      {"LAYE",
                       [] {
                           const std::int32_t n = matchint(2);
-                          if (failed()) return MenuStep::Stay;
+                          if (trwordsfailed()) return MenuStep::Stay;
                           transport.layer = aqchecklayer(n);
                           transport.boundaryTarget = false;
                           return MenuStep::Stay;
@@ -408,7 +401,7 @@ const Menu& transportMenu() {
                      {"BOUN",
                       [] {
                           const std::int32_t n = matchint(2);
-                          if (failed()) return MenuStep::Stay;
+                          if (trwordsfailed()) return MenuStep::Stay;
                           transport.boundary = aqcheckboundary(n);
                           transport.boundaryTarget = true;
                           return MenuStep::Stay;

@@ -17,10 +17,6 @@ using ::testing::Not;
 
 using TraceCheck = TraceTest;
 
-std::vector<std::string> errors(const batch::RunResult& r) {
-    return r.linesOf(batch::Channel::Error);
-}
-
 TEST_F(TraceCheck, FunctionsInALayerInABedAndAboveTheModel) {
     // Layer 1 from 30 to 50, layer 2 from 0 to 25: the bed between them is boundary 1.
     const auto r = run(twoLayerAquifer(60.0, 55.0) +
@@ -75,9 +71,9 @@ TEST_F(TraceCheck, ElementListsAsTracingLastFilledThem) {
 
 TEST_F(TraceCheck, BadLinesGetTheMenuMessages) {
     const auto r = run({"check", "trace", "func 1 2", "func a 2 3", "nonsense", "return", "ret"});
-    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL OR MISSING PARAMETERS IN TRACE CHECK+++",
-                                       "+++ILLEGAL COMMAND IN TRACE CHECK++",
-                                       "+++ILLEGAL COMMAND IN TRACE CHECK++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL OR MISSING PARAMETERS IN TRACE CHECK+++",
+                                            "+++ILLEGAL COMMAND IN TRACE CHECK++",
+                                            "+++ILLEGAL COMMAND IN TRACE CHECK++"));
     EXPECT_THAT(r.text, Not(HasSubstr("TRACING FUNCTIONS")));
 }
 

@@ -78,6 +78,11 @@ inline std::vector<PathRecord> readPathFile(const std::string& name) {
     return records;
 }
 
+// The lines a run wrote on the error unit.
+inline std::vector<std::string> traceErrors(const batch::RunResult& r) {
+    return r.linesOf(batch::Channel::Error);
+}
+
 class TraceTest : public ElementTest {
   protected:
     ScratchDir scratch;  // TRACE writes its grid and pathline files here

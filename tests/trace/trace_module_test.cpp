@@ -22,9 +22,6 @@ using ::testing::Not;
 
 using TraceModule = TraceTest;
 
-std::vector<std::string> errors(const batch::RunResult& r) {
-    return r.linesOf(batch::Channel::Error);
-}
 std::vector<std::int32_t> codes(const std::vector<PathRecord>& records) {
     std::vector<std::int32_t> c;
     for (const PathRecord& r : records) c.push_back(r.code);
@@ -38,7 +35,7 @@ const std::vector<std::string> kShortSteps{"set", "maxs 1", "mins 0.05", "term l
 TEST_F(TraceModule, TypedPointTracesIntoTheWellAndRecordsThePathline) {
     const auto r = run(modelLines(true) + std::vector<std::string>{"trace"} + kShortSteps +
                        std::vector<std::string>{"cursor off", "start", "-100 0 trace 10", "ret"});
-    EXPECT_THAT(errors(r), IsEmpty());
+    EXPECT_THAT(traceErrors(r), IsEmpty());
     EXPECT_THAT(r.text, HasSubstr("STARTING POINT OF PATHLINE:\n"
                                   " X,Y,Z               : -1.000000E+02  0.000000E+00  "
                                   "1.000000E+01\n"
@@ -84,7 +81,7 @@ TEST_F(TraceModule, BackwardRingAroundTheWellOutlinesItsCapture) {
     const auto r = run(modelLines(true) + std::vector<std::string>{
                                               "trace", "set", "back on", "term dist 400", "return",
                                               "cursor off", "start", "0 0 wgen 8", "ret"});
-    EXPECT_THAT(errors(r), IsEmpty());
+    EXPECT_THAT(traceErrors(r), IsEmpty());
     const auto records = readPathFile("QVDFLT.PTH");
     int separators = 0;
     int upstream = 0;
@@ -109,8 +106,9 @@ TEST_F(TraceModule, WellPathsNeedBackwardTracingALineCountAndAWell) {
         run(modelLines(true) + std::vector<std::string>{
                                    "trace", "cursor off", "start", "0 0 wgen 4", "0 0 wgen", "menu",
                                    "set", "back on", "return", "start", "200 200 wgen 4", "ret"});
-    EXPECT_THAT(errors(r), ElementsAre("+++YOU MUST SET BACKWARD TRACING TO ON PRIOR TO ISSUING "
-                                       "THIS' COMMAND+++"));
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++YOU MUST SET BACKWARD TRACING TO ON PRIOR TO ISSUING "
+                            "THIS' COMMAND+++"));
     EXPECT_THAT(r.text, HasSubstr("+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT "
                                   "SPECIFIED+++"));
     EXPECT_THAT(r.text, HasSubstr("+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT "
@@ -123,15 +121,16 @@ TEST_F(TraceModule, CursorOffPointForms) {
                                                 "-100 50 coor", "7 coor", "xyz", "ret"});
     EXPECT_THAT(r.text, HasSubstr("CURSOR POSITION (X,Y):   1.000000E+02  2.000000E+02"));
     EXPECT_THAT(r.text, HasSubstr("CURSOR POSITION (X,Y):  -1.000000E+02  5.000000E+01"));
-    EXPECT_THAT(errors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
-                                       "+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
 }
 
 TEST_F(TraceModule, CursorOnWithoutAToolPointAsksForOne) {
     const auto r = run(modelLines(false) + std::vector<std::string>{"trace", "cursor on", "start",
                                                                     "head", "tol 5", "ret"});
-    EXPECT_THAT(errors(r), ElementsAre("+++ THIS COMMAND REQUIRES A VALID POINT. PLEASE SELECT",
-                                       "A RESULTS TOOL AND USE IT TO CLICK ON A POINT +++"));
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++ THIS COMMAND REQUIRES A VALID POINT. PLEASE SELECT",
+                            "A RESULTS TOOL AND USE IT TO CLICK ON A POINT +++"));
     EXPECT_THAT(r.text, HasSubstr("RTOL=  5.000000E+00"));
 }
 
@@ -158,8 +157,8 @@ TEST_F(TraceModule, MainMenuToleranceTimeAndBadLines) {
     EXPECT_THAT(r.text, HasSubstr("THE CURRENT VALUE OF THE TOLERANCE IS :   5.000000E+00"));
     EXPECT_THAT(r.text, HasSubstr("THE CURRENT VALUE OF THE TOLERANCE IS :   1.000000E+01"));
     EXPECT_THAT(r.text, HasSubstr("STARTING TIME FOR ALL PATHLINES SET TO   0.000000E+00"));
-    EXPECT_THAT(errors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
-                                       "+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
     EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=TRACE; Layer=   1   Level=1    Routine=INPUT"));
 }
 
@@ -179,8 +178,8 @@ TEST_F(TraceModule, ElementCountMismatchRefusesToTrace) {
     const auto r = run({"trace", "cursor off", "start", "coor", "ret"});
     --QvWl.nwl;
     // Back in the main menu, where COOR is no command.
-    EXPECT_THAT(errors(r), ElementsAre("TRFILL: ERROR IN READING POINT ELEMENTS",
-                                       "+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("TRFILL: ERROR IN READING POINT ELEMENTS",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
     EXPECT_THAT(r.text, Not(HasSubstr("CURSOR POSITION")));
     EXPECT_FALSE(r.fatalStop);
 }
@@ -196,9 +195,9 @@ TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
     EXPECT_THAT(r.text, HasSubstr("CURRENT MARKER SIZE IS  1.414214E+01"));
     EXPECT_THAT(r.text, HasSubstr("back\nCURRENT TRACING DIRECTION SET TO: BACKWARD IN TIME"));
     EXPECT_THAT(r.text, HasSubstr("CURRENT TRACING DIRECTION SET TO:  FORWARD IN TIME"));
-    EXPECT_THAT(errors(r), ElementsAre("+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
-                                       "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
-                                       "MAXSTEP=  1.000000E+01, MINSTEP=  2.000000E+01"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
+                                            "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
+                                            "MAXSTEP=  1.000000E+01, MINSTEP=  2.000000E+01"));
     EXPECT_FLOAT_EQ(QvTr.settings.markersize, 0.025f);
     EXPECT_TRUE(isTrue(QvTr.settings.maxstepgiven) && isTrue(QvTr.settings.loopgiven));
 }
@@ -219,7 +218,7 @@ TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {
     EXPECT_THAT(r.text, HasSubstr("MARKER ON PATHLINE FOR CONCENTRATION INTERVAL  5.000000E-01"));
     EXPECT_THAT(r.text, HasSubstr("WRITING DISABLED"));
     // A zero marker interval gives the marker search no progress: refused.
-    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
     EXPECT_FALSE(isTrue(QvTr.settings.stopdistance));
     EXPECT_EQ(QvTr.settings.loopsteps, 10);
     EXPECT_TRUE(isTrue(QvTr.settings.concmarkers));
@@ -237,8 +236,8 @@ TEST_F(TraceModule, TransportRetardationAndDecay) {
                                   "             DECAY COEFFICIENT:       1.00000E-02"));
     EXPECT_THAT(r.text, HasSubstr("NO DECAY OF CONTAMINANT THAT WILL BE TRACED"));
     // A factor of 0 would divide the velocity by zero: refused like a missing one.
-    EXPECT_THAT(errors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++",
-                                       "+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++",
+                                            "+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++"));
     EXPECT_FLOAT_EQ(QvTr.settings.boundaryretardation[1], 3.0f);
     EXPECT_FALSE(isTrue(QvTr.settings.decay));
     EXPECT_EQ(QvTr.settings.concentration0, 0.0f);
