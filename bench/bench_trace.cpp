@@ -42,7 +42,7 @@ void buildModel() {
                             std::to_string(x + 20) + " " + std::to_string(y) + " 0.01");
         }
     }
-    lines.insert(lines.end(), {"return", "window -1000 -1000 1000 1000"});
+    lines.insert(lines.end(), {"return", "solve", "window -1000 -1000 1000 1000"});
     benchSession().runLines(lines);
 }
 

@@ -115,7 +115,7 @@ MenuStep functionsCommand() {
     } else {
         line("PATHLINE MAY BE CREATED AT THIS STARTING POINT");
     }
-    line("TOLERANCE FOR ELEMENT WIDTH = " + format::e13(QvTr.settings.neighborhood));
+    line("TOLERANCE FOR ELEMENT WIDTH = " + format::e13(trsmallstep()));
     return MenuStep::Stay;
 }
 

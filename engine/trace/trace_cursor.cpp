@@ -217,26 +217,35 @@ void dischargeSegment() {
     t.ndisstart = t.ndisend;
 }
 
-void readDischargeParameters() {
-    matchsetreal(trSession.ndisaccuracy, 2);
-    matchsetint(trSession.ndismaxpoints, 3);
+// ACC and MAX NR POINTS, read after the command word (so that "X Y NDIS ACC MAX" works with the
+// cursor off); absent words keep their values. False, with nothing changed, when one does not
+// read.
+bool readDischargeParameters() {
+    TrSession& t = trSession;
+    float accuracy = t.ndisaccuracy;
+    std::int32_t rounds = t.ndismaxpoints;
+    matchsetreal(accuracy, t.paramword - 1);
     if (isTrue(Match.LMISSING)) clearFlags();
+    matchsetint(rounds, t.paramword);
+    if (isTrue(Match.LMISSING)) clearFlags();
+    if (trwordsfailed()) return false;
+    t.ndisaccuracy = accuracy;
+    t.ndismaxpoints = rounds;
+    return true;
 }
 
 void dischargeCommand(bool end) {
     TrSession& t = trSession;
+    if (!readDischargeParameters()) return;
     if (!end && !isTrue(t.ndisactive)) {
         t.ndisactive = kTrue;
         t.ndisstart = t.ndisend = t.cursorpoint;
         t.ndistotal = 0.0f;
-        readDischargeParameters();
         luwrite(kOutput, {"INITIAL POINT (X1,Y1): " + trfieldE146(t.cursorpoint.real()) +
                           trfieldE146(t.cursorpoint.imag()) + " SET FOR NDISCHARGE"});
         return;
     }
     if (!end) t.ndisend = t.cursorpoint;
-    readDischargeParameters();
-    if (trwordsfailed()) return;
     dischargeSegment();
     if (end) {
         t.ndisactive = kFalse;

@@ -243,7 +243,8 @@ MenuStep timeCommand() {
 
 MenuStep saveCommand() {
     TraceRecording& b = QvTr.block2;
-    if (isTrue(b.recording)) return MenuStep::Stay;
+    // A save file named before gives its unit back (its file kept): the new name replaces it.
+    closeRecording();
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
     if (error != 0) return MenuStep::Stay;

@@ -47,8 +47,18 @@ MenuStep lengthCommand(float& length, float& fraction, Logical& given, const cha
 MenuStep maxstepCommand() {
     TraceSettings& s = settings();
     if (matchhasword(2)) {
-        s.maxstep = matchreal(2);
-        if (trwordsfailed()) return MenuStep::Stay;
+        const float step = matchreal(2);
+        if (trwordsfailed()) {
+            s.maxstep = step;
+            return MenuStep::Stay;
+        }
+        // The other lengths scale with the ratio to the old maximum step: a step of 0 or less
+        // would leave nothing to scale by.
+        if (!(step > 0.0f)) {
+            Match.LERROR = kTrue;
+            return MenuStep::Stay;
+        }
+        s.maxstep = step;
         s.maxstepgiven = s.minstepgiven = s.neighborhoodgiven = s.loopgiven = kTrue;
         const float ratio = grdiagratio(s.maxstep) / s.maxstepfactor;
         s.maxstepfactor = grdiagratio(s.maxstep);

@@ -184,6 +184,34 @@ TEST_F(TraceModule, ElementCountMismatchRefusesToTrace) {
     EXPECT_FALSE(r.fatalStop);
 }
 
+TEST_F(TraceModule, SecondSaveFileReplacesTheFirst) {
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "save", "first.pth", "save", "second.pth",
+                                                "cursor off", "start", "-300 20 trace 10", "ret"});
+    EXPECT_THAT(traceErrors(r), IsEmpty());
+    const auto records = readPathFile("second.pth");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().code, 0);
+    EXPECT_EQ(records.back().code, -1000);
+}
+
+TEST_F(TraceModule, DischargeLineWithTypedPoints) {
+    // Uniform flow Q0 = 1 along +x across the segments (-100, -100)-(-100, 100)-(-100, 150):
+    // 200 and then 50, positive from the right of a segment to its left.
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "cursor off", "start",
+                                                "-100 -100 ndis 0.001 20", "-100 100 ndis",
+                                                "-100 150 ndis x", "-100 150 ndis", "endd", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("INITIAL POINT (X1,Y1):  -1.000000E+02 -1.000000E+02 SET FOR "
+                                  "NDISCHARGE"));
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -2.00000E+02"));
+    EXPECT_THAT(r.text, HasSubstr("CUMULATIVE DISCHARGE =  -2.00000E+02\n"));
+    EXPECT_THAT(r.text, HasSubstr("CUMULATIVE DISCHARGE =  -2.50000E+02\n"));
+    // The refused line changes nothing: the second segment starts where the first ended.
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -5.00000E+01"));
+}
+
 // --- SET FACTORS and TRANSPORT ------------------------------------------------------------------
 
 TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
@@ -200,6 +228,15 @@ TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
                                             "MAXSTEP=  1.000000E+01, MINSTEP=  2.000000E+01"));
     EXPECT_FLOAT_EQ(QvTr.settings.markersize, 0.025f);
     EXPECT_TRUE(isTrue(QvTr.settings.maxstepgiven) && isTrue(QvTr.settings.loopgiven));
+}
+
+TEST_F(TraceModule, MaximumStepOfZeroIsRefused) {
+    // The other lengths scale with the ratio to the old maximum step.
+    const auto r = run({"trace", "set", "maxs 10", "maxs 0", "maxs 20", "return", "ret"});
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
+    EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
+    EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
+    EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {
