@@ -35,6 +35,30 @@ TEST_F(TraceMends, FailedPathlineFileWriteIsReportedAtTheEndMarker) {
     EXPECT_THAT(text(), HasSubstr("+++ERROR DETECTED IN WRITING FLOW PATH+++"));
 }
 
+TEST_F(TraceMends, ANewRecordingBeginsWithoutTheOldWriteError) {
+    QvTr.block2.recording = kTrue;
+    QvTr.block2.saveunit = 64;
+    std::int32_t error = 0;
+    trbeginrecording(error);
+    trsavepoint(0, {1.0f, 2.0f}, 1, 3.0f, 0.0f, 0.0f, 1.0f);
+    trendpath(kPathFileEnd);
+    ASSERT_THAT(text(), HasSubstr("+++ERROR DETECTED IN WRITING FLOW PATH+++"));
+    // The next file can be written: no message, and the file holds the pathline.
+    ASSERT_EQ(unitio::open(64, "good.pth", unitio::Status::Unknown, unitio::Form::Unformatted),
+              unitio::kOk);
+    clearText();
+    trbeginrecording(error);
+    ASSERT_EQ(error, 0);
+    trsavepoint(0, {1.0f, 2.0f}, 1, 3.0f, 0.0f, 0.0f, 1.0f);
+    trendpath(kPathSeparator);
+    trendpath(kPathFileEnd);
+    unitio::close(64);
+    EXPECT_THAT(text(), Not(HasSubstr("ERROR")));
+    std::vector<std::int32_t> codes;
+    for (const PathRecord& r : readPathFile("good.pth")) codes.push_back(r.code);
+    EXPECT_THAT(codes, ::testing::ElementsAre(0, -100, -1000));
+}
+
 TEST_F(TraceMends, MarkersAtTinyIntervalsOfALargeTimeEnd) {
     // At t = 1e6 an interval of 0.02 is below the resolution of a single-precision time.
     buildModel(false);
