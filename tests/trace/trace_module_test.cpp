@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,20 @@ TEST_F(TraceModule, SetupGivesBackTheUnitsAPreviousCallKept) {
         EXPECT_THAT(r.text, Not(HasSubstr("TOO MANY TEMPORARY LOGICAL UNITS"))) << round;
     }
     run({"ret"});
+}
+
+TEST_F(TraceModule, AGridThatCouldNotBeSavedIsNotReadBack) {
+    // A folder in the way of "QVDFLT.GRD": the set-up cannot save the grid, and leaving the cursor
+    // menu and TRACE must not bring back whatever that name holds.
+    std::filesystem::create_directory("QVDFLT.GRD");
+    const auto r =
+        run(modelLines(false) + std::vector<std::string>{"grid 10", "trace", "cursor off", "start",
+                                                         "menu", "start", "ret"});
+    int gridFileErrors = 0;
+    for (const std::string& line : traceErrors(r)) {
+        if (line.find("QVDFLT.GRD") != std::string::npos) ++gridFileErrors;
+    }
+    EXPECT_EQ(gridFileErrors, 2) << r.text;  // opening and closing, in the set-up only
 }
 
 TEST_F(TraceModule, ElementCountMismatchRefusesToTrace) {
