@@ -1,5 +1,6 @@
 #include "engine/trace/trace_check.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/command/format.h"
@@ -12,6 +13,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_checks.h"
+#include "engine/trace/trace_curves.h"
 #include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_velocity.h"
@@ -107,7 +109,9 @@ MenuStep functionsCommand() {
     line(isTrue(lftrnearline(kTrue, p, TracePoint{}, element, sink))
              ? "(X,Y,Z) IS AT ILINE  = " + i4(element) + " , LTERM = " + logical(sink)
              : "(X,Y,Z) IS NOT AT ANY LINE ELEMENT");
-    line("(X,Y,Z) IS NOT AT ANY CURVILINEAR ELEMENT");
+    line(isTrue(lftrnearcurv(kTrue, p, TracePoint{}, element, sink))
+             ? "(X,Y,Z) IS AT ICU  = " + i4(element) + " , LTERM = " + logical(sink)
+             : "(X,Y,Z) IS NOT AT ANY CURVILINEAR ELEMENT");
     std::int32_t code = 0;
     if (isTrue(lftrbadstart(p, 0.0f, 0.0f, 0.0f, code))) {
         line("PATHLINE MAY NOT BE CREATED AT THIS STARTING POINT");
@@ -124,7 +128,8 @@ MenuStep elementsCommand() {
     const TraceLineList& lines = QvTr.lines;
     const bool modelHasElements =
         mnnpointelements() > 0 || mnnlineelements() > 0 || mnncurvelements() > 0;
-    if (points.npointel == 0 && lines.nlineel == 0 && QvTr.ncurvel == 0 && modelHasElements) {
+    const TraceCurveList& curves = QvTr.curves;
+    if (points.npointel == 0 && lines.nlineel == 0 && curves.ncurvel == 0 && modelHasElements) {
         line("THE TRACING ROUTINES MUST BE CALLED FOR ELEMENT BUFFERS TO BE FILLED");
         return MenuStep::Stay;
     }
@@ -152,14 +157,72 @@ MenuStep elementsCommand() {
         line(head + " WIDTH,PORO:  " + format::e13(lines.linewidth[k]) +
              format::e13(lines.lineporosity[k]));
     }
-    if (QvTr.ncurvel == 0) line("NO CURVILINEAR ELEMENTS HAVE BEEN SPECIFIED");
+    if (curves.ncurvel == 0) line("NO CURVILINEAR ELEMENTS HAVE BEEN SPECIFIED");
+    for (int i = 1; i <= curves.ncurvel; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const std::string head = "LINE #" + i4(i);
+        line(head + " X1,Y1:       " + format::e13(curves.curvx1[k]) +
+             format::e13(curves.curvy1[k]));
+        line(head + " X2,Y2:       " + format::e13(curves.curvx2[k]) +
+             format::e13(curves.curvy2[k]));
+        line(head + " TYP,LAY,ETYP " + nine + i4(curves.curvkind[k]) + nine +
+             i4(curves.curvlayer[k]) + nine + i4(curves.curvshape[k]));
+        line(head + " CBIGG,MAXY:  " + format::e13(curves.curvbigg[k].real()) +
+             format::e13(curves.curvbigg[k].imag()) + format::e13(curves.curvmaxy[k]));
+        line(head + " LEN,ARG:     " + format::e13(curves.curvlength[k]) +
+             format::e13(curves.curvslope[k]));
+        line(head + " SLOPE1/2:    " + format::e13(curves.curvendslope[k][1]) +
+             format::e13(curves.curvendslope[k][2]));
+        for (std::size_t j = 1; j <= 3; ++j) {
+            line(head + " WIDTH,PORO:  " + format::e13(curves.curvwidth[k][j]) +
+                 format::e13(curves.curvporosity[k][j]));
+        }
+    }
     return MenuStep::Stay;
+}
+
+std::string complexFields(ComplexF z) {
+    return format::e13(z.real()) + format::e13(z.imag());
 }
 
 MenuStep curvilinearCommand() {
     if (!readCheckPoint()) return MenuStep::Stay;
-    line("TRACING CU FUNCTIONS AT (X,Y,Z) = " + xyz(checkPoint));
-    line("(X,Y,Z) IS NOT AT ANY CU ELEMENT ");
+    const TracePoint& p = checkPoint;
+    const TraceCurveList& curves = QvTr.curves;
+    line("TRACING CU FUNCTIONS AT (X,Y,Z) = " + xyz(p));
+    std::int32_t c = 0;
+    Logical sink = kFalse;
+    if (isTrue(lftrnearcurv(kTrue, p, TracePoint{}, c, sink))) {
+        const auto k = static_cast<std::size_t>(c);
+        line("(X,Y,Z) IS AT CU ELEMENT " + format::integer(c, 3) + " TERM FLAG = " + logical(sink));
+        const ComplexF bigZ = trchordlocal(p.xy(), {curves.curvx1[k], curves.curvy1[k]},
+                                           {curves.curvx2[k], curves.curvy2[k]});
+        ComplexF lambda;
+        trculambda(lambda, c, p.xy());
+        ComplexF on;
+        ComplexF plus;
+        ComplexF minus;
+        LABTOBZ(c, ComplexF(lambda.real(), 0.0f),
+                QvTr.settings.minstep / (0.5f * curves.curvlength[k]), on, plus, minus);
+        line("CBXY    :" + complexFields(bigZ));
+        line("CBXYON  :" + complexFields(on) +
+             " DISTANCE BETWEEN:" + format::e13(std::abs(bigZ - on)));
+        line("CBXYP   :" + complexFields(plus));
+        line("CBXYM   :" + complexFields(minus));
+    } else {
+        line("(X,Y,Z) IS NOT AT ANY CU ELEMENT ");
+    }
+    for (int j = 1; j <= curves.ncurvel; ++j) {
+        const std::string head = "CU ELEMENT " + format::integer(j, 3);
+        float d = 0.0f;
+        if (isTrue(lftrcurvdist(j, p, d))) {
+            const float w = trcuwidth(j, p);
+            line(head + " DISTANCE TO ELT/WIDTH " + format::e13(d) + format::e13(w) +
+                 format::e13(w / (0.5f * curves.curvlength[static_cast<std::size_t>(j)])));
+        } else {
+            line(head + " NOT IN SAME AQUIFER AS (X,Y,Z)");
+        }
+    }
     return MenuStep::Stay;
 }
 

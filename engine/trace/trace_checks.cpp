@@ -7,12 +7,23 @@
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/trace/trace_curves.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_velocity.h"
 
 namespace zyfon {
 
 namespace {
+
+// The passage routines of one element list and the step code they report.
+struct PassageKind {
+    Logical (*near)(Logical, const TracePoint&, const TracePoint&, std::int32_t&, Logical&);
+    Logical (*pass)(int, const TracePoint&, TracePoint&);
+    bool (*move)(int, const TracePoint&, TracePoint&);
+    std::int32_t code;
+};
+constexpr PassageKind kLinePassage{lftrnearline, lftrlinepass, TRLINEMOVE, kStepLineElement};
+constexpr PassageKind kCurvePassage{lftrnearcurv, lftrcupass, TRCUMOVE, kStepCurvilinear};
 
 // 1e-5 times the thickness of layer n at z: the offset by which a point is placed beside a layer
 // boundary.
@@ -157,38 +168,38 @@ struct Check {
         return false;
     }
 
-    // The step from P0 to P1 near line element `element`: passed through, or shortened at its
+    // The step from P0 to P1 near an element of `kind`: passed through, or shortened at its
     // band. True when the check ends here.
-    bool lineStep() {
+    bool elementStep(const PassageKind& kind) {
         std::int32_t element = 0;
         Logical sink = kFalse;
-        if (!isTrue(lftrnearline(kFalse, p0, p1, element, sink))) return false;
-        const Logical passed = lftrlinepass(element, p0, p1);
-        lftrnearline(kFalse, p0, p1, element, sink);
-        if (!isTrue(passed) && !TRLINEMOVE(element, p0, p1)) {
+        if (!isTrue(kind.near(kFalse, p0, p1, element, sink))) return false;
+        const Logical passed = kind.pass(element, p0, p1);
+        kind.near(kFalse, p0, p1, element, sink);
+        if (!isTrue(passed) && !kind.move(element, p0, p1)) {
             out.unplaceable = true;
-            return stopWith(kStepLineElement);
+            return stopWith(kind.code);
         }
         relocate();
         if (isTrue(passed)) out.passed = kTrue;
-        if (isTrue(sink)) return stopWith(kStepLineElement);
-        out.code = kStepLineElement;
+        if (isTrue(sink)) return stopWith(kind.code);
+        out.code = kind.code;
         return isTrue(passed);
     }
 
-    bool lineAt(const TracePoint& p) {
+    bool elementAt(const PassageKind& kind, const TracePoint& p) {
         std::int32_t element = 0;
         Logical sink = kFalse;
-        if (!isTrue(lftrnearline(kTrue, p, TracePoint{}, element, sink))) return false;
-        if (isTrue(sink)) return stopWith(kStepLineElement);
-        out.code = kStepLineElement;
+        if (!isTrue(kind.near(kTrue, p, TracePoint{}, element, sink))) return false;
+        if (isTrue(sink)) return stopWith(kind.code);
+        out.code = kind.code;
         return false;
     }
 
-    bool lineElements() {
-        if (initial) return lineAt(p0);
-        if (l0 == l1) return lineStep();
-        if (l0 < 1) return lineAt(p1);
+    bool elements(const PassageKind& kind) {
+        if (initial) return elementAt(kind, p0);
+        if (l0 == l1) return elementStep(kind);
+        if (l0 < 1) return elementAt(kind, p1);
         const ComplexF xy1 = p1.xy();
         float zc = p1.z;
         if (p1.z > topOf(l0, xy1)) {
@@ -198,12 +209,12 @@ struct Check {
         }
         std::int32_t element = 0;
         Logical sink = kFalse;
-        if (!isTrue(lftrnearline(kFalse, p0, TracePoint{p1.x, p1.y, zc}, element, sink))) {
+        if (!isTrue(kind.near(kFalse, p0, TracePoint{p1.x, p1.y, zc}, element, sink))) {
             return false;
         }
         p1.z = zc;
         relocate();
-        return lineStep();
+        return elementStep(kind);
     }
 
     bool sectionBounds() {
@@ -279,7 +290,10 @@ struct Check {
         if (initial ? verticalStart() : verticalStep()) return;
         if (window()) return;
         layerChange();
-        if (pointElements() || lineElements() || sectionBounds() || velocity()) return;
+        if (pointElements() || elements(kLinePassage) || elements(kCurvePassage) ||
+            sectionBounds() || velocity()) {
+            return;
+        }
         limits();
     }
 };

@@ -2,8 +2,8 @@
 //
 // trcheckstep keeps the particle inside the saturated aquifer system (on the water table, just
 // inside the next layer or separating boundary, as the vertical leakage directs), inside the
-// window, away from point and line elements (the passage tests) and inside the section bounds,
-// and applies the terminations. It reports what happened as a step code and a stop flag; in
+// window, away from point, line and curvilinear elements (the passage tests) and inside the section
+// bounds, and applies the terminations. It reports what happened as a step code and a stop flag; in
 // initial mode it checks the point P0 alone.
 #pragma once
 
@@ -41,16 +41,17 @@ struct StepTrack {
 };
 
 struct StepOutcome {
-    Logical passed = kFalse;  // the step passed through a line element (set by the check)
+    Logical passed =
+        kFalse;  // the step passed through a line or curvilinear element (set by the check)
     Logical stop = kFalse;
     std::int32_t code = kStepNothing;
-    // The step cannot be placed at all (it runs parallel to a line element where it meets the
-    // element's band edge): the pathline ends where the step began.
+    // The step cannot be placed at all (it runs parallel to a line or curvilinear element where it
+    // meets the element's band edge): the pathline ends where the step began.
     bool unplaceable = false;
 };
 
 // Checks the step P0 -> P1 (P1 may move); initial checks P0 alone. outcome.passed is left as
-// the caller set it unless a line element is passed.
+// the caller set it unless an element is passed.
 void trcheckstep(Logical initial, const TracePoint& p0, TracePoint& p1, const StepTrack& track,
                  StepOutcome& outcome);
 // Checks a start point; when it is rejected, writes "PATHLINE NOT CREATED DUE TO INCORRECT

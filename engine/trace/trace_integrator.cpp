@@ -210,7 +210,7 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
     code = outcome.code;
 }
 
-void trstartpathline(PathState& p) {
+std::int32_t trstartpathline(PathState& p) {
     const TraceSettings& s = QvTr.settings;
     const bool section = isTrue(lftrsection());
     if (section) trrestoresectionwindow();
@@ -260,6 +260,7 @@ void trstartpathline(PathState& p) {
     trtermmessage(code);
     if (section) trrestoreplanwindow();
     tmsettimesp(startTime);
+    return code;
 }
 
 void trwellpaths(float x0, float y0, float z0, float t0, float r, std::int32_t n) {

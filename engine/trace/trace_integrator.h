@@ -26,8 +26,8 @@ inline constexpr std::int32_t kTraceMaxSteps = 100000;
 // finite) ends the pathline where it is with code 201.
 void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code);
 // Traces one pathline; p holds the start state and receives the last point. The model time is
-// the start time again afterwards.
-void trstartpathline(PathState& p);
+// the start time again afterwards. The result is the code that ended the pathline.
+std::int32_t trstartpathline(PathState& p);
 // Reversal of the horizontal velocity within the step P0 -> P1; may replace v1.
 void trreversal(const float p0[3], const float v0[3], const float p1[3], float v1[3],
                 Logical& reversed, Logical& stop);

@@ -3,8 +3,11 @@
 #include <cmath>
 #include <span>
 #include <string_view>
+#include <vector>
 
+#include "engine/bridge/curvilinear_stubs.h"
 #include "engine/command/linegate.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/well/well_record.h"
@@ -40,6 +43,40 @@ void addLine(ComplexF z1, ComplexF z2, int kind, int layer, float width, float p
 // Tracing kind of each double-root kind (crack, canal, leaky wall, drain, impermeable wall).
 constexpr std::array<int, kDoubleRootKinds + 1> kDoubleRootTraceKind{
     0, kTraceCrack, kTraceExtracting, kTracePermeable, kTraceDrain, kTraceImpermeable};
+
+// Tracing kind of each curvilinear string kind (leaky, impermeable, crack, drain, quick drain,
+// head, given, left discharge, resistance, multi-resistance).
+constexpr std::array<int, 11> kCurveTraceKind{0,
+                                              kTracePermeable,
+                                              kTraceImpermeable,
+                                              kTraceCrack,
+                                              kTraceDrain,
+                                              kTraceCrack,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting,
+                                              kTraceExtracting};
+
+float directionOf(Complex d) {
+    return static_cast<float>(std::atan2(d.imag(), d.real()));
+}
+
+// Start, middle and end values of element e from the control points of string s that lie on
+// it: the first, the middle one and the last; 0 when the element has none.
+void curveControlValues(std::int32_t s, std::int32_t e, double (*value)(std::int32_t),
+                        std::array<float, 4>& out) {
+    std::vector<std::int32_t> on;
+    const std::int32_t first = custgetstrcpptr(s);
+    for (std::int32_t c = first; c < first + custgetstrncp(s); ++c) {
+        if (custgetcpel(c) == e) on.push_back(c);
+    }
+    out = {};
+    if (on.empty()) return;
+    out[1] = static_cast<float>(value(on.front()));
+    out[2] = static_cast<float>(value(on[(on.size() - 1) / 2]));
+    out[3] = static_cast<float>(value(on.back()));
+}
 
 bool reportMismatch(int gathered, int expected, std::string_view text) {
     if (gathered == expected) return false;
@@ -102,6 +139,42 @@ void aqtrsend() {
     }
 }
 
+void cutrsend() {
+    TraceCurveList& c = QvTr.curves;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const std::int32_t kind = custgetstrkind(s);
+        for (std::int32_t j = 1; j <= custgetstrnel(s); ++j) {
+            if (c.ncurvel >= kTraceMaxCurves) return;
+            const std::int32_t e = custgetstrelptr(s) + j - 1;
+            const auto i = static_cast<std::size_t>(++c.ncurvel);
+            const Complex za = custgetelz(e);
+            const Complex zb = custgetelz(e + 1);
+            const bool straight = isTrue(custgetelstraight(e));
+            c.curvx1[i] = static_cast<float>(za.real());
+            c.curvy1[i] = static_cast<float>(za.imag());
+            c.curvx2[i] = static_cast<float>(zb.real());
+            c.curvy2[i] = static_cast<float>(zb.imag());
+            c.curvkind[i] = kind >= 1 && kind <= 10
+                                ? kCurveTraceKind[static_cast<std::size_t>(kind)]
+                                : kTraceExtracting;
+            c.curvlayer[i] = custgetstrlayer(s);
+            c.curvbigg[i] = ComplexF(custgetelbigg(e));
+            c.curvmaxy[i] = static_cast<float>(custgeteldymima(e));
+            if (straight) {
+                c.curvendslope[i] = {0.0f, directionOf(zb - za), directionOf(zb - za)};
+            } else {
+                const Complex anchor = custgetelanchor(e);
+                c.curvendslope[i] = {0.0f, directionOf(anchor - za), directionOf(zb - anchor)};
+            }
+            c.curvshape[i] = straight ? kTraceCurveStraight : kTraceCurveArc;
+            c.curvlength[i] = static_cast<float>(custgetelstraightlength(e));
+            c.curvslope[i] = static_cast<float>(custgetelslope(e));
+            curveControlValues(s, e, custgetcpwidth, c.curvwidth[i]);
+            curveControlValues(s, e, custgetcpporosity, c.curvporosity[i]);
+        }
+    }
+}
+
 void TRFILL(std::int32_t& ierr) {
     ierr = kTraceListsFilled;
     trpassagereset();
@@ -131,8 +204,9 @@ void TRFILL(std::int32_t& ierr) {
         ierr = kTraceListsMismatch;
         return;
     }
-    QvTr.ncurvel = 0;
-    if (reportMismatch(QvTr.ncurvel, nc, "TRFILL: ERROR IN READING CURVILINEAR ELEMENTS")) {
+    QvTr.curves.ncurvel = 0;
+    cutrsend();
+    if (reportMismatch(QvTr.curves.ncurvel, nc, "TRFILL: ERROR IN READING CURVILINEAR ELEMENTS")) {
         ierr = kTraceListsMismatch;
     }
 }

@@ -1,10 +1,13 @@
 // The element lists of tracing: wells, line elements (line sinks, double-root elements and the
-// sides of the aquifer's polygon entries) copied into flat single-precision lists before any
-// pathline is traced, so that the passage tests never consult the element families.
+// sides of the aquifer's polygon entries) and curvilinear elements copied into flat
+// single-precision lists before any pathline is traced, so that the passage tests never consult the
+// element families.
 //
 // The line list holds the line sinks (layers 1-6, kinds 1-4), then the double-root elements
 // (layers, kinds 1-5), then the polygon sides (entry order); the passage tests break ties in list
-// order. Curvilinear elements contribute no entries yet (their family hands the tracer none).
+// order. The curvilinear list holds the elements of every curvilinear string in string order;
+// an element's start, middle and end widths and porosities are those of the first, the middle
+// and the last control point on it.
 #pragma once
 
 #include <cstdint>
@@ -26,5 +29,6 @@ void TRFILL(std::int32_t& ierr);
 void wltrsend();
 void drtrsend();
 void aqtrsend();
+void cutrsend();
 
 }  // namespace zyfon

@@ -5,6 +5,7 @@
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/trace/trace_curves.h"
 #include "engine/trace/trace_record.h"
 
 namespace zyfon {
@@ -42,10 +43,19 @@ bool crosses(int i, const TracePoint& start, const TracePoint& end) {
     return std::abs(crossing(chordOf(i, start), chordOf(i, end))) <= 1.0f;
 }
 
-// Distance along a step from z1 to z2 at which it crosses the circle of radius r around c
-// entering (d1 > r: just inside) or leaving (just outside).
-float circleCrossing(ComplexF c, ComplexF z1, ComplexF z2, float d1, float d2, float r, float s,
-                     bool entering) {
+TraceNearCache pointCache;
+TraceNearCache lineCache;
+
+}  // namespace
+
+void trpassagereset() {
+    trcurvepassagereset();
+    pointCache.valid = false;
+    lineCache.valid = false;
+}
+
+float trcirclecrossing(ComplexF c, ComplexF z1, ComplexF z2, float d1, float d2, float r, float s,
+                       bool entering) {
     const float eps = trsmallstep();
     if (entering) {
         const ComplexF w(Complex(c - z1) / Complex(z2 - z1));
@@ -61,32 +71,15 @@ float circleCrossing(ComplexF c, ComplexF z1, ComplexF z2, float d1, float d2, f
     return s - (a - std::sqrt(q)) + eps * r;
 }
 
-void moveAlong(const TracePoint& start, TracePoint& end, float t, float s) {
+void trmovealong(const TracePoint& start, TracePoint& end, float t, float s) {
     const float f = t / s;
     end.x = start.x + f * (end.x - start.x);
     end.y = start.y + f * (end.y - start.y);
     end.z = start.z + f * (end.z - start.z);
 }
 
-struct NearCache {
-    bool valid = false;
-    TracePoint start, end;
-    Logical initial = kFalse;
-    int count = 0;
-    Logical result = kFalse;
-    int element = 0;
-    Logical sink = kFalse;
-};
-
-NearCache pointCache;
-NearCache lineCache;
-
-// Sink flag of an extracting element crossed by the step: captured when the flow converges on
-// it, or when the carried-over elevation leaves the saturated zone.
-bool extractingCaptures(int i, const TracePoint& start, const TracePoint& end) {
+bool trfluxcaptures(float angle, const TracePoint& start, const TracePoint& end) {
     const int m = trlayerof(start);
-    if (!crosses(i, start, end)) return false;
-    const float angle = QvTr.lines.lineangle[static_cast<std::size_t>(i)];
     const float qn1 = trnormaldischarge(m, start.xy(), angle);
     const float qn2 = trnormaldischarge(m, end.xy(), angle);
     if (!((qn1 > 0.0f && qn2 > 0.0f) || (qn1 < 0.0f && qn2 < 0.0f))) return true;
@@ -98,11 +91,29 @@ bool extractingCaptures(int i, const TracePoint& start, const TracePoint& end) {
     return zc < b2 || zc > aqsurfacesp(m, end.xy());
 }
 
-}  // namespace
-
-void trpassagereset() {
-    pointCache.valid = false;
-    lineCache.valid = false;
+void trcarryelevation(int kind, float angle, const TracePoint& start, TracePoint& end) {
+    const int l1 = trlayerof(start);
+    const int l2 = trlayerof(end);
+    const float qn1 = trnormaldischarge(l1, start.xy(), angle);
+    const float qn2 = trnormaldischarge(l2, end.xy(), angle);
+    const float b1 = aqbasesp(l1, start.xy());
+    const float b2 = aqbasesp(l2, end.xy());
+    const float h1 = aqsatthicknesssp(l1, start.xy());
+    const float h2 = aqsatthicknesssp(l2, end.xy());
+    switch (kind) {
+        case kTraceExtracting:
+            if (((qn1 > 0.0f && qn2 > 0.0f) || (qn1 < 0.0f && qn2 < 0.0f)) && h1 * qn2 != 0.0f) {
+                const float zc = (h2 * qn1) / (h1 * qn2) * (start.z - b1) + b2;
+                end.z = std::max(std::min(zc, aqsurfacesp(l2, end.xy())), aqbasesp(l2, end.xy()));
+            }
+            break;
+        case kTracePermeable:
+        case kTraceImpermeable:
+            if (b1 != b2 || h1 != h2) end.z = h1 != 0.0f ? (h2 / h1) * (start.z - b1) + b2 : b2;
+            break;
+        default:
+            break;
+    }
 }
 
 int trlayerof(const TracePoint& p) {
@@ -144,7 +155,7 @@ Logical lftrlinedist(int i, const TracePoint& p, float& d) {
 }
 
 Logical lftrnearpoint(const TracePoint& p, std::int32_t& i, Logical& sink) {
-    NearCache& cache = pointCache;
+    TraceNearCache& cache = pointCache;
     const int n = QvTr.points.npointel;
     if (cache.valid && cache.start == p && cache.count == n) {
         i = cache.element;
@@ -186,15 +197,15 @@ void trpointmove(int i, const TracePoint& start, TracePoint& end) {
     const float s = std::hypot(end.x - start.x, end.y - start.y);
     if (s == 0.0f) return;
     const float t = d1 == 0.0f ? (1.0f + trsmallstep()) * r
-                               : circleCrossing({QvTr.points.pointx[k], QvTr.points.pointy[k]},
-                                                start.xy(), end.xy(), d1, d2, r, s, d1 > r);
-    moveAlong(start, end, t, s);
+                               : trcirclecrossing({QvTr.points.pointx[k], QvTr.points.pointy[k]},
+                                                  start.xy(), end.xy(), d1, d2, r, s, d1 > r);
+    trmovealong(start, end, t, s);
 }
 
-Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint& end,
-                     std::int32_t& i, Logical& sink) {
-    NearCache& cache = lineCache;
-    const int n = QvTr.lines.nlineel;
+Logical trnearelement(TraceNearCache& cache, const TraceNearTests& tests, Logical initial,
+                      const TracePoint& start, const TracePoint& end, std::int32_t& i,
+                      Logical& sink) {
+    const int n = tests.count;
     if (cache.valid && cache.start == start && cache.end == end && cache.initial == initial &&
         cache.count == n) {
         i = cache.element;
@@ -207,23 +218,23 @@ Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint&
     i = 0;
     float best = 0.0f;
     for (int j = 1; j <= n; ++j) {
-        if (QvTr.lines.linelayer[static_cast<std::size_t>(j)] != layer) continue;
-        if (stepMode && crosses(j, start, end)) {
+        if (tests.layer(j) != layer) continue;
+        if (stepMode && tests.crosses(j, start, end)) {
             i = j;
             break;
         }
         float d = 0.0f;
-        lftrlinedist(j, p, d);
-        if (d <= bandWidth(j) && (i == 0 || d < best)) {
+        if (tests.inBand(j, p, d) && (i == 0 || d < best)) {
             i = j;
             best = d;
         }
     }
     sink = kFalse;
     if (i != 0) {
-        switch (QvTr.lines.linekind[static_cast<std::size_t>(i)]) {
+        switch (tests.kind(i)) {
             case kTraceExtracting:
-                sink = toLogical(stepMode && extractingCaptures(i, start, end));
+                sink = toLogical(stepMode && tests.crosses(i, start, end) &&
+                                 tests.captures(i, start, end));
                 break;
             case kTraceCrack:
             case kTraceDrain:
@@ -235,6 +246,29 @@ Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint&
     }
     cache = {true, start, end, initial, n, toLogical(i != 0), i, sink};
     return cache.result;
+}
+
+Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint& end,
+                     std::int32_t& i, Logical& sink) {
+    static constexpr TraceNearTests kLineTests{
+        .count = 0,
+        .layer = [](int j) { return QvTr.lines.linelayer[static_cast<std::size_t>(j)]; },
+        .crosses = crosses,
+        .inBand =
+            [](int j, const TracePoint& p, float& d) {
+                lftrlinedist(j, p, d);
+                return d <= bandWidth(j);
+            },
+        .kind = [](int j) { return QvTr.lines.linekind[static_cast<std::size_t>(j)]; },
+        .captures =
+            [](int j, const TracePoint& start, const TracePoint& end) {
+                return trfluxcaptures(QvTr.lines.lineangle[static_cast<std::size_t>(j)], start,
+                                      end);
+            },
+    };
+    TraceNearTests tests = kLineTests;
+    tests.count = QvTr.lines.nlineel;
+    return trnearelement(lineCache, tests, initial, start, end, i, sink);
 }
 
 Logical lftrlinepass(int i, const TracePoint& start, TracePoint& end) {
@@ -265,25 +299,7 @@ Logical lftrlinepass(int i, const TracePoint& start, TracePoint& end) {
     const bool sameProperties = kind != kTracePermeable || (b1 == b2 && t1 == t2);
     if (missed && farFromEnds && sameProperties) return kFalse;
 
-    const float angle = QvTr.lines.lineangle[k];
-    const float qn1 = trnormaldischarge(l1, start.xy(), angle);
-    const float qn2 = trnormaldischarge(l2, end.xy(), angle);
-    const float h1 = aqsatthicknesssp(l1, start.xy());
-    const float h2 = aqsatthicknesssp(l2, end.xy());
-    switch (kind) {
-        case kTraceExtracting:
-            if (((qn1 > 0.0f && qn2 > 0.0f) || (qn1 < 0.0f && qn2 < 0.0f)) && h1 * qn2 != 0.0f) {
-                const float zc = (h2 * qn1) / (h1 * qn2) * (start.z - b1) + b2;
-                end.z = std::max(std::min(zc, aqsurfacesp(l2, end.xy())), aqbasesp(l2, end.xy()));
-            }
-            break;
-        case kTracePermeable:
-        case kTraceImpermeable:
-            if (b1 != b2 || h1 != h2) end.z = h1 != 0.0f ? (h2 / h1) * (start.z - b1) + b2 : b2;
-            break;
-        default:
-            break;
-    }
+    trcarryelevation(kind, QvTr.lines.lineangle[k], start, end);
     return kTrue;
 }
 
@@ -333,10 +349,10 @@ bool TRLINEMOVE(int i, const TracePoint& start, TracePoint& end) {
             const TracePoint& inside = entering ? end : start;
             const ComplexF c =
                 std::abs(inside.xy() - lineStart(i)) <= w ? lineStart(i) : lineEnd(i);
-            t = circleCrossing(c, start.xy(), end.xy(), d1, d2, w, s, entering);
+            t = trcirclecrossing(c, start.xy(), end.xy(), d1, d2, w, s, entering);
         }
     }
-    moveAlong(start, end, std::min(t, QvTr.settings.minstep), s);
+    trmovealong(start, end, std::min(t, QvTr.settings.minstep), s);
     return true;
 }
 

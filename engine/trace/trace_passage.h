@@ -32,6 +32,37 @@ struct TracePoint {
     bool operator==(const TracePoint&) const = default;
 };
 
+// The one-entry result cache of a near-element test.
+struct TraceNearCache {
+    bool valid = false;
+    TracePoint start, end;
+    Logical initial = kFalse;
+    int count = 0;
+    Logical result = kFalse;
+    int element = 0;
+    Logical sink = kFalse;
+};
+
+// The element tests of one list for trnearelement.
+struct TraceNearTests {
+    int count = 0;                                                           // entries in the list
+    int (*layer)(int j) = nullptr;                                           // layer of entry j
+    bool (*crosses)(int j, const TracePoint&, const TracePoint&) = nullptr;  // the step crosses j
+    bool (*inBand)(int j, const TracePoint& p,
+                   float& d) = nullptr;  // p in j's band, d its distance
+    int (*kind)(int j) = nullptr;        // tracing kind of j
+    // Flux test of an extracting entry j that the step crosses (trfluxcaptures in its direction).
+    bool (*captures)(int j, const TracePoint& start, const TracePoint& end) = nullptr;
+};
+
+// The near-element scan of a list: in step mode (initial false) the first entry in the end
+// point's layer that the step crosses, else the entry in whose band the point (the end point,
+// or the start in initial mode) lies at the smallest distance, the first of equals. The sink
+// flag: cracks and drains true; an extracting entry when the step crosses it and the flux test
+// captures; others false.
+Logical trnearelement(TraceNearCache& cache, const TraceNearTests& tests, Logical initial,
+                      const TracePoint& start, const TracePoint& end, std::int32_t& i,
+                      Logical& sink);
 // Empties the two result caches.
 void trpassagereset();
 // The layer index of the point (aqfindlayer).
@@ -52,6 +83,20 @@ Logical lftrlinepass(int i, const TracePoint& start, TracePoint& end);
 // error unit and the result is false (the pathline ends); otherwise true.
 bool TRLINEMOVE(int i, const TracePoint& start, TracePoint& end);
 float trlineporosity(int i);
+// Distance along the step z1 -> z2 (length s) at which it crosses the circle of radius r around
+// c: just inside when entering (d1 > r), just outside when leaving; d1, d2 the ends' distances.
+float trcirclecrossing(ComplexF c, ComplexF z1, ComplexF z2, float d1, float d2, float r, float s,
+                       bool entering);
+// Moves end to the point at horizontal distance t along the step start -> end of length s.
+void trmovealong(const TracePoint& start, TracePoint& end, float t, float s);
+// Flux test of an extracting element of direction `angle` that the step crosses: captured when
+// the left-normal discharges at start and end differ in sign or either is 0, or when the
+// carried-over elevation leaves the saturated zone.
+bool trfluxcaptures(float angle, const TracePoint& start, const TracePoint& end);
+// Carries the particle's elevation across an element of tracing kind `kind` and direction
+// `angle`: the flux share for an extracting element (kept in the saturated zone), the relative
+// height in the saturated thickness for a permeable or impermeable one.
+void trcarryelevation(int kind, float angle, const TracePoint& start, TracePoint& end);
 // Left-normal discharge Qy cos a - Qx sin a of the layer at z for direction a.
 float trnormaldischarge(int layer, ComplexF z, float angle);
 

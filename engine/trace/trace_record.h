@@ -111,13 +111,30 @@ struct TraceLineList {
     std::array<float, kTraceMaxLines + 1> linelength{}, lineangle{}, linewidth{}, lineporosity{};
 };
 
+// The curvilinear list (1-based; entries 1..ncurvel are valid). Values per element: index 1
+// start, 2 middle, 3 end of the element for widths and porosities; 1 before the start and 2
+// beyond the end for the end slopes.
+struct TraceCurveList {
+    std::int32_t ncurvel = 0;
+    std::array<float, kTraceMaxCurves + 1> curvx1{}, curvy1{}, curvx2{}, curvy2{};
+    std::array<std::int32_t, kTraceMaxCurves + 1> curvkind{}, curvlayer{};
+    std::array<ComplexF, kTraceMaxCurves + 1> curvbigg{};
+    std::array<float, kTraceMaxCurves + 1> curvmaxy{};
+    std::array<std::array<float, 3>, kTraceMaxCurves + 1> curvendslope{};
+    std::array<std::int32_t, kTraceMaxCurves + 1> curvshape{};
+    std::array<float, kTraceMaxCurves + 1> curvlength{}, curvslope{};
+    std::array<std::array<float, 4>, kTraceMaxCurves + 1> curvwidth{}, curvporosity{};
+};
+inline constexpr std::int32_t kTraceCurveStraight = 1;
+inline constexpr std::int32_t kTraceCurveArc = 2;
+
 struct QvTrRecord {
     TraceSettings settings = startSettings();
     Logical cursoron = kTrue;  // the TRACE cursor is on; not reset
     TraceRecording block2{};
     TracePointList points{};
     TraceLineList lines{};
-    std::int32_t ncurvel = 0;  // curvilinear entries (none are gathered yet)
+    TraceCurveList curves{};
 
     static TraceSettings startSettings() {
         TraceSettings s;

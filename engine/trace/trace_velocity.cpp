@@ -5,6 +5,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/limits.h"
+#include "engine/trace/trace_curves.h"
 #include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_record.h"
 
@@ -57,6 +58,9 @@ void trporevelocity(float x, float y, float z, float qx, float qy, float qz, flo
     Logical sink = kFalse;
     if (isTrue(lftrnearline(kTrue, p, TracePoint{}, element, sink))) {
         porosity = trlineporosity(element);
+    }
+    if (isTrue(lftrnearcurv(kTrue, p, TracePoint{}, element, sink))) {
+        porosity = trcuporosity(element, p);
     }
     if (porosity <= rtiny()) porosity = aqporositysp(n, p.xy());
     vx = qx / porosity;

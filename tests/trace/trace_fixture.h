@@ -116,10 +116,12 @@ class TraceTest : public ElementTest {
         TRFILL(ierr);
         ASSERT_EQ(ierr, kTraceListsFilled);
     }
-    // Traces one pathline from (x, y, z) at time 0; the end state.
-    static PathState trace(float x, float y, float z) {
+    // Traces one pathline from (x, y, z) at time 0; the end state, and in `code` the code that
+    // ended it.
+    static PathState trace(float x, float y, float z, std::int32_t* code = nullptr) {
         PathState p{x, y, z, 0.0f, 0.0f, 0.0f, QvTr.settings.concentration0};
-        trstartpathline(p);
+        const std::int32_t ended = trstartpathline(p);
+        if (code != nullptr) *code = ended;
         return p;
     }
 };

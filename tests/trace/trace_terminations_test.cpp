@@ -21,6 +21,7 @@ struct TerminationCase {
     const char* name;
     std::function<void(TraceSettings&)> set;
     const char* message;
+    std::int32_t code;  // the code that ends the pathline
     // The end state against the closed form of the uniform flow (v = Q0/(n H) = 0.2 along +x
     // from x = -300; head 50 - (x + 2000)/200).
     std::function<void(const PathState&)> check;
@@ -33,68 +34,70 @@ TEST_P(Terminations, EndAtTheirLimitWithTheirMessage) {
     fillLists();
     GetParam().set(QvTr.settings);
     clearText();
-    const PathState end = trace(-300.0f, 20.0f, 10.0f);
+    std::int32_t code = -1;
+    const PathState end = trace(-300.0f, 20.0f, 10.0f, &code);
     EXPECT_THAT(text(), HasSubstr(GetParam().message));
+    EXPECT_EQ(code, GetParam().code);
     GetParam().check(end);
     EXPECT_TRUE(std::isfinite(end.x) && std::isfinite(end.t));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Trace, Terminations,
-    ::testing::Values(TerminationCase{"distance",
-                                      [](TraceSettings& s) {
-                                          s.stopdistance = kTrue;
-                                          s.maxdistance = 50.0f;
-                                      },
-                                      "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE",
-                                      [](const PathState& p) {
-                                          EXPECT_NEAR(p.s3d, 50.0f, 1e-3f);
-                                          EXPECT_NEAR(p.t, 250.0f, 1e-2f);
-                                      }},
-                      TerminationCase{"time",
-                                      [](TraceSettings& s) {
-                                          s.stoptime = kTrue;
-                                          s.maxtime = 100.0f;
-                                      },
-                                      "TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE",
-                                      [](const PathState& p) {
-                                          EXPECT_NEAR(p.x, -300.0f + 0.2f * 100.0f, 1e-2f);
-                                      }},
-                      TerminationCase{"head",
-                                      [](TraceSettings& s) {
-                                          s.stophead = kTrue;
-                                          s.minhead = 41.4f;
-                                      },
-                                      "HEAD AT PATHLINE REACHED SPECIFIED VALUE",
-                                      [](const PathState& p) {
-                                          // The head falls below 41.4 past x = -280, within one
-                                          // step.
-                                          EXPECT_LT(mnhead(1, {p.x, p.y}), 41.4);
-                                          EXPECT_GT(p.x, -280.0f);
-                                          EXPECT_LT(p.x, -280.0f + QvTr.settings.maxstep);
-                                      }},
-                      TerminationCase{
-                          "velocity at the start",
-                          [](TraceSettings& s) {
-                              s.stopvelocity = kTrue;
-                              s.minvelocity = 1.0f;
-                          },
-                          "PATHLINE NOT CREATED DUE TO INCORRECT CONDITIONS AT INITIAL POINT\n"
-                          "CODE =    201\nVELOCITY TOO SMALL TO CONTINUE",
-                          [](const PathState& p) { EXPECT_EQ(p.x, -300.0f); }},
-                      TerminationCase{"loop",
-                                      [](TraceSettings& s) {
-                                          s.loopgiven = kTrue;
-                                          s.loopdistance = 1.0e4f;
-                                      },
-                                      "PATHLINE TERMINATED DUE TO LOOPING ACROSS AN ELEMENT",
-                                      [](const PathState& p) { EXPECT_GT(p.x, -300.0f); }},
-                      TerminationCase{"window", [](TraceSettings&) {},
-                                      "",  // code 2 ends the pathline without a message
-                                      [](const PathState& p) {
-                                          EXPECT_GT(p.x, 500.0f - QvTr.settings.maxstep * 1.3f);
-                                          EXPECT_LE(p.x, 500.0f + QvTr.settings.maxstep * 1.3f);
-                                      }}),
+    ::testing::Values(
+        TerminationCase{"distance",
+                        [](TraceSettings& s) {
+                            s.stopdistance = kTrue;
+                            s.maxdistance = 50.0f;
+                        },
+                        "DISTANCE TRAVELED ALONG TRAVELED REACHED GIVEN VALUE", kStepDistance,
+                        [](const PathState& p) {
+                            EXPECT_NEAR(p.s3d, 50.0f, 1e-3f);
+                            EXPECT_NEAR(p.t, 250.0f, 1e-2f);
+                        }},
+        TerminationCase{
+            "time",
+            [](TraceSettings& s) {
+                s.stoptime = kTrue;
+                s.maxtime = 100.0f;
+            },
+            "TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE", kStepTime,
+            [](const PathState& p) { EXPECT_NEAR(p.x, -300.0f + 0.2f * 100.0f, 1e-2f); }},
+        TerminationCase{"head",
+                        [](TraceSettings& s) {
+                            s.stophead = kTrue;
+                            s.minhead = 41.4f;
+                        },
+                        "HEAD AT PATHLINE REACHED SPECIFIED VALUE", kStepHead,
+                        [](const PathState& p) {
+                            // The head falls below 41.4 past x = -280, within one
+                            // step.
+                            EXPECT_LT(mnhead(1, {p.x, p.y}), 41.4);
+                            EXPECT_GT(p.x, -280.0f);
+                            EXPECT_LT(p.x, -280.0f + QvTr.settings.maxstep);
+                        }},
+        TerminationCase{"velocity at the start",
+                        [](TraceSettings& s) {
+                            s.stopvelocity = kTrue;
+                            s.minvelocity = 1.0f;
+                        },
+                        "PATHLINE NOT CREATED DUE TO INCORRECT CONDITIONS AT INITIAL POINT\n"
+                        "CODE =    201\nVELOCITY TOO SMALL TO CONTINUE",
+                        kStepVelocity, [](const PathState& p) { EXPECT_EQ(p.x, -300.0f); }},
+        TerminationCase{"loop",
+                        [](TraceSettings& s) {
+                            s.loopgiven = kTrue;
+                            s.loopdistance = 1.0e4f;
+                        },
+                        "PATHLINE TERMINATED DUE TO LOOPING ACROSS AN ELEMENT", kStepLooping,
+                        [](const PathState& p) { EXPECT_GT(p.x, -300.0f); }},
+        TerminationCase{"window", [](TraceSettings&) {},
+                        "",  // code 2 ends the pathline without a message
+                        kStepOutsideWindow,
+                        [](const PathState& p) {
+                            EXPECT_GT(p.x, 500.0f - QvTr.settings.maxstep * 1.3f);
+                            EXPECT_LE(p.x, 500.0f + QvTr.settings.maxstep * 1.3f);
+                        }}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
@@ -110,8 +113,10 @@ TEST_F(Terminations, StepCapEndsAnEndlessPathline) {
     s.loopdistance = 1.0e-6f;
     s.loopgiven = kTrue;
     clearText();
-    const PathState end = trace(-300.0f, 20.0f, 10.0f);
+    std::int32_t code = -1;
+    const PathState end = trace(-300.0f, 20.0f, 10.0f, &code);
     EXPECT_THAT(text(), HasSubstr("+++PATHLINE STOPPED AFTER 100000 STEPS+++"));
+    EXPECT_EQ(code, kStepCapped);
     // 100000 steps of 1e-3, summed in single precision.
     EXPECT_NEAR(end.s3d, 100.0f, 1.0f);
 }
