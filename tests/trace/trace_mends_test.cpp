@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/trace/trace_checks.h"
 #include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_recording.h"
 #include "tests/trace/trace_fixture.h"
@@ -89,6 +91,47 @@ TEST_F(TraceMends, PassageCachesAreEmptiedWhenTheListsAreFilled) {
     fillLists();
     EXPECT_FALSE(isTrue(lftrnearline(kTrue, near, TracePoint{}, element, sink)));
     EXPECT_EQ(element, 0);
+}
+
+TEST_F(TraceMends, AStepThatCannotBePlacedAtABandEdgeEndsThePathlineWhereItBegan) {
+    // A line entry along y = x whose stored direction is that of the flow (+x): a step of the
+    // flow that enters its band across an edge runs parallel to the stored direction (sn = 0)
+    // and cannot be placed. The pathline ends at the start of that step with code 103 and the
+    // message, once, instead of going on from an unplaced point.
+    buildModel(false);
+    fillLists();
+    TraceLineList& l = QvTr.lines;
+    l.nlineel = 1;
+    l.linex1[1] = -200.0f;
+    l.liney1[1] = -200.0f;
+    l.linex2[1] = 200.0f;
+    l.liney2[1] = 200.0f;
+    l.linekind[1] = kTracePermeable;
+    l.linelayer[1] = 1;
+    l.linelength[1] = std::hypot(400.0f, 400.0f);
+    l.lineangle[1] = 0.0f;
+    l.linewidth[1] = 10.0f;
+    trpassagereset();
+    clearText();
+    PathState p{-100.0f, -40.0f, 10.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+    trscalesteps();
+    Logical stop = kFalse;
+    std::int32_t code = 0;
+    PathState before = p;
+    for (int step = 0; step < 200 && !isTrue(stop); ++step) {
+        before = p;
+        trstep(toLogical(step == 0), p, stop, code);
+    }
+    ASSERT_TRUE(isTrue(stop));
+    EXPECT_EQ(code, kStepLineElement);
+    EXPECT_EQ(p.x, before.x);
+    EXPECT_EQ(p.y, before.y);
+    // Where it ended it is still outside the band: more than the width from the line y = x.
+    EXPECT_GT(std::abs(p.y - p.x) / std::sqrt(2.0f), 10.0f);
+    const std::string errors = text();
+    const std::string message = "INTERNAL ERROR: RSIN = 0 IN TRLINEMOVE IN TRACING";
+    ASSERT_THAT(errors, HasSubstr(message));
+    EXPECT_EQ(errors.find(message), errors.rfind(message));
 }
 
 }  // namespace
