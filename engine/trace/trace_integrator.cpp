@@ -107,6 +107,8 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
     float speed = 0.0f;  // of the velocity that produced P1
     const auto check = [&](const TracePoint& from, TracePoint& to, float dh, float d3, float dt,
                            float v, StepOutcome& result) {
+        // The passed flag belongs to the trial it is checked with: a pass in a discarded
+        // predictor or look-ahead step does not take away the travel time of the accepted step.
         result.passed = kFalse;
         trcheckstep(kFalse, from, to, {p.s + dh, p.s3d + d3, m.s3d0, p.t + dt, m.t0, v}, result);
     };
