@@ -57,9 +57,10 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
-    &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
-    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kWellAreaFamily,    &kDoubleRootFamily,
+    &kAquiferFamily,     &kPolygonFamily,  &kReferenceFamily,  &kSuperblockFamily,
+    &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
+    &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
+    &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kDensityFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

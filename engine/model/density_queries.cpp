@@ -1,34 +1,130 @@
 #include "engine/model/density_queries.h"
 
+#include <cstddef>
+
 #include "engine/model/aquifer.h"
+#include "engine/model/density_kernels.h"
+#include "engine/model/density_record.h"
 #include "engine/model/evaluation.h"
 
 namespace zyfon {
 namespace {
-// No density file has set a reference density: every layer has the fresh-water value.
-constexpr double kReferenceDensity = 1000.0;
+
+std::size_t at(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+VqForm layerForm(int layer) {
+    const double delta = QvVq.delta[at(layer)];
+    return {.linear = isTrue(QvVq.linear),
+            .h2 = QvVq.hscale2[at(layer)],
+            .d = delta == -1.0 ? 1.0 : delta,
+            .d2 = QvVq.delta2[at(layer)]};
+}
+
+// Sum over the layer's points that are not lost of coefficient x kernel(offset); kernel may also
+// take the horizontal offset to form a gradient.
+template <class Term>
+void forEachActive(int layer, double x, double y, double z, Term term) {
+    if (!validLayer(layer)) return;
+    const VqForm form = layerForm(layer);
+    for (int k = 1; k <= QvVq.count[at(layer)]; ++k) {
+        const auto n = at(vqpoint(layer, k));
+        if (isTrue(QvVq.lost[n])) continue;
+        term(form, VqOffset{x - QvVq.x[n], y - QvVq.y[n], z - QvVq.z[n]}, QvVq.coefficient[n]);
+    }
+}
+
+template <double (*Kernel)(const VqForm&, const VqOffset&)>
+double sumOf(int layer, double x, double y, double z) {
+    double sum = 0.0;
+    forEachActive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
+        sum += c * Kernel(form, offset);
+    });
+    return sum;
+}
+
+template <double (*Kernel)(const VqForm&, const VqOffset&)>
+void gradientOf(int layer, double x, double y, double z, double& gx, double& gy) {
+    gx = 0.0;
+    gy = 0.0;
+    forEachActive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
+        const double g = c * Kernel(form, offset);
+        gx += offset.dx * g;
+        gy += offset.dy * g;
+    });
+}
+
+double baseOf(int layer) {
+    return validLayer(layer) ? QvVq.base[at(layer)] : 0.0;
+}
+
+// (F(b + H) - F(b))/H.
+double meanDouble(int layer, double x, double y, double thickness, double base) {
+    return (vqintdouble(layer, x, y, base + thickness) - vqintdouble(layer, x, y, base)) /
+           thickness;
+}
+
 }  // namespace
 
-Logical lfvqactive(int) {
-    return kFalse;
+Logical lfvqactive(int layer) {
+    return validLayer(layer) ? QvVq.on[at(layer)] : kFalse;
 }
 
-double vqheadfromphi(int, double, double, double, double phi, double k, double thickness,
-                     double base) {
-    return aqheadofphi(phi, k, thickness, base);
+double vqrefdensity(int layer) {
+    return validLayer(layer) ? QvVq.refdensity[at(layer)] : 1000.0;
 }
 
-double vqphifromhead(int, double, double, double, double head, double k, double thickness,
-                     double base) {
-    return aqphiofhead(head, k, thickness, base);
+double vqbasis(int layer, double x, double y, double z, double xi, double yi, double zi) {
+    return vqkernelbasis(layerForm(layer), {x - xi, y - yi, z - zi});
 }
 
-double vqrefdensity(int) {
-    return kReferenceDensity;
+double vqreldensity(int layer, double x, double y, double z) {
+    return baseOf(layer) + sumOf<vqkernelbasis>(layer, x, y, z);
 }
 
-double vqdensity(int layer, double, double, double) {
-    return vqrefdensity(layer);
+double vqdensity(int layer, double x, double y, double z) {
+    return vqrefdensity(layer) * (1.0 + vqreldensity(layer, x, y, z));
+}
+
+double vqintsingle(int layer, double x, double y, double z) {
+    return baseOf(layer) * z + sumOf<vqkernelsingle>(layer, x, y, z);
+}
+
+double vqintdouble(int layer, double x, double y, double z) {
+    return baseOf(layer) * z * z / 2.0 + sumOf<vqkerneldouble>(layer, x, y, z);
+}
+
+void vqgradintsingle(int layer, double x, double y, double z, double& dx, double& dy) {
+    gradientOf<vqkernelgradsingle>(layer, x, y, z, dx, dy);
+}
+
+void vqgradintdouble(int layer, double x, double y, double z, double& dx, double& dy) {
+    gradientOf<vqkernelgraddouble>(layer, x, y, z, dx, dy);
+}
+
+double vqlapintdouble(int layer, double x, double y, double z) {
+    return sumOf<vqkernellapdouble>(layer, x, y, z);
+}
+
+double vqheadterm(int layer, double x, double y, double, double phi, double k, double thickness,
+                  double base) {
+    const double transmissivity = k * thickness;
+    const double plain = phi == 0.0 || transmissivity <= 0.0 ? 0.0 : phi / transmissivity;
+    return plain + meanDouble(layer, x, y, thickness, base);
+}
+
+double vqheadfromphi(int layer, double x, double y, double z, double phi, double k,
+                     double thickness, double base) {
+    if (!isTrue(lfvqactive(layer))) return aqheadofphi(phi, k, thickness, base);
+    return vqheadterm(layer, x, y, z, phi, k, thickness, base) - vqintsingle(layer, x, y, z);
+}
+
+double vqphifromhead(int layer, double x, double y, double z, double head, double k,
+                     double thickness, double base) {
+    if (!isTrue(lfvqactive(layer))) return aqphiofhead(head, k, thickness, base);
+    return k * thickness *
+           (head - meanDouble(layer, x, y, thickness, base) + vqintsingle(layer, x, y, z));
 }
 
 void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& qy, double& qz) {
@@ -42,14 +138,29 @@ void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& 
     double base = 0.0;
     double porosity = 0.0;
     aqproperties(layer, point, k, thickness, base, porosity);
+    const double top = base + thickness;
     const Complex w = mndischarge(layer, point);
     qx = w.real() / thickness;
     qy = -w.imag() / thickness;
+    if (isTrue(lfvqactive(layer))) {
+        double gx = 0.0, gy = 0.0, topx = 0.0, topy = 0.0, basex = 0.0, basey = 0.0;
+        vqgradintsingle(layer, x, y, z, gx, gy);
+        vqgradintdouble(layer, x, y, top, topx, topy);
+        vqgradintdouble(layer, x, y, base, basex, basey);
+        qx += k * (gx - (topx - basex) / thickness);
+        qy += k * (gy - (topy - basey) / thickness);
+        qz = k * (z - base) * vqlapintdouble(layer, x, y, top);
+        return;
+    }
     double passed = 0.0;
-    const double top = mnleakage(layer, layer, point, passed);
-    const double bottom = mnleakage(layer, layer + 1, point, passed);
+    const double leakTop = mnleakage(layer, layer, point, passed);
+    const double leakBottom = mnleakage(layer, layer + 1, point, passed);
     const double zeta = (z - base) / thickness;
-    qz = zeta * top + (1.0 - zeta) * bottom;
+    qz = zeta * leakTop + (1.0 - zeta) * leakBottom;
+}
+
+bool vqsamesign(double a, double b) {
+    return (a >= 0.0) == (b >= 0.0);
 }
 
 }  // namespace zyfon

@@ -8,6 +8,7 @@
 #include "engine/check/check_menu.h"
 #include "engine/draw/grid.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/families/family_table.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -124,6 +125,10 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
+    // The density family taken out of the table stands for any family not built.
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kDensity)] = nullptr;
+    const ScopedFamilyTable scoped(table);
     const auto r = check({"tstep", "vden", "range 1 4", "return", "cure", "return"});
     EXPECT_THAT(
         errors(r),
