@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/draw/grid.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/density_record.h"
 #include "model_fixture.h"
@@ -130,6 +131,31 @@ TEST_F(DensityQueries, DischargeWithoutDensityTermsIsTheMeanSpecificDischarge) {
     vqdischarge3d(-1, 40.0, -15.0, -5.0, qx, qy, qz);
     EXPECT_EQ(qx, 0.0);
     EXPECT_EQ(qz, 0.0);
+}
+
+// The grid value functions of the density (13) and the 3-D discharge (15 to 17): the density at
+// the grid elevation, clipped to the aquifer (the flag set), the reference density while density
+// is off; and a density grid computed by the GRID command.
+TEST_F(DensityQueries, DensityAndDischargeGrids) {
+    const ComplexF p(3.0f, -2.0f);
+    EXPECT_EQ(mngriddensity(p), 1000.0f) << "density off";
+    representation(false, 0.004);
+    Grid.LCLIPTOP = kFalse;
+    mnsetuserlevel(25.0f, kFalse, kFalse);
+    EXPECT_FLOAT_EQ(mngriddensity(p), static_cast<float>(vqdensity(1, 3.0, -2.0, 10.0)));
+    EXPECT_TRUE(isTrue(Grid.LCLIPTOP));
+    EXPECT_EQ(Grid.ZUSED, 10.0f);
+    mnsetuserlevel(-12.0f, kFalse, kFalse);
+    EXPECT_FLOAT_EQ(mngriddensity(p), static_cast<float>(vqdensity(1, 3.0, -2.0, -12.0)));
+    double qx = 0.0, qy = 0.0, qz = 0.0;
+    vqdischarge3d(1, 3.0, -2.0, -12.0, qx, qy, qz);
+    EXPECT_FLOAT_EQ(mngridqx(p), static_cast<float>(qx));
+    EXPECT_FLOAT_EQ(mngridqy(p), static_cast<float>(qy));
+    EXPECT_FLOAT_EQ(mngridqz(p), static_cast<float>(qz));
+    const auto r = run({"wind -50 -50 50 50", "grid", "dens", "grid 10", "return"});
+    EXPECT_THAT(r.text, ::testing::Not(::testing::HasSubstr("NOT AVAILABLE")));
+    EXPECT_GT(Grid.ZMAX, 1000.0f);
+    EXPECT_LT(Grid.ZMIN, Grid.ZMAX);
 }
 
 }  // namespace
