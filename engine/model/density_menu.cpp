@@ -361,6 +361,9 @@ void vqmenureset() {
 void vqwritescript() {
     std::vector<std::string> lines{"vdens",
                                    "  dblepoint" + format::exponent(vqdbletol(), 13, 5, {'E', 1})};
+    // The form of the radial terms is part of the model: a new session starts with the linear
+    // form, so a cubic model read back would otherwise be fitted and evaluated in the other form.
+    if (!isTrue(QvVq.linear)) lines.emplace_back("  cubic");
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
         const auto l = at(layer);
         if (QvVq.count[l] <= 0) continue;

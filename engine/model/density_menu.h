@@ -15,8 +15,9 @@ struct MainContext;
 // The menu; its main-menu entry.
 MenuStep vqinput(MainContext& context);
 
-// Writes the "vdens" block of the model script: the double-point tolerance, and for every layer
-// in use that has points its HSCALE and DELTA as entered.
+// Writes the "vdens" block of the model script: the double-point tolerance, "cubic" when the
+// radial terms have the cubic form, and for every layer in use that has points its HSCALE and
+// DELTA as entered.
 void vqwritescript();
 
 // The unit of the density trace listing (-1: none).

@@ -2,8 +2,11 @@
 // trips that give the same bytes and the same heads, and damaged files that change nothing.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -141,6 +144,48 @@ TEST_F(DensityFiles, DamagedDensityFilesChangeNothing) {
     }
     const auto r = run({"vden", "read", "count.vqd"});
     EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY POINTS READ FROM RESTART FILE IS  1001"));
+}
+
+// A solution file whose density block names 1001 points: refused (error -2 with its message) and
+// the model read before stays as it was.
+TEST_F(DensityFiles, ARefusedDensityBlockLeavesTheModelAsItWas) {
+    const std::string good = saveSolution("good.sol");
+    const std::vector<double> before = headsAtProbes();
+    // The block begins with the point count and the six layer counts: 7; 4, 3, 0, 0, 0, 0.
+    const std::int32_t head[7] = {7, 4, 3, 0, 0, 0, 0};
+    const std::string pattern(reinterpret_cast<const char*>(head), sizeof(head));
+    const std::size_t at = good.rfind(pattern);
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_GE(at, 4u);
+    patchTo("good.sol", "bad.sol", at - 4, 1001);
+    const auto r = run({"read", "s", "bad.sol", "r"});
+    EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY POINTS READ FROM RESTART FILE IS  1001"));
+    EXPECT_THAT(r.text, Not(HasSubstr("SOLUTION FILE HAS BEEN READ")));
+    EXPECT_EQ(QvVq.npoints, 7);
+    EXPECT_EQ(headsAtProbes(), before);
+}
+
+// A density data file that cannot be written (a file-size limit, in a child process so that the
+// limit ends with it): the message, and the old file stays.
+TEST_F(DensityFiles, AFailedSaveKeepsTheOldFile) {
+    writeFile("target.vqd", "the old file");
+    const pid_t child = fork();
+    if (child == 0) {
+        int faults = 0;
+        {
+            const test::FileSizeLimit limit(1000);
+            const auto r = run({"vden", "save", "target.vqd", "yes", "susp", "return"});
+            if (r.text.find("+++ ERROR IN WRITING FILE OF DENSITY DATA +++") == std::string::npos) {
+                faults |= 1;
+            }
+        }
+        if (readFile("target.vqd") != "the old file") faults |= 2;
+        _exit(faults);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 no error reported, 2 old file changed";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/model/density_record.h"
 #include "engine/model/mainstate.h"
 #include "model_fixture.h"
+#include "tests/command/scratch_dir.h"
 
 namespace zyfon::test {
 namespace {
@@ -238,6 +239,70 @@ TEST_F(DensityMenu, TheScriptBlockNamesTheLayersWithPoints) {
     EXPECT_EQ(lines[before + 2], "  layer  2 ");
     EXPECT_EQ(lines[before + 3], "  hscale -1.00000E+00 ");
     EXPECT_EQ(lines[before + 4], "  delta -1.00000E+00 ");
+}
+
+// The engine's script block and the front end's point blocks read back into a new session (which
+// starts with the linear form) give the same representation and the same heads.
+TEST_F(DensityMenu, TheScriptReadBackGivesTheSameModel) {
+    run({"vden", "cubi", "hsca 0.5", "delt 3", "dens 1010", "inpu", "0 0 -5", "10 0 -8 1025",
+         "0 12 -2 1003", "return"});
+    const double probes[][3] = {{1.0, 1.0, -4.0}, {6.0, 3.0, -9.0}, {-4.0, 10.0, 0.0}};
+    std::vector<double> heads;
+    for (const auto& p : probes) {
+        heads.push_back(vqheadfromphi(1, p[0], p[1], p[2], 900.0, 5.0, 30.0, -20.0));
+    }
+    const std::size_t before = batch::headless().modelLines().size();
+    vqwritescript();
+    std::vector<std::string> script(
+        batch::headless().modelLines().begin() + static_cast<std::ptrdiff_t>(before),
+        batch::headless().modelLines().end());
+    script.insert(script.end(), {"vdens", "  layer  1", "  input", "0 0 -5 1010", "10 0 -8 1025",
+                                 "0 12 -2 1003", "  return"});
+    vqreset();
+    QvVq.linear = kTrue;
+    run(script);
+    EXPECT_FALSE(isTrue(QvVq.linear));
+    EXPECT_EQ(QvVq.hscale2[1], 0.25);
+    EXPECT_EQ(QvVq.delta[1], 3.0);
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        const auto& p = probes[i];
+        EXPECT_DOUBLE_EQ(vqheadfromphi(1, p[0], p[1], p[2], 900.0, 5.0, 30.0, -20.0), heads[i]);
+    }
+}
+
+// The listing's pool unit goes back when it is switched off, replaced or left with the menu: six
+// listings in a row never run out of the five units.
+TEST_F(DensityMenu, TraceListingsGiveTheirUnitsBack) {
+    const ScratchDir scratch;
+    std::vector<std::string> lines{"vden"};
+    for (int i = 1; i <= 6; ++i) {
+        lines.insert(lines.end(), {"writ on", "list" + std::to_string(i) + ".txt"});
+    }
+    lines.insert(lines.end(), {"writ off", "writ on", "again.txt", "return"});
+    for (int i = 1; i <= 6; ++i) {
+        lines.insert(lines.end(),
+                     {"vden", "writ on", "next" + std::to_string(i) + ".txt", "return"});
+    }
+    const auto r = run(lines);
+    EXPECT_THAT(r.text, Not(HasSubstr("TOO MANY TEMPORARY LOGICAL UNITS")));
+    EXPECT_TRUE(ScratchDir::exists("next6.txt"));
+    EXPECT_NE(vqtraceunit(), -1) << "the last visit's listing stays open until the next visit";
+    vqmenureset();
+    EXPECT_EQ(vqtraceunit(), -1);
+}
+
+// A layer whose points are all lost has nothing to fit: no system, no message, and its E and
+// coefficients stay.
+TEST_F(DensityMenu, ALayerWithOnlyLostPointsIsNotSolved) {
+    ASSERT_TRUE(vqaddpoint(1, {1.0, 1.0}, 1010.0, -5.0, kTrue));
+    ASSERT_TRUE(vqaddpoint(1, {8.0, 1.0}, 1020.0, -5.0, kTrue));
+    QvVq.base[1] = 0.01;
+    QvVq.coefficient[1] = 0.5;
+    const auto r = run({"vden", "hsca 1", "delt 1", "solv 1"});
+    EXPECT_THAT(r.text, Not(HasSubstr("solving")));
+    EXPECT_THAT(r.text, Not(HasSubstr("SINGULAR")));
+    EXPECT_EQ(QvVq.base[1], 0.01);
+    EXPECT_EQ(QvVq.coefficient[1], 0.5);
 }
 
 }  // namespace

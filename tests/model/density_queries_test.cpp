@@ -158,5 +158,23 @@ TEST_F(DensityQueries, DensityAndDischargeGrids) {
     EXPECT_LT(Grid.ZMIN, Grid.ZMAX);
 }
 
+// Density off, rain on the layer: the vertical discharge runs linearly from the leakage through
+// the bottom at the base to the leakage through the top at the top.
+TEST_F(DensityQueries, VerticalDischargeInterpolatesTheLeakages) {
+    run({"given", "rain 0.002 0 0 500 500", "return"});
+    const Complex p(30.0, -40.0);
+    double passed = 0.0;
+    const double top = mnleakage(1, 1, p, passed);
+    const double bottom = mnleakage(1, 2, p, passed);
+    ASSERT_NE(top, bottom);
+    double qx = 0.0, qy = 0.0, qz = 0.0;
+    vqdischarge3d(1, p.real(), p.imag(), 10.0, qx, qy, qz);
+    EXPECT_DOUBLE_EQ(qz, top);
+    vqdischarge3d(1, p.real(), p.imag(), -20.0, qx, qy, qz);
+    EXPECT_DOUBLE_EQ(qz, bottom);
+    vqdischarge3d(1, p.real(), p.imag(), 2.5, qx, qy, qz);
+    EXPECT_NEAR(qz, 0.25 * bottom + 0.75 * top, 1e-15);
+}
+
 }  // namespace
 }  // namespace zyfon::test
