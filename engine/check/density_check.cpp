@@ -146,7 +146,7 @@ MenuStep vqcontrol() {
     luwrite(kOutput, {"VARDENS-CONTROL:",
                       std::string("     X            Y            Z           DENSITY  ") +
                           "MEASURED DENS."});
-    for (int i = std::max(vqCk.first, 1); i <= std::min(vqCk.last, n); ++i) {
+    for (int i = vqCk.first; i <= std::min(vqCk.last, n); ++i) {
         const auto p = at(vqpoint(vqCk.layer, i));
         if (isTrue(QvVq.lost[p])) continue;
         vqCk.x = QvVq.x[p];

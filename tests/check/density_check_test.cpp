@@ -106,9 +106,12 @@ TEST_F(DensityCheck, HeadAndPotentialAtAPoint) {
     EXPECT_NEAR(v[1], vqphifromhead(1, 50, 60, 7, 31.5, 10, 20, 0), 1e-6 * std::abs(v[1]));
     EXPECT_THAT(lineAfter(r, "htpo 50 60 7 31.5"),
                 "LAYER, X,Y,Z        :    1    5.00000D+01  6.00000D+01  7.00000D+00");
-    r = vden({"poth 50 60 7 " + std::to_string(v[1])});
-    const std::vector<double> back = numbersOf(r.lines.back().text);
-    EXPECT_NEAR(back[0], 31.5, 1e-4);
+    // The potential printed (six digits) back to the head.
+    const std::string poth = "poth 50 60 7 " + std::to_string(v[1]);
+    r = vden({poth});
+    const std::vector<double> back = numbersOf(lineAfter(r, poth, 2));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_NEAR(back[0], 31.5, 1e-3);
     // Above the aquifer top: no layer, nothing computed.
     r = vden({"poth 50 60 25 100", "sdis 0 0 -3"});
     EXPECT_THAT(errors(r), ElementsAre("+++POINT IS NOT INSIDE A LAYER+++",
