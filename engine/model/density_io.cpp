@@ -33,8 +33,9 @@ bool vqcountsrefused(const QvVqRecord& r, int& error) {
 // The point numbers of each layer's list name points of the block.
 bool vqlistsrefused(const QvVqRecord& r, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
+        // The name fits the 80 columns of the message with the entry and the number read.
         if (ioindicesrefused(&r.list[at(layer)][1], r.count[at(layer)], r.npoints,
-                             "DENSITY POINTS OF LAYER" + format::integer(layer, 2), error)) {
+                             "DENSITY LIST" + format::integer(layer, 2), error)) {
             return true;
         }
     }

@@ -142,21 +142,24 @@ void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& 
     const Complex w = mndischarge(layer, point);
     qx = w.real() / thickness;
     qy = -w.imag() / thickness;
-    if (isTrue(lfvqactive(layer))) {
-        double gx = 0.0, gy = 0.0, topx = 0.0, topy = 0.0, basex = 0.0, basey = 0.0;
-        vqgradintsingle(layer, x, y, z, gx, gy);
-        vqgradintdouble(layer, x, y, top, topx, topy);
-        vqgradintdouble(layer, x, y, base, basex, basey);
-        qx += k * (gx - (topx - basex) / thickness);
-        qy += k * (gy - (topy - basey) / thickness);
-        qz = k * (z - base) * vqlapintdouble(layer, x, y, top);
-        return;
-    }
     double passed = 0.0;
     const double leakTop = mnleakage(layer, layer, point, passed);
     const double leakBottom = mnleakage(layer, layer + 1, point, passed);
     const double zeta = (z - base) / thickness;
     qz = zeta * leakTop + (1.0 - zeta) * leakBottom;
+    if (!isTrue(lfvqactive(layer))) return;
+    double gx = 0.0, gy = 0.0, topx = 0.0, topy = 0.0, basex = 0.0, basey = 0.0;
+    vqgradintsingle(layer, x, y, z, gx, gy);
+    vqgradintdouble(layer, x, y, top, topx, topy);
+    vqgradintdouble(layer, x, y, base, basex, basey);
+    qx += k * (gx - (topx - basex) / thickness);
+    qy += k * (gy - (topy - basey) / thickness);
+    // Continuity with the density terms of qx and qy: their divergence is k (lap G(z) -
+    // (lap F(top) - lap F(b))/H), and lap G is the vertical derivative of lap F, so the density
+    // part of qz vanishes at the base and at the top, where the leakages hold.
+    const double lapBase = vqlapintdouble(layer, x, y, base);
+    qz -= k * ((vqlapintdouble(layer, x, y, z) - lapBase) -
+               zeta * (vqlapintdouble(layer, x, y, top) - lapBase));
 }
 
 bool vqsamesign(double a, double b) {

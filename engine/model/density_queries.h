@@ -13,8 +13,8 @@
 //   F(z) = E z^2/2 + sum c_i F_i(z),  F_i(z) = integral from z_i to z of G_i,
 // in closed form (density_kernels.h). With them the fresh-water head at elevation z is
 //   h = Phi/(kH) + (F(b + H) - F(b))/H - G(z)
-// and the specific discharge gains the horizontal gradients of G and F; the vertical discharge is
-// k (z - b) times the horizontal Laplacian of F at the top.
+// and the specific discharge gains the horizontal gradients of G and F, and the vertical
+// discharge the horizontal Laplacians of F that keep the water balance.
 //
 // Layers with density off keep the aquifer's conversions and the plain discharge. Nothing here is
 // stored: every result follows from QvVq at the time of the call, so the functions may be called
@@ -53,9 +53,11 @@ double vqheadfromphi(int layer, double x, double y, double z, double phi, double
 double vqphifromhead(int layer, double x, double y, double z, double head, double k,
                      double thickness, double base);
 
-// Specific discharge at the 3-D point. Density off: the layer's discharge over its thickness, and
-// the vertical component interpolated over the thickness between the leakages through its top and
-// its bottom. Density on: the density terms above. A negative layer number gives zeros.
+// Specific discharge at the 3-D point: the layer's discharge over its thickness, and the vertical
+// component interpolated over the thickness between the leakages through its top and its bottom.
+// Density on adds the density terms: k (dG(z) - (dF(top) - dF(b))/H) horizontally, and vertically
+// what continuity asks of them, -k ((lap F(z) - lap F(b)) - (z - b)/H (lap F(top) - lap F(b))),
+// zero at the base and the top. A negative layer number gives zeros.
 void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& qy, double& qz);
 
 // Same sign, zero counting as positive.

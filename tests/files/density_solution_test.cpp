@@ -142,8 +142,16 @@ TEST_F(DensityFiles, DamagedDensityFilesChangeNothing) {
         EXPECT_EQ(QvVq.npoints, 7) << name;
         EXPECT_EQ(headsAtProbes(), before) << name;
     }
-    const auto r = run({"vden", "read", "count.vqd"});
-    EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY POINTS READ FROM RESTART FILE IS  1001"));
+    auto r = run({"vden", "read", "count.vqd"});
+    EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY POINTS READ FROM RESTART FILE IS  1001\n"
+                                  "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER ( 1000); I/O ABORTED+++"));
+    r = run({"vden", "read", "layer.vqd"});
+    EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY POINTS OF LAYER 1 READ FROM RESTART FILE "
+                                  "IS     8\n"));
+    // The whole line, the number read included, within 80 columns.
+    r = run({"vden", "read", "index.vqd"});
+    EXPECT_THAT(r.text, HasSubstr("+++NUMBER OF DENSITY LIST 1, ENTRY    1 READ FROM "
+                                  "RESTART FILE IS     8\n"));
 }
 
 // A solution file whose density block names 1001 points: refused (error -2 with its message) and

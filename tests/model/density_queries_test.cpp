@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 
@@ -106,7 +107,6 @@ TEST_F(DensityQueries, HorizontalDischargeFollowsTheDensityPartOfTheHead) {
             << z;
         EXPECT_NEAR(qy, -w.imag() / 30.0 - 5.0 * (head(x, y + h) - head(x, y - h)) / (2 * h), 1e-9)
             << z;
-        EXPECT_NEAR(qz, 5.0 * (z + 20.0) * vqlapintdouble(1, x, y, 10.0), 1e-15);
     }
 }
 
@@ -174,6 +174,42 @@ TEST_F(DensityQueries, VerticalDischargeInterpolatesTheLeakages) {
     EXPECT_DOUBLE_EQ(qz, bottom);
     vqdischarge3d(1, p.real(), p.imag(), 2.5, qx, qy, qz);
     EXPECT_NEAR(qz, 0.25 * bottom + 0.75 * top, 1e-15);
+    // Density on without a density term (E = 0, every point lost): the same leakages.
+    representation(true, 0.0);
+    for (int n = 1; n <= QvVq.npoints; ++n) QvVq.lost[static_cast<std::size_t>(n)] = kTrue;
+    vqdischarge3d(1, p.real(), p.imag(), 2.5, qx, qy, qz);
+    EXPECT_NEAR(qz, 0.25 * bottom + 0.75 * top, 1e-15);
+    vqdischarge3d(1, p.real(), p.imag(), 10.0, qx, qy, qz);
+    EXPECT_DOUBLE_EQ(qz, top);
+}
+
+// The density part of the specific discharge keeps the water balance: its divergence by central
+// differences vanishes, and with no leakage its vertical part is 0 at the base and the top.
+TEST_F(DensityQueries, TheDensityDischargeKeepsTheWaterBalance) {
+    for (bool linear : {true, false}) {
+        ModelTest::resetModel();
+        setLayer(1, 5.0, -20.0, 30.0);
+        representation(linear, 0.004);
+        auto q = [](double x, double y, double z) {
+            std::array<double, 3> v{};
+            vqdischarge3d(1, x, y, z, v[0], v[1], v[2]);
+            return v;
+        };
+        constexpr double h = 1e-3;
+        for (auto [x, y, z] : {std::array{2.0, 1.0, -14.0}, std::array{9.0, 4.0, -11.0},
+                               std::array{-6.0, 3.0, 5.0}, std::array{4.0, -8.0, -16.0}}) {
+            const double dx = (q(x + h, y, z)[0] - q(x - h, y, z)[0]) / (2 * h);
+            const double dy = (q(x, y + h, z)[1] - q(x, y - h, z)[1]) / (2 * h);
+            const double dz = (q(x, y, z + h)[2] - q(x, y, z - h)[2]) / (2 * h);
+            const double scale = std::fabs(dx) + std::fabs(dy) + std::fabs(dz);
+            ASSERT_GT(scale, 1e-6) << "the density terms move water here";
+            EXPECT_LT(std::fabs(dx + dy + dz), 1e-5 * scale)
+                << linear << " at " << x << " " << y << " " << z << ": " << dx << " " << dy << " "
+                << dz;
+            EXPECT_NEAR(q(x, y, -20.0)[2], 0.0, 1e-15);
+            EXPECT_NEAR(q(x, y, 10.0)[2], 0.0, 1e-13);
+        }
+    }
 }
 
 }  // namespace
