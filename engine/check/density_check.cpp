@@ -20,10 +20,6 @@
 namespace zyfon {
 namespace {
 
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
 // What the menu keeps for the whole run.
 struct VqCheckState {
     int layer = 1;
@@ -84,7 +80,7 @@ MenuStep vqsummary() {
                       "MAXIMUM NUMBER OF DATA POINTS                : " +
                           fieldI(kVqMaxPoints - (QvVq.npoints - active), 6)});
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        const auto l = at(layer);
+        const auto l = vqindex(layer);
         luwrite(kOutput,
                 {"LAYER NUMBER                             : " + blanks(3) + fieldI(layer, 3),
                  "SCALE FACTOR OF HORIZONTAL COORDINATES   : " + blanks(3) +
@@ -110,7 +106,7 @@ MenuStep vqrange() {
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     // The listing knows positions from 1 on.
     if (first < 1) first = 1;
-    const int n = QvVq.count[at(vqCk.layer)];
+    const int n = QvVq.count[vqindex(vqCk.layer)];
     vqCk.first = first;
     vqCk.last = last;
     if (first > n) {
@@ -132,7 +128,7 @@ MenuStep vqrange() {
 }
 
 MenuStep vqcontrol() {
-    const auto l = at(vqCk.layer);
+    const auto l = vqindex(vqCk.layer);
     const int n = QvVq.count[l];
     if (!vqCk.rangeSet) {
         if (n == 0) {
@@ -147,7 +143,7 @@ MenuStep vqcontrol() {
                       std::string("     X            Y            Z           DENSITY  ") +
                           "MEASURED DENS."});
     for (int i = vqCk.first; i <= std::min(vqCk.last, n); ++i) {
-        const auto p = at(vqpoint(vqCk.layer, i));
+        const auto p = vqindex(vqpoint(vqCk.layer, i));
         if (isTrue(QvVq.lost[p])) continue;
         vqCk.x = QvVq.x[p];
         vqCk.y = QvVq.y[p];

@@ -12,7 +12,7 @@ namespace zyfon {
 namespace {
 
 // Qn = nx Qx + ny Qy of the layer's discharge W = Qx - i Qy.
-double normalOf(Complex w, double nx, double ny) {
+double vqnormal(Complex w, double nx, double ny) {
     return nx * w.real() - ny * w.imag();
 }
 
@@ -37,18 +37,18 @@ void vqcrosselev(int layer, double xIn, double yIn, double zIn, double xOut, dou
     // 1. The normal points along the flow on the in side.
     const Complex wIn = mndischarge(layer, in);
     const Complex wOut = mndischarge(layer, out);
-    double v = normalOf(wIn, nx, ny) / hIn;
+    double v = vqnormal(wIn, nx, ny) / hIn;
     if (v < 0.0) {
         nx = -nx;
         ny = -ny;
         v = -v;
     }
-    const double qIn = normalOf(wIn, nx, ny) / hIn;
-    const double qOut = normalOf(wOut, nx, ny) / hOut;
+    const double qIn = vqnormal(wIn, nx, ny) / hIn;
+    const double qOut = vqnormal(wOut, nx, ny) / hOut;
     // 2. The normal discharges from the single-precision evaluation.
-    const VqSide sideIn{bIn, hIn, normalOf(Complex(mndischargesp(layer, ComplexF(in))), nx, ny)};
+    const VqSide sideIn{bIn, hIn, vqnormal(Complex(mndischargesp(layer, ComplexF(in))), nx, ny)};
     const VqSide sideOut{bOut, hOut,
-                         normalOf(Complex(mndischargesp(layer, ComplexF(out))), nx, ny)};
+                         vqnormal(Complex(mndischargesp(layer, ComplexF(out))), nx, ny)};
     // 3, 4. The target and on which side of z_in the streamline leaves.
     const double target = sideIn.below(zIn);
     double d = target - sideOut.below(zIn);

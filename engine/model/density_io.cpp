@@ -15,14 +15,10 @@
 namespace zyfon {
 namespace {
 
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
 // The counts read: the point count within the limit, each layer's count within the point count.
 bool vqcountsrefused(const QvVqRecord& r, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        if (iocountrefused(r.count[at(layer)], r.npoints,
+        if (iocountrefused(r.count[vqindex(layer)], r.npoints,
                            "DENSITY POINTS OF LAYER" + format::integer(layer, 2), error)) {
             return true;
         }
@@ -34,7 +30,7 @@ bool vqcountsrefused(const QvVqRecord& r, int& error) {
 bool vqlistsrefused(const QvVqRecord& r, int& error) {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
         // The name fits the 80 columns of the message with the entry and the number read.
-        if (ioindicesrefused(&r.list[at(layer)][1], r.count[at(layer)], r.npoints,
+        if (ioindicesrefused(&r.list[vqindex(layer)][1], r.count[vqindex(layer)], r.npoints,
                              "DENSITY LIST" + format::integer(layer, 2), error)) {
             return true;
         }
@@ -54,7 +50,7 @@ void vqtransferrecord(QvVqRecord& r, int mode, int unit, int& error) {
     if (error != 0 || (reading && vqcountsrefused(r, error))) return;
     iotransfer4(&r.lost[1], n, unit, mode, error);
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        iotransfer4(&r.list[at(layer)][1], n, unit, mode, error);
+        iotransfer4(&r.list[vqindex(layer)][1], n, unit, mode, error);
     }
     if (error != 0 || (reading && vqlistsrefused(r, error))) return;
     iotransfer4(&r.linear, 1, unit, mode, error);
@@ -75,7 +71,7 @@ void vqtransferrecord(QvVqRecord& r, int mode, int unit, int& error) {
     iotransfer8(&r.dbletol, 1, unit, mode, error);
     if (error != 0) return;
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        r.on[at(layer)] = toLogical(r.count[at(layer)] > 0);
+        r.on[vqindex(layer)] = toLogical(r.count[vqindex(layer)] > 0);
     }
 }
 

@@ -13,7 +13,7 @@ struct VqAt {
     double Z, u, S, A;
 };
 
-VqAt vqat(double rho, double Z) {
+VqAt vqatelevation(double rho, double Z) {
     const double u = Z / rho;
     return {Z, u, std::sqrt(1.0 + u * u), std::asinh(u)};
 }
@@ -26,13 +26,13 @@ struct VqCase {
     VqAt onCore;  // at t, where the segment leaves the core (split case)
 };
 
-VqCase vqcase(const VqForm& form, const VqOffset& offset) {
+VqCase vqcaseof(const VqForm& form, const VqOffset& offset) {
     VqCase c{};
     c.a = vqkerneldist2(form, offset.dx, offset.dy);
     c.rho = std::sqrt(c.a);
     c.kappa = form.linear ? 1.0 - form.d2 / c.a : 1.0;
     const double Z = offset.dz;
-    c.at = vqat(c.rho, Z);
+    c.at = vqatelevation(c.rho, Z);
     if (form.linear || form.d == 0.0 || (c.a + Z * Z > form.d2 && c.a > form.d2)) {
         c.kind = VqCase::kOuter;
     } else if (c.a + Z * Z <= form.d2) {
@@ -40,38 +40,38 @@ VqCase vqcase(const VqForm& form, const VqOffset& offset) {
     } else {
         c.kind = VqCase::kSplit;
         const double t = std::sqrt(form.d2 - c.a);
-        c.onCore = vqat(c.rho, Z < 0.0 ? -t : t);
+        c.onCore = vqatelevation(c.rho, Z < 0.0 ? -t : t);
     }
     return c;
 }
 
 // --- Outer forms (phi = r) ---
-double R1(const VqCase& c, const VqAt& v) {
+double vqR1(const VqCase& c, const VqAt& v) {
     return 0.5 * c.a * (v.A + v.u * v.S);
 }
-double R2(const VqCase& c, const VqAt& v) {
+double vqR2(const VqCase& c, const VqAt& v) {
     return 0.5 * c.rho * c.a * ((v.u * v.u - 2.0) * v.S / 3.0 + v.u * v.A + 2.0 / 3.0);
 }
-double gR1(const VqForm& f, const VqCase&, const VqAt& v) {
+double vqgR1(const VqForm& f, const VqCase&, const VqAt& v) {
     return f.h2 * v.A;
 }
-double gR2(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqgR2(const VqForm& f, const VqCase& c, const VqAt& v) {
     return f.h2 * c.rho * (v.u * v.A - v.S + 1.0);
 }
-double LR1(const VqForm& f, const VqCase&, const VqAt& v) {
+double vqLR1(const VqForm& f, const VqCase&, const VqAt& v) {
     return f.h2 * (2.0 * v.A - v.u / v.S);
 }
-double LR2(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqLR2(const VqForm& f, const VqCase& c, const VqAt& v) {
     return f.h2 * c.rho * (2.0 * (v.u * v.A - v.S) + 2.0 - c.kappa * (v.S - 1.0));
 }
 
 // --- Core forms (cubic) ---
-double C1(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqC1(const VqForm& f, const VqCase& c, const VqAt& v) {
     const double Z = v.Z;
     return Z * (Z * Z / 3.0 + c.a + f.d2 / 3.0) / f.d -
            c.a * c.a * (v.A + v.u * (2.0 * v.u * v.u + 5.0) * v.S / 3.0) / (8.0 * f.d2);
 }
-double C2(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqC2(const VqForm& f, const VqCase& c, const VqAt& v) {
     const double Z = v.Z;
     const double u2 = v.u * v.u;
     const double rho5 = c.a * c.a * c.rho;
@@ -79,27 +79,27 @@ double C2(const VqForm& f, const VqCase& c, const VqAt& v) {
            rho5 * ((0.4 * u2 * u2 + 1.8 * u2 - 1.6) * v.S / 3.0 + v.u * v.A + 8.0 / 15.0) /
                (8.0 * f.d2);
 }
-double gC1(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqgC1(const VqForm& f, const VqCase& c, const VqAt& v) {
     return f.h2 * (2.0 * v.Z / f.d - c.a * (v.u * v.S + v.A) / (2.0 * f.d2));
 }
-double gC2(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqgC2(const VqForm& f, const VqCase& c, const VqAt& v) {
     const double rho3 = c.a * c.rho;
     return f.h2 * (v.Z * v.Z / f.d -
                    rho3 * ((4.0 / 3.0) * ((v.u * v.u - 2.0) * v.S + 3.0 * v.u * v.A) + 8.0 / 3.0) /
                        (8.0 * f.d2));
 }
-double LC1(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqLC1(const VqForm& f, const VqCase& c, const VqAt& v) {
     return f.h2 * (c.a * (-(v.u * v.S) - 2.0 * v.A) / f.d2 + 4.0 * v.Z / f.d);
 }
-double LC2(const VqForm& f, const VqCase& c, const VqAt& v) {
+double vqLC2(const VqForm& f, const VqCase& c, const VqAt& v) {
     return -f.h2 * (c.a * c.rho * ((v.u * v.u - 5.0) * v.S + 5.0 + 6.0 * v.u * v.A) / (3.0 * f.d2) -
                     2.0 * v.Z * v.Z / f.d);
 }
 
-using Piece = double (*)(const VqForm&, const VqCase&, const VqAt&);
+using VqPiece = double (*)(const VqForm&, const VqCase&, const VqAt&);
 
 // A single integral: the outer form, the core form, or the core up to t and the outer part beyond.
-double single(const VqForm& f, const VqCase& c, Piece outer, Piece core) {
+double vqsinglepiece(const VqForm& f, const VqCase& c, VqPiece outer, VqPiece core) {
     switch (c.kind) {
         case VqCase::kOuter:
             return outer(f, c, c.at);
@@ -111,19 +111,19 @@ double single(const VqForm& f, const VqCase& c, Piece outer, Piece core) {
     return core(f, c, c.onCore) + outer(f, c, c.at) - outer(f, c, c.onCore);
 }
 
-// A double integral: as single, with the single integral's jump at t carried on to Z.
-double twofold(const VqForm& f, const VqCase& c, Piece outer, Piece core, Piece outer1,
-               Piece core1) {
-    if (c.kind != VqCase::kSplit) return single(f, c, outer, core);
-    return single(f, c, outer, core) +
+// A double integral: as vqsinglepiece, with the single integral's jump at t carried on to Z.
+double vqdoublepiece(const VqForm& f, const VqCase& c, VqPiece outer, VqPiece core, VqPiece outer1,
+                     VqPiece core1) {
+    if (c.kind != VqCase::kSplit) return vqsinglepiece(f, c, outer, core);
+    return vqsinglepiece(f, c, outer, core) +
            (core1(f, c, c.onCore) - outer1(f, c, c.onCore)) * (c.at.Z - c.onCore.Z);
 }
 
-double R1f(const VqForm&, const VqCase& c, const VqAt& v) {
-    return R1(c, v);
+double vqR1piece(const VqForm&, const VqCase& c, const VqAt& v) {
+    return vqR1(c, v);
 }
-double R2f(const VqForm&, const VqCase& c, const VqAt& v) {
-    return R2(c, v);
+double vqR2piece(const VqForm&, const VqCase& c, const VqAt& v) {
+    return vqR2(c, v);
 }
 
 }  // namespace
@@ -142,23 +142,23 @@ double vqkernelbasis(const VqForm& form, const VqOffset& offset) {
 }
 
 double vqkernelsingle(const VqForm& form, const VqOffset& offset) {
-    return single(form, vqcase(form, offset), R1f, C1);
+    return vqsinglepiece(form, vqcaseof(form, offset), vqR1piece, vqC1);
 }
 
 double vqkerneldouble(const VqForm& form, const VqOffset& offset) {
-    return twofold(form, vqcase(form, offset), R2f, C2, R1f, C1);
+    return vqdoublepiece(form, vqcaseof(form, offset), vqR2piece, vqC2, vqR1piece, vqC1);
 }
 
 double vqkernelgradsingle(const VqForm& form, const VqOffset& offset) {
-    return single(form, vqcase(form, offset), gR1, gC1);
+    return vqsinglepiece(form, vqcaseof(form, offset), vqgR1, vqgC1);
 }
 
 double vqkernelgraddouble(const VqForm& form, const VqOffset& offset) {
-    return twofold(form, vqcase(form, offset), gR2, gC2, gR1, gC1);
+    return vqdoublepiece(form, vqcaseof(form, offset), vqgR2, vqgC2, vqgR1, vqgC1);
 }
 
 double vqkernellapdouble(const VqForm& form, const VqOffset& offset) {
-    return twofold(form, vqcase(form, offset), LR2, LC2, LR1, LC1);
+    return vqdoublepiece(form, vqcaseof(form, offset), vqLR2, vqLC2, vqLR1, vqLC1);
 }
 
 }  // namespace zyfon

@@ -24,10 +24,6 @@
 namespace zyfon {
 namespace {
 
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
 // What the menu keeps for the whole process.
 struct VqMenuState {
     int layer = 1;                // the menu's layer
@@ -138,7 +134,7 @@ MenuStep vqinputloop() {
 MenuStep vqscale(QvVqRecord::LayerValues& entered, QvVqRecord::LayerValues& squared) {
     const double value = matchdouble(2);
     if (vqrefused()) return MenuStep::Stay;
-    const auto l = at(vqMenu.layer);
+    const auto l = vqindex(vqMenu.layer);
     entered[l] = value;
     squared[l] = value * value;
     if (QvVq.count[l] > 0) QvVqMn.changed[l] = true;
@@ -151,7 +147,7 @@ MenuStep vqmanual(bool addPoint) {
     double values[5] = {};
     for (int i = 0; i < 5; ++i) values[i] = matchdouble(i + 2);
     if (vqrefused()) return MenuStep::Stay;
-    const auto l = at(vqMenu.layer);
+    const auto l = vqindex(vqMenu.layer);
     int n = 0;
     if (addPoint) {
         if (QvVq.npoints >= kVqMaxPoints) {
@@ -160,9 +156,9 @@ MenuStep vqmanual(bool addPoint) {
         }
         n = ++QvVq.npoints;
         QvVq.list[l][1] = n;
-        QvVq.lost[at(n)] = kFalse;
-        QvVq.density[at(n)] = 0.0;
-        QvVq.relative[at(n)] = 0.0;
+        QvVq.lost[vqindex(n)] = kFalse;
+        QvVq.density[vqindex(n)] = 0.0;
+        QvVq.relative[vqindex(n)] = 0.0;
     } else {
         n = QvVq.list[l][1];
         // A layer that never held a point has no first point to change.
@@ -175,10 +171,10 @@ MenuStep vqmanual(bool addPoint) {
     QvVq.on[l] = kTrue;
     QvVq.count[l] = 1;
     QvVq.base[l] = values[0];
-    QvVq.x[at(n)] = values[1];
-    QvVq.y[at(n)] = values[2];
-    QvVq.z[at(n)] = values[3];
-    QvVq.coefficient[at(n)] = values[4];
+    QvVq.x[vqindex(n)] = values[1];
+    QvVq.y[vqindex(n)] = values[2];
+    QvVq.z[vqindex(n)] = values[3];
+    QvVq.coefficient[vqindex(n)] = values[4];
     return MenuStep::Stay;
 }
 
@@ -219,7 +215,7 @@ MenuStep vqwrite() {
 }
 
 MenuStep vqsolve() {
-    if (QvVq.count[at(vqMenu.layer)] == 0) {
+    if (QvVq.count[vqindex(vqMenu.layer)] == 0) {
         luwrite(kErrors, {"+++NO DATA HAVE BEEN ENTERED FOR LAYER " +
                           format::integer(vqMenu.layer, 4) + " COMMAND 'IGNORED+++"});
         return MenuStep::Stay;
@@ -231,7 +227,7 @@ MenuStep vqsolve() {
         Match.LERROR = kTrue;
         return MenuStep::Stay;
     }
-    QvVqMn.changed[at(layer)] = true;
+    QvVqMn.changed[vqindex(layer)] = true;
     vqsolveandreport();
     return MenuStep::Leave;
 }
@@ -336,7 +332,7 @@ const Menu& vqmenu() {
 
 MenuStep vqinput(MainContext& context) {
     if (!QvVqMn.suspend) {
-        for (int layer = 1; layer <= aqnlayers(); ++layer) QvVqMn.changed[at(layer)] = false;
+        for (int layer = 1; layer <= aqnlayers(); ++layer) QvVqMn.changed[vqindex(layer)] = false;
     }
     QvVqMn.suspend = false;
     vqclosetrace();
@@ -365,7 +361,7 @@ void vqwritescript() {
     // form, so a cubic model read back would otherwise be fitted and evaluated in the other form.
     if (!isTrue(QvVq.linear)) lines.emplace_back("  cubic");
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        const auto l = at(layer);
+        const auto l = vqindex(layer);
         if (QvVq.count[l] <= 0) continue;
         lines.push_back("  layer" + format::integer(layer, 3));
         lines.push_back("  hscale" + format::exponent(QvVq.hscale[l], 13, 5, {'E', 1}));

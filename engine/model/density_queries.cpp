@@ -10,57 +10,53 @@
 namespace zyfon {
 namespace {
 
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
-VqForm layerForm(int layer) {
-    const double delta = QvVq.delta[at(layer)];
+VqForm vqlayerform(int layer) {
+    const double delta = QvVq.delta[vqindex(layer)];
     return {.linear = isTrue(QvVq.linear),
-            .h2 = QvVq.hscale2[at(layer)],
+            .h2 = QvVq.hscale2[vqindex(layer)],
             .d = delta == -1.0 ? 1.0 : delta,
-            .d2 = QvVq.delta2[at(layer)]};
+            .d2 = QvVq.delta2[vqindex(layer)]};
 }
 
 // Sum over the layer's points that are not lost of coefficient x kernel(offset); kernel may also
 // take the horizontal offset to form a gradient.
 template <class Term>
-void forEachActive(int layer, double x, double y, double z, Term term) {
+void vqforeachactive(int layer, double x, double y, double z, Term term) {
     if (!validLayer(layer)) return;
-    const VqForm form = layerForm(layer);
-    for (int k = 1; k <= QvVq.count[at(layer)]; ++k) {
-        const auto n = at(vqpoint(layer, k));
+    const VqForm form = vqlayerform(layer);
+    for (int k = 1; k <= QvVq.count[vqindex(layer)]; ++k) {
+        const auto n = vqindex(vqpoint(layer, k));
         if (isTrue(QvVq.lost[n])) continue;
         term(form, VqOffset{x - QvVq.x[n], y - QvVq.y[n], z - QvVq.z[n]}, QvVq.coefficient[n]);
     }
 }
 
 template <double (*Kernel)(const VqForm&, const VqOffset&)>
-double sumOf(int layer, double x, double y, double z) {
+double vqsumof(int layer, double x, double y, double z) {
     double sum = 0.0;
-    forEachActive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
+    vqforeachactive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
         sum += c * Kernel(form, offset);
     });
     return sum;
 }
 
 template <double (*Kernel)(const VqForm&, const VqOffset&)>
-void gradientOf(int layer, double x, double y, double z, double& gx, double& gy) {
+void vqgradientof(int layer, double x, double y, double z, double& gx, double& gy) {
     gx = 0.0;
     gy = 0.0;
-    forEachActive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
+    vqforeachactive(layer, x, y, z, [&](const VqForm& form, const VqOffset& offset, double c) {
         const double g = c * Kernel(form, offset);
         gx += offset.dx * g;
         gy += offset.dy * g;
     });
 }
 
-double baseOf(int layer) {
-    return validLayer(layer) ? QvVq.base[at(layer)] : 0.0;
+double vqbaseof(int layer) {
+    return validLayer(layer) ? QvVq.base[vqindex(layer)] : 0.0;
 }
 
 // (F(b + H) - F(b))/H.
-double meanDouble(int layer, double x, double y, double thickness, double base) {
+double vqmeandouble(int layer, double x, double y, double thickness, double base) {
     return (vqintdouble(layer, x, y, base + thickness) - vqintdouble(layer, x, y, base)) /
            thickness;
 }
@@ -68,19 +64,19 @@ double meanDouble(int layer, double x, double y, double thickness, double base) 
 }  // namespace
 
 Logical lfvqactive(int layer) {
-    return validLayer(layer) ? QvVq.on[at(layer)] : kFalse;
+    return validLayer(layer) ? QvVq.on[vqindex(layer)] : kFalse;
 }
 
 double vqrefdensity(int layer) {
-    return validLayer(layer) ? QvVq.refdensity[at(layer)] : 1000.0;
+    return validLayer(layer) ? QvVq.refdensity[vqindex(layer)] : 1000.0;
 }
 
 double vqbasis(int layer, double x, double y, double z, double xi, double yi, double zi) {
-    return vqkernelbasis(layerForm(layer), {x - xi, y - yi, z - zi});
+    return vqkernelbasis(vqlayerform(layer), {x - xi, y - yi, z - zi});
 }
 
 double vqreldensity(int layer, double x, double y, double z) {
-    return baseOf(layer) + sumOf<vqkernelbasis>(layer, x, y, z);
+    return vqbaseof(layer) + vqsumof<vqkernelbasis>(layer, x, y, z);
 }
 
 double vqdensity(int layer, double x, double y, double z) {
@@ -88,30 +84,30 @@ double vqdensity(int layer, double x, double y, double z) {
 }
 
 double vqintsingle(int layer, double x, double y, double z) {
-    return baseOf(layer) * z + sumOf<vqkernelsingle>(layer, x, y, z);
+    return vqbaseof(layer) * z + vqsumof<vqkernelsingle>(layer, x, y, z);
 }
 
 double vqintdouble(int layer, double x, double y, double z) {
-    return baseOf(layer) * z * z / 2.0 + sumOf<vqkerneldouble>(layer, x, y, z);
+    return vqbaseof(layer) * z * z / 2.0 + vqsumof<vqkerneldouble>(layer, x, y, z);
 }
 
 void vqgradintsingle(int layer, double x, double y, double z, double& dx, double& dy) {
-    gradientOf<vqkernelgradsingle>(layer, x, y, z, dx, dy);
+    vqgradientof<vqkernelgradsingle>(layer, x, y, z, dx, dy);
 }
 
 void vqgradintdouble(int layer, double x, double y, double z, double& dx, double& dy) {
-    gradientOf<vqkernelgraddouble>(layer, x, y, z, dx, dy);
+    vqgradientof<vqkernelgraddouble>(layer, x, y, z, dx, dy);
 }
 
 double vqlapintdouble(int layer, double x, double y, double z) {
-    return sumOf<vqkernellapdouble>(layer, x, y, z);
+    return vqsumof<vqkernellapdouble>(layer, x, y, z);
 }
 
 double vqheadterm(int layer, double x, double y, double, double phi, double k, double thickness,
                   double base) {
     const double transmissivity = k * thickness;
     const double plain = phi == 0.0 || transmissivity <= 0.0 ? 0.0 : phi / transmissivity;
-    return plain + meanDouble(layer, x, y, thickness, base);
+    return plain + vqmeandouble(layer, x, y, thickness, base);
 }
 
 double vqheadfromphi(int layer, double x, double y, double z, double phi, double k,
@@ -124,7 +120,7 @@ double vqphifromhead(int layer, double x, double y, double z, double head, doubl
                      double thickness, double base) {
     if (!isTrue(lfvqactive(layer))) return aqphiofhead(head, k, thickness, base);
     return k * thickness *
-           (head - meanDouble(layer, x, y, thickness, base) + vqintsingle(layer, x, y, z));
+           (head - vqmeandouble(layer, x, y, thickness, base) + vqintsingle(layer, x, y, z));
 }
 
 void vqdischarge3d(int layer, double x, double y, double z, double& qx, double& qy, double& qz) {

@@ -14,14 +14,6 @@ namespace zyfon {
 QvVqRecord QvVq;
 QvVqState QvVqMn;
 
-namespace {
-
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
-}  // namespace
-
 void vqlimitmessage() {
     luwrite(kErrors, {"+++maximum number of density points ( " + format::integer(kVqMaxPoints, 4) +
                       " )" + "exceeded+++"});
@@ -33,28 +25,28 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
         return false;
     }
     const int n = ++QvVq.npoints;
-    const int k = ++QvVq.count[at(layer)];
-    QvVq.list[at(layer)][at(k)] = n;
-    QvVq.x[at(n)] = point.real();
-    QvVq.y[at(n)] = point.imag();
-    QvVq.z[at(n)] = z;
-    QvVq.density[at(n)] = density;
-    const double reference = QvVq.refdensity[at(layer)];
-    QvVq.relative[at(n)] = (density - reference) / reference;
-    QvVq.lost[at(n)] = lost;
-    QvVq.on[at(layer)] = kTrue;
-    QvVqMn.changed[at(layer)] = true;
+    const int k = ++QvVq.count[vqindex(layer)];
+    QvVq.list[vqindex(layer)][vqindex(k)] = n;
+    QvVq.x[vqindex(n)] = point.real();
+    QvVq.y[vqindex(n)] = point.imag();
+    QvVq.z[vqindex(n)] = z;
+    QvVq.density[vqindex(n)] = density;
+    const double reference = QvVq.refdensity[vqindex(layer)];
+    QvVq.relative[vqindex(n)] = (density - reference) / reference;
+    QvVq.lost[vqindex(n)] = lost;
+    QvVq.on[vqindex(layer)] = kTrue;
+    QvVqMn.changed[vqindex(layer)] = true;
     return true;
 }
 
 void vqgetpoint(int& i, int& layer, Complex& point, double& density, double& z, Logical& lost) {
     layer = 1;
-    while (layer < kMaxLayers && i > QvVq.count[at(layer)]) i -= QvVq.count[at(layer++)];
-    const int n = QvVq.list[at(layer)][at(i)];
-    point = Complex(QvVq.x[at(n)], QvVq.y[at(n)]);
-    density = QvVq.density[at(n)];
-    z = QvVq.z[at(n)];
-    lost = QvVq.lost[at(n)];
+    while (layer < kMaxLayers && i > QvVq.count[vqindex(layer)]) i -= QvVq.count[vqindex(layer++)];
+    const int n = QvVq.list[vqindex(layer)][vqindex(i)];
+    point = Complex(QvVq.x[vqindex(n)], QvVq.y[vqindex(n)]);
+    density = QvVq.density[vqindex(n)];
+    z = QvVq.z[vqindex(n)];
+    lost = QvVq.lost[vqindex(n)];
 }
 
 int vqmaxpoints() {
@@ -118,12 +110,12 @@ double vqdbletol() {
 
 Logical lfvqduplicate(int layer, double x, double y, double z) {
     const double tolerance = vqdbletol();
-    for (int k = 1; k <= QvVq.count[at(layer)]; ++k) {
+    for (int k = 1; k <= QvVq.count[vqindex(layer)]; ++k) {
         const int n = vqpoint(layer, k);
-        if (isTrue(QvVq.lost[at(n)])) continue;
-        const double dx = QvVq.x[at(n)] - x;
-        const double dy = QvVq.y[at(n)] - y;
-        const double dz = QvVq.z[at(n)] - z;
+        if (isTrue(QvVq.lost[vqindex(n)])) continue;
+        const double dx = QvVq.x[vqindex(n)] - x;
+        const double dy = QvVq.y[vqindex(n)] - y;
+        const double dz = QvVq.z[vqindex(n)] - z;
         if (std::sqrt(dx * dx + dy * dy + dz * dz) < tolerance) return kTrue;
     }
     return kFalse;
@@ -131,14 +123,14 @@ Logical lfvqduplicate(int layer, double x, double y, double z) {
 
 void vqswitchonlayers() {
     for (int layer = 1; layer <= kMaxLayers; ++layer) {
-        QvVq.on[at(layer)] = toLogical(QvVq.count[at(layer)] > 0);
+        QvVq.on[vqindex(layer)] = toLogical(QvVq.count[vqindex(layer)] > 0);
     }
 }
 
 int vqnactivelayer(int layer) {
     int active = 0;
-    for (int k = 1; k <= QvVq.count[at(layer)]; ++k) {
-        if (!isTrue(QvVq.lost[at(vqpoint(layer, k))])) ++active;
+    for (int k = 1; k <= QvVq.count[vqindex(layer)]; ++k) {
+        if (!isTrue(QvVq.lost[vqindex(vqpoint(layer, k))])) ++active;
     }
     return active;
 }
@@ -150,7 +142,7 @@ int vqnactiveall() {
 }
 
 int vqpoint(int layer, int k) {
-    return QvVq.list[at(layer)][at(k)];
+    return QvVq.list[vqindex(layer)][vqindex(k)];
 }
 
 }  // namespace zyfon

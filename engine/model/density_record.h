@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/types.h"
@@ -57,6 +58,11 @@ struct QvVqRecord {
 };
 
 extern QvVqRecord QvVq;
+
+// A layer or point number as an index of the record's arrays.
+inline std::size_t vqindex(int i) {
+    return static_cast<std::size_t>(i);
+}
 
 // What the module keeps beside the record for the whole process.
 struct QvVqState {

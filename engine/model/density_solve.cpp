@@ -19,15 +19,11 @@ namespace {
 
 constexpr std::int32_t kVqProgressRow = 10;
 
-std::size_t at(int i) {
-    return static_cast<std::size_t>(i);
-}
-
 }  // namespace
 
 void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
     error = 0;
-    const int m = QvVq.count[at(layer)];
+    const int m = QvVq.count[vqindex(layer)];
     if (storage.maxEquations < m + 2) {
         error = 1;
         return;
@@ -35,7 +31,7 @@ void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
     std::vector<int> active;
     for (int k = 1; k <= m; ++k) {
         const int n = vqpoint(layer, k);
-        if (!isTrue(QvVq.lost[at(n)])) active.push_back(n);
+        if (!isTrue(QvVq.lost[vqindex(n)])) active.push_back(n);
     }
     // All points lost: nothing to fit, and E with the coefficients stays as it was.
     if (active.empty()) return;
@@ -43,28 +39,29 @@ void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
             {"solving for density distribution; " + format::integer(m + 1, 4) + " equations"});
     const int c = static_cast<int>(active.size());
     const int unknowns = c + 1;
-    std::span<double> row = storage.row.first(at(unknowns) + 1);
-    std::span<double> reduced = storage.reduced.first(at(unknowns) + 1);
-    std::span<int> columnMap = storage.integers.first(at(unknowns) + 1);
-    std::span<int> permutation = storage.integers.subspan(at(unknowns) + 1, at(unknowns) + 1);
+    std::span<double> row = storage.row.first(vqindex(unknowns) + 1);
+    std::span<double> reduced = storage.reduced.first(vqindex(unknowns) + 1);
+    std::span<int> columnMap = storage.integers.first(vqindex(unknowns) + 1);
+    std::span<int> permutation =
+        storage.integers.subspan(vqindex(unknowns) + 1, vqindex(unknowns) + 1);
     LinsolveStatus status = LinsolveStatus::kOk;
     for (int i = 0; i < c && status == LinsolveStatus::kOk; ++i) {
-        const auto p = at(active[at(i)]);
+        const auto p = vqindex(active[vqindex(i)]);
         for (int j = 0; j < c; ++j) {
-            const auto q = at(active[at(j)]);
-            row[at(j)] =
+            const auto q = vqindex(active[vqindex(j)]);
+            row[vqindex(j)] =
                 vqbasis(layer, QvVq.x[p], QvVq.y[p], QvVq.z[p], QvVq.x[q], QvVq.y[q], QvVq.z[q]);
         }
-        row[at(c)] = 1.0;
-        row[at(unknowns)] = QvVq.relative[p];
+        row[vqindex(c)] = 1.0;
+        row[vqindex(unknowns)] = QvVq.relative[p];
         status =
             linsolve(storage.elimination, unknowns, row, i + 1, columnMap, reduced, permutation);
         luprogressstep(kVqProgressRow);
     }
     if (status == LinsolveStatus::kOk) {
-        for (int j = 0; j < c; ++j) row[at(j)] = 1.0;
-        row[at(c)] = 0.0;
-        row[at(unknowns)] = 0.0;
+        for (int j = 0; j < c; ++j) row[vqindex(j)] = 1.0;
+        row[vqindex(c)] = 0.0;
+        row[vqindex(unknowns)] = 0.0;
         status =
             linsolve(storage.elimination, unknowns, row, unknowns, columnMap, reduced, permutation);
     }
@@ -74,8 +71,8 @@ void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
         luwrite(kErrors, {std::string(linsolveMessage(status))});
         return;
     }
-    for (int j = 0; j < c; ++j) QvVq.coefficient[at(active[at(j)])] = row[at(j)];
-    QvVq.base[at(layer)] = row[at(c)];
+    for (int j = 0; j < c; ++j) QvVq.coefficient[vqindex(active[vqindex(j)])] = row[vqindex(j)];
+    QvVq.base[vqindex(layer)] = row[vqindex(c)];
 }
 
 void vqsolvelayers(int& error, const VqSolveStorage& storage) {
@@ -83,7 +80,7 @@ void vqsolvelayers(int& error, const VqSolveStorage& storage) {
     bool defaulted = false;
     BEGINGUICALCULATION();
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        const auto l = at(layer);
+        const auto l = vqindex(layer);
         if (QvVq.hscale[l] == -1.0) {
             luwrite(kMessages, {"LAYER " + format::integer(layer, 3) +
                                 ": HORIZONTAL SCALE SET TO DEFAULT (=1)"});

@@ -451,7 +451,7 @@ float mngriddensity(ComplexF p) {
 
 namespace {
 // The specific discharge at the evaluation level.
-std::array<double, 3> gridDischarge3d(ComplexF p) {
+std::array<double, 3> vqgriddischarge(ComplexF p) {
     const int layer = mngetlayer();
     std::array<double, 3> q{};
     vqdischarge3d(layer, p.real(), p.imag(), mnevallevel(layer, p), q[0], q[1], q[2]);
@@ -460,15 +460,15 @@ std::array<double, 3> gridDischarge3d(ComplexF p) {
 }  // namespace
 
 float mngridqx(ComplexF p) {
-    return static_cast<float>(gridDischarge3d(p)[0]);
+    return static_cast<float>(vqgriddischarge(p)[0]);
 }
 
 float mngridqy(ComplexF p) {
-    return static_cast<float>(gridDischarge3d(p)[1]);
+    return static_cast<float>(vqgriddischarge(p)[1]);
 }
 
 float mngridqz(ComplexF p) {
-    return static_cast<float>(gridDischarge3d(p)[2]);
+    return static_cast<float>(vqgriddischarge(p)[2]);
 }
 
 float mnevallevel(int layer, ComplexF p) {
