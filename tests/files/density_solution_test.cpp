@@ -106,6 +106,13 @@ TEST_F(DensityFiles, ADensityDataFileRoundTrips) {
     // ACCU, the tolerance; each record framed by 4 bytes before and after.
     const std::size_t payload = 4 * (1 + 6 + 7 + 42 + 1) + 8 * (6 + 42 + 30) + 4 + 8 + 8;
     ASSERT_GE(first.size(), payload + 8);
+    // The linear switch (false: the cubic form) follows 6 n index entries; MAXI, ACCU and the
+    // tolerance close the block.
+    EXPECT_EQ(valueAt<std::int32_t>(first, 4 * (1 + 6 + 7 + 42)), kFalse);
+    EXPECT_EQ(valueAt<std::int32_t>(first, payload - 20), 20);
+    EXPECT_EQ(valueAt<double>(first, payload - 16), 0.005);
+    EXPECT_EQ(valueAt<double>(first, payload - 8), QvVq.dbletol);
+    EXPECT_EQ(valueAt<std::int32_t>(first, payload), 0) << "nothing follows the block";
     run({"vden", "rese", "yes", "return"});
     ASSERT_EQ(QvVq.npoints, 0);
     const auto r = run({"vden", "read", "first.vqd"});

@@ -305,5 +305,16 @@ TEST_F(DensityMenu, ALayerWithOnlyLostPointsIsNotSolved) {
     EXPECT_EQ(QvVq.coefficient[1], 0.5);
 }
 
+// The double-point test looks at the active points of the same layer only.
+TEST_F(DensityMenu, DoublePointsAreThoseOfTheSameLayerThatAreNotLost) {
+    ASSERT_TRUE(vqaddpoint(1, {5.0, 5.0}, 1010.0, -5.0, kFalse));
+    ASSERT_TRUE(vqaddpoint(1, {9.0, 9.0}, 1010.0, -5.0, kTrue));
+    const auto r = run({"vden", "dble 0.5", "dens 1020", "inpu", "5.2 5 -5", "9 9 -5", "susp",
+                        "laye 2", "inpu", "5 5 -5", "susp", "return"});
+    EXPECT_THAT(r.text, HasSubstr("5.2 5 -5\n+++ ERROR IN READING POINT - DUPLICATE POINT +++"));
+    EXPECT_EQ(QvVq.count[1], 3) << "the lost point does not refuse the new one";
+    EXPECT_EQ(QvVq.count[2], 1) << "another layer's point does not refuse it";
+}
+
 }  // namespace
 }  // namespace zyfon::test

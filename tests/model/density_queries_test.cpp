@@ -11,6 +11,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/density_record.h"
 #include "model_fixture.h"
+#include "tests/command/scratch_dir.h"
 
 namespace zyfon::test {
 namespace {
@@ -152,6 +153,8 @@ TEST_F(DensityQueries, DensityAndDischargeGrids) {
     EXPECT_FLOAT_EQ(mngridqx(p), static_cast<float>(qx));
     EXPECT_FLOAT_EQ(mngridqy(p), static_cast<float>(qy));
     EXPECT_FLOAT_EQ(mngridqz(p), static_cast<float>(qz));
+    // The grid also goes to the default grid file, in a folder of its own.
+    const ScratchDir scratch;
     const auto r = run({"wind -50 -50 50 50", "grid", "dens", "grid 10", "return"});
     EXPECT_THAT(r.text, ::testing::Not(::testing::HasSubstr("NOT AVAILABLE")));
     EXPECT_GT(Grid.ZMAX, 1000.0f);
