@@ -8,6 +8,7 @@
 #include "engine/check/check_menu.h"
 #include "engine/draw/grid.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/families/family_table.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -124,10 +125,17 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"tstep", "vden", "range 1 4", "return", "qvar", "return"});
-    EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE VAREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+    // The density and curvilinear families taken out of the table stand for any family not
+    // built.
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kDensity)] = nullptr;
+    table[familyIndex(FamilyId::kCurvilinear)] = nullptr;
+    const ScopedFamilyTable scoped(table);
+    const auto r = check({"tstep", "vden", "range 1 4", "return", "cure", "return"});
+    EXPECT_THAT(
+        errors(r),
+        ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                    "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));
 }
 
