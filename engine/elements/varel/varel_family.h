@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_io.h"
+#include "engine/elements/varel/varel_menu.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -9,17 +11,17 @@ namespace zyfon {
 inline constexpr FamilyEntry kVarelFamily{
     .id = FamilyId::kVarel,
     .code = "qv",
-    .menu = kNoHook,
+    .menu = qvinput,
     .point = kNoPointHooks,
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = qvdraw,
               .reset = qvreset,
               .invalidate = kNoHook,
               .setSync = qvsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };
