@@ -204,10 +204,6 @@ void qvblockalloc(std::int32_t& error) {
     const std::int32_t controlPoints = QvQv.iqvpointerendcont[blocksAt(QvQv.ncont)];
     QvQv.qvworklengths = {(QvQv.qvapterms + 1) * controlPoints, QvQv.qvapterms * controlPoints,
                           QvQv.qvfterms * controlPoints};
-    qvblockrealloc(error);
-}
-
-void qvblockrealloc(std::int32_t& error) {
     error = 0;
     if (!blocksResize(QvQv.qvworklengths)) {
         blocksAllocationMessage();

@@ -40,9 +40,6 @@ std::int32_t qvsumfarlen(std::int32_t k);
 // their lengths in QvQv.qvworklengths; error 0, or nonzero with the two-line message when the
 // storage cannot be had.
 void qvblockalloc(std::int32_t& error);
-// Reallocates the point blocks with the lengths QvQv.qvworklengths holds (after a solution file
-// was read); error as qvblockalloc.
-void qvblockrealloc(std::int32_t& error);
 // Copies count fitted coefficients into block 1 (A), 2 (B) or 3 (far) of control point
 // (m, j, k): pass 1 makes each entry (value, 0), pass 0 adds the value as the imaginary part.
 void qvblockstore(std::int32_t block, std::int32_t m, std::int32_t j, std::int32_t k,

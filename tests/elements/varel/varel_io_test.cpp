@@ -7,12 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/elements/varel/varel_blocks.h"
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "files/solution_fixture.h"
 #include "model/model_fixture.h"
@@ -36,14 +39,31 @@ class VarelIoTest : public test::SolutionFileTest {
         qvreset();
         test::SolutionFileTest::TearDown();
     }
-    // Three given points in SQ, a resistance point with its label in WEST, a constant element
-    // in EAST on layer 2; far terms 30; a storage point over two time steps.
+    // On layer 1: three given points in SQ, a resistance point with its label in WEST, a constant
+    // element in EAST on layer 2; far terms 30; a storage point over two time steps.
     static void model() {
         tmsetnsteps(2);
-        run({"qvar",        "fter 30",      "poly 1SQ",   "give",         "25 25 0.001",
-             "75 25 0.002", "50 75 0.0015", "poly 3WEST", "resi",         "450 50 10 5 2 [R1]",
-             "stor poly",   "1SQ 10 10",    "0.1 1",      "0.2 2",        "0.3 3",
-             "laye 2",      "poly 2EAST",   "give cons",  "250 50 0.004", "return"});
+        run({"qvar",
+             "laye 1",
+             "fter 30",
+             "poly 1SQ",
+             "give",
+             "25 25 0.001",
+             "75 25 0.002",
+             "50 75 0.0015",
+             "poly 3WEST",
+             "resi",
+             "450 50 10 5 2 [R1]",
+             "stor poly",
+             "1SQ 10 10",
+             "0.1 1",
+             "0.2 2",
+             "0.3 3",
+             "laye 2",
+             "poly 2EAST",
+             "give cons",
+             "250 50 0.004",
+             "return"});
     }
 };
 
@@ -91,6 +111,37 @@ TEST_F(VarelIoTest, AModelComesBackAsWritten) {
     tmsetnsteps(0);
 }
 
+// The file carries the summed blocks but not the fitted blocks of each point: a model read into
+// a fresh process evaluates as written, its unit bases (which the solver's rows use) included.
+TEST_F(VarelIoTest, AModelReadBackEvaluatesAsWritten) {
+    model();
+    const std::array<Complex, 4> points{{{30, 40}, {-20, 50}, {450, 60}, {250, 50}}};
+    std::vector<Complex> before;
+    for (const Complex z : points) {
+        for (int layer = 1; layer <= 2; ++layer) {
+            before.push_back(qvpotentiallayer(layer, z) + qvpotential(layer, z));
+            before.push_back(qvdischargelayer(layer, z) + qvdischarge(layer, z));
+        }
+        before.push_back(qvpointpotential(z, 1));
+        before.push_back(qvpointdischarge(z, 4));
+    }
+    ASSERT_EQ(transfer("qv.sol", kIoWrite, qvio), 0);
+    qvreset();
+    qvPointBlocks = {};  // as in a new process
+    clear();
+    ASSERT_EQ(transfer("qv.sol", kIoRead, qvio), 0);
+    std::size_t n = 0;
+    for (const Complex z : points) {
+        for (int layer = 1; layer <= 2; ++layer) {
+            EXPECT_EQ(qvpotentiallayer(layer, z) + qvpotential(layer, z), before[n++]) << z;
+            EXPECT_EQ(qvdischargelayer(layer, z) + qvdischarge(layer, z), before[n++]) << z;
+        }
+        EXPECT_EQ(qvpointpotential(z, 1), before[n++]) << z;
+        EXPECT_EQ(qvpointdischarge(z, 4), before[n++]) << z;
+    }
+    tmsetnsteps(0);
+}
+
 TEST_F(VarelIoTest, PolygonsPastThePointCountTakeTheLayerOfTheirElements) {
     run({"qvar", "laye 3", "poly 1SQ", "give cons", "50 50 0.001", "poly 2EAST", "give cons",
          "250 50 0.002", "return"});
@@ -121,8 +172,7 @@ TEST_F(VarelIoTest, DamagedCountsAndIndicesAreRefused) {
     };
     const Case cases[] = {
         {"point's polygon", [] { QvQv.jqvcont[2] = 9; }, "QVAREA-POLYGON OF A POINT"},
-        {"listed point", [] { QvQv.jqvptrs[1][QvQv.jqvcontlay[1]][1] = 6; },
-         "GIVEN QVAREA-ELEMENT"},
+        {"listed point", [] { QvQv.jqvptrs[1][1][1] = 6; }, "GIVEN QVAREA-ELEMENT"},
         {"estimation points of a polygon", [] { QvQv.paaux[1] = 3; },
          "ESTIMATION POINTS IN A POLYGON"},
         {"storage points of a layer", [] { QvQv.storcount[1] = 2; }, "STORAGE POINTS IN A LAYER"},
