@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/fresh_record.h"
+#include "engine/elements/areasink/areasink_influence.h"
+#include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
@@ -224,6 +227,32 @@ TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
         }
         EXPECT_NEAR(qvpolygonflux(1), 0.003 * 100 * 100, 1e-9) << mode.name;
         EXPECT_NEAR(qvpolygonflux(2), 0.001 * 100 * 100, 1e-9) << mode.name;
+    }
+}
+
+// A constant-strength varel and a given area sink of the same strength on the same convex
+// quadrilateral are the same element: the same discharge inside and outside (the area sink in
+// single precision: its four side kernels sum logarithms of coordinates some 100 apart in floats,
+// which leaves about 5e-5 of the discharge).
+TEST_F(VarelInfluence, ConstantVarelAndGivenAreaSinkGiveTheSameDischarge) {
+    pushPolygon({{10, 10}, {60, 5}, {70, 50}, {20, 40}}, "3QUAD");
+    run({"arel", "give", "10 10 60 5 70 50 20 40 0.002", "return"});
+    const std::array<Complex, 6> points{
+        {{30, 20}, {50, 30}, {0, 0}, {90, 60}, {40, -20}, {200, 80}}};
+    std::vector<Complex> areaSink;
+    for (const Complex z : points) areaSink.push_back(Complex(ardischargelayer(1, ComplexF(z))));
+    freshRecord(QvAr);
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        run({"qvar", mode.command, "poly 3QUAD", "give cons", "40 25 0.002", "return"});
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            const Complex w = qvInfW(points[n]);
+            const double tolerance = 5e-5 * std::abs(w) + 1e-9;
+            EXPECT_NEAR(w.real(), areaSink[n].real(), tolerance)
+                << mode.name << " at " << points[n];
+            EXPECT_NEAR(w.imag(), areaSink[n].imag(), tolerance)
+                << mode.name << " at " << points[n];
+        }
     }
 }
 
