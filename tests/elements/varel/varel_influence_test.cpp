@@ -14,10 +14,12 @@
 #include "engine/base/fresh_record.h"
 #include "engine/elements/areasink/areasink_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/varel/varel_blocks.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_sides.h"
 #include "engine/elements/varel/varel_unknowns.h"
 #include "tests/elements/element_fixture.h"
 
@@ -228,6 +230,28 @@ TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
         EXPECT_NEAR(qvpolygonflux(1), 0.003 * 100 * 100, 1e-9) << mode.name;
         EXPECT_NEAR(qvpolygonflux(2), 0.001 * 100 * 100, 1e-9) << mode.name;
     }
+}
+
+// Unknowns: a polygon of three resistance points has one per point and one for its constant, a
+// polygon of one point only its constant; ZSOL zeroes them. The far-term count and the block
+// starts follow their formulas.
+TEST_F(VarelInfluence, UnknownsZeroingAndLayout) {
+    run({"qvar", "poly 1SQ", "resi", "25 25 10 5 2", "75 25 10 5 2", "50 75 10 5 2", "return"});
+    EXPECT_EQ(qvnunknowns(), 4);
+    for (int i = 1; i <= 3; ++i) lfqvputstrength(i, 0.5);
+    lfqvputcontstrength(1, 0.25);
+    qvzerostrengths();
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(qvgetstrength(i), 0.0) << i;
+    EXPECT_EQ(qvgetcontstrength(1), 0.0);
+    qvreset();
+    run({"qvar", "resi poly", "1SQ 50 50 10 5 2", "2EAST 250 50 10 5 2", "return"});
+    EXPECT_EQ(qvnunknowns(), 2);
+    EXPECT_EQ(qvfarterms(2.4, 1.2, 50), 27);
+    EXPECT_EQ(qvfarterms(1.2000001, 1.2, 50), 50);
+    EXPECT_EQ(qvfarterms(6.0, 1.2, 50), 12);
+    EXPECT_EQ(qvcoefstart1(1, 1, 1), 1);
+    EXPECT_EQ(qvcoefstart1(1, 2, 1), 12);  // control point 2 with 10 terms per side
+    EXPECT_EQ(qvcoefstart(1, 2, 1), 11);
 }
 
 // A constant-strength varel and a given area sink of the same strength on the same convex
