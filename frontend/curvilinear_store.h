@@ -4,74 +4,13 @@
 // bound of its own; the engine keeps its limits and checks them before it stores positions.
 #pragma once
 
-#include <algorithm>
 #include <complex>
 #include <cstddef>
-#include <new>
-#include <vector>
 
 #include "engine/bridge/curvilinear_items.h"
+#include "frontend/growing_array.h"
 
 namespace zyfon::frontend {
-
-// A growable array: an access at an index grows the array to cover it, by whole increments of
-// capacity, the new places holding the default value. A failed growth sets the error flag and
-// the access yields a copy of the default value.
-//
-// The capacity is kept as the whole increments that cover the places reached; the memory under
-// it grows geometrically. Reallocating at every increment would copy the whole array each time,
-// which at the engine's pool and control-point limits (10^5 to 10^6 places filled one by one)
-// costs minutes.
-template <class T>
-class GrowingArray {
-  public:
-    explicit GrowingArray(std::size_t increment = 10, T fill = T{})
-        : increment_(increment), fill_(std::move(fill)) {}
-
-    T& operator[](std::size_t index) {
-        if (index >= values_.size()) {
-            try {
-                values_.resize(index + 1, fill_);
-            } catch (const std::bad_alloc&) {
-                error_ = true;
-                spare_ = fill_;
-                return spare_;
-            }
-            capacity_ = std::max(capacity_, (index / increment_ + 1) * increment_);
-        }
-        return values_[index];
-    }
-
-    // Back to no values (the error flag cleared).
-    void clear() {
-        values_.clear();
-        error_ = false;
-    }
-    std::size_t count() const { return values_.size(); }
-    std::size_t capacity() const { return capacity_; }
-    bool error() const { return error_; }
-
-  private:
-    std::size_t increment_;
-    T fill_;
-    std::vector<T> values_;
-    std::size_t capacity_ = 0;
-    T spare_{};
-    bool error_ = false;
-};
-
-using RealArray = GrowingArray<double>;
-using ComplexArray = GrowingArray<std::complex<double>>;
-using NestedRealArray = GrowingArray<RealArray>;
-using NestedComplexArray = GrowingArray<ComplexArray>;
-
-// A pair of arrays chosen by a selector: 1 the first, any other value the second.
-template <class Array>
-struct ArrayPair {
-    Array first;
-    Array second;
-    Array& pick(int selector) { return selector == 1 ? first : second; }
-};
 
 // One array per item of engine/bridge/curvilinear_items.h; the single-level arrays grow by the
 // store's increment, the nested ones by 10 (each inner array by 10 as well).

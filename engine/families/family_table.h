@@ -48,6 +48,7 @@
 #include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
+#include "engine/elements/varel/varel_family.h"
 #include "engine/elements/well/well_family.h"
 #include "engine/elements/wellarea/wellarea_family.h"
 #include "engine/families/model_families.h"
@@ -59,11 +60,10 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily,     &kPolygonFamily,  &kReferenceFamily,  &kSuperblockFamily,
-    &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
-    &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
-    &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kBesselWellFamily,
-    &kTraceFamily,       &kDensityFamily,
+    &kAquiferFamily, &kPolygonFamily,    &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
+    &kGivenFamily,   &kWellFamily,       &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
+    &kDoubletFamily, &kAreaSinkFamily,   &kAquitardFamily,  &kWellAreaFamily,    &kDoubleRootFamily,
+    &kVarelFamily,   &kBesselWellFamily, &kTraceFamily,     &kDensityFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's
