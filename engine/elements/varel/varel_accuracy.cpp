@@ -1,5 +1,6 @@
 #include "engine/elements/varel/varel_accuracy.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -36,8 +37,9 @@ void VarelAccuracyTally::add(VarelMeasure kind, double mismatch, double leakage)
     if (mismatch > k.largest) k.largest = mismatch;
 }
 
-bool VarelAccuracyTally::report(double accuracy) const {
-    bool converged = true;
+double VarelAccuracyTally::report(double accuracy, Logical& converged) const {
+    converged = kTrue;
+    double largest = 0.0;
     for (std::size_t j = 0; j < kinds_.size(); ++j) {
         const Kind& k = kinds_[j];
         if (k.points == 0) continue;
@@ -48,9 +50,14 @@ bool VarelAccuracyTally::report(double accuracy) const {
         luwrite(kMessages, {kVarelMeasureTexts[j].title,
                             kVarelMeasureTexts[j].measure +
                                 format::exponent(ratio, 13, 5, {.letter = 'D', .scale = 1})});
-        if (!(ratio <= accuracy)) converged = false;
+        if (!(ratio <= accuracy)) converged = kFalse;
+        if (std::isnan(ratio) || std::isnan(largest)) {
+            largest = std::numeric_limits<double>::quiet_NaN();
+        } else {
+            largest = std::max(largest, ratio);
+        }
     }
-    return converged;
+    return largest;
 }
 
 }  // namespace zyfon

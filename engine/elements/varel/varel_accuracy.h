@@ -12,6 +12,8 @@
 
 #include <array>
 
+#include "engine/base/types.h"
+
 namespace zyfon {
 
 enum class VarelMeasure { kResistance, kMultiResistance, kLeaky, kStorage };
@@ -19,9 +21,9 @@ enum class VarelMeasure { kResistance, kMultiResistance, kLeaky, kStorage };
 class VarelAccuracyTally {
   public:
     void add(VarelMeasure kind, double mismatch, double leakage);
-    // Writes the reports (lulineio mode 2) and returns whether every measure is within the
-    // accuracy.
-    bool report(double accuracy) const;
+    // Writes the reports (lulineio mode 2); converged := every measure is within the accuracy.
+    // Returns the largest measure: NaN when one is undefined, 0 without any report.
+    double report(double accuracy, Logical& converged) const;
 
   private:
     struct Kind {

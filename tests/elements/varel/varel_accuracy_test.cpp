@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -30,7 +31,9 @@ TEST_F(VarelAccuracy, FourKindsReportInOrderWithTheirTexts) {
     tally.add(VarelMeasure::kResistance, 0.03, -4.0);
     tally.add(VarelMeasure::kMultiResistance, 0.0, 1.0);
     tally.add(VarelMeasure::kLeaky, 0.2, 1.0);
-    EXPECT_FALSE(tally.report(0.05));
+    Logical converged = kTrue;
+    EXPECT_DOUBLE_EQ(tally.report(0.05, converged), 0.2);
+    EXPECT_FALSE(isTrue(converged));
     // Resistance: 0.03 over the mean 3; storage 0.5 over 4; leaky 0.2 over 1.
     EXPECT_EQ(text(),
               "resistance qv-elements with given head:\n"
@@ -58,26 +61,30 @@ TEST_F(VarelAccuracy, DecisionAgainstTheRequiredAccuracy) {
         double accuracy;
         bool converged;
         bool reported;
+        bool undefined;  // the measure returned is NaN
     };
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"exactly the accuracy", 0.25, 5.0, 0.05, true, true},
-        {"above the accuracy", 0.3, 5.0, 0.05, false, true},
-        {"conditions met, accuracy 0", 0.0, 5.0, 0.0, true, true},
-        {"no leakage: no report", 0.3, 0.0, 0.05, true, false},
+        {"exactly the accuracy", 0.25, 5.0, 0.05, true, true, false},
+        {"above the accuracy", 0.3, 5.0, 0.05, false, true, false},
+        {"conditions met, accuracy 0", 0.0, 5.0, 0.0, true, true, false},
+        {"no leakage: no report", 0.3, 0.0, 0.05, true, false, false},
         // A resistivity of 0: the mismatch dh/c - q is infinite or undefined.
-        {"infinite mismatch", inf, 5.0, 0.05, false, true},
-        {"undefined mismatch", nan, 5.0, 0.05, false, true},
-        {"undefined mismatch, no leakage", nan, 0.0, 1e30, true, false},
-        {"undefined leakage", 0.1, nan, 1e30, false, true},
+        {"infinite mismatch", inf, 5.0, 0.05, false, true, false},
+        {"undefined mismatch", nan, 5.0, 0.05, false, true, true},
+        {"undefined mismatch, no leakage", nan, 0.0, 1e30, true, false, false},
+        {"undefined leakage", 0.1, nan, 1e30, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearText();
         VarelAccuracyTally tally;
         tally.add(VarelMeasure::kLeaky, c.mismatch, c.leakage);
-        EXPECT_EQ(tally.report(c.accuracy), c.converged);
+        Logical converged = kFalse;
+        const double measure = tally.report(c.accuracy, converged);
+        EXPECT_EQ(isTrue(converged), c.converged);
+        EXPECT_EQ(std::isnan(measure), c.undefined);
         if (c.reported) {
             EXPECT_THAT(text(), HasSubstr("leaky elements :\n"));
         } else {
@@ -88,7 +95,9 @@ TEST_F(VarelAccuracy, DecisionAgainstTheRequiredAccuracy) {
 
 TEST_F(VarelAccuracy, NoPointsNoReportAndConverged) {
     const VarelAccuracyTally tally;
-    EXPECT_TRUE(tally.report(0.0));
+    Logical converged = kFalse;
+    EXPECT_EQ(tally.report(0.0, converged), 0.0);
+    EXPECT_TRUE(isTrue(converged));
     EXPECT_THAT(text(), Not(HasSubstr("elements")));
 }
 
