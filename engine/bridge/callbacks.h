@@ -14,6 +14,8 @@
 
 #include <complex>
 
+#include "engine/bridge/varel_items.h"
+
 static_assert(sizeof(int) == 4 && sizeof(float) == 4 && sizeof(double) == 8,
               "the bridge passes 32-bit integers and reals and 64-bit doubles");
 static_assert(sizeof(std::complex<double>) == 16, "a double complex point is two doubles");
@@ -243,5 +245,59 @@ std::complex<double> CUStorageGet_elgfexp(int* k, int* selector, int* i);
 int CUStoragePut_elgfexp(int* k, int* selector, int* i, std::complex<double>* value);
 double CUStorageGet_elcoef(int* order, int* i);
 int CUStoragePut_elcoef(int* order, int* i, double* value);
+
+// The varel store: the real and complex arrays of the varel points, polygons, sides and control
+// points and the set-up's work series, a getter and a setter per item (engine/bridge/
+// varel_items.h lists them with their engine names), defined once for every front end in
+// frontend/varel_store.cpp. Access grows an array as in the curvilinear store. A getter of a
+// complex value or series term writes it into the result placed first; a series item takes
+// (term, owner). Setters return 1, or 0 when the array (for series, the array of rows) failed to
+// grow.
+#define ZYFON_QV_CALLBACK_REAL(engineName, item) \
+    double QVStorageGet_##item(int* i);          \
+    int QVStoragePut_##item(int* i, double* value);
+#define ZYFON_QV_CALLBACK_PAIR(engineName, item)  \
+    double QVStorageGet_##item(int* i, int* row); \
+    int QVStoragePut_##item(int* i, int* row, double* value);
+#define ZYFON_QV_CALLBACK_COMPLEX(engineName, item)                 \
+    void QVStorageGet_##item(std::complex<double>* result, int* i); \
+    int QVStoragePut_##item(int* i, std::complex<double>* value);
+#define ZYFON_QV_CALLBACK_SERIES(engineName, item)                                 \
+    void QVStorageGet_##item(std::complex<double>* result, int* term, int* owner); \
+    int QVStoragePut_##item(int* term, int* owner, std::complex<double>* value);
+#define ZYFON_QV_CALLBACK(form, engineName, item) ZYFON_QV_CALLBACK_##form(engineName, item)
+ZYFON_QV_ITEMS(ZYFON_QV_CALLBACK)
+#undef ZYFON_QV_CALLBACK
+#undef ZYFON_QV_CALLBACK_REAL
+#undef ZYFON_QV_CALLBACK_PAIR
+#undef ZYFON_QV_CALLBACK_COMPLEX
+#undef ZYFON_QV_CALLBACK_SERIES
+
+// Operations on a stored series, in place: the owner's row grows to hold terms first .. first +
+// n - 1, and the polynomial of those n terms (or the derivative of the series in 1/z) at z is
+// written into the result.
+void QVStoragePolyVal_pairseries(std::complex<double>* result, int* n, int* first, int* owner,
+                                 std::complex<double>* z);
+void QVStoragePolyVal_pairfarseries1(std::complex<double>* result, int* n, int* first, int* owner,
+                                     std::complex<double>* z);
+void QVStoragePolyVal_pairfarseries2(std::complex<double>* result, int* n, int* first, int* owner,
+                                     std::complex<double>* z);
+void QVStoragePolyVal_constsideseries(std::complex<double>* result, int* n, int* first, int* owner,
+                                      std::complex<double>* z);
+void QVStoragePolyDerivInv_pairseries(std::complex<double>* result, int* n, int* first, int* owner,
+                                      std::complex<double>* z);
+void QVStoragePolyDerivInv_constsideseries(std::complex<double>* result, int* n, int* first,
+                                           int* owner, std::complex<double>* z);
+// sqrtseries(1 .. n) := the n terms of (input series of m terms)^exponent.
+void QVStorageSeriesPower_sqrtseries(double* exponent, int* n, int* m, const double* input);
+// logseries(1 .. n) := the logarithm series of logseriesin(1 .. n).
+void QVStorageSeriesLog_logseries(int* n);
+// Row `owner` of constsideseries from term `first` on := n terms of the segment integral of the
+// m terms of constpoly row `owner` from term `first` on, with the factor, the centre, the start
+// and end point, the radius and the work space of the segment integral passed through.
+void QVStorageSegInt_constsideseries(int* first, int* owner, int* n, int* m,
+                                     std::complex<double>* factor, std::complex<double>* centre,
+                                     std::complex<double>* start, std::complex<double>* end,
+                                     double* radius, std::complex<double>* work);
 
 }  // extern "C"

@@ -46,6 +46,7 @@
 #include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
+#include "engine/elements/varel/varel_family.h"
 #include "engine/elements/well/well_family.h"
 #include "engine/families/model_families.h"
 #include "engine/families/solver_family.h"
@@ -57,7 +58,7 @@ namespace zyfon {
 inline constexpr std::array kBuiltFamilies{
     &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
     &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
-    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,
+    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kVarelFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

@@ -1,0 +1,368 @@
+#include "engine/elements/varel/varel_exchange.h"
+
+#include "engine/base/fresh_record.h"
+#include "engine/base/text.h"
+#include "engine/elements/common/label_codes.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+// The store's computed heads of every point back to 0 (the store keeps everything else).
+void qvZeroComputedHeads() {
+    for (std::int32_t i = 1; i <= QvQvRecord::kMaxPoints; ++i) {
+        lfqvputcomphead(i, 1, 0.0);
+        lfqvputcomphead(i, 2, 0.0);
+    }
+}
+
+}  // namespace
+
+void qvreset() {
+    const auto drawSwitches = QvQv.drawSwitches;
+    const Logical drawStorage = QvQv.drawStorage;
+    const double sbFactor = QvQv.qvsbfactor;
+    const auto checkSelections = QvQv.checkSelections;
+    const std::int32_t rowFirst = QvQv.qvrowfirst;
+    const std::int32_t rowSecond = QvQv.qvrowsecond;
+    const auto storageState = QvQv.storstate;
+    freshRecord(QvQv);
+    QvQv.drawSwitches = drawSwitches;
+    QvQv.drawStorage = drawStorage;
+    QvQv.qvsbfactor = sbFactor;
+    QvQv.checkSelections = checkSelections;
+    QvQv.qvrowfirst = rowFirst;
+    QvQv.qvrowsecond = rowSecond;
+    QvQv.storstate = storageState;
+    qvZeroComputedHeads();
+}
+
+void qvclear() {
+    QvQvRecord& r = QvQv;
+    r.lqvheadflag = kFalse;
+    r.nel = 0;
+    r.ngiven = 0;
+    r.nunknown = 0;
+    r.nstor = 0;
+    for (auto* counts : {&r.nptrsc, &r.nptrs, &r.nptrr, &r.nptrmr}) {
+        for (auto& layer : *counts) layer.fill(0);
+    }
+    r.storcount.fill(0);
+    r.nptrl.fill(0);
+    for (std::int32_t k = 1; k <= r.ncont; ++k) r.jqvadconstcont[static_cast<std::size_t>(k)] = 0;
+    r.ncont = 0;
+    r.label = QvQvRecord::blankLabels<QvQvRecord::kMaxPoints>();
+    r.jqvcont = QvQvRecord::ones<QvQvRecord::kMaxPoints>();
+    qvZeroComputedHeads();
+    for (std::int32_t e = 1; e <= r.nconst; ++e) r.jqvcontc[static_cast<std::size_t>(e)] = 1;
+    r.nconst = 0;
+    r.qvinputstate = 0;
+    r.nctrlpts = 0;
+    r.qvpointstate = 0;
+}
+
+Logical qvgetsync() {
+    return QvQv.lqvsync;
+}
+
+void qvsetsync(Logical flag) {
+    QvQv.lqvsync = flag;
+}
+
+namespace {
+
+using R = QvQvRecord;
+
+bool qvInRange(std::int32_t value, std::int32_t lowest, std::int32_t highest) {
+    return value >= lowest && value <= highest;
+}
+
+// Sides of the keyed polygon of varel polygon k.
+std::int32_t qvKeyedSides(std::int32_t k) {
+    return bnnsides(qvgetjqvbnptrcont(k));
+}
+
+// Sides of all varel polygons together.
+std::int32_t qvAllSides() {
+    std::int32_t sides = 0;
+    for (std::int32_t k = 1; k <= QvQv.ncont; ++k) sides += qvKeyedSides(k);
+    return sides;
+}
+
+PackedLabel qvPackCodes(const std::array<std::int32_t, 16>& codes) {
+    const LabelText text = labelfromcodes(codes);
+    PackedLabel packed{};
+    for (std::size_t w = 0; w < packed.size(); ++w) {
+        packed[w] = matchpack4(text.view().substr(4 * w, 4));
+    }
+    return packed;
+}
+
+std::array<std::int32_t, 16> qvLabelCodes(const PackedLabel& packed) {
+    LabelText text;
+    matchlabeltext(text, packed);
+    std::array<std::int32_t, 16> codes{};
+    labeltocodes(text, codes);
+    return codes;
+}
+
+// Appends `value` to the list of (layer, boundary) whose count is `count`, through the list's
+// setter.
+void qvAppend(R::PerSide<std::int32_t>& count,
+              Logical (*put)(std::int32_t, std::int32_t, std::int32_t, std::int32_t),
+              std::int32_t layer, std::int32_t boundary, std::int32_t value) {
+    std::int32_t& n = count[static_cast<std::size_t>(boundary)][static_cast<std::size_t>(layer)];
+    put(++n, layer, boundary, value);
+}
+
+void qvPutConstant(VarelPut& in) {
+    const std::int32_t c = ++QvQv.nconst;
+    qvAppend(QvQv.nptrsc, lfqvputjqvptrsc, in.layer, in.boundary, c);
+    lfqvputconstvalue(c, in.given);
+    lfqvputjqvcontc(c, in.polygon);
+    lfqvputjqvadconstcont(in.polygon, c);
+    QvQv.nctrlpts += qvKeyedSides(in.polygon);
+    lfqvputconstpos(c, in.position);
+    QvQv.labelc[static_cast<std::size_t>(c)] = qvPackCodes(in.label);
+}
+
+void qvPutPoint(VarelPut& in) {
+    const std::int32_t p = ++QvQv.nel;
+    lfqvputjqvcont(p, in.polygon);
+    QvQv.nctrlpts += qvKeyedSides(in.polygon);
+    lfqvputjqvtype(p, in.kind);
+    lfqvputptflag(p, in.extra);
+    lfqvputpos(p, in.position);
+    lfqvputgiven(p, 0.0);
+    for (std::int32_t row = 1; row <= 2; ++row) {
+        lfqvputres(p, row, 0.0);
+        lfqvputhead(p, row, 0.0);
+    }
+    lfqvputsephead(p, 0.0);
+    lfqvputthickness(p, 0.0);
+    lfqvputporosity(p, 0.0);
+    const bool useAquitard = in.useAquitard != 0;
+    const ComplexF zs(in.position);
+    switch (static_cast<VarelKind>(in.kind)) {
+        case VarelKind::kGiven:
+            ++QvQv.ngiven;
+            qvAppend(QvQv.nptrs, lfqvputjqvptrs, in.layer, in.boundary, p);
+            lfqvputgiven(p, in.given);
+            break;
+        case VarelKind::kResistance: {
+            ++QvQv.nunknown;
+            qvAppend(QvQv.nptrr, lfqvputjqvptrr, in.layer, in.boundary, p);
+            lfqvputuseat(p, toLogical(useAquitard));
+            double head = in.head;
+            if (useAquitard) {
+                const std::int32_t level = in.layer + in.boundary - 1;
+                in.resistivity = mnrresistancesp(in.layer, level, zs, 0.0f);
+                head = mnfixedheadsp(in.layer, level, zs, 0.0f);
+            }
+            lfqvputres(p, 1, in.resistivity);
+            lfqvputhead(p, 1, head);
+            lfqvputthickness(p, in.thickness);
+            somodelchanged();
+            break;
+        }
+        case VarelKind::kMultiResistance:
+            ++QvQv.nunknown;
+            qvAppend(QvQv.nptrmr, lfqvputjqvptrmr, in.layer, in.boundary, p);
+            lfqvputthickness(p, in.thickness);
+            somodelchanged();
+            break;
+        case VarelKind::kLeaky: {
+            ++QvQv.nunknown;
+            const std::int32_t s = in.separating;
+            const std::int32_t n = ++QvQv.nptrl[static_cast<std::size_t>(s)];
+            lfqvputjqvptrl(n, s, p);
+            lfqvputuseat(p, toLogical(useAquitard));
+            if (useAquitard) in.resistivity = mnlresistancesp(in.layer, s + 1, zs, 0.0f);
+            lfqvputres(p, 1, in.resistivity);
+            if (s == in.layer && aqnlayers() < in.layer + 1) aqchecklayer(in.layer + 1);
+            lfqvputporosity(p, in.porosity);
+            somodelchanged();
+            break;
+        }
+        case VarelKind::kStorage:
+            break;
+    }
+    QvQv.label[static_cast<std::size_t>(p)] = qvPackCodes(in.label);
+}
+
+}  // namespace
+
+std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t boundary,
+                          std::int32_t kind) {
+    if (QvQv.ncont >= R::kMaxPolygons || !qvInRange(key, 1, bnnpolygons()) ||
+        !qvInRange(layer, 1, R::kLayers)) {
+        return 0;
+    }
+    const std::int32_t sides = bnnsides(key);
+    if (sides > R::kMaxNodes || qvAllSides() + sides > R::kMaxSides) return 0;
+    const std::int32_t k = ++QvQv.ncont;
+    lfqvputjqvcontlay(k, layer);
+    lfqvputjqvbnptrcont(k, key);
+    lfqvputcontcentre(k, bnaverage(key));
+    QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
+    std::int32_t bound = boundary;
+    if (kind == static_cast<std::int32_t>(VarelKind::kLeaky)) {
+        bound = boundary == 1 ? layer - 1 : layer;
+    }
+    QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    return k;
+}
+
+bool qvput(VarelPut& in) {
+    const bool constant = in.kind == kVarelConstantKind;
+    if (in.kind < 0) in.kind = -in.kind;
+    if (!qvInRange(in.polygon, 1, QvQv.ncont) || !qvInRange(in.layer, 1, R::kLayers) ||
+        !qvInRange(in.boundary, 1, 2) ||
+        QvQv.nctrlpts + qvKeyedSides(in.polygon) > R::kMaxControlPoints) {
+        return false;
+    }
+    if (constant) {
+        if (QvQv.nconst >= R::kMaxConstants) return false;
+        qvPutConstant(in);
+        return true;
+    }
+    if (QvQv.nel >= R::kMaxPoints) return false;
+    if (in.kind == static_cast<std::int32_t>(VarelKind::kLeaky) &&
+        !qvInRange(in.separating, 1, R::kBoundaries)) {
+        return false;
+    }
+    qvPutPoint(in);
+    return true;
+}
+
+namespace {
+
+// Finds element n of a per-(layer, boundary) list by walking layers 1..6 and boundaries 1, 2;
+// out.layer, out.top and out.n become its place. False when n is beyond the lists.
+bool qvFind(const R::PerSide<std::int32_t>& count, VarelSent& out, std::int32_t n) {
+    if (n < 1) return false;
+    for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
+        for (std::int32_t b = 1; b <= 2; ++b) {
+            const std::int32_t here =
+                count[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
+            if (here >= n) {
+                out.layer = layer;
+                out.top = b == 1 ? 1 : 0;
+                out.n = n;
+                return true;
+            }
+            n -= here;
+        }
+    }
+    return false;
+}
+
+std::int32_t qvSum(const R::PerSide<std::int32_t>& count) {
+    std::int32_t total = 0;
+    for (std::size_t b = 1; b <= 2; ++b) {
+        for (std::size_t layer = 1; layer <= R::kLayers; ++layer) total += count[b][layer];
+    }
+    return total;
+}
+
+// What every send gives of point p.
+void qvSendPoint(std::int32_t p, VarelSent& out) {
+    out.position = qvgetpos(p);
+    out.extra = lfqvptflag(p);
+    out.key = qvgetjqvbnptrcont(qvgetjqvcont(p));
+    out.label = qvLabelCodes(QvQv.label[static_cast<std::size_t>(p)]);
+    out.labelLength = 16;
+}
+
+std::int32_t qvPointAt(const R::SlotTable<R::kMaxPoints>& list, const VarelSent& out) {
+    const std::size_t b = out.top == 1 ? 1 : 2;
+    return list[b][static_cast<std::size_t>(out.layer)][static_cast<std::size_t>(out.n)];
+}
+
+}  // namespace
+
+std::int32_t qvcountres() {
+    return qvSum(QvQv.nptrr);
+}
+std::int32_t qvcountgiven() {
+    return qvSum(QvQv.nptrs);
+}
+std::int32_t qvcountconst() {
+    return qvSum(QvQv.nptrsc);
+}
+std::int32_t qvcountmres() {
+    return qvSum(QvQv.nptrmr);
+}
+std::int32_t qvcountleaky() {
+    std::int32_t total = 0;
+    for (std::size_t s = 1; s <= R::kBoundaries; ++s) total += QvQv.nptrl[s];
+    return total;
+}
+
+bool qvsendres(VarelSent& out) {
+    if (!qvFind(QvQv.nptrr, out, out.n)) return false;
+    const std::int32_t p = qvPointAt(QvQv.jqvptrr, out);
+    qvSendPoint(p, out);
+    out.useAquitard = isTrue(lfqvuseat(p)) ? 1 : 0;
+    out.resistivity = qvgetres(p, 1);
+    out.head = qvgethead(p, 1);
+    out.thickness = qvgetthickness(p);
+    return true;
+}
+
+bool qvsendmres(VarelSent& out) {
+    if (!qvFind(QvQv.nptrmr, out, out.n)) return false;
+    const std::int32_t p = qvPointAt(QvQv.jqvptrmr, out);
+    qvSendPoint(p, out);
+    out.thickness = qvgetthickness(p);
+    return true;
+}
+
+bool qvsendleaky(VarelSent& out) {
+    std::int32_t n = out.n;
+    if (n < 1) return false;
+    for (std::int32_t s = 1; s <= R::kBoundaries; ++s) {
+        const std::int32_t here = QvQv.nptrl[static_cast<std::size_t>(s)];
+        if (here >= n) {
+            out.layer = s;
+            out.top = s;
+            out.n = n;
+            const std::int32_t p = qvgetjqvptrl(n, s);
+            qvSendPoint(p, out);
+            out.useAquitard = isTrue(lfqvuseat(p)) ? 1 : 0;
+            out.resistivity = qvgetres(p, 1);
+            out.porosity = qvgetporosity(p);
+            return true;
+        }
+        n -= here;
+    }
+    return false;
+}
+
+bool qvsendgiven(VarelSent& out) {
+    const std::int32_t points = qvcountgiven();
+    if (out.n <= points) {
+        if (!qvFind(QvQv.nptrs, out, out.n)) return false;
+        const std::int32_t p = qvPointAt(QvQv.jqvptrs, out);
+        qvSendPoint(p, out);
+        out.value = qvgetgiven(p);
+        return true;
+    }
+    if (!qvFind(QvQv.nptrsc, out, out.n - points)) return false;
+    const std::size_t b = out.top == 1 ? 1 : 2;
+    const std::int32_t c =
+        QvQv.jqvptrsc[b][static_cast<std::size_t>(out.layer)][static_cast<std::size_t>(out.n)];
+    out.position = qvgetconstpos(c);
+    out.value = qvgetconstvalue(c);
+    out.key = qvgetjqvbnptrcont(qvgetjqvcontc(c));
+    out.label = qvLabelCodes(QvQv.labelc[static_cast<std::size_t>(c)]);
+    out.labelLength = 16;
+    return true;
+}
+
+}  // namespace zyfon
