@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         Abbreviation{"TSTEP", "TIME STEP IS           0"},
         Abbreviation{"sdat", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
         Abbreviation{"cure", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
+        Abbreviation{"qvar", "ROUTINE=VAREL CHECK       ///"},
+        Abbreviation{"vare", "ROUTINE=VAREL CHECK       ///"}));
 
 TEST_F(CheckMenu, ReturnLeavesForTheMainMenu) {
     const auto r = run({"check", "ret", "omega 1 1"});

@@ -1,6 +1,7 @@
 // Registry entry of the varels.
 #pragma once
 
+#include "engine/elements/varel/varel_check.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/model/registry.h"
 
@@ -20,7 +21,10 @@ inline constexpr FamilyEntry kVarelFamily{
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
     .files = kNoFileHooks,
-    .check = kNoCheckHooks,
+    .check = {.control = kNoHook,
+              .summary = qvchecksummary,
+              .menu = qvcheck,
+              .reset = qvcheckreset},
     .boundary = kNoBoundaryHooks,
 };
 
