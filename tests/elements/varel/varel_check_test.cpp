@@ -230,6 +230,22 @@ TEST_F(VarelCheck, PolygonDischargeIsTheIntegralOfTheStrength) {
                      std::abs(qvgetcontstrength(1)) * 10000.0));
 }
 
+TEST_F(VarelCheck, PolygonsOfTheRangeWithTheirNodes) {
+    mixedModel();
+    const std::string text = checkLines({"rang give 1 3", "poly", "poly", "lkup on", "lkup"});
+    // The three points share one polygon, listed once; a second POLY lists nothing new.
+    const std::string listing = "POLYGON NUMBER     1; NUMBER OF SIDES     4 STRENGTH " +
+                                fieldE(static_cast<float>(qvgetcontstrength(1))) +
+                                "\nNODE NR     1 X " + fieldE(0.0) + " Y " + fieldE(0.0);
+    const std::size_t first = text.find(listing);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find(listing, first + 1), std::string::npos);
+    EXPECT_THAT(text, HasSubstr("NODE NR     3 X " + fieldE(100.0) + " Y " + fieldE(100.0)));
+    EXPECT_THAT(text, HasSubstr("lkup on\nBOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY "
+                                "OF THE AQUIFER\n"));
+    EXPECT_TRUE(isTrue(QvQv.lqvleakyup));
+}
+
 TEST_F(VarelCheck, InputChangesAGivenStrengthAndSolvesAgain) {
     const int k = qvputpolygon(1, strip, 1, 1);
     VarelPut in = point(1, k, {230, 20});
