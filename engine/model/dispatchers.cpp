@@ -66,6 +66,11 @@ void mnsetsync(Logical flag) {
     });
 }
 
+void mnsetsyncof(FamilyId id, Logical flag) {
+    const FamilyEntry* f = family(id);
+    if (f != nullptr && f->model.setSync.present()) f->model.setSync(flag);
+}
+
 void mnresetfamilies() {
     forEachFamily(orders::kReset, [](const FamilyEntry& f) {
         if (f.model.reset.present()) f.model.reset();

@@ -5,6 +5,8 @@
 
 namespace zyfon {
 
+enum class FamilyId : int;
+
 // Draws the layout of every family for the layer, handing the front end each step's layout kind.
 void mndrawall(int layer);
 // The layer lines along a section (aqsectionlines, same arguments) with the plot's first colour,
@@ -16,6 +18,8 @@ void mndrawsection(int lowest, int highest, float x1, float y1, float x2, float 
 void mninvalidate();
 // Passes the flag to every family's sync-marker hook.
 void mnsetsync(Logical flag);
+// Passes the flag to the sync-marker hook of one family (nothing when it is not built).
+void mnsetsyncof(FamilyId id, Logical flag);
 // Every family's record back to its state after start-up (in orders::kReset).
 void mnresetfamilies();
 // The first layer in use that lacks a reference point or global aquifer properties; the number

@@ -3,9 +3,12 @@
 #include <string_view>
 
 #include "engine/base/fresh_record.h"
+#include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
+#include "engine/command/workspace.h"
 #include "engine/draw/pens.h"
+#include "engine/elements/aquitard/aquitard_equations.h"
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/dispatchers.h"
@@ -189,6 +192,132 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
     }
     const LabelText text = labelfromcodes(label);
     return atstorepoint(in, &text) != 0;
+}
+
+namespace {
+
+// The list and position of the n-th point of a kind in the front end's numbering; false when n
+// lies outside 1 .. the count.
+bool atFind(int kind, int n, int& list, int& position, int& layer, int& sideOrBoundary) {
+    if (n < 1) return false;
+    const bool leaky = kind == static_cast<int>(AquitardKind::kLeaky);
+    for (int l = 1; l <= (leaky ? QvAtRecord::kBoundaries : QvAtRecord::kLayers); ++l) {
+        for (int side = 1; side <= (leaky ? 1 : 2); ++side) {
+            const int index = atlistindex(kind, l, leaky ? l : side);
+            const int count = static_cast<int>(QvAt.lists[static_cast<std::size_t>(index)].size());
+            if (n <= count) {
+                list = index;
+                position = n;
+                layer = l;
+                sideOrBoundary = leaky ? l : side;
+                return true;
+            }
+            n -= count;
+        }
+    }
+    return false;
+}
+
+int atPointOf(int kind, int n) {
+    int list = 0, position = 0, layer = 0, side = 0;
+    if (!atFind(kind, n, list, position, layer, side)) return 0;
+    return QvAt.lists[static_cast<std::size_t>(list)][static_cast<std::size_t>(position - 1)];
+}
+
+// The series bookkeeping of atputdatapoint.
+int atSeriesStart = 1;
+int atSeriesPolygon = 0;
+
+}  // namespace
+
+bool atsend(int kind, AquitardSent& out) {
+    if (kind < 1 || kind > 5) kind = 1;
+    int list = 0, position = 0, layer = 0, side = 0;
+    if (!atFind(kind, out.n, list, position, layer, side)) return false;
+    const QvAtRecord& r = QvAt;
+    const auto i = static_cast<std::size_t>(
+        r.lists[static_cast<std::size_t>(list)][static_cast<std::size_t>(position - 1)]);
+    const auto k = static_cast<AquitardKind>(kind);
+    out.layer = layer;
+    out.upper = k == AquitardKind::kLeaky ? side : (side == 1 ? 1 : 0);
+    out.n = position;
+    out.z = r.zatpointd[i];
+    out.delta = r.atdelta[i];
+    if (k == AquitardKind::kResistance || k == AquitardKind::kLeaky) out.value = r.atvalue[i][0];
+    if (k == AquitardKind::kFixedHead) out.value = r.atfhead[i];
+    if (k == AquitardKind::kMultiResistance || k == AquitardKind::kMultiHead) {
+        const bool mres = k == AquitardKind::kMultiResistance;
+        const int start = mres ? r.jatmresstart[i] : r.jatmheadstart[i];
+        out.rows = mres ? r.natmrespairs[i] : r.natmheadpairs[i];
+        out.column1.clear();
+        out.column2.clear();
+        for (int row = start; row < start + out.rows; ++row) {
+            const auto at = static_cast<std::size_t>(row);
+            out.column1.push_back(mres ? r.atmresval[at] : r.atmheadval[at]);
+            out.column2.push_back(mres ? r.atmressep[at] : r.atmheadsep[at]);
+        }
+    }
+    out.polygon = r.jatpolybn[static_cast<std::size_t>(r.jatpointpoly[i])];
+    labeltocodes(r.atlabel[i], out.label);
+    out.labelLength = 16;
+    return true;
+}
+
+int atmrespairs(int n) {
+    const int i = atPointOf(static_cast<int>(AquitardKind::kMultiResistance), n);
+    return i == 0 ? 0 : QvAt.natmrespairs[static_cast<std::size_t>(i)];
+}
+
+int atmheadpairs(int n) {
+    const int i = atPointOf(static_cast<int>(AquitardKind::kMultiHead), n);
+    return i == 0 ? 0 : QvAt.natmheadpairs[static_cast<std::size_t>(i)];
+}
+
+void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int polygon, int code,
+                    bool first, bool last) {
+    QvAtRecord& r = QvAt;
+    const int kind = code == 4 || code == -4 ? static_cast<int>(AquitardKind::kLeaky)
+                                             : static_cast<int>(AquitardKind::kResistance);
+    if (code < 1) {
+        if (last) return;
+        if (first) atSeriesPolygon = 0;
+        if (polygon != atSeriesPolygon) {
+            if (r.natpoly > 0) --r.natpoly;
+            atSeriesPolygon = polygon;
+        }
+        if (code != -2 && code != -4) return;
+        auto& list = r.lists[static_cast<std::size_t>(
+            atlistindex(kind, kind == 2 ? sideOrBoundary : layer, sideOrBoundary))];
+        if (list.empty() || r.nat == 0) return;
+        list.pop_back();
+        --r.nat;
+        --r.natkind[static_cast<std::size_t>(kind)];
+        return;
+    }
+    if (last) {
+        atsolve(atSeriesStart, kMaxEquations, false);
+        PUSHGUIATARDS();
+        r.latsync = kTrue;
+        return;
+    }
+    if (first) {
+        atSeriesStart = r.nat + 1;
+        atSeriesPolygon = 0;
+    }
+    if (polygon != atSeriesPolygon) {
+        if (atputpolygon(layer, polygon) == 0) return;
+        r.atpolycoef[static_cast<std::size_t>(r.natpoly)] = 0.0;
+        atSeriesPolygon = polygon;
+    }
+    if (code != 2 && code != 4) return;
+    AquitardPointInput in;
+    in.kind = kind;
+    in.layer = layer;
+    in.sideOrBoundary = sideOrBoundary;
+    in.polygon = r.natpoly;
+    in.z = z;
+    in.value = value;
+    atstorepoint(in, nullptr);
 }
 
 }  // namespace zyfon

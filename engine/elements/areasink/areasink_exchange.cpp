@@ -11,6 +11,7 @@
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -51,6 +52,8 @@ int arCountSides(const Counts& counts) {
 void arreset() {
     arEmpty(false);
     mninvalidate();
+    // The front end keeps its area elements with its varels: it pulls both again.
+    mnsetsyncof(FamilyId::kVarel, kTrue);
 }
 
 void arclear() {

@@ -14,8 +14,10 @@
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -206,6 +208,8 @@ void arLeakyWarnings() {
 }
 
 MenuStep arInputMode(AreaSinkKind kind) {
+    PUSHGUIVARELS();
+    mnsetsyncof(FamilyId::kVarel, kTrue);
     for (;;) {
         PUSHGUIVARELS();
         arKindHeader(kind);

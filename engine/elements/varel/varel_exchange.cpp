@@ -2,6 +2,9 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/base/text.h"
+#include "engine/command/format.h"
+#include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/model/aquifer.h"
@@ -363,6 +366,96 @@ bool qvsendgiven(VarelSent& out) {
     out.label = qvLabelCodes(QvQv.labelc[static_cast<std::size_t>(c)]);
     out.labelLength = 16;
     return true;
+}
+
+namespace {
+
+// Calls polygon(varel polygon) before each run of entries of one varel polygon and point(point,
+// kind) for each point, in the order of the drawing.
+template <class Polygon, class Point>
+void qvForDrawn(std::int32_t layer, Polygon polygon, Point point) {
+    const R& r = QvQv;
+    if (layer < 1 || layer > R::kLayers) return;
+    const auto l = static_cast<std::size_t>(layer);
+    auto walk = [&](const auto& list, std::int32_t count, std::int32_t kind, auto polygonOf) {
+        std::int32_t previous = 0;
+        for (std::int32_t n = 1; n <= count; ++n) {
+            const std::int32_t entry = list[static_cast<std::size_t>(n)];
+            const std::int32_t k = polygonOf(entry);
+            if (n == 1 || k != previous) polygon(k);
+            previous = k;
+            if (kind != 0) point(entry, kind);
+        }
+    };
+    const auto pointPolygon = [](std::int32_t i) { return qvgetjqvcont(i); };
+    for (std::size_t b = 1; b <= 2; ++b) {
+        if (isTrue(r.drawSwitches[b - 1])) {
+            walk(r.jqvptrsc[b][l], r.nptrsc[b][l], 0,
+                 [](std::int32_t c) { return qvgetjqvcontc(c); });
+        }
+    }
+    struct Group {
+        const R::SlotTable<R::kMaxPoints>& lists;
+        const R::PerSide<std::int32_t>& counts;
+        VarelKind kind;
+    };
+    const Group groups[] = {{r.jqvptrs, r.nptrs, VarelKind::kGiven},
+                            {r.jqvptrr, r.nptrr, VarelKind::kResistance},
+                            {r.jqvptrmr, r.nptrmr, VarelKind::kMultiResistance}};
+    for (const Group& g : groups) {
+        const auto first = static_cast<std::size_t>(2 * (static_cast<std::int32_t>(g.kind) - 1));
+        for (std::size_t b = 1; b <= 2; ++b) {
+            if (!isTrue(r.drawSwitches[first + b - 1])) continue;
+            walk(g.lists[b][l], g.counts[b][l], static_cast<std::int32_t>(g.kind), pointPolygon);
+        }
+    }
+    for (std::int32_t b = 1; b <= 2; ++b) {
+        const std::int32_t s = layer + b - 2;
+        if (s < 1 || s > R::kBoundaries ||
+            !isTrue(r.drawSwitches[static_cast<std::size_t>(5 + b)])) {
+            continue;
+        }
+        walk(r.jqvptrl[static_cast<std::size_t>(s)], r.nptrl[static_cast<std::size_t>(s)],
+             static_cast<std::int32_t>(VarelKind::kLeaky), pointPolygon);
+    }
+    if (isTrue(r.drawStorage)) {
+        walk(r.storpoints[l], r.storcount[l], static_cast<std::int32_t>(VarelKind::kStorage),
+             pointPolygon);
+    }
+}
+
+}  // namespace
+
+void qvdraw(std::int32_t layer) {
+    dwmarkertype(3);
+    qvForDrawn(
+        layer, [](std::int32_t k) { bndrawpoly(qvgetjqvbnptrcont(k), dwplot); },
+        [](std::int32_t i, std::int32_t) { dwplot(ComplexF(qvgetpos(i)), -1); });
+}
+
+std::vector<std::string> qvlayoutlines(std::int32_t layer) {
+    static constexpr std::array<std::string_view, 5> kQvKindLines = {
+        "\"varel point\" \"given\" 1", "\"varel point\" \"resistance\" 1",
+        "\"varel point\" \"multi-resistance\" 1", "\"varel point\" \"leaky\" 1",
+        "\"varel point\" \"storage\" 1"};
+    std::vector<std::string> lines;
+    qvForDrawn(
+        layer,
+        [&](std::int32_t k) {
+            bnlayoutrecord(qvgetjqvbnptrcont(k),
+                           [&](std::string_view line) { lines.emplace_back(line); });
+        },
+        [&](std::int32_t i, std::int32_t kind) {
+            lines.emplace_back(kQvKindLines[static_cast<std::size_t>(kind - 1)]);
+            const Complex z = qvgetpos(i);
+            lines.push_back(format::exponent(z.real(), 23, 15, {'D', 1}) +
+                            format::exponent(z.imag(), 23, 15, {'D', 1}));
+        });
+    return lines;
+}
+
+void qvlayout(std::int32_t layer, std::int32_t unit) {
+    for (const std::string& line : qvlayoutlines(layer)) unitio::writeLine(unit, line);
 }
 
 }  // namespace zyfon

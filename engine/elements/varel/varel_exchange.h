@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/types.h"
 
@@ -22,6 +24,15 @@ void qvclear();
 // The varels changed since the front end last synchronised.
 Logical qvgetsync();
 void qvsetsync(Logical flag);
+
+// The varels of the layer that the drawing switches show: per group (constant elements, given,
+// resistance, multi-resistance, leaky points; top then bottom, leaky: the separating boundary
+// above then below) the polygon of each run of entries of one varel polygon and the points; then
+// the storage points of the layer. qvdraw plots outlines and markers, qvlayoutlines gives the
+// layout records ("varel point" "<kind>" 1 and the coordinate line) and qvlayout writes them.
+void qvdraw(std::int32_t layer);
+std::vector<std::string> qvlayoutlines(std::int32_t layer);
+void qvlayout(std::int32_t layer, std::int32_t unit);
 
 // A new varel polygon on keyed polygon `key` of the layer: its number, or 0 when nothing was
 // stored (300 varel polygons, a keyed polygon of more than 100 sides or one that would bring the

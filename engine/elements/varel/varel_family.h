@@ -3,6 +3,8 @@
 
 #include "engine/elements/varel/varel_check.h"
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_io.h"
+#include "engine/elements/varel/varel_menu.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -10,17 +12,17 @@ namespace zyfon {
 inline constexpr FamilyEntry kVarelFamily{
     .id = FamilyId::kVarel,
     .code = "qv",
-    .menu = kNoHook,
+    .menu = qvinput,
     .point = kNoPointHooks,
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = qvdraw,
               .reset = qvreset,
               .invalidate = kNoHook,
               .setSync = qvsetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
     .equations = kNoEquationHooks,
-    .files = kNoFileHooks,
+    .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = kNoHook,
               .summary = qvchecksummary,
               .menu = qvcheck,

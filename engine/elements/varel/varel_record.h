@@ -45,6 +45,7 @@ struct QvQvRecord {
     static constexpr int kMaxStorageEntries = 1000;
     static constexpr int kMaxTimeLevel = 75;  // time levels 0 .. 75
     static constexpr int kMaxFarTerms = 50;
+    static constexpr int kMaxApproximateTerms = 10;  // terms per side, approximate mode
     static constexpr int kLayers = 6;
     static constexpr int kBoundaries = 5;  // separating boundaries
     static constexpr int kSideCoef1Length = 49500;
@@ -161,6 +162,7 @@ struct QvQvRecord {
     Table<std::int32_t, kMaxPolygons> jqvconttype{};  // kind of each polygon
     Table<std::int32_t, kMaxPolygons> jqvcontbnd{};   // boundary (leaky: separating boundary)
     Logical lqvsync = kTrue;                          // changed since the front end synchronised
+    std::array<std::int32_t, 3> qvworklengths{};  // the solver's three varel work arrays (complex)
 
     // Group 5: parameter estimation.
     std::int32_t npa = 0;                   // parameter-estimation points

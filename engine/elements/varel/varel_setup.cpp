@@ -319,18 +319,21 @@ void qvsetup(const VarelWork& work, std::int32_t& error, Logical& fromFile) {
     }
 }
 
-void qvsetupwork(std::span<double> storage, std::int32_t n, std::span<double> work) {
+VarelWork qvworkparts(std::span<double> storage, std::int32_t n, std::span<double> work) {
     const std::size_t quarter = work.size() / 4;
-    const VarelWork parts{.storage = storage,
-                          .limit = n,
-                          .work1 = work.subspan(0, quarter),
-                          .work2 = work.subspan(quarter, quarter),
-                          .work3 = work.subspan(2 * quarter, quarter),
-                          .work4 = work.subspan(3 * quarter, quarter)};
+    return VarelWork{.storage = storage,
+                     .limit = n,
+                     .work1 = work.subspan(0, quarter),
+                     .work2 = work.subspan(quarter, quarter),
+                     .work3 = work.subspan(2 * quarter, quarter),
+                     .work4 = work.subspan(3 * quarter, quarter)};
+}
+
+void qvsetupwork(std::span<double> storage, std::int32_t n, std::span<double> work) {
     std::int32_t error = 0;
     Logical fromFile = kFalse;
     BEGINGUICALCULATION();
-    qvsetup(parts, error, fromFile);
+    qvsetup(qvworkparts(storage, n, work), error, fromFile);
     ENDGUICALCULATION();
 }
 

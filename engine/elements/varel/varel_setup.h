@@ -18,6 +18,9 @@ struct VarelWork {
     std::span<double> work1, work2, work3, work4;
 };
 
+// The four quarters of `work` with the storage of dimension n.
+VarelWork qvworkparts(std::span<double> storage, std::int32_t n, std::span<double> work);
+
 // The set-up. error: -1 above 4500 sides, -2 above 45000 control points (each with its message,
 // returning at once), else the result of the last given-strength solution (0, or 1 when a
 // polygon's system exceeded the limit); unchanged when none ran. fromFile: the call follows the

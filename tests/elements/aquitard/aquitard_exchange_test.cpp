@@ -11,6 +11,7 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -107,6 +108,62 @@ TEST_F(AquitardExchange, ClearRewindsTheTablesForRepeatedPushes) {
     }
     EXPECT_FALSE(atput(5, 1, 1, 0, 1, {50, 50}, 0.0, 0.0, values, heads, 1, label));
     EXPECT_EQ(QvAt.natmheadnext, QvAtRecord::kMaxRows + 1);
+}
+
+TEST_F(AquitardExchange, SendFindsThePointByLayerAndSide) {
+    const std::array<std::int32_t, 16> label = codes("[B]");
+    const std::vector<double> none;
+    ASSERT_TRUE(atput(1, 1, 2, 0, 1, {10, 10}, 0.0, 1.0, none, none, 0, label));
+    ASSERT_TRUE(atput(1, 1, 2, 0, 1, {20, 10}, 0.0, 2.0, none, none, 0, label));
+    ASSERT_TRUE(atput(1, 2, 1, 0, 1, {30, 10}, 0.5, 3.0, none, none, 0, label));
+    const std::vector<double> values = {1.0, 3.0, 4.0};
+    const std::vector<double> heads = {0.0, 10.0, 20.0};
+    ASSERT_TRUE(atput(3, 1, 1, 0, 1, {50, 50}, 0.0, 0.0, values, heads, 3, label));
+    AquitardSent sent;
+    sent.n = 3;
+    ASSERT_TRUE(atsend(1, sent));
+    EXPECT_EQ(sent.layer, 2);
+    EXPECT_EQ(sent.upper, 1);
+    EXPECT_EQ(sent.n, 1);
+    EXPECT_EQ(sent.value, 3.0);
+    EXPECT_EQ(sent.delta, 0.5);
+    EXPECT_EQ(sent.z, Complex(30, 10));
+    EXPECT_EQ(sent.label[1], 'B');
+    sent.n = 4;
+    EXPECT_FALSE(atsend(1, sent));
+    sent.n = 1;
+    ASSERT_TRUE(atsend(3, sent));
+    EXPECT_EQ(sent.rows, 3);
+    EXPECT_EQ(sent.column1, values);
+    EXPECT_EQ(sent.column2, heads);
+    EXPECT_EQ(atmrespairs(1), 3);
+    EXPECT_EQ(atmrespairs(2), 0);
+    EXPECT_EQ(atmheadpairs(1), 0);
+}
+
+TEST_F(AquitardExchange, VarelDataPointsAddedAndRemovedAgain) {
+    const int second = pushPolygon(rectangle(200, 0, 300, 100), "second");
+    const int natBefore = QvAt.nat;
+    const int polygonsBefore = QvAt.natpoly;
+    atputdatapoint({10, 10}, 50.0, 1, 1, 1, 2, true, false);
+    atputdatapoint({20, 10}, 60.0, 1, 1, 1, 2, false, false);
+    atputdatapoint({210, 10}, 70.0, 1, 1, second, 4, false, false);
+    atputdatapoint({}, 0.0, 1, 1, second, 2, false, true);
+    EXPECT_EQ(QvAt.nat, natBefore + 3);
+    EXPECT_EQ(QvAt.natpoly, polygonsBefore + 2);
+    EXPECT_EQ(atnresistance(), 2);
+    EXPECT_EQ(atnleaky(), 1);
+    EXPECT_TRUE(isTrue(atgetsync()));
+    // The fit through the two resistance points gives their values there.
+    EXPECT_NEAR(mnrresistance(1, 1, {10, 10}), 50.0, 1e-9);
+    atputdatapoint({210, 10}, 0.0, 1, 1, second, -4, true, false);
+    atputdatapoint({20, 10}, 0.0, 1, 1, 1, -2, false, false);
+    atputdatapoint({10, 10}, 0.0, 1, 1, 1, -2, false, false);
+    atputdatapoint({}, 0.0, 1, 1, 1, -2, false, true);
+    EXPECT_EQ(QvAt.nat, natBefore);
+    EXPECT_EQ(QvAt.natpoly, polygonsBefore);
+    EXPECT_EQ(atnresistance(), 0);
+    EXPECT_EQ(atnleaky(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/varel/varel_record.h"
 #include "tests/elements/element_fixture.h"
 
@@ -168,6 +169,15 @@ TEST_F(VarelExchange, PushBeyondTheLimitsStoresNothing) {
     VarelPut constant = point(-1, k, {5, 5});
     EXPECT_FALSE(qvput(constant));
     EXPECT_EQ(qvcountconst(), 0);
+}
+
+TEST_F(VarelExchange, AreaSinkResetAndInputMarkTheVarelsChanged) {
+    qvsetsync(kFalse);
+    arreset();
+    EXPECT_TRUE(isTrue(qvgetsync()));
+    qvsetsync(kFalse);
+    run({"arel", "give", "return"});
+    EXPECT_TRUE(isTrue(qvgetsync()));
 }
 
 }  // namespace

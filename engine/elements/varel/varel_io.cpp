@@ -1,0 +1,451 @@
+#include "engine/elements/varel/varel_io.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/command/block_io.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/records.h"
+#include "engine/command/workspace.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+#include "engine/numerics/dilog.h"
+
+namespace zyfon {
+
+namespace {
+
+using R = QvQvRecord;
+
+std::size_t qvAt(std::int32_t i) {
+    return static_cast<std::size_t>(i);
+}
+
+// get(i) for i = 1..count moved as one transfer; on a read, put(i, value) for each.
+template <class T, class Get, class Put>
+void qvTransferStore(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32_t& error,
+                     Get get, Put put) {
+    if (count <= 0) return;
+    std::vector<T> values(qvAt(count));
+    for (std::int32_t i = 1; i <= count; ++i) values[qvAt(i - 1)] = get(i);
+    if constexpr (sizeof(T) == 8) {
+        iotransfer8(values.data(), count, unit, mode, error);
+    } else {
+        iotransfer16(values.data(), count, unit, mode, error);
+    }
+    if (mode != kIoRead) return;
+    for (std::int32_t i = 1; i <= count; ++i) put(i, values[qvAt(i - 1)]);
+}
+
+// A read list of indices outside lowest..maximum refused (error -2 with the count message).
+bool qvIndicesRefused(std::int32_t mode, const std::int32_t* indices, std::int32_t count,
+                      std::int32_t maximum, const std::string& what, std::int32_t& error,
+                      std::int32_t lowest = 1) {
+    return mode == kIoRead && error == 0 &&
+           ioindicesrefused(indices, count, maximum, what, error, lowest);
+}
+
+bool qvCountRefused(std::int32_t mode, std::int32_t count, std::int32_t maximum,
+                    const std::string& what, std::int32_t& error) {
+    return mode == kIoRead && iocountrefused(count, maximum, what, error);
+}
+
+void qvAbort(std::initializer_list<std::string_view> lines, std::int32_t& error) {
+    luwrite(kErrors, lines);
+    error = -2;
+}
+
+// Items 8 to 12: the per-(layer, boundary) counts and pointer lists; false when refused.
+bool qvTransferPointers(std::int32_t layers, std::int32_t boundaries, std::int32_t unit,
+                        std::int32_t mode, std::int32_t& error) {
+    R& r = QvQv;
+    for (std::int32_t layer = 1; layer <= layers; ++layer) {
+        for (std::size_t b = 1; b <= 2; ++b) {
+            const auto l = qvAt(layer);
+            struct Count {
+                std::int32_t* count;
+                std::int32_t maximum;
+                const char* name;
+            };
+            const Count counts[] = {
+                {&r.nptrs[b][l], R::kMaxPoints, "GIVEN QVAREA-ELEMENTS"},
+                {&r.nptrsc[b][l], R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS IN A LAYER"},
+                {&r.nptrr[b][l], R::kMaxPoints, "RESISTANCE QVAREA-ELEMENTS"},
+                {&r.nptrmr[b][l], R::kMaxPoints, "MULTI-RES. QVAREA-ELEMENTS"}};
+            for (const Count& c : counts) {
+                iotransfer4(c.count, 1, unit, mode, error);
+                if (qvCountRefused(mode, *c.count, c.maximum, c.name, error)) return false;
+            }
+        }
+    }
+    for (std::int32_t s = 1; s <= boundaries; ++s) {
+        iotransfer4(&r.nptrl[qvAt(s)], 1, unit, mode, error);
+        if (qvCountRefused(mode, r.nptrl[qvAt(s)], R::kMaxPoints, "LEAKY QVAREA-ELEMENTS", error)) {
+            return false;
+        }
+    }
+    struct List {
+        R::SlotTable<R::kMaxPoints>* points;
+        R::PerSide<std::int32_t>* counts;
+        const char* name;
+    };
+    const List lists[] = {{&r.jqvptrs, &r.nptrs, "GIVEN QVAREA-ELEMENT"},
+                          {&r.jqvptrr, &r.nptrr, "RESISTANCE QVAREA-ELEMENT"},
+                          {&r.jqvptrmr, &r.nptrmr, "MULTI-RES. QVAREA-ELEMENT"}};
+    for (const List& list : lists) {
+        for (std::size_t b = 1; b <= 2; ++b) {
+            for (std::int32_t layer = 1; layer <= layers; ++layer) {
+                const auto l = qvAt(layer);
+                std::int32_t* data = &(*list.points)[b][l][1];
+                iotransfer4(data, (*list.counts)[b][l], unit, mode, error);
+                if (qvIndicesRefused(mode, data, (*list.counts)[b][l], r.nel, list.name, error)) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (std::size_t b = 1; b <= 2; ++b) {
+        for (std::int32_t layer = 1; layer <= layers; ++layer) {
+            const auto l = qvAt(layer);
+            iotransfer4(&r.jqvptrsc[b][l][1], r.nptrsc[b][l], unit, mode, error);
+            if (qvIndicesRefused(mode, &r.jqvptrsc[b][l][1], r.nptrsc[b][l], r.nconst,
+                                 "CONSTANT QVAREA-ELEMENT", error)) {
+                return false;
+            }
+        }
+    }
+    for (std::int32_t s = 1; s <= boundaries; ++s) {
+        iotransfer4(&r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], unit, mode, error);
+        if (qvIndicesRefused(mode, &r.jqvptrl[qvAt(s)][1], r.nptrl[qvAt(s)], r.nel,
+                             "LEAKY QVAREA-ELEMENT", error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Items 14 to 28: the values of the points, polygons and constant elements in the store.
+void qvTransferValues(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
+    const R& r = QvQv;
+    qvTransferStore<double>(r.nel, unit, mode, error, qvgetgiven, lfqvputgiven);
+    qvTransferStore<double>(r.nel, unit, mode, error, qvgetstrength, lfqvputstrength);
+    iotransfer4(&QvQv.jqvsumofsides[1], r.ncont, unit, mode, error);
+    qvTransferStore<double>(r.nconst, unit, mode, error, qvgetconstvalue, lfqvputconstvalue);
+    qvTransferStore<double>(r.ncont, unit, mode, error, qvgetcontstrength, lfqvputcontstrength);
+    qvTransferStore<Complex>(r.nel, unit, mode, error, qvgetpos, lfqvputpos);
+    qvTransferStore<Complex>(r.nconst, unit, mode, error, qvgetconstpos, lfqvputconstpos);
+    qvTransferStore<Complex>(r.ncont, unit, mode, error, qvgetcontcentre, lfqvputcontcentre);
+    auto rows = [&](double (*get)(std::int32_t, std::int32_t),
+                    Logical (*put)(std::int32_t, std::int32_t, double)) {
+        for (std::int32_t row = 1; row <= 2; ++row) {
+            qvTransferStore<double>(
+                r.nel, unit, mode, error, [&](std::int32_t i) { return get(i, row); },
+                [&](std::int32_t i, double v) { put(i, row, v); });
+        }
+    };
+    rows(qvgetres, lfqvputres);
+    iotransfer4(&QvQv.useat[1], r.nel, unit, mode, error);
+    qvTransferStore<double>(r.nel, unit, mode, error, qvgetsephead, lfqvputsephead);
+    rows(qvgethead, lfqvputhead);
+    rows(qvgetcomphead, lfqvputcomphead);
+    qvTransferStore<double>(r.nel, unit, mode, error, qvgetthickness, lfqvputthickness);
+    qvTransferStore<double>(r.nel, unit, mode, error, qvgetporosity, lfqvputporosity);
+}
+
+// The layer of a polygon that the layer list of the file does not carry (numbered above the
+// number of points): the layer of the list that holds its constant element or one of its points
+// (a leaky polygon: its separating boundary).
+void qvRestoreLayer(std::int32_t k) {
+    const R& r = QvQv;
+    auto listed = [&](const auto& lists, const R::PerSide<std::int32_t>& counts, auto holds) {
+        for (std::size_t b = 1; b <= 2; ++b) {
+            for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
+                for (std::int32_t n = 1; n <= counts[b][qvAt(layer)]; ++n) {
+                    if (holds(lists[b][qvAt(layer)][qvAt(n)])) return layer;
+                }
+            }
+        }
+        return 0;
+    };
+    const auto ofPolygon = [&](std::int32_t i) { return r.jqvcont[qvAt(i)] == k; };
+    std::int32_t layer =
+        r.jqvadconstcont[qvAt(k)] != 0
+            ? listed(r.jqvptrsc, r.nptrsc,
+                     [&](std::int32_t c) { return c == r.jqvadconstcont[qvAt(k)]; })
+            : 0;
+    if (layer == 0) layer = listed(r.jqvptrs, r.nptrs, ofPolygon);
+    if (layer == 0) layer = listed(r.jqvptrr, r.nptrr, ofPolygon);
+    if (layer == 0) layer = listed(r.jqvptrmr, r.nptrmr, ofPolygon);
+    for (std::int32_t s = 1; s <= R::kBoundaries && layer == 0; ++s) {
+        for (std::int32_t n = 1; n <= r.nptrl[qvAt(s)]; ++n) {
+            if (ofPolygon(r.jqvptrl[qvAt(s)][qvAt(n)])) layer = s;
+        }
+    }
+    for (std::int32_t l = 1; l <= R::kLayers && layer == 0; ++l) {
+        for (std::int32_t n = 1; n <= r.storcount[qvAt(l)]; ++n) {
+            if (ofPolygon(r.storpoints[qvAt(l)][qvAt(n)])) layer = l;
+        }
+    }
+    if (layer != 0) QvQv.jqvcontlay[qvAt(k)] = layer;
+}
+
+// Items 30 to 38; false when refused.
+bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
+    R& r = QvQv;
+    iotransfer4(r.label[1].data(), 4 * r.nel, unit, mode, error);
+    iotransfer4(r.labelc[1].data(), 4 * r.nconst, unit, mode, error);
+    iotransfer4(&r.jqvcont[1], r.nel, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.jqvcont[1], r.nel, r.ncont, "QVAREA-POLYGON OF A POINT", error)) {
+        return false;
+    }
+    // The polygon layers: nel values, the first ncont of them meaning something.
+    std::vector<std::int32_t> layers(qvAt(r.nel), 0);
+    for (std::int32_t k = 1; k <= std::min(r.nel, r.ncont); ++k) {
+        layers[qvAt(k - 1)] = r.jqvcontlay[qvAt(k)];
+    }
+    iotransfer4(layers.data(), r.nel, unit, mode, error);
+    if (mode == kIoRead) {
+        const std::int32_t carried = std::min(r.nel, r.ncont);
+        if (qvIndicesRefused(mode, layers.data(), carried, R::kLayers, "LAYER OF A QVAREA-POLYGON",
+                             error)) {
+            return false;
+        }
+        for (std::int32_t k = 1; k <= carried; ++k) r.jqvcontlay[qvAt(k)] = layers[qvAt(k - 1)];
+    }
+    iotransfer4(&r.jqvbnptrcont[1], r.ncont, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnmaxpolygons(),
+                         "POLYGON OF A QVAREA-POLYGON", error)) {
+        return false;
+    }
+    iotransfer4(&r.qvrowfirst, 1, unit, mode, error);
+    iotransfer4(&r.qvrowsecond, 1, unit, mode, error);
+    iotransfer4(r.reserved.data(), 2, unit, mode, error);
+    iotransfer4(&r.jqvcontrow[1], r.nel, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.jqvcontrow[1], r.nel, r.ncont, "ROW OF A QVAREA-POLYGON", error,
+                         0)) {
+        return false;
+    }
+    iotransfer4(&r.jqvcontc[1], r.nconst, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.jqvcontc[1], r.nconst, r.ncont,
+                         "QVAREA-POLYGON OF A CONSTANT ELEMENT", error)) {
+        return false;
+    }
+    iotransfer4(&r.jqvadconstcont[1], r.ncont, unit, mode, error);
+    return !qvIndicesRefused(mode, &r.jqvadconstcont[1], r.ncont, r.nconst,
+                             "CONSTANT ELEMENT OF A QVAREA-POLYGON", error, 0);
+}
+
+// Items 39 to 43; false when refused.
+bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
+    R& r = QvQv;
+    const bool reading = mode == kIoRead;
+    for (std::int32_t k = 1; k <= r.ncont && reading; ++k) {
+        if (r.nsides[qvAt(k)] > R::kMaxNodes) {
+            qvAbort({"+++THE NUMBER OF SIDES READ FROM THE RESTART FILE FOR POLYGON NR " +
+                         format::integer(k, 6),
+                     "IS LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxNodes, 6) +
+                         " IN QVAREA; I/O ABORTED+++"},
+                    error);
+            return false;
+        }
+    }
+    if (reading && r.ncont >= 1) {
+        const std::int32_t last = r.jqvsumofsides[qvAt(r.ncont - 1)] + r.nsides[qvAt(r.ncont)];
+        if (last > R::kMaxSides) {
+            qvAbort({"+++THE TOTAL NUMBER OF SIDES READ FROM THE RESTART FILE IS " +
+                         format::integer(last, 8),
+                     "   AND IS LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxSides, 8) +
+                         "I/O ABORTED+++"},
+                    error);
+            return false;
+        }
+    }
+    iotransfer8(&r.qvseriestol, 1, unit, mode, error);
+    iotransfer4(&r.qvfterms, 1, unit, mode, error);
+    iotransfer4(&r.qvfzmterms, 1, unit, mode, error);
+    iotransfer4(&r.qvfcterms, 1, unit, mode, error);
+    if (reading && r.qvfterms > R::kMaxFarTerms) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
+                 "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
+                error);
+        return false;
+    }
+    if (reading && r.qvfcterms > R::kMaxFarTerms) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
+                 "   LARGER THAN THE MAXIMUM OF " + format::integer(R::kMaxFarTerms, 6) +
+                     " IO ABORTED+++"},
+                error);
+        return false;
+    }
+    iotransfer4(&r.qvmaxseriesterms, 1, unit, mode, error);
+    iotransfer4(&r.lqvleakyup, 1, unit, mode, error);
+    iotransfer4(&r.lqvtop, 1, unit, mode, error);
+    iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
+    iotransfer4(&r.qvapterms, 1, unit, mode, error);
+    iotransfer8(&r.qvapfactor, 1, unit, mode, error);
+    iotransfer4(&r.lqvapprox, 1, unit, mode, error);
+    iotransfer4(&r.jqvtype[1], r.nel, unit, mode, error);
+    iotransfer4(&r.ptflag[1], r.nel, unit, mode, error);
+    iotransfer4(&r.nextra[1], r.ncont, unit, mode, error);
+    return true;
+}
+
+// Item 44; false when refused.
+bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
+    R& r = QvQv;
+    iotransfer4(&r.npa, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.npa, R::kMaxEstimationPoints, "PARAMETER ESTIMATION POINTS",
+                       error)) {
+        return false;
+    }
+    iotransfer4(&r.pepoly[1], r.ncont, unit, mode, error);
+    iotransfer16(&r.papos[1], r.npa, unit, mode, error);
+    iotransfer8(&r.pavalue[1], r.npa, unit, mode, error);
+    iotransfer4(&r.palayer[1], r.npa, unit, mode, error);
+    iotransfer4(&r.jqvpacont[1], r.npa, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.jqvpacont[1], r.npa, r.ncont,
+                         "QVAREA-POLYGON OF AN ESTIMATION POINT", error)) {
+        return false;
+    }
+    iotransfer4(&r.paaux[1], r.ncont, unit, mode, error);
+    for (std::int32_t k = 1; k <= r.ncont; ++k) {
+        if (qvCountRefused(mode, r.paaux[qvAt(k)], r.npa, "ESTIMATION POINTS IN A POLYGON",
+                           error)) {
+            return false;
+        }
+    }
+    for (std::int32_t k = 1; k <= r.ncont; ++k) {
+        iotransfer4(&r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], unit, mode, error);
+        if (qvIndicesRefused(mode, &r.jqvpaptr[qvAt(k)][1], r.paaux[qvAt(k)], r.npa,
+                             "ESTIMATION POINT OF A POLYGON", error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Item 45; false when refused.
+bool qvTransferCoefficients(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
+    R& r = QvQv;
+    if (!isTrue(r.lqvapprox)) return true;
+    iotransfer4(&r.qvnsidecoef1, 1, unit, mode, error);
+    iotransfer4(&r.qvnsidecoef, 1, unit, mode, error);
+    iotransfer4(&r.qvnfarcoef, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.qvnsidecoef1, R::kSideCoef1Length, "SIDE COEFFICIENTS (1)", error) ||
+        qvCountRefused(mode, r.qvnsidecoef, R::kSideCoefLength, "SIDE COEFFICIENTS", error) ||
+        qvCountRefused(mode, r.qvnfarcoef, R::kFarCoefLength, "FAR-FIELD COEFFICIENTS", error)) {
+        return false;
+    }
+    iotransfer16(&r.qvsidecoef1[1], r.qvnsidecoef1, unit, mode, error);
+    iotransfer16(&r.qvsidecoef[1], r.qvnsidecoef, unit, mode, error);
+    iotransfer16(&r.qvfarcoef[1], r.qvnfarcoef, unit, mode, error);
+    iotransfer8(&r.qvcontcoef[1], r.ncont, unit, mode, error);
+    iotransfer4(&r.jqvconttype[1], r.ncont, unit, mode, error);
+    iotransfer4(&r.jqvcontbnd[1], r.ncont, unit, mode, error);
+    iotransfer4(r.qvworklengths.data(), 3, unit, mode, error);
+    r.lqvcoefloaded = kTrue;
+    return true;
+}
+
+// Item 47.
+void qvTransferStorage(std::int32_t layers, std::int32_t unit, std::int32_t mode,
+                       std::int32_t& error) {
+    R& r = QvQv;
+    iotransfer4(&r.nstor, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.nstor, R::kMaxStorageEntries, "STORAGE QVAREA-ELEMENTS", error)) {
+        return;
+    }
+    iotransfer4(&r.storcount[1], layers, unit, mode, error);
+    for (std::int32_t layer = 1; layer <= layers; ++layer) {
+        if (qvCountRefused(mode, r.storcount[qvAt(layer)], r.nstor, "STORAGE POINTS IN A LAYER",
+                           error)) {
+            return;
+        }
+    }
+    iotransfer8(&r.storstrength[1], r.nstor, unit, mode, error);
+    iotransfer8(&r.storconst[1], r.ncont, unit, mode, error);
+    iotransfer4(r.storstate.data(), 2, unit, mode, error);
+    const std::int32_t steps = tmgetnsteps();
+    if (qvCountRefused(mode, steps, R::kMaxTimeLevel, "TIME STEPS OF STORAGE QVAREA-ELEMENTS",
+                       error)) {
+        return;
+    }
+    for (std::int32_t t = 1; t <= r.nstor; ++t) {
+        for (auto* series : {&r.storyield, &r.storrate, &r.storcomputed, &r.storhead}) {
+            iotransfer8(&(*series)[qvAt(t)][1], steps + 1, unit, mode, error);
+        }
+    }
+    for (std::int32_t layer = 1; layer <= layers; ++layer) {
+        const auto l = qvAt(layer);
+        iotransfer4(&r.storpoints[l][1], r.nstor, unit, mode, error);
+        iotransfer4(&r.storentries[l][1], r.nstor, unit, mode, error);
+        if (qvIndicesRefused(mode, &r.storpoints[l][1], r.storcount[l], r.nel,
+                             "STORAGE QVAREA-ELEMENT", error) ||
+            qvIndicesRefused(mode, &r.storentries[l][1], r.storcount[l], r.nstor, "STORAGE ENTRY",
+                             error)) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const VarelWork& work) {
+    R& r = QvQv;
+    const std::int32_t layers = aqnlayers();
+    const std::int32_t boundaries = aqnboundaries();
+    iotransfer4(&r.nel, 1, unit, mode, error);
+    iotransfer4(&r.nconst, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.nel, R::kMaxPoints, "QVAREA-ELEMENTS", error)) return;
+    iotransfer4(&r.ncont, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.ncont, R::kMaxPolygons, "QVAREA-POLYGONS", error)) return;
+    iotransfer4(&r.nsides[1], r.ncont, unit, mode, error);
+    if (qvCountRefused(mode, r.nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS", error)) {
+        return;
+    }
+    iotransfer4(&r.ngiven, 1, unit, mode, error);
+    iotransfer4(&r.nunknown, 1, unit, mode, error);
+    iotransfer4(&r.nconst, 1, unit, mode, error);
+    if (qvCountRefused(mode, r.nconst, R::kMaxConstants, "CONSTANT QVAREA-ELEMENTS", error) ||
+        !qvTransferPointers(layers, boundaries, unit, mode, error)) {
+        return;
+    }
+    for (double* setting : {&r.qvtolerance, &r.qvfarfactor, &r.qvcfarfactor, &r.qvfarfactor2,
+                            &r.qvrooty1, &r.qvrooty2}) {
+        iotransfer8(setting, 1, unit, mode, error);
+    }
+    qvTransferValues(unit, mode, error);
+    iotransfer4(&r.lqvheadflag, 1, unit, mode, error);
+    if (!qvTransferTables(unit, mode, error) || !qvTransferSettings(unit, mode, error) ||
+        !qvTransferEstimation(unit, mode, error) || !qvTransferCoefficients(unit, mode, error)) {
+        return;
+    }
+    if (mode == kIoRead && error == 0) {
+        if (r.nel > 0 && !isTrue(r.lqvapprox)) dilogtable();
+        if (r.nconst > 0 || r.nel > 0) {
+            Logical fromFile = kTrue;
+            qvsetup(work, error, fromFile);
+            if (error == -2) {
+                luwrite(kErrors,
+                        {"+++THE SUM OF THE PRODUCTS OF QVAREA ELEMENTS AND THE NUMBER 'OF "
+                         "POLYGONS",
+                         "READ FROM THE RESTART FILE IS EXCEEDS THE MAXIMUM ",
+                         "THE I/O PROCESS HAS BEEN ABORTED+++"});
+            }
+        }
+    }
+    qvTransferStorage(layers, unit, mode, error);
+    if (mode == kIoRead && error == 0) {
+        for (std::int32_t k = r.nel + 1; k <= r.ncont; ++k) qvRestoreLayer(k);
+    }
+}
+
+void qvio(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
+    Workspace& space = mnworkspace();
+    qvrestart(mode, unit, error, qvworkparts(space.elimination, kMaxEquations, space.work));
+}
+
+}  // namespace zyfon

@@ -1,0 +1,1030 @@
+#include "engine/elements/varel/varel_menu.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/main_context.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/command/workspace.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/elements/varel/varel_setup.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/density_queries.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_menu.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+using R = QvQvRecord;
+
+constexpr std::string_view kQvParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
+// Both keyword lists, positions 1 to 36.
+constexpr std::string_view kQvKeywords =
+    "GIVE RESI MRES LEAK HELP RMLT FTER DRAW RETU RESE COMM BOTT TOP LKUP THIC PORO LAYE SBFA "
+    "POLY FAR TERM ROOT FCTE CFAR ZMFA NODE DELT FZMT APPR APTE OVER EXTR EXAC PARE PUTA STOR $";
+enum QvKeyword : std::int32_t { kQvDelt = 27, kQvExtr = 32, kQvLaye = 17 };
+
+enum class QvMode { kFree = 1, kKeyed = 2 };
+
+// Kept for the whole run.
+std::array<double, R::kBoundaries + 1> qvThicknessDefault{1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+std::array<double, R::kBoundaries + 1> qvPorosityDefault{0.3, 0.3, 0.3, 0.3, 0.3, 0.3};
+bool qvEstimation = false;
+std::int32_t qvEstimationLayer = 0;
+
+// One visit.
+std::int32_t qvEntryCount = 0;
+bool qvChanged = false;
+bool qvWarnedTop = false;
+bool qvWarnedBottom = false;
+std::int32_t qvMenuLayer = 1;
+bool qvExtra = false;
+
+std::int32_t qvSeparating() {
+    if (isTrue(QvQv.lqvleakyup)) return qvMenuLayer > 1 ? qvMenuLayer - 1 : 1;
+    return qvMenuLayer < R::kLayers ? qvMenuLayer : R::kBoundaries;
+}
+
+std::int32_t qvBoundary() {
+    return isTrue(QvQv.lqvtop) ? 1 : 2;
+}
+
+void qvHeader() {
+    const std::string layer = format::integer(qvMenuLayer, 4);
+    if (isTrue(QvQv.lqvapprox)) {
+        luwrite(kMessages,
+                {"\\\\\\  Module=VAREL ELEMENT; Layer=" + layer +
+                     " Level=1, Routine:INPUT APPROXIMATE ///",
+                 "<LAYER>(NR)<TOP><BOTTOM><LKUP>(<ON>/<OFF>)[<LRES>/<RRES>]<HELP>",
+                 "<GIVEN>[<POLY>/<CONSTANT>[<POLY>]]<LEAK>[POLY]<RESISTANCE>[POLY]<MRES>[POLY]",
+                 "<STORAGEVAREL>[POLY]<PUTAT><POLYGON>[/KEY]",
+                 "<APTERMS>(N)<OVERFOLD>(N)<FAR>(FACTOR)<FTERMS>(N)NODETOL>[TOL]",
+                 "<THICKNESS>(H)<POROSITY>(n)<HELP><RESET><RETURN>",
+                 "<DRAW>[<GIVEN>/<RESIS>/<MRES>/<LEAK>/<STORAGE>/<ON>/<OFF>]",
+                 "[<TOP>/<BOT>/<ALL>][<ON>/<OFF>]"});
+        return;
+    }
+    luwrite(
+        kMessages,
+        {"\\\\\\  Module=VAREL ELEMENT; Layer=" + layer + "       Level=1   Routine:INPUT      ///",
+         "<LAYER>(NR)<TOP><BOTTOM><LKUP>(<ON>/<OFF>)[<LRES>/<RRES>]<ROOT>(Y1,Y2)",
+         "<GIVEN>[<POLY>/<CONSTANT>[<POLY>]]<LEAK>[POLY]<RESISTANCE>[<POLY]<MRES>[POLY]",
+         "<STORAGEVAREL>[POLY]<PUTAT><POLYGON>[/KEY]",
+         "<THICKNESS>(H)<POROSITY>(n)<HELP><FAR>(R)<ZMFAR>(R)",
+         "<CFAR>(NDIST)<TERMSLI2S>(N)<RESET><RETURN><FTERMS>(N)<FCTERMS>(N)<DMLTOL>(R)",
+         "<DRAW>[<GIVEN>/<RESIS>/<MRES>/<LEAK>/<STORAGE>/<ON>/<OFF>]",
+         "[<TOP>/<BOT>/<ALL>][<ON>/<OFF>]", "<FZMTERMS>(N)<NODETOL>[TOL]", "<APPROXIMATE><EXACT>"});
+}
+
+// Point prompts, by kind 1..5 (constant elements as given points).
+void qvPointPrompt(std::int32_t kind, QvMode mode) {
+    const bool keyed = mode == QvMode::kKeyed;
+    const bool leaky = kind == static_cast<std::int32_t>(VarelKind::kLeaky);
+    const bool top = leaky ? isTrue(QvQv.lqvleakyup) : qvBoundary() == 1;
+    const bool estimation = qvEstimation && (kind == 2 || kind == 4);
+    std::string_view routine;
+    std::string_view syntax;
+    switch (kind) {
+        case 2:
+            routine = "e: VAREL RESISTANCE  ///";
+            if (estimation) {
+                syntax = keyed ? "(/KEY X,Y)[HEAD][[LABEL]]<EXTRA><COMMAND>"
+                               : "(X,Y)[HEAD][LABEL]]<EXTRA><COMMAND>";
+            } else {
+                syntax = keyed ? "(/KEY X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>"
+                               : "(X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>";
+            }
+            break;
+        case 3:
+            routine = "e:VAREL MULTI-RESIST.///";
+            syntax = keyed ? "(/KEY X,Y,RES1,RES2,SEP HEAD,HEAD1,HEAD2)[THICK][[LABEL]]<EXTRA>"
+                             "<COMMAND>"
+                           : "(X,Y)<COMMAND>";
+            break;
+        case 4:
+            routine = "e: AREL LEAKY         ///";
+            if (estimation) {
+                syntax = keyed ? "(/KEY X,Y)[[LABEL]]<EXTRA><COMMAND>"
+                               : "(X,Y)[[LABEL]]<EXTRA><COMMAND>";
+            } else {
+                syntax = keyed ? "(/KEY X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA>"
+                                 "<COMMAND>"
+                               : "(X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>";
+            }
+            break;
+        case 5:
+            routine = "e: VAREL STORAGE     ///";
+            syntax = keyed ? "(/KEY X,Y)[[LABEL]]<COMMAND>" : "(X,Y)[[LABEL]]<EXTRA><COMMAND>";
+            break;
+        default:
+            routine = "e: VAREL GIVEN       ///";
+            syntax = keyed ? "(/KEY,X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>"
+                           : "(X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>";
+            break;
+    }
+    const std::string module =
+        estimation ? "\\\\\\Module=VAREL PAR.EST;" : "\\\\\\Module=VAREL ELEMENT;";
+    luwrite(kMessages,
+            {module + (top ? "top" : "bot") + " Layer=" + format::integer(qvMenuLayer, 2) +
+                 " Level=1 Routin" + std::string(routine),
+             syntax});
+}
+
+// Opens a varel polygon on stored polygon `polygon` of the current layer; false (with the side
+// message) when it has more than 100 sides.
+bool qvOpenPolygon(std::int32_t polygon) {
+    if (bnnsides(polygon) > R::kMaxNodes) {
+        luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(R::kMaxNodes, 4) +
+                          " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+        return false;
+    }
+    const std::int32_t k = ++QvQv.ncont;
+    lfqvputjqvcontlay(k, qvMenuLayer);
+    lfqvputjqvbnptrcont(k, polygon);
+    lfqvputcontcentre(k, bnaverage(polygon));
+    QvQv.jqvconttype[static_cast<std::size_t>(k)] = 0;
+    QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = 0;
+    return true;
+}
+
+// Varel polygon k holds a point or a constant element.
+bool qvPolygonUsed(std::int32_t k) {
+    if (qvgetjqvadconstcont(k) != 0) return true;
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        if (qvgetjqvcont(i) == k) return true;
+    }
+    for (std::int32_t p = 1; p <= QvQv.npa; ++p) {
+        if (qvgetjqvpacont(p) == k) return true;
+    }
+    return false;
+}
+
+MenuStep qvPolygonCommand() {
+    PUSHGUIVARELS();
+    qvsetsync(kTrue);
+    if (QvQv.ncont >= R::kMaxPolygons) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF CONTOURS " + format::integer(R::kMaxPolygons, 4) +
+                          " EXCEEDED+++"});
+        return MenuStep::Stay;
+    }
+    std::int32_t polygon = 0;
+    if (matchhasword(2)) {
+        bnfindkey(2, polygon);
+        if (isTrue(Match.LERROR) || polygon <= 0) {
+            matchstring(2);
+            luwrite(kErrors, {"+++POLYGON WITH KEY " +
+                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+            return MenuStep::Stay;
+        }
+    } else {
+        Logical none = kTrue;
+        POLYGON(2, 0, none, polygon, R::kMaxNodes);
+        if (isTrue(none) || polygon <= 0) return MenuStep::Stay;
+    }
+    if (!qvOpenPolygon(polygon)) return MenuStep::Stay;
+    QvQv.qvinputstate = polygon;
+    QvQv.qvpointstate = 0;
+    return MenuStep::Stay;
+}
+
+// The control-point load: the sides of each point's polygon, summed over the points.
+std::int32_t qvLoad() {
+    std::int32_t load = 0;
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        load += bnnsides(qvgetjqvbnptrcont(qvgetjqvcont(i)));
+    }
+    return load;
+}
+
+void qvLoadMessage() {
+    luwrite(kErrors, {"+++THE MAXIMUM VALUE OF THE SUM OF THE PRODUCTS FOR EACH 'POLYGON  OF THE",
+                      "NUMBER OF CONTROL POINTS AND THE NUMBER OF SIDES, WHICH IS " +
+                          format::integer(R::kMaxControlPoints, 8),
+                      "IS EXCEEDED. THE LAST ENTRY IS VOID+++"});
+}
+
+void qvResistivityMessage() {
+    luwrite(kErrors, {"+++YOU MUST ENTER RESISTIVITIES FIRST FOR THIS ELEMENT; PLEASE",
+                      "   ENTER THE MODULE AQUITARD FOR THAT PURPOSE+++"});
+}
+
+// The values of one point line after X and Y.
+struct QvLine {
+    std::int32_t first = 0;   // the word before the values (Y)
+    std::int32_t values = 0;  // words after Y, the label word not counted
+    bool labelled = false;
+    LabelText label;
+    PackedLabel packed{};
+};
+
+// Optional value word w: true with its value when it reads as a number; a word that does not
+// is passed over when the line carries a label, else the line is refused (false, refused set).
+bool qvOptional(const QvLine& line, std::int32_t w, double& value, bool& refused) {
+    if (w > line.first + line.values) return false;
+    const double read = matchdouble(w);
+    if (!isTrue(Match.LERROR)) {
+        value = read;
+        return true;
+    }
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    refused = !line.labelled;
+    return false;
+}
+
+// Required value word w; refused when absent or not a number.
+double qvRequired(std::int32_t w, bool& refused) {
+    const double value = matchdouble(w);
+    if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) refused = true;
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    return value;
+}
+
+// A storage point's time series, step 0 .. N, read line by line; false (with the message) when a
+// step line is not two numbers.
+bool qvReadStorageSeries(std::int32_t entry, Complex z) {
+    const std::int32_t steps = tmgetnsteps();
+    auto& r = QvQv;
+    for (std::int32_t s = 0; s <= steps; ++s) {
+        luwrite(kMessages,
+                {"TIME STEP NR " + format::integer(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
+        lulineio(kReadLine, 1);
+        matchsplit();
+        const bool two = matchnwords() == 2 && !isTrue(lfmatchletter(matchchar(1)));
+        const double yield = two ? matchdouble(1) : 0.0;
+        const double rate = two ? matchdouble(2) : 0.0;
+        if (!two || isTrue(Match.LERROR)) {
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+            luwrite(kErrors, {"+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT ",
+                              format::exponent(z.real(), 13, 5, {'D', 1}) +
+                                  format::exponent(z.imag(), 13, 5, {'D', 1}) + "; ENTRIES FOR " +
+                                  format::integer(steps - s + 1, 6) + " TIMESTEPS ARE MISSING",
+                              "ELEMENT DISCARDED+++"});
+            return false;
+        }
+        r.storyield[static_cast<std::size_t>(entry)][static_cast<std::size_t>(s + 1)] = yield;
+        r.storrate[static_cast<std::size_t>(entry)][static_cast<std::size_t>(s + 1)] = rate;
+    }
+    return true;
+}
+
+// One point line at a point prompt. Returns true when the point prompt is to be left.
+struct QvPointContext {
+    std::int32_t kind = 1;  // 1..5, -1 constant element
+    QvMode mode = QvMode::kFree;
+    std::int32_t boundary = 1;  // storage: 1
+    std::int32_t separating = 1;
+};
+
+bool qvPointLine(const QvPointContext& cx, bool& stored) {
+    stored = false;
+    if (isTrue(Match.LEMPTY)) return false;
+    const std::int32_t openedBefore = QvQv.ncont;
+    const std::int32_t keyBefore = QvQv.qvpointstate;
+    const std::int32_t currentBefore = QvQv.qvinputstate;
+    // A refusal: the polygon this line opened is dropped and the key polygon restored.
+    auto refuse = [&] {
+        if (QvQv.ncont > openedBefore) {
+            QvQv.ncont = openedBefore;
+            QvQv.qvpointstate = keyBefore;
+        }
+        QvQv.qvinputstate = currentBefore;
+    };
+    QvLine line;
+    line.first = cx.mode == QvMode::kKeyed ? 3 : 2;
+    if (cx.mode == QvMode::kKeyed) {
+        std::int32_t polygon = 0;
+        bnfindkey(1, polygon);
+        if (isTrue(Match.LERROR) || polygon <= 0) {
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+            matchstring(1);
+            luwrite(kErrors, {"+++POLYGON WITH KEY " +
+                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            return false;
+        }
+        if (polygon != QvQv.qvpointstate) {
+            if (QvQv.ncont >= R::kMaxPolygons) {
+                luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF POLYGONS, " +
+                                  format::integer(R::kMaxPolygons, 4) +
+                                  " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
+                return true;
+            }
+            if (!qvOpenPolygon(polygon)) return true;
+            QvQv.qvpointstate = polygon;
+        }
+        QvQv.qvinputstate = polygon;
+    }
+    const std::int32_t k = QvQv.ncont;
+    const bool constant = cx.kind == kVarelConstantKind;
+    if (!constant && QvQv.nel >= R::kMaxPoints) {
+        luwrite(kErrors, {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (" +
+                          format::integer(R::kMaxPoints, 6) + "); LAST ENTRY VOID +++"});
+        refuse();
+        return false;
+    }
+    if (constant && QvQv.nconst >= R::kMaxConstants) {
+        luwrite(kErrors, {"+++NUMBER OF CONSTANT ELEMENTS EXCEEDS MAX. (" +
+                          format::integer(R::kMaxConstants, 6) + "); LAST ENTRY VOID +++"});
+        refuse();
+        return false;
+    }
+    QvQv.nctrlpts = qvLoad();
+    const std::int32_t sides = bnnsides(QvQv.qvinputstate);
+    if (!constant && QvQv.nctrlpts + sides > R::kMaxControlPoints) {
+        qvLoadMessage();
+        refuse();
+        return false;
+    }
+    const Complex z = matchdpoint(line.first - 1);
+    if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) {
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        luwrite(kErrors, {kQvParameterMessage});
+        refuse();
+        return false;
+    }
+    if (QvQv.qvinputstate <= 0 || !isTrue(lfbninsidepoly(z, QvQv.qvinputstate, QvQv.qvtolerance))) {
+        luwrite(kErrors,
+                {"+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY ", "   LAST ENTRY VOID+++"});
+        refuse();
+        return false;
+    }
+    Logical found = kFalse;
+    matchlabel(found, line.label, line.packed);
+    line.labelled = isTrue(found);
+    line.values = matchnwords() - line.first - (line.labelled ? 1 : 0);
+
+    const std::int32_t kind = constant ? 1 : cx.kind;
+    const std::int32_t bound =
+        kind == static_cast<std::int32_t>(VarelKind::kLeaky) ? cx.separating : cx.boundary;
+    // One kind and boundary per polygon: those its first element gave it.
+    if (qvPolygonUsed(k) && (QvQv.jqvconttype[static_cast<std::size_t>(k)] != kind ||
+                             QvQv.jqvcontbnd[static_cast<std::size_t>(k)] != bound)) {
+        luwrite(kErrors, {kQvParameterMessage});
+        refuse();
+        return false;
+    }
+
+    // The kind's values.
+    bool refused = false;
+    double q = 0.0, res = 0.0, head = 0.0, thickness = qvThicknessDefault[cx.separating],
+           porosity = qvPorosityDefault[cx.separating];
+    bool withValues = false;
+    const std::int32_t w = line.first;
+    const bool estimationPoint = qvEstimation && qvExtra && (kind == 2 || kind == 4);
+    switch (kind) {
+        case 1:
+            q = qvRequired(w + 1, refused);
+            break;
+        case 2:
+            if (qvEstimation) {
+                withValues = line.values >= 1;
+                if (withValues) head = qvRequired(w + 1, refused);
+                double unused = 0.0;
+                qvOptional(line, w + (withValues ? 2 : 1), unused, refused);
+            } else {
+                withValues = line.values >= 2;
+                if (withValues) {
+                    res = qvRequired(w + 1, refused);
+                    head = qvRequired(w + 2, refused);
+                }
+                qvOptional(line, w + (withValues ? 3 : 1), thickness, refused);
+            }
+            break;
+        case 3:
+            qvOptional(line, w + 1, thickness, refused);
+            break;
+        case 4:
+            if (qvEstimation) {
+                withValues = line.values >= 1;
+                if (withValues) head = qvRequired(w + 1, refused);
+            } else {
+                withValues = line.values >= 2;
+                if (withValues) {
+                    res = qvRequired(w + 1, refused);
+                    porosity = qvRequired(w + 2, refused);
+                } else {
+                    qvOptional(line, w + 1, porosity, refused);
+                }
+            }
+            break;
+        default:
+            break;
+    }
+    if (refused) {
+        luwrite(kErrors, {kQvParameterMessage});
+        refuse();
+        return false;
+    }
+
+    if (constant) {
+        QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
+        QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+        const std::int32_t c = ++QvQv.nconst;
+        lfqvputconstvalue(c, q);
+        lfqvputconstpos(c, z);
+        const std::int32_t n = ++QvQv.nptrsc[static_cast<std::size_t>(cx.boundary)]
+                                            [static_cast<std::size_t>(qvMenuLayer)];
+        lfqvputjqvptrsc(n, qvMenuLayer, cx.boundary, c);
+        lfqvputjqvcontc(c, k);
+        lfqvputjqvadconstcont(k, c);
+        if (line.labelled) QvQv.labelc[static_cast<std::size_t>(c)] = line.packed;
+        stored = true;
+        return false;
+    }
+
+    if (estimationPoint) {
+        if (QvQv.npa >= R::kMaxEstimationPoints) {
+            luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " +
+                                  format::integer(R::kMaxEstimationPoints, 4),
+                              "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+            refuse();
+            return false;
+        }
+        const std::int32_t p = ++QvQv.npa;
+        auto& count = QvQv.npaptr[static_cast<std::size_t>(cx.boundary)]
+                                 [static_cast<std::size_t>(qvMenuLayer)];
+        ++count;
+        lfqvputpapos(z, p);
+        lfqvputpalayer(qvEstimationLayer, p);
+        lfqvputjqvpacont(p, k);
+        lfqvputpavalue(withValues ? head : mnheadcorrection(qvEstimationLayer, z), p);
+        lfqvputpepoly(k, toLogical(qvEstimation));
+        QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
+        QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+        QvQv.nctrlpts += sides;
+        somodelchanged();
+        stored = true;
+        return false;
+    }
+
+    // A varel point i.
+    const std::int32_t i = QvQv.nel + 1;
+    const std::int32_t level = qvMenuLayer + cx.boundary - 1;
+    const ComplexF zs(z);
+    bool useAquitard = false;
+    switch (kind) {
+        case 2:
+            if (!qvEstimation) {
+                useAquitard = !withValues;
+                if (useAquitard) {
+                    res = mnrresistancesp(qvMenuLayer, level, zs, 0.0f);
+                    head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
+                }
+                if (res == 0.0) {
+                    qvResistivityMessage();
+                    refuse();
+                    return true;
+                }
+                qvThicknessDefault[cx.separating] = thickness;
+            } else if (!withValues) {
+                head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
+            }
+            break;
+        case 3:
+            qvThicknessDefault[cx.separating] = thickness;
+            break;
+        case 4:
+            if (!qvEstimation) {
+                useAquitard = !withValues;
+                if (useAquitard) res = mnlresistancesp(qvMenuLayer, cx.separating + 1, zs, 0.0f);
+                if (res == 0.0) {
+                    qvResistivityMessage();
+                    refuse();
+                    return true;
+                }
+            }
+            break;
+        case 5:
+            if (tmgetnsteps() == 0) {
+                luwrite(kErrors, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN "
+                                  "MENU FIRST+++"});
+                refuse();
+                return false;
+            }
+            if (QvQv.nstor >= R::kMaxStorageEntries) {
+                luwrite(kErrors,
+                        {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" +
+                         format::integer(R::kMaxStorageEntries, 6) + "); LAST ENTRY VOID +++"});
+                refuse();
+                return false;
+            }
+            if (tmgetnsteps() > R::kMaxTimeLevel) {
+                luwrite(kErrors, {"+++NUMBER OF TIMESTEPS EXCEEDS MAX. (" +
+                                  format::integer(R::kMaxTimeLevel, 6) + "); LAST ENTRY VOID +++"});
+                refuse();
+                return false;
+            }
+            if (!qvReadStorageSeries(QvQv.nstor + 1, z)) {
+                refuse();
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
+    QvQv.nel = i;
+    lfqvputjqvcont(i, k);
+    lfqvputjqvtype(i, kind);
+    lfqvputptflag(i, toLogical(qvExtra));
+    lfqvputpos(i, z);
+    lfqvputgiven(i, 0.0);
+    for (std::int32_t row = 1; row <= 2; ++row) {
+        lfqvputres(i, row, 0.0);
+        lfqvputhead(i, row, 0.0);
+    }
+    lfqvputsephead(i, 0.0);
+    lfqvputthickness(i, 0.0);
+    lfqvputporosity(i, 0.0);
+    lfqvputpepoly(k, toLogical(qvEstimation));
+    QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
+    QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    auto append = [&](R::PerSide<std::int32_t>& count,
+                      Logical (*put)(std::int32_t, std::int32_t, std::int32_t, std::int32_t)) {
+        std::int32_t& n =
+            count[static_cast<std::size_t>(cx.boundary)][static_cast<std::size_t>(qvMenuLayer)];
+        put(++n, qvMenuLayer, cx.boundary, i);
+    };
+    switch (kind) {
+        case 1:
+            ++QvQv.ngiven;
+            lfqvputgiven(i, q);
+            append(QvQv.nptrs, lfqvputjqvptrs);
+            break;
+        case 2:
+            ++QvQv.nunknown;
+            append(QvQv.nptrr, lfqvputjqvptrr);
+            lfqvputres(i, 1, res);
+            lfqvputhead(i, 1, head);
+            if (!qvEstimation) {
+                lfqvputuseat(i, toLogical(useAquitard));
+                lfqvputthickness(i, thickness);
+            }
+            break;
+        case 3:
+            ++QvQv.nunknown;
+            append(QvQv.nptrmr, lfqvputjqvptrmr);
+            lfqvputthickness(i, thickness);
+            break;
+        case 4: {
+            ++QvQv.nunknown;
+            const std::int32_t n = ++QvQv.nptrl[static_cast<std::size_t>(cx.separating)];
+            lfqvputjqvptrl(n, cx.separating, i);
+            if (!qvEstimation) {
+                lfqvputuseat(i, toLogical(useAquitard));
+                lfqvputres(i, 1, res);
+                lfqvputporosity(i, porosity);
+            }
+            if (cx.separating == qvMenuLayer && aqnlayers() < qvMenuLayer + 1) {
+                aqchecklayer(qvMenuLayer + 1);
+            }
+            break;
+        }
+        case 5: {
+            ++QvQv.nunknown;
+            const std::int32_t t = ++QvQv.nstor;
+            const auto l = static_cast<std::size_t>(qvMenuLayer);
+            const auto j = static_cast<std::size_t>(++QvQv.storcount[l]);
+            QvQv.storpoints[l][j] = i;
+            QvQv.storentries[l][j] = t;
+            if (!qvEstimation) lfqvputuseat(i, kFalse);
+            break;
+        }
+        default:
+            break;
+    }
+    if (kind != 1) somodelchanged();
+    if (line.labelled) QvQv.label[static_cast<std::size_t>(i)] = line.packed;
+    QvQv.nctrlpts += sides;
+    stored = true;
+    return false;
+}
+
+void qvLeakyWarnings() {
+    if (qvMenuLayer == 1 && isTrue(QvQv.lqvleakyup)) {
+        if (!qvWarnedTop) {
+            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS 1; LEAKY ELEMENTS CAN BE ONLY AT "
+                              "THE BOTTOM",
+                              "   ELEMENTS WILL BE ENTERED AT THE BOTTOM+++"});
+        }
+        qvWarnedTop = true;
+    } else if (qvMenuLayer == R::kLayers && !isTrue(QvQv.lqvleakyup)) {
+        if (!qvWarnedBottom) {
+            luwrite(kErrors, {"+++THE CURRENT LAYER NUMBER IS " + format::integer(R::kLayers, 4) +
+                                  "; LEAKY ELEMENTS CAN BE ONLY AT THE TOP",
+                              "   ELEMENTS WILL BE ENTERED AT THE TOP+++"});
+        }
+        qvWarnedBottom = true;
+    }
+}
+
+// The element commands GIVE, RESI, MRES, LEAK and STOR.
+MenuStep qvElementCommand(std::int32_t kind) {
+    const bool given = kind == 1;
+    if ((given || kind == 3) && qvEstimation) {
+        luwrite(kErrors, {"+++PARAMETER ESTIMATION IS NOT SUPPORTED FOR THIS TYPE OF ELEMENT+++"});
+        return MenuStep::Stay;
+    }
+    PUSHGUIVARELS();
+    qvsetsync(kTrue);
+    QvPointContext cx{.kind = kind};
+    if (given && matchhasword(2)) {
+        std::int32_t option = 0;
+        matchkey("CONS POLY $", 2, option);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (option == 1) {
+            cx.kind = kVarelConstantKind;
+            if (matchhasword(3)) {
+                std::int32_t keyed = 0;
+                matchkey("POLY $", 3, keyed);
+                if (isTrue(Match.LERROR)) return MenuStep::Stay;
+                cx.mode = QvMode::kKeyed;
+            }
+        } else {
+            cx.mode = QvMode::kKeyed;
+        }
+    } else if (!given && matchhasword(2)) {
+        std::int32_t keyed = 0;
+        matchkey("POLY $", 2, keyed);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        cx.mode = QvMode::kKeyed;
+    }
+    if (cx.mode == QvMode::kFree && QvQv.ncont == 0) {
+        luwrite(kErrors, {"+++A POLYGON MUST BE ENTERED PRIOR TO THIS COMMAND+++"});
+        return MenuStep::Stay;
+    }
+    cx.boundary = kind == 5 ? 1 : qvBoundary();
+    const bool counting = cx.kind == 1;
+    std::int32_t lines = 0;
+    std::int32_t storedPoints = 0;
+    for (;;) {
+        cx.separating = qvSeparating();
+        qvPointPrompt(kind, cx.mode);
+        lulineio(kReadLine, 1);
+        matchsplit();
+        const char first = matchchar(1);
+        if (isTrue(lfmatchletter(first))) {
+            std::int32_t command = 0;
+            matchkey(kQvKeywords, 1, command);
+            if (!isTrue(Match.LERROR)) {
+                const bool keeps =
+                    (command == kQvDelt && kind != 3) || (command == kQvExtr && kind != 1) ||
+                    (command == kQvLaye && (kind == 2 || kind == 4) && qvEstimation && qvExtra);
+                if (keeps) {
+                    if (command == kQvExtr) qvExtra = true;
+                    if (command == kQvLaye && matchhasword(2)) qvEstimationLayer = matchint(2);
+                    Match.LERROR = kFalse;
+                    Match.LMISSING = kFalse;
+                    continue;
+                }
+            }
+            if (counting && lines < 2) {
+                luwrite(kErrors,
+                        {"+++ELEMENTS OF GIVEN STRENGTH MUST HAVE MORE THAN 1 CONTROL POINT",
+                         "THIS ENTRY HAS BEEN IGNORED+++"});
+                if (storedPoints == 1) {
+                    const std::int32_t i = QvQv.nel;
+                    --QvQv.nel;
+                    --QvQv.ngiven;
+                    --QvQv.nptrs[static_cast<std::size_t>(cx.boundary)]
+                                [static_cast<std::size_t>(qvMenuLayer)];
+                    lfqvputgiven(i, 0.0);
+                    QvQv.nctrlpts = qvLoad();
+                }
+            }
+            return MenuStep::Rematch;
+        }
+        if (kind == 4) qvLeakyWarnings();
+        bool stored = false;
+        const bool stop = qvPointLine(cx, stored);
+        if (counting) {
+            ++lines;
+            if (stored) ++storedPoints;
+        }
+        if (stop) return MenuStep::Stay;
+    }
+}
+
+// A setting from word 2, when present and a number; true when it was read.
+bool qvReadSetting(double& target) {
+    if (!matchhasword(2)) return false;
+    const double value = matchdouble(2);
+    if (matchflagged()) return false;
+    target = value;
+    return true;
+}
+
+bool qvReadSetting(std::int32_t& target) {
+    if (!matchhasword(2)) return false;
+    const std::int32_t value = matchint(2);
+    if (matchflagged()) return false;
+    target = value;
+    return true;
+}
+
+// FTER and FCTE: at most 50; the set-up must run again whenever the stored count changes.
+MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
+    const std::int32_t before = target;
+    if (!qvReadSetting(target)) return MenuStep::Stay;
+    if (target > R::kMaxFarTerms) {
+        target = R::kMaxFarTerms;
+        if (constantComponent) {
+            luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR-FIELD EXPANSION OF "
+                              "   THE CONSTANT",
+                              "   COMPONENT IS " + format::integer(R::kMaxFarTerms, 6)});
+        } else {
+            luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF TERMS IN THE FAR FIELD IS " +
+                              format::integer(R::kMaxFarTerms, 6) + "+++"});
+        }
+    }
+    if (target != before) qvChanged = true;
+    return MenuStep::Stay;
+}
+
+void qvDrawReport() {
+    static constexpr std::array<std::string_view, 9> kQvDrawLines = {
+        "DRAWING OF GIVEN ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF GIVEN ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF RESISTANCE ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF RESISTANCE ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF MULTI-RESISTANCE ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF MULTI-RESISTANCE ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF LEAKY ELEMENTS ON UPPER BOUNDARY ENABLED",
+        "DRAWING OF LEAKY ELEMENTS ON LOWER BOUNDARY ENABLED",
+        "DRAWING OF STORAGE ELEMENTS ENABLED"};
+    bool any = false;
+    for (std::size_t n = 0; n < kQvDrawLines.size(); ++n) {
+        const Logical on = n < R::kDrawSwitches ? QvQv.drawSwitches[n] : QvQv.drawStorage;
+        if (!isTrue(on)) continue;
+        luwrite(kMessages, {kQvDrawLines[n]});
+        any = true;
+    }
+    if (!any) luwrite(kMessages, {"DRAWING OF VAREL ELEMENTS DISABLED"});
+}
+
+MenuStep qvDraw() {
+    if (matchhasword(2)) {
+        std::int32_t what = 0;
+        matchkey("GIVE RESI MRES LEAK STOR OFF ON $", 2, what);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (what == 6 || what == 7) {
+            QvQv.drawSwitches.fill(toLogical(what == 7));
+            QvQv.drawStorage = toLogical(what == 7);
+        } else {
+            std::int32_t where = 0;
+            matchkey("TOP BOTT ALL $", 3, where);
+            if (isTrue(Match.LERROR)) return MenuStep::Stay;
+            if (what == 5 && where != 1) {
+                luwrite(kErrors, {"+++STORAGE VARELS ARE ALWAYS ON TOP+++"});
+            }
+            if (!matchhasword(4)) {
+                matchrefuse();
+            } else if (what != 5 || where != 2) {
+                std::int32_t onoff = 0;
+                const Logical value = lfmatchon(onoff, 4);
+                if (what == 5) {
+                    QvQv.drawStorage = value;
+                } else {
+                    for (std::int32_t side = 1; side <= 2; ++side) {
+                        if (where == 3 || where == side) {
+                            QvQv.drawSwitches[static_cast<std::size_t>(2 * (what - 1) + side - 1)] =
+                                value;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    qvDrawReport();
+    return MenuStep::Stay;
+}
+
+MenuStep qvReturn(MainContext& context) {
+    if (QvQv.nel + QvQv.nconst != qvEntryCount || qvChanged) {
+        Workspace& space = context.workspace != nullptr ? *context.workspace : mnworkspace();
+        qvsetupwork(space.elimination, kMaxEquations, space.work);
+    }
+    return MenuStep::Leave;
+}
+
+MenuStep qvEstimationCommand() {
+    std::int32_t onoff = 0;
+    if (!matchhasword(2)) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    const bool on = isTrue(lfmatchon(onoff, 2));
+    if (on && isTrue(lfvqactive(qvMenuLayer))) {
+        luwrite(kErrors, {"+++PARAMETER ESTIMATION IS NOT SUPPORTED FOR VARIABLE DENSITY FLOW+++"});
+        qvEstimation = false;
+        return MenuStep::Stay;
+    }
+    qvEstimation = on;
+    return MenuStep::Stay;
+}
+
+MenuStep qvChangedWhenRead(bool read) {
+    if (read) qvChanged = true;
+    return MenuStep::Stay;
+}
+
+const Menu& qvMenu(MainContext& context) {
+    static MainContext* current = nullptr;
+    current = &context;
+    static const Menu menu({
+        .messages = MenuMessages::tight("VAREL"),
+        .entryPath = "varel#",
+        .beforePass =
+            [] {
+                qvMenuLayer = mngetlayer();
+                qvExtra = false;
+            },
+        .header = qvHeader,
+        .commands =
+            {{"GIVE", [] { return qvElementCommand(1); }},
+             {"RESI", [] { return qvElementCommand(2); }},
+             {"MRES", [] { return qvElementCommand(3); }},
+             {"LEAK", [] { return qvElementCommand(4); }},
+             {"HELP", [] { return showHelp("QvVaIn.hlp"); }},
+             {"RMLT",
+              [] {
+                  qvReadSetting(QvQv.qvtolerance);
+                  return MenuStep::Stay;
+              }},
+             {"FTER", [] { return qvFarTerms(QvQv.qvfterms, false); }},
+             {"DRAW", qvDraw},
+             {"RETU", [] { return qvReturn(*current); }},
+             {"RESE",
+              [] {
+                  if (isTrue(lfmatchyes())) qvreset();
+                  return MenuStep::Stay;
+              }},
+             {"COMM", [] { return MenuStep::Stay; }},
+             {"BOTT",
+              [] {
+                  QvQv.lqvtop = kFalse;
+                  return MenuStep::Stay;
+              }},
+             {"TOP",
+              [] {
+                  QvQv.lqvtop = kTrue;
+                  return MenuStep::Stay;
+              }},
+             {"LKUP",
+              [] {
+                  if (matchhasword(2)) {
+                      std::int32_t result = 0;
+                      QvQv.lqvleakyup = lfmatchon(result, 2);
+                  }
+                  luwrite(kMessages,
+                          {isTrue(QvQv.lqvleakyup)
+                               ? "LEAKY ELEMENTS WILL BE ENTERED AT THE UPPER BOUNDARY OF THE "
+                                 "AQUIFER"
+                               : "LEAKY ELEMENTS WILL BE ENTERED AT THE LOWER BOUNDARY OF THE "
+                                 "AQUIFER"});
+                  return MenuStep::Stay;
+              }},
+             {"THIC",
+              [] {
+                  qvReadSetting(qvThicknessDefault[static_cast<std::size_t>(qvSeparating())]);
+                  return MenuStep::Stay;
+              }},
+             {"PORO",
+              [] {
+                  qvReadSetting(qvPorosityDefault[static_cast<std::size_t>(qvSeparating())]);
+                  return MenuStep::Stay;
+              }},
+             {"LAYE",
+              [] {
+                  elementmenulayer(qvMenuLayer);
+                  if (!matchflagged()) qvEstimationLayer = qvMenuLayer;
+                  return MenuStep::Stay;
+              }},
+             {"SBFA",
+              [] {
+                  double value = 0.0;
+                  if (qvReadSetting(value)) QvQv.qvsbfactor = value / 2.0;
+                  return MenuStep::Stay;
+              }},
+             {"POLY", qvPolygonCommand},
+             {"FAR",
+              [] {
+                  qvReadSetting(QvQv.qvfarfactor);
+                  return MenuStep::Stay;
+              }},
+             {"TERM",
+              [] {
+                  qvReadSetting(QvQv.qvmaxseriesterms);
+                  return MenuStep::Stay;
+              }},
+             {"ROOT",
+              [] {
+                  bool read = false;
+                  if (matchhasword(2)) {
+                      const double y1 = matchdouble(2);
+                      if (!matchflagged()) {
+                          QvQv.qvrooty1 = y1;
+                          read = true;
+                      }
+                  }
+                  if (matchhasword(3) && !matchflagged()) {
+                      const double y2 = matchdouble(3);
+                      if (!matchflagged()) {
+                          QvQv.qvrooty2 = y2;
+                          read = true;
+                      }
+                  }
+                  return qvChangedWhenRead(read);
+              }},
+             {"FCTE", [] { return qvFarTerms(QvQv.qvfcterms, true); }},
+             {"CFAR",
+              [] {
+                  qvReadSetting(QvQv.qvcfarfactor);
+                  return MenuStep::Stay;
+              }},
+             {"ZMFA", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfarfactor2)); }},
+             {"NODE",
+              [] {
+                  if (matchhasword(2)) {
+                      qvReadSetting(QvQv.qvseriestol);
+                  } else {
+                      luwrite(kMessages, {"TOLERANCE FOR NODES AS FRACTION OF LENGTH OF SIDE" +
+                                          format::exponent(QvQv.qvseriestol, 13, 5, {'E', 1})});
+                  }
+                  return MenuStep::Stay;
+              }},
+             {"DELT", [] { return MenuStep::Stay; }},
+             {"FZMT", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfzmterms)); }},
+             {"APPR",
+              [] {
+                  QvQv.lqvapprox = kTrue;
+                  return qvChangedWhenRead(true);
+              }},
+             {"APTE",
+              [] {
+                  std::int32_t typed = 0;
+                  if (!qvReadSetting(typed)) return MenuStep::Stay;
+                  const std::int32_t terms = typed - 1 == 0 ? 1 : typed - 1;
+                  if (terms < 1 || terms > QvQvRecord::kMaxApproximateTerms) {
+                      matchrefuse();
+                      return MenuStep::Stay;
+                  }
+                  QvQv.qvapterms = terms;
+                  return qvChangedWhenRead(true);
+              }},
+             {"OVER",
+              [] {
+                  double unused = 0.0;
+                  return qvChangedWhenRead(qvReadSetting(unused));
+              }},
+             {"EXTR",
+              [] {
+                  std::int32_t result = 0;
+                  lfmatchon(result, 2);
+                  return MenuStep::Stay;
+              }},
+             {"EXAC",
+              [] {
+                  QvQv.lqvapprox = kFalse;
+                  return qvChangedWhenRead(true);
+              }},
+             {"PARE", qvEstimationCommand},
+             // FIXME(varel): PUTA hands nothing to the aquitard module yet (qvpedatapoints).
+             {"PUTA", [] { return MenuStep::Stay; }},
+             {"STOR", [] { return qvElementCommand(5); }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+MenuStep qvinput(MainContext& context) {
+    qvEntryCount = QvQv.nel + QvQv.nconst;
+    qvChanged = false;
+    qvWarnedTop = false;
+    qvWarnedBottom = false;
+    qvMenuLayer = mngetlayer();
+    if (qvEstimationLayer == 0) qvEstimationLayer = qvMenuLayer;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    qvMenu(context).run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,251 @@
+// The VAREL menu and its point input: the given-strength strength surface against its closed
+// form, the set-up on RETURN and the settings that call for it, the one kind per polygon, the
+// limits refused, the keyed polygons and the prompts' reports.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/elements/varel/varel_setup.h"
+#include "tests/elements/element_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kQvParameters = "+++ILLEGAL OR MISSING PARAMETERS IN VAREL+++";
+constexpr const char* kQvSolving = "solving for given varel strengths;      4 equations";
+
+class VarelMenu : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        // Keyed point lines begin with the key: a key beginning with a letter would be read as a
+        // command at the point prompt.
+        pushPolygon(rectangle(0, 0, 100, 100), "1SQ");
+        pushPolygon(rectangle(200, 0, 300, 100), "2EAST");
+    }
+};
+
+int qvCount(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// sigma(z) of varel polygon k from the stored strengths: c + sum of s_i abs(z - z_i) / P.
+double qvSigma(Complex z, std::int32_t k) {
+    double sigma = qvgetcontstrength(k);
+    for (std::int32_t i = 1; i <= qvgetnel(); ++i) {
+        if (qvgetjqvcont(i) != k) continue;
+        sigma += qvgetstrength(i) * std::abs(z - qvgetpos(i)) / 400.0;
+    }
+    return sigma;
+}
+
+const std::vector<std::string> kQvThreeGiven = {
+    "qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015", "return"};
+
+TEST_F(VarelMenu, GivenStrengthsInterpolateTheGivenValuesWithZeroSum) {
+    const auto r = run(kQvThreeGiven);
+    EXPECT_THAT(r.text, HasSubstr(kQvSolving));
+    ASSERT_EQ(qvgetnel(), 3);
+    // The interpolation conditions and the sum condition, as the strength model states them.
+    const std::array<Complex, 3> z{{{25, 25}, {75, 25}, {50, 75}}};
+    const std::array<double, 3> given{0.001, 0.002, 0.0015};
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(qvSigma(z[static_cast<std::size_t>(i)], 1), given[static_cast<std::size_t>(i)],
+                    1e-15)
+            << i;
+        sum += qvgetstrength(i + 1);
+    }
+    EXPECT_NEAR(sum, 0.0, 1e-15);
+    // By symmetry of the points about x = 50 the solution is s = (0.004, -0.004, 0), c = 0.0015.
+    EXPECT_NEAR(qvgetstrength(1), 0.004, 1e-14);
+    EXPECT_NEAR(qvgetstrength(2), -0.004, 1e-14);
+    EXPECT_NEAR(qvgetstrength(3), 0.0, 1e-14);
+    EXPECT_NEAR(qvgetcontstrength(1), 0.0015, 1e-15);
+    EXPECT_NEAR(qvSigma({50, 50}, 1), 0.0015, 1e-15);
+    EXPECT_NEAR(qvSigma({0, 0}, 1), 0.001062984, 1e-9);
+    EXPECT_NEAR(qvSigma({100, 100}, 1), 0.001770091, 1e-9);
+}
+
+TEST_F(VarelMenu, OneGivenPointPerPolygonCarriesItsValueInTheConstant) {
+    run({"qvar", "give poly", "1SQ 50 50 0.003", "2EAST 250 50 0.005", "return"});
+    ASSERT_EQ(qvgetncont(), 2);
+    EXPECT_EQ(qvgetstrength(1), 0.0);
+    EXPECT_EQ(qvgetstrength(2), 0.0);
+    EXPECT_EQ(qvgetcontstrength(1), 0.003);
+    EXPECT_EQ(qvgetcontstrength(2), 0.005);
+    EXPECT_TRUE(isTrue(lfqvsingle(1)));
+    EXPECT_EQ(qvSigma({10, 90}, 1), 0.003);
+}
+
+TEST_F(VarelMenu, SetUpBuildsControlPointsAndRunningSums) {
+    run({"qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "poly 2EAST", "give cons",
+         "250 50 0.004", "return"});
+    EXPECT_EQ(qvgetnsides(1), 4);
+    EXPECT_EQ(qvgetnctrl(1), 2);
+    EXPECT_EQ(qvgetnctrl(2), 0);  // a polygon with a constant element has no control points
+    EXPECT_EQ(qvgetiqvpointerendcont(2), 8);
+    EXPECT_EQ(qvgetjqvsumofsides(2), 8);
+    EXPECT_EQ(qvgetjqvsumofpoints(2), 2);
+    EXPECT_EQ(qvcontindex(2, 3, 1), 7);
+    // The point (75, 25) on side 2 (from (100, 0) to (100, 100)): Z = (2z - z1 - z2)/(z2 - z1).
+    const Complex expected = (2.0 * Complex(75, 25) - Complex(100, 0) - Complex(100, 100)) /
+                             (Complex(100, 100) - Complex(100, 0));
+    EXPECT_LT(std::abs(qvgetcpzlocal(qvcontindex(2, 2, 1)) - expected), 1e-15);
+    EXPECT_EQ(qvgetconstvalue(1), 0.004);
+    EXPECT_EQ(qvgetjqvadconstcont(2), 1);
+}
+
+TEST_F(VarelMenu, SettingsThatChangeTheSetUpRunItOnReturn) {
+    run(kQvThreeGiven);
+    struct Case {
+        std::vector<std::string> lines;
+        bool setUp;
+    };
+    const Case cases[] = {
+        {{"qvar", "far 2", "return"}, false},
+        {{"qvar", "fter 30", "return"}, true},  // fewer far terms than the blocks hold
+        {{"qvar", "fter 30", "return"}, false},
+        {{"qvar", "fter 60", "return"}, true},  // 50 again, with the message
+        {{"qvar", "fcte 60", "return"}, true},  // from 15 to 50
+        {{"qvar", "fcte 50", "return"}, false},
+        {{"qvar", "exac", "return"}, true},
+        {{"qvar", "zmfa 1.5", "return"}, true},
+    };
+    for (const Case& c : cases) {
+        clearText();
+        const auto r = run(c.lines);
+        EXPECT_EQ(qvCount(r.text, kQvSolving), c.setUp ? 1 : 0) << c.lines[1];
+    }
+    EXPECT_EQ(QvQv.qvfterms, 50);
+    EXPECT_EQ(QvQv.qvfcterms, 50);
+}
+
+TEST_F(VarelMenu, TermsPerSideOutsideOneToTenAreRefused) {
+    struct Case {
+        const char* line;
+        std::int32_t terms;
+        bool refused;
+    };
+    const Case cases[] = {{"apte 11", 10, false},
+                          {"apte 1", 1, false},
+                          {"apte 12", 1, true},
+                          {"apte 0", 1, true},
+                          {"apte 5", 4, false}};
+    for (const Case& c : cases) {
+        const auto r = run({"qvar", c.line, "return"});
+        EXPECT_EQ(QvQv.qvapterms, c.terms) << c.line;
+        EXPECT_EQ(r.text.find(kQvParameters) != std::string::npos, c.refused) << c.line;
+    }
+}
+
+TEST_F(VarelMenu, APolygonKeepsTheKindAndBoundaryOfItsFirstPoint) {
+    const auto r = run({"qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "resi",
+                        "50 50 10 5", "bott", "give", "50 60 0.003", "return"});
+    EXPECT_EQ(qvCount(r.text, kQvParameters), 2);
+    EXPECT_EQ(qvgetnel(), 2);
+    EXPECT_EQ(qvcountres(), 0);
+    EXPECT_EQ(QvQv.jqvconttype[1], 1);
+    EXPECT_EQ(QvQv.jqvcontbnd[1], 1);
+}
+
+TEST_F(VarelMenu, GivenEntryOfOnePointIsIgnored) {
+    const auto r = run({"qvar", "poly 1SQ", "give", "25 25 0.001", "return"});
+    EXPECT_THAT(r.text,
+                HasSubstr("+++ELEMENTS OF GIVEN STRENGTH MUST HAVE MORE THAN 1 CONTROL POINT\n"
+                          "THIS ENTRY HAS BEEN IGNORED+++"));
+    EXPECT_EQ(qvgetnel(), 0);
+    EXPECT_EQ(qvcountgiven(), 0);
+    EXPECT_EQ(qvgetgiven(1), 0.0);
+}
+
+TEST_F(VarelMenu, FreePointsNeedAPolygonAndMustLieInIt) {
+    auto r = run({"qvar", "give", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++A POLYGON MUST BE ENTERED PRIOR TO THIS COMMAND+++"));
+    r = run({"qvar", "poly 1SQ", "give", "150 50 0.001", "25 25 0.001", "30 30 0.002", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY\n"
+                                  "   LAST ENTRY VOID+++"));
+    EXPECT_EQ(qvgetnel(), 2);
+    r = run({"qvar", "poly NONE", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++POLYGON WITH KEY NONE"));
+    EXPECT_EQ(qvgetncont(), 1);
+}
+
+TEST_F(VarelMenu, KeyedLinesOpenAPolygonPerChangeOfKey) {
+    run({"qvar", "give poly", "1SQ 25 25 0.001", "1SQ 75 25 0.002", "return"});
+    EXPECT_EQ(qvgetncont(), 1);
+    run({"qvar", "give poly", "2EAST 225 25 0.001", "1SQ 75 75 0.002", "2EAST 275 25 0.002",
+         "return"});
+    EXPECT_EQ(qvgetncont(), 4);
+    // A refused keyed line drops the polygon it opened and keeps the current polygon.
+    const std::int32_t current = QvQv.qvinputstate;
+    run({"qvar", "give poly", "1SQ 500 500 0.001", "1SQ 10 10 0.001", "1SQ 20 20 0.001", "return"});
+    EXPECT_EQ(qvgetncont(), 5);
+    EXPECT_EQ(qvgetjqvcont(qvgetnel()), 5);
+    EXPECT_NE(current, 0);
+}
+
+TEST_F(VarelMenu, LimitsOfConstantElementsAndStoragePointsStoreNothing) {
+    QvQv.nconst = QvQvRecord::kMaxConstants;
+    auto r = run({"qvar", "poly 1SQ", "give cons", "50 50 0.001", "return"});
+    EXPECT_THAT(r.text, HasSubstr("(   300); LAST ENTRY VOID +++"));
+    EXPECT_EQ(qvgetnconst(), QvQvRecord::kMaxConstants);
+    EXPECT_EQ(qvgetjqvadconstcont(1), 0);
+    QvQv.nconst = 0;
+
+    tmsetnsteps(76);
+    r = run({"qvar", "stor", "50 50", "return"});
+    EXPECT_THAT(r.text, HasSubstr("LAST ENTRY VOID +++"));
+    EXPECT_EQ(qvgetnel(), 0);
+    EXPECT_EQ(QvQv.nstor, 0);
+    tmsetnsteps(2);
+    r = run({"qvar", "stor", "50 50", "0.1 1", "0.2 2", "0.3 3", "return"});
+    EXPECT_EQ(QvQv.nstor, 1);
+    EXPECT_EQ(QvQv.storrate[1][2], 2.0);  // time level 1
+    EXPECT_EQ(QvQv.storpoints[1][1], 1);
+    tmsetnsteps(0);
+}
+
+TEST_F(VarelMenu, DrawReportsTheSwitches) {
+    auto r = run({"qvar", "draw stor bott on", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++STORAGE VARELS ARE ALWAYS ON TOP+++"));
+    EXPECT_THAT(r.text, HasSubstr("DRAWING OF VAREL ELEMENTS DISABLED"));
+    r = run({"qvar", "draw give top on", "draw leak all on", "draw off", "return"});
+    EXPECT_THAT(r.text, HasSubstr("DRAWING OF GIVEN ELEMENTS ON UPPER BOUNDARY ENABLED\n"));
+    EXPECT_THAT(r.text, HasSubstr("DRAWING OF LEAKY ELEMENTS ON UPPER BOUNDARY ENABLED\n"
+                                  "DRAWING OF LEAKY ELEMENTS ON LOWER BOUNDARY ENABLED\n"));
+    EXPECT_FALSE(isTrue(QvQv.drawSwitches[0]));
+    r = run({"qvar", "draw give top", "return"});
+    EXPECT_THAT(r.text, HasSubstr(kQvParameters));
+}
+
+TEST_F(VarelMenu, LayoutRecordsFollowTheDrawingSwitches) {
+    run({"qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "return"});
+    EXPECT_TRUE(qvlayoutlines(1).empty());  // every switch is off at start
+    run({"qvar", "draw give top on", "return"});
+    const std::vector<std::string> lines = qvlayoutlines(1);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 4], "\"varel point\" \"given\" 1");
+    EXPECT_EQ(lines[lines.size() - 3], "  2.500000000000000D+01  2.500000000000000D+01");
+    EXPECT_EQ(lines[lines.size() - 1], "  7.500000000000000D+01  2.500000000000000D+01");
+    EXPECT_EQ(qvCount(std::accumulate(lines.begin(), lines.end(), std::string()), "varel point"),
+              2);
+    EXPECT_TRUE(qvlayoutlines(2).empty());
+}
+
+}  // namespace
+}  // namespace zyfon::test
