@@ -80,15 +80,17 @@ step "Checking formatting" check_format
 # python3 comes with clang-format (and gdal-bin).
 step "Checking the engine's layers" python3 scripts/check_layers.py
 
-# Optimised as a release, without debug information: a failing test reports its own file and
-# line, and a crash is looked into in a developer's RelWithDebInfo build. The sanitizer build
-# keeps the line tables (-g1) that give its reports their files and lines.
+# Both builds are unity builds: several sources of a target are compiled as one, so the headers
+# they share are read once per batch instead of once per source. A source that cannot share a
+# batch is marked SKIP_UNITY_BUILD_INCLUSION. Since a batch can hide an include a source or header
+# forgets, the normal build also compiles every header on its own (cmake/HeaderCheck.cmake).
+# The normal build is optimised as a release, without debug information: a failing test reports
+# its own file and line, and a crash is looked into in a developer's RelWithDebInfo build.
 optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG")
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 # The sanitizer build: -O1, the usual level for AddressSanitizer (it compiles in much less time
-# than -O2 and keeps every check), and a unity build (several sources of a target compiled as
-# one), which the normal build is not, so that a missing include still shows there. A target
-# whose sources cannot share one compilation opts out with the UNITY_BUILD property set OFF.
+# than -O2 and keeps every check), with the line tables (-g1) that give its reports their files
+# and lines.
 with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 
@@ -104,7 +106,8 @@ export LIBGL_ALWAYS_SOFTWARE=1
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \
-    cmake -S . -B build-asan "${with_lines[@]}" -DZYFON_SANITIZE=ON -DZYFON_ENGINE_ONLY=ON
+    cmake -S . -B build-asan "${with_lines[@]}" -DZYFON_SANITIZE=ON -DZYFON_ENGINE_ONLY=ON \
+    -DZYFON_HEADER_CHECK=OFF
 step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -1,11 +1,13 @@
 // The cost of the area-sink kernels: the unit potential and the unit discharge per element and
 // point (near, corner-free points and far points alike, as a grid meets them), and a 200 x 200
-// head grid over 3000 given area sinks, with superblocks off and on (area sinks are summed
-// exactly in every box). Run by hand (one thread):
+// head grid over 3000 given area sinks, with superblocks off and on. The model is a regional one
+// with a detail area: 324 squares spread over the box window (a few near each box, as the ten
+// per box allow), the others around it. Run by hand (one thread):
 //     build/bench/bench_areasink
 // The counter per_element_point is the figure to read for the kernels.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/elements/areasink/areasink_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/superblock.h"
 
 namespace {
 
@@ -28,23 +31,37 @@ zyfon::batch::HeadlessSession& arBenchSession() {
     return session;
 }
 
-// 3000 given squares of side 15 on a 60 x 50 lattice over about 2000 x 1700.
+// A given square of side 15 with its lower left corner at (x, y).
+std::string arBenchSquare(int x, int y) {
+    const std::string x0 = std::to_string(x);
+    const std::string x1 = std::to_string(x + 15);
+    const std::string y0 = std::to_string(y);
+    const std::string y1 = std::to_string(y + 15);
+    return x0 + " " + y0 + " " + x1 + " " + y0 + " " + x1 + " " + y1 + " " + x0 + " " + y1 +
+           " 0.0001";
+}
+
+// 3000 given squares: 18 x 18 at 110 apart over the box window (-1000..1000 both ways, 10 x 10
+// boxes), the others at 80 apart around it, at least 150 beyond its edge.
 void arBenchModel(bool superblocks) {
     std::vector<std::string> lines{"aquifer", "perm 10",   "thic 20",    "base 0",
                                    "return",  "reference", "-5000 0 30", "return",
                                    "arel",    "rese",      "yes",        "give"};
-    for (int k = 0; k < kArBenchElements; ++k) {
-        const int x = -1000 + 33 * (k % 60);
-        const int y = -850 + 34 * (k / 60);
-        lines.push_back(std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(x + 15) +
-                        " " + std::to_string(y) + " " + std::to_string(x + 15) + " " +
-                        std::to_string(y + 15) + " " + std::to_string(x) + " " +
-                        std::to_string(y + 15) + " 0.0001");
+    for (int i = 0; i < 18; ++i) {
+        for (int j = 0; j < 18; ++j) lines.push_back(arBenchSquare(-955 + 110 * i, -955 + 110 * j));
+    }
+    int count = 18 * 18;
+    for (int y = -2400; y < 2400 && count < kArBenchElements; y += 80) {
+        for (int x = -2400; x < 2400 && count < kArBenchElements; x += 80) {
+            if (std::abs(x) < 1150 && std::abs(y) < 1150) continue;
+            lines.push_back(arBenchSquare(x, y));
+            ++count;
+        }
     }
     lines.emplace_back("return");
     if (superblocks) {
-        lines.insert(lines.end(), {"superblock", "on", "bwin -1100 -1000 1100 1000", "xbox 4",
-                                   "ybox 4", "return"});
+        lines.insert(lines.end(), {"superblock", "on", "bwin -1000 -1000 1000 1000", "xbox 10",
+                                   "term 20", "return"});
     } else {
         lines.insert(lines.end(), {"superblock", "off", "return"});
     }
@@ -88,12 +105,17 @@ void BM_AreaSinkUnitDischarge(benchmark::State& state) {
 BENCHMARK(BM_AreaSinkUnitDischarge);
 
 void BM_AreaSinkHeadGrid(benchmark::State& state) {
-    arBenchModel(state.range(0) != 0);
+    const bool superblocks = state.range(0) != 0;
+    arBenchModel(superblocks);
+    if (zyfon::isTrue(zyfon::lfsbactive()) != superblocks) {
+        state.SkipWithError("the superblocks are not as asked");
+        return;
+    }
     for (auto _ : state) {
         double sum = 0.0;
         for (int r = 0; r < kArBenchGrid; ++r) {
             for (int c = 0; c < kArBenchGrid; ++c) {
-                const zyfon::Complex z(-1050.0 + 10.5 * c, -900.0 + 9.0 * r);
+                const zyfon::Complex z(-995.0 + 9.95 * c, -995.0 + 9.95 * r);
                 sum += zyfon::mnhead(1, z);
             }
         }

@@ -25,6 +25,22 @@ class CUStorage_c {
           dpres{RealArray(increment), RealArray(increment)},
           cpres{RealArray(increment), RealArray(increment)} {
     }
+    // Every array back to no values, as at start-up.
+    void clear() {
+#define ZYFON_CU_CLEAR(item) item.clear();
+#define ZYFON_CU_CLEAR_PAIR(item) \
+    item.first.clear();           \
+    item.second.clear();
+        ZYFON_CU_REAL_ITEMS(ZYFON_CU_CLEAR)
+        ZYFON_CU_COMPLEX_ITEMS(ZYFON_CU_CLEAR)
+        ZYFON_CU_CLEAR_PAIR(nodestrength)
+        ZYFON_CU_POINT_PAIR_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        ZYFON_CU_REAL_COEFFICIENT_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        ZYFON_CU_COMPLEX_COEFFICIENT_ITEMS(ZYFON_CU_CLEAR_PAIR)
+        elcoef.clear();
+#undef ZYFON_CU_CLEAR
+#undef ZYFON_CU_CLEAR_PAIR
+    }
     CUStorage_c(const CUStorage_c&) = delete;
     CUStorage_c& operator=(const CUStorage_c&) = delete;
     virtual ~CUStorage_c() = default;

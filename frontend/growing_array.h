@@ -35,6 +35,11 @@ class GrowingArray {
         return values_[index];
     }
 
+    // Back to no values (the error flag cleared).
+    void clear() {
+        values_.clear();
+        error_ = false;
+    }
     std::size_t count() const { return values_.size(); }
     std::size_t capacity() const { return values_.capacity(); }
     bool error() const { return error_; }

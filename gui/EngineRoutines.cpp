@@ -1,5 +1,7 @@
 #include "gui/EngineRoutines.h"
 
+#include <algorithm>
+#include <array>
 #include <cassert>
 #include <span>
 #include <string_view>
@@ -10,9 +12,20 @@
 #include "engine/commands/entry.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
+#include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
+#include "engine/elements/aquitard/aquitard_exchange.h"
+#include "engine/elements/aquitard/aquitard_influence.h"
+#include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/elements/areasink/areasink_exchange.h"
+#include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/curvilinear/curvilinear_geometry.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/string_record.h"
+#include "engine/elements/doublet/doublet_exchange.h"
+#include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/given/given_exchange.h"
 #include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/well/well_exchange.h"
@@ -25,6 +38,7 @@
 #include "engine/model/reference.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/numerics/series.h"
 #include "engine/output/map.h"
 #include "engine/solver/solver_state.h"
 #include "frontend/console_protocol.h"
@@ -43,8 +57,8 @@ constexpr std::size_t kGridNameLength = 80;
 // The longest grid quantity name.
 constexpr std::int32_t kGridStringLength = 200;
 // Polygon keys and well labels.
-constexpr int kKeyLength = 32;
-constexpr int kLabelLength = 16;
+constexpr int kKeyCodes = 32;
+constexpr int kLabelCodes = 16;
 
 }  // namespace
 
@@ -341,6 +355,14 @@ void ENGNmapdraw() {
     mapdraw();
 }
 
+void ENGNfiplothold() {
+    fiplothold();
+}
+
+void ENGNfiplotrelease() {
+    fiplotrelease();
+}
+
 void ENGNmndrawall(int* layer) {
     mndrawall(*layer);
 }
@@ -358,7 +380,7 @@ void ENGNbnputpolygon(std::complex<double>* nodes, int* count, int* key, int* ke
 void ENGNbngetpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength,
                       int* polygon) {
     bngetpolygon(std::span<Complex>(nodes, static_cast<std::size_t>(bnmaxnodes())), *count,
-                 std::span<std::int32_t>(key, kKeyLength), *keyLength, *polygon);
+                 std::span<std::int32_t>(key, kKeyCodes), *keyLength, *polygon);
 }
 
 int ENGNbnnpolygons() {
@@ -435,24 +457,24 @@ void ENGNwlclear() {
 bool ENGNlfwlput(int* layer, int* n, int* kind, std::complex<double>* position, double* radius,
                  double* value, int* label) {
     return lfwlput(*layer, *n, *kind, *position, *radius, *value,
-                   std::span<const std::int32_t, kLabelLength>(label, kLabelLength)) != 0;
+                   std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes)) != 0;
 }
 
 bool ENGNlfwlputtransient(int* layer, std::complex<double>* position, double* radius,
                           double* discharge, double* startTime, double* storage, int* label) {
     return lfwlputtransient(*layer, *position, *radius, *discharge, *startTime, *storage,
-                            std::span<const std::int32_t, kLabelLength>(label, kLabelLength)) != 0;
+                            std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes)) != 0;
 }
 
 void ENGNwlsendgiven(int* layer, int* n, std::complex<double>* position, double* radius,
                      double* value, int* label, int* labelLength) {
-    wlsendgiven(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelLength),
+    wlsendgiven(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelCodes),
                 *labelLength);
 }
 
 void ENGNwlsendhead(int* layer, int* n, std::complex<double>* position, double* radius,
                     double* value, int* label, int* labelLength) {
-    wlsendhead(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelLength),
+    wlsendhead(*layer, *n, *position, *radius, *value, LabelCodes(label, kLabelCodes),
                *labelLength);
 }
 
@@ -460,13 +482,13 @@ void ENGNwlsendtransient(int* layer, int* n, std::complex<double>* position, dou
                          double* discharge, double* startTime, double* storage, int* label,
                          int* labelLength) {
     wlsendtransient(*layer, *n, *position, *radius, *discharge, *startTime, *storage,
-                    LabelCodes(label, kLabelLength), *labelLength);
+                    LabelCodes(label, kLabelCodes), *labelLength);
 }
 
 void ENGNwlsendmulti(int* layer, int* layers, int* n, std::complex<double>* position,
                      double* radius, double* discharge, int* label, int* labelLength) {
-    wlsendmulti(*layer, *layers, *n, *position, *radius, *discharge,
-                LabelCodes(label, kLabelLength), *labelLength);
+    wlsendmulti(*layer, *layers, *n, *position, *radius, *discharge, LabelCodes(label, kLabelCodes),
+                *labelLength);
 }
 
 bool ENGNwlgetsync() {
@@ -511,6 +533,317 @@ std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p) {
 
 void ENGNdilogtable() {
     dilogtable();
+}
+
+void ENGNseriespower(double* alpha, int* n, int* m, double* a, double* b) {
+    seriespower(*alpha, *n, *m, a, b);
+}
+
+void ENGNserieslog(int* n, double* a, double* c) {
+    serieslog(*n, a, c);
+}
+
+void ENGNseriessegint(int* n, int* m, std::complex<double>* a, std::complex<double>* c,
+                      std::complex<double>* r, std::complex<double>* s, std::complex<double>* e,
+                      std::complex<double>* out, double* radius, std::complex<double>* work) {
+    seriessegint(*n, *m, a, *c, *r, *s, *e, out, *radius, work);
+}
+
+// Area sinks and doublets.
+
+int ENGNarnresistance() {
+    return arnresistance();
+}
+
+int ENGNarnleaky() {
+    return arnleaky();
+}
+
+int ENGNarngiven() {
+    return arngiven();
+}
+
+int ENGNarnmres() {
+    return arnmres();
+}
+
+int ENGNarmaxcount() {
+    return armaxcount();
+}
+
+void ENGNarclear() {
+    arclear();
+}
+
+void ENGNarsetup(int* first) {
+    arsetup(*first);
+}
+
+bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
+                std::complex<double>* centre, std::complex<double>* z1, std::complex<double>* z2,
+                std::complex<double>* z3, std::complex<double>* z4, double* porosity,
+                double* thickness, double* resistance1, double* resistance2, double* sepHead,
+                double* head1, double* head2, double* strength, int* label, int* labelLength) {
+    AreaSinkSent sent;
+    sent.ordinal = *ordinal;
+    if (!arsend(*kind, sent)) return false;
+    *layer = sent.layer;
+    *top = sent.top;
+    *boundary = sent.boundary;
+    *ordinal = sent.ordinal;
+    *centre = sent.centre;
+    *z1 = sent.corners[0];
+    *z2 = sent.corners[1];
+    *z3 = sent.corners[2];
+    *z4 = sent.corners[3];
+    *porosity = sent.porosity;
+    *thickness = sent.thickness;
+    *resistance1 = sent.resistance1;
+    *resistance2 = sent.resistance2;
+    *sepHead = sent.sepHead;
+    *head1 = sent.head1;
+    *head2 = sent.head2;
+    *strength = sent.strength;
+    std::copy(sent.label.begin(), sent.label.end(), label);
+    *labelLength = kLabelCodes;
+    return true;
+}
+
+bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
+                 std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
+                 std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,
+                 double* resistance2, double* sepHead, double* head1, double* head2,
+                 double* strength, int* label) {
+    return lfarput(*kind, *layer, *side, *boundary, *centre, {*z1, *z2, *z3, *z4}, *porosity,
+                   *thickness, *resistance1, *resistance2, *sepHead, *head1, *head2, *strength,
+                   std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+}
+
+bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre) {
+    std::array<Complex, 4> z{corners[0], corners[1], corners[2], corners[3]};
+    return lfarconvex(z, *centre);
+}
+
+bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+               int* overspecification) {
+    return dbput(*layer, *z1, *z2, *order, *overspecification);
+}
+
+void ENGNdbsend(int* n, int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+                int* overspecification) {
+    dbsend(*n, *layer, *z1, *z2, *order, *overspecification);
+}
+
+int ENGNdbcount() {
+    return dbcount();
+}
+
+int ENGNdbmaxcount() {
+    return dbmaxcount();
+}
+
+int ENGNdbmaxlayers() {
+    return dbmaxlayers();
+}
+
+int ENGNdbconst4() {
+    return dbconst4();
+}
+
+void ENGNdbclear() {
+    dbclear();
+}
+
+void ENGNdbcountlayers() {
+    dbcountlayers();
+}
+
+bool ENGNdbgetsync() {
+    return dbgetsync() != 0;
+}
+
+void ENGNdbsetsync(int* flag) {
+    dbsetsync(*flag);
+}
+
+// Aquitards.
+
+int ENGNatnresistance() {
+    return atnresistance();
+}
+
+int ENGNatnhead() {
+    return atnhead();
+}
+
+int ENGNatnleaky() {
+    return atnleaky();
+}
+
+int ENGNatnmres() {
+    return atnmres();
+}
+
+int ENGNatnmhead() {
+    return atnmhead();
+}
+
+int ENGNatputpolygon(int* side, int* polygon) {
+    return atputpolygon(*side, *polygon);
+}
+
+void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+               std::complex<double>* position, double* delta, double* value, double* column1,
+               double* column2, int* rows, int* label) {
+    const auto count = static_cast<std::size_t>(std::max(*rows, 0));
+    atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
+          std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
+          std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+}
+
+double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value) {
+    return atleakyresistivitys(*layer, *side, ComplexF(*point), static_cast<float>(*value));
+}
+
+double ENGNatresistivitys(int* layer, int* side, std::complex<double>* point, double* value) {
+    return atresistivitys(*layer, *side, ComplexF(*point), static_cast<float>(*value));
+}
+
+double ENGNatfixedheads(int* layer, int* side, std::complex<double>* point, double* value) {
+    return atfixedheads(*layer, *side, ComplexF(*point), static_cast<float>(*value));
+}
+
+int ENGNatmaxpoints() {
+    return atmaxpoints();
+}
+
+int ENGNatmaxpolygons() {
+    return atmaxpolygons();
+}
+
+int ENGNatmaxnodes() {
+    return atmaxnodes();
+}
+
+void ENGNatclear() {
+    atclear();
+}
+
+bool ENGNatgetsync() {
+    return atgetsync() != 0;
+}
+
+void ENGNatsetsync(int* flag) {
+    atsetsync(*flag);
+}
+
+// Strings and curvilinear elements.
+
+void ENGNstsendnumstr(int* count) {
+    stsendnumstr(*count);
+}
+
+bool ENGNlfstsetstring(int* key, int* keyLength, int* open) {
+    const auto n = static_cast<std::size_t>(std::clamp(*keyLength, 0, kKeyCodes));
+    return lfstsetstring(std::span<const std::int32_t>(key, n), *keyLength, *open) != 0;
+}
+
+void ENGNstsendstring(int* s, int* key, int* keyLength, int* open, double* tolerance,
+                      int* segments) {
+    stsendstring(*s, std::span<std::int32_t, kKeyCodes>(key, kKeyCodes), *keyLength, *open,
+                 *tolerance, *segments);
+}
+
+bool ENGNlfstaddsegment(int* straight, std::complex<double>* start, std::complex<double>* end,
+                        std::complex<double>* anchor) {
+    return lfstaddsegment(*straight, *start, *end, *anchor) != 0;
+}
+
+void ENGNstsendsegment(int* s, int* j, int* straight, std::complex<double>* start,
+                       std::complex<double>* end, std::complex<double>* anchor) {
+    stsendsegment(*s, *j, *straight, *start, *end, *anchor);
+}
+
+void ENGNstclear() {
+    stclear();
+}
+
+int ENGNstmaxstrings() {
+    return stmaxstrings();
+}
+
+int ENGNstmaxpoints() {
+    return stmaxpoints();
+}
+
+bool ENGNstgetsync() {
+    return stgetsync() != 0;
+}
+
+void ENGNstsetsync(int* flag) {
+    stsetsync(*flag);
+}
+
+bool ENGNlfstwithintol(std::complex<double>* z1, std::complex<double>* anchor,
+                       std::complex<double>* z2) {
+    return lfstwithintol(*z1, *anchor, *z2) != 0;
+}
+
+void ENGNcureset() {
+    cureset();
+}
+
+int ENGNcustmaxdatapoints() {
+    return custmaxdatapoints();
+}
+
+int ENGNcustmaxstrings() {
+    return custmaxstrings();
+}
+
+int ENGNcustmaxnodes() {
+    return custmaxnodes();
+}
+
+bool ENGNcugetsync() {
+    return cugetsync() != 0;
+}
+
+void ENGNcusetsync(int* flag) {
+    cusetsync(*flag);
+}
+
+bool ENGNlfcupastend(std::complex<double>* point, std::complex<double>* start,
+                     std::complex<double>* end, std::complex<double>* projection) {
+    return lfcupastend(*point, *start, *end, *projection) != 0;
+}
+
+bool ENGNlfcuangleok(std::complex<double>* point, std::complex<double>* z1,
+                     std::complex<double>* z2, double* angle) {
+    return lfcuangleok(*point, *z1, *z2, *angle) != 0;
+}
+
+int ENGNcusector(std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* za,
+                 std::complex<double>* zb) {
+    return cusector(*z1, *z2, *za, *zb);
+}
+
+void ENGNcuarcthrough(std::complex<double>* z1, std::complex<double>* anchor,
+                      std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                      double* alpha1, double* alpha2) {
+    cuarcthrough(*z1, *anchor, *z2, *bigG, *dymima, *alpha1, *alpha2);
+}
+
+bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
+                         std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                         std::complex<double>* nearest, double* distance, double* tolerance) {
+    return lfcunearelement(*point, *z1, *z2, *bigG, *dymima, *nearest, *distance, *tolerance) != 0;
+}
+
+std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,
+                                        double* dymima, std::complex<double>* z1,
+                                        std::complex<double>* z2) {
+    return cuarcpoint(*lambda, *bigG, *dymima, *z1, *z2);
 }
 
 }  // extern "C"

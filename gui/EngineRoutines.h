@@ -93,6 +93,9 @@ void ENGNgrcleargrid();
 void ENGNgrsetkind(int* code);
 std::string ENGNgetgridstring();
 void ENGNmapdraw();
+// The engine's plot recording held and released around the view's own drawing.
+void ENGNfiplothold();
+void ENGNfiplotrelease();
 void ENGNmndrawall(int* layer);
 void ENGNlsdraw(int* layer);
 
@@ -139,6 +142,100 @@ void ENGNwlsetsync(int* flag);
 int ENGNlscount();
 void ENGNlsscript();
 
+// Area sinks and doublets.
+int ENGNarnresistance();
+int ENGNarnleaky();
+int ENGNarngiven();
+int ENGNarnmres();
+int ENGNarmaxcount();
+void ENGNarclear();
+void ENGNarsetup(int* first);
+// The n-th area sink of a kind (n in `ordinal`, counted over layers and sides; out: its place in
+// its own list); false when there is none. The label length is always 16.
+bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
+                std::complex<double>* centre, std::complex<double>* z1, std::complex<double>* z2,
+                std::complex<double>* z3, std::complex<double>* z4, double* porosity,
+                double* thickness, double* resistance1, double* resistance2, double* sepHead,
+                double* head1, double* head2, double* strength, int* label, int* labelLength);
+bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
+                 std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
+                 std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,
+                 double* resistance2, double* sepHead, double* head1, double* head2,
+                 double* strength, int* label);
+bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
+bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+               int* overspecification);
+void ENGNdbsend(int* n, int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
+                int* overspecification);
+int ENGNdbcount();
+int ENGNdbmaxcount();
+int ENGNdbmaxlayers();
+int ENGNdbconst4();
+void ENGNdbclear();
+void ENGNdbcountlayers();
+bool ENGNdbgetsync();
+void ENGNdbsetsync(int* flag);
+
+// Aquitards.
+int ENGNatnresistance();
+int ENGNatnhead();
+int ENGNatnleaky();
+int ENGNatnmres();
+int ENGNatnmhead();
+int ENGNatputpolygon(int* side, int* polygon);
+// One data point of a kind (1 resistance, 2 leaky, 3 multi-resistance, 4 head, 5 multi-head); the
+// two columns hold `rows` values (multi kinds only), the label 16 character codes.
+void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+               std::complex<double>* position, double* delta, double* value, double* column1,
+               double* column2, int* rows, int* label);
+double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
+double ENGNatresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
+double ENGNatfixedheads(int* layer, int* side, std::complex<double>* point, double* value);
+int ENGNatmaxpoints();
+int ENGNatmaxpolygons();
+int ENGNatmaxnodes();
+void ENGNatclear();
+bool ENGNatgetsync();
+void ENGNatsetsync(int* flag);
+
+// Strings and curvilinear elements.
+void ENGNstsendnumstr(int* count);
+bool ENGNlfstsetstring(int* key, int* keyLength, int* open);
+void ENGNstsendstring(int* s, int* key, int* keyLength, int* open, double* tolerance,
+                      int* segments);
+bool ENGNlfstaddsegment(int* straight, std::complex<double>* start, std::complex<double>* end,
+                        std::complex<double>* anchor);
+void ENGNstsendsegment(int* s, int* j, int* straight, std::complex<double>* start,
+                       std::complex<double>* end, std::complex<double>* anchor);
+void ENGNstclear();
+int ENGNstmaxstrings();
+int ENGNstmaxpoints();
+bool ENGNstgetsync();
+void ENGNstsetsync(int* flag);
+bool ENGNlfstwithintol(std::complex<double>* z1, std::complex<double>* anchor,
+                       std::complex<double>* z2);
+void ENGNcureset();
+int ENGNcustmaxdatapoints();
+int ENGNcustmaxstrings();
+int ENGNcustmaxnodes();
+bool ENGNcugetsync();
+void ENGNcusetsync(int* flag);
+bool ENGNlfcupastend(std::complex<double>* point, std::complex<double>* start,
+                     std::complex<double>* end, std::complex<double>* projection);
+bool ENGNlfcuangleok(std::complex<double>* point, std::complex<double>* z1,
+                     std::complex<double>* z2, double* angle);
+int ENGNcusector(std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* za,
+                 std::complex<double>* zb);
+void ENGNcuarcthrough(std::complex<double>* z1, std::complex<double>* anchor,
+                      std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                      double* alpha1, double* alpha2);
+bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
+                         std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
+                         std::complex<double>* nearest, double* distance, double* tolerance);
+std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,
+                                        double* dymima, std::complex<double>* z1,
+                                        std::complex<double>* z2);
+
 // Numerics.
 std::complex<double> ENGNzlocalpair(std::complex<double>* point, std::complex<double>* start,
                                     std::complex<double>* end);
@@ -150,5 +247,10 @@ std::complex<double> ENGNcpolyderivinvpair(int* order, std::complex<double>* coe
                                            std::complex<double>* point);
 std::complex<double> ENGNdilogpair(std::complex<double>* argument, int* p);
 void ENGNdilogtable();
+void ENGNseriespower(double* alpha, int* n, int* m, double* a, double* b);
+void ENGNserieslog(int* n, double* a, double* c);
+void ENGNseriessegint(int* n, int* m, std::complex<double>* a, std::complex<double>* c,
+                      std::complex<double>* r, std::complex<double>* s, std::complex<double>* e,
+                      std::complex<double>* out, double* radius, std::complex<double>* work);
 
 }  // extern "C"

@@ -9,6 +9,7 @@
 
 #include "frontend/console_protocol.h"
 #include "frontend/front_end.h"
+#include "gui/DrawPrimitives.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -59,12 +60,29 @@ enum Family {
 
 std::array<std::optional<Marker>, kFamilies> markers() {
     std::array<std::optional<Marker>, kFamilies> m;
+    m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
+    m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();
     m[kAquifers] = marker<ENGNaqgetsync, ENGNaqsetsync>();
     m[kPolygons] = marker<ENGNbngetsync, ENGNbnsetsync>();
+    // The curvilinear elements and their strings keep a marker each and are read back together.
+    const Marker elements = marker<ENGNcugetsync, ENGNcusetsync>();
+    const Marker strings = marker<ENGNstgetsync, ENGNstsetsync>();
+    m[kCurves] = Marker{[=] { return elements.changed() || strings.changed(); },
+                        [=] {
+                            elements.clear();
+                            strings.clear();
+                        }};
     m[kWells] = marker<ENGNwlgetsync, ENGNwlsetsync>();
     m[kReference] = marker<ENGNrfgetsync, ENGNrfsetsync>();
     return m;
 }
+
+// Engine colour numbers and canvas depth levels of the container's drawing.
+constexpr int kEngineColorBlue = 1;
+constexpr int kEngineColorWhite = 6;
+constexpr int kEngineColorOlive = 23;
+constexpr int kDepthLevelDefault = 2;
+constexpr int kDepthLevelBaseMap = 5;
 
 bool anyChanged(const std::array<std::optional<Marker>, kFamilies>& m,
                 const std::vector<Family>& families) {
@@ -95,6 +113,16 @@ const ReadBackRule kReadBackRules[] = {
     {{kReference}, kReference, kind::kReference},
 };
 
+// The engine's plot recording held while the view redraws itself: those frames are not the
+// user's plots, and an idle window would grow the recording every frame.
+class PlotRecordingHold {
+  public:
+    PlotRecordingHold() { ENGNfiplothold(); }
+    ~PlotRecordingHold() { ENGNfiplotrelease(); }
+    PlotRecordingHold(const PlotRecordingHold&) = delete;
+    PlotRecordingHold& operator=(const PlotRecordingHold&) = delete;
+};
+
 bool viewReady() {
     return g_view != nullptr && g_view->IsReady();
 }
@@ -115,10 +143,12 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void setPenColor(int color) override { g_graphicsWindow->SetPenColor(color); }
     void movePen(std::complex<double> point) override { g_graphicsWindow->MoveTo(point); }
     void drawLine(std::complex<double> point) override { g_graphicsWindow->DrawTo(point); }
-    // Not there yet: markers and circles are drawn by the model objects' shapes, which come with
-    // the model objects; until then the engine's markers and circles are not shown.
-    void drawMarker(std::complex<double>, int, int) override {}
-    void drawCircle(std::complex<double>, double) override {}
+    void drawMarker(std::complex<double> point, int size, int marker) override {
+        DrawEngineMarker(point, size, marker);
+    }
+    void drawCircle(std::complex<double> centre, double radius) override {
+        DrawCircle(centre, radius);
+    }
     void setLayoutKind(int) override {}
     void setCanvasFlag(int) override {}
 
@@ -329,6 +359,33 @@ void ArrayContainer_c::FromZYFON() {
             g_view->Values()->ClearChanged(rule.kind);
         }
     }
+}
+
+void ArrayContainer_c::Draw() {
+    if (!viewReady() || aem::console().InSectionMode()) return;
+    GraphicsWindow& canvas = *g_graphicsWindow;
+    int layer = g_view->Values()->Layer();
+    const PlotRecordingHold hold;
+    if (g_view->IsResultsMode()) {
+        canvas.SetPenColor(kEngineColorOlive);
+        canvas.SetPenDepthLevel(kDepthLevelBaseMap);
+        ENGNmapdraw();
+        canvas.SetPenColor(canvas.GetForegroundColor());
+        canvas.SetPenDepthLevel(kDepthLevelDefault);
+        canvas.BeginObjectDraw();
+        ENGNmndrawall(&layer);
+        canvas.EndObjectDraw();
+        return;
+    }
+    canvas.SetPenColor(kEngineColorBlue);
+    canvas.SetPenDepthLevel(kDepthLevelBaseMap);
+    ENGNmapdraw();
+    // The layouts the engine keeps without model objects: line sinks and ponds.
+    canvas.SetPenColor(kEngineColorWhite);
+    canvas.SetPenDepthLevel(kDepthLevelDefault);
+    ENGNlsdraw(&layer);
+    ENGNgvdraw(&layer);
+    canvas.SetPenColor(canvas.GetForegroundColor());
 }
 
 void InstallGuiFrontEnd() {

@@ -17,7 +17,10 @@ class ArrayContainer_c {
     bool LElementsChangedInZYFON() const;
     void FromZYFON();
     void ToZYFON() {}
-    void Draw() {}
+    // Draws the model on the canvas every frame: the engine's base map and, in Input mode, the
+    // layouts the engine keeps itself (line sinks and ponds), in Results mode the layouts of
+    // every family of the current layer.
+    void Draw();
     void Redraw() {}
 };
 

@@ -136,6 +136,10 @@ class GraphicsWindow {
     void SetShowTraces(bool show) { m_showTraces = show; }
     std::size_t ContourSetCount() const { return m_contourSets.size(); }
 
+    // Hooks around the drawing of model objects; they have no effect.
+    void BeginObjectDraw() {}
+    void EndObjectDraw() {}
+
     // Frame.
     void Draw(sre::RenderPass& renderPass);
     void SetRenderPass(sre::RenderPass* renderPass) { m_renderPass = renderPass; }

@@ -4,7 +4,8 @@
 The layer table is the one in README.md, section "Layers of the engine": rows "| layer | folder |
 ...", from the ground up, each layer number once. A folder may include its own files and those of
 lower layers, never those of a higher one. A family folder elements/<x> may include, of elements/,
-only its own folder and elements/common. The engine includes nothing of the front ends, the render
+only its own folder and elements/common (elements/wellarea also elements/besselwell, whose Bessel
+functions it evaluates: SHARED_FAMILY_FOLDERS). The engine includes nothing of the front ends, the render
 kit or the tests, nor the window's libraries (SDL, Dear ImGui, OpenGL). Every include is checked,
 in quotes or angle brackets; a relative one is resolved against the including file's folder. A file
 directly in engine/ or in a folder the table does not name is an error too, so that a new folder
@@ -15,6 +16,9 @@ import os
 import pathlib
 import re
 import sys
+
+# Family folders that may include another family's folder besides elements/common.
+SHARED_FAMILY_FOLDERS = {"wellarea": {"besselwell"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 ROW = re.compile(r"^\|\s*(\d+)\s*\|\s*([a-z_]+)\s*\|")
@@ -78,7 +82,9 @@ def check_include(levels: dict, own: list, target, name: str) -> str:
     if levels[parts[1]] > levels[own[0]]:
         return f"{own[0]}/ includes {parts[1]}/, a higher layer"
     if own[0] == "elements" and parts[1] == "elements" and len(parts) > 3 and len(own) > 2:
-        if parts[2] not in (own[1], "common"):
+        if parts[2] not in (own[1], "common") and parts[2] not in SHARED_FAMILY_FOLDERS.get(
+            own[1], set()
+        ):
             return f"elements/{own[1]}/ includes elements/{parts[2]}/, another family"
     return ""
 

@@ -16,7 +16,7 @@
 namespace zyfon {
 namespace {
 
-int menuLayer = 1;
+int polygonCheckLayer = 1;
 int menuLevel = 2;
 // The polygons of the last POLYGON line, kept between commands.
 std::int32_t firstPolygon = 0;
@@ -43,7 +43,7 @@ void listPolygon(int k) {
     }
 }
 
-MenuStep polygonCommand() {
+MenuStep polygonCheckCommand() {
     matchsetint(firstPolygon, 2);
     if (matchhasword(3)) {
         matchsetint(lastPolygon, 3);
@@ -75,12 +75,12 @@ const Menu& polygonCheckMenu() {
         .header =
             [] {
                 luwrite(kMessages,
-                        {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
+                        {"\\\\\\  Module=CHECK; Layer=" + fieldI(polygonCheckLayer, 4) +
                              "  Level= " + fieldI(menuLevel, 4) + " Routine=POLYGGON CHECK   ///",
                          "<SUMMARY><POLYGON>(NR1)[NR2]<HELP><RETURN>"});
             },
         .commands = {{"SUMM", stay<bnchecksummary>},
-                     {"POLY", polygonCommand},
+                     {"POLY", polygonCheckCommand},
                      {"HELP", [] { return showHelp("QvBnChck.hlp"); }},
                      {"RETU", leaveMenu}},
     });
@@ -90,7 +90,7 @@ const Menu& polygonCheckMenu() {
 }  // namespace
 
 void bncheck(int level) {
-    menuLayer = mngetlayer();
+    polygonCheckLayer = mngetlayer();
     menuLevel = level;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;

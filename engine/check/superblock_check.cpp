@@ -17,7 +17,7 @@
 namespace zyfon {
 namespace {
 
-int menuLayer = 1;
+int superblockCheckLayer = 1;
 // Boxes of the range; kept for the whole run, so CENT works at once on a later visit.
 constexpr CheckRange kStartRange{.kind = 1, .first = 1, .last = 1, .set = false, .notice = {}};
 CheckRange boxRange = kStartRange;
@@ -54,16 +54,16 @@ MenuStep boxCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep layerCommand() {
-    matchsetint(menuLayer, 2);
-    if (!isTrue(Match.LERROR)) menuLayer = aqchecklayer(menuLayer);
+MenuStep superblockLayerCommand() {
+    matchsetint(superblockCheckLayer, 2);
+    if (!isTrue(Match.LERROR)) superblockCheckLayer = aqchecklayer(superblockCheckLayer);
     return MenuStep::Stay;
 }
 
 // The header goes to the OUTPUT stream, so it shows also while the front end feeds a path.
-void header() {
+void superblockCheckHeader() {
     boxRange.notice.report();
-    luwrite(kOutput, {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
+    luwrite(kOutput, {"\\\\\\  Module=CHECK; Layer=" + fieldI(superblockCheckLayer, 4) +
                           " Level=2 Routine=SUPERBLOCK-CHECK       ///",
                       "<SUMMARY><RANGE>(START BOX NR)[END BOX NR]<CENTERS><BOX>(X,Y)<LAYER>(N)",
                       "<AQUIFER><RETURN>"});
@@ -74,13 +74,13 @@ const Menu& superblockCheckMenu() {
         .messages = {"+++ILLEGAL COMMAND IN SUPERBLOCK-CHECK++",
                      "+++ILLEGAL OR MISSING PARAMETERS IN SUPERBLOCK-CHECK+++"},
         .keepsParentPath = true,
-        .header = header,
+        .header = superblockCheckHeader,
         .commands = {{"SUMM", stay<sbcheckboxes>},
                      {"RANG", rangeCommand},
                      {"CENT", centresCommand},
                      {"BOX", boxCommand},
                      {"AQUI", [] { return MenuStep::Stay; }},
-                     {"LAYE", layerCommand},
+                     {"LAYE", superblockLayerCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -89,7 +89,7 @@ const Menu& superblockCheckMenu() {
 }  // namespace
 
 void sbcheck() {
-    menuLayer = mngetlayer();
+    superblockCheckLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     boxRange.notice.clear();

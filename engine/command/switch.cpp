@@ -35,14 +35,14 @@ struct SwitchState {
     std::int32_t replacedEchoUnit = 0;
     FileName nameBuffer;  // the input file's name with its prefix
 };
-SwitchState state;
+SwitchState switchState;
 
 enum class After { Menu, Return };
 
 constexpr std::string_view kEchoWords = "ECHO INPU OUTP READ SAVE HELP $";
 constexpr std::string_view kSwitchWords = "ON OFF APP $";
-constexpr std::int32_t kShortName = 70;
-constexpr std::int32_t kClosingNameWidth = 45;
+constexpr std::int32_t kSwitchShortName = 70;
+constexpr std::int32_t kSwitchClosingNameWidth = 45;
 constexpr std::int32_t kListedNameWidth = 32;
 
 // Commands, in the order of the keyword list.
@@ -68,7 +68,7 @@ bool flagsSet() {
 }
 
 void errorNamed(std::string_view head, std::string_view name) {
-    luwrite(kErrors, lunamemessage(head, name, kClosingNameWidth, "+++"));
+    luwrite(kErrors, lunamemessage(head, name, kSwitchClosingNameWidth, "+++"));
 }
 
 // Closes a unit a stream no longer needs, when it is open, not the console, and no other stream
@@ -86,22 +86,22 @@ void closeRule(std::int32_t defaultUnit, std::int32_t unit) {
 
 void inputIsFile() {
     if (!unitio::isOpen(LuSys.LUECHOIN)) {
-        state.replacedEchoUnit = LuSys.LUECHOIN;
+        switchState.replacedEchoUnit = LuSys.LUECHOIN;
         LuSys.LUECHOIN = LuSys.LUCONOUT;
         std::int32_t error = 0;
         luopenconsole(LuSys.LUECHOIN, error);
         LuSys.LECHOIN = toLogical(unitio::isOpen(LuSys.LUECHOIN));
-        state.automaticEcho = true;
+        switchState.automaticEcho = true;
     }
     if (isTrue(lfluconsole(LuSys.LUMESS))) LuSys.LMESSON = kFalse;
 }
 
 void inputIsConsole() {
-    if (state.automaticEcho) {
+    if (switchState.automaticEcho) {
         if (!isTrue(lfluconsole(LuSys.LUECHOIN))) unitio::close(LuSys.LUECHOIN);
         LuSys.LECHOIN = kFalse;
-        state.automaticEcho = false;
-        LuSys.LUECHOIN = state.replacedEchoUnit;
+        switchState.automaticEcho = false;
+        LuSys.LUECHOIN = switchState.replacedEchoUnit;
     }
     LuSys.LMESSON = kTrue;
 }
@@ -118,37 +118,37 @@ After abandonNesting() {
     std::int32_t error = 0;
     luopenconsole(LuSys.LUINPUT, error);
     inputIsConsole();
-    state.returnAfter = true;
+    switchState.returnAfter = true;
     return After::Return;
 }
 
 // Switches the input to the file (or the console) named in AFILE.
 After inputSwitch() {
-    state.nameBuffer = Match.AFILE;
+    switchState.nameBuffer = Match.AFILE;
     bool console = isTrue(lfluconname(Match.AFILE.view(), kFileNameLength));
     bool present = true;
     if (!console) {
-        if (!(state.completePath && !state.nesting)) luprefix(kPrefixInput);
-        state.nameBuffer = Match.AFILE;
-        present = unitio::exists(state.nameBuffer.view());
+        if (!(switchState.completePath && !switchState.nesting)) luprefix(kPrefixInput);
+        switchState.nameBuffer = Match.AFILE;
+        present = unitio::exists(switchState.nameBuffer.view());
         // A file that replaces the console goes to the input file unit. (A nested file keeps the
         // console as its outer level, so CALL typed at the console returns to it.)
-        if (!isTrue(state.unitGiven) && present && !state.nesting &&
+        if (!isTrue(switchState.unitGiven) && present && !switchState.nesting &&
             LuSys.LUINPUT == LuSys.LUCONIN) {
-            state.pendingUnit = LuSys.LUDEFAULT[0];
-            state.unitGiven = kTrue;
+            switchState.pendingUnit = LuSys.LUDEFAULT[0];
+            switchState.unitGiven = kTrue;
         }
-    } else if (!isTrue(state.unitGiven)) {
-        state.pendingUnit = LuSys.LUCONIN;
-        state.unitGiven = kTrue;
+    } else if (!isTrue(switchState.unitGiven)) {
+        switchState.pendingUnit = LuSys.LUCONIN;
+        switchState.unitGiven = kTrue;
     }
-    state.oldUnit = LuSys.LUINPUT;
-    std::string_view name = state.nameBuffer.view();
+    switchState.oldUnit = LuSys.LUINPUT;
+    std::string_view name = switchState.nameBuffer.view();
     if (!present) {
-        if (state.nesting) {
+        if (switchState.nesting) {
             luwrite(kErrors, {"+++FILE DOES NOT EXIST+++"});
         } else {
-            std::vector<std::string> lines = lufilelines(name, kShortName, "", "");
+            std::vector<std::string> lines = lufilelines(name, kSwitchShortName, "", "");
             lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
             luwrite(kMessages, lines);
         }
@@ -157,8 +157,8 @@ After inputSwitch() {
     // The file is read on the unit the input takes (replace) or on the next level's unit
     // (nesting); a unit that carries an output stream is refused, since binding the file there
     // would write that stream into the command file.
-    std::int32_t readOn = isTrue(state.unitGiven) ? state.pendingUnit : LuSys.LUINPUT;
-    if (state.nesting && !console && LuSys.LEVEL < kMaxNesting) {
+    std::int32_t readOn = isTrue(switchState.unitGiven) ? switchState.pendingUnit : LuSys.LUINPUT;
+    if (switchState.nesting && !console && LuSys.LEVEL < kMaxNesting) {
         readOn = LuSys.LULEVEL[static_cast<std::size_t>(LuSys.LEVEL)];
     }
     if (!console && readOn != LuSys.LUINPUT &&
@@ -168,29 +168,29 @@ After inputSwitch() {
     }
     // A command file that replaces itself would be read again from its first line for ever: the
     // command language has no condition that could end such a loop.
-    if (!console && !state.nesting && unitio::isOpen(state.oldUnit) &&
-        unitio::unitOf(name) == state.oldUnit) {
+    if (!console && !switchState.nesting && unitio::isOpen(switchState.oldUnit) &&
+        unitio::unitOf(name) == switchState.oldUnit) {
         errorNamed("+++A FILE CANNOT REPLACE ITSELF AS INPUT:", name);
         return After::Menu;
     }
-    if (isTrue(state.unitGiven)) {
-        LuSys.LUINPUT = state.pendingUnit;
+    if (isTrue(switchState.unitGiven)) {
+        LuSys.LUINPUT = switchState.pendingUnit;
     } else {
-        state.pendingUnit = LuSys.LUINPUT;
+        switchState.pendingUnit = LuSys.LUINPUT;
     }
 
-    if (!state.nesting || console) {
-        if (unitio::isOpen(state.oldUnit) && !isTrue(lfluconsole(state.oldUnit)) &&
-            unitio::close(state.oldUnit) != unitio::kOk) {
+    if (!switchState.nesting || console) {
+        if (unitio::isOpen(switchState.oldUnit) && !isTrue(lfluconsole(switchState.oldUnit)) &&
+            unitio::close(switchState.oldUnit) != unitio::kOk) {
             errorNamed("+++ERROR IN CLOSING FILE: ", name);
             return After::Menu;
         }
         std::int32_t status = 0;
         if (console) {
-            luopenconsole(state.pendingUnit, status);
+            luopenconsole(switchState.pendingUnit, status);
         } else {
-            status =
-                unitio::open(state.pendingUnit, name, unitio::Status::Old, unitio::Form::Formatted);
+            status = unitio::open(switchState.pendingUnit, name, unitio::Status::Old,
+                                  unitio::Form::Formatted);
         }
         if (status != 0) {
             // The input unit is left without a file: its next read ends it like the end of a
@@ -218,13 +218,13 @@ After inputSwitch() {
     } else {
         inputIsFile();
     }
-    return state.returnAfter ? After::Return : After::Menu;
+    return switchState.returnAfter ? After::Return : After::Menu;
 }
 
 // The input goes back to the console, replacing the current input.
 After backToConsole() {
-    state.unitGiven = kFalse;
-    state.nesting = false;
+    switchState.unitGiven = kFalse;
+    switchState.nesting = false;
     getconsolename(Match.AFILE.span(), kFileNameLength);
     return inputSwitch();
 }
@@ -257,14 +257,14 @@ After back() {
 // END, and the end of an input file.
 After endInput() {
     getconsolename(Match.AFILE.span(), kFileNameLength);
-    state.returnAfter = true;
+    switchState.returnAfter = true;
     if (LuSys.LEVEL > 1) {
         After after = backOneLevel();
-        if (after == After::Menu) state.returnAfter = false;
+        if (after == After::Menu) switchState.returnAfter = false;
         return after;
     }
-    state.nesting = false;
-    state.unitGiven = kFalse;
+    switchState.nesting = false;
+    switchState.unitGiven = kFalse;
     return inputSwitch();
 }
 
@@ -274,14 +274,14 @@ bool readInputName(std::int32_t word) {
     // inside the file being loaded names its own file (taking the path again would load the same
     // file over and over).
     bool handedOver = isTrue(lfluconsole(LuSys.LUINPUT));
-    if (isTrue(GETGUIFILELOADING()) && !state.nesting && handedOver) {
+    if (isTrue(GETGUIFILELOADING()) && !switchState.nesting && handedOver) {
         GETGUIFILENAME();
-        state.completePath = true;
+        switchState.completePath = true;
         if (matchlentrim(kFileNameLength, Match.AFILE.view()) > 0) return true;
         Match.LMISSING = kTrue;
         return false;
     }
-    state.completePath = false;
+    switchState.completePath = false;
     matchstring(word);
     return Match.NFILE > 0;
 }
@@ -313,49 +313,50 @@ Stream streamOf(std::int32_t command) {
 
 void redirect(std::int32_t command) {
     Stream stream = streamOf(command);
-    std::int32_t nameWord = state.unitPosition - 1;
-    if (!state.off) matchstring(nameWord);
+    std::int32_t nameWord = switchState.unitPosition - 1;
+    if (!switchState.off) matchstring(nameWord);
     if (stream.active != nullptr) {
         std::string_view three = Match.AFILE.view().substr(0, 3);
-        if (!state.off && (three == "NUL" || three == "nul")) {
+        if (!switchState.off && (three == "NUL" || three == "nul")) {
             *stream.active = kFalse;
             return;
         }
         *stream.active = kTrue;
     }
-    bool userUnit = isTrue(state.unitGiven);
-    if (!state.echoForm) {
+    bool userUnit = isTrue(switchState.unitGiven);
+    if (!switchState.echoForm) {
         std::int32_t saved = *stream.unit;
-        luconsoleunit(Match.AFILE.view(), state.unitGiven, state.pendingUnit);
-        luchooseunit(state.unitGiven, stream.defaultUnit, state.oldUnit, state.pendingUnit,
-                     *stream.unit);
+        luconsoleunit(Match.AFILE.view(), switchState.unitGiven, switchState.pendingUnit);
+        luchooseunit(switchState.unitGiven, stream.defaultUnit, switchState.oldUnit,
+                     switchState.pendingUnit, *stream.unit);
         // The stream stays on its unit until the new file is open: what the attempt writes (the
         // delete question, a refusal on the ERROR stream itself) goes where the stream goes now,
         // never to the unit being asked for, which may be a command file being read.
         std::int32_t target = std::exchange(*stream.unit, saved);
-        std::int32_t opener = userUnit ? state.pendingUnit : saved;
-        if (isTrue(luswitchopen(kFalse, state.unitPosition, stream.defaultUnit, opener, target,
-                                kPrefixOutput))) {
+        std::int32_t opener = userUnit ? switchState.pendingUnit : saved;
+        if (isTrue(luswitchopen(kFalse, switchState.unitPosition, stream.defaultUnit, opener,
+                                target, kPrefixOutput))) {
             *stream.unit = target;
         }
         return;
     }
-    if (state.off) {
+    if (switchState.off) {
         *stream.echoOn = kFalse;
-        luchooseunit(state.unitGiven, stream.defaultEcho, state.oldUnit, state.pendingUnit,
-                     *stream.echoUnit);
-        closeRule(stream.defaultEcho, state.oldUnit);
+        luchooseunit(switchState.unitGiven, stream.defaultEcho, switchState.oldUnit,
+                     switchState.pendingUnit, *stream.echoUnit);
+        closeRule(stream.defaultEcho, switchState.oldUnit);
         return;
     }
     *stream.echoOn = kFalse;
     std::int32_t saved = *stream.echoUnit;
-    luconsoleunit(Match.AFILE.view(), state.unitGiven, state.pendingUnit);
-    luchooseunit(state.unitGiven, stream.defaultEcho, state.oldUnit, state.pendingUnit,
-                 *stream.echoUnit);
+    luconsoleunit(Match.AFILE.view(), switchState.unitGiven, switchState.pendingUnit);
+    luchooseunit(switchState.unitGiven, stream.defaultEcho, switchState.oldUnit,
+                 switchState.pendingUnit, *stream.echoUnit);
     bool inputEcho = stream.active == nullptr;
-    std::int32_t opener = userUnit && !inputEcho ? state.pendingUnit : saved;
-    if (isTrue(luswitchopen(toLogical(state.append), state.unitPosition, stream.defaultEcho, opener,
-                            *stream.echoUnit, inputEcho ? kPrefixInput : kPrefixOutput))) {
+    std::int32_t opener = userUnit && !inputEcho ? switchState.pendingUnit : saved;
+    if (isTrue(luswitchopen(toLogical(switchState.append), switchState.unitPosition,
+                            stream.defaultEcho, opener, *stream.echoUnit,
+                            inputEcho ? kPrefixInput : kPrefixOutput))) {
         *stream.echoOn = kTrue;
     } else {
         *stream.echoUnit = saved;
@@ -373,7 +374,7 @@ void logCommand(std::int32_t switchWord) {
     }
     LuSys.LLOGON = kFalse;
     std::int32_t old = LuSys.LULOG;
-    if (isTrue(state.unitGiven)) LuSys.LULOG = state.pendingUnit;
+    if (isTrue(switchState.unitGiven)) LuSys.LULOG = switchState.pendingUnit;
     if (matchhasword(3)) {
         if (isTrue(luswitchopen(kFalse, 4, LuSys.LUDEFLOG, old, LuSys.LULOG, kPrefixOutput))) {
             LuSys.LLOGON = kTrue;
@@ -516,14 +517,14 @@ void reservedMessage() {
 // The word at the unit position: false when the command must not run (a reserved unit, or
 // flags left set for the next pass to report).
 bool readUnitWord() {
-    state.unitGiven = toLogical(matchhasword(state.unitPosition));
-    if (isTrue(state.unitGiven)) {
-        std::int32_t unit = matchint(state.unitPosition);
+    switchState.unitGiven = toLogical(matchhasword(switchState.unitPosition));
+    if (isTrue(switchState.unitGiven)) {
+        std::int32_t unit = matchint(switchState.unitPosition);
         if (!flagsSet() && reservedUnit(unit)) {
             reservedMessage();
             return false;
         }
-        state.pendingUnit = unit;
+        switchState.pendingUnit = unit;
     }
     return !flagsSet();
 }
@@ -542,13 +543,13 @@ void echoFormTest() {
         Match.LERROR = kFalse;
         return;
     }
-    state.unitPosition = 5;
+    switchState.unitPosition = 5;
     std::int32_t word = 0;
     matchkey(kSwitchWords, 3, word);
     if (flagsSet()) return;
-    state.echoForm = true;
-    state.off = word == 2;
-    state.append = word == 3;
+    switchState.echoForm = true;
+    switchState.off = word == 2;
+    switchState.append = word == 3;
 }
 
 MenuStep runCommand(std::int32_t command) {
@@ -562,7 +563,7 @@ MenuStep runCommand(std::int32_t command) {
     }
     std::int32_t switchWord = 0;
     if (command == kLog) {
-        state.unitPosition = 4;
+        switchState.unitPosition = 4;
         matchkey(kSwitchWords, 2, switchWord);
     } else {
         echoFormTest();
@@ -571,11 +572,11 @@ MenuStep runCommand(std::int32_t command) {
 
     switch (command) {
         case kInput:
-            if (state.echoForm) {
+            if (switchState.echoForm) {
                 redirect(command);
                 return MenuStep::Stay;
             }
-            if (!readInputName(state.unitPosition - 1)) return MenuStep::Stay;
+            if (!readInputName(switchState.unitPosition - 1)) return MenuStep::Stay;
             return inputSwitch() == After::Return ? MenuStep::Leave : MenuStep::Stay;
         case kMessagesCommand:
         case kError:
@@ -590,12 +591,12 @@ MenuStep runCommand(std::int32_t command) {
         case kEnd:
             return endInput() == After::Return ? MenuStep::Leave : MenuStep::Stay;
         case kCall:
-            state.nesting = true;
-            state.returnAfter = true;
+            switchState.nesting = true;
+            switchState.returnAfter = true;
             if (!readInputName(2)) return MenuStep::Stay;
             return inputSwitch() == After::Return ? MenuStep::Leave : MenuStep::Stay;
         case kBack:
-            state.nesting = false;
+            switchState.nesting = false;
             return back() == After::Return ? MenuStep::Leave : MenuStep::Stay;
         case kOverwrite: {
             std::int32_t word = 0;
@@ -621,12 +622,12 @@ const Menu& switchMenu() {
         .entryPath = "switch#",
         .beforePass =
             [] {
-                state.unitPosition = 3;
-                state.echoForm = false;
-                state.off = false;
-                state.append = false;
-                state.nesting = false;
-                state.returnAfter = false;
+                switchState.unitPosition = 3;
+                switchState.echoForm = false;
+                switchState.off = false;
+                switchState.append = false;
+                switchState.nesting = false;
+                switchState.returnAfter = false;
             },
         .header =
             [] {
@@ -666,10 +667,10 @@ void continueInMenu(After after) {
 void SWITCH() {
     if (matchhasword(2)) {
         // The direct form replaces the current input, whatever the last SWITCH command was.
-        state.nesting = false;
+        switchState.nesting = false;
         if (readInputName(2)) {
-            state.returnAfter = true;
-            state.unitGiven = kFalse;
+            switchState.returnAfter = true;
+            switchState.unitGiven = kFalse;
             continueInMenu(inputSwitch());
             return;
         }
@@ -679,12 +680,12 @@ void SWITCH() {
 
 void lucallfile(std::string_view name) {
     if (!unitio::exists(name)) return;
-    state.unitGiven = kFalse;
-    state.nesting = false;
-    state.returnAfter = false;
-    state.completePath = false;
-    state.pendingUnit = LuSys.LUINPUT;
-    state.oldUnit = LuSys.LUINPUT;
+    switchState.unitGiven = kFalse;
+    switchState.nesting = false;
+    switchState.returnAfter = false;
+    switchState.completePath = false;
+    switchState.pendingUnit = LuSys.LUINPUT;
+    switchState.oldUnit = LuSys.LUINPUT;
     Match.AFILE.assign(name);
     continueInMenu(inputSwitch());
 }
@@ -694,7 +695,7 @@ void luback() {
 }
 
 void luswitchreset() {
-    state = SwitchState{};
+    switchState = SwitchState{};
 }
 
 }  // namespace zyfon

@@ -25,21 +25,21 @@ MainContext context;
 bool firstPass = true;
 
 constexpr std::int32_t kMessageBuffer = 200;
-constexpr std::int32_t kTitleLength = 16;
+constexpr std::int32_t kMainTitleLength = 16;
 
 MenuStep run(ModuleId id) {
     return runModule(id, context);
 }
 
-MenuStep title() {
+MenuStep mainTitleCommand() {
     luwrite(kMessages, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
                         "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
     lulineio(kReadLine, 1);
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
     Match.AFILE.blank();
-    if (n > kTitleLength) {
+    if (n > kMainTitleLength) {
         luwrite(kErrors, {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++"});
-        n = kTitleLength;
+        n = kMainTitleLength;
     }
     Match.AFILE.assign(Match.ALINE.view().substr(0, static_cast<std::size_t>(n)));
     context.titleLength = n;
@@ -152,7 +152,7 @@ std::vector<MenuCommand> mainCommands() {
         {"LAYO", module(ModuleId::Layout)},
         {"CHEC", module(ModuleId::Check)},
         {"REFE", module(ModuleId::Reference)},
-        {"TITL", title},
+        {"TITL", mainTitleCommand},
         {"SWIT", stay<SWITCH>},
         {"ITER", module(ModuleId::Iterate)},
 

@@ -36,7 +36,7 @@ void recordingFailed() {
 
 // The code (and the words after it) while recording; a failed write ends the recording.
 void append(std::int32_t code, std::span<std::int32_t> words) {
-    if (!isTrue(FiPlot.recording)) return;
+    if (!isTrue(FiPlot.recording) || FiPlot.held) return;
     put(&code, 1);
     put(words.data(), static_cast<std::int32_t>(words.size()));
     if (FiPlot.error == 0) return;
@@ -124,6 +124,14 @@ void fiplotstop() {
     // The end code and the last record are codes like any other: a file without them is
     // incomplete, and the user is told so.
     if (FiPlot.error != 0) recordingFailed();
+}
+
+void fiplothold() {
+    FiPlot.held = true;
+}
+
+void fiplotrelease() {
+    FiPlot.held = false;
 }
 
 void fiplotstartstate() {

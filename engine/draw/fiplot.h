@@ -16,6 +16,7 @@ struct FiPlotRecord {
     Logical recording = kFalse;  // a recording file is open and codes are appended
     std::int32_t unit = 0;       // pool unit of the recording file
     std::int32_t error = 0;      // error word of the last transfer
+    bool held = false;           // codes are dropped while a front end redraws its own view
 };
 extern FiPlotRecord FiPlot;
 
@@ -26,6 +27,11 @@ void fiplotcode(std::int32_t code);
 void fiplotwindow(std::int32_t code);
 // Ends a running recording (when the engine stops).
 void fiplotstop();
+// Hold and release the recording around drawing that is not a plot of the user's: a window
+// redrawing its view every frame. Codes that arrive while held are dropped; the recording itself
+// goes on.
+void fiplothold();
+void fiplotrelease();
 
 // Back to the program-start state, closing nothing (engine reset for tests).
 void fiplotstartstate();

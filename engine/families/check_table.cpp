@@ -15,7 +15,7 @@ namespace {
 
 using F = FamilyId;
 
-MenuStep layerCommand() {
+MenuStep checkTableLayerCommand() {
     matchsetint(QvCk.layer, 2);
     QvCk.layer = aqchecklayeronly(QvCk.layer);
     return MenuStep::Stay;
@@ -41,7 +41,7 @@ constexpr std::array<CheckCommand, 43> kCommands{{
     {"CURE", kNoHook, F::kCurvilinear, "SD/CUREL-CHECK"},
     {"LEAK", ckleakage},
     {"LOWE", cklowerboundary},
-    {"LAYE", layerCommand},
+    {"LAYE", checkTableLayerCommand},
     {"TRAC", kNoHook, F::kTrace, "TRACE CHECK"},
     {"WARE", kNoHook, F::kWellArea, "WELL AREA-ELEMENT CHECK"},
     {"TOP",

@@ -43,11 +43,13 @@
 #include "engine/elements/areasink/areasink_family.h"
 #include "engine/elements/curvilinear/curvilinear_family.h"
 #include "engine/elements/curvilinear/string_family.h"
+#include "engine/elements/doubleroot/doubleroot_family.h"
 #include "engine/elements/doublet/doublet_family.h"
 #include "engine/elements/given/given_family.h"
 #include "engine/elements/linesink/linesink_family.h"
 #include "engine/elements/varel/varel_family.h"
 #include "engine/elements/well/well_family.h"
+#include "engine/elements/wellarea/wellarea_family.h"
 #include "engine/families/model_families.h"
 #include "engine/families/solver_family.h"
 #include "engine/model/registry.h"
@@ -56,9 +58,10 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
-    &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
-    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kVarelFamily,
+    &kAquiferFamily,     &kPolygonFamily,  &kReferenceFamily,  &kSuperblockFamily,
+    &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
+    &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
+    &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kVarelFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

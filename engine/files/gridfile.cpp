@@ -30,11 +30,11 @@ constexpr int kSizeField = 10;                    // room for 10000 x 10000 valu
 constexpr std::int32_t kSettingsBeforeKinds = 5;  // settings words 1..5 precede the kind flags
 
 // Kind lines and subtraction warnings of codes 1..14.
-struct KindText {
+struct GridKindText {
     std::string_view line;
     std::array<std::string_view, 2> warning;
 };
-constexpr std::array<KindText, kCheckedKinds> kKindTexts{{
+constexpr std::array<GridKindText, kCheckedKinds> kGridKindTexts{{
     {"GRID OF HEADS; SIZE ", {"WARNING:  GRID TO BE SUBTRACTED CONTAINS HEADS; CURRENT GRID IS:"}},
     {"GRID OF POTENTIALS; SIZE ",
      {"WARNING:  GRID TO BE SUBTRACTED CONTAINS POTENTIALS;  CURRENT GRID IS:"}},
@@ -70,7 +70,7 @@ constexpr std::array<KindText, kCheckedKinds> kKindTexts{{
 constexpr std::array<std::int32_t, kCheckedKinds> kKindWords{8,  6,  7,  13, 14, 17, 19,
                                                              20, 21, 22, 23, 24, 31, 32};
 
-bool reading(std::int32_t mode) {
+bool gridFileReading(std::int32_t mode) {
     return mode == kIoRead;
 }
 
@@ -127,7 +127,7 @@ std::int64_t capacity(std::span<const float> values, std::int32_t s) {
 class Target {
   public:
     explicit Target(std::int32_t mode)
-        : copy_(reading(mode) ? std::make_unique<GridRecord>(Grid) : nullptr) {}
+        : copy_(gridFileReading(mode) ? std::make_unique<GridRecord>(Grid) : nullptr) {}
     GridRecord& grid() { return copy_ ? *copy_ : Grid; }
     void commit() {
         if (copy_) Grid = *copy_;
@@ -140,14 +140,14 @@ class Target {
 // Head, coordinates and settings; a side read that is not valid ends it with an error.
 void transferLayout(GridRecord& grid, std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     iotransfer4(grheadwords(grid).data(), kGridHeadWords, unit, mode, error);
-    if (reading(mode) && error == 0 && !validSides(grid.NX, grid.NY)) {
+    if (gridFileReading(mode) && error == 0 && !validSides(grid.NX, grid.NY)) {
         invalidSides(grid.NX, grid.NY, error);
         return;
     }
     iotransfer4(grid.X.data(), grid.NX, unit, mode, error);
     iotransfer4(grid.Y.data(), grid.NY, unit, mode, error);
     iotransfer4(grsettingswords(grid).data(), kGridSettingsWords, unit, mode, error);
-    if (reading(mode) && error == 0 && !finiteWindows(grid)) invalidWindow(error);
+    if (gridFileReading(mode) && error == 0 && !finiteWindows(grid)) invalidWindow(error);
 }
 
 // The grid block of griogrid and griobody.
@@ -170,16 +170,16 @@ void gridBlock(std::span<float> values, std::int32_t s, std::int32_t mode, std::
     }
     std::vector<float> read;
     float* data = values.data();
-    if (reading(mode)) {
+    if (gridFileReading(mode)) {
         grprintkind(grid);
         if (ownTransfer && isTrue(lfdwautoclear())) CLEARGUICONTOURS();
         read.resize(static_cast<std::size_t>(std::max<std::int64_t>(n, 0)));
         data = read.data();
     }
     iotransfer4(data, static_cast<std::int32_t>(n), unit, mode, error);
-    if (reading(mode)) checkEnd(grid.NX, grid.NY, unit, error);
+    if (gridFileReading(mode)) checkEnd(grid.NX, grid.NY, unit, error);
     if (ownTransfer) ioend(mode, unit, error);
-    if (!reading(mode) || error != 0) return;
+    if (!gridFileReading(mode) || error != 0) return;
     target.commit();
     grsetvaluesabsent(kFalse);
     std::copy(read.begin(), read.end(), values.begin());
@@ -204,7 +204,7 @@ void griovalues(std::span<float> values, std::int32_t s, std::int32_t mode, std:
     std::int64_t n = std::min(product(Grid.NX, Grid.NY), capacity(values, s));
     if (n <= 0) return;
     auto count = static_cast<std::int32_t>(n);
-    if (!reading(mode)) {
+    if (!gridFileReading(mode)) {
         iotransfer4(values.data(), count, unit, mode, error);
         return;
     }
@@ -219,7 +219,7 @@ void griosettings(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     GridRecord& grid = target.grid();
     iotransfer4(grheadwords(grid).data(), kGridHeadWords, unit, mode, error);
     iotransfer4(grsettingswords(grid).data(), kGridSettingsWords, unit, mode, error);
-    if (!reading(mode) || error != 0) return;
+    if (!gridFileReading(mode) || error != 0) return;
     // The settings alone bring no coordinates or values, but the sizes they give must still fit
     // the coordinate arrays and the engine's grid storage (0 is no grid).
     if (grid.NX < 0 || grid.NX > kGridMaxSide || grid.NY < 0 || grid.NY > kGridMaxSide ||
@@ -253,7 +253,7 @@ void grsectionio(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     iotransfer4(grid.SEC[0].data(), grid.NSEC1, unit, mode, error);
     iotransfer4(grid.SEC[1].data(), grid.NSEC2, unit, mode, error);
     iotransfer4(grid.SEC[2].data(), grid.NSEC3, unit, mode, error);
-    if (reading(mode) && error == 0) target.commit();
+    if (gridFileReading(mode) && error == 0) target.commit();
 }
 
 void grdifgrid(std::span<float> values, std::int32_t s, std::int32_t unit, std::int32_t& error) {
@@ -323,7 +323,7 @@ void grcheckkind(const std::array<Logical, kCheckedKinds>& fileFlags) {
     for (std::size_t k = 0; k < fileFlags.size(); ++k) {
         if (!isTrue(fileFlags[k])) continue;
         if (isTrue(grkindflag(static_cast<std::int32_t>(k + 1)))) return;
-        const auto& warning = kKindTexts[k].warning;
+        const auto& warning = kGridKindTexts[k].warning;
         if (warning[1].empty()) {
             luwrite(kMessages, {warning[0]});
         } else {
@@ -344,7 +344,7 @@ void ioskip(std::int32_t count, std::int32_t unit, std::int32_t mode, std::int32
 void grprintkind(const GridRecord& grid) {
     for (std::int32_t k = 1; k <= kCheckedKinds; ++k) {
         if (!isTrue(grkindflag(k, grid))) continue;
-        luwrite(kMessages, {std::string(kKindTexts[static_cast<std::size_t>(k - 1)].line) +
+        luwrite(kMessages, {std::string(kGridKindTexts[static_cast<std::size_t>(k - 1)].line) +
                             format::integer(grid.NX - 1, 3)});
         return;
     }
@@ -361,9 +361,10 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
     error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return;
-    std::int32_t opened = unitio::open(
-        unit, Match.AFILE.view(), reading(mode) ? unitio::Status::Old : unitio::Status::Unknown,
-        unitio::Form::Unformatted);
+    std::int32_t opened =
+        unitio::open(unit, Match.AFILE.view(),
+                     gridFileReading(mode) ? unitio::Status::Old : unitio::Status::Unknown,
+                     unitio::Form::Unformatted);
     std::int32_t transfer = 0;
     if (opened != unitio::kOk) {
         iofilemessage(" IN OPENING FILE ", opened);

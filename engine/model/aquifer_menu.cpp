@@ -31,7 +31,7 @@ struct AquiferMenuState {
     int dimension = 0;
     std::span<double> work;
 };
-AquiferMenuState state;
+AquiferMenuState aquiferMenuState;
 
 constexpr int kPolygonLevel = 2;
 constexpr std::int32_t kDeltaKeyword = 13;  // DELT in the keyword list
@@ -47,17 +47,17 @@ bool positiveKind(int kind) {
     return kind == kPointConductivity || kind == kPointThickness;
 }
 
-std::string layerField() {
-    return format::integer(state.layer, 4);
+std::string aquiferLayerField() {
+    return format::integer(aquiferMenuState.layer, 4);
 }
 
-MenuStep layerCommand() {
+MenuStep aquiferLayerCommand() {
     // A word that is no number would read as layer 0: the menu layer stays as it is.
-    std::int32_t layer = state.layer;
+    std::int32_t layer = aquiferMenuState.layer;
     matchsetint(layer, 2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    state.layer = layer;
-    mnputlayer(state.layer, kFalse, kTrue);
+    aquiferMenuState.layer = layer;
+    mnputlayer(aquiferMenuState.layer, kFalse, kTrue);
     return MenuStep::Stay;
 }
 
@@ -72,16 +72,14 @@ MenuStep contoursExceeded() {
     return MenuStep::Stay;
 }
 
-MenuStep polygonCommand() {
+MenuStep aquiferPolygonCommand() {
     if (QvAq.contourCount >= kMaxAquiferEntries) return contoursExceeded();
     ++QvAq.contourCount;
     int polygon = 0;
     if (matchhasword(2)) {
         bnfindkey(2, polygon);
         if (isTrue(Match.LERROR) && polygon == -1) {
-            matchstring(2);
-            luwrite(kErrors, {"+++POLYGON WITH KEY " +
-                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            bnkeynotfound(2);
             takeBackContour();
             Match.LMISSING = kTrue;
             return MenuStep::Stay;
@@ -115,7 +113,7 @@ MenuStep propertyCommand(int kind) {
             reportParameters();
             return MenuStep::Stay;
         }
-        aqlayervalues(kind)[static_cast<std::size_t>(state.layer)] = value;
+        aqlayervalues(kind)[static_cast<std::size_t>(aquiferMenuState.layer)] = value;
         aqdatachanged();
         return MenuStep::Stay;
     }
@@ -137,29 +135,29 @@ MenuStep propertyCommand(int kind) {
     // layer or polygon than the open entry's (LAYER between the points, or a polygon chosen in
     // an earlier call of the menu) opens its own, so that no entry moves away from its points.
     const AquiferEntry& open = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
-    if (QvAq.contourCount > state.savedContours || QvAq.entryCount == 0 ||
-        open.layer != state.layer || open.polygon != QvAq.currentPolygon) {
+    if (QvAq.contourCount > aquiferMenuState.savedContours || QvAq.entryCount == 0 ||
+        open.layer != aquiferMenuState.layer || open.polygon != QvAq.currentPolygon) {
         if (QvAq.entryCount >= kMaxAquiferEntries) return contoursExceeded();
         ++QvAq.entryCount;
-        state.savedContours = QvAq.contourCount;
+        aquiferMenuState.savedContours = QvAq.contourCount;
     }
     AquiferEntry& entry = QvAq.entries[static_cast<std::size_t>(QvAq.entryCount)];
-    entry.layer = state.layer;
+    entry.layer = aquiferMenuState.layer;
     entry.polygon = QvAq.currentPolygon;
-    aqaddpoint(kind, state.layer, QvAq.entryCount, value, location);
+    aqaddpoint(kind, aquiferMenuState.layer, QvAq.entryCount, value, location);
     return MenuStep::Stay;
 }
 
 void measuredHeadHeader() {
-    luwrite(kMessages, {"\\\\\\  Module=AQUIFER; Layer=" + layerField() +
+    luwrite(kMessages, {"\\\\\\  Module=AQUIFER; Layer=" + aquiferLayerField() +
                             "    Level=1    Routine=measured head     ///",
                         "(X,Y,HEAD)[DELTA][[LABEL]]<COMMAND>"});
 }
 
 void deltaCommand() {
-    double delta = state.delta;
+    double delta = aquiferMenuState.delta;
     matchsetdouble(delta, 2);
-    if (!isTrue(Match.LERROR)) state.delta = delta;
+    if (!isTrue(Match.LERROR)) aquiferMenuState.delta = delta;
 }
 
 MenuStep measuredHeadCommand() {
@@ -173,7 +171,7 @@ MenuStep measuredHeadCommand() {
         return MenuStep::Stay;
     }
     ++QvAqMh.setCount;
-    state.pointsSinceMhead = 0;
+    aquiferMenuState.pointsSinceMhead = 0;
     const std::string& keywords = aquiferMenu().keywords();
     for (;;) {
         measuredHeadHeader();
@@ -188,13 +186,14 @@ MenuStep measuredHeadCommand() {
                 deltaCommand();
                 continue;
             }
-            if (state.pointsSinceMhead == 0) {
+            if (aquiferMenuState.pointsSinceMhead == 0) {
                 luwrite(kErrors, {"+++NO POINTS WERE ENTERED, PROCESSING ABORTED+++"});
                 --QvAqMh.setCount;
             }
             return MenuStep::Rematch;
         }
-        aqmhinput(state.layer, state.delta, QvAq.currentPolygon, state.pointsSinceMhead);
+        aqmhinput(aquiferMenuState.layer, aquiferMenuState.delta, QvAq.currentPolygon,
+                  aquiferMenuState.pointsSinceMhead);
     }
 }
 
@@ -202,14 +201,14 @@ MenuStep returnCommand() {
     Logical failed = kFalse;
     aqchecklayers(QvAq.systemBaseSet, QvAq.systemBase, failed, kTrue, kFalse);
     if (isTrue(failed)) return MenuStep::Stay;
-    aqmhstart(state.storage, state.dimension, state.work);
+    aqmhstart(aquiferMenuState.storage, aquiferMenuState.dimension, aquiferMenuState.work);
     return MenuStep::Leave;
 }
 
 MenuStep resetCommand() {
     if (isTrue(lfmatchyes())) {
         aqreset();
-        state.savedContours = QvAq.contourCount;
+        aquiferMenuState.savedContours = QvAq.contourCount;
     }
     return MenuStep::Stay;
 }
@@ -249,51 +248,52 @@ const Menu& aquiferMenu() {
         .header =
             [] {
                 luwrite(kMessages,
-                        {"\\\\\\  MODULE=AQUIFER; LAYER=" + layerField() +
+                        {"\\\\\\  MODULE=AQUIFER; LAYER=" + aquiferLayerField() +
                              "    LEVEL=1    ROUTINE=INPUT             ///",
                          "<LAYER>(NUMBER)<POLYGON>(KEY)<PERMEABILITY>(X,Y,K)<THICKNESS>(X,Y,H)",
                          "<BASE>(X,Y,B)<SYSBASE>(ELEVATION)<POROSITY>(X,Y,N)<MHEAD><DELTA><HELP>",
                          "<ORDER>(N)<OVERSPEC>(N)<AUTO>(<ON>/<OFF>)<SOLVE>(<ON>/"
                          "<OFF>)<RESET><RETURN>"});
             },
-        .commands = {{"LAYE", layerCommand},
-                     {"POLY", polygonCommand},
-                     {"BASE", [] { return propertyCommand(kPointBase); }},
-                     {"PERM", [] { return propertyCommand(kPointConductivity); }},
-                     {"THIC", [] { return propertyCommand(kPointThickness); }},
-                     {"PORO", [] { return propertyCommand(kPointPorosity); }},
-                     {"HELP", [] { return showHelp("QvAqIn.hlp"); }},
-                     {"RETU", returnCommand},
-                     {"RESE", resetCommand},
-                     {"SYSB", systemBaseCommand},
-                     {"GLOB",
-                      [] {
-                          QvAq.currentPolygon = 0;
-                          return MenuStep::Stay;
-                      }},
-                     {"MHEA", measuredHeadCommand},
-                     {"DELT",
-                      [] {
-                          deltaCommand();
-                          return MenuStep::Stay;
-                      }},
-                     {"SOLV",
-                      [] {
-                          std::int32_t which = 0;
-                          QvAq.solve = lfmatchon(which, 2);
-                          return MenuStep::Stay;
-                      }},
-                     {"COMM", [] { return MenuStep::Stay; }},
-                     {"ORDE", [] { return integerSetting(state.order, SETGUIAQORDER, true); }},
-                     {"OVER",
-                      [] { return integerSetting(state.overspec, SETGUIAQOVERSPEC, false); }},
-                     {"AUTO",
-                      [] {
-                          std::int32_t which = 0;
-                          state.automatic = lfmatchon(which, 2);
-                          SETGUIAQAUTO(state.automatic);
-                          return MenuStep::Stay;
-                      }}},
+        .commands =
+            {{"LAYE", aquiferLayerCommand},
+             {"POLY", aquiferPolygonCommand},
+             {"BASE", [] { return propertyCommand(kPointBase); }},
+             {"PERM", [] { return propertyCommand(kPointConductivity); }},
+             {"THIC", [] { return propertyCommand(kPointThickness); }},
+             {"PORO", [] { return propertyCommand(kPointPorosity); }},
+             {"HELP", [] { return showHelp("QvAqIn.hlp"); }},
+             {"RETU", returnCommand},
+             {"RESE", resetCommand},
+             {"SYSB", systemBaseCommand},
+             {"GLOB",
+              [] {
+                  QvAq.currentPolygon = 0;
+                  return MenuStep::Stay;
+              }},
+             {"MHEA", measuredHeadCommand},
+             {"DELT",
+              [] {
+                  deltaCommand();
+                  return MenuStep::Stay;
+              }},
+             {"SOLV",
+              [] {
+                  std::int32_t which = 0;
+                  QvAq.solve = lfmatchon(which, 2);
+                  return MenuStep::Stay;
+              }},
+             {"COMM", [] { return MenuStep::Stay; }},
+             {"ORDE", [] { return integerSetting(aquiferMenuState.order, SETGUIAQORDER, true); }},
+             {"OVER",
+              [] { return integerSetting(aquiferMenuState.overspec, SETGUIAQOVERSPEC, false); }},
+             {"AUTO",
+              [] {
+                  std::int32_t which = 0;
+                  aquiferMenuState.automatic = lfmatchon(which, 2);
+                  SETGUIAQAUTO(aquiferMenuState.automatic);
+                  return MenuStep::Stay;
+              }}},
     });
     return menu;
 }
@@ -301,11 +301,11 @@ const Menu& aquiferMenu() {
 }  // namespace
 
 void aqinput(std::span<double> storage, int dimension, std::span<double> work) {
-    state.savedContours = QvAq.contourCount;
-    state.layer = mngetlayer();
-    state.storage = storage;
-    state.dimension = dimension;
-    state.work = work;
+    aquiferMenuState.savedContours = QvAq.contourCount;
+    aquiferMenuState.layer = mngetlayer();
+    aquiferMenuState.storage = storage;
+    aquiferMenuState.dimension = dimension;
+    aquiferMenuState.work = work;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     aquiferMenu().run();

@@ -116,13 +116,13 @@ double crossingFlow(int layer, Complex z, Complex d) {
 
 // Omega or W at z: the per-layer part and the direct terms, or with superblocks on the terms of
 // the point's box; where that box's series does not hold (near the window, within the reach of
-// the outside series) the direct terms again.
+// the outside series) or the boxes stored belong to another layout, the direct terms again.
 template <std::size_t D, std::size_t B>
 Complex superpose(const std::array<PointTerm, D>& direct, const std::array<PointTerm, B>& boxed,
                   const Quantity& quantity, Complex (*layerPart)(int, Complex), int layer,
                   Complex z) {
     if (!validLayer(layer)) return {};
-    if (isTrue(lfsbactive())) {
+    if (isTrue(lfsbactive()) && !isTrue(lfsbliststale())) {
         const ComplexF zs(z);
         const int box = sbfindbox(zs);
         if (isTrue(lfsbseriesholds(box, layer, zs))) {

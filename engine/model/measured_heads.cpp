@@ -18,7 +18,7 @@ QvAqMhRecord QvAqMh;
 
 namespace {
 
-constexpr int kProgressRow = 10;
+constexpr int kMeasuredProgressRow = 10;
 
 bool containsPoint(int polygon, Complex z) {
     if (polygon < 1 || polygon > bnnpolygons()) return false;
@@ -48,7 +48,7 @@ bool solveSet(MeasuredHeadSet& set, std::span<double> storage, std::span<double>
         row[c++] = aqmhunit(pointAt(i).location);
         row[c] = pointAt(i).head;
         if (!pass(++k)) break;
-        luprogressstep(kProgressRow);
+        luprogressstep(kMeasuredProgressRow);
     }
     if (status == LinsolveStatus::kOk) {
         for (int c = 0; c < a; ++c) row[static_cast<std::size_t>(c)] = 1.0;

@@ -16,7 +16,7 @@ constexpr double kParallel = 1e-50;
 // Start of the best-distance search of the nearest crossing.
 constexpr double kHuge = 1e50;
 
-double tolerance() {
+double relationTolerance() {
     return qvbnstate().tolerance;
 }
 
@@ -79,7 +79,7 @@ bool atStepEnd(const Complex& X, const Complex& P, const Complex& Q, double end,
 // step between two consecutive points where it meets the boundary lies outside. A step that runs
 // along a side, or touches the boundary at a node, stays inside.
 bool leavesPolygon(const Complex& P, const Complex& Q, int k) {
-    const double t = tolerance();
+    const double t = relationTolerance();
     // Positions along the step (0 at P, 1 at Q) where it meets a side: the nodes on its line
     // and the crossings of its line by sides.
     std::vector<double> at = {0.0, 1.0};
@@ -133,7 +133,7 @@ Logical firstCross(SideCross cross, const Complex& P, const Complex& Q, const Co
 
 Logical lfbnsegcross(const Complex& P, const Complex& Q, const Complex& A, const Complex& B,
                      Complex& X) {
-    const double t = tolerance();
+    const double t = relationTolerance();
     X = Complex(0.0, 0.0);
     const Complex Z1 = zlocal(P, A, B);
     const Complex Z2 = zlocal(Q, A, B);
@@ -160,7 +160,7 @@ Logical lfbnsegcrosspoly(const Complex& P, const Complex& Q, int k) {
 
 Logical lfbnsidecross(const Complex& P, const Complex& Q, const Complex& R, const Complex& S, int j,
                       int k, Complex& X) {
-    const double t = tolerance();
+    const double t = relationTolerance();
     const auto [A, B, Z1, Z2] = sideStep(P, Q, j, k);
     X = Complex(0.0, 0.0);
     if (P == A && Q == B) return kFalse;
@@ -195,7 +195,7 @@ Logical lfbnsidecross(const Complex& P, const Complex& Q, const Complex& R, cons
 
 Logical lfbnsidecross2(const Complex& P, const Complex& Q, const Complex& R, const Complex& S,
                        int j, int k, Complex& X) {
-    const double t = tolerance();
+    const double t = relationTolerance();
     const auto [A, B, Z1, Z2] = sideStep(P, Q, j, k);
     X = Complex(0.0, 0.0);
     if (P == A && Q == B) return kFalse;
@@ -260,7 +260,7 @@ Logical lfbninpoly(int p, int q, Logical& crossing) {
     const int n = bnnsides(p);
     if (isTrue(lfbninsidepoly(bnnode(1, p), q, nodeFraction()))) {
         for (int j = 1; j <= n; ++j) {
-            if (isTrue(lfbnoutsidepoly(bnnode(j, p), q, tolerance()))) return kFalse;
+            if (isTrue(lfbnoutsidepoly(bnnode(j, p), q, relationTolerance()))) return kFalse;
             if (leavesPolygon(bnnode(j, p), bnnode(j + 1, p), q)) {
                 crossing = kTrue;
                 return kFalse;
@@ -279,7 +279,7 @@ Logical lfbninpoly(int p, int q, Logical& crossing) {
 
 Logical lfbnsegonside(const Complex& P, const Complex& Q, int& side, int k, Logical& same,
                       Logical& opposite, double& length, double& area) {
-    const double t = tolerance();
+    const double t = relationTolerance();
     const int n = bnnsides(k);
     for (int j = 1; j <= n; ++j) {
         const Complex Z1 = zlocal(P, bnnode(j, k), bnnode(j + 1, k));
@@ -371,7 +371,7 @@ class PieceWalk {
           first_(first),
           last_(last),
           startedAtNode_(startedAtNode),
-          t_(tolerance()),
+          t_(relationTolerance()),
           cut_(qvbn().cut) {}
 
     // The crossings where A enters B that the piece holds (its start when that is one).
@@ -553,7 +553,7 @@ void bnintersect(int& piece, int p, int q, Logical& found, Logical& done) {
             break;
         }
     }
-    const double t = tolerance();
+    const double t = relationTolerance();
     const Complex nodeM = bnnode(m, p);
     const Complex trial = nodeM + 10.0 * t * bnsidelength(1, p) * (bnnode(m + 1, p) - nodeM);
     bool startedAtNode = true;

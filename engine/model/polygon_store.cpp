@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <string_view>
 
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/model/dispatchers.h"
 #include "engine/numerics/polynomial.h"
@@ -382,6 +384,12 @@ void bnappendkey(std::string_view key) {
     std::copy(key.begin(), key.end(), g_state.keys.begin() + g_state.keyUsed);
     g_state.keyUsed += static_cast<int>(key.size());
     g_state.keys[g_state.keyUsed++] = ' ';
+}
+
+void bnkeynotfound(int n) {
+    matchstring(n);
+    luwrite(kErrors, {"+++POLYGON WITH KEY " + std::string(Match.AFILE.view().substr(0, 32)) +
+                      " NOT FOUND+++"});
 }
 
 void bnfindkey(int n, int& result) {

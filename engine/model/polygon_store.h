@@ -199,6 +199,9 @@ void bnreset();
 // error flag stays set and result is 0 when the word's characters 2-4 are "inf" (the infinite
 // outer domain, as in "Xinf"), else -1.
 void bnfindkey(int n, int& result);
+// Writes "+++POLYGON WITH KEY <word n, at most 32 characters> NOT FOUND+++" to the error stream
+// (the word read as a string into the matcher's file name).
+void bnkeynotfound(int n);
 // Appends a key to the key buffer, followed by one blank; the last key start remembers where.
 void bnappendkey(std::string_view key);
 // Key of polygon k into buffer (blanked to min(maxLength, 32) first); its length, 0 when none.

@@ -14,17 +14,17 @@ namespace zyfon {
 namespace {
 
 // The layer the next point line goes to; set to the active layer at every entry.
-int menuLayer = 1;
+int referenceMenuLayer = 1;
 // A line that is no REFERENCE command left the menu for the main menu.
 bool handedBack = false;
 
-MenuStep layerCommand() {
+MenuStep referenceLayerCommand() {
     // A word that is no number would read as layer 0: the menu layer stays as it is.
-    std::int32_t layer = menuLayer;
+    std::int32_t layer = referenceMenuLayer;
     matchsetint(layer, 2);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    menuLayer = aqchecklayer(layer);
-    mnsetlayer(menuLayer);
+    referenceMenuLayer = aqchecklayer(layer);
+    mnsetlayer(referenceMenuLayer);
     return MenuStep::Stay;
 }
 
@@ -33,15 +33,15 @@ MenuStep pointLine() {
     const ComplexF point = matchpoint(1);
     const float head = matchreal(3);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    if (menuLayer > aqnlayers()) menuLayer = aqchecklayer(menuLayer);
-    const auto l = static_cast<std::size_t>(menuLayer);
+    if (referenceMenuLayer > aqnlayers()) referenceMenuLayer = aqchecklayer(referenceMenuLayer);
+    const auto l = static_cast<std::size_t>(referenceMenuLayer);
     QvRf.point[l] = point;
     QvRf.head[l] = head;
     QvRf.constant[l] = 0.0f;
     QvRf.set[l] = kTrue;
     QvRf.sync = kTrue;
-    if (menuLayer < kMaxLayers) ++menuLayer;
-    menuLayer = aqchecklayeronly(menuLayer);
+    if (referenceMenuLayer < kMaxLayers) ++referenceMenuLayer;
+    referenceMenuLayer = aqchecklayeronly(referenceMenuLayer);
     somodelchanged();
     return MenuStep::Stay;
 }
@@ -52,10 +52,10 @@ const Menu& referenceMenu() {
         .entryPath = "reference#",
         .header =
             [] {
-                luwrite(kMessages,
-                        {"\\\\\\  Module=REFERENCE;      Layer=  " + format::integer(menuLayer, 4) +
-                             "  Level=1    Routine=INPUT        ///",
-                         "(XREF,YREF,HEADREF)<HELP><LAYER>(I)"});
+                luwrite(kMessages, {"\\\\\\  Module=REFERENCE;      Layer=  " +
+                                        format::integer(referenceMenuLayer, 4) +
+                                        "  Level=1    Routine=INPUT        ///",
+                                    "(XREF,YREF,HEADREF)<HELP><LAYER>(I)"});
             },
         .dataLine = pointLine,
         .noMatch =
@@ -64,7 +64,7 @@ const Menu& referenceMenu() {
                 handedBack = true;
                 return MenuStep::Leave;
             },
-        .commands = {{"LAYE", layerCommand}, {"RETU", leaveMenu}},
+        .commands = {{"LAYE", referenceLayerCommand}, {"RETU", leaveMenu}},
     });
     return menu;
 }
@@ -73,7 +73,7 @@ const Menu& referenceMenu() {
 
 void rfinput(Logical& handBack) {
     handedBack = false;
-    menuLayer = mngetlayer();
+    referenceMenuLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     referenceMenu().run();

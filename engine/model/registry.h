@@ -313,7 +313,7 @@ inline constexpr std::array kTraceElements{F::kWell, F::kLineSink, F::kDoubleRoo
                                            F::kCurvilinear};
 
 // Superblocks: preparation, then the box builders for every box and layer.
-inline constexpr std::array kBoxPrepare{F::kAreaSink, F::kDoublet};
+inline constexpr std::array kBoxPrepare{F::kWell, F::kLineSink, F::kAreaSink, F::kDoublet};
 inline constexpr std::array kBoxBuild{F::kWell, F::kLineSink, F::kAreaSink, F::kDoublet,
                                       F::kCurvilinear};
 

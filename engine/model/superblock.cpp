@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -22,6 +23,23 @@ namespace {
 
 constexpr int kProgressRow = 10;
 
+// What decides the boxes and their series: the near lists and series of one layout do not serve
+// another.
+struct BoxLayout {
+    int boxes = 0;
+    int nx = 0;
+    int ny = 0;
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float w = 0.0f;
+    int terms = 0;
+    bool operator==(const BoxLayout&) const = default;
+};
+
+BoxLayout currentLayout() {
+    return {QvSb.boxes, QvSb.nx, QvSb.ny, QvSb.x1, QvSb.y1, QvSb.w, QvSb.terms};
+}
+
 // What the last build left besides the coefficients (not part of the stored record).
 struct BuildState {
     // The build stopped at a box whose near list overflowed: its lists and series are incomplete,
@@ -30,6 +48,9 @@ struct BuildState {
     // Per layer, the largest distance from the window centre of an element the outside series
     // holds: the series converges only beyond it.
     std::array<double, kMaxLayers + 1> outsideReach{};
+    // The layout the families' near lists and the series belong to (the last build or read);
+    // none while no build has run since the start or a reset.
+    std::optional<BoxLayout> listed;
 };
 BuildState lastBuild;
 
@@ -153,6 +174,10 @@ Logical lfsbseriesholds(int box, int layer, ComplexF z) {
 
 Logical lfsbbuildfailed() {
     return toLogical(lastBuild.failed);
+}
+
+Logical lfsbliststale() {
+    return toLogical(lastBuild.listed.has_value() && *lastBuild.listed != currentLayout());
 }
 
 int sbboxindex(int column, int row) {
@@ -366,6 +391,7 @@ void sbboxing() {
     forEachFamily(orders::kBoxPrepare, [](const FamilyEntry& family) {
         if (family.boxes.prepare.present()) family.boxes.prepare();
     });
+    lastBuild.listed = currentLayout();
     luwrite(kMessages, {"--INITIALIZING SUPERBLOCK DATA--"});
     std::array<Complex, kMaxBoxTerms> work{};
     const int boxes = std::min(QvSb.boxes + 1, kMaxBoxSlots);
@@ -395,6 +421,7 @@ void sbboxing() {
 
 void sbafterread() {
     lastBuild = BuildState{};
+    lastBuild.listed = currentLayout();
     // Switched off, the boxes read may come from a build that stopped: a build must complete
     // before they are switched on again.
     lastBuild.failed = !isTrue(QvSb.on) && QvSb.boxes > 0;

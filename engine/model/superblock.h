@@ -70,6 +70,10 @@ Logical lfsbseriesholds(int box, int layer, ComplexF z);
 // The last build stopped at an overflowing near list: superblocks stay off until a build
 // completes (ON and a layout do not switch them on meanwhile).
 Logical lfsbbuildfailed();
+// The near lists and series stored belong to another layout or number of terms than the one laid
+// out now (the layout changed after the last build or read): neither the sums nor a solution
+// file may use them until a build.
+Logical lfsbliststale();
 
 Complex sbpotential(int box, int layer, Complex z);
 ComplexF sbpotentialsp(int box, int layer, ComplexF z);

@@ -94,22 +94,31 @@ MenuStep termsCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep solveCommand() {
+// Builds the boxes of the layout (status of sblayout): superblocks on when the layout and the
+// build succeeded.
+void buildLaidOut(int status) {
     BEGINGUICALCULATION();
-    int status = 0;
-    sblayout(status);
     sbboxing();
     // A completed build after a failed one: the layout could not switch superblocks on.
     if (status == 0 && !isTrue(lfsbbuildfailed())) QvSb.on = kTrue;
     ENDGUICALCULATION();
+}
+
+MenuStep solveCommand() {
+    int status = 0;
+    sblayout(status);
+    buildLaidOut(status);
     return MenuStep::Stay;
 }
 
-MenuStep returnCommand() {
+MenuStep superblockReturnCommand() {
     if (switchedOff) return MenuStep::Leave;
     int status = 0;
     sblayout(status);
     if (status == -1) return MenuStep::Stay;
+    // Lists and series of another layout would be summed and saved for boxes they do not
+    // describe: the new layout is built now.
+    if (isTrue(lfsbliststale())) buildLaidOut(status);
     if (isTrue(lfsbbuildfailed())) reportStillOff();
     return MenuStep::Leave;
 }
@@ -156,7 +165,7 @@ const Menu& superblockMenu() {
                           QvSb.draw = kFalse;
                           return MenuStep::Stay;
                       }},
-                     {"RETU", returnCommand}},
+                     {"RETU", superblockReturnCommand}},
     });
     return menu;
 }

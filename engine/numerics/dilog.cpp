@@ -16,20 +16,20 @@ constexpr double kPiSquaredOver3 = 3.289868133696453;
 constexpr double kPi = std::numbers::pi;
 constexpr double kSinglePi = static_cast<double>(std::numbers::pi_v<float>);
 // The engine's smallest single-precision distance (rtiny), widened.
-constexpr double kTiny = static_cast<double>(1.0e-25f);
-const Complex kI(0.0, 1.0);
+constexpr double kDilogTiny = static_cast<double>(1.0e-25f);
+const Complex kDilogI(0.0, 1.0);
 
 // Li2 with the side of the branch cut chosen by `fromAbove(Im z)`.
 template <typename Side>
 Complex dilogOnSide(Complex z, int p, Side fromAbove) {
     const double r = std::abs(z);
     const double s = std::abs(1.0 - z);
-    if (r < kTiny || s < kTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
+    if (r < kDilogTiny || s < kDilogTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
     if (r > 1.0) {
         const Complex logz = std::log(z);
         const double sigma = fromAbove(z.imag()) ? 1.0 : -1.0;
         return kPiSquaredOver3 - dilogseries(1.0 / z, p) - 0.5 * logz * logz +
-               sigma * kI * kPi * logz;
+               sigma * kDilogI * kPi * logz;
     }
     return dilogseries(z, p);
 }
@@ -76,7 +76,7 @@ Complex dilogend(Complex z, double x, Complex a, int p, bool& onaxis, double tol
     Complex D = x > 0.0 ? dilog(w, p) : dilogbelow(w, p);
     if (std::abs(yz) < tol && onaxis) yz = 0.0;
     if (yz == 0.0) onaxis = true;
-    const Complex correction = 2.0 * kPi * kI * std::log(w);
+    const Complex correction = 2.0 * kPi * kDilogI * std::log(w);
     if (ya < 0.0) {
         if (yz >= 0.0 && yw >= 0.0) D -= correction;
     } else if (x > 0.0) {

@@ -19,7 +19,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr std::int32_t kProgressRow = 10;
+constexpr std::int32_t kGridProgressRow = 10;
 
 // The fixed value functions of codes 10 to 19. The density (13) and the three-dimensional
 // specific discharge (15 to 17) need the variable-density model, which is not built yet.
@@ -128,12 +128,12 @@ void grfill(std::span<float> values, std::int32_t nxout, GridValueFn f) {
     // other columns run in parallel, one thread per column, with the progress steps shown here.
     const auto columns = static_cast<std::size_t>(Grid.NX);
     column(0);
-    luprogressstep(kProgressRow);
+    luprogressstep(kGridProgressRow);
     std::size_t shown = 1;
     parallelFor(
         columns - 1, 1, [&](std::size_t c) { column(c + 1); },
         [&](std::size_t done) {
-            for (; shown < done + 1; ++shown) luprogressstep(kProgressRow);
+            for (; shown < done + 1; ++shown) luprogressstep(kGridProgressRow);
         });
     Logical abort = kFalse;
     luprogressinit(abort);

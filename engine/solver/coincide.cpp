@@ -18,7 +18,7 @@ namespace zyfon {
 
 namespace {
 
-std::size_t at(int i) {
+std::size_t coincideAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -69,28 +69,29 @@ struct FamilyRange {
 // the upper boundary of its layer, a resistance boundary (code 1) the upper one or, with a factor
 // not above zero, the lower one. 0 for other codes.
 int boundaryOf(const ControlPointTable& t, int i) {
-    const int code = t.iCpKind[at(i)];
-    if (code == -kCodePotential) return t.iCpLayer[at(i)];
-    if (code == kCodePotential) return t.iCpLayer[at(i)] + (t.rCpFactor[at(i)] <= 0.0 ? 1 : 0);
+    const int code = t.iCpKind[coincideAt(i)];
+    if (code == -kCodePotential) return t.iCpLayer[coincideAt(i)];
+    if (code == kCodePotential)
+        return t.iCpLayer[coincideAt(i)] + (t.rCpFactor[coincideAt(i)] <= 0.0 ? 1 : 0);
     return 0;
 }
 
 bool conflicts(Rule rule, const ControlPointTable& t, int a, int b) {
-    const bool sameCode = t.iCpKind[at(a)] == t.iCpKind[at(b)];
+    const bool sameCode = t.iCpKind[coincideAt(a)] == t.iCpKind[coincideAt(b)];
     switch (rule) {
         case Rule::kSameCode:
             return sameCode;
         case Rule::kWellWell:
-            return sameCode && !(t.iCpKind[at(a)] == -kCodePotential &&
-                                 t.iCpLayer2[at(a)] == t.iCpLayer2[at(b)]);
+            return sameCode && !(t.iCpKind[coincideAt(a)] == -kCodePotential &&
+                                 t.iCpLayer2[coincideAt(a)] == t.iCpLayer2[coincideAt(b)]);
         case Rule::kSameBoundary: {
             const int boundary = boundaryOf(t, a);
             return boundary != 0 && boundary == boundaryOf(t, b);
         }
         case Rule::kDoubletDoublet:
-            return sameCode && t.iCpLayer2[at(a)] != 0 && t.iCpLayer2[at(b)] != 0;
+            return sameCode && t.iCpLayer2[coincideAt(a)] != 0 && t.iCpLayer2[coincideAt(b)] != 0;
         case Rule::kCurvilinear:
-            return sameCode && t.iCpAux[at(a)] != t.iCpAux[at(b)];
+            return sameCode && t.iCpAux[coincideAt(a)] != t.iCpAux[coincideAt(b)];
     }
     return false;
 }
@@ -118,10 +119,10 @@ std::string pointText(Complex z) {
 std::string describe(FamilyId family, const ControlPointTable& t, int i, int n) {
     const std::string head = "+++CONTROL POINT " + format::integer(i, 4);
     const std::string number = format::integer(n, 4);
-    const std::string where = " AT " + pointText(t.zCp[at(i)]) + ")";
+    const std::string where = " AT " + pointText(t.zCp[coincideAt(i)]) + ")";
     switch (family) {
         case FamilyId::kReference:
-            return head + " (REFERENCE POINT AT " + pointText(t.zCp[at(i)]) + ")";
+            return head + " (REFERENCE POINT AT " + pointText(t.zCp[coincideAt(i)]) + ")";
         case FamilyId::kWell:
             return head + " (WELL NR " + number + where;
         case FamilyId::kLineSink:
@@ -133,11 +134,11 @@ std::string describe(FamilyId family, const ControlPointTable& t, int i, int n) 
         case FamilyId::kCurvilinear:
             return head + " (CURVILINEAR CTRL PT " + number + where;
         default: {
-            const bool leaky = t.iCpKind[at(i)] == -kCodePotential;
+            const bool leaky = t.iCpKind[coincideAt(i)] == -kCodePotential;
             const char* element = family == FamilyId::kVarel ? " QVAREL NR " : " AREL NR ";
             return head + (leaky ? " (LK BNDRY " : " (RS BNDRY ") +
                    format::integer(boundaryOf(t, i), 4) + element + number + " AT" +
-                   pointText(t.zCp[at(i)]) + ")";
+                   pointText(t.zCp[coincideAt(i)]) + ")";
         }
     }
 }
@@ -160,7 +161,7 @@ void countLayer(ControlPointTable& t, int layer, std::vector<FamilyRange>& range
 }
 
 bool close(const ControlPointTable& t, int i, int j, double tolerance) {
-    return std::abs(t.zCp[at(i)] - t.zCp[at(j)]) <= tolerance;
+    return std::abs(t.zCp[coincideAt(i)] - t.zCp[coincideAt(j)]) <= tolerance;
 }
 
 // Checks one layer's table; reports and remembers its conflicting pairs.
@@ -168,20 +169,20 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
                 double tolerance) {
     const int n = std::min(t.nCp, kMaxControlPoints);
     for (int i = 1; i < n; ++i) {
-        const int kind = std::abs(t.iCpKind[at(i)]);
+        const int kind = std::abs(t.iCpKind[coincideAt(i)]);
         if (kind == kCodeOwn) continue;
         for (int j = i + 1; j <= n; ++j) {
-            if (!close(t, i, j, tolerance) || std::abs(t.iCpKind[at(j)]) != kind) continue;
+            if (!close(t, i, j, tolerance) || std::abs(t.iCpKind[coincideAt(j)]) != kind) continue;
             const FamilyRange& a = rangeOf(ranges, i);
             const FamilyRange& b = rangeOf(ranges, j);
             bool swapped = false;
             const Conflict* conflict = conflictOf(a.family, b.family, swapped);
             if (conflict == nullptr || !conflicts(conflict->rule, t, i, j)) continue;
 
-            const std::size_t l = at(layer);
+            const std::size_t l = coincideAt(layer);
             if (QvSo.nCoinLayer[l] == 0) luwrite(kErrors, {"LAYER " + format::integer(layer, 4)});
             if (QvSo.nCoinLayer[l] < kMaxCoincidentPerLayer) {
-                QvSo.zCoin[l][at(QvSo.nCoinLayer[l])] = t.zCp[at(j)];
+                QvSo.zCoin[l][coincideAt(QvSo.nCoinLayer[l])] = t.zCp[coincideAt(j)];
             }
             ++QvSo.nCoinLayer[l];
             QvSo.lCoinFound = kTrue;
@@ -192,9 +193,10 @@ void checkLayer(int layer, const ControlPointTable& t, const std::vector<FamilyR
             const FamilyRange& secondRange = swapped ? a : b;
             luwrite(kErrors,
                     {describe(conflict->first, t, firstPoint, firstPoint - firstRange.first + 1)});
-            luwrite(kErrors,
-                    {"   IS WITHIN A DISTANCE " +
-                     format::exponent(std::abs(t.zCp[at(i)] - t.zCp[at(j)]), 13, 5) + " FROM"});
+            luwrite(kErrors, {"   IS WITHIN A DISTANCE " +
+                              format::exponent(
+                                  std::abs(t.zCp[coincideAt(i)] - t.zCp[coincideAt(j)]), 13, 5) +
+                              " FROM"});
             luwrite(kErrors, {describe(conflict->second, t, secondPoint,
                                        secondPoint - secondRange.first + 1)});
         }
@@ -234,8 +236,8 @@ Logical socheckcoincide(ControlPointTable& table) {
     QvSo.lCoinFound = kFalse;
     std::vector<FamilyRange> ranges;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        QvSo.lCoinLayer[at(layer)] = kFalse;
-        QvSo.nCoinLayer[at(layer)] = 0;
+        QvSo.lCoinLayer[coincideAt(layer)] = kFalse;
+        QvSo.nCoinLayer[coincideAt(layer)] = 0;
         table.clear();
         ranges.clear();
         countLayer(table, layer, ranges);
@@ -248,12 +250,12 @@ Logical socheckcoincide(ControlPointTable& table) {
 
 void sodraw(int layer) {
     if (layer < 1 || layer > kMaxLayers) return;
-    const std::size_t l = at(layer);
+    const std::size_t l = coincideAt(layer);
     if (!isTrue(QvSo.lCoinLayer[l])) return;
     dwmarkertype(kMarkerPlus);
     dwmarkersize(kMarkerLarge);
     const int n = std::min(QvSo.nCoinLayer[l], kMaxCoincidentPerLayer);
-    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][at(k)]), kPenMarker);
+    for (int k = 0; k < n; ++k) dwplot(ComplexF(QvSo.zCoin[l][coincideAt(k)]), kPenMarker);
     dwmarkertype(kMarkerCircle);
     dwmarkersize(kMarkerSmall);
 }

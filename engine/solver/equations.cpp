@@ -19,7 +19,7 @@ constexpr int kColumnSlots = kMaxEquations + 2;
 constexpr int kScratchColumn = kMaxEquations + 1;
 constexpr std::size_t kColumns = kMaxEquations + 1;
 
-std::size_t at(int i) {
+std::size_t equationAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -51,7 +51,7 @@ void ControlPointTable::clear() {
 
 int ControlPointTable::add() {
     ++nCp;
-    const std::size_t i = at(std::min(nCp, kScratchCp));
+    const std::size_t i = equationAt(std::min(nCp, kScratchCp));
     zCp[i] = Complex();
     iCpLayer[i] = 0;
     rCpFactor[i] = 0.0;
@@ -67,22 +67,22 @@ int ControlPointTable::add() {
 }
 
 void ControlPointTable::closeBlock() {
-    closeBlock(nCp + 1 - iBlkCp[at(nBlk)]);
+    closeBlock(nCp + 1 - iBlkCp[equationAt(nBlk)]);
 }
 
 void ControlPointTable::closeBlock(int equations) {
-    if (iBlkCp[at(nBlk)] >= nCp + 1) return;
-    const int previous = iBlkEq[at(nBlk)];
+    if (iBlkCp[equationAt(nBlk)] >= nCp + 1) return;
+    const int previous = iBlkEq[equationAt(nBlk)];
     nBlk = std::min(nBlk + 1, kScratchBlock);
-    iBlkCp[at(nBlk)] = nCp + 1;
-    iBlkEq[at(nBlk)] = previous + equations;
+    iBlkCp[equationAt(nBlk)] = nCp + 1;
+    iBlkEq[equationAt(nBlk)] = previous + equations;
 }
 
 PartialRows::PartialRows() : rRow1(kColumnSlots), rRow2(kColumnSlots), lUnkFlag(kColumnSlots) {}
 
 int PartialRows::add(int& column) {
     ++column;
-    const std::size_t j = at(std::min(column, kScratchColumn));
+    const std::size_t j = equationAt(std::min(column, kScratchColumn));
     rRow1[j] = 0.0;
     rRow2[j] = 0.0;
     lUnkFlag[j] = kFalse;
@@ -122,31 +122,31 @@ SolverStorage sostorage(Workspace& workspace) {
 
 void sofinishrow(int nEq, int i, int firstCp, int firstEq, std::span<double> row, double known,
                  const ControlPointTable& table, const PartialRows& rows) {
-    const std::size_t cp = at(i);
+    const std::size_t cp = equationAt(i);
     const double factor = table.rCpFactor[cp];
     const double factor2 = table.rCpFactor2[cp];
     const bool exempt = isTrue(table.lCpFlag[cp]);
     const bool difference = table.iCpKind[cp] < 0;
     const int diagonal = i - firstCp + firstEq;
     for (int j = 1; j <= nEq; ++j) {
-        const std::size_t c = at(j);
+        const std::size_t c = equationAt(j);
         double value = exempt && isTrue(rows.lUnkFlag[c]) ? rows.rRow1[c] : factor * rows.rRow1[c];
         if (difference) value -= factor2 * rows.rRow2[c];
         if (j == diagonal) value += rows.rDiag;
         row[c - 1] = value;
     }
-    row[at(nEq)] = known;
+    row[equationAt(nEq)] = known;
 }
 
 void sonormalrow(int j, int m, int firstEq, int columns, std::span<double> row,
                  std::span<const double> block, int ld) {
-    const std::size_t lead = at(ld);
-    const std::size_t g = at(firstEq + j - 2) * lead;
+    const std::size_t lead = equationAt(ld);
+    const std::size_t g = equationAt(firstEq + j - 2) * lead;
     for (int c = 1; c <= columns; ++c) {
-        const std::size_t column = at(c - 1) * lead;
+        const std::size_t column = equationAt(c - 1) * lead;
         double sum = 0.0;
-        for (int r = 0; r < m; ++r) sum += block[column + at(r)] * block[g + at(r)];
-        row[at(c - 1)] = sum;
+        for (int r = 0; r < m; ++r) sum += block[column + equationAt(r)] * block[g + equationAt(r)];
+        row[equationAt(c - 1)] = sum;
     }
 }
 

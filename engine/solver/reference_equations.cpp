@@ -9,19 +9,19 @@ namespace zyfon {
 
 namespace {
 
-std::size_t at(int i) {
+std::size_t referenceAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
 Complex referencePoint(int layer) {
-    return Complex(QvRf.point[at(layer)]);
+    return Complex(QvRf.point[referenceAt(layer)]);
 }
 
 }  // namespace
 
 void rfeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     for (int layer = firstLayer; layer <= lastLayer; ++layer) {
-        const std::size_t i = at(table.add());
+        const std::size_t i = referenceAt(table.add());
         table.zCp[i] = referencePoint(layer);
         table.iCpLayer[i] = layer;
         table.rCpFactor[i] = 1.0;
@@ -36,16 +36,17 @@ void rfeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
 void rfeqknown(int layers, const ControlPointTable&, std::span<double> known, int& counter) {
     for (int layer = 1; layer <= layers; ++layer) {
         ++counter;
-        known[at(counter - 1)] = sogivenheadknown(layer, rfhead(layer), referencePoint(layer));
+        known[referenceAt(counter - 1)] =
+            sogivenheadknown(layer, rfhead(layer), referencePoint(layer));
     }
 }
 
 void rfeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {
-    const std::size_t i = at(cp);
+    const std::size_t i = referenceAt(cp);
     table.lCpFlag[i] = kFalse;
     const int code = table.iCpKind[i];
     for (int layer = 1; layer <= layers; ++layer) {
-        const std::size_t c = at(rows.add(column));
+        const std::size_t c = referenceAt(rows.add(column));
         if (std::abs(code) >= kCodeStreamFunction) continue;
         if (table.iCpLayer[i] == layer) rows.rRow1[c] = 1.0;
         if (code < 0 && table.iCpLayer2[i] == layer) rows.rRow2[c] = 1.0;
@@ -55,7 +56,7 @@ void rfeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialR
 void rfeqstore(int layers, std::span<const double> solution, int& counter) {
     for (int layer = 1; layer <= layers; ++layer) {
         ++counter;
-        QvRf.constant[at(layer)] = static_cast<float>(solution[at(counter - 1)]);
+        QvRf.constant[referenceAt(layer)] = static_cast<float>(solution[referenceAt(counter - 1)]);
     }
 }
 

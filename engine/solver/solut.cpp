@@ -23,7 +23,7 @@ namespace zyfon {
 
 namespace {
 
-std::size_t at(int i) {
+std::size_t solutAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -68,7 +68,7 @@ void endProgress() {
 // Hands equation k of n to the elimination; a singular or ill-conditioned system ends the
 // solution with its message.
 bool eliminate(SolverStorage& s, int n, int k) {
-    const std::size_t width = at(n + 1);
+    const std::size_t width = solutAt(n + 1);
     const LinsolveStatus status =
         linsolve(s.elimination, n, s.row.first(width), k, s.columnMap.first(width),
                  s.reducedRow.first(width), s.permutation.first(width));
@@ -106,8 +106,8 @@ bool socount(SolverStorage& s, Logical& error) {
             return false;
         }
         for (int b = 1; b < t.nBlk; ++b) {
-            const int p = t.iBlkCp[at(b + 1)] - t.iBlkCp[at(b)];
-            const int q = t.iBlkEq[at(b + 1)] - t.iBlkEq[at(b)];
+            const int p = t.iBlkCp[solutAt(b + 1)] - t.iBlkCp[solutAt(b)];
+            const int q = t.iBlkEq[solutAt(b + 1)] - t.iBlkEq[solutAt(b)];
             if (p < q) {
                 failed("+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++");
                 return false;
@@ -153,12 +153,12 @@ int buildRow(SolverStorage& s, PartialRows& rows, int nEq, int i, int firstCp, i
     const int layers = aqnlayers();
     rows.rDiag = 0.0;
     int column = 0;
-    bnmarkpoint(t.zCp[at(i)]);
+    bnmarkpoint(t.zCp[solutAt(i)]);
     forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
         if (entry.equations.row.present()) entry.equations.row(layers, i, column, t, rows);
     });
     bnunmarkall();
-    if (column == nEq) sofinishrow(nEq, i, firstCp, firstEq, row, s.known[at(i - 1)], t, rows);
+    if (column == nEq) sofinishrow(nEq, i, firstCp, firstEq, row, s.known[solutAt(i - 1)], t, rows);
     return column;
 }
 
@@ -186,8 +186,8 @@ bool sorow(SolverStorage& s, int nEq, int i, int firstCp, int firstEq) {
 
 void sobuildrows(SolverStorage& s, int nEq, int first, int count, std::span<double> rows,
                  std::span<int> columns) {
-    const std::size_t width = at(nEq + 1);
-    parallelFor(at(count), 1, [&](std::size_t r) {
+    const std::size_t width = solutAt(nEq + 1);
+    parallelFor(solutAt(count), 1, [&](std::size_t r) {
         // Each thread fills its own partial rows; the polygon marks are the thread's own too.
         thread_local PartialRows partial;
         const int i = first + static_cast<int>(r);
@@ -205,33 +205,33 @@ constexpr int kRowsAhead = 64;
 // Builds and eliminates the rows of all control points. False when the solution was abandoned.
 bool assemble(SolverStorage& s, int nEq) {
     const ControlPointTable& t = s.table;
-    const std::size_t width = at(nEq + 1);
-    std::vector<double> ahead(at(std::min(kRowsAhead, t.nCp)) * width);
-    std::vector<int> columns(at(kRowsAhead));
+    const std::size_t width = solutAt(nEq + 1);
+    std::vector<double> ahead(solutAt(std::min(kRowsAhead, t.nCp)) * width);
+    std::vector<int> columns(solutAt(kRowsAhead));
     int k = 0;
     int b = 1;
     for (int start = 1; start <= t.nCp; start += kRowsAhead) {
         const int count = std::min(kRowsAhead, t.nCp - start + 1);
         sobuildrows(s, nEq, start, count, ahead, columns);
         for (int i = start; i < start + count; ++i) {
-            if (i > t.iBlkCp[at(b + 1)] - 1) ++b;
-            const int first = t.iBlkCp[at(b)];
-            const int last = t.iBlkCp[at(b + 1)] - 1;
-            const int firstEq = t.iBlkEq[at(b)];
-            const int lastEq = t.iBlkEq[at(b + 1)] - 1;
+            if (i > t.iBlkCp[solutAt(b + 1)] - 1) ++b;
+            const int first = t.iBlkCp[solutAt(b)];
+            const int last = t.iBlkCp[solutAt(b + 1)] - 1;
+            const int firstEq = t.iBlkEq[solutAt(b)];
+            const int lastEq = t.iBlkEq[solutAt(b + 1)] - 1;
             const bool overspecified = last - first != lastEq - firstEq;
-            if (columns[at(i - start)] != nEq) {
+            if (columns[solutAt(i - start)] != nEq) {
                 rowLengthError();
                 return false;
             }
-            const std::span<const double> row(ahead.data() + at(i - start) * width, width);
+            const std::span<const double> row(ahead.data() + solutAt(i - start) * width, width);
             if (!overspecified) {
                 std::copy(row.begin(), row.end(), s.row.begin());
                 if (!eliminate(s, nEq, ++k)) return false;
                 luprogressstep(10);
                 continue;
             }
-            const std::size_t r = at(i - first);
+            const std::size_t r = solutAt(i - first);
             for (std::size_t c = 0; c < width; ++c) s.blockArray[c * kMaxBlockRows + r] = row[c];
             if (i != last) continue;
             for (int j = 1; j <= lastEq - firstEq + 1; ++j) {
@@ -274,7 +274,7 @@ void SOLUT(SolverStorage& s, Logical& error) {
     endProgress();
 
     int counter = 0;
-    const std::span<const double> solution = s.row.first(at(nEq));
+    const std::span<const double> solution = s.row.first(solutAt(nEq));
     forEachFamily(orders::kEquations, [&](const FamilyEntry& entry) {
         if (entry.equations.store.present()) entry.equations.store(layers, solution, counter);
     });
@@ -310,13 +310,13 @@ void sofirstsolution(SolverStorage& s) {
             luwrite(kErrors, {"+++ SOLUT: ROW OF INCORRECT LENGTH +++"});
             return;
         }
-        sofinishrow(n, i, 0, 0, s.row, s.known[at(i - 1)], t, rows);
+        sofinishrow(n, i, 0, 0, s.row, s.known[solutAt(i - 1)], t, rows);
         if (!eliminate(s, n, i)) return;
         luprogressstep(10);
     }
     endProgress();
     counter = 0;
-    rfeqstore(n, s.row.first(at(n)), counter);
+    rfeqstore(n, s.row.first(solutAt(n)), counter);
     if (counter != n) {
         luwrite(kErrors, {"+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++"});
         return;

@@ -124,14 +124,11 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"tstep", "droo", "range 1 4", "return", "vden", "return", "cure",
-                          "return", "ware", "return"});
-    EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE WELL AREA-ELEMENT CHECK IS NOT AVAILABLE; INPUT SKIPPED TO "
-                            "RETURN+++"));
+    const auto r = check({"tstep", "vden", "range 1 4", "return", "cure", "return"});
+    EXPECT_THAT(
+        errors(r),
+        ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                    "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));
 }
 

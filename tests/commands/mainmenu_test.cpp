@@ -218,17 +218,17 @@ TEST_F(MainMenuTest, HelpTakesAPoolUnitForTheListing) {
 }
 
 TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
-    // DOUBLE-ROOT's lines up to its RETURN are skipped; the lines after it run in the main menu.
-    batch::RunResult r = lines({"droo", "wind 0 0 10 10", "help", "return", "xyz"});
-    EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE DOUBLE-ROOT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            kIllegal));
-    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was DOUBLE-ROOT's
+    // VARDENS's lines up to its RETURN are skipped; the lines after it run in the main menu.
+    batch::RunResult r = lines({"vden", "wind 0 0 10 10", "help", "return", "xyz"});
+    EXPECT_THAT(
+        errors(r),
+        ElementsAre("+++MODULE VARDENS IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++", kIllegal));
+    EXPECT_THAT(r.text, Not(HasSubstr("NOT ON LINE")));  // HELP was VARDENS's
     // A command file that ends inside a module menu unwinds to the main menu.
-    ScratchDir::write("partial.dat", "droo\nwind 0 0 1 1\n");
+    ScratchDir::write("partial.dat", "vden\nwind 0 0 1 1\n");
     r = file("partial.dat");
     EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE DOUBLE-ROOT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                ElementsAre("+++MODULE VARDENS IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     r = lines({"xyz"});
     EXPECT_THAT(errors(r), ElementsAre(kIllegal));
 }

@@ -101,6 +101,21 @@ TEST_F(FiplotTest, ASecondStartEndsTheFirstRecordingAndTheEngineStopEndsTheLast)
     EXPECT_EQ(second[23], -1000);
 }
 
+TEST_F(FiplotTest, CodesWhileHeldAreDroppedAndTheRecordingGoesOn) {
+    run({"fipl", "reco on", "held.rec", "retu"});
+    fiplothold();
+    dwlinetype(3);
+    dwmarkertype(2);
+    fiplotrelease();
+    EXPECT_TRUE(isTrue(FiPlot.recording));
+    dwlinetype(2);
+    fiplotstop();
+    auto all = words(readFile("held.rec"));
+    ASSERT_EQ(all.size(), 64u);
+    EXPECT_EQ(all[22], 222);
+    EXPECT_EQ(all[23], -1000);
+}
+
 TEST_F(FiplotTest, AFailedCodeWriteEndsTheRecordingAndTheDrawingGoesOn) {
     run({"fipl", "reco on", "full.rec", "retu"});
     ASSERT_TRUE(isTrue(FiPlot.recording));

@@ -27,22 +27,22 @@ struct Calls {
 };
 Calls calls;
 
-constexpr FamilyEntry fakeDoubleRoots() {
-    FamilyEntry entry = test::emptyFamily(FamilyId::kDoubleRoot);
+constexpr FamilyEntry fakeWellAreas() {
+    FamilyEntry entry = test::emptyFamily(FamilyId::kWellArea);
     entry.menu = [](MainContext&) {
         ++calls.menu;
-        luwrite(kMessages, {"FAKE DOUBLE-ROOT MENU"});
+        luwrite(kMessages, {"FAKE WELL-AREL MENU"});
         return MenuStep::Stay;
     };
     entry.model.reset = [] { ++calls.reset; };
     entry.check.menu = [] {
         ++calls.checkMenu;
-        luwrite(kMessages, {"FAKE DOUBLE-ROOT CHECK"});
+        luwrite(kMessages, {"FAKE WELL-AREL CHECK"});
     };
     entry.check.reset = [] { ++calls.checkReset; };
     return entry;
 }
-constexpr FamilyEntry kFakeDoubleRoots = fakeDoubleRoots();
+constexpr FamilyEntry kFakeWellAreas = fakeWellAreas();
 
 class FakeFamilyTest : public test::EngineTest {
   protected:
@@ -53,23 +53,28 @@ class FakeFamilyTest : public test::EngineTest {
 };
 
 TEST_F(FakeFamilyTest, NotBuiltTheFamilyIsNotAvailable) {
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kWellArea)] = nullptr;
+    const ScopedFamilyTable scoped(table);
     const batch::RunResult r =
-        lines({"DROO", "anything", "RETURN", "CHEC", "DROO", "RETURN", "RETURN"});
+        lines({"WARE", "anything", "RETURN", "CHEC", "WARE", "RETURN", "RETURN"});
     EXPECT_THAT(r.text,
-                HasSubstr("+++MODULE DOUBLE-ROOT IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
-    EXPECT_THAT(r.text,
-                HasSubstr("+++MODULE DRCHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+                HasSubstr("+++MODULE WELL-AREL IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+    EXPECT_THAT(
+        r.text,
+        HasSubstr(
+            "+++MODULE WELL AREA-ELEMENT CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_EQ(calls.menu + calls.checkMenu, 0);
 }
 
 TEST_F(FakeFamilyTest, OneTableLineGivesMenuCheckMenuAndResets) {
     FamilyTable table = builtFamilyTable();
-    table[familyIndex(FamilyId::kDoubleRoot)] = &kFakeDoubleRoots;
+    table[familyIndex(FamilyId::kWellArea)] = &kFakeWellAreas;
     const ScopedFamilyTable scoped(table);
 
-    const batch::RunResult r = lines({"DROO", "CHEC", "DROO", "RETURN", "RESE", "Y"});
-    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLE-ROOT MENU"));
-    EXPECT_THAT(r.text, HasSubstr("FAKE DOUBLE-ROOT CHECK"));
+    const batch::RunResult r = lines({"WARE", "CHEC", "WARE", "RETURN", "RESE", "Y"});
+    EXPECT_THAT(r.text, HasSubstr("FAKE WELL-AREL MENU"));
+    EXPECT_THAT(r.text, HasSubstr("FAKE WELL-AREL CHECK"));
     EXPECT_THAT(r.text, Not(HasSubstr("NOT AVAILABLE")));
     EXPECT_EQ(calls.menu, 1);
     EXPECT_EQ(calls.checkMenu, 1);

@@ -139,6 +139,26 @@ TEST_F(SolutionIoTest, TheDemoModelRoundTrips) {
     expectRoundTrip("demo");
 }
 
+// A well area whose circle of influence its polygon cuts: its Bessel well, the side lists and
+// the fitted side storage come back with the file, and the field with them.
+TEST_F(SolutionIoTest, AWellAreaCutByItsPolygonRoundTrips) {
+    const auto solved = run(kHeadWell);
+    ASSERT_THAT(solved.text, Not(HasSubstr("+++")));
+    const std::vector<Complex> nodes{{-150, -120}, {170, -120}, {170, 140}, {-150, 140}};
+    const std::string key = "tight";
+    const std::vector<std::int32_t> codes(key.begin(), key.end());
+    ASSERT_TRUE(isTrue(bnputpolygon(nodes, 4, codes, static_cast<int>(codes.size()))));
+    bnrecompute();
+    const auto entered = run(
+        {"ware", "poly tight", "well", "100 50 40 0.3", "resi 100", "boun 1", "retu", "return"});
+    ASSERT_THAT(entered.text, Not(HasSubstr("+++")));
+    expectRoundTrip("well area");
+    // The polygons and the side lists that the well areas built outlive a model reset: gone
+    // for the next test.
+    bnreset();
+    qvbn().sides = PolygonSideTable{};
+}
+
 // Aquifer entries with points of two kinds and measured heads in two polygons, the polygons
 // themselves and built superblock boxes round-trip with the wells and line sinks.
 TEST_F(SolutionIoTest, AquiferDataPolygonsAndBoxesRoundTrip) {

@@ -3,7 +3,6 @@
 // are written by the exit sequence as "capture1.png", "capture2.png" and so on.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -19,37 +18,6 @@
 
 namespace aem::test {
 namespace {
-
-// The pixels of a captured frame, top row first.
-struct Capture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-
-    static Capture load(const std::string& file) {
-        Capture capture;
-        int channels = 0;
-        unsigned char* data =
-            stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
-        if (data == nullptr) return capture;
-        capture.rgba.assign(data, data + std::size_t(capture.width) * capture.height * 4);
-        stbi_image_free(data);
-        return capture;
-    }
-    // Pixels of the rectangle (top left x0, y0; w by h) whose colour is not the one at (x0, y0),
-    // the canvas's background where nothing is drawn.
-    int drawnPixels(int x0, int y0, int w, int h) const {
-        auto at = [this](int x, int y) { return &rgba[(std::size_t(y) * width + x) * 4]; };
-        const unsigned char* background = at(x0, y0);
-        int count = 0;
-        for (int y = y0; y < y0 + h; ++y) {
-            for (int x = x0; x < x0 + w; ++x) {
-                if (!std::equal(background, background + 3, at(x, y))) ++count;
-            }
-        }
-        return count;
-    }
-};
 
 class SessionTest : public ViewTest {
   protected:
@@ -147,15 +115,47 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
 }
 
+// The lines of a text that match a pattern, in order.
+std::vector<std::string> matching(const std::vector<std::string>& lines,
+                                  const std::regex& pattern) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (std::regex_match(line, pattern)) found.push_back(line);
+    }
+    return found;
+}
+
 // The engine's result rows (lines that begin with a number after blanks) of a text, in order.
 std::vector<std::string> resultRows(const std::vector<std::string>& lines) {
-    static const std::regex row(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)");
-    std::vector<std::string> rows;
-    for (const std::string& line : lines) {
-        if (std::regex_match(line, row)) rows.push_back(line);
-    }
-    return rows;
+    return matching(lines, std::regex(R"(^\s*[0-9]+\s+[-+0-9.E]+\s.*)"));
 }
+
+// The engine's number lines (those that hold a number in exponent form) of a text, in order.
+std::vector<std::string> numberLines(const std::vector<std::string>& lines) {
+    return matching(lines, std::regex(R"(.*[0-9]\.[0-9]+E[-+][0-9].*)"));
+}
+
+// Lines for both front ends: fed to the headless driver on its standard input, and typed into the
+// window's console.
+struct BothFrontEnds {
+    void line(const std::string& text) {
+        input += text + "\n";
+        typing.line(text);
+    }
+    // The headless driver's output for the lines.
+    std::vector<std::string> headless() const {
+        TempDir::write("input.txt", input);
+        const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+        EXPECT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
+        std::vector<std::string> lines;
+        std::istringstream batch(TempDir::read("batch.txt"));
+        for (std::string line; std::getline(batch, line);) lines.push_back(line);
+        return lines;
+    }
+
+    std::string input;
+    Typing typing;
+};
 
 // The console protocol is one for both front ends: the same lines fed to the headless driver on
 // its standard input and typed into the window's console give the same engine results.
@@ -164,23 +164,62 @@ TEST_F(SessionTest, TheWindowConsoleAndTheHeadlessDriverGiveTheSameResults) {
     const std::vector<std::string> lines = {"switch demo.dat", "check",          "head 300 0",
                                             "discharge 300 0", "head -1000 500", "control",
                                             "return"};
-    std::string input;
-    Typing typing;
-    for (const std::string& line : lines) {
-        input += line + "\n";
-        typing.line(line);
-    }
-    TempDir::write("input.txt", input);
-    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
-    std::vector<std::string> batchLines;
-    std::istringstream batch(TempDir::read("batch.txt"));
-    for (std::string line; std::getline(batch, line);) batchLines.push_back(line);
+    BothFrontEnds both;
+    for (const std::string& line : lines) both.line(line);
+    const std::vector<std::string> batchLines = both.headless();
 
-    ASSERT_EQ(play(typing.line("stop").wait(20)), 0);
+    ASSERT_EQ(play(both.typing.line("stop").wait(20)), 0);
     const std::vector<std::string> windowRows = resultRows(consoleLines());
     EXPECT_GE(windowRows.size(), 10u);
     EXPECT_EQ(windowRows, resultRows(batchLines));
+}
+
+// The console's paths against the headless driver, which reads the same lines one after the
+// other: lines typed while the engine waits in the well check menu ("check#well#") are taken by
+// the waiting read, within the run that loaded the model; closing the console ends that wait and
+// the return path walks the engine out, so the run ends; the next typed line starts a second run
+// whose entry path brings the engine back into the well check menu, where the line gives the same
+// results as in the headless driver.
+TEST_F(SessionTest, TheConsolesPathsGiveTheSameResultsAsTheHeadlessDriver) {
+    copyDemo();
+    const std::vector<std::string> before = {"switch demo.dat", "check", "well", "range given 1",
+                                             "discharge"};
+    const std::vector<std::string> after = {"input", "return", "head 300 0", "return"};
+    BothFrontEnds both;
+    for (const std::string& line : before) both.line(line);
+    both.typing.wait(5).key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5);
+    both.typing.key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    for (const std::string& line : after) both.line(line);
+    both.typing.line("stop").wait(20);
+    const std::vector<std::string> batchLines = both.headless();
+
+    TempDir::write("events.txt", both.typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+    // Engine runs seen by the frames (every run here waits for typed lines in frames of its own),
+    // and whether a frame saw the console closed with the engine's run over.
+    int runs = 0;
+    bool wasInside = false;
+    bool closedAndOut = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        const bool inside = g_view->Console()->IsInsideEngine();
+        if (inside && !wasInside) ++runs;
+        wasInside = inside;
+        if (!g_view->ShowConsole() && !inside) closedAndOut = true;
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(closedAndOut);
+    EXPECT_TRUE(consoleHas("NR,DISCHARGE    1  0.800000E+03 [PW1]"));
+    const std::vector<std::string> windowNumbers = numberLines(consoleLines());
+    EXPECT_GE(windowNumbers.size(), 4u);
+    EXPECT_EQ(windowNumbers, numberLines(batchLines));
 }
 
 // The exit roads that do not go through a played recording: the window's close button with the
@@ -215,6 +254,11 @@ class ExitTest : public ViewTest {
     // frame): the window's close button once the engine waits for a typed line; a click on "No"
     // of the exit question; once the question is gone, the state of the view and "aquifer" once
     // more; once its menu shows, "stop". A session that goes wrong is ended after 3000 frames.
+    static bool questionStillOpen() {
+        const ImGuiWindow* question = ImGui::FindWindowByName("Exit Zyfon");
+        return question != nullptr && question->Active;
+    }
+
     void closeAnswerNoAndGoOn() {
         sre::SDLRenderer& renderer = g_view->Renderer();
         renderer.SetMinimalRendering(false);
@@ -245,6 +289,13 @@ class ExitTest : public ViewTest {
             } else if (step_ == 3) {
                 mouse(SDL_MOUSEBUTTONUP, no_);
                 step_ = 4;
+            } else if (step_ == 4 && questionStillOpen()) {
+                // A click that reached the popup before it had settled is lost: click again.
+                if (++openFrames_ > 10) {
+                    step_ = 1;
+                    questionFrames_ = 0;
+                    openFrames_ = 0;
+                }
             } else if (step_ == 4 && !g_view->MessagesPending() && !console.IsInsideEngine() &&
                        ++settledFrames_ == 2) {
                 // The frame after the answer's: the exit sequence has taken it.
@@ -264,6 +315,7 @@ class ExitTest : public ViewTest {
     int step_ = 0;
     int questionFrames_ = 0;
     int settledFrames_ = 0;
+    int openFrames_ = 0;
     ImVec2 no_;
     bool exitRequestedAfterNo_ = true;
     bool stoppingAfterNo_ = true;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -68,6 +70,52 @@ class Typing {
 
     int frame_;
     std::string events_;
+};
+
+// The pixels of a captured frame, top row first.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+
+    static Capture load(const std::string& file) {
+        Capture capture;
+        int channels = 0;
+        unsigned char* data =
+            stbi_load(file.c_str(), &capture.width, &capture.height, &channels, 4);
+        if (data == nullptr) return capture;
+        capture.rgba.assign(data, data + std::size_t(capture.width) * capture.height * 4);
+        stbi_image_free(data);
+        return capture;
+    }
+    // Pixels of the rectangle (top left x0, y0; w by h) whose colour is not the one at (x0, y0),
+    // the canvas's background where nothing is drawn.
+    int drawnPixels(int x0, int y0, int w, int h) const {
+        auto at = [this](int x, int y) { return &rgba[(std::size_t(y) * width + x) * 4]; };
+        const unsigned char* background = at(x0, y0);
+        int count = 0;
+        for (int y = y0; y < y0 + h; ++y) {
+            for (int x = x0; x < x0 + w; ++x) {
+                if (!std::equal(background, background + 3, at(x, y))) ++count;
+            }
+        }
+        return count;
+    }
+    // Pixels of the rectangle within 8 of the colour in each of red, green and blue.
+    int pixelsOfColour(int x0, int y0, int w, int h, sre::Color colour) const {
+        const int want[3] = {int(colour.r * 255.0f + 0.5f), int(colour.g * 255.0f + 0.5f),
+                             int(colour.b * 255.0f + 0.5f)};
+        int count = 0;
+        for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y) {
+            for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
+                const unsigned char* p = &rgba[(std::size_t(y) * width + x) * 4];
+                bool near = true;
+                for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - want[c]) <= 8;
+                if (near) ++count;
+            }
+        }
+        return count;
+    }
 };
 
 class ViewTest : public ::testing::Test {

@@ -162,6 +162,23 @@ TEST_F(CanvasTest, ZoomStopsAtTheResolutionOfTheCoordinates) {
     EXPECT_LT(y1, y2);
 }
 
+class ProgressTest : public ViewTest {};
+
+// A progress step draws one whole frame; without the process dialog up it still draws its frame
+// and leaves a line on standard output instead of ending the program.
+TEST_F(ProgressTest, AProgressStepWithoutTheProcessDialogDrawsItsFrameAndGoesOn) {
+    start();
+    frames(2);
+    ASSERT_FALSE(g_view->IsProcessDialogShown());
+    const int frameBefore = g_view->Renderer().getFrameNumber();
+    ::testing::internal::CaptureStdout();
+    EYIELDTONOTIFIER();
+    EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+                ::testing::HasSubstr("Progress step without a process dialog"));
+    EXPECT_EQ(g_view->Renderer().getFrameNumber(), frameBefore + 1);
+    EXPECT_FALSE(g_view->IsExitRequested());
+}
+
 class MessagesTest : public ViewTest {
   protected:
     void SetUp() override {

@@ -187,9 +187,7 @@ MenuStep atPolygon() {
     if (matchhasword(2)) {
         bnfindkey(2, polygon);
         if (isTrue(Match.LERROR) || polygon <= 0) {
-            matchstring(2);
-            luwrite(kErrors, {"+++POLYGON WITH KEY " +
-                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
+            bnkeynotfound(2);
             Match.LERROR = kTrue;
             return MenuStep::Stay;
         }

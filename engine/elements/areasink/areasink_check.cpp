@@ -1,5 +1,6 @@
 #include "engine/elements/areasink/areasink_check.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -206,9 +207,15 @@ MenuStep arBoxCommand() {
     if (box > outside) {
         luwrite(kErrors, {"BOX NUMBER TOO LARGE, THERE ARE ONLY " + fieldI(outside, 4) + " BOXES"});
     }
-    // Area sinks are evaluated exactly in every box: no box lists any of them.
+    // A number that names no box of the current layout counts nothing.
+    const bool listed = box >= 1 && box <= std::min(outside, kMaxBoxSlots) && arCheckLayer >= 1 &&
+                        arCheckLayer <= QvArRecord::kLayers;
+    const int count =
+        listed
+            ? QvAr.arboxcount[static_cast<std::size_t>(box)][static_cast<std::size_t>(arCheckLayer)]
+            : 0;
     luwrite(kOutput, {"LAYER " + fieldI(arCheckLayer, 4) + " BOX " + fieldI(box, 4) +
-                      " NR. OF ELEMENTS: " + fieldI(0, 5)});
+                      " NR. OF ELEMENTS: " + fieldI(count, 5)});
     return MenuStep::Stay;
 }
 

@@ -1,6 +1,7 @@
 // Registry entry of the area sinks.
 #pragma once
 
+#include "engine/elements/areasink/areasink_boxes.h"
 #include "engine/elements/areasink/areasink_check.h"
 #include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_exchange.h"
@@ -19,11 +20,11 @@ inline constexpr FamilyEntry kAreaSinkFamily{
               .dischargeLayer = ardischargelayer,
               .potentialDirect = arpotential,
               .dischargeDirect = ardischarge,
-              .potentialBox = arpotentialboxdirect,
-              .dischargeBox = ardischargeboxdirect,
+              .potentialBox = arpotentialbox,
+              .dischargeBox = ardischargebox,
               .leakage = arleakage,
               .leakageHeadDependent = arleakageres},
-    .boxes = kNoBoxHooks,
+    .boxes = {.prepare = arboxsetup, .build = arboxes},
     .model = {.draw = ardraw,
               .reset = arreset,
               .invalidate = kNoHook,

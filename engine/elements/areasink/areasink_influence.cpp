@@ -18,13 +18,8 @@ constexpr ComplexF kArMinusI(0.0f, -1.0f);
 constexpr ComplexF kArIPi(0.0f, 3.14159274f);
 constexpr ComplexF kAr2IPi(0.0f, 6.28318548f);
 
-// a/b in double from single operands, rounded to single.
-ComplexF arDivide(ComplexF a, ComplexF b) {
-    return ComplexF(Complex(a) / Complex(b));
-}
-
 ComplexF arLogOf(ComplexF a, ComplexF b) {
-    return std::log(arDivide(a, b));
+    return std::log(arquotient(a, b));
 }
 
 bool arNearCorner(ComplexF z, ComplexF corner) {
@@ -86,7 +81,7 @@ float arInsideSum(const List& list, int count, ComplexF z) {
 ComplexF arpotentialunit(ComplexF z, int i) {
     const QvArRecord& s = QvAr;
     const auto& c = s.arz[i];
-    const ComplexF bigZ = arDivide(z - c[0], c[1] - c[0]);
+    const ComplexF bigZ = arquotient(z - c[0], c[1] - c[0]);
     const ComplexF zc = s.arzlc[i];
     const float scale = s.arscale[i];
     const float t1 = s.artrap1[i];
@@ -94,7 +89,7 @@ ComplexF arpotentialunit(ComplexF z, int i) {
     const float area2 = t1 + t2;
     const ComplexF fromCentre = bigZ - zc;
     if (std::abs(Complex(fromCentre)) >= static_cast<double>(s.arfarfac)) {
-        const ComplexF w = arDivide(ComplexF(1.0f, 0.0f), fromCentre);
+        const ComplexF w = arquotient(ComplexF(1.0f, 0.0f), fromCentre);
         const ComplexF series = w * cpolyvals(QvArRecord::kFarTerms, s.arfar[i].data(), w);
         return scale * (area2 * std::log(fromCentre) + series);
     }
@@ -143,7 +138,7 @@ ComplexF ardischargeunit(ComplexF z, int i) {
     const QvArRecord& s = QvAr;
     const auto& c = s.arz[i];
     const ComplexF one(1.0f, 0.0f);
-    const ComplexF q = arDivide(one, c[1] - c[0]);
+    const ComplexF q = arquotient(one, c[1] - c[0]);
     const ComplexF bigZ = (z - c[0]) * q;
     const float x = bigZ.real();
     const ComplexF z3 = s.arzl3[i];
@@ -154,10 +149,10 @@ ComplexF ardischargeunit(ComplexF z, int i) {
     const ComplexF c4 = s.arcs4[i];
     const float t1 = s.artrap1[i];
     const float t2 = s.artrap2[i];
-    const ComplexF r0 = arDivide(one, bigZ);
-    const ComplexF r1 = arDivide(one, bigZ - one);
-    const ComplexF r3 = arDivide(one, bigZ - z3);
-    const ComplexF r4 = arDivide(one, bigZ - z4);
+    const ComplexF r0 = arquotient(one, bigZ);
+    const ComplexF r1 = arquotient(one, bigZ - one);
+    const ComplexF r3 = arquotient(one, bigZ - z3);
+    const ComplexF r4 = arquotient(one, bigZ - z4);
     const ComplexF d3 = bigZ - z3;
     const ComplexF twoI(0.0f, 2.0f);
     const ComplexF e1 = twoI * (x - bigZ) * std::log((bigZ - one) * r0);
@@ -189,21 +184,13 @@ ComplexF ardischarge(int layer, ComplexF z) {
     return arSumSolved(layer, [&](int i) { return ardischargeunit(z, i); });
 }
 
-ComplexF arpotentialboxdirect(int, int layer, ComplexF z) {
-    return arpotentiallayer(layer, z) + arpotential(layer, z);
-}
-
-ComplexF ardischargeboxdirect(int, int layer, ComplexF z) {
-    return ardischargelayer(layer, z) + ardischarge(layer, z);
-}
-
 bool lfarinside(ComplexF z, int i) {
     const auto& c = QvAr.arz[i];
     if (isTrue(QvAr.arconvex[i])) {
         for (std::size_t k = 0; k < 4; ++k) {
             const ComplexF a = c[k];
             const ComplexF b = c[(k + 1) % 4];
-            if (arDivide(2.0f * z - a - b, b - a).imag() < 0.0f) return false;
+            if (arquotient(2.0f * z - a - b, b - a).imag() < 0.0f) return false;
         }
         return true;
     }

@@ -25,11 +25,6 @@ ComplexF ardischargelayer(int layer, ComplexF z);
 // The resistance, multi-resistance and leaky area sinks that bound the layer.
 ComplexF arpotential(int layer, ComplexF z);
 ComplexF ardischarge(int layer, ComplexF z);
-// With superblocks on: every area sink of the layer, evaluated exactly (the area sinks keep no
-// superblock lists, so the box's own series holds none of them).
-ComplexF arpotentialboxdirect(int box, int layer, ComplexF z);
-ComplexF ardischargeboxdirect(int box, int layer, ComplexF z);
-
 // z inside or on the quadrilateral of element i.
 bool lfarinside(ComplexF z, int i);
 // Leakage through the top (boundary = layer) or the bottom (any other) of the layer at z: the

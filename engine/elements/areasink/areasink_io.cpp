@@ -19,6 +19,43 @@ namespace {
 
 constexpr int kArMaxElements = QvArRecord::kMaxElements;
 
+// Signed element numbers of box entries (negative on a layer's bottom) read from a file: each
+// must name an element slot (the lists of a build stay as they were until the next build, so they
+// may name elements since removed); true after the refusal of the first that does not.
+bool arEntriesRefused(const std::int32_t* entries, int count, const std::string& what, int& error) {
+    for (int j = 0; j < count; ++j) {
+        const std::int32_t e = entries[j];
+        if (e != 0 && e >= -kArMaxElements && e <= kArMaxElements) continue;
+        return ioindexrefused(e, kArMaxElements, what + ", ENTRY" + format::integer(j + 1, 5),
+                              error);
+    }
+    return false;
+}
+
+// A box lists its layers one after the other: on a read, the counts of the layers in use add up
+// to at most the box's total; the layers beyond them list nothing.
+bool arLayerCountsRefused(int outside, int layers, int& error) {
+    QvArRecord& r = QvAr;
+    for (int b = 1; b <= outside; ++b) {
+        const auto box = static_cast<std::size_t>(b);
+        int listed = 0;
+        for (int layer = 1; layer <= layers; ++layer) {
+            const int count = r.arboxcount[box][static_cast<std::size_t>(layer)];
+            if (iocountrefused(count, r.arboxtotal[box] - listed,
+                               "AREA-ELEMENTS OF LAYER" + format::integer(layer, 2) + " IN BOX" +
+                                   format::integer(b, 4),
+                               error)) {
+                return true;
+            }
+            listed += count;
+        }
+        for (int layer = layers + 1; layer <= QvArRecord::kLayers; ++layer) {
+            r.arboxcount[box][static_cast<std::size_t>(layer)] = 0;
+        }
+    }
+    return false;
+}
+
 // The three per-layer-and-side counts (kinds 1 to 3), layer after layer and side inside; false
 // when refused.
 bool arTransferSideCounts(int layers, int unit, int mode, int& error) {
@@ -92,6 +129,11 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
             iotransfer4(&spare[1], m, unit, mode, error);
         } else {
             iotransfer4(&r.arboxentry[box][1], m, unit, mode, error);
+            if (mode == kIoRead && error == 0 &&
+                arEntriesRefused(&r.arboxentry[box][1], m,
+                                 "AREA-ELEMENTS LISTED IN BOX" + format::integer(b, 4), error)) {
+                return false;
+            }
             iotransfer4(&r.arboxnpiece[box][1], m, unit, mode, error);
             iotransfer4(&r.arboxnear[box][1], m, unit, mode, error);
             iotransfer4(&r.arboxcheck[box][1], m, unit, mode, error);
@@ -117,6 +159,13 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
                 std::int32_t& piece =
                     b == outside ? spare[0] : r.arboxpiece[static_cast<std::size_t>(k)][box][entry];
                 iotransfer4(&piece, 1, unit, mode, error);
+                if (mode == kIoRead && error == 0 && b != outside &&
+                    ioindexrefused(piece, QvArRecord::kPieces,
+                                   "PIECE" + format::integer(k, 2) + " OF ENTRY" +
+                                       format::integer(j, 5) + " IN BOX" + format::integer(b, 4),
+                                   error)) {
+                    return false;
+                }
             }
         }
     }
@@ -125,7 +174,15 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
             return r.arboxcount[static_cast<std::size_t>(b)][static_cast<std::size_t>(layer)];
         });
     }
+    if (mode == kIoRead && error == 0 && arLayerCountsRefused(outside, layers, error)) {
+        return false;
+    }
     iotransfer4(&r.aroutentry[1], outsideTotal, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        arEntriesRefused(&r.aroutentry[1], outsideTotal, "AREA-ELEMENTS LISTED OUTSIDE THE BOXES",
+                         error)) {
+        return false;
+    }
     iotransfer4(&r.aroutnpiece[1], outsideTotal, unit, mode, error);
     for (int j = 1; j <= outsideTotal; ++j) {
         if (iocountrefused(r.aroutnpiece[static_cast<std::size_t>(j)], QvArRecord::kPieces,
@@ -138,7 +195,14 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
         for (int k = 1; k <= r.aroutnpiece[entry]; ++k) {
             iotransfer4(&r.aroutpiece[entry][static_cast<std::size_t>(k)], 1, unit, mode, error);
         }
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(&r.aroutpiece[entry][1], r.aroutnpiece[entry], QvArRecord::kPieces,
+                             "PIECES OF OUTSIDE ENTRY" + format::integer(j, 5), error)) {
+            return false;
+        }
     }
+    // The lists read are those of a build that took the last box as the outside one.
+    if (mode == kIoRead) r.aroutsidebox = outside;
     return true;
 }
 

@@ -14,11 +14,6 @@ QvArRecord QvAr;
 
 namespace {
 
-// a/b formed in double from the single-precision operands and rounded to single.
-ComplexF arQuotient(ComplexF a, ComplexF b) {
-    return ComplexF(Complex(a) / Complex(b));
-}
-
 float arModulus(ComplexF z) {
     return static_cast<float>(std::abs(Complex(z)));
 }
@@ -34,7 +29,7 @@ void arcorners(std::array<ComplexF, 4>& z) {
     const ComplexF c = 0.25f * (z[0] + z[1] + z[2] + z[3]);
     ComplexF sweep;
     for (std::size_t k = 0; k < 4; ++k) {
-        sweep += std::log(arQuotient(c - z[(k + 1) % 4], c - z[k]));
+        sweep += std::log(arquotient(c - z[(k + 1) % 4], c - z[k]));
     }
     if (sweep.imag() <= 1.0f) z = {z[1], z[0], z[3], z[2]};
     std::array<float, 4> length{};
@@ -145,7 +140,7 @@ void arsetup(int first) {
     QvArRecord& s = QvAr;
     for (int i = std::max(first, 1); i <= s.nar; ++i) {
         const auto& z = s.arz[i];
-        const ComplexF w = arQuotient(ComplexF(1.0f, 0.0f), z[1] - z[0]);
+        const ComplexF w = arquotient(ComplexF(1.0f, 0.0f), z[1] - z[0]);
         s.arzc[i] = 0.25f * (z[0] + z[1] + z[2] + z[3]);
         const ComplexF z3 = (z[2] - z[0]) * w;
         const ComplexF z4 = (z[3] - z[0]) * w;
@@ -154,16 +149,16 @@ void arsetup(int first) {
         const ComplexF zc = 0.25f * (1.0f + z3 + z4);
         s.arzlc[i] = zc;
         const float x3 = z3.real(), y3 = z3.imag(), x4 = z4.real(), y4 = z4.imag();
-        s.arcs2[i] = arQuotient(ComplexF(x3 - 1.0f), z3 - 1.0f);
-        s.arcs3[i] = arQuotient(ComplexF(x3 - x4), z3 - z4);
-        s.arcs4[i] = arQuotient(ComplexF(x4), z4);
+        s.arcs2[i] = arquotient(ComplexF(x3 - 1.0f), z3 - 1.0f);
+        s.arcs3[i] = arquotient(ComplexF(x3 - x4), z3 - z4);
+        s.arcs4[i] = arquotient(ComplexF(x4), z4);
         s.artrap1[i] = (1.0f - x3) * y3;
         s.artrap2[i] = (x3 - x4) * (y3 + y4) + x4 * y4;
         const float length = arModulus(z[1] - z[0]);
         s.arscale[i] = 0.5f * length * length * s.arrtwopi;
-        const ComplexF s2 = arQuotient(ComplexF(y3), z3 - 1.0f);
-        const ComplexF s3 = arQuotient(ComplexF(y3 - y4), z3 - z4);
-        const ComplexF s4 = arQuotient(ComplexF(y4), z4);
+        const ComplexF s2 = arquotient(ComplexF(y3), z3 - 1.0f);
+        const ComplexF s3 = arquotient(ComplexF(y3 - y4), z3 - z4);
+        const ComplexF s4 = arquotient(ComplexF(y4), z4);
         const std::array<ComplexF, 4> weight = {s4, -s2, s2 - s3, s3 - s4};
         const std::array<ComplexF, 4> local = {ComplexF(), ComplexF(1.0f, 0.0f), z3, z4};
         std::array<ComplexF, 4> power{};

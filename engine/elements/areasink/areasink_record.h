@@ -88,8 +88,8 @@ struct QvArRecord {
     PerElement<int> arkind{};
     PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
     PerElement<Logical> arconvex{};
-    // Superblock coefficients and box lists. The solution file carries them as they stand; they
-    // stay zero while no box path fills them.
+    // Superblock coefficients and box lists, written by the box builder (areasink_boxes.h) and
+    // valid until the next build; the solution file carries them as they stand.
     PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef{};  // [side][term]
     PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef{};
     PerBoxEntry<int> arboxentry{};  // signed element numbers, negative on a layer's bottom
@@ -103,6 +103,9 @@ struct QvArRecord {
     PerElement<int> aroutnpiece{};
     PerElement<std::array<int, kPieces + 1>> aroutpiece{};  // [entry][piece]
     PerElement<Logical> aroutcheck{};
+    // The box number the last build (or read) took as the outside pseudo-box (not part of the
+    // stored record), so that the sums read the list that build filled.
+    int aroutsidebox = 0;
     PerElement<int> arsign{};    // +1 on the top of the listed layer, -1 on its bottom
     PerElement<float> arrin{};   // centre to the nearest side line
     PerElement<float> arrout{};  // centre to the farthest corner
@@ -126,6 +129,12 @@ struct AreaSinkInput {
     float thickness = 0.0f;    // kinds 2, 3
     float porosity = 0.0f;     // kind 4
 };
+
+// a/b formed in double from the single-precision operands and rounded to single: the divisions
+// of every area-sink form.
+inline ComplexF arquotient(ComplexF a, ComplexF b) {
+    return ComplexF(Complex(a) / Complex(b));
+}
 
 // Reorders the corners counter-clockwise with the longest side first.
 void arcorners(std::array<ComplexF, 4>& z);

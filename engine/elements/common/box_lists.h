@@ -28,6 +28,13 @@ struct BoxNearLists {
     // record), so that the sums read the list that build filled.
     int outsidebox = 0;
 
+    // Empties every box's list before a build: the boxes a stopped build does not reach then list
+    // nothing rather than what an earlier layout put there.
+    void clear() {
+        nboxall.fill(0);
+        for (auto& counts : nbox) counts.fill(0);
+    }
+
     // Starts the box's list for a layer (layer 1 restarts the whole box); false when the box or
     // layer number lies outside the lists.
     bool start(const SuperblockBox& box, int layer) {

@@ -1,7 +1,13 @@
 // What the element menus (WELL, GIVEN, LINE-SINK) share in reading their lines.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+#include <type_traits>
+
+#include "engine/base/types.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
 
 namespace zyfon {
 
@@ -16,5 +22,26 @@ void elementrefuseline(std::string_view message);
 // the menu layer and the active layer. A word that is no number is refused and the menu layer
 // stays (the flag message follows at the prompt).
 void elementmenulayer(int& menuLayer);
+
+// Word n into value (int, float or double) when it converts and valid(word) holds. A value that
+// valid refuses sets LMISSING, so the menu's prompt gives its missing-parameters message, and the
+// old value stays; a missing or bad word leaves the parser's flags.
+template <class T, class Valid>
+void matchsetvalid(T& value, std::int32_t n, Valid valid) {
+    T given = value;
+    if constexpr (std::is_same_v<T, double>) {
+        matchsetdouble(given, n);
+    } else if constexpr (std::is_same_v<T, float>) {
+        matchsetreal(given, n);
+    } else {
+        matchsetint(given, n);
+    }
+    if (matchflagged()) return;
+    if (!valid(given)) {
+        Match.LMISSING = kTrue;
+        return;
+    }
+    value = given;
+}
 
 }  // namespace zyfon

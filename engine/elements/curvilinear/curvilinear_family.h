@@ -1,8 +1,12 @@
-// Registry entry of the curvilinear elements: so far their storage, whose reset and change flag
-// take part in the whole-model reset and sync and which the solution file carries.
+// Registry entry of the curvilinear elements.
 #pragma once
 
+#include "engine/elements/curvilinear/curvilinear_draw.h"
+#include "engine/elements/curvilinear/curvilinear_equations.h"
+#include "engine/elements/curvilinear/curvilinear_influence.h"
 #include "engine/elements/curvilinear/curvilinear_io.h"
+#include "engine/elements/curvilinear/curvilinear_jumps.h"
+#include "engine/elements/curvilinear/curvilinear_menu.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/registry.h"
 
@@ -11,17 +15,35 @@ namespace zyfon {
 inline constexpr FamilyEntry kCurvilinearFamily{
     .id = FamilyId::kCurvilinear,
     .code = "cu",
-    .menu = kNoHook,
-    .point = kNoPointHooks,
+    .menu = cuinput,
+    .point = {.potentialLayer = cupotgiven,
+              .dischargeLayer = cudisgiven,
+              .potentialDirect = cupotential,
+              .dischargeDirect = cudischarge,
+              .potentialBox = cupotall,
+              .dischargeBox = cudisall,
+              .leakage = kNoHook,
+              .leakageHeadDependent = kNoHook},
     .boxes = kNoBoxHooks,
-    .model = {.draw = kNoHook,
+    .model = {.draw = cudraw,
               .reset = cureset,
               .invalidate = kNoHook,
               .setSync = cusetsync,
-              .zeroStrengths = kNoHook,
+              .zeroStrengths = cuzerostrengths,
               .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
-    .files = {.layout = kNoHook, .solution = cuio, .layoutBlock = kNoHook, .afterRead = kNoHook},
+    .equations = {.count = cueqcount,
+                  .known = cueqknown,
+                  .row = cueqrow,
+                  .store = cueqstore,
+                  .accuracy = cuaccuracy,
+                  .unknowns = cununknowns,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
+    .files = {.layout = culayout,
+              .solution = cuio,
+              .layoutBlock = culayoutio,
+              .afterRead = kNoHook},
     .check = kNoCheckHooks,
     .boundary = kNoBoundaryHooks,
 };

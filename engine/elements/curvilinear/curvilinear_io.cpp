@@ -8,9 +8,12 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/records.h"
+#include "engine/draw/layout_codes.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/common/index_limit.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/storage_transfer.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
@@ -265,13 +268,28 @@ constexpr PointGroup kControlPoints{custgetstrcpptr,
                                       {custgetcpheadused, lfcustputcpheadused},
                                       {custgetcpsephead, lfcustputcpsephead}}}};
 
-bool pointGroupRefused(const PointGroup& g, std::int32_t strings, int unit, int mode, int& error) {
+bool pointGroupRefused(const PointGroup& g, std::int32_t strings, std::int32_t nodes, int unit,
+                       int mode, int& error) {
     transferItem(strings, unit, mode, error, g.firstGet, g.firstPut);
     transferItem(strings, unit, mode, error, g.countGet, g.countPut);
     std::int32_t points = 0;
     if (perStringCountsRefused(strings, g.countGet, g.limit, g.name, points, error)) return true;
+    for (std::int32_t s = 1; mode == kIoRead && error == 0 && s <= strings; ++s) {
+        if (g.countGet(s) > 0 &&
+            ioindexrefused(g.firstGet(s), points - g.countGet(s) + 1,
+                           std::string("FIRST ") + g.name + format::integer(s, 4), error)) {
+            return abortBlock(error);
+        }
+    }
     transferItem(points, unit, mode, error, g.zGet, g.zPut);
     transferItem(points, unit, mode, error, g.elementGet, g.elementPut);
+    for (std::int32_t p = 1; mode == kIoRead && error == 0 && p <= points; ++p) {
+        if (ioindexrefused(g.elementGet(p), nodes,
+                           std::string("ELEMENT OF ") + g.name + " POINT" + format::integer(p, 7),
+                           error)) {
+            return abortBlock(error);
+        }
+    }
     transferItem(points, unit, mode, error, g.arcGet, g.arcPut);
     for (std::int32_t selector = 1; selector <= 2; ++selector) {
         transferItem(
@@ -279,6 +297,75 @@ bool pointGroupRefused(const PointGroup& g, std::int32_t strings, int unit, int 
             [&](std::int32_t p, double v) { g.resPut(p, selector, v); });
     }
     for (const auto& [get, put] : g.values) transferItem(points, unit, mode, error, get, put);
+    return false;
+}
+
+// A series block of the pools: its first value and its count within the pool's n values.
+bool seriesRefused(std::int32_t first, std::int32_t count, std::int32_t n, const std::string& what,
+                   int& error) {
+    if (ioindexrefused(count, kCuWorkLength, what + " LENGTH", error, 0)) return abortBlock(error);
+    if (count == 0) return false;
+    return ioindexrefused(first, n - count + 1, what, error) && abortBlock(error);
+}
+
+// The numbers the strings and elements read pick nodes, elements, strings and pool places with:
+// each within what the block holds, before anything indexes with them.
+bool stringIndicesRefused(std::int32_t strings, std::int32_t nodes, int layers, int& error) {
+    const auto refused = [&](std::int32_t index, std::int32_t maximum, const std::string& what,
+                             std::int32_t lowest = 1) {
+        return ioindexrefused(index, maximum, what, error, lowest) && abortBlock(error);
+    };
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        const std::string which = " OF STRING" + format::integer(s, 4);
+        const std::int32_t count = custgetstrnnode(s);
+        if (refused(custgetstrlayer(s), layers, "LAYER" + which) ||
+            refused(custgetstrkind(s), CuStor::kKinds, "KIND" + which) ||
+            refused(custgetstrnel(s), count, "ELEMENTS" + which, 0)) {
+            return true;
+        }
+        if (count == 0) continue;
+        if (refused(custgetstrelptr(s), nodes - count + 1, "FIRST NODE" + which)) return true;
+        const std::int32_t first = custgetstrelptr(s);
+        if (refused(custgetstrstartnode(s), first + count - 1, "START NODE" + which, first)) {
+            return true;
+        }
+    }
+    for (std::int32_t e = 1; e <= nodes; ++e) {
+        const std::string which = " OF NODE" + format::integer(e, 5);
+        if (refused(custgeticueltprev(e), nodes, "ELEMENT BEFORE" + which, 0) ||
+            refused(custgeticueltnext(e), nodes, "ELEMENT AFTER" + which, 0) ||
+            refused(custgetelistring(e), strings, "STRING" + which, 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t complexes,
+                        int& error) {
+    for (std::int32_t e = 1; e <= nodes; ++e) {
+        const std::string which = " OF ELEMENT" + format::integer(e, 5);
+        const std::int32_t far = isTrue(custgeteltip(e)) ? reals : complexes;
+        for (std::int32_t k = 1; k <= custgeteldof(e); ++k) {
+            const std::string order = " ORDER" + format::integer(k, 3) + which;
+            if (seriesRefused(custgetelnearptr(k, e), custgetelnearcount(k, e), reals,
+                              "NEAR SERIES" + order, error) ||
+                seriesRefused(custgetelfcorrptr(k, e), custgetelfcorrcount(k, e), far,
+                              "FAR CORRECTION" + order, error) ||
+                seriesRefused(custgetelfexpptr(k, e), custgetelfexpcount(k, e), far,
+                              "FAR EXPANSION" + order, error)) {
+                return true;
+            }
+        }
+        if (seriesRefused(custgetelneartotptr(e), custgetelneartotcount(e), reals,
+                          "TOTAL NEAR SERIES" + which, error) ||
+            seriesRefused(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e), far,
+                          "TOTAL FAR CORRECTION" + which, error) ||
+            seriesRefused(custgetelfexptotptr(e), custgetelfexptotcount(e), far,
+                          "TOTAL FAR EXPANSION" + which, error)) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -328,6 +415,16 @@ void cuio(int mode, int unit, int& error) {
                 custgetnstrlk(layer, kind), unit, mode, error,
                 [&](std::int32_t j) { return custgetstrlk(j, layer, kind); },
                 [&](std::int32_t j, std::int32_t v) { lfcustputstrlk(j, layer, kind, v); });
+            for (std::int32_t j = 1;
+                 mode == kIoRead && error == 0 && j <= custgetnstrlk(layer, kind); ++j) {
+                if (ioindexrefused(custgetstrlk(j, layer, kind), strings,
+                                   "STRING LISTED FOR LAYER" + format::integer(layer, 2) +
+                                       " AND KIND" + format::integer(kind, 3),
+                                   error)) {
+                    abortBlock(error);
+                    return;
+                }
+            }
         }
     }
     transferItem(strings, unit, mode, error, custgetstrelptr, lfcustputstrelptr);
@@ -379,8 +476,13 @@ void cuio(int mode, int unit, int& error) {
     lfcustputncomplex(complexes);
     transferItem(complexes, unit, mode, error, custgetcomplexpool, lfcustputcomplexpool);
 
-    if (pointGroupRefused(kDataPoints, strings, unit, mode, error) ||
-        pointGroupRefused(kControlPoints, strings, unit, mode, error)) {
+    if (mode == kIoRead && error == 0 &&
+        (stringIndicesRefused(strings, nodes, layers, error) ||
+         poolIndicesRefused(nodes, reals, complexes, error))) {
+        return;
+    }
+    if (pointGroupRefused(kDataPoints, strings, nodes, unit, mode, error) ||
+        pointGroupRefused(kControlPoints, strings, nodes, unit, mode, error)) {
         return;
     }
     iotransfer4(&QvCu.drawNodes, 1, unit, mode, error);
@@ -394,6 +496,32 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&QvCu.sbFar, 1, unit, mode, error);
     iotransfer4(&QvCu.sbTr, 1, unit, mode, error);
     superblocksRefused(nodes, layers, unit, mode, error);
+}
+
+void culayoutio(int mode, int unit, int& error, int layer) {
+    const auto point = [&](std::int32_t code, Complex z) {
+        iotransfer4(&code, 1, unit, mode, error);
+        iotransfer16(&z, 1, unit, mode, error);
+    };
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrlayer(s) != layer) continue;
+        const std::int32_t first = custgetstrelptr(s);
+        for (std::int32_t i = first; i < first + custgetstrnel(s); ++i) {
+            if (isTrue(custgetelstraight(i))) {
+                point(kLayoutMove, custgetelz(i));
+                point(kLayoutDraw, custgetelz(i + 1));
+                continue;
+            }
+            double t = -1.01;
+            std::int32_t code = kLayoutMove;
+            do {
+                t += 0.01;
+                Complex parameter(t, 0.0);
+                point(code, cupointatparameter(parameter, i));
+                code = kLayoutDraw;
+            } while (t < 1.0);
+        }
+    }
 }
 
 }  // namespace zyfon

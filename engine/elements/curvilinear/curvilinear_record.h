@@ -104,12 +104,14 @@ struct QvCuStorRecord {
 
 extern QvCuStorRecord QvCuStor;
 
-// The module's settings that travel with the solution file.
+// The module's settings: the last four travel with the solution file.
 struct QvCuRecord {
-    Logical drawNodes = kFalse;  // nodal points are plotted in the layout
-    Logical solved = kFalse;     // multi-resistance strings judge by the computed heads
-    float sbFar = 0.65f;         // half the SBFAR value R
-    float sbTr = 15.0f;          // the SBTR value
+    std::int32_t dofDefault = 2;   // Chebyshev orders of the elements of new strings (DOF)
+    double overspecDefault = 2.0;  // overspecification factor of new elements (OVERSPEC)
+    Logical drawNodes = kFalse;    // nodal points are plotted in the layout
+    Logical solved = kFalse;       // multi-resistance strings judge by the computed heads
+    float sbFar = 0.65f;           // half the SBFAR value R
+    float sbTr = 15.0f;            // the SBTR value
 };
 
 extern QvCuRecord QvCu;

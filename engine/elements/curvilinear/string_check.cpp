@@ -40,7 +40,7 @@ bool rangeRequired() {
     return false;
 }
 
-MenuStep rangeCommand() {
+MenuStep stringRangeCommand() {
     const std::int32_t first = matchint(2);
     const std::int32_t last = matchnwords() >= 3 ? matchint(3) : first;
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
@@ -136,7 +136,7 @@ const Menu& stringCheckMenu() {
                          "<SUMMARY><RANGE>STRING1[STRING2]<NODES><LAYOUT><PAGE><HELP><RETURN>"});
             },
         .commands = {{"SUMM", stay<stchecksummary>},
-                     {"RANG", rangeCommand},
+                     {"RANG", stringRangeCommand},
                      {"NODE", nodesCommand},
                      {"LAYO", layoutCommand},
                      {"PAGE", checkpage},

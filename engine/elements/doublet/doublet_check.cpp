@@ -61,7 +61,7 @@ std::string dbField(double v) {
     return fieldD(v);
 }
 
-MenuStep rangeCommand() {
+MenuStep doubletRangeCommand() {
     checkState.rangeSet = true;
     const std::int32_t first = matchint(2);
     std::int32_t last = first;
@@ -80,7 +80,7 @@ MenuStep rangeCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep layerCommand() {
+MenuStep doubletLayerCommand() {
     std::int32_t layer = checkState.layer;
     matchsetint(layer, 2);
     if (!isTrue(Match.LERROR)) checkState.layer = aqchecklayer(layer);
@@ -106,7 +106,7 @@ MenuStep propertiesCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep nodesCommand() {
+MenuStep doubletNodesCommand() {
     if (!rangeListable()) return MenuStep::Stay;
     forRangeDoublets([](int i) {
         const Complex z1 = QvDb.ends[i][0];
@@ -117,7 +117,7 @@ MenuStep nodesCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep controlCommand() {
+MenuStep doubletCheckControlCommand() {
     if (!checkState.rangeSet) {
         luwrite(kErrors, {kDbCheckParameters});
         return MenuStep::Stay;
@@ -131,7 +131,7 @@ MenuStep controlCommand() {
 
 // TEST n v: coefficient slot n (term (n-1) mod 6 + 1 of doublet (n-1) div 6 + 1) := v. A slot
 // outside the table is not written.
-MenuStep testCommand() {
+MenuStep doubletTestCommand() {
     matchsetint(checkState.testSlot, 2);
     matchsetdouble(checkState.testValue, 3);
     const int n = checkState.testSlot;
@@ -145,7 +145,7 @@ MenuStep testCommand() {
     return MenuStep::Stay;
 }
 
-void header() {
+void doubletCheckHeader() {
     checkState.notice.report();
     luwrite(kMessages, {"\\\\\\  Module=CHECK; Layer=" + fieldI(checkState.layer, 4) +
                             "   Level=2    Routine=DOUBLET CHECK     ///",
@@ -157,15 +157,15 @@ const Menu& doubletCheckMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("DBCHECK"),
         .entryPath = "check#doublet#",
-        .header = header,
+        .header = doubletCheckHeader,
         .commands = {{"SUMM", stay<dbchecksummary>},
-                     {"RANG", rangeCommand},
-                     {"LAYE", layerCommand},
+                     {"RANG", doubletRangeCommand},
+                     {"LAYE", doubletLayerCommand},
                      {"HELP", [] { return showHelp("QvDbChck.hlp"); }},
                      {"PROP", propertiesCommand},
-                     {"NODE", nodesCommand},
-                     {"CONT", controlCommand},
-                     {"TEST", testCommand},
+                     {"NODE", doubletNodesCommand},
+                     {"CONT", doubletCheckControlCommand},
+                     {"TEST", doubletTestCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;

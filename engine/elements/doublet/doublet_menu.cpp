@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <type_traits>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -45,7 +44,7 @@ bool controlFits(const DoubletControl& c) {
            dbfits(c.order, c.controlPoints);
 }
 
-void refuseParameters() {
+void doubletRefuseParameters() {
     Match.LMISSING = kTrue;
 }
 
@@ -54,7 +53,7 @@ void refuseParameters() {
 void applyControl(DoubletControl candidate) {
     const std::vector<std::string> message = dbsetcontrol(candidate);
     if (!controlFits(candidate)) {
-        refuseParameters();
+        doubletRefuseParameters();
         return;
     }
     if (!message.empty()) luwrite(kErrors, message);
@@ -66,7 +65,7 @@ std::string headerLine() {
            "  LEVEL=1     ROUTINE=INPUT          ///";
 }
 
-void mainHeader() {
+void doubletMainHeader() {
     luwrite(kMessages, {headerLine(), "<ELEMENT><ORDER>(N)<OVERSPEC>(N)<LAYER>(N)<HELP><RETURN>",
                         "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)"});
 }
@@ -82,7 +81,7 @@ MenuStep orderCommand() {
     matchsetint(c.order, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.order < 1 || c.order > kDoubletMaxOrder) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.orderGiven = true;
@@ -95,7 +94,7 @@ MenuStep overspecificationCommand() {
     matchsetint(c.overspecification, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.overspecification < 1) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.lastOverspecification = c.overspecification;
@@ -104,12 +103,12 @@ MenuStep overspecificationCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep controlCommand() {
+MenuStep doubletControlCommand() {
     DoubletControl c = dbcontrol();
     matchsetint(c.controlPoints, 2);
     if (matchflagged()) return MenuStep::Stay;
     if (c.controlPoints < 1 || c.controlPoints > kDoubletMaxControlPoints) {
-        refuseParameters();
+        doubletRefuseParameters();
         return MenuStep::Stay;
     }
     c.controlGiven = true;
@@ -125,18 +124,7 @@ MenuStep valueCommand(T& value, std::string_view label, std::string (*field)(T),
         luwrite(kOutput, {std::string(label) + field(value)});
         return MenuStep::Stay;
     }
-    T given = value;
-    if constexpr (std::is_same_v<T, double>) {
-        matchsetdouble(given, 2);
-    } else {
-        matchsetint(given, 2);
-    }
-    if (matchflagged()) return MenuStep::Stay;
-    if (!valid(given)) {
-        refuseParameters();
-        return MenuStep::Stay;
-    }
-    value = given;
+    matchsetvalid(value, 2, valid);
     return MenuStep::Stay;
 }
 
@@ -180,7 +168,7 @@ const Menu& doubletMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("DOUBLET"),
         .entryPath = "doublet#",
-        .header = mainHeader,
+        .header = doubletMainHeader,
         .commands = {{"ORDE", orderCommand},
                      {"OVER", overspecificationCommand},
                      {"LAYE",
@@ -214,7 +202,7 @@ const Menu& doubletMenu() {
                               QvDb.minTerms, "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
                               integerField, [](int n) { return n >= 1; });
                       }},
-                     {"CONT", controlCommand},
+                     {"CONT", doubletControlCommand},
                      {"RETU",
                       [] {
                           dbcountlayers();

@@ -22,11 +22,15 @@ inline constexpr int kDoubletMaxAllControlPoints = kDoubletMaxSlots * kDoubletMa
 // What the counting pass of a solution keeps per control point: the target left potential Phi+,
 // the left transmissivity T+ and the target jump J.
 struct DoubletControlValues {
-    double phiLeft = 0.0;
-    double transmissivityLeft = 0.0;
-    double jump = 0.0;
+    double phiLeft;
+    double transmissivityLeft;
+    double jump;
 };
 
+// The record runs to megabytes. Its arrays of numbers carry no initialiser: the one record, QvDb,
+// is a static object and so all zero before the program runs, and an initialiser would have every
+// program start write those megabytes of zeros again. A record made otherwise must be
+// value-initialised (`QvDbRecord{}`), which zeroes them.
 struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     int count = 0;               // doublets stored
     PerLayer<int> layerCount{};  // doublets per layer (dbcountlayers)
@@ -36,21 +40,21 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     int minTerms = 5;            // far-field term floor
     Logical sync = kFalse;       // the elements changed since the front end last pulled them
     PerSlot<std::array<Complex, 2>> ends{};  // first and second end point
-    PerSlot<double> length{};
-    PerSlot<int> order{};              // N, 1..kDoubletMaxOrder
-    PerSlot<int> overspecification{};  // M as entered
+    PerSlot<double> length;
+    PerSlot<int> order;              // N, 1..kDoubletMaxOrder
+    PerSlot<int> overspecification;  // M as entered
     PerSlot<int> layer = firstLayer();
-    PerSlot<int> controlCount{};                               // C, 1..kDoubletMaxControlPoints
-    PerSlot<std::array<double, kDoubletMaxOrder>> strength{};  // a(1..N)
-    PerSlot<std::array<double, kDoubletMaxOrder>> nearPoly{};  // P(1..N)
-    PerSlot<std::array<double, kDoubletMaxOrder - 1>> companion{};  // Q(1..N-1)
-    PerSlot<std::array<double, kDoubletFarTerms>> far{};            // F(1..200)
+    PerSlot<int> controlCount;                                    // C, 1..kDoubletMaxControlPoints
+    PerSlot<std::array<double, kDoubletMaxOrder>> strength;       // a(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder>> nearPoly;       // P(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder - 1>> companion;  // Q(1..N-1)
+    PerSlot<std::array<double, kDoubletFarTerms>> far;            // F(1..200)
 
     // Side data and control points (dbprepare).
-    PerSlot<double> kLeft{}, thicknessLeft{}, baseLeft{};
-    PerSlot<double> kRight{}, thicknessRight{}, baseRight{};
-    PerSlot<double> leftConstant{};
-    PerSlot<double> constantJump{};
+    PerSlot<double> kLeft, thicknessLeft, baseLeft;
+    PerSlot<double> kRight, thicknessRight, baseRight;
+    PerSlot<double> leftConstant;
+    PerSlot<double> constantJump;
     PerSlot<std::array<Complex, kDoubletMaxControlPoints>> controlPoints{};
     double secondTolerance = 1e-5;
 
@@ -58,8 +62,8 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     // and the values of the control points in count order.
     int familyFirstRow = 0;
     int familyLastRow = 0;
-    PerSlot<int> firstRow{}, lastRow{};
-    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues{};
+    PerSlot<int> firstRow, lastRow;
+    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues;
 };
 
 extern QvDbRecord QvDb;

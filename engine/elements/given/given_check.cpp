@@ -16,7 +16,7 @@
 namespace zyfon {
 namespace {
 
-int menuLayer = 1;
+int givenCheckLayer = 1;
 
 MenuStep pondsCommand() {
     luwrite(kOutput, {"NUMBER OF PONDS" + fieldI(QvGv.npond, 4),
@@ -55,7 +55,7 @@ const Menu& givenCheckMenu() {
         .entryPath = "check#given#",
         .header =
             [] {
-                luwrite(kMessages, {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
+                luwrite(kMessages, {"\\\\\\  Module=CHECK; Layer=" + fieldI(givenCheckLayer, 4) +
                                         "   Level=2    Routine=GIVEN CHECK'       ///",
                                     "<SUMMARY><UNIFLO><RAIN><POND><RETURN>"});
             },
@@ -71,7 +71,7 @@ const Menu& givenCheckMenu() {
 }  // namespace
 
 void gvcheck() {
-    menuLayer = mngetlayer();
+    givenCheckLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     givenCheckMenu().run();

@@ -16,11 +16,11 @@ namespace zyfon {
 
 namespace {
 
-int menuLayer = 1;  // the menu layer
+int givenMenuLayer = 1;  // the menu layer
 
-void mainHeader() {
+void givenMainHeader() {
     luwrite(kMessages,
-            {"\\\\\\  Module=GIVEN; Layer=" + format::integer(menuLayer, 4) +
+            {"\\\\\\  Module=GIVEN; Layer=" + format::integer(givenMenuLayer, 4) +
                  "   Level=1    Routine=INPUT             ///",
              "<LAYER><UNIFLOW>(Q0)[ANG]<RAIN>(N,XC,YC,A,B)[ANG]<HELP><POND><RESET>", "<RETURN>"});
 }
@@ -34,9 +34,9 @@ MenuStep uniform() {
     const float rate = matchreal(2);
     const float angle = angleWord(3);
     if (matchflagged()) return MenuStep::Stay;
-    QvGv.unirate[menuLayer] = rate;
-    QvGv.uniangle[menuLayer] = angle;
-    QvGv.unidir[menuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
+    QvGv.unirate[givenMenuLayer] = rate;
+    QvGv.uniangle[givenMenuLayer] = angle;
+    QvGv.unidir[givenMenuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
     return MenuStep::Stay;
 }
 
@@ -103,14 +103,14 @@ const Menu& givenMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("GIVEN"),
         .entryPath = "given#",
-        .header = mainHeader,
+        .header = givenMainHeader,
         .commands = {{"POND", ponds},
                      {"UNIF", uniform},
                      {"RAIN", rain},
                      {"HELP", [] { return showHelp("QvGvIn.hlp"); }},
                      {"LAYE",
                       [] {
-                          elementmenulayer(menuLayer);
+                          elementmenulayer(givenMenuLayer);
                           return MenuStep::Stay;
                       }},
                      {"RETU", leaveMenu},
@@ -126,7 +126,7 @@ const Menu& givenMenu() {
 }  // namespace
 
 MenuStep gvinput(MainContext&) {
-    menuLayer = mngetlayer();
+    givenMenuLayer = mngetlayer();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     givenMenu().run();

@@ -63,6 +63,10 @@ void lsboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
     }
 }
 
+void lsboxprepare() {
+    QvLs.boxes.clear();
+}
+
 bool lsboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
              std::span<Complex> series) {
     QvLsRecord& s = QvLs;

@@ -24,6 +24,9 @@ void lsboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work);
 void lsboxcoeffar(Complex f, Complex g, Complex centre, Complex z1, Complex z2,
                   double outsideRadius, std::span<Complex> work);
 
+// Empties the near lists of every box before a build.
+void lsboxprepare();
+
 // Lists the line sinks of the layer near the box and adds the series of the far ones, times
 // their strength, to series (series.size() terms; work at least as long). Layer 1 restarts the
 // box's list. Returns false when a box holds more than 10 near line sinks or the box number

@@ -26,31 +26,31 @@ constexpr int kindNumber(LineSinkKind kind) {
 }
 
 // The layer the commands work on; the active layer at every entry.
-std::int32_t menuLayer = 1;
+std::int32_t lsCheckLayer = 1;
 // The range of RANGE, kept from one visit to the next.
-constexpr CheckRange kStartRange{
+constexpr CheckRange kLsStartRange{
     .kind = kindNumber(LineSinkKind::kGiven), .first = 1, .last = 1, .set = false, .notice = {}};
-CheckRange lineSinkRange = kStartRange;
+CheckRange lineSinkRange = kLsStartRange;
 
 LineSinkKind rangeKind() {
     return static_cast<LineSinkKind>(lineSinkRange.kind);
 }
 
 // What CONTROL hands the control report, and whether the report last ran windowed.
-ControlWindow controlWindow;
-bool windowed = false;
+ControlWindow lsControlWindow;
+bool lsWindowed = false;
 
 // The lists of the kinds, in the order of the kind numbers.
-const std::array<KindList<QvLsRecord>, 4> kKinds{{{&QvLs.ngiven, &QvLs.lstgiven},
-                                                  {&QvLs.nhead, &QvLs.lsthead},
-                                                  {&QvLs.nres, &QvLs.lstres},
-                                                  {&QvLs.nmres, &QvLs.lstmres}}};
+const std::array<KindList<QvLsRecord>, 4> kLsCheckKinds{{{&QvLs.ngiven, &QvLs.lstgiven},
+                                                         {&QvLs.nhead, &QvLs.lsthead},
+                                                         {&QvLs.nres, &QvLs.lstres},
+                                                         {&QvLs.nmres, &QvLs.lstmres}}};
 
-const KindList<QvLsRecord>& kindList(int kind) {
-    return kKinds[static_cast<std::size_t>(kind - 1)];
+const KindList<QvLsRecord>& lsKindList(int kind) {
+    return kLsCheckKinds[static_cast<std::size_t>(kind - 1)];
 }
 
-std::string label(int slot) {
+std::string lsCheckLabel(int slot) {
     return std::string(QvLs.lslabel[slot].view());
 }
 
@@ -67,16 +67,16 @@ std::string value12(double v) {
 // Calls entry(position, element) for the positions of the range that the layer's list holds.
 template <class Entry>
 void forRange(Entry&& entry) {
-    lineSinkRange.forEach<QvLsRecord>(kKinds, menuLayer, entry);
+    lineSinkRange.forEach<QvLsRecord>(kLsCheckKinds, lsCheckLayer, entry);
 }
 
-MenuStep controlCommand() {
+MenuStep lsControlCommand() {
     if (!lineSinkRange.set) {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
     if (rangeKind() == LineSinkKind::kGiven) return MenuStep::Stay;
-    controlWindow = {menuLayer, lineSinkRange.kind, lineSinkRange.first, lineSinkRange.last};
+    lsControlWindow = {lsCheckLayer, lineSinkRange.kind, lineSinkRange.first, lineSinkRange.last};
     lscheckcontrol(2);
     return MenuStep::Stay;
 }
@@ -87,43 +87,44 @@ MenuStep dischargeCommand() {
         const ComplexF d = QvLs.zls[e][0] - QvLs.zls[e][1];
         const auto length = static_cast<float>(std::abs(Complex(d)));
         const float q = QvLs.qls[e] * length;
-        luwrite(kOutput, {"LAYER,NR,LEN,STR,Q" + fieldI(menuLayer, 3) + fieldI(e, 3) +
-                          fieldE(length) + fieldE(QvLs.qls[e]) + fieldE(q) + " " + label(e)});
+        luwrite(kOutput,
+                {"LAYER,NR,LEN,STR,Q" + fieldI(lsCheckLayer, 3) + fieldI(e, 3) + fieldE(length) +
+                 fieldE(QvLs.qls[e]) + fieldE(q) + " " + lsCheckLabel(e)});
     });
     return MenuStep::Stay;
 }
 
-MenuStep endsCommand() {
+MenuStep lsEndsCommand() {
     if (!lineSinkRange.listable()) return MenuStep::Stay;
     luwrite(kOutput, {"LAYER,EL.NR,     XS            YS           XE           YE       LABEL"});
     forRange([](int i, int e) {
-        luwrite(kOutput, {" " + fieldI(menuLayer, 3) + blanks(4) + fieldI(i, 3) + " " +
-                          fieldXY(QvLs.zls[e][0]) + fieldXY(QvLs.zls[e][1]) + label(e)});
+        luwrite(kOutput, {" " + fieldI(lsCheckLayer, 3) + blanks(4) + fieldI(i, 3) + " " +
+                          fieldXY(QvLs.zls[e][0]) + fieldXY(QvLs.zls[e][1]) + lsCheckLabel(e)});
     });
     return MenuStep::Stay;
 }
 
-MenuStep boundaryValuesCommand() {
+MenuStep lsBoundaryValuesCommand() {
     if (!lineSinkRange.listable()) return MenuStep::Stay;
     forRange([](int i, int e) {
-        const std::string numbers = fieldI(menuLayer, 3) + fieldI(i, 3);
+        const std::string numbers = fieldI(lsCheckLayer, 3) + fieldI(i, 3);
         switch (rangeKind()) {
             case LineSinkKind::kGiven:
                 luwrite(kOutput, {"LAYER,NR,STRENGTH [L^2/T] " + numbers + fieldE(QvLs.qls[e]) +
-                                  " " + label(e)});
+                                  " " + lsCheckLabel(e)});
                 break;
             case LineSinkKind::kHead:
-                luwrite(kOutput,
-                        {"LAYER,NR,HEAD " + numbers + value14(QvLs.hls[e]) + " " + label(e)});
+                luwrite(kOutput, {"LAYER,NR,HEAD " + numbers + value14(QvLs.hls[e]) + " " +
+                                  lsCheckLabel(e)});
                 break;
             case LineSinkKind::kResistance:
                 luwrite(kOutput, {"LAYER,I,RESIST,HEAD " + numbers + value14(QvLs.cls1[e]) +
-                                      value14(QvLs.hls[e]) + " " + label(e),
+                                      value14(QvLs.hls[e]) + " " + lsCheckLabel(e),
                                   "  WIDTH             " + blanks(6) + value14(QvLs.wls[e])});
                 break;
             default:
                 luwrite(kOutput, {"LAYER,I,RESIST1,RES2  " + numbers + value14(QvLs.cls1[e]) +
-                                      value14(QvLs.cls2[e]) + " " + label(e),
+                                      value14(QvLs.cls2[e]) + " " + lsCheckLabel(e),
                                   "  SEP HEAD,HEAD,WIDTH " + blanks(6) + value14(QvLs.hsep[e]) +
                                       value14(QvLs.hls[e]) + value14(QvLs.wls[e])});
                 break;
@@ -132,26 +133,26 @@ MenuStep boundaryValuesCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep rangeCommand() {
+MenuStep lsRangeCommand() {
     lineSinkRange.read(
-        "GIVE HEAD RESI MRES $", [](int kind) { return kindList(kind).count(menuLayer); },
+        "GIVE HEAD RESI MRES $", [](int kind) { return lsKindList(kind).count(lsCheckLayer); },
         " SUCH LINESINKS+++");
     return MenuStep::Stay;
 }
 
 // A word that is no number leaves the layer as it was: layer 0 names no layer's lists.
-MenuStep layerCommand() {
-    std::int32_t layer = menuLayer;
+MenuStep lsLayerCommand() {
+    std::int32_t layer = lsCheckLayer;
     matchsetint(layer, 2);
-    if (!isTrue(Match.LERROR)) menuLayer = aqchecklayer(layer);
-    lineSinkRange.fit(kindList(lineSinkRange.kind).count(menuLayer));
+    if (!isTrue(Match.LERROR)) lsCheckLayer = aqchecklayer(layer);
+    lineSinkRange.fit(lsKindList(lineSinkRange.kind).count(lsCheckLayer));
     return MenuStep::Stay;
 }
 
-void header() {
+void lsCheckHeader() {
     lineSinkRange.notice.report();
     luwrite(kMessages,
-            {"\\\\\\  Module=CHECK; Layer=" + fieldI(menuLayer, 4) +
+            {"\\\\\\  Module=CHECK; Layer=" + fieldI(lsCheckLayer, 4) +
                  "        Level=2  Routine=LINE-SINK CHECK///",
              "<SUMMARY><RANGE>(TYPE,NR1)[NR2] TYPE=<GIVEN>/<HEAD>/<RESISTANCE>/<MRESISTANCE>",
              "<LAYER>(NR)<CONTROL><ENDS><BVAL><DISCHARGE><LAYOUT><PAGE><HELP><RETURN>"});
@@ -162,18 +163,18 @@ const Menu& lineSinkCheckMenu() {
         .messages = {"+++ILLEGAL COMMAND IN LINESINK-CHECK++",
                      "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK-CHECK+++"},
         .entryPath = "check#linesink#",
-        .header = header,
+        .header = lsCheckHeader,
         .commands = {{"SUMM", stay<lschecksummary>},
-                     {"CONT", controlCommand},
+                     {"CONT", lsControlCommand},
                      {"DISC", dischargeCommand},
-                     {"ENDS", endsCommand},
-                     {"BVAL", boundaryValuesCommand},
-                     {"RANG", rangeCommand},
+                     {"ENDS", lsEndsCommand},
+                     {"BVAL", lsBoundaryValuesCommand},
+                     {"RANG", lsRangeCommand},
                      {"LAYO",
-                      [] { return checklayout(FamilyId::kLineSink, menuLayer, QvLs.nls > 0); }},
+                      [] { return checklayout(FamilyId::kLineSink, lsCheckLayer, QvLs.nls > 0); }},
                      {"PAGE", checkpage},
                      {"HELP", [] { return showHelp("QvLsChck.hlp"); }},
-                     {"LAYE", layerCommand},
+                     {"LAYE", lsLayerCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -183,13 +184,13 @@ const Menu& lineSinkCheckMenu() {
 template <class Row>
 void section(int layer, LineSinkKind kind, const std::string& title, const std::string& header2,
              Row&& row) {
-    const int count = kindList(kindNumber(kind)).count(layer);
-    if (count == 0 || (windowed && controlWindow.kind != kindNumber(kind))) return;
+    const int count = lsKindList(kindNumber(kind)).count(layer);
+    if (count == 0 || (lsWindowed && lsControlWindow.kind != kindNumber(kind))) return;
     luwrite(kOutput, {title + fieldI(layer, 3), header2});
     for (int i = 1; i <= count; ++i) {
-        if (windowed && !controlWindow.holds(i)) continue;
-        const int e = kindList(kindNumber(kind)).at(layer, i);
-        luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + label(e)});
+        if (lsWindowed && !lsControlWindow.holds(i)) continue;
+        const int e = lsKindList(kindNumber(kind)).at(layer, i);
+        luwrite(kOutput, {fieldI(e, 3) + row(e) + " " + lsCheckLabel(e)});
     }
 }
 
@@ -216,7 +217,7 @@ std::string resistanceRow(int layer, int e, LineSinkKind kind) {
 }  // namespace
 
 void lscheck() {
-    menuLayer = mngetlayer();
+    lsCheckLayer = mngetlayer();
     lineSinkRange.notice.clear();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
@@ -224,12 +225,12 @@ void lscheck() {
 }
 
 void lscheckcontrol(int mode) {
-    if (mode == 0) windowed = false;
-    if (mode == 2) windowed = true;
+    if (mode == 0) lsWindowed = false;
+    if (mode == 2) lsWindowed = true;
     const std::string resistanceHeader =
         "NR    XCONTROL   YCONTROL  DPHI/RHO-DFI/C (FI-FIO)/C  LEAKAGE";
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        if (windowed && layer != controlWindow.layer) continue;
+        if (lsWindowed && layer != lsControlWindow.layer) continue;
         section(layer, LineSinkKind::kHead, "CONTROL: LINE-SINK WITH SPECIFIED HEAD IN LAYER ",
                 "NR    XCONTROL   YCONTROL  COMPUTED RFI SPECIFIED RFI   |ERROR|", [layer](int e) {
                     const ComplexF zc = QvLs.zcls[e];
@@ -265,9 +266,9 @@ void lschecksummary() {
 }
 
 void lscheckreset() {
-    lineSinkRange = kStartRange;
-    controlWindow = ControlWindow{};
-    windowed = false;
+    lineSinkRange = kLsStartRange;
+    lsControlWindow = ControlWindow{};
+    lsWindowed = false;
 }
 
 }  // namespace zyfon

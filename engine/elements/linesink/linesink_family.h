@@ -24,7 +24,7 @@ inline constexpr FamilyEntry kLineSinkFamily{
               .dischargeBox = lsdischargebox,
               .leakage = kNoHook,
               .leakageHeadDependent = kNoHook},
-    .boxes = {.prepare = kNoHook, .build = lsboxes},
+    .boxes = {.prepare = lsboxprepare, .build = lsboxes},
     .model = {.draw = lsdraw,
               .reset = lsreset,
               .invalidate = kNoHook,

@@ -18,17 +18,17 @@ namespace {
 
 constexpr int kMaxLineSinks = QvLsRecord::kMaxSlots;
 
-struct KindList {
+struct LsIoKindList {
     QvLsRecord::SlotList* list;
     QvLsRecord::PerLayer<int>* count;
     const char* name;
 };
 
-std::array<KindList, 4> kindLists(QvLsRecord& r) {
-    return {KindList{&r.lstgiven, &r.ngiven, "GIVEN LINE-SINKS"},
-            KindList{&r.lsthead, &r.nhead, "HEAD LINE-SINKS"},
-            KindList{&r.lstres, &r.nres, "RESISTANCE LINE-SINKS"},
-            KindList{&r.lstmres, &r.nmres, "MULTI-RESISTANCE LINE-SINKS"}};
+std::array<LsIoKindList, 4> lsIoKindLists(QvLsRecord& r) {
+    return {LsIoKindList{&r.lstgiven, &r.ngiven, "GIVEN LINE-SINKS"},
+            LsIoKindList{&r.lsthead, &r.nhead, "HEAD LINE-SINKS"},
+            LsIoKindList{&r.lstres, &r.nres, "RESISTANCE LINE-SINKS"},
+            LsIoKindList{&r.lstmres, &r.nmres, "MULTI-RESISTANCE LINE-SINKS"}};
 }
 
 }  // namespace
@@ -39,8 +39,8 @@ void lsio(int mode, int unit, int& error) {
     iotransfer4(&r.nls, 1, unit, mode, error);
     if (iocountrefused(r.nls, kMaxLineSinks, "LINE-SINKS", error)) return;
     const int n = r.nls;
-    const std::array<KindList, 4> kinds = kindLists(r);
-    for (const KindList& kind : kinds) {
+    const std::array<LsIoKindList, 4> kinds = lsIoKindLists(r);
+    for (const LsIoKindList& kind : kinds) {
         iotransfer4(&(*kind.count)[1], layers, unit, mode, error);
         for (int layer = 1; layer <= layers; ++layer) {
             if (iocountrefused((*kind.count)[static_cast<std::size_t>(layer)], kMaxLineSinks,
@@ -50,7 +50,7 @@ void lsio(int mode, int unit, int& error) {
             }
         }
     }
-    for (const KindList& kind : kinds) {
+    for (const LsIoKindList& kind : kinds) {
         for (int layer = 1; layer <= layers; ++layer) {
             const auto l = static_cast<std::size_t>(layer);
             iotransfer4(&(*kind.list)[l][1], (*kind.count)[l], unit, mode, error);
@@ -93,7 +93,7 @@ void lslayoutio(int mode, int unit, int& error, int layer) {
     QvLsRecord& r = QvLs;
     if (layer < 1 || layer > QvLsRecord::kLayers) return;
     const auto l = static_cast<std::size_t>(layer);
-    for (const KindList& kind : kindLists(r)) {
+    for (const LsIoKindList& kind : lsIoKindLists(r)) {
         for (int k = 1; k <= (*kind.count)[l]; ++k) {
             auto& ends =
                 r.zls[static_cast<std::size_t>((*kind.list)[l][static_cast<std::size_t>(k)])];

@@ -21,13 +21,13 @@ namespace {
 
 constexpr std::string_view kParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN LINESINK+++";
 
-int menuLayer = 1;  // the menu layer
+int lsMenuLayer = 1;  // the menu layer
 
 std::string headerStart() {
-    return "\\\\\\  Module=LINE-SINK; Layer=" + format::integer(menuLayer, 4) + "        Level=1";
+    return "\\\\\\  Module=LINE-SINK; Layer=" + format::integer(lsMenuLayer, 4) + "        Level=1";
 }
 
-void mainHeader() {
+void lsMainHeader() {
     luwrite(kMessages, {headerStart() + "    Routine=INPUT        ///",
                         "<GIVEN><HEAD><RESISTANCE><MRESISTANCE><FCHANGE>(EL.NR.)",
                         "<LAYER>(NR)<HELP><RESET><RETURN><SBFAR>(R)"});
@@ -176,7 +176,7 @@ MenuStep inputMode(LineSinkKind kind) {
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
-        lsreadelement(menuLayer, kind);
+        lsreadelement(lsMenuLayer, kind);
     }
 }
 
@@ -184,11 +184,11 @@ MenuStep inputMode(LineSinkKind kind) {
 MenuStep changeHeadLineSink() {
     const std::int32_t n = matchint(2);
     if (matchflagged()) return MenuStep::Stay;
-    if (n <= 0 || n > QvLs.nhead[menuLayer]) {
+    if (n <= 0 || n > QvLs.nhead[lsMenuLayer]) {
         luwrite(kErrors, {"+++HEAD SPECIFIED LINE-SINK NUMBER OUT OF RANGE+++"});
         return MenuStep::Stay;
     }
-    const int slot = QvLs.lsthead[menuLayer][n];
+    const int slot = QvLs.lsthead[lsMenuLayer][n];
     modeHeader(LineSinkKind::kHead);
     nextLine();
     if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
@@ -216,7 +216,7 @@ const Menu& lineSinkMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("LINESINK"),
         .entryPath = "linesink#",
-        .header = mainHeader,
+        .header = lsMainHeader,
         .commands = {{"GIVE", [] { return inputMode(LineSinkKind::kGiven); }},
                      {"HEAD", [] { return inputMode(LineSinkKind::kHead); }},
                      {"RESI", [] { return inputMode(LineSinkKind::kResistance); }},
@@ -232,7 +232,7 @@ const Menu& lineSinkMenu() {
                       }},
                      {"LAYE",
                       [] {
-                          elementmenulayer(menuLayer);
+                          elementmenulayer(lsMenuLayer);
                           return MenuStep::Stay;
                       }},
                      {"SBFA", superblockFactor}},
@@ -245,7 +245,7 @@ const Menu& lineSinkMenu() {
 MenuStep lsinput(MainContext&) {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
-    menuLayer = mngetlayer();
+    lsMenuLayer = mngetlayer();
     lineSinkMenu().run();
     return MenuStep::Stay;
 }

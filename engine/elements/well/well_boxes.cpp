@@ -21,6 +21,10 @@ void wlboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work) {
     }
 }
 
+void wlboxprepare() {
+    QvWl.boxes.clear();
+}
+
 bool wlboxes(int layer, const SuperblockBox& box, std::span<Complex> work,
              std::span<Complex> series) {
     QvWlRecord& w = QvWl;

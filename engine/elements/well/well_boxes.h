@@ -17,6 +17,9 @@ namespace zyfon {
 // (work.size() coefficients).
 void wlboxcoef(int slot, const SuperblockBox& box, std::span<Complex> work);
 
+// Empties the near lists of every box before a build.
+void wlboxprepare();
+
 // Lists the wells of the layer near the box and adds the series of the far ones, times their
 // discharge, to series (series.size() terms; work at least as long). Layer 1 restarts the box's
 // list. Returns false, after its message, when a box holds more than 10 near wells or the box

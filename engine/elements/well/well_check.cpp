@@ -28,22 +28,22 @@ WellKind wellKind(int position) {
 }
 
 // The layer the commands work on; the active layer at every entry.
-std::int32_t menuLayer = 1;
+std::int32_t wellCheckLayer = 1;
 // The range of RANGE, kept from one visit to the next.
 CheckRange wellRange;
-ControlWindow controlWindow;
+ControlWindow wellControlWindow;
 
 // The lists of the kinds, in the order of RANGE's words.
-const std::array<KindList<QvWlRecord>, 4> kKinds{{{&QvWl.ngiven, &QvWl.lstgiven},
-                                                  {&QvWl.nhead, &QvWl.lsthead},
-                                                  {&QvWl.ntrans, &QvWl.lsttrans},
-                                                  {&QvWl.nmulti, &QvWl.lstmulti}}};
+const std::array<KindList<QvWlRecord>, 4> kWellCheckKinds{{{&QvWl.ngiven, &QvWl.lstgiven},
+                                                           {&QvWl.nhead, &QvWl.lsthead},
+                                                           {&QvWl.ntrans, &QvWl.lsttrans},
+                                                           {&QvWl.nmulti, &QvWl.lstmulti}}};
 
-const KindList<QvWlRecord>& kindList(int kind) {
-    return kKinds[static_cast<std::size_t>(kind - 1)];
+const KindList<QvWlRecord>& wellKindList(int kind) {
+    return kWellCheckKinds[static_cast<std::size_t>(kind - 1)];
 }
 
-std::string label(int slot) {
+std::string wellCheckLabel(int slot) {
     return std::string(QvWl.wllabel[slot].view());
 }
 
@@ -57,31 +57,31 @@ std::string leadingZero(double value) {
     return format::exponent(value, 14, 6, {'E', 0});
 }
 
-MenuStep controlCommand() {
+MenuStep wellControlCommand() {
     const WellKind kind = wellKind(wellRange.kind);
     if (kind != WellKind::kHead && kind != WellKind::kMultiAquifer) {
         rangeFirstForCommand();
         return MenuStep::Stay;
     }
-    controlWindow = {menuLayer, wellRange.kind, wellRange.first, wellRange.last};
+    wellControlWindow = {wellCheckLayer, wellRange.kind, wellRange.first, wellRange.last};
     wlcheckcontrol(2);
     return MenuStep::Stay;
 }
 
-MenuStep dischargeCommand() {
+MenuStep wellDischargeCommand() {
     if (!wellRange.listable()) return MenuStep::Stay;
-    luwrite(kOutput, {"LAYER NUMBER " + fieldI(menuLayer, 4)});
-    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [](int i, int n) {
+    luwrite(kOutput, {"LAYER NUMBER " + fieldI(wellCheckLayer, 4)});
+    wellRange.forEach<QvWlRecord>(kWellCheckKinds, wellCheckLayer, [](int i, int n) {
         if (wellKind(wellRange.kind) != WellKind::kMultiAquifer) {
             luwrite(kOutput, {"NR,DISCHARGE " + fieldI(i, 4) + leadingZero(entered(QvWl.qw[n])) +
-                              " " + label(n)});
+                              " " + wellCheckLabel(n)});
             return;
         }
         const int k = QvWl.nlmulti[n];
         luwrite(kOutput, {"NR,NR OF AQUIFERS,DISCHARGE " + fieldI(i, 4) + " " + fieldI(k, 3) +
-                          fieldE(entered(QvWl.qmulti[n])) + blanks(2) + label(n)});
+                          fieldE(entered(QvWl.qmulti[n])) + blanks(2) + wellCheckLabel(n)});
         for (int j = 1; j <= k; ++j) {
-            const int layer = menuLayer + j - 1;
+            const int layer = wellCheckLayer + j - 1;
             luwrite(kOutput,
                     {"LAYER,DISCHARGE,HEAD " + fieldI(layer, 4) +
                      fieldE(entered(QvWl.qw[n + j - 1])) + fieldE(mnheadsp(layer, QvWl.zw[n]))});
@@ -93,7 +93,7 @@ MenuStep dischargeCommand() {
 MenuStep inputCommand() {
     if (!wellRange.listable()) return MenuStep::Stay;
     const WellKind kind = wellKind(wellRange.kind);
-    const std::string layerLine = "LAYER NUMBER = " + fieldI(menuLayer, 4);
+    const std::string layerLine = "LAYER NUMBER = " + fieldI(wellCheckLayer, 4);
     if (kind == WellKind::kGiven) luwrite(kOutput, {layerLine});
     if (kind == WellKind::kHead) {
         luwrite(kOutput, {layerLine, " NR" + blanks(13) + "XW" + blanks(12) + "YW" + blanks(10) +
@@ -104,49 +104,50 @@ MenuStep inputCommand() {
                                          "DISCHARGE" + blanks(4) + "START T" + blanks(5) +
                                          "RADIUS" + blanks(6) + "LABEL"});
     }
-    wellRange.forEach<QvWlRecord>(kKinds, menuLayer, [kind](int i, int n) {
+    wellRange.forEach<QvWlRecord>(kWellCheckKinds, wellCheckLayer, [kind](int i, int n) {
         const ComplexF z = QvWl.zw[n];
         switch (kind) {
             case WellKind::kGiven:
-                luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.rw[n]) + " " + label(n)});
+                luwrite(kOutput,
+                        {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.rw[n]) + " " + wellCheckLabel(n)});
                 break;
             case WellKind::kHead:
                 luwrite(kOutput, {fieldI(i, 4) + fieldXY(z) + fieldE(QvWl.hw[n]) +
-                                  fieldE(QvWl.rw[n]) + " " + label(n)});
+                                  fieldE(QvWl.rw[n]) + " " + wellCheckLabel(n)});
                 break;
             case WellKind::kTransient:
                 luwrite(kOutput, {fieldI(i, 4) + fieldE(z.real(), 12, 4) + fieldE(z.imag(), 12, 4) +
                                   fieldE(entered(QvWl.qw[n]), 12, 4) + fieldE(QvWl.hw[n], 11, 4) +
-                                  fieldE(QvWl.rw[n], 11, 4) + " " + label(n)});
+                                  fieldE(QvWl.rw[n], 11, 4) + " " + wellCheckLabel(n)});
                 break;
             default:
-                luwrite(kOutput, {"MULTI-AQUIFER WELL IN LAYERS " + fieldI(menuLayer, 4) +
-                                      " THROUGH " + fieldI(menuLayer + QvWl.nlmulti[n] - 1, 4),
+                luwrite(kOutput, {"MULTI-AQUIFER WELL IN LAYERS " + fieldI(wellCheckLayer, 4) +
+                                      " THROUGH " + fieldI(wellCheckLayer + QvWl.nlmulti[n] - 1, 4),
                                   "AT " + fieldXY(z) + " OF RADIUS " + fieldE(QvWl.rw[n]),
-                                  "AND WITH LABEL " + blanks(14) + label(n)});
+                                  "AND WITH LABEL " + blanks(14) + wellCheckLabel(n)});
                 break;
         }
     });
     return MenuStep::Stay;
 }
 
-MenuStep rangeCommand() {
+MenuStep wellRangeCommand() {
     wellRange.read(
-        "GIVE HEAD TIME MULT $", [](int kind) { return kindList(kind).count(menuLayer); },
+        "GIVE HEAD TIME MULT $", [](int kind) { return wellKindList(kind).count(wellCheckLayer); },
         " SUCH WELLS+++");
     return MenuStep::Stay;
 }
 
-MenuStep layerCommand() {
-    matchsetint(menuLayer, 2);
-    mnputlayer(menuLayer, kTrue, kTrue);
-    wellRange.fit(kindList(wellRange.kind).count(menuLayer));
+MenuStep wellLayerCommand() {
+    matchsetint(wellCheckLayer, 2);
+    mnputlayer(wellCheckLayer, kTrue, kTrue);
+    wellRange.fit(wellKindList(wellRange.kind).count(wellCheckLayer));
     return MenuStep::Stay;
 }
 
-void header() {
+void wellCheckHeader() {
     wellRange.notice.report();
-    luwrite(kMessages, {"\\\\\\  Module=CHECK  Layer " + fieldI(menuLayer, 4) +
+    luwrite(kMessages, {"\\\\\\  Module=CHECK  Layer " + fieldI(wellCheckLayer, 4) +
                             "   Level=2    Routine=WELL CHECK        ///",
                         "<SUMMARY><LAYER>(NR)<RANGE>(<GIVEN>/<HEAD>/<TIME><MULTI>),NR1)[NR2]<HELP>",
                         "<CONTROL><INPUT><DISCHARGE><LAYOUT><PAGE><RETURN>"});
@@ -156,16 +157,17 @@ const Menu& wellCheckMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("WELL-CHECK"),
         .entryPath = "check#well#",
-        .header = header,
+        .header = wellCheckHeader,
         .commands = {{"SUMM", stay<wlchecksummary>},
-                     {"CONT", controlCommand},
-                     {"DISC", dischargeCommand},
+                     {"CONT", wellControlCommand},
+                     {"DISC", wellDischargeCommand},
                      {"INPU", inputCommand},
-                     {"RANG", rangeCommand},
-                     {"LAYO", [] { return checklayout(FamilyId::kWell, menuLayer, QvWl.nwl > 0); }},
+                     {"RANG", wellRangeCommand},
+                     {"LAYO",
+                      [] { return checklayout(FamilyId::kWell, wellCheckLayer, QvWl.nwl > 0); }},
                      {"PAGE", checkpage},
                      {"HELP", [] { return showHelp("QvWlChck.hlp"); }},
-                     {"LAYE", layerCommand},
+                     {"LAYE", wellLayerCommand},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -174,13 +176,13 @@ const Menu& wellCheckMenu() {
 // The head-specified wells of the layer at their control point on the circumference.
 void headWellControl(int layer, bool windowed) {
     for (int i = 1; i <= QvWl.nhead[layer]; ++i) {
-        if (windowed && !controlWindow.holds(i)) continue;
+        if (windowed && !wellControlWindow.holds(i)) continue;
         const int n = QvWl.lsthead[layer][i];
         const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
         const float h = mnheadsp(layer, c);
         const float s = QvWl.hw[n];
         luwrite(kOutput, {"WELL NR, CONTROL POINT,LABEL     " + fieldI(n, 3) + fieldXY(c) +
-                              blanks(2) + label(n),
+                              blanks(2) + wellCheckLabel(n),
                           "COMPUTED HEAD,SPECIFIED HEAD,|ER|" + fieldE(h) + fieldE(s) +
                               fieldE(std::abs(h - s))});
     }
@@ -189,7 +191,7 @@ void headWellControl(int layer, bool windowed) {
 // Each screened layer of the multi-aquifer wells listed under the layer, against the lowest one.
 void multiWellControl(int layer, bool windowed) {
     for (int i = 1; i <= QvWl.nmulti[layer]; ++i) {
-        if (windowed && !controlWindow.holds(i)) continue;
+        if (windowed && !wellControlWindow.holds(i)) continue;
         const int n = QvWl.lstmulti[layer][i];
         const int k = QvWl.nlmulti[n];
         const ComplexF c(QvWl.zw[n].real() + QvWl.rw[n], QvWl.zw[n].imag());
@@ -199,7 +201,7 @@ void multiWellControl(int layer, bool windowed) {
             const float h = mnheadsp(m, c);
             luwrite(kOutput, {"LAYER,WELL NR,COORDINATES(X,Y) " + fieldI(m, 3) +
                                   fieldI(n + j - 1, 5) + fieldXY(c),
-                              "LABEL                          " + label(n)});
+                              "LABEL                          " + wellCheckLabel(n)});
             const float base = aqbasesp(m, c);
             if (h - base >= QvWl.wlminthick) {
                 luwrite(kOutput, {"HEAD,HEADBOTTOM,ABS DIFF       " + fieldE(h) + fieldE(bottom) +
@@ -214,7 +216,7 @@ void multiWellControl(int layer, bool windowed) {
 }  // namespace
 
 void wlcheck() {
-    menuLayer = mngetlayer();
+    wellCheckLayer = mngetlayer();
     wellRange.notice.clear();
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
@@ -225,11 +227,11 @@ void wlcheckcontrol(int mode) {
     if (QvWl.nwl == 0) return;
     const bool windowed = mode == 2 || mode == 4;
     for (int layer = 1; layer <= aqnlayers(); ++layer) {
-        if (windowed && layer != controlWindow.layer) continue;
+        if (windowed && layer != wellControlWindow.layer) continue;
         luwrite(kOutput, {"CONTROL: WELL - LAYER NUMBER " + fieldI(layer, 4)});
-        if (!windowed || wellKind(controlWindow.kind) == WellKind::kHead)
+        if (!windowed || wellKind(wellControlWindow.kind) == WellKind::kHead)
             headWellControl(layer, windowed);
-        if (!windowed || wellKind(controlWindow.kind) == WellKind::kMultiAquifer)
+        if (!windowed || wellKind(wellControlWindow.kind) == WellKind::kMultiAquifer)
             multiWellControl(layer, windowed);
     }
 }
@@ -255,7 +257,7 @@ void wlchecksummary() {
 
 void wlcheckreset() {
     wellRange = CheckRange{};
-    controlWindow = ControlWindow{};
+    wellControlWindow = ControlWindow{};
 }
 
 }  // namespace zyfon

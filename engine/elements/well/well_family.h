@@ -25,7 +25,7 @@ inline constexpr FamilyEntry kWellFamily{
               .dischargeBox = wldischargebox,
               .leakage = kNoHook,
               .leakageHeadDependent = kNoHook},
-    .boxes = {.prepare = kNoHook, .build = wlboxes},
+    .boxes = {.prepare = wlboxprepare, .build = wlboxes},
     .model = {.draw = wldraw,
               .reset = wlreset,
               .invalidate = kNoHook,

@@ -17,7 +17,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr std::string_view kParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
+constexpr std::string_view kWellParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN WELL+++";
 
 // How an element line of a sub-mode is read.
 enum class EntryKind {
@@ -34,14 +34,14 @@ struct WellMenuState {
     int nlayers = 0;     // layers of the next multi-aquifer wells (MULT)
     float sbfar = 0.0f;  // the SBFA value last given
 };
-WellMenuState state;
+WellMenuState wellMenuState;
 
-std::string headerStart() {
-    return "\\\\\\  Module=WELL; Layer=  " + format::integer(state.layer, 4) + "  Level=1";
+std::string wellHeaderStart() {
+    return "\\\\\\  Module=WELL; Layer=  " + format::integer(wellMenuState.layer, 4) + "  Level=1";
 }
 
-void mainHeader() {
-    luwrite(kMessages, {headerStart() + "    Routine=INPUT             ///",
+void wellMainHeader() {
+    luwrite(kMessages, {wellHeaderStart() + "    Routine=INPUT             ///",
                         "<HELP><LAYER>(I)<GIVEN><HEAD><MULTI>(nlayers)<TWELL><SYIELD>(SY)",
                         "<DRAW>(<ON>/<OFF>)<RETURN><RESET><FACTOR>(F)<SBFAR>(R)"});
 }
@@ -49,20 +49,20 @@ void mainHeader() {
 void subHeader(EntryKind kind) {
     switch (kind) {
         case EntryKind::kGiven:
-            luwrite(kMessages, {headerStart() + "    Routine=WELL GIVEN        ///",
+            luwrite(kMessages, {wellHeaderStart() + "    Routine=WELL GIVEN        ///",
                                 "(XW,YW,Q),[RADIUS][[LABEL]]<COMMAND>"});
             break;
         case EntryKind::kHead:
-            luwrite(kMessages, {headerStart() + "    Routine=WELL HEAD         ///",
+            luwrite(kMessages, {wellHeaderStart() + "    Routine=WELL HEAD         ///",
                                 "(XW,YW,HEAD,RADIUS)[[LABEL]]<COMMAND>"});
             break;
         case EntryKind::kMultiAquifer:
-            luwrite(kMessages, {headerStart() + "   Routine=WELL MULTI-AQUIFER///",
+            luwrite(kMessages, {wellHeaderStart() + "   Routine=WELL MULTI-AQUIFER///",
                                 "(XW,YW,Q,RADIUS)[[LABEL]]<COMMAND>"});
             break;
         case EntryKind::kTransient:
         case EntryKind::kTransientPrevious:
-            luwrite(kMessages, {headerStart() + "    Routine=WELL TRANSIENT    ///",
+            luwrite(kMessages, {wellHeaderStart() + "    Routine=WELL TRANSIENT    ///",
                                 "(XW,YW[[LABEL]] OR </><COMMAND>"});
             break;
     }
@@ -74,7 +74,7 @@ void wlelementinput(EntryKind kind) {
     const bool transient = kind == EntryKind::kTransient || kind == EntryKind::kTransientPrevious;
     int w = kind == EntryKind::kTransientPrevious ? 2 : 1;
     WellInput in;
-    in.layer = state.layer;
+    in.layer = wellMenuState.layer;
     in.radius = QvWl.rwdefault;
     if (kind != EntryKind::kTransientPrevious) {
         in.z = matchpoint(w);
@@ -118,7 +118,7 @@ void wlelementinput(EntryKind kind) {
     const bool radiusUsed = kind != EntryKind::kTransientPrevious;
     if (matchflagged() || (radiusUsed && !(in.radius > 0.0f)) ||
         (transient && !(in.storage >= 0.0))) {
-        elementrefuseline(kParameterMessage);
+        elementrefuseline(kWellParameterMessage);
         return;
     }
     switch (kind) {
@@ -130,12 +130,12 @@ void wlelementinput(EntryKind kind) {
             break;
         case EntryKind::kMultiAquifer:
             in.kind = WellKind::kMultiAquifer;
-            in.nlayers = state.nlayers;
+            in.nlayers = wellMenuState.nlayers;
             break;
         case EntryKind::kTransientPrevious:
             // At the previous slot, whose radius stands for the one on the parameter line.
             if (QvWl.nwl == 0) {
-                elementrefuseline(kParameterMessage);
+                elementrefuseline(kWellParameterMessage);
                 return;
             }
             in.z = QvWl.zw[QvWl.nwl];
@@ -172,21 +172,21 @@ MenuStep multiAquifer() {
         matchrefuse();
         return MenuStep::Stay;
     }
-    const int last = state.layer + n - 1;
+    const int last = wellMenuState.layer + n - 1;
     if (last > aqnlayers()) {
         wllayermessage(last, aqnlayers());
         return MenuStep::Stay;
     }
-    state.nlayers = n;
+    wellMenuState.nlayers = n;
     return elementMode(EntryKind::kMultiAquifer);
 }
 
 // SBFA R: the superblock factor 0.5 R x 400; without a number it is refused and stays.
-MenuStep superblockFactor() {
+MenuStep wellSuperblockFactor() {
     const float r = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
-    state.sbfar = r;
-    QvWl.sbfactor = 0.5f * state.sbfar * QvWl.sbbase;
+    wellMenuState.sbfar = r;
+    QvWl.sbfactor = 0.5f * wellMenuState.sbfar * QvWl.sbbase;
     return MenuStep::Stay;
 }
 
@@ -228,14 +228,14 @@ const Menu& wellMenu() {
     static const Menu menu({
         .messages = MenuMessages::tight("WELL"),
         .entryPath = "well#",
-        .header = mainHeader,
+        .header = wellMainHeader,
         .commands = {{"GIVE", [] { return elementMode(EntryKind::kGiven); }},
                      {"HEAD", [] { return elementMode(EntryKind::kHead); }},
                      {"HELP", [] { return showHelp("QvWlIn.hlp"); }},
                      {"FACT", dischargeFactor},
                      {"LAYE",
                       [] {
-                          elementmenulayer(state.layer);
+                          elementmenulayer(wellMenuState.layer);
                           return MenuStep::Stay;
                       }},
                      {"COMM", [] { return MenuStep::Stay; }},
@@ -244,7 +244,7 @@ const Menu& wellMenu() {
                           somodelchanged();
                           return MenuStep::Leave;
                       }},
-                     {"SBFA", superblockFactor},
+                     {"SBFA", wellSuperblockFactor},
                      {"RESE",
                       [] {
                           if (isTrue(lfmatchyes())) wlreset();
@@ -261,7 +261,7 @@ const Menu& wellMenu() {
 }  // namespace
 
 MenuStep wlinput(MainContext&) {
-    state.layer = mngetlayer();
+    wellMenuState.layer = mngetlayer();
     wellMenu().run();
     return MenuStep::Stay;
 }

@@ -223,6 +223,8 @@ class LineContainer {
              MeshTopology topology);
     void draw(RenderPass& renderPass);
     void clear();
+    // The vertices of the lines held, style after style in the order the styles arrived.
+    std::vector<glm::vec3> vertices() const;
     // Sizes and capacities of the lists, on standard output.
     void print();
 

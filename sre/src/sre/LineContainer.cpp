@@ -76,6 +76,14 @@ void LineContainer::clear() {
     for (std::vector<glm::vec3>& list : m_vertices) list.clear();
 }
 
+std::vector<glm::vec3> LineContainer::vertices() const {
+    std::vector<glm::vec3> all;
+    for (std::size_t i = 0; i < m_colors.size(); ++i) {
+        all.insert(all.end(), m_vertices[i].begin(), m_vertices[i].end());
+    }
+    return all;
+}
+
 void LineContainer::print() {
     std::cout << "m_colors.size() = " << m_colors.size()
               << "  .capacity() = " << m_colors.capacity()

@@ -15,6 +15,7 @@
 #include "engine/base/fresh_record.h"
 #include "engine/elements/areasink/areasink_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "tests/elements/areasink/areasink_given.h"
 #include "tests/elements/numeric_checks.h"
 
 namespace zyfon {
@@ -34,19 +35,9 @@ class AreaSinkInfluence : public ::testing::Test {
     void SetUp() override { freshRecord(QvAr); }
     void TearDown() override { freshRecord(QvAr); }
 
-    // A given element with the corners reordered as the menu does (or, for the local geometry
-    // of the corners as they stand, not reordered).
     static int add(Corners corners, float sigma = 1.0f, int layer = 1, int side = 1,
                    bool reorder = true) {
-        if (reorder) arcorners(corners);
-        AreaSinkInput in;
-        in.layer = layer;
-        in.side = side;
-        in.corners = corners;
-        in.sigma = sigma;
-        const int i = arstore(in, lfarconvexcorners(corners), 1.0f, nullptr);
-        arsetup(i);
-        return i;
+        return test::addGivenAreaSink(corners, sigma, layer, side, reorder);
     }
     static double phi(Complex z, int i) {
         return static_cast<double>(arpotentialunit(ComplexF(z), i).real());

@@ -15,6 +15,7 @@
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/superblock.h"
 #include "files/solution_fixture.h"
 
 namespace zyfon {
@@ -242,6 +243,91 @@ TEST_F(AreaSinkIoTest, NumbersOutsideTheirRangeAreRefused) {
             fourKinds();
         },
         ario);
+}
+
+// Box lists as a build over one box would leave them: box 1 lists element 1 (two sides) and
+// element 2 on a bottom (all five pieces) for layer 1; the outside pseudo-box (box 2) lists
+// element 4 with its logarithm for layer 2.
+void arListBoxes() {
+    QvSb.boxes = 1;
+    QvAr.arboxtotal[1] = 2;
+    QvAr.arboxcount[1] = {0, 2, 0};
+    QvAr.arboxentry[1][1] = 1;
+    QvAr.arboxentry[1][2] = -2;
+    QvAr.arboxnpiece[1][1] = 2;
+    QvAr.arboxnpiece[1][2] = 5;
+    QvAr.arboxpiece[1][1][1] = 1;
+    QvAr.arboxpiece[2][1][1] = 3;
+    for (std::size_t k = 1; k <= 5; ++k) QvAr.arboxpiece[k][1][2] = static_cast<int>(k);
+    QvAr.arboxtotal[2] = 1;
+    QvAr.arboxcount[2] = {0, 0, 1};
+    QvAr.aroutentry[1] = 4;
+    QvAr.aroutnpiece[1] = 1;
+    QvAr.aroutpiece[1] = {0, 5};
+}
+
+// The box entries and pieces read index the elements' arrays and pick a piece: one outside its
+// range (an entry may name any element slot, on either side) refuses the read, as does a layer
+// count beyond what the box holds.
+TEST_F(AreaSinkIoTest, BoxEntriesOutsideTheirRangeAreRefused) {
+    const auto model = [] {
+        freshRecord(QvAr);
+        fourKinds();
+        arListBoxes();
+    };
+    expectIndicesRefused(
+        {
+            {"AREA-ELEMENTS LISTED IN BOX   1, ENTRY    2", 3000,
+             [](std::int32_t v) { QvAr.arboxentry[1][2] = v; }},
+            {"PIECE 2 OF ENTRY    1 IN BOX   1", 5,
+             [](std::int32_t v) { QvAr.arboxpiece[2][1][1] = v; }},
+            {"AREA-ELEMENTS LISTED OUTSIDE THE BOXES, ENTRY    1", 3000,
+             [](std::int32_t v) { QvAr.aroutentry[1] = v; }},
+            {"PIECES OF OUTSIDE ENTRY    1, ENTRY    1", 5,
+             [](std::int32_t v) { QvAr.aroutpiece[1][1] = v; }},
+        },
+        model, ario);
+    // A negative entry past the slots, and layer counts past what the box holds. (Long names
+    // push the number read past the line's end.)
+    struct Bad {
+        const char* start;
+        void (*set)();
+    };
+    for (const Bad& bad : {
+             Bad{"+++NUMBER OF AREA-ELEMENTS LISTED IN BOX   1, ENTRY    2 READ FROM",
+                 [] { QvAr.arboxentry[1][2] = -3001; }},
+             Bad{"+++NUMBER OF AREA-ELEMENTS LISTED OUTSIDE THE BOXES, ENTRY    1 READ",
+                 [] { QvAr.aroutentry[1] = INT_MIN; }},
+             Bad{"+++NUMBER OF AREA-ELEMENTS OF LAYER 1 IN BOX   1 READ FROM RESTART FILE IS",
+                 [] { QvAr.arboxcount[1][1] = 3; }},
+             Bad{"+++NUMBER OF AREA-ELEMENTS OF LAYER 2 IN BOX   2 READ FROM RESTART FILE IS",
+                 [] {
+                     QvAr.arboxcount[2] = {0, 1, 1};
+                 }},
+         }) {
+        model();
+        ASSERT_EQ(transfer("good.sol", kIoWrite, ario), 0);
+        bad.set();
+        ASSERT_EQ(transfer("bad.sol", kIoWrite, ario), 0) << bad.start;
+        clear();
+        EXPECT_EQ(transfer("bad.sol", kIoRead, ario), -2) << bad.start;
+        EXPECT_THAT(errorLines(), ::testing::Contains(::testing::StartsWith(bad.start)));
+        EXPECT_EQ(transfer("good.sol", kIoRead, ario), 0) << bad.start;
+    }
+    // The lists read back as they were written; a layer beyond those in use lists nothing.
+    model();
+    QvAr.arboxcount[1][5] = 7;
+    ASSERT_EQ(transfer("good.sol", kIoWrite, ario), 0);
+    const QvArRecord written = QvAr;
+    freshRecord(QvAr);
+    QvAr.arboxcount[2][4] = 9;
+    ASSERT_EQ(transfer("good.sol", kIoRead, ario), 0);
+    EXPECT_EQ(QvAr.arboxentry, written.arboxentry);
+    EXPECT_EQ(QvAr.arboxpiece, written.arboxpiece);
+    EXPECT_EQ(QvAr.aroutpiece, written.aroutpiece);
+    EXPECT_THAT(QvAr.arboxcount[1], ElementsAre(0, 2, 0, 0, 0, 0, 0));
+    EXPECT_THAT(QvAr.arboxcount[2], ElementsAre(0, 0, 1, 0, 0, 0, 0));
+    QvSb.boxes = 0;
 }
 
 TEST_F(AreaSinkIoTest, TheLayoutOutlinesTheSwitchedElementsOfTheLayer) {

@@ -6,12 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/base/fresh_record.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 #include "files/solution_fixture.h"
+#include "frontend/curvilinear_store.h"
 
 namespace zyfon {
 namespace {
@@ -22,12 +28,16 @@ class CurvilinearIoTest : public test::SolutionFileTest {
   protected:
     void SetUp() override {
         SolutionFileTest::SetUp();
+        // Values an earlier test left in the tables would read as this model's.
+        frontend::cuStorage().clear();
+        freshRecord(QvCuStor);
         cureset();
         QvCu = QvCuRecord{};
     }
     void TearDown() override {
         cureset();
         QvCu = QvCuRecord{};
+        frontend::cuStorage().clear();
         SolutionFileTest::TearDown();
     }
 
@@ -57,20 +67,26 @@ class CurvilinearIoTest : public test::SolutionFileTest {
             lfcustputeldof(n, n);
             for (int k = 1; k <= n; ++k) {
                 lfcustputelcoef(k, n, 0.5 * k + n);
-                lfcustputelfexpcount(k, n, 10 * k + n);
+                lfcustputelfexpptr(k, n, n);
+                lfcustputelfexpcount(k, n, k);
             }
             lfcustputjcusbptrfar(n, 32767);
         }
         lfcustputnreal(5);
         for (int k = 1; k <= 5; ++k) lfcustputrealpool(k, 0.125 * k);
-        lfcustputncomplex(2);
+        lfcustputncomplex(6);
         lfcustputcomplexpool(2, Complex(3.0, 4.0));
         lfcustputstrndp(1, 2);
         lfcustputstrdpptr(1, 1);
         lfcustputdpz(2, Complex(5.0, 6.0));
         lfcustputdpres(2, 2, 80.0);
         lfcustputdpspare(1, 9.0);
+        lfcustputstrstartnode(1, 1);
+        for (int n = 1; n <= 3; ++n) lfcustputelistring(n, 1);
+        for (int p = 1; p <= 2; ++p) lfcustputdpel(p, p);
         lfcustputstrncp(1, 4);
+        lfcustputstrcpptr(1, 1);
+        for (int c = 1; c <= 4; ++c) lfcustputcpel(c, 1 + c % 2);
         lfcustputcpz(4, Complex(7.0, 8.0));
         lfcustputcpheadused(3, 11.0);
         QvCu.drawNodes = kTrue;
@@ -110,7 +126,7 @@ TEST_F(CurvilinearIoTest, AReadRestoresTheStorageSoThatItWritesTheSameBytes) {
     EXPECT_EQ(custgetelz(2), Complex(20.0, -2.0));
     EXPECT_EQ(custgeteldof(3), 3);
     EXPECT_EQ(custgetelcoef(3, 3), 4.5);
-    EXPECT_EQ(custgetelfexpcount(2, 3), 23);
+    EXPECT_EQ(custgetelfexpcount(2, 3), 2);
     EXPECT_EQ(custgetelffexp(30, 2, 3), Complex(3.0, 30.0));
     EXPECT_EQ(custgetcomplexpool(2), Complex(3.0, 4.0));
     EXPECT_EQ(custgetcpheadused(3), 11.0);
@@ -145,6 +161,76 @@ TEST_F(CurvilinearIoTest, RefusalsEmptyTheCurvilinearElements) {
     EXPECT_EQ(custgetnstr(), 0);
     ASSERT_EQ(transfer("cu.sol", kIoRead, cuio), 0);
     EXPECT_EQ(custgetnstr(), 1);
+}
+
+TEST_F(CurvilinearIoTest, TheLayoutTracesTheElementsOfTheLayer) {
+    // String 1 in layer 1: a straight element and an arc from 20 to 10 + 10i whose end tangents
+    // meet at 20 + 10i; string 2 in layer 2.
+    lfcustputnstr(2);
+    lfcustputstrlayer(1, 1);
+    lfcustputstrelptr(1, 1);
+    lfcustputstrnel(1, 2);
+    lfcustputstrnnode(1, 3);
+    lfcustputelstraight(1, kTrue);
+    lfcustputelstraight(2, kFalse);
+    lfcustputelz(1, Complex(30.0, 0.0));
+    lfcustputelz(2, Complex(20.0, 0.0));
+    lfcustputelz(3, Complex(10.0, 10.0));
+    lfcustputelanchor(2, Complex(20.0, 10.0));
+    cusetarcelement(2);
+    lfcustputstrlayer(2, 2);
+    lfcustputstrelptr(2, 4);
+    lfcustputstrnel(2, 1);
+    lfcustputstrnnode(2, 2);
+    lfcustputelstraight(4, kTrue);
+    ASSERT_EQ(writeLayout("cu.lay", 1, culayoutio), 0);
+    const std::string bytes = readFile("cu.lay");
+    constexpr std::size_t kRecord = 4 + 16;
+    EXPECT_TRUE(zeroFrom(bytes, (2 + 201) * kRecord));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, 0), 0);
+    EXPECT_EQ(valueAt<Complex>(bytes, 4), Complex(30.0, 0.0));
+    EXPECT_EQ(valueAt<std::int32_t>(bytes, kRecord), 1);
+    EXPECT_EQ(valueAt<Complex>(bytes, kRecord + 4), Complex(20.0, 0.0));
+    for (std::size_t k = 0; k < 201; ++k) {
+        const std::size_t at = (2 + k) * kRecord;
+        EXPECT_EQ(valueAt<std::int32_t>(bytes, at), k == 0 ? 0 : 1);
+        const Complex z = valueAt<Complex>(bytes, at + 4);
+        // The point's arc coordinate is the parameter -1.00 + 0.01 k.
+        const Complex bigZ = (2.0 * z - Complex(20.0, 0.0) - Complex(10.0, 10.0)) /
+                             (Complex(10.0, 10.0) - Complex(20.0, 0.0));
+        EXPECT_NEAR(std::abs(culambda(bigZ, 2) - (-1.0 + 0.01 * static_cast<double>(k))), 0.0, 1e-9)
+            << k;
+    }
+    EXPECT_NEAR(std::abs(valueAt<Complex>(bytes, 2 * kRecord + 4) - Complex(20.0, 0.0)), 0.0, 1e-9);
+    EXPECT_NEAR(std::abs(valueAt<Complex>(bytes, 202 * kRecord + 4) - Complex(10.0, 10.0)), 0.0,
+                1e-9);
+}
+
+TEST_F(CurvilinearIoTest, NumbersThatPickEntriesAreRefusedBeforeTheyIndex) {
+    const std::vector<IndexCase> cases{
+        {"LAYER OF STRING   1", aqnlayers(), [](std::int32_t v) { lfcustputstrlayer(1, v); }},
+        {"KIND OF STRING   1", 10, [](std::int32_t v) { lfcustputstrkind(1, v); }},
+        {"FIRST NODE OF STRING   1", 1, [](std::int32_t v) { lfcustputstrelptr(1, v); }},
+        {"START NODE OF STRING   1", 3, [](std::int32_t v) { lfcustputstrstartnode(1, v); }},
+        {"STRING LISTED FOR LAYER 1 AND KIND  6", 1,
+         [](std::int32_t v) { lfcustputstrlk(1, 1, 6, v); }},
+        {"FIRST CONTROL POINTS OF STRING   1", 1, [](std::int32_t v) { lfcustputstrcpptr(1, v); }},
+        {"ELEMENT OF DATA POINTS OF STRING POINT      2", 3,
+         [](std::int32_t v) { lfcustputdpel(2, v); }},
+        {"ELEMENT OF CONTROL POINTS OF STRING POINT      4", 3,
+         [](std::int32_t v) { lfcustputcpel(4, v); }},
+        {"FAR EXPANSION ORDER  2 OF ELEMENT    3", 5,
+         [](std::int32_t v) { lfcustputelfexpptr(2, 3, v); }},
+    };
+    expectIndicesRefused(
+        cases, [] { fill(); }, cuio);
+    // Links between nodes may be 0 (none), not beyond the nodes.
+    fill();
+    lfcustputicueltnext(3, 4);
+    ASSERT_EQ(transfer("link.sol", kIoWrite, cuio), 0);
+    clear();
+    EXPECT_EQ(transfer("link.sol", kIoRead, cuio), -2);
+    EXPECT_EQ(custgetnstr(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Drawing.h"
 #include "KitWindow.h"
@@ -108,6 +109,21 @@ TEST_F(LineContainerTest, ClearKeepsTheVertexStorageForReuse) {
     EXPECT_NE(
         testing::internal::GetCapturedStdout().find("m_vertices[0].size() = 4  .capacity() = 6\n"),
         std::string::npos);
+}
+
+TEST_F(LineContainerTest, VerticesComeStyleAfterStyleAndNoneFromBeforeAClear) {
+    LineContainer lines;
+    const Color red(1, 0, 0, 1), green(0, 1, 0, 1);
+    lines.add({{0, 0, 0}, {1, 0, 0}}, red, 1, MeshTopology::Lines);
+    lines.add({{2, 0, 0}, {3, 0, 0}}, green, 1, MeshTopology::Lines);
+    lines.add({{4, 0, 0}, {5, 0, 0}}, red, 1, MeshTopology::Lines);
+    std::vector<float> xs;
+    for (const glm::vec3& v : lines.vertices()) xs.push_back(v.x);
+    EXPECT_EQ(xs, (std::vector<float>{0, 1, 4, 5, 2, 3}));
+    lines.clear();
+    EXPECT_TRUE(lines.vertices().empty());
+    lines.add({{7, 0, 0}, {8, 0, 0}}, green, 1, MeshTopology::Lines);
+    EXPECT_EQ(lines.vertices().size(), 2u) << "the second style's old storage holds nothing";
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+# Every header compiles on its own.
+#
+# A unity build compiles several sources of a target as one, so a source or header that forgets
+# an include can still compile there, helped by what an earlier source of its batch included.
+# With ZYFON_HEADER_CHECK on (the default of a unity build), each header listed here is compiled alone (twice included, for its
+# include guard) in a source of its own, outside any unity batch, so that a missing include shows.
+#
+#   zyfon_header_check(<name> HEADERS <files...> [LIBS <targets...>] [INCLUDES <dirs...>]
+#                      [DEFINES <definitions...>])
+# LIBS give the include directories and definitions the headers are used with.
+function(zyfon_header_check name)
+    if(NOT ZYFON_HEADER_CHECK)
+        return()
+    endif()
+    cmake_parse_arguments(H "" "" "HEADERS;LIBS;INCLUDES;DEFINES" ${ARGN})
+    if(NOT H_HEADERS)
+        return()
+    endif()
+    set(sources "")
+    foreach(header IN LISTS H_HEADERS)
+        file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${header})
+        string(MAKE_C_IDENTIFIER "${rel}" id)
+        set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp)
+        file(CONFIGURE OUTPUT ${source}
+             CONTENT "#include \"${header}\"\n#include \"${header}\"\n" @ONLY)
+        list(APPEND sources ${source})
+    endforeach()
+    add_library(${name} OBJECT ${sources})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+    # Only the compiler's reading of the headers is wanted: no optimisation, no debug information.
+    target_compile_options(${name} PRIVATE -O0 -g0)
+    if(H_LIBS)
+        target_link_libraries(${name} PRIVATE ${H_LIBS})
+    endif()
+    if(H_INCLUDES)
+        target_include_directories(${name} PRIVATE ${H_INCLUDES})
+    endif()
+    if(H_DEFINES)
+        target_compile_definitions(${name} PRIVATE ${H_DEFINES})
+    endif()
+endfunction()

@@ -1,0 +1,49 @@
+// The modified Bessel functions I0, I1, K0, K1 of a real argument and the cut-off Bessel-well
+// function W with its negative derivative.
+//
+// Formula: the small-argument polynomials of Abramowitz and Stegun 9.8.1, 9.8.3, 9.8.5 and 9.8.7
+// (tables of QvBw), for every argument: there is no large-argument branch. Within the ranges of
+// the formulas (x <= 3.75 for I, 0 < x <= 2 for K) they hold to the published accuracy (I0 1.6e-7
+// relative, I1/x 8e-9 relative, K0 1e-8, x K1 8e-9 absolute); beyond, the same polynomials are
+// used unchanged (K0(4) gives 0.016786, K1(4) 0.013894), which the cut-off is built from.
+//
+// The logarithm takes h = x/2 raised to 1e-50, so K0(0) = 114.55...; the K1 forms divide by x
+// before that floor and are +infinity at 0.
+#pragma once
+
+#include "engine/elements/besselwell/besselwell_record.h"
+
+namespace zyfon {
+
+double bwi0(double x);
+double bwi1(double x);
+double bwk0(double x);
+double bwk1(double x);
+double bwk0b(double x);  // W(x): K0 with the cut-off table aw0
+double bwk1b(double x);  // -W'(x): the K1 form with the table aw1
+
+// The K0 form -ln(h) I0(x) + P(table; h^2) and the K1 form ln(h) I1(x) + P(table; h^2)/x, h = x/2
+// floored at 1e-50 in the logarithm, for any table (the well areas keep their own).
+double besselk0form(const BesselTable& table, double x);
+double besselk1form(const BesselTable& table, double x);
+
+// The cut-off corrections that make W and W' vanish at x = r0: with h = r0/2, t = h^2,
+// Pm = h t^(m-1), Pn = h t^(n-1), Dm = m(n - m) Pm, Dn = n(m - n) Pn:
+// cm = (n K1(r0) + h K0(r0))/Dm, cn = (m K1(r0) + h K0(r0))/Dn, c0 = -K0(r0) - cm h Pm - cn h Pn;
+// the tables k0/k1 become the uncorrected k0orig/k1orig with cm, cn, c0 added (k1: -2m cm,
+// -2n cn). K0(r0) and K1(r0) are bwk0 and bwk1.
+// m and n must differ and lie in 1..6 (the menus refuse anything else).
+struct BesselCutoff {
+    double cm = 0.0;
+    double cn = 0.0;
+    double c0 = 0.0;
+    BesselTable k0{};
+    BesselTable k1{};
+};
+BesselCutoff besselcutoff(double r0, int m, int n, const BesselTable& k0orig,
+                          const BesselTable& k1orig);
+
+// Powers m and n of a cut-off that the tables can hold: different, each in 1..6.
+bool besselpowersvalid(int m, int n);
+
+}  // namespace zyfon

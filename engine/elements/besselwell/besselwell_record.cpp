@@ -1,0 +1,7 @@
+#include "engine/elements/besselwell/besselwell_record.h"
+
+namespace zyfon {
+
+QvBwRecord QvBw;
+
+}  // namespace zyfon

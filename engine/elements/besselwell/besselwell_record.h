@@ -1,0 +1,80 @@
+// The Bessel-well record QvBw: the polynomial tables of the modified Bessel functions, the
+// cut-off of the Bessel-well function and the one manual Bessel-well element with its settings.
+//
+// Arrays are numbered as the engine numbers them: entry 0 of every table is the coefficient of
+// t^0; sides k = 1..2 and layers 1..6 use index k - 1 and layer - 1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+inline constexpr int kBesselCoefficients = 7;  // coefficients of every Bessel table
+inline constexpr int kMaxBesselWells = 1;      // elements the record holds
+inline constexpr int kMaxBesselSides = 2;      // sides (corners) of the element
+inline constexpr int kBesselLayers = 6;        // layers the input state covers
+
+using BesselTable = std::array<double, kBesselCoefficients>;
+
+// Abramowitz and Stegun 9.8.1 (I0 in (x/3.75)^2), 9.8.3 (I1/x), 9.8.5 (K0 part in (x/2)^2) and
+// 9.8.7 (x K1 part), as printed.
+inline constexpr BesselTable kBesselI0{1.0,       3.5156229, 3.0899424, 1.2067492,
+                                       0.2659732, 0.0360768, 0.0045813};
+inline constexpr BesselTable kBesselI1{0.5,        0.87890594, 0.51498869, 0.15084934,
+                                       0.02658733, 0.00301532, 0.00032411};
+inline constexpr BesselTable kBesselK0{-0.57721566, 0.42278420, 0.23069756, 0.03488590,
+                                       0.00262698,  0.00010750, 0.00000740};
+inline constexpr BesselTable kBesselK1{1.0,         0.15443144,  -0.67278579, -0.18156897,
+                                       -0.01919402, -0.00110404, -0.00004686};
+
+struct QvBwRecord {
+    // Bessel tables and the cut-off of W(x) = K0(x) + cm (x/2)^2m + cn (x/2)^2n + c0.
+    BesselTable ai0 = kBesselI0;  // I0, fixed
+    BesselTable ai1 = kBesselI1;  // I1/x, fixed
+    BesselTable ak0 = kBesselK0;  // K0, fixed
+    BesselTable ak1 = kBesselK1;  // x K1, fixed
+    BesselTable aw0 = kBesselK0;  // W: ak0 with the cut-off corrections (coefficient set-up)
+    BesselTable aw1 = kBesselK1;  // -W': ak1 with the cut-off corrections (coefficient set-up)
+    std::int32_t ncoef = kBesselCoefficients;  // coefficients per table
+    std::int32_t mpow = 6;                     // power m of the first cut-off term (POWE)
+    std::int32_t npow = 5;                     // power n of the second cut-off term (POWE)
+    double rcut = 4.0;                         // cut-off argument omega r of W (R0)
+    double cm = 0.0;                           // cut-off corrections (coefficient set-up)
+    double cn = 0.0;
+    double c0 = 0.0;
+
+    // The element.
+    std::array<std::int32_t, kMaxBesselWells> nside{};  // sides (= corners) of the element
+    std::int32_t nbw = 0;                               // elements, 0 or 1
+    std::array<std::array<std::int32_t, 4>, kMaxBesselWells> bwlabel{};            // packed label
+    std::array<double, kMaxBesselWells> omega{};                                   // 1/lambda
+    std::array<std::array<Complex, kMaxBesselSides + 1>, kMaxBesselWells> node{};  // corners
+    std::array<Complex, kMaxBesselWells> zbw{};                                    // well position
+    std::array<float, kMaxBesselWells> qbw{};       // well discharge (GIVE)
+    std::array<float, kMaxBesselWells> rbw{};       // well radius
+    std::array<double, kMaxBesselWells> sbw{};      // strength coefficient (coefficient set-up)
+    std::array<Logical, kMaxBesselWells> wellin{};  // the well lies inside its own boundary
+    double bwtol = 1e-10;                           // kept with the record; read by nothing
+
+    // Input state of the manual level, per element and layer.
+    std::array<std::array<std::int32_t, kBesselLayers>, kMaxBesselWells>
+        bwattach{};  // 1 top, 2 bottom
+    std::array<std::array<Logical, kBesselLayers>, kMaxBesselWells> bwinlayer{};
+    std::array<std::array<std::int32_t, 2>, kBesselLayers> bwcount{};  // per layer, top and bottom
+    std::int32_t ncorner = 0;                                          // corners entered, at most 2
+    std::array<ComplexF, kMaxBesselSides + 1> corner{};  // corners, with the closing copy
+    double omegain = 0.0;                               // 1/lambda of the last LAMB (0 until given)
+    std::int32_t nbound = 0;                            // element the last boundary belongs to
+    Logical drawcircle = kFalse;                        // draw the cut-off circle (DRAW)
+    std::array<Logical, kMaxBesselWells> bwhasbound{};  // element given after a boundary
+    Logical boundmode = kFalse;                         // a boundary has been entered
+    std::int32_t ncornerin = 0;                         // corners of the current boundary input
+    Logical nok0 = kFalse;                              // leave out the Bessel-well term (check)
+};
+
+extern QvBwRecord QvBw;
+
+}  // namespace zyfon

@@ -1,0 +1,465 @@
+#include "engine/elements/curvilinear/curvilinear_equations.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/elements/curvilinear/curvilinear_influence.h"
+#include "engine/elements/curvilinear/curvilinear_jumps.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/solver/equations.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr int kCuLeaky = 1;
+constexpr int kCuCrack = 3;
+constexpr int kCuDrain = 4;
+constexpr int kCuQDrain = 5;
+constexpr int kCuGiven = 7;
+constexpr int kCuLeftDischarge = 8;
+constexpr int kCuResistance = 9;
+constexpr int kCuMultiResistance = 10;
+
+// The family's control points of the current pass.
+int cuFirstCp = 0;
+int cuLastCp = 0;
+
+std::size_t cuAt(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+bool cuIsResistance(int kind) {
+    return kind == kCuResistance || kind == kCuMultiResistance;
+}
+
+bool cuTakesPart(std::int32_t s, int layers) {
+    return custgetstrlayer(s) <= layers && custgetstrkind(s) != kCuGiven;
+}
+
+// Walks the blocks of string s: point(cp) for each curvilinear control point of a block, then
+// close(u) with the block's number of unknowns.
+template <typename Point, typename Close>
+void cuForBlocks(std::int32_t s, Point point, Close close) {
+    const std::int32_t firstCp = custgetstrcpptr(s);
+    const std::int32_t lastCp = firstCp + custgetstrncp(s) - 1;
+    const auto pointsOn = [&](auto onElement) {
+        for (std::int32_t c = firstCp; c <= lastCp; ++c) {
+            if (onElement(custgetcpel(c))) point(c);
+        }
+    };
+    const std::int32_t first = custgetstrelptr(s);
+    const std::int32_t nodes = custgetstrnnode(s);
+    const bool open = isTrue(custgetstropen(s));
+    for (std::int32_t p = 1; p <= nodes; ++p) {
+        const std::int32_t n = first + p - 1;
+        const int u = (isTrue(custgetnodestrengthflags(1, n)) ? 1 : 0) +
+                      (isTrue(custgetnodestrengthflags(2, n)) ? 1 : 0);
+        if (u == 0 || (!open && p == nodes)) continue;
+        const std::int32_t before = custgeticueltprev(n);
+        const std::int32_t after = custgeticueltnext(n);
+        pointsOn([&](std::int32_t el) { return el != 0 && (el == before || el == after); });
+        close(u);
+    }
+    if (isTrue(custgetstrqunknown(s))) {
+        const std::int32_t start = custgetstrstartnode(s);
+        pointsOn([&](std::int32_t el) { return el == start; });
+        close(1);
+    }
+    for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+        const int dof = custgeteldof(e);
+        if (dof <= 0) continue;
+        pointsOn([&](std::int32_t el) { return el == e; });
+        close(dof);
+    }
+}
+
+// Drains take their first control point as the reference of their conditions.
+bool cuRegisters(std::int32_t s, std::int32_t c) {
+    const int kind = custgetstrkind(s);
+    if (kind == kCuDrain || kind == kCuQDrain) return c != custgetstrcpptr(s);
+    return kind >= 1 && kind <= 10 && kind != kCuGiven;
+}
+
+void cueqregister(std::int32_t s, std::int32_t c, ControlPointTable& t) {
+    if (!cuRegisters(s, c)) return;
+    const int kind = custgetstrkind(s);
+    const int layer = custgetstrlayer(s);
+    const Complex z = custgetcpz(c);
+    const int i = t.add();
+    t.zCp[cuAt(i)] = z;
+    t.iCpLayer[cuAt(i)] = layer;
+    t.rCpFactor[cuAt(i)] = 1.0;
+    t.iCpLayer2[cuAt(i)] = layer;
+    t.rCpFactor2[cuAt(i)] = 1.0;
+    t.iCpAux[cuAt(i)] = c;
+    switch (kind) {
+        case kCuDrain:
+        case kCuQDrain:
+            t.zCp2[cuAt(i)] = custgetcpz(custgetstrcpptr(s));
+            t.iCpKind[cuAt(i)] = -kCodePotential;
+            break;
+        case 6:
+        case kCuResistance:
+        case kCuMultiResistance:
+            t.iCpKind[cuAt(i)] = kCodePotential;
+            break;
+        default:
+            t.zCp2[cuAt(i)] = cuztolocal(z, custgetcpel(c));
+            t.iCpKind[cuAt(i)] = kind == kCuCrack ? kCodeDischargeRe : kCodeDischargeIm;
+    }
+}
+
+// Resistance of a multi-resistance point: the second above the separating head (or when the
+// comparison is undefined), else the first.
+double cuMultiResistance(std::int32_t c, double head) {
+    return head <= custgetcpsephead(c) ? custgetcpres(c, 1) : custgetcpres(c, 2);
+}
+
+double cuLeakageAt(int layer, Complex z) {
+    double surface = mnsurface(layer, z);
+    return mnleakagesum(layer, layer, z, surface);
+}
+
+double cueqknownpoint(std::int32_t s, std::int32_t c) {
+    const int kind = custgetstrkind(s);
+    const int layer = custgetstrlayer(s);
+    const Complex z = custgetcpz(c);
+    const double phiKnown = mnpotentiallayer(layer, z).real();
+    switch (kind) {
+        case kCuDrain:
+        case kCuQDrain:
+            return mnpotentiallayer(layer, custgetcpz(custgetstrcpptr(s))).real() - phiKnown;
+        case 6:
+            return aqphifromhead(layer, custgetcphead(c), z) - phiKnown;
+        case kCuResistance:
+        case kCuMultiResistance: {
+            const double r = curesrhs(z, layer, kind, c, 1);
+            const double used = custgetcpheadused(c);
+            const double head = custgetcphead(c);
+            double resistance = custgetcpres(c, 1);
+            if (kind == kCuMultiResistance) {
+                resistance = cuMultiResistance(c, isTrue(QvCu.solved) ? mnhead(layer, z) : head);
+            }
+            return aqphifromhead(layer, used, z) - phiKnown + r * (head - used) / resistance +
+                   r * cuLeakageAt(layer, z);
+        }
+        default: {
+            const Complex dw = cuztolocal(z, custgetcpel(c)) * mndischargelayer(layer, z);
+            if (kind == kCuCrack) return -dw.real();
+            return -dw.imag();
+        }
+    }
+}
+
+// The curvilinear control point of row i and its element, when the row is one of the family's
+// and its element lies next to node (or element) n.
+bool lfcueqnearnode(int aux, int i, std::int32_t n, std::int32_t& cp, std::int32_t& el) {
+    if (i < cuFirstCp || i > cuLastCp) return false;
+    cp = aux;
+    el = custgetcpel(cp);
+    return el == custgeticueltprev(n) || el == custgeticueltnext(n);
+}
+
+// One unknown's influence and the terms of its jump on the row's own string.
+struct CuColumn {
+    Complex potential;
+    Complex discharge;
+    enum class Kind { kNode, kTotal, kOrder } kind;
+    std::int32_t n;  // node, start node or element
+    int index;       // IMU or order
+};
+
+double cuRowEntry(const CuColumn& u, int stringLayer, int i, const ControlPointTable& t) {
+    if (stringLayer != t.iCpLayer[cuAt(i)]) return 0.0;
+    const int code = t.iCpKind[cuAt(i)];
+    const Complex z = t.zCp[cuAt(i)];
+    const Complex d = t.zCp2[cuAt(i)];
+    double entry = 0.0;
+    switch (code) {
+        case kCodePotential:
+        case -kCodePotential:
+            entry = u.potential.real();
+            break;
+        case kCodeStreamFunction:
+        case -kCodeStreamFunction:
+            entry = u.potential.imag();
+            break;
+        case kCodeDischargeIm:
+            entry = (d * u.discharge).imag();
+            break;
+        case kCodeDischargeRe:
+            entry = (d * u.discharge).real();
+            break;
+        default:
+            return 0.0;
+    }
+    std::int32_t cp = 0;
+    std::int32_t el = 0;
+    if (!lfcueqnearnode(t.iCpAux[cuAt(i)], i, u.n, cp, el)) return entry;
+    const std::int32_t s = custgetelistring(el);
+    const int kind = custgetstrkind(s);
+    const int layer = custgetstrlayer(s);
+    const bool total = u.kind == CuColumn::Kind::kTotal;
+    const auto jump = [&] {
+        return u.kind == CuColumn::Kind::kNode ? cunodejump(z, el, u.n, u.index)
+                                               : cuorderjump(z, el, u.n, u.index);
+    };
+    if (std::abs(code) == kCodePotential && cuIsResistance(kind)) {
+        double f = 0.0;
+        if (u.kind == CuColumn::Kind::kNode) f = curesfactor(z, el, u.n, u.index, cp);
+        if (total) f = curesfactortotal(z, el, u.n, 1, cp);
+        if (u.kind == CuColumn::Kind::kOrder) f = curesfactororder(z, el, u.n, u.index, cp);
+        entry -= f * curesrhs(z, layer, kind, cp, 2);
+    } else if (code == kCodeDischargeIm && kind == kCuLeaky && !total) {
+        entry -= jump() / (custgetcpres(cp, 1) * aqpermeability(layer, custgetcpz(cp)));
+    } else if (code == kCodeDischargeRe && kind == kCuCrack && !total) {
+        entry += jump() * aqpermeability(layer, custgetcpz(cp)) / custgetcptrans(cp);
+    }
+    return entry;
+}
+
+// Calls f(s, column) for each unknown in column order.
+template <typename F>
+void cuForUnknowns(int layers, bool withInfluence, Complex z, F f) {
+    using Kind = CuColumn::Kind;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (!cuTakesPart(s, layers)) continue;
+        const std::int32_t first = custgetstrelptr(s);
+        for (std::int32_t n = first; n < first + custgetstrnnode(s); ++n) {
+            for (int imu = 1; imu <= 2; ++imu) {
+                if (!isTrue(custgetnodestrengthflags(imu, n))) continue;
+                CuColumn u{{}, {}, Kind::kNode, n, imu};
+                if (withInfluence) {
+                    u.potential = cupotnodecoefs(z, n, imu, false);
+                    u.discharge = cudisnodecoefs(z, n, imu, false);
+                }
+                f(s, u);
+            }
+        }
+        if (isTrue(custgetstrqunknown(s))) {
+            CuColumn u{{}, {}, Kind::kTotal, custgetstrstartnode(s), 1};
+            if (withInfluence) {
+                u.potential = cupotnodecoefs(z, u.n, 1, true);
+                u.discharge = cudisnodecoefs(z, u.n, 1, true);
+            }
+            f(s, u);
+        }
+        for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+            for (int r = 1; r <= custgeteldof(e); ++r) {
+                CuColumn u{{}, {}, Kind::kOrder, e, r};
+                if (withInfluence) {
+                    u.potential = cupotordercoef(z, e, r);
+                    u.discharge = cudisordercoef(z, e, r);
+                }
+                f(s, u);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+double curesfactor(Complex z, std::int32_t e, std::int32_t i, int imu, std::int32_t c) {
+    return -cunodejumpd(z, e, i, imu) / custgetcpwidth(c);
+}
+
+double curesfactortotal(Complex z, std::int32_t e, std::int32_t j, int /*imu*/, std::int32_t c) {
+    if (e != j) return 0.0;
+    return -cunodejumpd(z, e, j, 1) / custgetcpwidth(c);
+}
+
+double curesfactororder(Complex z, std::int32_t e, std::int32_t j, int r, std::int32_t c) {
+    return -cuorderjumpd(z, e, j, r) / custgetcpwidth(c);
+}
+
+double curesrhs(Complex z, int layer, int kind, std::int32_t c, int mode) {
+    const double specified = custgetcphead(c);
+    double rho = 0.0;
+    if (kind == kCuResistance) rho = custgetcpres(c, 1);
+    if (kind == kCuMultiResistance) {
+        const double h = isTrue(QvCu.solved) ? mnhead(layer, z) : specified;
+        rho = h > custgetcpsephead(c) ? custgetcpres(c, 2) : custgetcpres(c, 1);
+    }
+    if (soiteration() == -1) QvCu.solved = kTrue;
+    const double phi = mnphi(layer, z);
+    if (isTrue(QvCu.solved) && phi > mnpotentialdry(layer, z)) {
+        const double h = aqheadfromphi(layer, phi, z);
+        if (mode == 2) lfcustputcpheadused(c, h);
+        return rho * aqtransmissivity(layer, h, z);
+    }
+    lfcustputcpheadused(c, specified);
+    return rho * aqtransmissivity(layer, specified, z);
+}
+
+double curessum(Complex z, std::int32_t e, int layer, std::int32_t c) {
+    double sum = 0.0;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrlayer(s) != layer || !cuIsResistance(custgetstrkind(s))) continue;
+        const std::int32_t first = custgetstrelptr(s);
+        const std::int32_t nel = custgetstrnel(s);
+        const std::int32_t nodes = isTrue(custgetstropen(s)) ? custgetstrnnode(s) : nel;
+        for (std::int32_t k = 1; k <= nodes; ++k) {
+            const std::int32_t i = first + k - 1;
+            const bool freeEnd = (k == 1 && isTrue(custgeteltip(i))) ||
+                                 (k == nodes && isTrue(custgeteltip(first + nel - 1)));
+            if (!freeEnd) sum += custgetnodestrength(1, i) * curesfactor(z, e, i, 1, c);
+            sum += custgetnodestrength(2, i) * curesfactor(z, e, i, freeEnd ? 1 : 2, c);
+        }
+        const std::int32_t start = custgetstrstartnode(s);
+        sum += custgetstrtotaldischarge(s) * curesfactortotal(z, e, start, 1, c);
+        for (std::int32_t el = first; el < first + nel; ++el) {
+            for (int r = 1; r <= custgeteldof(el); ++r) {
+                sum += custgetelcoef(r, el) * curesfactororder(z, e, el, r, c);
+            }
+        }
+    }
+    return sum;
+}
+
+void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
+    if (custgetnstr() == 0) return;
+    cuFirstCp = table.iBlkCp[cuAt(table.nBlk)];
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const int layer = custgetstrlayer(s);
+        if (layer < firstLayer || layer > lastLayer || custgetstrkind(s) == kCuGiven) continue;
+        // The left-side discharge coefficients that the conditions of a left-discharge string
+        // need on its own elements are not available: such a string is not solved.
+        if (custgetstrkind(s) == kCuLeftDischarge) {
+            luwrite(kErrors,
+                    {"+++LEFT DISCHARGE (LDIS) STRINGS CANNOT BE SOLVED IN THIS VERSION+++"});
+            QvSo.lSolutError = kTrue;
+            return;
+        }
+        if (cuIsResistance(custgetstrkind(s))) {
+            for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s);
+                 ++c) {
+                if (custgetcpwidth(c) > 0.0) continue;
+                luwrite(kErrors, {"RESISTANCE SPECIFIED CURVILINEAR ELEMENT WIDTH <= ZERO"});
+                QvSo.lSolutError = kTrue;
+                return;
+            }
+        }
+        cuForBlocks(
+            s, [&](std::int32_t c) { cueqregister(s, c, table); },
+            [&](int u) {
+                ++table.nBlk;
+                table.iBlkCp[cuAt(table.nBlk)] = table.nCp + 1;
+                table.iBlkEq[cuAt(table.nBlk)] = table.iBlkEq[cuAt(table.nBlk - 1)] + u;
+            });
+    }
+    cuLastCp = table.iBlkCp[cuAt(table.nBlk)] - 1;
+}
+
+void cueqknown(int layers, const ControlPointTable& /*table*/, std::span<double> known,
+               int& counter) {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (!cuTakesPart(s, layers)) continue;
+        cuForBlocks(
+            s,
+            [&](std::int32_t c) {
+                if (!cuRegisters(s, c)) return;
+                known[cuAt(counter++)] = cueqknownpoint(s, c);
+            },
+            [](int) {});
+    }
+}
+
+void cueqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows) {
+    if (custgetnstr() == 0) return;
+    table.lCpFlag[cuAt(cp)] = kFalse;
+    const int code = table.iCpKind[cuAt(cp)];
+    cuForUnknowns(layers, true, table.zCp[cuAt(cp)], [&](std::int32_t s, const CuColumn& u) {
+        const int slot = rows.add(column);
+        rows.rRow1[cuAt(slot)] = cuRowEntry(u, custgetstrlayer(s), cp, table);
+        if (code >= 0 || custgetstrlayer(s) != table.iCpLayer2[cuAt(cp)]) return;
+        const Complex z2 = table.zCp2[cuAt(cp)];
+        Complex g;
+        if (u.kind == CuColumn::Kind::kOrder) {
+            g = cupotordercoef(z2, u.n, u.index);
+        } else {
+            g = cupotnodecoefs(z2, u.n, u.index, u.kind == CuColumn::Kind::kTotal);
+        }
+        rows.rRow2[cuAt(slot)] = code == -kCodePotential ? g.real() : g.imag();
+    });
+}
+
+void cueqstore(int layers, std::span<const double> solution, int& counter) {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (!cuTakesPart(s, layers)) continue;
+        const std::int32_t first = custgetstrelptr(s);
+        const std::int32_t nodes = custgetstrnnode(s);
+        for (std::int32_t n = first; n < first + nodes; ++n) {
+            for (int imu = 1; imu <= 2; ++imu) {
+                const bool unknown = isTrue(custgetnodestrengthflags(imu, n));
+                lfcustputnodestrength(imu, n, unknown ? solution[cuAt(counter++)] : 0.0);
+            }
+        }
+        if (!isTrue(custgetstropen(s))) {
+            for (int imu = 1; imu <= 2; ++imu) {
+                lfcustputnodestrength(imu, first + nodes - 1, custgetnodestrength(imu, first));
+            }
+        }
+        if (isTrue(custgetstrqunknown(s))) {
+            lfcustputstrtotaldischarge(s, solution[cuAt(counter++)]);
+        }
+        for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+            for (int r = 1; r <= custgeteldof(e); ++r) {
+                lfcustputelcoef(r, e, solution[cuAt(counter++)]);
+            }
+        }
+    }
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (cuTakesPart(s, layers)) cusumseries(s);
+    }
+}
+
+double cuaccuracy(Logical& converged, double accuracy) {
+    QvCu.solved = kTrue;
+    converged = kTrue;
+    bool any = false;
+    double largest = 0.0;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const int kind = custgetstrkind(s);
+        if (!cuIsResistance(kind)) continue;
+        any = true;
+        const int layer = custgetstrlayer(s);
+        const std::int32_t firstCp = custgetstrcpptr(s);
+        const std::int32_t count = custgetstrncp(s);
+        if (count <= 0) continue;
+        const auto leakage = [&](std::int32_t c) {
+            const Complex z = custgetcpz(c);
+            return curessum(z, custgetcpel(c), layer, c) + cuLeakageAt(layer, z);
+        };
+        double sum = 0.0;
+        for (std::int32_t c = firstCp; c < firstCp + count; ++c) sum += std::abs(leakage(c));
+        const double average = sum / count;
+        if (!(average > 0.0) && !std::isnan(average)) continue;
+        for (std::int32_t c = firstCp; c < firstCp + count; ++c) {
+            const Complex z = custgetcpz(c);
+            const double h = aqheadfromphi(layer, mnphi(layer, z), z);
+            const double resistance =
+                kind == kCuMultiResistance ? cuMultiResistance(c, h) : custgetcpres(c, 1);
+            const double e = std::abs(((h - custgetcphead(c)) / resistance - leakage(c)) / average);
+            // An undefined error never reads as converged.
+            largest = std::isnan(e) || std::isnan(largest)
+                          ? std::numeric_limits<double>::quiet_NaN()
+                          : std::max(largest, e);
+        }
+    }
+    if (!any) return 0.0;
+    converged = largest <= accuracy ? kTrue : kFalse;
+    luwrite(kOutput, {"CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + format::e13(accuracy) +
+                      format::e13(largest)});
+    return largest;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,457 @@
+#include "engine/elements/curvilinear/curvilinear_influence.h"
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "engine/bridge/stubs.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
+#include "engine/numerics/polynomial.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr double kCuInfluencePi = std::numbers::pi;
+constexpr int kCuKindGiven = 7;
+constexpr int kCuKindQuickDrain = 5;
+
+// The series of one unit strength: near polynomial, correction and far series.
+template <class Far>
+struct Series {
+    std::vector<double> near;
+    std::vector<Far> corr;
+    std::vector<Far> far;
+};
+using ArcSeries = Series<Complex>;
+using TipSeries = Series<double>;
+
+std::vector<double> realBlock(std::int32_t start, std::int32_t count) {
+    std::vector<double> v(static_cast<std::size_t>(std::max(count, 0)));
+    custgetrealpoolvec(count, start, v);
+    return v;
+}
+
+std::vector<Complex> complexBlock(std::int32_t start, std::int32_t count) {
+    std::vector<Complex> v(static_cast<std::size_t>(std::max(count, 0)));
+    custgetcomplexpoolvec(count, start, v);
+    return v;
+}
+
+ArcSeries nodeSeries(std::int32_t e, int imu, bool endNode) {
+    ArcSeries s{std::vector<double>(4), std::vector<Complex>(6),
+                std::vector<Complex>(kCuExpansionTerms)};
+    if (endNode) {
+        custgetelgnearvec(4, imu, e, s.near);
+        custgetelgfcorrvec(6, imu, e, s.corr);
+        custgetelgfexpvec(kCuExpansionTerms, imu, e, s.far);
+    } else {
+        custgetelfnearvec(4, imu, e, s.near);
+        custgetelffcorrvec(6, imu, e, s.corr);
+        custgetelffexpvec(kCuExpansionTerms, imu, e, s.far);
+    }
+    return s;
+}
+
+ArcSeries orderSeries(std::int32_t e, int j) {
+    return {realBlock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
+            complexBlock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
+            complexBlock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
+}
+
+ArcSeries totalSeries(std::int32_t e) {
+    return {realBlock(custgetelneartotptr(e), custgetelneartotcount(e)),
+            complexBlock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
+            complexBlock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
+}
+
+TipSeries tipTable(const CuTipFunction& f) {
+    return {{f.near.begin(), f.near.end()},
+            {f.corr.begin(), f.corr.end()},
+            {f.far.begin(), f.far.end()}};
+}
+
+TipSeries tipOrderSeries(std::int32_t e, int j) {
+    return {realBlock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
+            realBlock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
+            realBlock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
+}
+
+TipSeries tipTotalSeries(std::int32_t e) {
+    return {realBlock(custgetelneartotptr(e), custgetelneartotcount(e)),
+            realBlock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
+            realBlock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
+}
+
+int termCount(const auto& v) {
+    return static_cast<int>(v.size());
+}
+
+bool doubletType(std::int32_t e) {
+    return isTrue(custgetstrtypeflags(custgetelistring(e), 1));
+}
+
+// Omega from Omega', and W from dOmega'/dz.
+Complex potentialFactor(std::int32_t e, Complex bracket) {
+    return doubletType(e) ? bracket / Complex(0.0, 2.0 * kCuInfluencePi)
+                          : bracket / (2.0 * kCuInfluencePi);
+}
+
+Complex cuDischargeFactor(std::int32_t e, Complex derivative) {
+    return doubletType(e) ? Complex(0.0, 1.0) * derivative / (2.0 * kCuInfluencePi)
+                          : -derivative / (2.0 * kCuInfluencePi);
+}
+
+Complex arcPotential(Complex z, std::int32_t e, const ArcSeries& s) {
+    const Complex bigZ = zlocal(z, custgetelz(e), custgetelz(e + 1));
+    Complex bracket;
+    if (std::abs(bigZ) > kCuNearRadius) {
+        const Complex w = 1.0 / bigZ;
+        bracket = w * cpolyval(termCount(s.far), s.far.data(), w);
+    } else {
+        const Complex lambda = culambda(bigZ, e);
+        CuNodeFlags flags;
+        const Complex ln = culnlambda(e, lambda, bigZ, flags);
+        bracket = polyvalz(termCount(s.near), s.near.data(), lambda) * ln +
+                  cpolyval(termCount(s.corr), s.corr.data(), bigZ);
+    }
+    return potentialFactor(e, bracket);
+}
+
+Complex arcDischarge(Complex z, std::int32_t e, const ArcSeries& s) {
+    const Complex z1 = custgetelz(e);
+    const Complex z2 = custgetelz(e + 1);
+    const Complex bigZ = zlocal(z, z1, z2);
+    Complex d;
+    if (std::abs(bigZ) > kCuNearRadius) {
+        d = cpolyderivinv(termCount(s.far), s.far.data(), bigZ);
+    } else {
+        const Complex lambda = culambda(bigZ, e);
+        CuNodeFlags flags;
+        const Complex ln = culnlambda(e, lambda, bigZ, flags);
+        const Complex dln = cudlnlambda(e, bigZ, flags);
+        d = polyderivz(termCount(s.near), s.near.data(), lambda) *
+                (1.0 + 2.0 * custgetelbigg(e) * bigZ) * ln +
+            polyvalz(termCount(s.near), s.near.data(), lambda) * dln +
+            cpolyderiv(termCount(s.corr), s.corr.data(), bigZ);
+    }
+    return cuDischargeFactor(e, d * zlocalderiv(z, z1, z2));
+}
+
+bool tipFar(Complex chi) {
+    return 2.0 * std::abs(chi - 0.5) > kCuTipNearBound;
+}
+
+Complex tipPotential(Complex z, std::int32_t e, const TipSeries& s) {
+    const Complex chi = cuchi(z, e);
+    if (tipFar(chi)) {
+        const Complex w = 1.0 / chi;
+        return w * polyvalz(termCount(s.far), s.far.data(), w);
+    }
+    const Complex root = cuchisqrt(chi, e);
+    CuNodeFlags flags;
+    const Complex ln = culnchi(chi, e, flags);
+    return root * polyvalz(termCount(s.near), s.near.data(), chi) * ln +
+           polyvalz(termCount(s.corr), s.corr.data(), chi);
+}
+
+// dOmega'/dCHI of a tip series.
+Complex tipDerivative(Complex z, std::int32_t e, const TipSeries& s) {
+    Complex chi = cuchi(z, e);
+    if (tipFar(chi)) return polyderivinv(termCount(s.far), s.far.data(), chi);
+    if (std::abs(chi) <= kCuNodeTolerance) chi = Complex(kCuNodeTolerance, 0.0);
+    const Complex root = cuchisqrt(chi, e);
+    CuNodeFlags flags;
+    const Complex ln = culnchi(chi, e, flags);
+    const Complex dln = cudlnchi(chi, e, flags);
+    const Complex p = root * polyvalz(termCount(s.near), s.near.data(), chi);
+    const Complex dp = root * polyderivz(termCount(s.near), s.near.data(), chi) + p / (2.0 * chi);
+    return dp * ln + p * dln + polyderivz(termCount(s.corr), s.corr.data(), chi);
+}
+
+Complex tipDischarge(Complex z, std::int32_t e, const TipSeries& s, double sign) {
+    Complex free;
+    Complex joining;
+    cutipends(e, free, joining);
+    return cuDischargeFactor(e, sign * tipDerivative(z, e, s) / (joining - free));
+}
+
+// Sign and scale of tip G: an end tip negates IMU 1; IMU 2 takes L on both.
+double tipGFactor(std::int32_t e, int imu) {
+    if (imu == 2) return custgetelstraightlength(e);
+    return cuisendtip(e) ? -1.0 : 1.0;
+}
+
+void refuseValueAtFreeEnd(int imu, std::string_view name) {
+    if (imu == 1) {
+        DUMPMODELANDSTOP(
+            FixedText<kBridgeMessageLength>(std::string(name) + " ERROR:  IMU = 1").view());
+    }
+}
+
+double nodeRadius(std::int32_t n) {
+    const std::int32_t p = custgeticueltprev(n);
+    const double lengths = custgetelstraightlength(n) + (p != 0 ? custgetelstraightlength(p) : 0.0);
+    return kCuNodeTolerance * lengths;
+}
+
+bool sinkWithUnknownTotal(int kind) {
+    return kind == 6 || kind == 8 || kind == 9 || kind == 10;
+}
+
+// Sums over the strings of a layer.
+template <class Term>
+Complex sumStrings(int layer, Term term) {
+    Complex sum{};
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (custgetstrlayer(s) == layer) sum += term(s);
+    }
+    return sum;
+}
+
+template <class TipTerm, class ArcTerm>
+Complex sumElements(std::int32_t s, TipTerm tip, ArcTerm arc) {
+    Complex sum{};
+    const std::int32_t first = custgetstrelptr(s);
+    for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+        sum += isTrue(custgeteltip(e)) ? tip(e) : arc(e);
+    }
+    return sum;
+}
+
+// The two passes of the superblock path: the end tips and the total discharge of every string,
+// then the other elements.
+template <class TipTerm, class ArcTerm, class NodeTerm>
+Complex sumAll(int layer, TipTerm tip, ArcTerm arc, NodeTerm node) {
+    Complex sum = sumStrings(layer, [&](std::int32_t s) {
+        Complex part{};
+        const std::int32_t first = custgetstrelptr(s);
+        const std::int32_t last = first + custgetstrnel(s) - 1;
+        if (custgetstrnel(s) > 0 && isTrue(custgeteltip(first))) part += tip(first);
+        if (last > first && isTrue(custgeteltip(last))) part += tip(last);
+        if (isTrue(custgetstrtypeflags(s, 2))) {
+            part += custgetstrtotaldischarge(s) * node(s);
+        }
+        return part;
+    });
+    sum += sumStrings(layer, [&](std::int32_t s) {
+        return sumElements(
+            s, [](std::int32_t) { return Complex{}; }, arc);
+    });
+    return sum;
+}
+
+}  // namespace
+
+Complex PFCUBF(Complex z, std::int32_t e, int imu) {
+    return arcPotential(z, e, nodeSeries(e, imu, false));
+}
+Complex PFCUBG(Complex z, std::int32_t e, int imu) {
+    return arcPotential(z, e, nodeSeries(e, imu, true));
+}
+Complex cupotorder(Complex z, std::int32_t e, int order) {
+    return arcPotential(z, e, orderSeries(e, order));
+}
+Complex cupotsolved(Complex z, std::int32_t e) {
+    return arcPotential(z, e, totalSeries(e));
+}
+Complex PWCUBF(Complex z, std::int32_t e, int imu) {
+    return arcDischarge(z, e, nodeSeries(e, imu, false));
+}
+Complex PWCUBG(Complex z, std::int32_t e, int imu) {
+    return arcDischarge(z, e, nodeSeries(e, imu, true));
+}
+Complex cudisorder(Complex z, std::int32_t e, int order) {
+    return arcDischarge(z, e, orderSeries(e, order));
+}
+Complex cudissolved(Complex z, std::int32_t e) {
+    return arcDischarge(z, e, totalSeries(e));
+}
+
+Complex PFTPBF(Complex z, std::int32_t e, int imu) {
+    refuseValueAtFreeEnd(imu, "PFTPBF");
+    return potentialFactor(e, tipPotential(z, e, tipTable(cutipfunctionf())));
+}
+Complex PFTPBG(Complex z, std::int32_t e, int imu) {
+    return potentialFactor(e,
+                           tipGFactor(e, imu) * tipPotential(z, e, tipTable(cutipfunctiong(imu))));
+}
+Complex cupotordertip(Complex z, std::int32_t e, int order) {
+    return potentialFactor(e, tipPotential(z, e, tipOrderSeries(e, order)));
+}
+Complex cupotsolvedtip(Complex z, std::int32_t e) {
+    return potentialFactor(e, tipPotential(z, e, tipTotalSeries(e)));
+}
+Complex PWTPBF(Complex z, std::int32_t e, int imu) {
+    refuseValueAtFreeEnd(imu, "PWTPBF");
+    return tipDischarge(z, e, tipTable(cutipfunctionf()), 1.0);
+}
+Complex PWTPBG(Complex z, std::int32_t e, int imu) {
+    return tipDischarge(z, e, tipTable(cutipfunctiong(imu)), tipGFactor(e, imu));
+}
+Complex cudisordertip(Complex z, std::int32_t e, int order) {
+    return tipDischarge(z, e, tipOrderSeries(e, order), 1.0);
+}
+Complex cudissolvedtip(Complex z, std::int32_t e) {
+    return tipDischarge(z, e, tipTotalSeries(e), 1.0);
+}
+
+Complex cupotnode(Complex z, std::int32_t n, int imu) {
+    const double r0 = nodeRadius(n);
+    const Complex zn = custgetelz(n);
+    if (std::abs(z - zn) <= r0) return PFCUBF(zn + r0, n, imu);
+    Complex lg = std::log((z - zn) / r0);
+    const std::int32_t p = custgeticueltprev(n);
+    if (isTrue(custgetstropen(custgetelistring(n))) && p != 0) {
+        const double theta = custgetelslope(p);
+        if (theta > lg.imag() + kCuInfluencePi) {
+            lg += Complex(0.0, 2.0 * kCuInfluencePi);
+        } else if (theta < lg.imag() - kCuInfluencePi) {
+            lg -= Complex(0.0, 2.0 * kCuInfluencePi);
+        }
+    }
+    return lg / (2.0 * kCuInfluencePi) + PFCUBF(z, n, imu);
+}
+
+Complex cudisnode(Complex z, std::int32_t n, int imu) {
+    const Complex zn = custgetelz(n);
+    if (std::abs(z - zn) <= nodeRadius(n)) return {};
+    return -1.0 / (2.0 * kCuInfluencePi * (z - zn)) + PWCUBF(z, n, imu);
+}
+
+Complex cupotential(int layer, Complex z) {
+    return sumStrings(layer, [&](std::int32_t s) {
+        Complex part{};
+        const int kind = custgetstrkind(s);
+        if (kind != kCuKindGiven) {
+            part += sumElements(
+                s, [&](std::int32_t e) { return cupotsolvedtip(z, e); },
+                [&](std::int32_t e) { return cupotsolved(z, e); });
+        }
+        if (sinkWithUnknownTotal(kind)) {
+            part += custgetstrtotaldischarge(s) * cupotnode(z, custgetstrstartnode(s), 1);
+        }
+        return part;
+    });
+}
+
+Complex cudischarge(int layer, Complex z) {
+    return sumStrings(layer, [&](std::int32_t s) {
+        Complex part{};
+        const int kind = custgetstrkind(s);
+        if (kind != kCuKindGiven) {
+            part += sumElements(
+                s, [&](std::int32_t e) { return cudissolvedtip(z, e); },
+                [&](std::int32_t e) { return cudissolved(z, e); });
+        }
+        if (sinkWithUnknownTotal(kind)) {
+            part += custgetstrtotaldischarge(s) * cudisnode(z, custgetstrstartnode(s), 1);
+        }
+        return part;
+    });
+}
+
+Complex cupotgiven(int layer, Complex z) {
+    return sumStrings(layer, [&](std::int32_t s) {
+        Complex part{};
+        const int kind = custgetstrkind(s);
+        if (kind == kCuKindGiven) {
+            part += sumElements(
+                s, [&](std::int32_t e) { return cupotsolvedtip(z, e); },
+                [&](std::int32_t e) { return cupotsolved(z, e); });
+        }
+        if (kind == kCuKindGiven || kind == kCuKindQuickDrain) {
+            part += custgetstrtotaldischarge(s) * cupotnode(z, custgetstrstartnode(s), 1);
+        }
+        return part;
+    });
+}
+
+Complex cudisgiven(int layer, Complex z) {
+    return sumStrings(layer, [&](std::int32_t s) {
+        Complex part{};
+        const int kind = custgetstrkind(s);
+        if (kind == kCuKindGiven) {
+            part += sumElements(
+                s, [&](std::int32_t e) { return cudissolvedtip(z, e); },
+                [&](std::int32_t e) { return cudissolved(z, e); });
+        }
+        if (kind == kCuKindGiven || kind == kCuKindQuickDrain) {
+            part += custgetstrtotaldischarge(s) * cudisnode(z, custgetstrstartnode(s), 1);
+        }
+        return part;
+    });
+}
+
+Complex cupotall(int, int layer, Complex z) {
+    return sumAll(
+        layer, [&](std::int32_t e) { return cupotsolvedtip(z, e); },
+        [&](std::int32_t e) { return cupotsolved(z, e); },
+        [&](std::int32_t s) { return cupotnode(z, custgetstrstartnode(s), 1); });
+}
+
+Complex cudisall(int, int layer, Complex z) {
+    return sumAll(
+        layer, [&](std::int32_t e) { return cudissolvedtip(z, e); },
+        [&](std::int32_t e) { return cudissolved(z, e); },
+        [&](std::int32_t s) { return cudisnode(z, custgetstrstartnode(s), 1); });
+}
+
+namespace {
+
+// The node functions of the elements that meet at node n (or the total-discharge function).
+template <class ArcF, class ArcG, class TipF, class TipG, class Node>
+Complex nodeCoefficient(std::int32_t n, int imu, bool total, ArcF arcF, ArcG arcG, TipF tipF,
+                        TipG tipG, Node node) {
+    if (total) return node(n, imu);
+    Complex sum{};
+    const std::int32_t before = custgeticueltprev(n);
+    const std::int32_t after = custgeticueltnext(n);
+    if (before != 0) {
+        if (!isTrue(custgeteltip(before))) {
+            sum += arcG(before, imu);
+        } else {
+            sum += after == 0 ? tipF(before, imu) : tipG(before, imu);
+        }
+    }
+    if (after != 0) {
+        if (!isTrue(custgeteltip(after))) {
+            sum += arcF(after, imu);
+        } else {
+            sum += before == 0 ? tipF(after, imu) : tipG(after, imu);
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+Complex cupotnodecoefs(Complex z, std::int32_t n, int imu, bool total) {
+    return nodeCoefficient(
+        n, imu, total, [&](std::int32_t e, int i) { return PFCUBF(z, e, i); },
+        [&](std::int32_t e, int i) { return PFCUBG(z, e, i); },
+        [&](std::int32_t e, int i) { return PFTPBF(z, e, i); },
+        [&](std::int32_t e, int i) { return PFTPBG(z, e, i); },
+        [&](std::int32_t m, int i) { return cupotnode(z, m, i); });
+}
+
+Complex cudisnodecoefs(Complex z, std::int32_t n, int imu, bool total) {
+    return nodeCoefficient(
+        n, imu, total, [&](std::int32_t e, int i) { return PWCUBF(z, e, i); },
+        [&](std::int32_t e, int i) { return PWCUBG(z, e, i); },
+        [&](std::int32_t e, int i) { return PWTPBF(z, e, i); },
+        [&](std::int32_t e, int i) { return PWTPBG(z, e, i); },
+        [&](std::int32_t m, int i) { return cudisnode(z, m, i); });
+}
+
+Complex cupotordercoef(Complex z, std::int32_t e, int order) {
+    return isTrue(custgeteltip(e)) ? cupotordertip(z, e, order) : cupotorder(z, e, order);
+}
+
+Complex cudisordercoef(Complex z, std::int32_t e, int order) {
+    return isTrue(custgeteltip(e)) ? cudisordertip(z, e, order) : cudisorder(z, e, order);
+}
+
+}  // namespace zyfon

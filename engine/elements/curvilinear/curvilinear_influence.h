@@ -1,0 +1,65 @@
+// Influence of curvilinear elements: the complex potential Omega and the discharge
+// W = -dOmega/dz at z of one unit strength of an element (a node function F or G for IMU 1 value
+// or 2 slope, a Chebyshev order, or the element's solved total series), and the layer sums the
+// point evaluator calls.
+//
+// Every member evaluates Omega' = p(LAMBDA) LN + q(Z) near an arc or straight element
+// (|Z| <= 1.3) and the 30-term Laurent series E1/Z + E2/Z^2 + ... beyond; on a tip element
+// Omega' = s p(CHI) LN + q(CHI) when 2 |CHI - 0.5| <= 3.5, else f1/CHI + ... . The two agree at
+// the switch to the truncation of the far series (about 1e-5 of the value on arcs). Omega is
+// Omega'/(2 pi) for sink-type strings, cracks and drains and Omega'/(2 pi i) for the doublet-type
+// (leaky and impermeable) strings. On the element the logarithms carry their cut and at its
+// nodes finite node values; no member divides by zero for a point on its element.
+//
+// A total discharge Q of a string acts about its start node n: Q (ln((z - z_n)/r0)/(2 pi) +
+// F_1(z)), with r0 = 1e-4 times the chord lengths next to the node; inside r0 the logarithm is
+// left out and W is 0.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// Arc or straight elements.
+Complex PFCUBF(Complex z, std::int32_t e, int imu);
+Complex PFCUBG(Complex z, std::int32_t e, int imu);
+Complex cupotorder(Complex z, std::int32_t e, int order);
+Complex cupotsolved(Complex z, std::int32_t e);
+Complex PWCUBF(Complex z, std::int32_t e, int imu);
+Complex PWCUBG(Complex z, std::int32_t e, int imu);
+Complex cudisorder(Complex z, std::int32_t e, int order);
+Complex cudissolved(Complex z, std::int32_t e);
+
+// Tip elements. PFTPBF and PWTPBF (the free end's slope) end the program for IMU 1.
+Complex PFTPBF(Complex z, std::int32_t e, int imu);
+Complex PFTPBG(Complex z, std::int32_t e, int imu);
+Complex cupotordertip(Complex z, std::int32_t e, int order);
+Complex cupotsolvedtip(Complex z, std::int32_t e);
+Complex PWTPBF(Complex z, std::int32_t e, int imu);
+Complex PWTPBG(Complex z, std::int32_t e, int imu);
+Complex cudisordertip(Complex z, std::int32_t e, int order);
+Complex cudissolvedtip(Complex z, std::int32_t e);
+
+// The total-discharge function about node n (the start node of element n).
+Complex cupotnode(Complex z, std::int32_t n, int imu);
+Complex cudisnode(Complex z, std::int32_t n, int imu);
+
+// Layer sums: the strings the solver computes (direct), the given strings and the quick drains'
+// total discharges (one-layer path), all strings (superblock path; the box is not used).
+Complex cupotential(int layer, Complex z);
+Complex cudischarge(int layer, Complex z);
+Complex cupotgiven(int layer, Complex z);
+Complex cudisgiven(int layer, Complex z);
+Complex cupotall(int box, int layer, Complex z);
+Complex cudisall(int box, int layer, Complex z);
+
+// Influence of one unknown: a unit node strength IMU at node n (with `total`, a unit total
+// discharge of the string acting about n), or a unit coefficient of an order of element e.
+Complex cupotnodecoefs(Complex z, std::int32_t n, int imu, bool total);
+Complex cudisnodecoefs(Complex z, std::int32_t n, int imu, bool total);
+Complex cupotordercoef(Complex z, std::int32_t e, int order);
+Complex cudisordercoef(Complex z, std::int32_t e, int order);
+
+}  // namespace zyfon

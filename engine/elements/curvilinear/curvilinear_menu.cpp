@@ -1,0 +1,466 @@
+#include "engine/elements/curvilinear/curvilinear_menu.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/curvilinear/curvilinear_jumps.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/curvilinear_setup.h"
+#include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+int cuMenuLayer = 1;
+bool cuStringSelected = false;
+std::int32_t cuSelectedGeometry = 0;
+
+constexpr std::string_view kCuInputError =
+    "+++ERROR IN CURVILINEAR ELEMENT INPUT FILE; INPUT IGNORED+++";
+
+bool cuFlagsSet() {
+    return isTrue(Match.LMISSING) || isTrue(Match.LERROR);
+}
+
+void cuClearFlags() {
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
+void readCurvilinearLine() {
+    lulineio(kReadLine, 1);
+    matchsplit();
+}
+
+struct KindText {
+    std::string_view prompt;
+    std::string_view values;
+};
+constexpr std::array<KindText, 11> kCuKindTexts{{
+    {},
+    {" FOR LEAKY STRING", "(X,Y)(RESISTANCE(=WIDTH/PERMEABILITY),WIDTH,POROSITY)<RETURN>"},
+    {" FOR IMPERMEABLE STRING", "(X,Y)(WIDTH)<RETURN>"},
+    {" FOR CRACK STRING", "(X,Y)(TRANSMISIVITY(=WIDTH*PERMEABILITY),WIDTH,POROSITY)<RETURN>"},
+    {" FOR DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"},
+    {" FOR DISCHARGE DRAIN STRING", "(X,Y)(WIDTH)<RETURN>"},
+    {" FOR HEAD SPECIFIED STRING", "(X,Y)(HEAD,WIDTH)<RETURN>"},
+    {" FOR GIVEN DISCHARGE STRING", "(X,Y)(DISCHARGE,WIDTH)<RETURN>"},
+    {" FOR LEFT DISCHARGE STRING", "(X,Y)(LEFT NORMAL DISCHARGE,WIDTH)<RETURN>"},
+    {" FOR RESISTANCE STRING", "(X,Y)(RESISTANCE,HEAD,WIDTH)<RETURN>"},
+    {" FOR MULTI-RESISTANCE STRING", "(X,Y)(RESISTANCE1,RESISTANCE2,SEP.HEAD,HEAD,WIDTH)<RETURN>"},
+}};
+
+// The slots words 3, 4, ... of a boundary-condition line fill, by kind.
+using Slot = double CuBoundaryValues::*;
+std::vector<Slot> slotsOfKind(int kind) {
+    using B = CuBoundaryValues;
+    switch (kind) {
+        case 1:
+            return {&B::resistance1, &B::width, &B::porosity};
+        case 3:
+            return {&B::transmissivity, &B::width, &B::porosity};
+        case 6:
+            return {&B::head, &B::width};
+        case 7:
+        case 8:
+            return {&B::discharge, &B::width};
+        case 9:
+            return {&B::resistance1, &B::head, &B::width};
+        case 10:
+            return {&B::resistance1, &B::resistance2, &B::sepHead, &B::head, &B::width};
+        default:
+            return {&B::width};
+    }
+}
+
+// Values the rows and the accuracy report divide by: widths of resistance strings, resistances of
+// leaky and resistance strings, transmissivities of cracks.
+bool usableValues(int kind, const CuBoundaryValues& v) {
+    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return false;
+    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return false;
+    if (kind == 10 && !(v.resistance2 > 0.0)) return false;
+    return !(kind == 3 && !(v.transmissivity > 0.0));
+}
+
+void reportLimit(std::string_view what, std::int32_t limit, int width) {
+    luwrite(kErrors, {"+++MAXIMUM NUMBER OF " + std::string(what) + "," +
+                      format::integer(limit, width) + " EXCEEDED; STRING IGNORED+++"});
+}
+
+// Whether the line last read is the RETURN that ends a string.
+bool returnLine() {
+    cuClearFlags();
+    if (isTrue(Match.LEMPTY) || !matchhasword(1)) return false;
+    if (!std::isalpha(static_cast<unsigned char>(matchword(1).front()))) return false;
+    std::int32_t result = 0;
+    matchkey("RETURN$", 1, result);
+    const bool found = !isTrue(Match.LERROR) && result == 1;
+    cuClearFlags();
+    return found;
+}
+
+// Reads the lines of a refused string through to its RETURN, so that none of them is taken for
+// a menu command.
+void skipToReturn() {
+    do {
+        readCurvilinearLine();
+    } while (!returnLine());
+}
+
+// The rest of a string refused at the line last read; nothing more when that line was its
+// RETURN.
+void skipRestOfString() {
+    if (!returnLine()) skipToReturn();
+}
+
+std::int32_t nextNode() {
+    const std::int32_t n = custgetnstr();
+    return n == 0 ? 1 : custgetstrelptr(n) + custgetstrnnode(n);
+}
+
+// The limits a new string must stay within, tested before the store would end the program.
+bool stringFits(std::int32_t geometry) {
+    if (custgetnstr() >= QvCuStorRecord::kMaxStrings) {
+        reportLimit("CURVILINEAR STRINGS", QvCuStorRecord::kMaxStrings, 6);
+        return false;
+    }
+    if (nextNode() + ststgetnseg(geometry) > QvCuStorRecord::kMaxNodes) {
+        reportLimit("CURVILINEAR NODES", QvCuStorRecord::kMaxNodes, 6);
+        return false;
+    }
+    return true;
+}
+
+bool seriesFit() {
+    const std::int32_t n = custgetnstr();
+    std::int32_t real = custgetnreal();
+    std::int32_t complex = custgetncomplex();
+    for (std::int32_t e = custgetstrelptr(n); e < custgetstrelptr(n) + custgetstrnel(n); ++e) {
+        const bool tip = isTrue(custgeteltip(e));
+        real += cupoolrealneed(tip, custgeteldof(e));
+        complex += cupoolcomplexneed(tip, custgeteldof(e));
+    }
+    if (real > QvCuStorRecord::kMaxReal) {
+        reportLimit("CU REAL VALUES", QvCuStorRecord::kMaxReal, 8);
+        return false;
+    }
+    if (complex > QvCuStorRecord::kMaxComplex) {
+        reportLimit("CU COMPLEX VALUES", QvCuStorRecord::kMaxComplex, 8);
+        return false;
+    }
+    return true;
+}
+
+bool dataPointFits() {
+    const std::int32_t n = custgetnstr();
+    if (custgetstrdpptr(n) + custgetstrndp(n) > QvCuStorRecord::kMaxDataPoints) {
+        reportLimit("CU DATA POINTS", QvCuStorRecord::kMaxDataPoints, 6);
+        return false;
+    }
+    return true;
+}
+
+bool controlPointsFit() {
+    const std::int32_t n = custgetnstr();
+    std::int32_t count = 0;
+    for (std::int32_t j = 1; j <= custgetstrnel(n); ++j) count += cucontrolpointcount(j);
+    if (custgetstrcpptr(n) + count - 1 > QvCuStorRecord::kMaxControlPoints) {
+        reportLimit("CU CONTROL POINTS", QvCuStorRecord::kMaxControlPoints, 8);
+        return false;
+    }
+    return true;
+}
+
+void abandonString() {
+    luwrite(kErrors, {kCuInputError});
+    curemovelast();
+    skipRestOfString();
+}
+
+// Element phase: ELEMENT lines until BOUNDARY. False when the string was removed.
+bool readElementLines() {
+    bool commentLine = false;
+    for (;;) {
+        if (!commentLine && cuFlagsSet()) {
+            abandonString();
+            return false;
+        }
+        luwrite(kMessages, {"<ELEMENT>(ELEMENT NUMBER,DOF,OVERSPECIFICATION FACTOR)"
+                            "<BOUNDARY CONDITIONS>"});
+        readCurvilinearLine();
+        commentLine = isTrue(Match.LEMPTY);
+        std::int32_t result = 0;
+        matchkey("BOUNDARY$", 1, result);
+        if (!cuFlagsSet() && !commentLine) {
+            if (!seriesFit()) {
+                curemovelast();
+                skipToReturn();
+                return false;
+            }
+            LFCUSETSTRENGTHFLAGS();
+            return true;
+        }
+        cuClearFlags();
+        matchkey("ELEMENT$", 1, result);
+        if (commentLine) {
+            cuClearFlags();
+            continue;
+        }
+        if (cuFlagsSet()) {
+            abandonString();
+            return false;
+        }
+        const std::int32_t j = matchint(2);
+        std::int32_t dof = matchint(3);
+        const double factor = matchdouble(4);
+        if (cuFlagsSet()) continue;
+        if (!isTrue(lfcusetelementdof(j, std::max(dof, 0), std::max(factor, 1.0)))) {
+            curemovelast();
+            skipToReturn();
+            return false;
+        }
+    }
+}
+
+void completeString(std::int32_t kind) {
+    if (kind == 7) {
+        lfcusetgivenstrength();
+        return;
+    }
+    if (!controlPointsFit() || !isTrue(LFCUGENERATECON())) curemovelast();
+}
+
+// Boundary-condition phase: data points until RETURN.
+void readBoundaryLines(std::int32_t kind) {
+    for (;;) {
+        const std::int32_t n = custgetnstr();
+        luwrite(kMessages,
+                {"ENTER BOUNDARY CONDITION # " + format::integer(custgetstrndp(n) + 1, 3) +
+                     std::string(kCuKindTexts[static_cast<std::size_t>(kind)].prompt),
+                 kCuKindTexts[static_cast<std::size_t>(kind)].values});
+        readCurvilinearLine();
+        if (matchhasword(1) && !isTrue(Match.LEMPTY) &&
+            std::isalpha(static_cast<unsigned char>(matchword(1).front()))) {
+            std::int32_t result = 0;
+            matchkey("RETURN$", 1, result);
+            if (cuFlagsSet()) {
+                abandonString();
+                return;
+            }
+            if (custgetstrndp(n) == 0) {
+                luwrite(kErrors,
+                        {"+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++"});
+                abandonString();
+                return;
+            }
+            completeString(kind);
+            return;
+        }
+        Complex position;
+        CuBoundaryValues values;
+        if (!isTrue(lfcureadbc(position, values))) {
+            if (isTrue(Match.LEMPTY)) {
+                cuClearFlags();
+                continue;
+            }
+            curemovelast();
+            skipToReturn();
+            return;
+        }
+        if (!dataPointFits()) {
+            curemovelast();
+            skipToReturn();
+            return;
+        }
+        lfcusetbc(position, values);
+    }
+}
+
+void cuHeader() {
+    luwrite(kMessages, {"\\\\\\  Module=SD/CUREL    Layer=" + format::integer(cuMenuLayer, 4) +
+                            "         Level=1, Routine=INPUT        ///",
+                        "<STRING>(/KEY)<LAYER>(NR)<DRAWNODE>(<ON>/<OFF>)<DOF>(DOF)<OVERSPEC>(FAC)",
+                        "<LEAKY><IMPERMEABLE><CRACK><DRAIN><QDRAIN>(TOT.DISCH.)<HEAD><GIVEN>",
+                        "<LDISCHARGE><RESISTANCE><MRESISTANCE><SBFAR>(R)<HELP><RESET><RETURN>"});
+}
+
+MenuStep selectString() {
+    matchstring(2);
+    if (cuFlagsSet()) return MenuStep::Stay;
+    std::string_view word = Match.AFILE.trimmed();
+    if (word.size() > QvStStorRecord::kKeyLength) {
+        luwrite(kErrors,
+                {"+++MAXIMUM LENGTH OF KEY IS " + format::integer(QvStStorRecord::kKeyLength, 5) +
+                 " CHARACTERS; ENTRY TRUNCATED+++"});
+        word = word.substr(0, QvStStorRecord::kKeyLength);
+    }
+    const StringKey key(word);
+    cuStringSelected = isTrue(lfstfindkey(key, cuSelectedGeometry));
+    if (!cuStringSelected) {
+        luwrite(kErrors, {"+++STRING WITH KEY " + std::string(key.view()) + " IS NOT FOUND+++"});
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep kindCommand(std::int32_t kind) {
+    PUSHGUICURVES();
+    cusetsync(kTrue);
+    if (!cuStringSelected) {
+        luwrite(kErrors, {"+++A STRING MUST BE SPECIFIED PRIOR TO THIS COMMAND+++"});
+        return MenuStep::Stay;
+    }
+    double value = 0.0;
+    if (kind == 5) {
+        value = matchhasword(2) ? matchdouble(2) : 0.0;
+        if (!matchhasword(2) || cuFlagsSet()) {
+            luwrite(kErrors, {"+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"});
+            cuClearFlags();
+            return MenuStep::Stay;
+        }
+    }
+    if (kind == 8 && !isTrue(ststgetopen(cuSelectedGeometry))) {
+        luwrite(kErrors, {"+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"});
+        return MenuStep::Stay;
+    }
+    cuinputstring(cuSelectedGeometry, kind, cuMenuLayer, value, QvCu.dofDefault,
+                  QvCu.overspecDefault);
+    cuClearFlags();
+    return MenuStep::Stay;
+}
+
+MenuStep drawNodes() {
+    if (matchhasword(2)) {
+        std::int32_t result = 0;
+        QvCu.drawNodes = lfmatchon(result, 2);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    }
+    luwrite(kMessages, {isTrue(QvCu.drawNodes) ? "PLOTTING OF NODAL POINTS IN LAYOUT ENABLED"
+                                               : "PLOTTING OF NODAL POINTS IN LAYOUT DISABLED"});
+    return MenuStep::Stay;
+}
+
+MenuStep defaultDof() {
+    if (matchhasword(2)) {
+        const std::int32_t dof = matchint(2);
+        if (cuFlagsSet()) return MenuStep::Stay;
+        QvCu.dofDefault = dof;
+    }
+    luwrite(kMessages, {"DEFAULT DEGREES OF FREEDOM FOR CHEBYSHEV POLYNOMIALS:" +
+                        format::integer(QvCu.dofDefault, 5)});
+    return MenuStep::Stay;
+}
+
+MenuStep defaultOverspec() {
+    if (matchhasword(2)) {
+        const double factor = matchdouble(2);
+        if (cuFlagsSet()) return MenuStep::Stay;
+        QvCu.overspecDefault = std::max(factor, 1.0);
+    }
+    luwrite(kMessages, {"DEFAULT OVERSPECIFICATION FACTOR:" + format::e13(QvCu.overspecDefault)});
+    return MenuStep::Stay;
+}
+
+MenuStep superblockFar() {
+    const float r = matchreal(2);
+    if (!cuFlagsSet()) QvCu.sbFar = 0.5f * r;
+    return MenuStep::Stay;
+}
+
+MenuStep superblockTr() {
+    const float value = matchreal(2);
+    if (!cuFlagsSet()) QvCu.sbTr = value;
+    return MenuStep::Stay;
+}
+
+const Menu& curvilinearMenu() {
+    const auto kind = [](std::int32_t k) { return [k] { return kindCommand(k); }; };
+    static const Menu menu({
+        .messages = MenuMessages::tight("SD/CUREL"),
+        .entryPath = "curel#",
+        .header = cuHeader,
+        .commands = {{"LAYE",
+                      [] {
+                          elementmenulayer(cuMenuLayer);
+                          return MenuStep::Stay;
+                      }},
+                     {"DRAW", drawNodes},
+                     {"HELP", [] { return showHelp("QvCuIn.hlp"); }},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"RETU",
+                      [] {
+                          somodelchanged();
+                          return MenuStep::Leave;
+                      }},
+                     {"STRI", selectString},
+                     {"DOF", defaultDof},
+                     {"OVER", defaultOverspec},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) cureset();
+                          return MenuStep::Stay;
+                      }},
+                     {"SBFA", superblockFar},
+                     {"SBTR", superblockTr},
+                     {"LEAK", kind(1)},
+                     {"IMPE", kind(2)},
+                     {"CRAC", kind(3)},
+                     {"DRAI", kind(4)},
+                     {"QDRA", kind(5)},
+                     {"HEAD", kind(6)},
+                     {"GIVE", kind(7)},
+                     {"LDIS", kind(8)},
+                     {"RESI", kind(9)},
+                     {"MRES", kind(10)}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+Logical lfcureadbc(Complex& position, CuBoundaryValues& values) {
+    const std::int32_t kind = custgetstrkind(custgetnstr());
+    position = matchdpoint(1);
+    values = {};
+    std::int32_t word = 3;
+    for (const Slot slot : slotsOfKind(kind)) values.*slot = matchdouble(word++);
+    if (!cuFlagsSet() && usableValues(kind, values)) return kTrue;
+    if (!isTrue(Match.LEMPTY)) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++"});
+    }
+    return kFalse;
+}
+
+void cuinputstring(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value,
+                   std::int32_t dof, double factor) {
+    cuClearFlags();
+    if (!stringFits(geometry)) {
+        skipToReturn();
+        return;
+    }
+    if (!isTrue(LFCUSETSTR(geometry, kind, layer, value))) return;
+    if (!isTrue(LFCUSETELEMENT(dof, factor))) {
+        curemovelast();
+        skipToReturn();
+        return;
+    }
+    if (readElementLines()) readBoundaryLines(kind);
+}
+
+MenuStep cuinput(MainContext&) {
+    cuStringSelected = false;
+    cuClearFlags();
+    cuMenuLayer = mngetlayer();
+    curvilinearMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,94 @@
+#include "engine/elements/doubleroot/doubleroot_exchange.h"
+
+#include "engine/command/format.h"
+#include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
+#include "engine/elements/doubleroot/doubleroot_influence.h"
+#include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/solver/solver_state.h"
+
+namespace zyfon {
+
+namespace {
+
+bool showsPoles(int i) {
+    return QvDr.element[i].poles > 0 && isTrue(QvDr.drawPoles);
+}
+
+// Calls f(pole point, image point) for each pole of element i.
+template <class F>
+void forPoles(int i, F f) {
+    for (int j = 1; j <= QvDr.element[i].poles; ++j) {
+        const ComplexF zeta = CFDRDL(i, j);
+        f(drzfromzeta(i, zeta), drzfromzeta(i, std::conj(zeta)));
+    }
+}
+
+}  // namespace
+
+void drdraw(int layer) {
+    for (int i = 1; i <= QvDr.count; ++i) {
+        const DoubleRootElement& e = QvDr.element[i];
+        if (e.layer != layer) continue;
+        dwplot(e.ends[0], kPenMove);
+        dwplot(e.ends[1], kPenLine);
+        if (!showsPoles(i)) continue;
+        forPoles(i, [](ComplexF pole, ComplexF image) {
+            dwplot(pole, kPenMarker);
+            dwplot(image, kPenMarker);
+        });
+    }
+}
+
+std::vector<std::string> drlayoutlines(int layer) {
+    std::vector<std::string> lines;
+    const auto point = [](ComplexF z) {
+        return format::exponent(z.real(), 13, 5, {'E', 1}) +
+               format::exponent(z.imag(), 13, 5, {'E', 1});
+    };
+    for (int i = 1; i <= QvDr.count; ++i) {
+        const DoubleRootElement& e = QvDr.element[i];
+        if (e.layer != layer) continue;
+        lines.push_back("\"double-root element\" \"\" -2");
+        lines.push_back(point(e.ends[0]));
+        lines.push_back(point(e.ends[1]));
+        if (!showsPoles(i)) continue;
+        forPoles(i, [&](ComplexF pole, ComplexF image) {
+            lines.push_back("\"double-root pole\" \"\" 1");
+            lines.push_back(point(pole));
+            lines.push_back("\"double-root image pole\" \"\" 1");
+            lines.push_back(point(image));
+        });
+    }
+    return lines;
+}
+
+void drlayout(int layer, int unit) {
+    for (const std::string& line : drlayoutlines(layer)) unitio::writeLine(unit, line);
+}
+
+void drreset() {
+    QvDrRecord& s = QvDr;
+    s.tolerance = 0.001f;
+    s.radius = 2.0f;
+    s.count = 0;
+    s.drawPoles = kFalse;
+    for (auto& kinds : s.groupCount) kinds.fill(0);
+    // The starts and totals of the empty table, the group starts included, so that a solution
+    // file written now reads back to the same record.
+    drgroups();
+    for (int i = 1; i <= QvDrRecord::kMaxSlots; ++i) {
+        DoubleRootElement& e = s.element[i];
+        e.layer = 1;
+        e.transmissivity = 0.0f;
+        e.parameter2 = 0.0f;
+        e.head = 0.0f;
+        e.resistance = 0.0f;
+        e.width = 1.0f;
+        e.porosity = 0.3f;
+        e.label = LabelText{};
+    }
+    soinvalidate();
+}
+
+}  // namespace zyfon

@@ -1,0 +1,317 @@
+#include "engine/elements/doubleroot/doubleroot_menu.h"
+
+#include <array>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/doubleroot/doubleroot_exchange.h"
+#include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/model/mainstate.h"
+
+namespace zyfon {
+
+namespace {
+
+int drMenuLayer = 1;
+
+const std::string kNotStored = "ELEMENT DATA NOT STORED+++";
+const std::string kIllegalElement = "+++ILLEGAL OR MISSING PARAMETERS IN DROOT+++";
+
+std::string layerField() {
+    return format::integer(drMenuLayer, 4);
+}
+
+struct DrKindTexts {
+    std::string_view routine;  // the header after the layer
+    std::string_view syntax;
+};
+
+// Headers and syntax lines of the five kinds, in kind order.
+const std::array<DrKindTexts, kDoubleRootKinds> kDrKindTexts{{
+    {"  Level=1   Routine=CRACK             ///",
+     "(X1,Y1 X2,Y2,TRANSM.(=K*WIDTH),WIDTH,POR.)[NR CONT.PTS][[LABEL]]<COMMAND>"},
+    {"  Level=1   Routine=CANAL             ///",
+     "(X1,Y1 X2,Y2,HEAD)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
+    {" Level=1 Routine=LEAKY WALL     ///",
+     "(X1,Y1 X2,Y2,RESIST.(=WIDTH/K),WIDTH,POR.)[NR CONT. PTS][[LABEL]]<COMMAND>"},
+    {"  Level=1   Routine=DRAIN             ///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
+    {" Level=1 Routine=IMPERMEABLE WALL///", "(X1,Y1 X2,Y2)[NR CONTRL PTS][[LABEL]]<COMMAND>"},
+}};
+
+void drMenuHeader() {
+    luwrite(kMessages, {"\\\\\\  Module=DOUBLE-ROOT; Layer=" + layerField() +
+                            "   Level=1    Routine=INPUT           ///",
+                        "<CRACK><DRAIN><CANAL><LEAK><IMPERM><POLES>(NR,ORDER)<PDRAW>",
+                        "<CONTROL>(NR OF CONTROL PTS)<RADIUS>(R)<DELTA>(DIST. OF POLE FROM ELMT,",
+                        "AS A FRACTION OF ELMT LENGTH)<TOL>(RTOL)<HELP><RESET><RETURN>"});
+}
+
+void kindHeader(int kind) {
+    const DrKindTexts& t = kDrKindTexts[static_cast<std::size_t>(kind - 1)];
+    // The impermeable wall's header has one blank fewer after the backslashes.
+    const std::string start = kind == static_cast<int>(DoubleRootKind::kImpermeableWall)
+                                  ? "\\\\\\ Module=DOUBLE-ROOT; Layer="
+                                  : "\\\\\\  Module=DOUBLE-ROOT; Layer=";
+    luwrite(kMessages, {start + layerField() + std::string(t.routine), t.syntax});
+}
+
+void refuseParameters() {
+    Match.LMISSING = kTrue;
+}
+
+// RAD, TOL, DELT: word 2 when `valid` accepts it; otherwise the menu's message, the value kept.
+template <class Valid>
+MenuStep realCommand(float& value, Valid valid) {
+    matchsetvalid(value, 2, valid);
+    return MenuStep::Stay;
+}
+
+MenuStep poleCommand() {
+    DoubleRootControl& c = drcontrol();
+    int poles = c.poles;
+    int order = c.poleOrder;
+    matchsetint(poles, 2);
+    matchsetint(order, 3);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    // Messages as the checks give them; a count below 0 or an order outside 1..10 is not taken
+    // over, whatever the count, since no element could be stored with it.
+    bool keep = true;
+    if (poles < 2) {
+        luwrite(kErrors, {"+++THE NUMBER OF POLES MUST BE AT LEAST 2+++"});
+        keep = poles >= 0;
+    }
+    if (order > kDoubleRootMaxPoleOrder) {
+        luwrite(kErrors, {"+++MAXIMUM ORDER OF POLES (10) EXCEEDED; TRY AGAIN+++"});
+        keep = false;
+    } else if (order < 1) {
+        refuseParameters();
+        keep = false;
+    }
+    if (!keep) return MenuStep::Stay;
+    c.poles = poles;
+    c.poleOrder = order;
+    if (poles < 2) return MenuStep::Stay;
+    const long long needed = drpoleunknowns(poles, order) + 1;
+    if (c.controlPoints < needed) {
+        luwrite(kMessages,
+                {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
+                 "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep drElementCommand(int kind) {
+    for (;;) {
+        kindHeader(kind);
+        lulineio(kReadLine, 1);
+        matchsplit();
+        const char first = matchchar(1);
+        if (isTrue(Match.LERROR)) return MenuStep::Stay;
+        if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;
+        const DoubleRootControl& c = drcontrol();
+        drstore(drMenuLayer, kind, c.controlPoints, c.poles, c.poleOrder, c.delta);
+    }
+}
+
+template <DoubleRootKind Kind>
+MenuStep kindCommand() {
+    return drElementCommand(static_cast<int>(Kind));
+}
+
+const Menu& doubleRootMenu() {
+    static const Menu menu({
+        .messages = {"+++ILLEGAL COMMAND IN DROOT+++", "+++ILLEGAL OR MISSING PARAMETERS+++"},
+        .entryPath = "droot#",
+        .header = drMenuHeader,
+        .commands = {{"CRAC", kindCommand<DoubleRootKind::kCrack>},
+                     {"CANA", kindCommand<DoubleRootKind::kCanal>},
+                     {"LEAK", kindCommand<DoubleRootKind::kLeakyWall>},
+                     {"DRAI", kindCommand<DoubleRootKind::kDrain>},
+                     {"IMPE", kindCommand<DoubleRootKind::kImpermeableWall>},
+                     {"HELP", [] { return showHelp("QvDrIn.hlp"); }},
+                     {"RAD",
+                      [] { return realCommand(QvDr.radius, [](float r) { return r > 0.0f; }); }},
+                     {"TOL",
+                      [] {
+                          return realCommand(QvDr.tolerance,
+                                             [](float t) { return t > 0.0f && t < 0.5f; });
+                      }},
+                     {"POLE", poleCommand},
+                     {"CONT",
+                      [] {
+                          matchsetint(drcontrol().controlPoints, 2);
+                          return MenuStep::Stay;
+                      }},
+                     {"DELT",
+                      [] {
+                          return realCommand(drcontrol().delta,
+                                             [](float d) { return d > 0.0f && d < 1.0f; });
+                      }},
+                     {"PDRAW",
+                      [] {
+                          QvDr.drawPoles = kTrue;
+                          return MenuStep::Stay;
+                      }},
+                     {"RETU",
+                      [] {
+                          drsort();
+                          somodelchanged();
+                          return MenuStep::Leave;
+                      }},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) drreset();
+                          return MenuStep::Stay;
+                      }},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"LAYE",
+                      [] {
+                          elementmenulayer(drMenuLayer);
+                          return MenuStep::Stay;
+                      }}},
+    });
+    return menu;
+}
+
+// The storage messages: two lines, the second "ELEMENT DATA NOT STORED+++".
+void notStored(const std::string& first) {
+    luwrite(kErrors, {first, kNotStored});
+}
+
+}  // namespace
+
+DoubleRootControl& drcontrol() {
+    static DoubleRootControl control;
+    return control;
+}
+
+int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, float delta) {
+    if (isTrue(Match.LEMPTY)) {
+        somodelchanged();
+        return 0;
+    }
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    const ComplexF z1 = matchpoint(1);
+    const ComplexF z2 = matchpoint(3);
+    int next = 5;
+    std::array<float, 3> p{};
+    const int values = kind <= 3 ? (kind == 2 ? 1 : 3) : 0;
+    for (int v = 0; v < values; ++v) p[static_cast<std::size_t>(v)] = matchnextreal(next);
+    int c = controlPoints;
+    bool invalidWord = false;
+    if (!matchflagged() && matchhasword(next)) {
+        const std::int32_t given = matchint(next);
+        if (isTrue(Match.LERROR)) {
+            Match.LMISSING = kFalse;
+            Match.LERROR = kFalse;
+            invalidWord = true;
+        } else {
+            c = given;
+            ++next;
+        }
+    }
+    Logical found = kFalse;
+    LabelText label;
+    if (!matchflagged() && matchhasword(next)) {
+        PackedLabel packed{};
+        matchlabel(found, label, packed);
+    }
+    if (invalidWord && !isTrue(found)) matchrefuse();
+    // A crack's transmissivity and a leaky wall's resistance divide the jump in their rows; the
+    // element's length divides its local coordinate; the pole order indexes the pole images.
+    const bool badValue =
+        (kind == static_cast<int>(DoubleRootKind::kCrack) && !(p[0] > 0.0f)) ||
+        (kind == static_cast<int>(DoubleRootKind::kLeakyWall) && !(p[0] > 0.0f)) || z1 == z2 ||
+        poleOrder < 1 || poleOrder > kDoubleRootMaxPoleOrder;
+    if (matchflagged() || badValue) {
+        luwrite(kErrors, {kIllegalElement});
+        Match.LMISSING = kFalse;
+        Match.LERROR = kFalse;
+        return 0;
+    }
+    if (poles == 1) {
+        poles = 2;
+        drcontrol().poles = 2;
+    }
+    const long long n = c - drpoleunknowns(poles, poleOrder);
+    if (n < 1) {
+        luwrite(kErrors, {"+++NUMBER*ORDER OF POLES TOO HIGH FOR GIVEN NUMBER OF CONTROL POINTS;",
+                          kNotStored});
+        Match.LERROR = kTrue;
+        return 0;
+    }
+    if (n > kDoubleRootMaxPolynomialOrder) {
+        luwrite(kErrors, {"+++MAXIMUM ORDER (9) OF POLYNOMIAL EXCEEDED; " + kNotStored});
+        Match.LERROR = kTrue;
+        return 0;
+    }
+    QvDrRecord& s = QvDr;
+    if (s.count >= QvDrRecord::kMaxSlots) {
+        notStored("+++MAXIMUM NUMBER (" + format::integer(QvDrRecord::kMaxSlots, 4) +
+                  ") OF DOUBLE ROOT ELEMENTS EXCEEDED;");
+        return 0;
+    }
+    // The stores hold what the elements now stored use; a reset frees them.
+    const int nextPolynomial = drpolynomialused() + 1;
+    const int nextPole = drpoleused() + 1;
+    if (nextPolynomial + n > kDoubleRootStoreLimit) {
+        notStored("+++TOTAL STORAGE FOR POLYNOMIAL COEFFICIENTS EXCEEDED;");
+        return 0;
+    }
+    if (nextPole + static_cast<long long>(poleOrder) * poles > kDoubleRootStoreLimit) {
+        notStored("+++TOTAL RESERVED STORAGE FOR POLE EXPANSION COEFFICIENTS EXCEEDED;");
+        return 0;
+    }
+    const int i = ++s.count;
+    DoubleRootElement& e = s.element[i];
+    e.controlPoints = c;
+    e.ends = {z1, z2};
+    e.kind = kind;
+    e.layer = layer;
+    e.poles = poles;
+    e.poleOrder = poleOrder;
+    e.polynomialOrder = static_cast<int>(n);
+    s.polynomialStart[i] = nextPolynomial;
+    s.poleStart[i] = nextPole;
+    e.poleRadius = s.radius * (1.0f - delta);
+    ++s.groupCount[kind][layer];
+    e.transmissivity = 0.0f;
+    e.head = 0.0f;
+    e.resistance = 0.0f;
+    switch (static_cast<DoubleRootKind>(kind)) {
+        case DoubleRootKind::kCrack:
+            e.transmissivity = p[0];
+            e.width = p[1];
+            e.porosity = p[2];
+            break;
+        case DoubleRootKind::kCanal:
+            e.head = p[0];
+            break;
+        case DoubleRootKind::kLeakyWall:
+            e.resistance = p[0];
+            e.width = p[1];
+            e.porosity = p[2];
+            break;
+        default:
+            break;
+    }
+    if (isTrue(found)) e.label = label;
+    somodelchanged();
+    return i;
+}
+
+MenuStep drinput(MainContext&) {
+    drMenuLayer = mngetlayer();
+    QvDr.drawPoles = kFalse;
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    doubleRootMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,261 @@
+#include "engine/elements/wellarea/wellarea_exchange.h"
+
+#include <cmath>
+
+#include "engine/base/fresh_record.h"
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/readers.h"
+#include "engine/command/unitio.h"
+#include "engine/draw/pens.h"
+#include "engine/elements/wellarea/wellarea_eigen.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/elements/wellarea/wellarea_setup.h"
+#include "engine/elements/wellarea/wellarea_system.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_sides.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+std::size_t waExchangeAt(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+// The boundary whose elements are shown with layer l (its top or bottom, as the leakage shown),
+// or 0 when its drawing switch is off.
+int shownBoundary(int layer) {
+    const QvWaRecord& w = QvWa;
+    if (!isTrue(w.lwadraw)) return 0;
+    dwmarkertype(3);
+    const int k = isTrue(lfmnleakupper()) ? 1 : 2;
+    if ((k == 1 && !isTrue(w.lwadrawtop)) || (k == 2 && !isTrue(w.lwadrawbottom))) return 0;
+    return layer + k - 1;
+}
+
+// The model's side lists run over its layers; the bottom of the last layer has none.
+bool hasSideList(int boundary) {
+    return boundary >= 1 && boundary <= std::min(aqnlayers(), kWellAreaBoundaries);
+}
+
+void plotPen(const ComplexF& point, int pen) {
+    dwplot(point, pen);
+}
+
+// First index of element p's run of wells; for p < 1 the number of elements.
+int waelementstart(int p) {
+    const QvWaRecord& w = QvWa;
+    Complex centre{};
+    double discharge = 0.0;
+    double radius = 0.0;
+    int layer = 0;
+    int runs = 0;
+    for (int i = 1; i <= w.nwawells; ++i) {
+        const auto ii = waExchangeAt(i);
+        if (!isTrue(EQUALGUIPOINT(centre, w.wazc[ii])) ||
+            !isTrue(EQUALGUIDOUBLE15(discharge, w.wadischarge[ii])) ||
+            !isTrue(EQUALGUIDOUBLE15(radius, w.warw[ii])) || layer != w.iwaelement[ii]) {
+            centre = w.wazc[ii];
+            discharge = w.wadischarge[ii];
+            radius = w.warw[ii];
+            layer = w.iwaelement[ii];
+            ++runs;
+            if (runs == p) return i;
+        }
+    }
+    return p > 0 ? w.nwawells + 1 : runs;
+}
+
+}  // namespace
+
+void wadraw(int layer) {
+    const QvWaRecord& w = QvWa;
+    ComplexF last(1e20f, 1e20f);
+    const int bb = shownBoundary(layer);
+    if (bb == 0) return;
+    if (hasSideList(bb)) {
+        for (int k = 1; k <= w.nwasidelist[waExchangeAt(bb)]; ++k) {
+            bndrawside(w.iwasidelist[waExchangeAt(bb)][waExchangeAt(k)], bb, plotPen);
+        }
+    }
+    for (int i = 1; i <= w.nwawells; ++i) {
+        const auto ii = waExchangeAt(i);
+        if (w.iwabound[ii] != bb) continue;
+        const ComplexF centre(w.wazc[ii]);
+        if (centre != last) {
+            dwplot(centre, kPenMarker);
+            last = centre;
+        }
+        if (isTrue(w.lwadrawcircles)) {
+            dwcircle(centre, static_cast<float>(w.war0 / w.waomega[ii]));
+        }
+    }
+}
+
+std::vector<std::string> walayoutlines(int layer) {
+    const QvWaRecord& w = QvWa;
+    std::vector<std::string> lines;
+    const int bb = shownBoundary(layer);
+    if (bb == 0) return lines;
+    if (hasSideList(bb)) {
+        for (int k = 1; k <= w.nwasidelist[waExchangeAt(bb)]; ++k) {
+            bnsiderecord(w.iwasidelist[waExchangeAt(bb)][waExchangeAt(k)], bb,
+                         [&](std::string_view line) { lines.emplace_back(line); });
+        }
+    }
+    Complex last(1e20, 1e20);
+    const format::ExponentStyle d{'D', 1};
+    for (int i = 1; i <= w.nwawells; ++i) {
+        const auto ii = waExchangeAt(i);
+        if (w.iwabound[ii] != bb || w.wazc[ii] == last) continue;
+        lines.emplace_back("\"Warel point\" \"given\" 1");
+        lines.push_back(format::exponent(w.wazc[ii].real(), 23, 15, d) +
+                        format::exponent(w.wazc[ii].imag(), 23, 15, d));
+        last = w.wazc[ii];
+    }
+    return lines;
+}
+
+void walayout(int layer, int unit) {
+    for (const std::string& line : walayoutlines(layer)) unitio::writeLine(unit, line);
+}
+
+void wareset() {
+    QvWaRecord& w = QvWa;
+    w.nwawells = 0;
+    w.waorder = 10;
+    w.wanfar = 15;
+    w.waoverspec = 3.0;
+    w.watol = 1e-5;
+    w.warfar = 2.5;
+    w.lwaexact = kFalse;
+    w.lwaresauto = kTrue;
+    int error = 0;
+    wastorefree(error);
+    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
+        w.nwasidelist[waExchangeAt(k)] = 0;
+    w.nwasides = 0;
+    w.iwalastside = 0;
+    w.lwasync = kTrue;
+}
+
+void waclear() {
+    QvWaRecord& w = QvWa;
+    w.nwawells = 0;
+    int error = 0;
+    wastorefree(error);
+    for (int k = 1; k <= std::min(aqnlayers(), kWellAreaBoundaries); ++k)
+        w.nwasidelist[waExchangeAt(k)] = 0;
+    w.nwasides = 0;
+    w.iwalastside = 0;
+}
+
+void wasetsync(Logical flag) {
+    QvWa.lwasync = flag;
+    QvWa.nwasyncwells = QvWa.nwawells;
+}
+
+Logical wagetsync() {
+    return QvWa.lwasync;
+}
+
+void waput(Logical first, int boundary, int polygon, double resistance) {
+    QvWaRecord& w = QvWa;
+    if (isTrue(first)) {
+        for (int b = 1; b <= kWellAreaBoundaries; ++b) {
+            w.wapolyb[waExchangeAt(b)] = -1;
+            w.waresb[waExchangeAt(b)] = -1.0;
+        }
+    }
+    if (boundary < 1 || boundary > kWellAreaBoundaries) return;
+    if (polygon < 1 || polygon > bnnpolygons()) return;
+    w.wapolyb[waExchangeAt(boundary)] = polygon;
+    w.waresb[waExchangeAt(boundary)] = resistance;
+}
+
+void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+               double radius, const std::array<std::int32_t, 16>& label) {
+    QvWaRecord& w = QvWa;
+    std::string text;
+    for (const std::int32_t c : label) text.push_back(static_cast<char>(c));
+    Logical found = kFalse;
+    LabelText labelText;
+    PackedLabel packed{};
+    matchlabelstring(text, found, labelText, packed);
+    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
+    int last = firstBoundary;
+    while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
+    const int nb = last - firstBoundary + 1;
+    const bool isConfined = isTrue(confined);
+    confined = toLogical(isConfined);
+    const int first = isConfined ? firstBoundary - 1 : firstBoundary;
+    const int n = isConfined ? nb + 1 : nb;
+    const int p = wasystemaquifer(layer, first, n);
+    // Every boundary of the system needs its polygon, and the eigen-system a resistance above 0
+    // on the first one (the later ones have one by the way the system ends).
+    bool polygonsKnown = true;
+    for (int l = firstBoundary; l <= last; ++l) {
+        const int polygon = w.wapolyb[waExchangeAt(l)];
+        polygonsKnown = polygonsKnown && polygon >= 1 && polygon <= bnnpolygons();
+    }
+    if (first < 1 || n > kBsslOrder || p == 0 || !polygonsKnown ||
+        !(w.waresb[waExchangeAt(firstBoundary)] > 0.0)) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
+        return;
+    }
+    BsslVector k, h, c;
+    for (int l = first; l < first + n; ++l) {
+        w.wathickb[waExchangeAt(l)] = aqthickness(l, centre);
+        w.wapermb[waExchangeAt(l)] = aqpermeability(l, centre);
+        k(l - first + 1) = w.wapermb[waExchangeAt(l)];
+        h(l - first + 1) = w.wathickb[waExchangeAt(l)];
+        c(l - first + 1) = w.waresb[waExchangeAt(l)];
+    }
+    bsslsolve(n, p, confined, discharge, radius, centre.real(), centre.imag(), k, h, c, w.waeigen,
+              w.waevec, w.waecoef);
+    int status = 0;
+    wasystemwells(confined, layer, centre, firstBoundary, nb, discharge, radius, packed, status);
+}
+
+Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,
+               double& discharge, double& radius, int& polygon) {
+    const QvWaRecord& w = QvWa;
+    const int first = waelementstart(element);
+    int end = waelementstart(element + 1) - 1;
+    if (end <= 0) end = w.nwawells;
+    int previous = 0;
+    int count = 0;
+    for (int i = first; i <= end; ++i) {
+        const auto ii = waExchangeAt(i);
+        if (w.iwabound[ii] == previous) continue;
+        previous = w.iwabound[ii];
+        if (++count == ordinal) {
+            boundary = w.iwabound[ii];
+            layer = w.iwaelement[ii];
+            centre = w.wazc[ii];
+            discharge = w.wadischarge[ii];
+            radius = w.warw[ii];
+            polygon = w.iwapoly[ii];
+            return kTrue;
+        }
+    }
+    return kFalse;
+}
+
+int wanelements() {
+    return waelementstart(-1);
+}
+
+int wamaxwells() {
+    return kMaxWellAreaWells;
+}
+
+int wamaxsystem() {
+    return kMaxWellAreaSystem;
+}
+
+}  // namespace zyfon

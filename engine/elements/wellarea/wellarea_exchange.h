@@ -1,0 +1,33 @@
+// What the front end and the whole-model dispatchers do with the well areas: drawing, layout
+// records, reset and clear, the sync marker, and the entries through which the front end builds
+// and reads back the well area elements.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+void wadraw(int layer);
+void walayout(int layer, int unit);
+std::vector<std::string> walayoutlines(int layer);
+void wareset();
+void waclear();
+void wasetsync(Logical flag);
+Logical wagetsync();
+
+// Front-end entries.
+void waput(Logical first, int boundary, int polygon, double resistance);
+void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+               double radius, const std::array<std::int32_t, 16>& label);
+Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,
+               double& discharge, double& radius, int& polygon);
+int wanelements();
+int wamaxwells();
+int wamaxsystem();
+
+}  // namespace zyfon

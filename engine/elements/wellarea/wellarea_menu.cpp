@@ -1,0 +1,258 @@
+#include "engine/elements/wellarea/wellarea_menu.h"
+
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/readers.h"
+#include "engine/command/workspace.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/elements/wellarea/wellarea_setup.h"
+#include "engine/elements/wellarea/wellarea_system.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_menu.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+// Module state kept between visits.
+struct WellAreaMenuState {
+    int walayer = 1;
+    int wapolycur = 0;
+    bool lwapolycur = false;
+    bool lwachanged = false;
+};
+WellAreaMenuState state;
+
+std::string waHeaderStart() {
+    return "\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(state.walayer, 4) +
+           " LEVEL=1, ROUT";
+}
+
+void waHeader() {
+    luwrite(kMessages, {waHeaderStart() + "INE=INPUT         ///",
+                        "<POLYGON>(/KEY)<LAYER><WELL><TERMS>(N)<FAR>(R)<FTERMS>(N)<APPROXIMATE>",
+                        "<EXACT><CIRCLEDRAW>(<ON>/<OFF>)<DRAW>[<TOP>/<BOTTOM>](<ON>/<OFF>)",
+                        "<OVERFAC>(F)<HELP><MANUAL><R0>(R0)<POWERHALF>(m,n)<RESET><RETURN>"});
+}
+
+// A number from word 2 of at least lowest (above it when strict) into value; anything else is
+// refused and the value stays.
+MenuStep bounded(double& value, double lowest, bool strict, bool changes) {
+    const double v = matchdouble(2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (!(strict ? v > lowest : v >= lowest)) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    value = v;
+    if (changes) state.lwachanged = true;
+    return MenuStep::Stay;
+}
+
+MenuStep positive(double& value, bool changes) {
+    return bounded(value, 0.0, true, changes);
+}
+
+MenuStep waPowersCommand() {
+    const std::int32_t m = matchint(2);
+    const std::int32_t n = matchint(3);
+    if (matchflagged()) return MenuStep::Stay;
+    // The corrections need two different powers that fit the seven-coefficient tables.
+    if (!besselpowersvalid(m, n)) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    QvWa.wampower = m;
+    QvWa.wanpower = n;
+    state.lwachanged = true;
+    return MenuStep::Stay;
+}
+
+MenuStep terms() {
+    const std::int32_t n = matchint(2);
+    if (matchflagged()) return MenuStep::Stay;
+    const int order = n - 1 == 0 ? 1 : n - 1;
+    // A side holds at most 26 coefficients.
+    if (order < 1 || order > kMaxWellAreaOrder) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    QvWa.waorder = order;
+    state.lwachanged = true;
+    return MenuStep::Stay;
+}
+
+MenuStep waFarTermsCommand() {
+    state.lwachanged = true;
+    std::int32_t n = matchint(2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (n < 1) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    if (n > kMaxWellAreaFarTerms) {
+        luwrite(kErrors,
+                {"+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD TO " +
+                     format::integer(n, 4),
+                 "WHICH IS GREATER THAN THE MAXIMUM OF " +
+                     format::integer(kMaxWellAreaFarTerms, 4) + " THE NUMBER HAS BEEN SET TO ",
+                 "THE MAXIMUM : " + format::integer(kMaxWellAreaFarTerms, 4) + " +++"});
+        n = kMaxWellAreaFarTerms;
+    }
+    QvWa.wanfar = n;
+    return MenuStep::Stay;
+}
+
+MenuStep waLayerCommand() {
+    state.walayer = matchint(2);
+    if (matchflagged()) return MenuStep::Stay;
+    state.walayer = aqchecklayer(state.walayer);
+    mnsetlayer(state.walayer);
+    return MenuStep::Stay;
+}
+
+MenuStep selectPolygon() {
+    int polygon = 0;
+    if (matchhasword(2)) {
+        bnfindkey(2, polygon);
+        if (isTrue(Match.LERROR) || polygon <= 0) {
+            bnkeynotfound(2);
+            Match.LERROR = kFalse;
+            return MenuStep::Stay;
+        }
+    } else {
+        Logical none = kTrue;
+        POLYGON(2, 0, none, polygon, kMaxWellAreaSides);
+        if (isTrue(none) || polygon <= 0) return MenuStep::Stay;
+    }
+    if (bnnsides(polygon) > kMaxWellAreaSides) {
+        luwrite(kErrors,
+                {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxWellAreaSides, 4) +
+                 " HAS BEEN EXCEEDED; THE " + "ENTRY IS VOID+++"});
+        return MenuStep::Stay;
+    }
+    state.wapolycur = polygon;
+    state.lwapolycur = true;
+    return MenuStep::Stay;
+}
+
+// ON/OFF of word n into flag; no word leaves it and is reported as missing.
+void waOnOff(Logical& flag, int n) {
+    if (!matchhasword(n)) {
+        Match.LMISSING = kTrue;
+        return;
+    }
+    std::int32_t which = 0;
+    flag = lfmatchon(which, n);
+}
+
+MenuStep waDrawCommand() {
+    QvWaRecord& w = QvWa;
+    if (matchhasword(2)) {
+        std::int32_t k = 0;
+        matchkey("TOP BOTT ON OFF $", 2, k);
+        if (k == 0) return MenuStep::Stay;
+        if (k == 1) waOnOff(w.lwadrawtop, 3);
+        if (k == 2) waOnOff(w.lwadrawbottom, 3);
+        if (k == 3 || k == 4) {
+            w.lwadrawtop = toLogical(k == 3);
+            w.lwadrawbottom = toLogical(k == 3);
+        }
+    }
+    w.lwadraw = toLogical(isTrue(w.lwadrawtop) || isTrue(w.lwadrawbottom));
+    if (isTrue(w.lwadrawtop)) luwrite(kOutput, {"Drawing of WARELS at the top enabled"});
+    if (isTrue(w.lwadrawbottom)) luwrite(kOutput, {"Drawing of WARELS at the bottom enabled"});
+    if (!isTrue(w.lwadraw)) luwrite(kOutput, {"Drawing of WARELS disabled"});
+    return MenuStep::Stay;
+}
+
+MenuStep waWellsCommand() {
+    for (;;) {
+        luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
+                            "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
+        lulineio(kReadLine, 1);
+        matchsplit();
+        PUSHGUIWARELS();
+        wasetsync(kFalse);
+        if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
+        // A selection whose polygon has gone with a reset of the model selects nothing.
+        if (!state.lwapolycur || state.wapolycur > bnnpolygons()) {
+            luwrite(kErrors, {"+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"});
+            return MenuStep::Stay;
+        }
+        waboundary(state.walayer, state.wapolycur);
+        state.lwachanged = true;
+    }
+}
+
+const Menu& wellAreaMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("WAREL"),
+        .entryPath = "warel#",
+        .header = waHeader,
+        .commands = {{"WELL", waWellsCommand},
+                     {"R0", [] { return positive(QvWa.war0, true); }},
+                     {"POWE", waPowersCommand},
+                     {"POLY", selectPolygon},
+                     {"TERM", terms},
+                     {"FAR", [] { return positive(QvWa.warfar, false); }},
+                     {"FTER", waFarTermsCommand},
+                     {"LAYE", waLayerCommand},
+                     {"COMM", [] { return MenuStep::Stay; }},
+                     {"DRAW", waDrawCommand},
+                     {"RETU",
+                      [] {
+                          if (state.lwachanged) wasetupwork();
+                          return MenuStep::Leave;
+                      }},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) wareset();
+                          state.lwachanged = false;
+                          return MenuStep::Stay;
+                      }},
+                     {"APPR",
+                      [] {
+                          QvWa.lwaexact = kFalse;
+                          return MenuStep::Stay;
+                      }},
+                     {"HELP", [] { return showHelp("QvWaIn.hlp"); }},
+                     {"CIRC",
+                      [] {
+                          waOnOff(QvWa.lwadrawcircles, 2);
+                          return MenuStep::Stay;
+                      }},
+                     {"OVER",
+                      // Fewer fitting points than terms would leave the side fits undone.
+                      [] { return bounded(QvWa.waoverspec, 1.0, false, false); }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void wasetupwork() {
+    int error = 0;
+    wasetup(mnworkspace().elimination, kMatrixSide, error);
+    somodelchanged();
+}
+
+MenuStep wainput(MainContext&) {
+    state.lwachanged = false;
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    state.walayer = mngetlayer();
+    wellAreaMenu().run();
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,14 @@
+// The WELL-AREL module (main-menu keyword WARE): the settings all well areas share, the polygon
+// of the next wells, the wells with their boundary level, drawing switches, reset.
+#pragma once
+
+#include "engine/command/main_context.h"
+#include "engine/command/menu.h"
+
+namespace zyfon {
+
+MenuStep wainput(MainContext& context);
+// The set-up of the side terms on the engine's work storage.
+void wasetupwork();
+
+}  // namespace zyfon

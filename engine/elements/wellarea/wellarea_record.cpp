@@ -1,0 +1,8 @@
+#include "engine/elements/wellarea/wellarea_record.h"
+
+namespace zyfon {
+
+QvWaRecord QvWa;
+WellAreaSideStore WaStore;
+
+}  // namespace zyfon

@@ -1,0 +1,268 @@
+#include "engine/elements/wellarea/wellarea_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/command/format.h"
+#include "engine/command/help.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/common/element_menu.h"
+#include "engine/elements/wellarea/wellarea_eigen.h"
+#include "engine/elements/wellarea/wellarea_influence.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+
+namespace {
+
+constexpr std::string_view kWaParameters = "+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++";
+constexpr std::string_view kWaResistivity =
+    "+++THE RESISTIVITY MUST BE SPECIFIED PRIOR TO ENTERING WARELS+++";
+
+std::size_t waSystemAt(int i) {
+    return static_cast<std::size_t>(i);
+}
+
+// State of the boundary level for the well being entered.
+struct BoundaryLevel {
+    int layer = 1;
+    Complex centre{};
+    double discharge = 0.0;
+    double radius = 0.3;
+    PackedLabel label{};
+    int bmin = 1000, bmax = 0, blast = 0, bpoly = 0;
+};
+BoundaryLevel level;
+double wacnext = 0.0;  // resistance of the next given boundaries; kept between wells
+
+void waSystemHeader() {
+    luwrite(kMessages, {"\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(level.layer, 4) +
+                            " LEVEL=2, ROUTINE=INPUT         ///",
+                        "<BOUNDARY>(N)<POLYGON>(/KEY)<RESISTANCE>(C/<AUTO>)<RETURN><HELP>"});
+}
+
+MenuStep boundary() {
+    const std::int32_t n = matchint(2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (n < 1 || n > kWellAreaBoundaries) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    if (level.blast > 0 && n != level.blast + 1) {
+        luwrite(kErrors, {"+++BOUNDARIES MUST BE ENTERED IN ASCENDING ORDER",
+                          "   NO BOUNDARIES MAY BE OMITTED"});
+        return MenuStep::Stay;
+    }
+    QvWaRecord& w = QvWa;
+    level.bmin = std::min(level.bmin, n);
+    level.bmax = std::max(level.bmax, n);
+    level.blast = n;
+    w.wapolyb[waSystemAt(n)] = level.bpoly;
+    if (isTrue(w.lwaresauto)) {
+        w.lwaresautob[waSystemAt(n)] = kTrue;
+    } else {
+        w.lwaresautob[waSystemAt(n)] = kFalse;
+        w.waresgiven[waSystemAt(n)] = wacnext;
+    }
+    return MenuStep::Stay;
+}
+
+// POLY /KEY: Leave drops the well (a polygon of too many sides).
+MenuStep polygon() {
+    int p = 0;
+    bnfindkey(2, p);
+    if (isTrue(Match.LERROR) || p <= 0) {
+        bnkeynotfound(2);
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        return MenuStep::Stay;
+    }
+    if (bnnsides(p) > kMaxWellAreaSides) {
+        luwrite(kErrors,
+                {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxWellAreaSides, 4) +
+                 " HAS BEEN EXCEEDED; THE " + "ENTRY IS VOID+++"});
+        return MenuStep::Leave;
+    }
+    level.bpoly = p;
+    return MenuStep::Stay;
+}
+
+MenuStep waResistanceCommand() {
+    if (isTrue(lfmatchletter(matchchar(2)))) {
+        std::int32_t k = 0;
+        matchkey("AUTO $", 2, k);
+        if (k == 1) QvWa.lwaresauto = kTrue;
+        return MenuStep::Stay;
+    }
+    matchsetdouble(wacnext, 2);
+    QvWa.lwaresauto = kFalse;
+    return MenuStep::Stay;
+}
+
+// A dropped well: the line's message, then back to the well level.
+MenuStep dropWell(std::string_view message) {
+    luwrite(kErrors, {std::string(message)});
+    return MenuStep::Leave;
+}
+
+// RETURN: fixes the system and turns the well into Bessel wells.
+MenuStep waCloseCommand() {
+    QvWaRecord& w = QvWa;
+    // A RETURN before any boundary has no system to build.
+    if (level.bmax < level.bmin) return dropWell(kWaParameters);
+    const int nb = level.bmax - level.bmin + 1;
+    if (nb > kMaxWellAreaSystem) {
+        luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF BOUNDARIES SUPPORTED IS " +
+                          format::integer(kMaxWellAreaSystem, 6) + " +++"});
+        return MenuStep::Leave;
+    }
+    const int b0 = level.bmin;
+    const double ctop = isTrue(w.lwaresautob[waSystemAt(b0)]) ? mnrresistance(b0, b0, level.centre)
+                                                              : w.waresgiven[waSystemAt(b0)];
+    const bool confined = !(ctop > 0.0);
+    if (confined && nb > kMaxWellAreaSystem - 1) {
+        luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF LEAKY BOUNDARIES SUPPORTED IS " +
+                          format::integer(kMaxWellAreaSystem - 1, 6) + " +++"});
+        return MenuStep::Leave;
+    }
+    // A confined system includes the layer above its first boundary, which must exist.
+    if (confined && b0 == 1) return dropWell(kWaParameters);
+    int start = b0;
+    if (!confined) {
+        w.waresb[waSystemAt(b0)] = ctop;
+        start = b0 + 1;
+    }
+    for (int i = start; i <= level.bmax; ++i) {
+        const double c = isTrue(w.lwaresautob[waSystemAt(i)]) ? mnlresistance(i, i, level.centre)
+                                                              : w.waresgiven[waSystemAt(i)];
+        // A boundary inside the system without a positive resistance would make the
+        // eigen-system infinite.
+        if (!(c > 0.0)) return dropWell(kWaResistivity);
+        w.waresb[waSystemAt(i)] = c;
+    }
+    const int first = confined ? b0 - 1 : b0;
+    const int n = confined ? nb + 1 : nb;
+    const int p = wasystemaquifer(level.layer, first, n);
+    if (p == 0) return dropWell(kWaParameters);
+    BsslVector k, h, c;
+    for (int l = first; l < first + n; ++l) {
+        w.wathickb[waSystemAt(l)] = aqthickness(l, level.centre);
+        w.wapermb[waSystemAt(l)] = aqpermeability(l, level.centre);
+        k(l - first + 1) = w.wapermb[waSystemAt(l)];
+        h(l - first + 1) = w.wathickb[waSystemAt(l)];
+        c(l - first + 1) = w.waresb[waSystemAt(l)];
+    }
+    bsslsolve(n, p, toLogical(confined), level.discharge, level.radius, level.centre.real(),
+              level.centre.imag(), k, h, c, w.waeigen, w.waevec, w.waecoef);
+    int status = 0;
+    wasystemwells(toLogical(confined), level.layer, level.centre, b0, nb, level.discharge,
+                  level.radius, level.label, status);
+    return MenuStep::Leave;
+}
+
+const Menu& boundaryMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::tight("WAREL"),
+        .keepsParentPath = true,
+        .header = waSystemHeader,
+        .commands = {{"BOUN", boundary},
+                     {"POLY", polygon},
+                     {"RESI", waResistanceCommand},
+                     {"HELP", [] { return showHelp("QvWaInBn.hlp"); }},
+                     {"RETU", waCloseCommand}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+int wasystemaquifer(int layer, int top, int n) {
+    const int p = layer - top + 1;
+    return p >= 1 && p <= n ? p : 0;
+}
+
+void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+                   double r, const std::array<std::int32_t, 4>& label, int& status) {
+    QvWaRecord& w = QvWa;
+    status = 0;
+    wasetkernel();
+    if (nb * nb + w.nwawells > kMaxWellAreaWells) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " +
+                          format::integer(kMaxWellAreaWells, 4) + " EXCEEDED+++"});
+        status = 1;
+        return;
+    }
+    w.iwalabel[waSystemAt(w.nwawells + 1)] = label;
+    for (int l = bfirst; l <= bfirst + nb - 1; ++l) {
+        for (int j = 1; j <= nb; ++j) {
+            const int i = ++w.nwawells;
+            const auto ii = waSystemAt(i);
+            w.wadischarge[ii] = q;
+            w.iwaelement[ii] = layer;
+            w.iwabound[ii] = l;
+            w.iwapoly[ii] = w.wapolyb[waSystemAt(l)];
+            w.wazc[ii] = centre;
+            w.waomega[ii] = w.waeigen(j);
+            w.warw[ii] = r;
+            w.lwatopb[ii] = toLogical(!isTrue(confined) && l == bfirst);
+            const int row = isTrue(confined) ? l - bfirst + 2 : l - bfirst + 1;
+            const double x = r * w.waeigen(j);
+            w.wastrength[ii] = -w.waevec(row, j) / (2.0 * std::numbers::pi * x * bwk1b(x));
+            w.waqnet[ii] = 2.0 * std::numbers::pi * w.wastrength[ii];
+            w.lwainside[ii] = lfbninsidepoly(centre, w.wapolyb[waSystemAt(l)], w.watol);
+        }
+    }
+}
+
+void waboundary(int layer, int poly) {
+    if (isTrue(Match.LEMPTY)) return;
+    QvWaRecord& w = QvWa;
+    for (int b = 1; b <= kWellAreaBoundaries; ++b) w.lwaresautob[waSystemAt(b)] = kFalse;
+    level.layer = layer;
+    level.label = PackedLabel{};
+    std::int32_t word = 1;
+    matchnextdpoint(level.centre, word);
+    level.discharge = matchnextdouble(word);
+    level.radius = 0.3;
+    if (!isTrue(Match.LERROR) && !isTrue(Match.LMISSING)) {
+        bool radiusRead = false;
+        if (matchhasword(word)) {
+            const double radius = matchdouble(word);
+            if (!isTrue(Match.LERROR)) {
+                level.radius = radius;
+                radiusRead = true;
+                ++word;
+            } else {
+                Match.LERROR = kFalse;
+                Match.LMISSING = kFalse;
+            }
+        }
+        Logical found = kFalse;
+        if (matchhasword(word)) {
+            LabelText text;
+            matchlabel(found, text, level.label);
+        }
+        if (!radiusRead && matchhasword(word) && !isTrue(found)) {
+            // Neither a radius nor a label: the line is dropped without a message.
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+            return;
+        }
+    }
+    level.bmin = 1000;
+    level.bmax = 0;
+    level.blast = 0;
+    level.bpoly = poly;
+    boundaryMenu().run();
+}
+
+}  // namespace zyfon

@@ -1,0 +1,26 @@
+// A well of a well area element turned into Bessel wells: the boundary level of the WELL-AREL
+// module (waboundary), and the Bessel wells of one element from the eigen-system results
+// (wasystemwells).
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// Reads the well line "(X,Y,Q)[RADIUS][LABEL]" and runs the boundary level for a well in layer
+// `layer`, bounded by polygon `poly` until a POLY of the level selects another.
+void waboundary(int layer, int poly);
+
+// The aquifer p of the eigen-system that holds a well in `layer`, for a system whose top aquifer
+// is `top` and which has n aquifers; 0 when the layer lies outside the system.
+int wasystemaquifer(int layer, int top, int n);
+
+// Adds nb x nb Bessel wells (one per boundary bfirst.. and mode) for the results in QvWa;
+// status 1 when 1000 wells would be exceeded (nothing added). `layer` is stored with the wells.
+void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+                   double r, const std::array<std::int32_t, 4>& label, int& status);
+
+}  // namespace zyfon

@@ -1,0 +1,97 @@
+// The polynomial Bessel functions against the standard library's, and the cut-off function.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/base/fresh_record.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/besselwell/besselwell_record.h"
+#include "tests/elements/numeric_checks.h"
+
+namespace zyfon::test {
+namespace {
+
+class BesselFunctions : public ::testing::Test {
+  protected:
+    void SetUp() override { freshRecord(QvBw); }
+    void TearDown() override { freshRecord(QvBw); }
+};
+
+// Within the ranges of the formulas the published error bounds hold (Abramowitz and Stegun
+// 9.8.1: |e| < 1.6e-7 relative to I0; 9.8.3: |e| < 8e-9 on I1/x; 9.8.5: |e| < 1e-8 on K0 +
+// ln(x/2) I0; 9.8.7: |e| < 8e-9 on x K1 - x ln(x/2) I1). The small slack covers the rounding of
+// the bounds' own arguments.
+TEST_F(BesselFunctions, AgreeWithTheStandardFunctionsWithinThePublishedBounds) {
+    for (double x = 0.05; x <= 3.75; x += 0.05) {
+        const double i1x = std::cyl_bessel_i(1.0, x) / x;
+        EXPECT_NEAR(bwi0(x), std::cyl_bessel_i(0.0, x), 1.7e-7) << "I0 at " << x;
+        EXPECT_NEAR(bwi1(x) / x, i1x, 8.5e-9) << "I1/x at " << x;
+        if (x <= 2.0) {
+            // The K polynomials inherit the error of I in their logarithmic term.
+            const double lg = std::abs(std::log(x / 2.0));
+            EXPECT_NEAR(bwk0(x), std::cyl_bessel_k(0.0, x), 1.1e-8 + lg * 1.7e-7) << "K0 at " << x;
+            EXPECT_NEAR(x * bwk1(x), x * std::cyl_bessel_k(1.0, x), 8.5e-9 + x * x * lg * 8.5e-9)
+                << "x K1 at " << x;
+        }
+    }
+}
+
+TEST_F(BesselFunctions, ValuesAtTheOriginAndBeyondTheFormulasRange) {
+    EXPECT_EQ(bwi0(0.0), 1.0);
+    EXPECT_EQ(bwi1(0.0), 0.0);
+    EXPECT_TRUE(near("K0(0)", bwk0(0.0), -std::log(1e-50) - 0.57721566, 1e-12));
+    EXPECT_TRUE(near("K0(0) printed", bwk0(0.0), 114.5520389897, 1e-11));
+    EXPECT_TRUE(std::isinf(bwk1(0.0)));
+    // Beyond x = 2 the polynomials drift from K: the cut-off is built on these values.
+    EXPECT_NEAR(bwk0(4.0), 0.016786, 5e-7) << "K0(4)";
+    EXPECT_NEAR(bwk1(4.0), 0.013894, 5e-7) << "K1(4)";
+}
+
+TEST_F(BesselFunctions, CutoffVanishesWithItsSlopeAtTheCutoffRadius) {
+    const BesselCutoff c = besselcutoff(4.0, 6, 5, QvBw.ak0, QvBw.ak1);
+    EXPECT_TRUE(near("cm", c.cm, -8.3854e-6, 1e-4));
+    EXPECT_TRUE(near("cn", c.cn, 4.5677e-5, 1e-4));
+    EXPECT_TRUE(near("c0", c.c0, -0.0292124, 1e-5));
+    QvBw.aw0 = c.k0;
+    QvBw.aw1 = c.k1;
+    EXPECT_NEAR(bwk0b(1.0), 0.391812, 5e-7) << "W(1)";
+    EXPECT_NEAR(bwk0b(2.0), 0.0847188, 5e-8) << "W(2)";
+    EXPECT_NEAR(bwk0b(4.0), 0.0, 1e-13) << "W(4)";
+    EXPECT_NEAR(bwk1b(4.0), 0.0, 1e-13) << "-W'(4)";
+    // W = K0 + cm (x/2)^12 + cn (x/2)^10 + c0 term by term.
+    for (double x : {0.3, 1.0, 2.5, 3.5}) {
+        const double h = x / 2.0;
+        EXPECT_TRUE(near("W", bwk0b(x),
+                         bwk0(x) + c.cm * std::pow(h, 12) + c.cn * std::pow(h, 10) + c.c0, 1e-12,
+                         1e-3));
+    }
+}
+
+// -W' against the numerical derivative of W. Beyond x = 2 the K1 polynomial is no longer the
+// derivative of the K0 polynomial (1.3 % off at x = 3), so only x <= 2 is compared.
+TEST_F(BesselFunctions, NegativeDerivativeOfTheCutoffFunction) {
+    const BesselCutoff c = besselcutoff(4.0, 6, 5, QvBw.ak0, QvBw.ak1);
+    QvBw.aw0 = c.k0;
+    QvBw.aw1 = c.k1;
+    const double h = 1e-5;
+    for (double x : {0.2, 0.5, 1.0, 1.5, 2.0}) {
+        const double numeric = -(bwk0b(x + h) - bwk0b(x - h)) / (2.0 * h);
+        EXPECT_TRUE(near("-W' at " + std::to_string(x), bwk1b(x), numeric, 2e-6, 1e-2));
+        const double plain = -(bwk0(x + h) - bwk0(x - h)) / (2.0 * h);
+        EXPECT_TRUE(near("K1 at " + std::to_string(x), bwk1(x), plain, 2e-6, 1e-2));
+    }
+}
+
+TEST_F(BesselFunctions, PowersOfACutoffMustDifferAndFitTheTables) {
+    struct Case {
+        int m, n;
+        bool valid;
+    };
+    for (const Case& c : {Case{6, 5, true}, Case{1, 6, true}, Case{3, 3, false}, Case{0, 5, false},
+                          Case{7, 5, false}, Case{6, -1, false}}) {
+        EXPECT_EQ(besselpowersvalid(c.m, c.n), c.valid) << c.m << " " << c.n;
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::test

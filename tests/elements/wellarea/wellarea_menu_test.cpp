@@ -1,0 +1,169 @@
+// The WELL-AREL menu and its boundary level: texts, refusals that keep the old values, and the
+// system a well line builds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/base/fresh_record.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "tests/elements/element_fixture.h"
+#include "tests/elements/numeric_checks.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kWaParameters = "+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++";
+
+class WellAreaMenu : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        freshRecord(QvWa);
+        run(twoLayerAquifer(40.0, 20.0));
+        pushPolygon(rectangle(-500, -500, 500, 500), "field");
+    }
+    void TearDown() override {
+        wareset();
+        freshRecord(QvWa);
+        ElementTest::TearDown();
+    }
+};
+
+TEST_F(WellAreaMenu, HeaderAndSettings) {
+    const auto r =
+        run({"ware", "r0 5", "powe 4 2", "term 1", "fter 60", "far 3", "over 2", "return"});
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\MODULE=WELL-AREL       LAYER=    1 LEVEL=1, ROUTINE=INPUT"
+                                  "         ///\n<POLYGON>(/KEY)<LAYER><WELL><TERMS>(N)<FAR>(R)"
+                                  "<FTERMS>(N)<APPROXIMATE>\n"));
+    EXPECT_THAT(r.text, HasSubstr("+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD "
+                                  "TO   60\nWHICH IS GREATER THAN THE MAXIMUM OF   50 THE NUMBER "
+                                  "HAS BEEN SET TO\nTHE MAXIMUM :   50 +++"));
+    EXPECT_EQ(QvWa.war0, 5.0);
+    EXPECT_EQ(QvWa.wampower, 4);
+    EXPECT_EQ(QvWa.wanpower, 2);
+    EXPECT_EQ(QvWa.waorder, 1);
+    EXPECT_EQ(QvWa.wanfar, 50);
+    EXPECT_EQ(QvWa.warfar, 3.0);
+    EXPECT_EQ(QvWa.waoverspec, 2.0);
+}
+
+// Values the kernel, the side arrays or the fit cannot take are refused and the old value stays.
+TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
+    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -2", "r0 x", "over 0",
+                             "over 0.5", "over 0.99", "over x", "term 40", "term -3", "fter 0"}) {
+        freshRecord(QvWa);
+        const auto r = run({"ware", line, "return"});
+        // A missing or refused value reports the parameters, a word that is no number the command.
+        EXPECT_THAT(r.text, HasSubstr(" IN WAREL+++")) << line;
+        EXPECT_EQ(QvWa.war0, 4.0) << line;
+        EXPECT_EQ(QvWa.wampower, 6) << line;
+        EXPECT_EQ(QvWa.wanpower, 5) << line;
+        EXPECT_EQ(QvWa.waoverspec, 3.0) << line;
+        EXPECT_EQ(QvWa.waorder, 10) << line;
+        EXPECT_EQ(QvWa.wanfar, 15) << line;
+        EXPECT_EQ(QvWa.warfar, 2.5) << line;
+    }
+}
+
+TEST_F(WellAreaMenu, WellBeforeAnyPolygonIsRefused) {
+    // Without polygons no selection of an earlier visit can stand.
+    bnclear();
+    const auto r = run({"ware", "well", "0 0 100", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"));
+    EXPECT_EQ(QvWa.nwawells, 0);
+}
+
+TEST_F(WellAreaMenu, TwoLeakyBoundariesGiveFourBesselWells) {
+    const auto r = run({"ware", "poly field", "well", "10 20 100", "resi 100", "boun 1", "boun 2",
+                        "retu", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    ASSERT_EQ(QvWa.nwawells, 4);
+    EXPECT_TRUE(isTrue(QvWa.lwatopb[1]) && isTrue(QvWa.lwatopb[2]));
+    EXPECT_FALSE(isTrue(QvWa.lwatopb[3]) || isTrue(QvWa.lwatopb[4]));
+    EXPECT_EQ(QvWa.warw[1], 0.3);
+    EXPECT_EQ(QvWa.iwabound[3], 2);
+    EXPECT_EQ(wanelements(), 1);
+}
+
+TEST_F(WellAreaMenu, BoundaryLevelRefusals) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"boun 2", "boun 4", "retu"}, "+++BOUNDARIES MUST BE ENTERED IN ASCENDING ORDER"},
+        {{"retu"}, kWaParameters},
+        // Confined at boundary 1: the layer above the system does not exist.
+        {{"resi 0", "boun 1", "retu"}, kWaParameters},
+        // A given resistance of 0 inside the system.
+        {{"resi 100", "boun 1", "resi 0", "boun 2", "retu"},
+         "+++THE RESISTIVITY MUST BE SPECIFIED PRIOR TO ENTERING WARELS+++"},
+        {{"boun 1", "boun 2", "boun 3", "boun 4", "boun 5", "retu"},
+         "+++THE MAXIMUM NUMBER OF BOUNDARIES SUPPORTED IS      4 +++"},
+        {{"poly nokey", "retu"}, "+++POLYGON WITH KEY nokey"},
+    };
+    for (const Case& c : cases) {
+        freshRecord(QvWa);
+        const auto r = run(std::vector<std::string>{"ware", "poly field", "well", "0 0 100"} +
+                           c.lines + std::vector<std::string>{"return"});
+        EXPECT_THAT(r.text, HasSubstr(c.message)) << c.lines.front();
+    }
+}
+
+// A boundary outside 1..6 is refused on its own line; the well goes on and is made from the
+// boundaries given after it.
+TEST_F(WellAreaMenu, BoundaryOutsideTheRangeIsRefusedOnItsLine) {
+    for (const std::string line : {"boun 7", "boun 0"}) {
+        freshRecord(QvWa);
+        const auto r = run({"ware", "poly field", "well", "0 0 100", "resi 100", line, "boun 1",
+                            "retu", "return"});
+        const auto refused = r.text.find(kWaParameters, r.text.find(line));
+        ASSERT_NE(refused, std::string::npos) << line;
+        EXPECT_LT(refused, r.text.find("boun 1")) << line;
+        EXPECT_EQ(r.text.find(kWaParameters, refused + 1), std::string::npos) << line;
+        EXPECT_EQ(QvWa.nwawells, 1) << line;
+    }
+}
+
+// A system whose top aquifer is layer 2: the well's aquifer is counted from that top.
+TEST_F(WellAreaMenu, SystemStartingAtTheSecondLayer) {
+    const auto r = run({"ware", "laye 2", "poly field", "well", "0 0 100 0.2", "resi 50", "boun 2",
+                        "retu", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    ASSERT_EQ(QvWa.nwawells, 1);
+    EXPECT_EQ(QvWa.iwaelement[1], 2);
+    EXPECT_EQ(QvWa.iwabound[1], 2);
+    // One aquifer of T = 25 x 25 under c = 50: mu = 1/sqrt(T c), strength -F/(2 pi x W'(x)).
+    const double t = 25.0 * 25.0;
+    const double mu = 1.0 / std::sqrt(t * 50.0);
+    EXPECT_TRUE(near("omega", QvWa.waomega[1], mu, 1e-12));
+    const double x = 0.2 * mu;
+    const double f = 100.0 / (0.2 * mu * bwk1(x));
+    EXPECT_TRUE(
+        near("strength", QvWa.wastrength[1], -f / (2.0 * std::numbers::pi * x * bwk1b(x)), 1e-12));
+    // A well of layer 1 on that system lies outside it.
+    const auto outside =
+        run({"ware", "laye 1", "well", "0 0 100", "resi 50", "boun 2", "retu", "return"});
+    EXPECT_THAT(outside.text, HasSubstr(kWaParameters));
+    EXPECT_EQ(QvWa.nwawells, 1);
+}
+
+TEST_F(WellAreaMenu, DrawSwitches) {
+    const auto r = run({"ware", "draw on", "draw bott off", "return"});
+    EXPECT_THAT(r.text, HasSubstr("Drawing of WARELS at the top enabled\nDrawing of WARELS at the "
+                                  "bottom enabled"));
+    EXPECT_TRUE(isTrue(QvWa.lwadraw));
+    EXPECT_TRUE(isTrue(QvWa.lwadrawtop));
+    EXPECT_FALSE(isTrue(QvWa.lwadrawbottom));
+}
+
+}  // namespace
+}  // namespace zyfon::test
