@@ -233,6 +233,13 @@ TEST_F(VarelMenu, DrawReportsTheSwitches) {
     EXPECT_THAT(r.text, HasSubstr(kQvParameters));
 }
 
+TEST_F(VarelMenu, PointsGoToTheLayerLastChosen) {
+    run({"qvar", "laye 2", "return"});
+    run({"qvar", "laye 1", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "return"});
+    EXPECT_EQ(qvgetnptrs(1, 1), 2);
+    EXPECT_EQ(qvgetjqvcontlay(1), 1);
+}
+
 TEST_F(VarelMenu, LayoutRecordsFollowTheDrawingSwitches) {
     run({"qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "return"});
     EXPECT_TRUE(qvlayoutlines(1).empty());  // every switch is off at start
