@@ -7,6 +7,7 @@
 #include "engine/draw/pens.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/elements/varel/varel_record.h"
+#include "engine/elements/varel/varel_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
@@ -27,6 +28,7 @@ void qvZeroComputedHeads() {
 }  // namespace
 
 void qvreset() {
+    qvinsideclear();
     const auto drawSwitches = QvQv.drawSwitches;
     const Logical drawStorage = QvQv.drawStorage;
     const double sbFactor = QvQv.qvsbfactor;
@@ -46,6 +48,7 @@ void qvreset() {
 }
 
 void qvclear() {
+    qvinsideclear();
     QvQvRecord& r = QvQv;
     r.lqvheadflag = kFalse;
     r.nel = 0;

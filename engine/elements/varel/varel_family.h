@@ -3,8 +3,11 @@
 
 #include "engine/elements/varel/varel_check.h"
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_io.h"
 #include "engine/elements/varel/varel_menu.h"
+#include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_unknowns.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -13,21 +16,44 @@ inline constexpr FamilyEntry kVarelFamily{
     .id = FamilyId::kVarel,
     .code = "qv",
     .menu = qvinput,
-    .point = kNoPointHooks,
+    .point = {.potentialLayer = qvpotentiallayer,
+              .dischargeLayer = qvdischargelayer,
+              .potentialDirect = qvpotential,
+              .dischargeDirect = qvdischarge,
+              .potentialBox = kNoHook,
+              .dischargeBox = kNoHook,
+              .leakage = qvleakage,
+              .leakageHeadDependent = qvleakageres},
     .boxes = kNoBoxHooks,
     .model = {.draw = qvdraw,
               .reset = qvreset,
               .invalidate = kNoHook,
               .setSync = qvsetsync,
-              .zeroStrengths = kNoHook,
+              .zeroStrengths = qvzerostrengths,
               .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = qvnunknowns,
+                  .prepass = qvsolvestorageprepass,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook},
     .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = kNoHook,
               .summary = qvchecksummary,
               .menu = qvcheck,
               .reset = qvcheckreset},
-    .boundary = kNoBoundaryHooks,
+    .boundary = {.resistivity = kNoHook,
+                 .resistivitySp = kNoHook,
+                 .leakyResistivity = kNoHook,
+                 .leakyResistivitySp = kNoHook,
+                 .fixedHead = kNoHook,
+                 .fixedHeadSp = kNoHook,
+                 .multiResistivity = kNoHook,
+                 .multiHead = kNoHook,
+                 .porosity = qvporositysp},
 };
 
 }  // namespace zyfon

@@ -12,6 +12,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/common/element_menu.h"
+#include "engine/elements/varel/varel_blocks.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
@@ -865,6 +866,7 @@ const Menu& qvMenu(MainContext& context) {
              {"RMLT",
               [] {
                   qvReadSetting(QvQv.qvtolerance);
+                  qvinsideclear();
                   return MenuStep::Stay;
               }},
              {"FTER", [] { return qvFarTerms(QvQv.qvfterms, false); }},
@@ -1005,8 +1007,11 @@ const Menu& qvMenu(MainContext& context) {
                   return qvChangedWhenRead(true);
               }},
              {"PARE", qvEstimationCommand},
-             // FIXME(varel): PUTA hands nothing to the aquitard module yet (qvpedatapoints).
-             {"PUTA", [] { return MenuStep::Stay; }},
+             {"PUTA",
+              [] {
+                  qvpedatapoints();
+                  return MenuStep::Stay;
+              }},
              {"STOR", [] { return qvElementCommand(5); }}},
     });
     return menu;

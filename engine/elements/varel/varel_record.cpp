@@ -22,7 +22,7 @@ Logical qvStore(std::int32_t& slot, std::int32_t value, std::string_view /*table
     return kTrue;
 }
 
-constexpr std::size_t qvAt(std::int32_t i) {
+constexpr std::size_t recordAt(std::int32_t i) {
     return static_cast<std::size_t>(i);
 }
 
@@ -64,13 +64,14 @@ Logical lfqvputnconst(std::int32_t value) {
     return kTrue;
 }
 
-#define ZYFON_QV_SLOT_TABLE(table)                                                               \
-    std::int32_t qvget##table(std::int32_t slot, std::int32_t layer, std::int32_t boundary) {    \
-        return QvQv.table[qvAt(boundary)][qvAt(layer)][qvAt(slot)];                              \
-    }                                                                                            \
-    Logical lfqvput##table(std::int32_t slot, std::int32_t layer, std::int32_t boundary,         \
-                           std::int32_t value) {                                                 \
-        return qvStoreIndex(QvQv.table[qvAt(boundary)][qvAt(layer)][qvAt(slot)], value, #table); \
+#define ZYFON_QV_SLOT_TABLE(table)                                                            \
+    std::int32_t qvget##table(std::int32_t slot, std::int32_t layer, std::int32_t boundary) { \
+        return QvQv.table[recordAt(boundary)][recordAt(layer)][recordAt(slot)];               \
+    }                                                                                         \
+    Logical lfqvput##table(std::int32_t slot, std::int32_t layer, std::int32_t boundary,      \
+                           std::int32_t value) {                                              \
+        return qvStoreIndex(QvQv.table[recordAt(boundary)][recordAt(layer)][recordAt(slot)],  \
+                            value, #table);                                                   \
     }
 ZYFON_QV_SLOT_TABLE(jqvptrs)
 ZYFON_QV_SLOT_TABLE(jqvptrr)
@@ -80,10 +81,10 @@ ZYFON_QV_SLOT_TABLE(jqvptrsc)
 
 #define ZYFON_QV_SIDE_COUNT(table)                                                          \
     std::int32_t qvget##table(std::int32_t layer, std::int32_t boundary) {                  \
-        return QvQv.table[qvAt(boundary)][qvAt(layer)];                                     \
+        return QvQv.table[recordAt(boundary)][recordAt(layer)];                             \
     }                                                                                       \
     Logical lfqvput##table(std::int32_t layer, std::int32_t boundary, std::int32_t value) { \
-        QvQv.table[qvAt(boundary)][qvAt(layer)] = value;                                    \
+        QvQv.table[recordAt(boundary)][recordAt(layer)] = value;                            \
         return kTrue;                                                                       \
     }
 ZYFON_QV_SIDE_COUNT(nptrs)
@@ -94,43 +95,43 @@ ZYFON_QV_SIDE_COUNT(npaptr)
 #undef ZYFON_QV_SIDE_COUNT
 
 std::int32_t qvgetjqvptrl(std::int32_t slot, std::int32_t boundary) {
-    return QvQv.jqvptrl[qvAt(boundary)][qvAt(slot)];
+    return QvQv.jqvptrl[recordAt(boundary)][recordAt(slot)];
 }
 Logical lfqvputjqvptrl(std::int32_t slot, std::int32_t boundary, std::int32_t value) {
-    return qvStoreIndex(QvQv.jqvptrl[qvAt(boundary)][qvAt(slot)], value, "jqvptrl");
+    return qvStoreIndex(QvQv.jqvptrl[recordAt(boundary)][recordAt(slot)], value, "jqvptrl");
 }
 std::int32_t qvgetnptrl(std::int32_t boundary) {
-    return QvQv.nptrl[qvAt(boundary)];
+    return QvQv.nptrl[recordAt(boundary)];
 }
 Logical lfqvputnptrl(std::int32_t boundary, std::int32_t value) {
-    QvQv.nptrl[qvAt(boundary)] = value;
+    QvQv.nptrl[recordAt(boundary)] = value;
     return kTrue;
 }
 
-#define ZYFON_QV_INDEX_DEFINE(table, Type, rule)                                    \
-    Type qvget##table(std::int32_t i) {                                             \
-        return QvQv.table[qvAt(i)];                                                 \
-    }                                                                               \
-    Logical lfqvput##table(std::int32_t i, Type value) {                            \
-        return (rule ? qvStoreIndex : qvStore)(QvQv.table[qvAt(i)], value, #table); \
+#define ZYFON_QV_INDEX_DEFINE(table, Type, rule)                                        \
+    Type qvget##table(std::int32_t i) {                                                 \
+        return QvQv.table[recordAt(i)];                                                 \
+    }                                                                                   \
+    Logical lfqvput##table(std::int32_t i, Type value) {                                \
+        return (rule ? qvStoreIndex : qvStore)(QvQv.table[recordAt(i)], value, #table); \
     }
 ZYFON_QV_INDEX_TABLES(ZYFON_QV_INDEX_DEFINE)
 #undef ZYFON_QV_INDEX_DEFINE
 
 Logical lfqvputnextra(std::int32_t polygon, std::int32_t value) {
-    QvQv.nextra[qvAt(polygon)] = value;
+    QvQv.nextra[recordAt(polygon)] = value;
     return kTrue;
 }
 Logical lfqvputjqvtype(std::int32_t point, std::int32_t value) {
-    return qvStoreIndex(QvQv.jqvtype[qvAt(point)], value, "jqvtype");
+    return qvStoreIndex(QvQv.jqvtype[recordAt(point)], value, "jqvtype");
 }
 
 #define ZYFON_QV_FLAG(getter, setter, table)        \
     Logical getter(std::int32_t i) {                \
-        return QvQv.table[qvAt(i)];                 \
+        return QvQv.table[recordAt(i)];             \
     }                                               \
     Logical setter(std::int32_t i, Logical value) { \
-        QvQv.table[qvAt(i)] = value;                \
+        QvQv.table[recordAt(i)] = value;            \
         return kTrue;                               \
     }
 ZYFON_QV_FLAG(lfqvptflag, lfqvputptflag, ptflag)
@@ -140,83 +141,83 @@ ZYFON_QV_FLAG(lfqvpepoly, lfqvputpepoly, pepoly)
 #undef ZYFON_QV_FLAG
 
 std::int32_t qvgetlabelword(std::int32_t word, std::int32_t point) {
-    return QvQv.label[qvAt(point)][qvAt(word - 1)];
+    return QvQv.label[recordAt(point)][recordAt(word - 1)];
 }
 Logical lfqvputlabel(std::int32_t word, std::int32_t point, std::int32_t value) {
-    QvQv.label[qvAt(point)][qvAt(word - 1)] = value;
+    QvQv.label[recordAt(point)][recordAt(word - 1)] = value;
     return kTrue;
 }
 std::int32_t qvgetlabelcword(std::int32_t word, std::int32_t element) {
-    return QvQv.labelc[qvAt(element)][qvAt(word - 1)];
+    return QvQv.labelc[recordAt(element)][recordAt(word - 1)];
 }
 Logical lfqvputlabelc(std::int32_t word, std::int32_t element, std::int32_t value) {
-    QvQv.labelc[qvAt(element)][qvAt(word - 1)] = value;
+    QvQv.labelc[recordAt(element)][recordAt(word - 1)] = value;
     return kTrue;
 }
 
 namespace {
 
 void qvCopyLabel(const PackedLabel& label, std::int32_t n, std::int32_t* words) {
-    for (std::size_t w = 0; w < label.size(); ++w) words[4 * qvAt(n - 1) + w] = label[w];
+    for (std::size_t w = 0; w < label.size(); ++w) words[4 * recordAt(n - 1) + w] = label[w];
 }
 
 }  // namespace
 
 void qvgetlabel(std::int32_t point, std::int32_t* words) {
-    qvCopyLabel(QvQv.label[qvAt(point)], point, words);
+    qvCopyLabel(QvQv.label[recordAt(point)], point, words);
 }
 void qvgetlabelc(std::int32_t element, std::int32_t* words) {
-    qvCopyLabel(QvQv.labelc[qvAt(element)], element, words);
+    qvCopyLabel(QvQv.labelc[recordAt(element)], element, words);
 }
 
 std::int32_t qvgetjqvpaptr(std::int32_t slot, std::int32_t polygon) {
-    return QvQv.jqvpaptr[qvAt(polygon)][qvAt(slot)];
+    return QvQv.jqvpaptr[recordAt(polygon)][recordAt(slot)];
 }
 Logical lfqvputjqvpaptr(std::int32_t slot, std::int32_t value, std::int32_t polygon) {
-    QvQv.jqvpaptr[qvAt(polygon)][qvAt(slot)] = value;
+    QvQv.jqvpaptr[recordAt(polygon)][recordAt(slot)] = value;
     return kTrue;
 }
 Complex qvgetpapos(std::int32_t point) {
-    return QvQv.papos[qvAt(point)];
+    return QvQv.papos[recordAt(point)];
 }
 Logical lfqvputpapos(Complex value, std::int32_t point) {
-    QvQv.papos[qvAt(point)] = value;
+    QvQv.papos[recordAt(point)] = value;
     return kTrue;
 }
 double qvgetpavalue(std::int32_t point) {
-    return QvQv.pavalue[qvAt(point)];
+    return QvQv.pavalue[recordAt(point)];
 }
 Logical lfqvputpavalue(double value, std::int32_t point) {
-    QvQv.pavalue[qvAt(point)] = value;
+    QvQv.pavalue[recordAt(point)] = value;
     return kTrue;
 }
 std::int32_t qvgetpalayer(std::int32_t point) {
-    return QvQv.palayer[qvAt(point)];
+    return QvQv.palayer[recordAt(point)];
 }
 Logical lfqvputpalayer(std::int32_t value, std::int32_t point) {
-    QvQv.palayer[qvAt(point)] = value;
+    QvQv.palayer[recordAt(point)] = value;
     return kTrue;
 }
 std::int32_t qvgetjqvpacont(std::int32_t point) {
-    return QvQv.jqvpacont[qvAt(point)];
+    return QvQv.jqvpacont[recordAt(point)];
 }
 Logical lfqvputjqvpacont(std::int32_t point, std::int32_t value) {
-    QvQv.jqvpacont[qvAt(point)] = value;
+    QvQv.jqvpacont[recordAt(point)] = value;
     return kTrue;
 }
 std::int32_t qvgetpaaux(std::int32_t polygon) {
-    return QvQv.paaux[qvAt(polygon)];
+    return QvQv.paaux[recordAt(polygon)];
 }
 Logical lfqvputpaaux(std::int32_t value, std::int32_t polygon) {
-    QvQv.paaux[qvAt(polygon)] = value;
+    QvQv.paaux[recordAt(polygon)] = value;
     return kTrue;
 }
 
 std::int32_t qvnparam(std::int32_t polygon) {
-    const std::int32_t points = QvQv.nctrl[qvAt(polygon)];
+    const std::int32_t points = QvQv.nctrl[recordAt(polygon)];
     if (points == 1) return 1;
-    if (isTrue(QvQv.pepoly[qvAt(polygon)])) return points + 1;
-    return points - QvQv.nextra[qvAt(polygon)] + 1;
+    if (isTrue(QvQv.pepoly[recordAt(polygon)])) return points + 1;
+    return points - QvQv.nextra[recordAt(polygon)] + 1;
 }
 
 }  // namespace zyfon

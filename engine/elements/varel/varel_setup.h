@@ -37,11 +37,29 @@ void qvsetupwork(std::span<double> storage, std::int32_t n, std::span<double> wo
 void qvsolvegiven(std::int32_t layer, std::int32_t boundary, const VarelWork& work,
                   std::int32_t& error);
 
+// The given extraction of the storage varels of the layer at the current time step, polygon by
+// polygon as qvsolvegiven: the coefficients go to the entries' storage strengths and the
+// polygons' storage constants. The registry's prepass form runs it on the solver's storage.
+void qvsolvestoragegiven(std::int32_t layer, std::span<double> storage, std::span<double> row,
+                         std::int32_t limit, std::int32_t& error);
+struct SolverStorage;
+void qvsolvestorageprepass(int layer, SolverStorage& storage);
+
 // abs(z - z_i) / P (P the perimeter of the point's polygon) when z lies in the point's polygon,
 // else 0.
 double qvnodedist(Complex z, std::int32_t point);
 // z lies in varel polygon k (the keyed polygon's inside test with the near-line tolerance).
 Logical lfqvinside(Complex z, std::int32_t k);
+
+// Marks every thread's inside-test cache stale (polygons, tolerance or the family changed).
+void qvinsideclear();
+
+// u(Z) = (Z - X0) + R(Z) of control point c, R(Z) in `root`: the principal root of
+// (Z - X0)^2 + Y0^2 inside the root band, else i sqrt(Y0 - i t) sqrt(-Y0 - i t), t = Z - X0.
+Complex qvrootterm(Complex z, std::int32_t c, Complex& root);
+// Lambda_c(Z): the cone's jump function of control point c on side j of polygon k at the real
+// part of Z (engine/elements/varel/varel_sides.h, qvconejumpat).
+Complex qvconejump(Complex z, std::int32_t c, std::int32_t j, std::int32_t k);
 
 // Index functions: control point of (position m, side j, polygon k), side number, point row.
 std::int32_t qvcontindex(std::int32_t m, std::int32_t j, std::int32_t k);

@@ -1,0 +1,231 @@
+// The varel strength model against its identities: the Laplacian of the potential equals the
+// strength inside a top element (minus it on a bottom element) and 0 outside, the discharge is
+// minus the numerical gradient of the potential, potential and normal discharge are continuous
+// across the sides, the flow into a loop around the polygon equals the integrated strength, and
+// the exact and approximate modes agree within the accuracy of the fit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_influence.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_unknowns.h"
+#include "tests/elements/element_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+class VarelInfluence : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        qvreset();
+        pushPolygon(rectangle(0, 0, 100, 100), "1SQ");
+        pushPolygon(rectangle(200, 0, 300, 100), "2EAST");
+    }
+    void TearDown() override {
+        qvreset();
+        ElementTest::TearDown();
+    }
+};
+
+// sigma(z) of polygon 1 from the stored strengths (perimeter 400).
+double qvInfSigma(Complex z) {
+    if (z.real() <= 0 || z.real() >= 100 || z.imag() <= 0 || z.imag() >= 100) return 0.0;
+    double sigma = qvgetcontstrength(1);
+    for (std::int32_t i = 1; i <= qvgetnel(); ++i) {
+        sigma += qvgetstrength(i) * std::abs(z - qvgetpos(i)) / 400.0;
+    }
+    return sigma;
+}
+
+double qvInfPhi(Complex z) {
+    return (qvpotentiallayer(1, z) + qvpotential(1, z)).real();
+}
+Complex qvInfW(Complex z) {
+    return qvdischargelayer(1, z) + qvdischarge(1, z);
+}
+
+// Five-point Laplacian with step h.
+double qvInfLaplacian(Complex z, double h) {
+    return (qvInfPhi(z + h) + qvInfPhi(z - h) + qvInfPhi(z + Complex(0, h)) +
+            qvInfPhi(z - Complex(0, h)) - 4.0 * qvInfPhi(z)) /
+           (h * h);
+}
+
+const std::vector<std::string> kQvInfGivenTop = {
+    "qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015", "return"};
+const std::vector<std::string> kQvInfGivenBottom = {
+    "qvar", "bott", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015", "return"};
+
+// The approximate mode's fit (10 terms per side) reproduces the jump functions to about 1e-6 of
+// the particular potential (here about 1); the exact mode integrates them to round-off.
+struct QvInfMode {
+    const char* name;
+    const char* command;
+    double jump;  // tolerance of the potential's continuity across a side
+};
+const std::array<QvInfMode, 2> kQvInfModes{
+    {{"approximate", "appr", 1e-5}, {"exact", "exac", 1e-8}}};
+constexpr double kQvInfFit = 1e-5;  // exact against approximate
+
+const std::array<Complex, 6> kQvInfInside{
+    {{30, 40}, {60, 60}, {10, 90}, {90, 15}, {50, 50}, {26, 26}}};
+const std::array<Complex, 4> kQvInfOutside{{{-20, 50}, {130, 80}, {50, -5}, {300, 300}}};
+
+TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
+    for (const QvInfMode& mode : kQvInfModes) {
+        for (const double sign : {1.0, -1.0}) {
+            qvreset();
+            std::vector<std::string> lines = sign > 0 ? kQvInfGivenTop : kQvInfGivenBottom;
+            lines.insert(lines.begin() + 1, mode.command);
+            run(lines);
+            ASSERT_EQ(qvgetnel(), 3);
+            for (const Complex z : kQvInfInside) {
+                EXPECT_NEAR(qvInfLaplacian(z, 0.05), sign * qvInfSigma(z), 2e-7)
+                    << mode.name << " sign " << sign << " at " << z;
+            }
+            for (const Complex z : kQvInfOutside) {
+                EXPECT_NEAR(qvInfLaplacian(z, 0.05), 0.0, 2e-7)
+                    << mode.name << " sign " << sign << " at " << z;
+            }
+        }
+    }
+}
+
+TEST_F(VarelInfluence, DischargeIsMinusTheGradientOfThePotential) {
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        std::vector<Complex> points(kQvInfInside.begin(), kQvInfInside.end());
+        points.insert(points.end(), kQvInfOutside.begin(), kQvInfOutside.end());
+        for (const Complex z : points) {
+            const double h = 1e-3;
+            const double qx = -(qvInfPhi(z + h) - qvInfPhi(z - h)) / (2 * h);
+            const double qy =
+                -(qvInfPhi(z + Complex(0, h)) - qvInfPhi(z - Complex(0, h))) / (2 * h);
+            const Complex w = qvInfW(z);
+            const double scale = 1e-6 + 1e-6 * std::abs(w);
+            EXPECT_NEAR(w.real(), qx, scale) << mode.name << " at " << z;
+            EXPECT_NEAR(-w.imag(), qy, scale) << mode.name << " at " << z;
+        }
+    }
+}
+
+TEST_F(VarelInfluence, PotentialAndNormalDischargeAreContinuousAcrossTheSides) {
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        // Points on the four sides with the outward normal.
+        const std::array<std::pair<Complex, Complex>, 5> sides{{{{40, 0}, {0, -1}},
+                                                                {{100, 70}, {1, 0}},
+                                                                {{20, 100}, {0, 1}},
+                                                                {{0, 33}, {-1, 0}},
+                                                                {{75, 0}, {0, -1}}}};
+        for (const auto& [z, normal] : sides) {
+            // Across the side the potential changes by its normal gradient times the distance.
+            const double e = 1e-3;
+            const Complex in = z - e * normal;
+            const Complex out = z + e * normal;
+            const auto qn = [&](Complex p) {
+                const Complex w = qvInfW(p);
+                return (Complex(w.real(), -w.imag()) * std::conj(normal)).real();
+            };
+            const double drop = -(qn(in) + qn(out)) / 2.0 * 2.0 * e;
+            EXPECT_NEAR(qvInfPhi(out) - qvInfPhi(in), drop, mode.jump) << mode.name << " at " << z;
+            EXPECT_NEAR(qn(in), qn(out), 1e-6) << mode.name << " at " << z;
+        }
+    }
+}
+
+// Flow into the square loop -100 .. 200 by Gauss-Legendre quadrature of the normal discharge
+// (far enough that every side's far series has converged).
+double qvInfLoopInflow() {
+    constexpr std::array<double, 5> x{0.0, -0.5384693101056831, 0.5384693101056831,
+                                      -0.9061798459386640, 0.9061798459386640};
+    constexpr std::array<double, 5> w{0.5688888888888889, 0.4786286704993665, 0.4786286704993665,
+                                      0.2369268850561891, 0.2369268850561891};
+    const std::array<Complex, 4> corners{{{-100, -100}, {200, -100}, {200, 200}, {-100, 200}}};
+    double inflow = 0.0;
+    for (std::size_t s = 0; s < corners.size(); ++s) {
+        const Complex a = corners[s];
+        const Complex b = corners[(s + 1) % corners.size()];
+        const Complex normal = (b - a) / std::abs(b - a) * Complex(0, -1);  // outward
+        constexpr int pieces = 40;
+        for (int p = 0; p < pieces; ++p) {
+            const Complex pa = a + (b - a) * (double(p) / pieces);
+            const Complex pb = a + (b - a) * (double(p + 1) / pieces);
+            for (std::size_t g = 0; g < x.size(); ++g) {
+                const Complex z = (pa + pb) / 2.0 + (pb - pa) / 2.0 * x[g];
+                const Complex wz = qvInfW(z);
+                const double qn = (Complex(wz.real(), -wz.imag()) * std::conj(normal)).real();
+                inflow -= w[g] * qn * std::abs(pb - pa) / 2.0;
+            }
+        }
+    }
+    return inflow;
+}
+
+TEST_F(VarelInfluence, FlowIntoALoopEqualsThePolygonFlux) {
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        // The integrated strength by a 200 x 200 midpoint rule, independent of qvpolygonflux.
+        double integral = 0.0;
+        for (int ix = 0; ix < 200; ++ix) {
+            for (int iy = 0; iy < 200; ++iy) {
+                integral += qvInfSigma(Complex(0.25 + 0.5 * ix, 0.25 + 0.5 * iy)) * 0.25;
+            }
+        }
+        EXPECT_NEAR(qvpolygonflux(1), integral, 1e-4 * integral) << mode.name;
+        EXPECT_NEAR(qvpolygonflux(1), 15.0, 0.05) << mode.name;
+        EXPECT_NEAR(qvInfLoopInflow(), qvpolygonflux(1), 1e-7 * integral) << mode.name;
+    }
+}
+
+TEST_F(VarelInfluence, ExactAndApproximateModesAgree) {
+    std::vector<double> approximate;
+    const std::array<Complex, 7> points{
+        {{30, 40}, {99.9, 50}, {50, 0.1}, {-10, 50}, {150, 150}, {25.5, 25.5}, {0.2, 0.3}}};
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            const double phi = qvInfPhi(points[n]);
+            if (approximate.size() < points.size()) {
+                approximate.push_back(phi);
+            } else {
+                EXPECT_NEAR(phi, approximate[n], kQvInfFit) << points[n];
+            }
+        }
+    }
+}
+
+TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        run({"qvar", mode.command, "give poly", "1SQ 50 50 0.003", "2EAST 250 50 0.001", "return"});
+        for (const Complex z : kQvInfInside) {
+            EXPECT_NEAR(qvInfLaplacian(z, 0.05), 0.003, 2e-7) << mode.name << " at " << z;
+        }
+        EXPECT_NEAR(qvpolygonflux(1), 0.003 * 100 * 100, 1e-9) << mode.name;
+        EXPECT_NEAR(qvpolygonflux(2), 0.001 * 100 * 100, 1e-9) << mode.name;
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::test
