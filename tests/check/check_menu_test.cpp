@@ -88,8 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Abbreviation{"TSTEP", "TIME STEP IS           0"},
                       Abbreviation{"sdat", "Routine=SD/CUREL-CHECK   ///"},
                       Abbreviation{"cure", "Routine=SD/CUREL-CHECK   ///"},
-                      Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
-                      Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
+                      Abbreviation{"qvar", "ROUTINE=VAREL CHECK       ///"},
+                      Abbreviation{"vare", "ROUTINE=VAREL CHECK       ///"}));
 
 TEST_F(CheckMenu, ReturnLeavesForTheMainMenu) {
     const auto r = run({"check", "ret", "omega 1 1"});

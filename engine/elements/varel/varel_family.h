@@ -1,6 +1,7 @@
 // Registry entry of the varels.
 #pragma once
 
+#include "engine/elements/varel/varel_check.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_io.h"
@@ -40,7 +41,10 @@ inline constexpr FamilyEntry kVarelFamily{
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = kNoHook,
+              .summary = qvchecksummary,
+              .menu = qvcheck,
+              .reset = qvcheckreset},
     .boundary = {.resistivity = kNoHook,
                  .resistivitySp = kNoHook,
                  .leakyResistivity = kNoHook,

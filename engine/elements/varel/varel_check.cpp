@@ -1,0 +1,574 @@
+#include "engine/elements/varel/varel_check.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/check/check_actions.h"
+#include "engine/check/check_fields.h"
+#include "engine/check/check_range.h"
+#include "engine/command/linegate.h"
+#include "engine/command/match.h"
+#include "engine/command/menu.h"
+#include "engine/command/readers.h"
+#include "engine/command/workspace.h"
+#include "engine/elements/varel/varel_record.h"
+#include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_strip.h"
+#include "engine/elements/varel/varel_summary.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+
+namespace zyfon {
+namespace {
+
+constexpr int kQvGiveKind = 1;
+constexpr int kQvResiKind = 2;
+constexpr int kQvMresKind = 3;
+constexpr int kQvLeakKind = 4;
+constexpr int kQvConsKind = 5;
+constexpr int kQvStorKind = 6;
+
+// The menu's state for the whole run.
+struct QvCheckState {
+    std::int32_t layer = 1;
+    CheckRange range{.kind = kQvGiveKind, .first = 1, .last = 1, .set = false, .notice = {}};
+    int previousPolygon = 0;  // the last keyed polygon POLY listed
+};
+QvCheckState qvCheck;
+
+int qvCheckSide() {
+    return isTrue(QvQv.lqvtop) ? 1 : 2;
+}
+
+int qvCheckBoundary() {
+    const int layer = qvCheck.layer;
+    if (isTrue(QvQv.lqvleakyup)) return layer > 1 ? layer - 1 : layer;
+    return layer < aqmaxlayers() ? layer : layer - 1;
+}
+
+// The list of a kind for a layer and side (leaky: separating boundary): its count and entry i.
+struct QvCheckList {
+    int kind = kQvGiveKind;
+    int layer = 1;
+    int side = 1;
+    int count = 0;
+
+    int at(int i) const {
+        switch (kind) {
+            case kQvGiveKind:
+                return qvgetjqvptrs(i, layer, side);
+            case kQvResiKind:
+                return qvgetjqvptrr(i, layer, side);
+            case kQvMresKind:
+                return qvgetjqvptrmr(i, layer, side);
+            case kQvLeakKind:
+                return qvgetjqvptrl(i, side);
+            case kQvConsKind:
+                return qvgetjqvptrsc(i, layer, side);
+            default:
+                return QvQv
+                    .storpoints[static_cast<std::size_t>(layer)][static_cast<std::size_t>(i)];
+        }
+    }
+    // The storage entry of entry i of a storage list.
+    int entry(int i) const {
+        return QvQv.storentries[static_cast<std::size_t>(layer)][static_cast<std::size_t>(i)];
+    }
+};
+
+QvCheckList qvListOf(int kind, int layer, int side) {
+    if (layer < 1 || layer > QvQvRecord::kLayers) return {kind, layer, side, 0};
+    switch (kind) {
+        case kQvGiveKind:
+            return {kind, layer, side, qvgetnptrs(layer, side)};
+        case kQvResiKind:
+            return {kind, layer, side, qvgetnptrr(layer, side)};
+        case kQvMresKind:
+            return {kind, layer, side, qvgetnptrmr(layer, side)};
+        case kQvLeakKind:
+            if (side < 1 || side > QvQvRecord::kBoundaries) return {kind, layer, side, 0};
+            return {kind, layer, side, qvgetnptrl(side)};
+        case kQvConsKind:
+            return {kind, layer, side, qvgetnptrsc(layer, side)};
+        default:
+            return {kind, layer, 1, QvQv.storcount[static_cast<std::size_t>(layer)]};
+    }
+}
+
+// The list of a kind at the menu's layer and side.
+QvCheckList qvMenuList(int kind) {
+    return qvListOf(kind, qvCheck.layer, kind == kQvLeakKind ? qvCheckBoundary() : qvCheckSide());
+}
+
+// Calls entry(i, n) for the entries of the range that the list still holds.
+template <class Entry>
+void qvForRange(Entry&& entry) {
+    const QvCheckList list = qvMenuList(qvCheck.range.kind);
+    const int end = qvCheck.range.listEnd(list.count);
+    for (int i = qvCheck.range.first; i <= end; ++i) entry(i, list.at(i), list);
+}
+
+// A word that names nothing stored: the line counts as one with missing parameters.
+MenuStep qvRefuse() {
+    Match.LMISSING = kTrue;
+    Match.LERROR = kTrue;
+    return MenuStep::Stay;
+}
+
+std::string qvLabel(int point) {
+    PackedLabel packed{};
+    for (int w = 1; w <= 4; ++w) packed[static_cast<std::size_t>(w - 1)] = qvgetlabelword(w, point);
+    LabelText text;
+    matchlabeltext(text, packed);
+    return std::string(text.view());
+}
+
+std::string qvLabelc(int element) {
+    PackedLabel packed{};
+    for (int w = 1; w <= 4; ++w) {
+        packed[static_cast<std::size_t>(w - 1)] = qvgetlabelcword(w, element);
+    }
+    LabelText text;
+    matchlabeltext(text, packed);
+    return std::string(text.view());
+}
+
+float qvSingle(double value) {
+    return static_cast<float>(value);
+}
+
+void qvHeading() {
+    static constexpr std::array<std::array<std::string_view, 2>, 6> kQvHeadings{{
+        {"GIVEN VAREL ELEMENTS ON UPPER BOUNDARY OF LAYER ",
+         "GIVEN VAREL ELEMENTS ON LOWER BOUNDARY OF LAYER "},
+        {"RESISTANCE VAREL ELEMENTS ON UPPER BOUNDARY OF LAYER ",
+         "RESISTANCE VAREL ELEMENTS ON LOWER BOUNDARY OF LAYER "},
+        {"MULTI-RESISTANCE VAREL ELEMENTS ON UPPER BOUNDARY OF "
+         "LAYER ",
+         "MULTI-RESISTANCE VAREL ELEMENTS ON LOWER BOUNDARY OF "
+         "LAYER "},
+        {"LEAKY ELEMENT ON THE UPPER BOUNDARY OF LAYER ",
+         "LEAKY ELEMENT ON THE LOWER BOUNDARY OF LAYER "},
+        {"CONSTANT GIVEN ELEMENTS ON THE UPPER BOUNDARY OF "
+         "LAYER ",
+         "CONSTANT GIVEN ELEMENTS ON THE LOWER BOUNDARY OF "
+         "LAYER "},
+        {"STORAGE ELEMENTS IN LAYER ", "STORAGE ELEMENTS IN LAYER "},
+    }};
+    const int kind = qvCheck.range.kind;
+    const bool upper = kind == kQvLeakKind ? isTrue(QvQv.lqvleakyup) : qvCheckSide() == 1;
+    luwrite(kOutput, {std::string(kQvHeadings[static_cast<std::size_t>(kind - 1)][upper ? 0 : 1]) +
+                      fieldI(qvCheck.layer, 4)});
+}
+
+// The discharge of a unit strength over varel polygon p: its area.
+double qvContArea(int p) {
+    return std::abs(bnsignedarea(qvgetjqvbnptrcont(p)));
+}
+
+// Side term of the area integral of a cone: with Z = X + iY the apex in the local coordinate of
+// a side of length d and u = end - X, R = sqrt(u^2 + Y^2): -(1/6) Y (d/2)^3 (u R + Y^2 ln(u + R)),
+// 0 for an apex on the side's line.
+double qvConeSideTerm(double end, Complex z, double length) {
+    const double y = z.imag();
+    if (y * y <= 1e-50) return 0.0;
+    const double u = end - z.real();
+    const double r = std::sqrt(u * u + y * y);
+    const double half = length / 2.0;
+    return -(1.0 / 6.0) * y * half * half * half * (u * r + y * y * std::log(u + r));
+}
+
+// The discharge of a unit strength of point n: the integral of |z - z_n| / P over its polygon
+// (P the perimeter), summed side by side over the counter-clockwise outline.
+double qvPointFactor(int n) {
+    const int b = qvgetjqvbnptrcont(qvgetjqvcont(n));
+    const Complex apex = qvgetpos(n);
+    double integral = 0.0;
+    for (int j = 1; j <= bnnsides(b); ++j) {
+        const Complex z1 = bnnode(j, b);
+        const Complex z2 = bnnode(j + 1, b);
+        const Complex local = (2.0 * apex - z1 - z2) / (z2 - z1);
+        const double length = std::abs(z2 - z1);
+        integral -= qvConeSideTerm(1.0, local, length) - qvConeSideTerm(-1.0, local, length);
+    }
+    return integral / bnperimeter(b);
+}
+
+// The discharge of a point: a single point's polygon constant over the polygon, else its
+// strength times its discharge factor.
+float qvPointDischarge(int n) {
+    const int p = qvgetjqvcont(n);
+    if (isTrue(lfqvsingle(n))) return qvSingle(qvgetcontstrength(p) * qvContArea(p));
+    return qvSingle(qvgetstrength(n) * qvPointFactor(n));
+}
+
+MenuStep qvDischargeCommand() {
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    qvHeading();
+    float sum = 0.0f;
+    qvForRange([&](int i, int n, const QvCheckList&) {
+        if (qvCheck.range.kind == kQvConsKind) {
+            const auto value = qvSingle(qvgetconstvalue(n));
+            const float q = qvSingle(value * qvContArea(qvgetjqvcontc(n)));
+            sum += q;
+            luwrite(kOutput, {"NR,STR,Q,QSUM " + fieldI(i, 4) + " " + fieldE(value) + fieldE(q) +
+                              fieldE(sum) + " " + qvLabelc(n)});
+            return;
+        }
+        const float q = qvPointDischarge(n);
+        sum += q;
+        luwrite(kOutput,
+                {"NR,Q,QSUM " + fieldI(i, 4) + " " + fieldE(q) + fieldE(sum) + " " + qvLabel(n)});
+    });
+    return MenuStep::Stay;
+}
+
+MenuStep qvStrengthCommand() {
+    if (qvCheck.range.kind == kQvConsKind) return qvDischargeCommand();
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    qvHeading();
+    qvForRange([](int i, int n, const QvCheckList&) {
+        const double s =
+            isTrue(lfqvsingle(n)) ? qvgetcontstrength(qvgetjqvcont(n)) : qvgetstrength(n);
+        luwrite(kOutput, {"PT NR    " + fieldI(i, 4) + " X,Y " + fieldXY(ComplexF(qvgetpos(n))),
+                          "STRENGTH " + fieldE(qvSingle(s)) + qvLabel(n)});
+    });
+    return MenuStep::Stay;
+}
+
+MenuStep qvBasisCommand() {
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    if (qvCheck.range.kind == kQvConsKind) {
+        luwrite(kErrors, {"+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++"});
+        return MenuStep::Stay;
+    }
+    qvHeading();
+    qvForRange([](int i, int n, const QvCheckList&) {
+        luwrite(kOutput, {"NR " + fieldI(i, 4) + " X,Y " + fieldXY(ComplexF(qvgetpos(n))) + " " +
+                          qvLabel(n)});
+    });
+    return MenuStep::Stay;
+}
+
+MenuStep qvBoundaryValuesCommand() {
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    if (qvCheck.range.kind == kQvConsKind) return qvDischargeCommand();
+    qvHeading();
+    const QvCheckList list = qvMenuList(qvCheck.range.kind);
+    const int end = qvCheck.range.listEnd(list.count);
+    for (int i = qvCheck.range.first; i <= end; ++i) {
+        const int n = list.at(i);
+        const bool estimated = isTrue(lfqvpepoly(qvgetjqvcont(n)));
+        switch (qvCheck.range.kind) {
+            case kQvGiveKind:
+                luwrite(kOutput, {"NR,STRENGTH/UNIT AREA " + fieldI(i, 4) +
+                                  fieldE(qvSingle(qvgetgiven(n))) + " " + qvLabel(n)});
+                break;
+            case kQvResiKind:
+                if (estimated) {
+                    luwrite(kOutput, {"POINT USED FOR PARAMETER OPTIMIZATION"});
+                    break;
+                }
+                luwrite(
+                    kOutput,
+                    {"NR,RESIST,HEAD,THICK " + fieldI(i, 4) + fieldE(qvSingle(qvgetres(n, 1))) +
+                         fieldE(qvSingle(qvgethead(n, 1))) + fieldE(qvSingle(qvgetthickness(n))),
+                     blanks(21) + blanks(4) + qvLabel(n)});
+                break;
+            case kQvMresKind:
+                luwrite(
+                    kOutput,
+                    {"NR,RESIST1,RESIST2     " + fieldI(i, 4) + fieldE(qvSingle(qvgetres(n, 1))) +
+                         fieldE(qvSingle(qvgetres(n, 2))) + " " + qvLabel(n),
+                     "   HEAD1  ,HEAD2       " + blanks(4) + fieldE(qvSingle(qvgethead(n, 1))) +
+                         fieldE(qvSingle(qvgethead(n, 2))),
+                     "   SEP.HEAD,THICKNESS  " + blanks(4) + fieldE(qvSingle(qvgetsephead(n))) +
+                         fieldE(qvSingle(qvgetthickness(n)))});
+                break;
+            case kQvLeakKind:
+                if (estimated) {
+                    luwrite(kOutput, {"POINT USED FOR PARAMETER OPTIMIZATION"});
+                    return MenuStep::Stay;
+                }
+                luwrite(kOutput, {"NR,RESISTIVITY,POROSITY " + fieldI(i, 4) +
+                                  fieldE(qvSingle(qvgetres(n, 1))) +
+                                  fieldE(qvSingle(qvgetporosity(n))) + " " + qvLabel(n)});
+                break;
+            default: {
+                if (estimated) {
+                    luwrite(kOutput, {"POINT USED FOR PARAMETER OPTIMIZATION"});
+                    return MenuStep::Stay;
+                }
+                const int g = list.entry(i);
+                const int step = tmgetstep();
+                const auto level = static_cast<std::size_t>(step + 1);
+                const auto e = static_cast<std::size_t>(g);
+                luwrite(kOutput,
+                        {"NR,TIMESTEP,SPECIFIC YIELD,GIVEN EXTR. RATE ",
+                         fieldI(i, 4) + fieldI(step, 4) + fieldD(QvQv.storyield[e][level]) +
+                             fieldD(QvQv.storrate[e][level]) + " " + qvLabel(n)});
+                break;
+            }
+        }
+    }
+    return MenuStep::Stay;
+}
+
+// The varel polygon of entry n of the range: the point's or the constant element's.
+int qvPolygonOfEntry(int n) {
+    return qvCheck.range.kind == kQvConsKind ? qvgetjqvcontc(n) : qvgetjqvcont(n);
+}
+
+void qvOnlyPolygons() {
+    luwrite(kErrors,
+            {"+++THERE ARE ONLY " + fieldI(qvgetncont(), 4) + " POLYGONS, PLEASE RE-ENTER+++"});
+}
+
+MenuStep qvPolygonCommand() {
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    const QvCheckList list = qvMenuList(qvCheck.range.kind);
+    const int end = qvCheck.range.listEnd(list.count);
+    for (int i = qvCheck.range.first; i <= end; ++i) {
+        const int p = qvPolygonOfEntry(list.at(i));
+        if (p < 1 || p > qvgetncont()) {
+            qvOnlyPolygons();
+            return MenuStep::Stay;
+        }
+        const int b = qvgetjqvbnptrcont(p);
+        if (b == qvCheck.previousPolygon) continue;
+        qvCheck.previousPolygon = b;
+        const bool estimated = isTrue(lfqvpepoly(p));
+        const int sides = bnnsides(b);
+        luwrite(kOutput,
+                {(estimated ? "POLYGON NR " : "POLYGON NUMBER ") + fieldI(p, 5) +
+                 (estimated ? "; (PAR.EST.) NR SIDES " : "; NUMBER OF SIDES ") + fieldI(sides, 5) +
+                 " STRENGTH " + fieldE(qvSingle(qvgetcontstrength(p)))});
+        for (int j = 1; j <= sides; ++j) {
+            const ComplexF node = bnnodesp(j, b);
+            const PolygonLabel label = bnnodelabel(j, b);
+            luwrite(kOutput,
+                    {"NODE NR " + fieldI(j, 5) + " X " + fieldE(node.real()) + " Y " +
+                     fieldE(node.imag()) + "  " + std::string(label.data(), label.size())});
+        }
+    }
+    return MenuStep::Stay;
+}
+
+MenuStep qvPolygonDischargeCommand() {
+    const std::int32_t first = matchint(2);
+    const std::int32_t last = matchhasword(3) ? matchint(3) : first;
+    const int m = qvgetncont();
+    if (first > m) {
+        luwrite(kErrors, {"+++STARTING ADDRESS OUT OF RANGE; THERE ARE ONLY " + fieldI(m, 6) +
+                          " POLY"
+                          "GONS+++"});
+        return MenuStep::Stay;
+    }
+    if (last > m) {
+        luwrite(kErrors,
+                {"+++END ADDRESS OUT OF RANGE; THERE ARE ONLY " + fieldI(m, 6) + " POLYGONS+++"});
+        return MenuStep::Stay;
+    }
+    if (last < first) {
+        luwrite(kErrors, {"+++END ADDRESS MUST BE LESS THAN STARTING ADDRESS+++"});
+        return MenuStep::Stay;
+    }
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (first < 1) return qvRefuse();
+    luwrite(kOutput, {"  POLYGON NR.  DISCHARGE    CUMULATIVE DISCHARGE "});
+    float cumulative = 0.0f;
+    for (int p = first; p <= last; ++p) {
+        const int c = qvgetjqvadconstcont(p);
+        float q = 0.0f;
+        if (c > 0) {
+            q = qvSingle(qvgetconstvalue(c) * qvContArea(p));
+        } else {
+            for (int j = 1; j <= qvgetnctrl(p); ++j) {
+                const int n = qvgetjqvaddelcont(qvrowindex(j, p));
+                q += qvSingle(qvgetstrength(n) * qvPointFactor(n));
+            }
+            q += qvSingle(qvgetcontstrength(p) * qvContArea(p));
+        }
+        cumulative += q;
+        luwrite(kOutput, {fieldI(p, 6) + blanks(7) + fieldE(q) + fieldE(cumulative)});
+    }
+    return MenuStep::Stay;
+}
+
+// INPU (n, value): the given strength of varel point n, or with n <= 0 the value of constant
+// element 1; then the varel strengths are solved again. A number that names no point or element,
+// or a value that is missing or no number, changes nothing.
+MenuStep qvInputCommand() {
+    const std::int32_t n = matchint(2);
+    const double value = matchdouble(3);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (n > qvgetnel() || (n <= 0 && qvgetnconst() == 0)) return qvRefuse();
+    if (n > 0) {
+        lfqvputgiven(n, value);
+    } else {
+        lfqvputconstvalue(1, value);
+    }
+    Workspace& space = mnworkspace();
+    qvsetupwork(space.elimination, kMaxEquations, space.work);
+    return MenuStep::Stay;
+}
+
+// RANG (kind, NR1)[NR2]: entries beyond the kind's count are cut back to it with their messages;
+// an empty kind, or a first entry below 1, leaves the range as it was.
+MenuStep qvRangeCommand() {
+    std::int32_t kind = 0;
+    matchkey("GIVE RESI MRES LEAK CONS STOR $", 2, kind);
+    if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) return MenuStep::Stay;
+    std::int32_t first = matchint(3);
+    std::int32_t last = matchhasword(4) ? matchint(4) : first;
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (first < 1) return qvRefuse();
+    const int n = qvMenuList(kind).count;
+    if (first > n) {
+        luwrite(kErrors,
+                {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fieldI(n, 6) + " SUCH VARELS+++"});
+        if (n == 0) return MenuStep::Stay;
+        first = n;
+    }
+    if (last > n) {
+        luwrite(kErrors,
+                {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fieldI(n, 6) + " SUCH VARELS+++"});
+        last = n;
+    }
+    CheckRange& r = qvCheck.range;
+    r.kind = kind;
+    r.first = first;
+    r.last = last;
+    r.set = true;
+    return MenuStep::Stay;
+}
+
+void qvFitRange() {
+    qvCheck.range.fit(qvMenuList(qvCheck.range.kind).count);
+}
+
+// LAYE (NR): a word that is no number keeps the layer.
+MenuStep qvLayerCommand() {
+    std::int32_t layer = qvCheck.layer;
+    matchsetint(layer, 2);
+    if (!isTrue(Match.LERROR)) qvCheck.layer = aqchecklayer(layer);
+    qvFitRange();
+    return MenuStep::Stay;
+}
+
+MenuStep qvLeakyUpCommand() {
+    if (matchhasword(2)) {
+        std::int32_t result = 0;
+        QvQv.lqvleakyup = lfmatchon(result, 2);
+    }
+    luwrite(kMessages,
+            {isTrue(QvQv.lqvleakyup) ? "BOUNDARY FOR LEAKY ELEMENTS SET TO THE UPPER BOUNDARY "
+                                       "OF THE AQUIFER"
+                                     : "BOUNDARY FOR LEAKY ELEMENTS SET TO THE LOWER BOUNDARY "
+                                       "OF THE AQUIFER"});
+    qvFitRange();
+    return MenuStep::Stay;
+}
+
+void qvCheckHeader() {
+    qvCheck.range.notice.report();
+    luwrite(kMessages, {"\\\\\\  MODULE=CHECK; LAYER=" + fieldI(qvCheck.layer, 4) +
+                            "   LEVEL=2    ROUTINE=VAREL"
+                            " CHECK       ///",
+                        "<SUMMARY><LAYER>(NR)<TOP><BOTTOM><LKUP>(<ON>/<OFF>)<CONTROL>"
+                        "<HELP><RETURN>",
+                        "<RANGE>(<GIVEN>/<RESIS>/<MRESIS>/<LEAK>/<CONSTANT><STORAGE>"
+                        ",NR1)[NR2]",
+                        "<DISCHARGE><BVAL><POLYGON><CDIS>(POLY 1)[POLY 2]"
+                        "<STRENGTHS>",
+                        "<BASIS><PLEAK>(POLYKEY)<LZERO>"
+                        "<FAR>(POINT NR,SIDE NR,CONT NR)"});
+}
+
+const Menu& qvCheckMenu() {
+    static const Menu menu({
+        .messages = {"+++ILLEGAL COMMAND IN VAREL-CHECK++",
+                     "+++ILLEGAL OR MISSING PARAMETERS IN VAREL-CHECK+++"},
+        .entryPath = "check#varel#",
+        .header = qvCheckHeader,
+        .commands = {{"SUMM", stay<qvchecksummary>},
+                     {"DISC", qvDischargeCommand},
+                     {"BASI", qvBasisCommand},
+                     {"BVAL", qvBoundaryValuesCommand},
+                     {"RANG", qvRangeCommand},
+                     {"HELP", [] { return showHelp("QvVaChck.hlp"); }},
+                     {"LAYO",
+                      [] {
+                          return checklayout(FamilyId::kVarel, qvCheck.layer,
+                                             qvgetnel() > 0 || qvgetnconst() > 0);
+                      }},
+                     {"PAGE", checkpage},
+                     {"TOP",
+                      [] {
+                          QvQv.lqvtop = kTrue;
+                          qvFitRange();
+                          return MenuStep::Stay;
+                      }},
+                     {"BOTT",
+                      [] {
+                          QvQv.lqvtop = kFalse;
+                          qvFitRange();
+                          return MenuStep::Stay;
+                      }},
+                     {"LAYE", qvLayerCommand},
+                     {"LKUP", qvLeakyUpCommand},
+                     {"STRE", qvStrengthCommand},
+                     {"INPU", qvInputCommand},
+                     {"POLY", qvPolygonCommand},
+                     {"CDIS", qvPolygonDischargeCommand},
+                     {"PARA", qvstripparameters},
+                     {"APOT", qvstrippotentialcommand},
+                     {"ALEA", qvstripleakagecommand},
+                     {"ADIS", qvstripdischargecommand},
+                     {"AHEA", qvstripheadcommand},
+                     {"RETU", leaveMenu}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void qvcheck() {
+    qvCheck.layer = mngetlayer();
+    qvCheck.range.notice.clear();
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+    qvCheckMenu().run();
+}
+
+void qvchecksummary() {
+    VarelSummaryCounts counts;
+    counts.elements = qvgetnel() + qvgetnconst();
+    counts.polygons = qvgetncont();
+    counts.layers = aqnlayers();
+    for (int l = 1; l <= counts.layers; ++l) {
+        const auto layer = static_cast<std::size_t>(l);
+        for (int b = 1; b <= 2; ++b) {
+            auto& side = counts.perSide[layer][static_cast<std::size_t>(b - 1)];
+            side[VarelSummaryCounts::kConstant] = qvgetnptrsc(l, b);
+            side[VarelSummaryCounts::kGiven] = qvgetnptrs(l, b);
+            side[VarelSummaryCounts::kResistance] = qvgetnptrr(l, b);
+            side[VarelSummaryCounts::kMultiResistance] = qvgetnptrmr(l, b);
+        }
+        counts.storage[layer] = QvQv.storcount[layer];
+    }
+    for (int s = 1; s <= QvQvRecord::kBoundaries; ++s) {
+        counts.leaky[static_cast<std::size_t>(s)] = qvgetnptrl(s);
+    }
+    qvwritesummary(counts);
+}
+
+void qvcheckreset() {
+    qvCheck = QvCheckState{};
+}
+
+}  // namespace zyfon
