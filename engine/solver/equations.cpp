@@ -72,6 +72,10 @@ void ControlPointTable::closeBlock() {
 
 void ControlPointTable::closeBlock(int equations) {
     if (iBlkCp[equationAt(nBlk)] >= nCp + 1) return;
+    closeBlockAlways(equations);
+}
+
+void ControlPointTable::closeBlockAlways(int equations) {
     const int previous = iBlkEq[equationAt(nBlk)];
     nBlk = std::min(nBlk + 1, kScratchBlock);
     iBlkCp[equationAt(nBlk)] = nCp + 1;

@@ -74,6 +74,9 @@ struct ControlPointTable {
     // follows. An empty open block is left as it is.
     void closeBlock();
     void closeBlock(int equations);
+    // The same without the test for an empty open block: a block of no control points and the
+    // given number of equations (which the solver then refuses as underspecified).
+    void closeBlockAlways(int equations);
     // Equations of the closed blocks.
     int equations() const { return iBlkEq[static_cast<std::size_t>(nBlk)] - 1; }
 };

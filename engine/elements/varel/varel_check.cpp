@@ -14,15 +14,25 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
+#include "engine/elements/aquitard/aquitard_influence.h"
+#include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_sides.h"
 #include "engine/elements/varel/varel_strip.h"
 #include "engine/elements/varel/varel_summary.h"
+#include "engine/elements/varel/varel_unknowns.h"
+#include "engine/elements/well/well_influence.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_queries.h"
+#include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
+
+QvExamRecord QvExam;
+
 namespace {
 
 constexpr int kQvGiveKind = 1;
@@ -37,6 +47,8 @@ struct QvCheckState {
     std::int32_t layer = 1;
     CheckRange range{.kind = kQvGiveKind, .first = 1, .last = 1, .set = false, .notice = {}};
     int previousPolygon = 0;  // the last keyed polygon POLY listed
+    double cumulative = 0.0;  // PLEA's running total
+    Complex evaluation;       // CAPG's point, kept between commands
 };
 QvCheckState qvCheck;
 
@@ -328,7 +340,7 @@ void qvOnlyPolygons() {
             {"+++THERE ARE ONLY " + fieldI(qvgetncont(), 4) + " POLYGONS, PLEASE RE-ENTER+++"});
 }
 
-MenuStep qvPolygonCommand() {
+MenuStep qvPolygonListCommand() {
     if (!qvCheck.range.listable()) return MenuStep::Stay;
     const QvCheckList list = qvMenuList(qvCheck.range.kind);
     const int end = qvCheck.range.listEnd(list.count);
@@ -355,6 +367,53 @@ MenuStep qvPolygonCommand() {
                      fieldE(node.imag()) + "  " + std::string(label.data(), label.size())});
         }
     }
+    return MenuStep::Stay;
+}
+
+// CAPG [X, Y]: the cone particular solution r^3 / (9P) of the range's points at the evaluation
+// point (kept between commands). It reads the range as it stands, set or not; constant elements
+// have no cone.
+MenuStep qvConeCommand() {
+    matchsetdpoint(qvCheck.evaluation, 2);
+    if (qvCheck.range.kind == kQvConsKind) {
+        luwrite(kErrors, {"+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++"});
+        return MenuStep::Stay;
+    }
+    const QvCheckList list = qvMenuList(qvCheck.range.kind);
+    const int end = qvCheck.range.listEnd(list.count);
+    for (int i = qvCheck.range.first; i <= end; ++i) {
+        const int n = list.at(i);
+        const int p = qvgetjqvcont(n);
+        if (p < 1 || p > qvgetncont()) {
+            qvOnlyPolygons();
+            return MenuStep::Stay;
+        }
+        const double g = qvconepotential(qvCheck.evaluation, qvgetpos(n), p);
+        luwrite(kOutput, {"COLL.PT.NR: " + fieldI(n, 6) + " X,Y: " +
+                              fieldD(qvCheck.evaluation.real()) + fieldD(qvCheck.evaluation.imag()),
+                          "G: " + fieldE(qvSingle(g))});
+    }
+    return MenuStep::Stay;
+}
+
+// EXAM (slot, side, 1 or other): the examination switch. Turned on, the slot must name an entry
+// of the given-strength list of the check layer's top whose point lies on varel polygon 1, and
+// the side a side of that polygon; otherwise nothing changes.
+MenuStep qvExamCommand() {
+    const std::int32_t slot = matchint(2);
+    const std::int32_t side = matchint(3);
+    const bool on = matchint(4) == 1;
+    if (!on) {
+        QvExam.examine = kFalse;
+        return MenuStep::Stay;
+    }
+    const int layer = qvCheck.layer;
+    if (qvgetncont() < 1 || slot < 1 || slot > qvgetnptrs(layer, 1) ||
+        qvgetjqvcont(qvgetjqvptrs(slot, layer, 1)) != 1 || side < 1 ||
+        side > bnnsides(qvgetjqvbnptrcont(1))) {
+        return qvRefuse();
+    }
+    QvExam = {.examine = kTrue, .slot = slot, .side = side};
     return MenuStep::Stay;
 }
 
@@ -417,6 +476,48 @@ MenuStep qvInputCommand() {
     return MenuStep::Stay;
 }
 
+// PLEA (POLYKEY): the leakage of the varels inside the keyed polygon, added up until LZER.
+MenuStep qvPolygonLeakageCommand() {
+    if (!matchhasword(2)) return qvRefuse();
+    int p = 0;
+    bnfindkey(2, p);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    const double total = qvpolygonflux(p);
+    qvCheck.cumulative += total;
+    luwrite(kOutput, {"POLY NR,TOT.LEAK,CUM.LEAK" + fieldI(p, 6) + fieldD(total, 20, 12) +
+                      fieldD(qvCheck.cumulative, 20, 12)});
+    return MenuStep::Stay;
+}
+
+// The check-range fields of QvQv the control report reads in mode 2.
+enum QvControlField {
+    kQvControlLayer,
+    kQvControlBoundary,
+    kQvControlKind,
+    kQvControlFirst,
+    kQvControlLast
+};
+
+std::int32_t qvControlField(QvControlField field) {
+    return QvQv.checkSelections[static_cast<std::size_t>(field)];
+}
+
+MenuStep qvControlCommand() {
+    if (!qvCheck.range.set) {
+        rangeFirstForCommand();
+        return MenuStep::Stay;
+    }
+    if (qvCheck.range.kind == kQvConsKind) {
+        luwrite(kErrors, {"+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++"});
+        return MenuStep::Stay;
+    }
+    QvQv.checkSelections = {qvCheck.layer,
+                            qvCheck.range.kind == kQvLeakKind ? qvCheckBoundary() : qvCheckSide(),
+                            qvCheck.range.kind, qvCheck.range.first, qvCheck.range.last};
+    qvcheckcontrol(2);
+    return MenuStep::Stay;
+}
+
 // RANG (kind, NR1)[NR2]: entries beyond the kind's count are cut back to it with their messages;
 // an empty kind, or a first entry below 1, leaves the range as it was.
 MenuStep qvRangeCommand() {
@@ -474,6 +575,203 @@ MenuStep qvLeakyUpCommand() {
     return MenuStep::Stay;
 }
 
+// The control report's selection: every point (mode 0), or the range CONTROL put into the
+// check-range fields.
+struct QvControlSelection {
+    bool all = true;
+
+    // A block of a kind on a layer's side; a leaky block is its separating boundary's, whichever
+    // layer CONTROL was given at.
+    bool block(int kind, int layer, int boundary) const {
+        return all || (qvControlField(kQvControlKind) == kind &&
+                       (kind == kQvLeakKind || qvControlField(kQvControlLayer) == layer) &&
+                       qvControlField(kQvControlBoundary) == boundary);
+    }
+    bool entry(int i) const {
+        return all || (i >= qvControlField(kQvControlFirst) && i <= qvControlField(kQvControlLast));
+    }
+};
+
+std::string_view qvBoundaryName(int side) {
+    return side == 1 ? "top   " : "bottom";
+}
+
+std::string qvControlLine(Complex z, double fidif, double product, double leak, int point) {
+    const ComplexF zs(z);
+    return fieldE(zs.real(), 12, 4) + fieldE(zs.imag(), 12, 4) + fieldE(qvSingle(fidif)) +
+           fieldE(qvSingle(product)) + fieldE(qvSingle(leak)) + " " + qvLabel(point);
+}
+
+// The measured and computed heads of the parameter points of polygon p; the computed head in the
+// given layer, or in each point's own layer when layer is 0.
+void qvEstimationLines(int p, std::string_view heading, int layer) {
+    for (int j = 1; j <= qvgetpaaux(p); ++j) {
+        const int q = qvgetjqvpaptr(j, p);
+        const Complex z = qvgetpapos(q);
+        const int own = qvgetpalayer(q);
+        luwrite(kOutput, {std::string(heading) + fieldD(z.real()) + fieldD(z.imag()),
+                          "IN LAYER " + fieldI(own, 4),
+                          "EXPECTED HEAD= " + fieldD(qvgetpavalue(q)) +
+                              " COMPUTED HEAD= " + fieldD(mnhead(layer == 0 ? own : layer, z))});
+    }
+}
+
+// Calls point(m, z) for the selected entries of a list; with estimation on, the points of a
+// parameter-estimation polygon are left out and estimation(p) is called once per run of them.
+template <class Estimation, class Point>
+void qvForControlEntries(const QvCheckList& list, const QvControlSelection& selected,
+                         bool estimationApplies, Estimation&& estimation, Point&& point) {
+    int lastPolygon = 0;
+    for (int i = 1; i <= list.count; ++i) {
+        if (!selected.entry(i)) continue;
+        const int m = list.at(i);
+        const int p = qvgetjqvcont(m);
+        if (estimationApplies && isTrue(lfqvpepoly(p))) {
+            if (p != lastPolygon) estimation(p);
+            lastPolygon = p;
+            continue;
+        }
+        point(m, qvgetpos(m));
+    }
+}
+
+void qvControlGiven(const QvControlSelection& selected, int layers) {
+    for (int l = 1; l <= layers; ++l) {
+        for (int b = 1; b <= 2; ++b) {
+            if (!selected.block(kQvGiveKind, l, b)) continue;
+            const QvCheckList list = qvListOf(kQvGiveKind, l, b);
+            if (list.count == 0) continue;
+            luwrite(kOutput, {"GIVEN ELEMENTS  LAYER= " + fieldI(l, 4) +
+                                  " BOUNDARY= " + std::string(qvBoundaryName(b)),
+                              "   XCONTROL     YCONTROL    GIVEN STR.  COMPUTED STR."});
+            for (int i = 1; i <= list.count; ++i) {
+                if (!selected.entry(i)) continue;
+                const int m = list.at(i);
+                const Complex z = qvgetpos(m);
+                double spare = 0.0;
+                luwrite(kOutput, {fieldXY(ComplexF(z)) + fieldE(qvSingle(qvgetgiven(m))) +
+                                  fieldE(qvSingle(qvleakage(l, l + b - 1, z, spare)))});
+            }
+        }
+    }
+}
+
+// FIXME(density): the density headings and corrections of the resistance and leaky lines wait
+// for variable density (every layer answers "off" until then).
+void qvControlResistance(const QvControlSelection& selected, int kind, int layers) {
+    for (int l = 1; l <= layers; ++l) {
+        for (int b = 1; b <= 2; ++b) {
+            if (!selected.block(kind, l, b)) continue;
+            const QvCheckList list = qvListOf(kind, l, b);
+            if (list.count == 0) continue;
+            luwrite(kOutput, {(kind == kQvResiKind ? "RESISTIVITY ELEMENTS WITH GIVEN HEAD "
+                                                   : "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD ") +
+                                  std::string(" LAYER= ") + fieldI(l, 4) +
+                                  " BOUNDARY= " + std::string(qvBoundaryName(b)),
+                              "   XCONTROL     YCONTROL     FIDIF    "
+                              " LEAK*RESIS   LEAK"});
+            const int face = l + b - 1;
+            const bool multi = kind == kQvMresKind;
+            qvForControlEntries(
+                list, selected, !multi,
+                [l](int p) {
+                    qvEstimationLines(p, "RESISTIVITY PARAMETER ESTIMATION POINT AT ", l);
+                },
+                [&](int m, Complex z) {
+                    const double given = multi ? atmreshead(l, face, z, 0.0f) : qvgethead(m, 1);
+                    const double c = multi ? atmresistivity(l, face, z, 0.0f) : qvgetres(m, 1);
+                    const double h = mnhead(l, z);
+                    double spare = 0.0;
+                    const double leak = multi ? mnleakage(l, face, z, spare)
+                                              : mnleakagesp(l, face, ComplexF(z), 0.0f);
+                    luwrite(kOutput,
+                            {qvControlLine(z, b == 1 ? h - given : given - h, leak * c, leak, m)});
+                });
+        }
+    }
+}
+
+void qvControlLeaky(const QvControlSelection& selected, int layers) {
+    for (int s = 1; s <= layers - 1; ++s) {
+        if (!selected.block(kQvLeakKind, s, s)) continue;
+        const QvCheckList list = qvListOf(kQvLeakKind, s, s);
+        if (list.count == 0) continue;
+        luwrite(kOutput, {"LEAKY ELEMENTS:  LAYER= " + fieldI(s, 4) + " BOUNDARY= " + "bottom",
+                          "   XCONTROL     YCONTROL     FIDIF    "
+                          " LEAK*RESIS   LEAK"});
+        qvForControlEntries(
+            list, selected, true,
+            [](int p) { qvEstimationLines(p, "LEAKAGE PARAMETER ESTIMATION POINT AT ", 0); },
+            [s](int m, Complex z) {
+                const ComplexF zs(z);
+                const float leak =
+                    (mnleakagesp(s, s + 1, zs, 0.0f) + mnleakagesp(s + 1, s + 1, zs, 0.0f)) / 2.0f;
+                const float fidif = mnheadsp(s + 1, zs) - mnheadsp(s, zs);
+                luwrite(kOutput,
+                        {qvControlLine(z, fidif, qvSingle(qvgetres(m, 1)) * leak, leak, m)});
+            });
+    }
+}
+
+// The storage lines of one pass; a storage point of a parameter-estimation polygon shows the
+// polygon's measured heads once, then its own line with the computed fields left blank.
+void qvControlStorage(const QvControlSelection& selected, int layers) {
+    const int step = tmgetstep();
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int l = 1; l <= layers; ++l) {
+            if (!selected.all && !(qvControlField(kQvControlKind) == kQvStorKind &&
+                                   qvControlField(kQvControlLayer) == l &&
+                                   qvControlField(kQvControlBoundary) == 1)) {
+                continue;
+            }
+            if (isTrue(lfvqactive(l))) return;
+            luwrite(kOutput, {"TRANSIENT ELEMENTS:  LAYER= " + fieldI(l, 4),
+                              pass == 1 ? "   XCONTROL     YCONTROL     DFI/DT   "
+                                          "EXTRACTION/SPYIELD"
+                                        : "   XCONTROL     YCONTROL   G.EXTR.RATE"
+                                          " SPECIFIC YIELD"});
+            const QvCheckList list = qvListOf(kQvStorKind, l, 1);
+            int lastPolygon = 0;
+            for (int i = 1; i <= list.count; ++i) {
+                if (!selected.entry(i)) continue;
+                const int m = list.at(i);
+                const int p = qvgetjqvcont(m);
+                const auto g = static_cast<std::size_t>(list.entry(i));
+                const Complex z = qvgetpos(m);
+                const ComplexF zs(z);
+                const bool estimated = isTrue(lfqvpepoly(p));
+                if (estimated && p != lastPolygon) {
+                    qvEstimationLines(p, "RESISTIVITY PARAMETER ESTIMATION POINT AT ", l);
+                }
+                if (estimated) lastPolygon = p;
+                const auto now = static_cast<std::size_t>(step + 1);
+                if (pass == 2) {
+                    luwrite(kOutput, {fieldXY(zs) + fieldE(qvSingle(QvQv.storrate[g][now])) +
+                                      fieldE(qvSingle(QvQv.storyield[g][now])) + " " + qvLabel(m)});
+                    continue;
+                }
+                if (step == 0) {
+                    luwrite(kOutput, {std::string()});
+                    continue;
+                }
+                if (estimated) {
+                    luwrite(kOutput, {fieldXY(zs) + blanks(26) + " " + qvLabel(m)});
+                    continue;
+                }
+                const auto before = static_cast<std::size_t>(step);
+                const double dt = tmgetdelta();
+                const double dh = mnhead(l, z) - QvQv.storhead[g][before];
+                const double w = wldpotentialdt(l, z, tmgettime() - dt / 2.0);
+                const double q = QvQv.storcomputed[g][now] + QvQv.storcomputed[g][before] -
+                                 QvQv.storrate[g][now] - QvQv.storrate[g][before] + 2.0 * w;
+                const double yield = (QvQv.storyield[g][before] + QvQv.storyield[g][now]) / 2.0;
+                luwrite(kOutput, {fieldXY(zs) + fieldE(qvSingle(dh / dt)) +
+                                  fieldE(qvSingle(q / 2.0 / yield)) + " " + qvLabel(m)});
+            }
+        }
+    }
+}
+
 void qvCheckHeader() {
     qvCheck.range.notice.report();
     luwrite(kMessages, {"\\\\\\  MODULE=CHECK; LAYER=" + fieldI(qvCheck.layer, 4) +
@@ -496,6 +794,7 @@ const Menu& qvCheckMenu() {
         .entryPath = "check#varel#",
         .header = qvCheckHeader,
         .commands = {{"SUMM", stay<qvchecksummary>},
+                     {"CONT", qvControlCommand},
                      {"DISC", qvDischargeCommand},
                      {"BASI", qvBasisCommand},
                      {"BVAL", qvBoundaryValuesCommand},
@@ -523,13 +822,21 @@ const Menu& qvCheckMenu() {
                      {"LKUP", qvLeakyUpCommand},
                      {"STRE", qvStrengthCommand},
                      {"INPU", qvInputCommand},
-                     {"POLY", qvPolygonCommand},
+                     {"POLY", qvPolygonListCommand},
+                     {"CAPG", qvConeCommand},
                      {"CDIS", qvPolygonDischargeCommand},
                      {"PARA", qvstripparameters},
                      {"APOT", qvstrippotentialcommand},
                      {"ALEA", qvstripleakagecommand},
                      {"ADIS", qvstripdischargecommand},
                      {"AHEA", qvstripheadcommand},
+                     {"EXAM", qvExamCommand},
+                     {"PLEA", qvPolygonLeakageCommand},
+                     {"LZER",
+                      [] {
+                          qvCheck.cumulative = 0.0;
+                          return MenuStep::Stay;
+                      }},
                      {"RETU", leaveMenu}},
     });
     return menu;
@@ -543,6 +850,18 @@ void qvcheck() {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     qvCheckMenu().run();
+}
+
+void qvcheckcontrol(int mode) {
+    if (qvgetnel() == 0) return;
+    const int layers = aqnlayers();
+    const QvControlSelection selected{.all = mode == 0};
+    luwrite(kOutput, {"CONTROL POINTS FOR VAREL ELEMENTS"});
+    qvControlGiven(selected, layers);
+    qvControlResistance(selected, kQvResiKind, layers);
+    qvControlResistance(selected, kQvMresKind, layers);
+    qvControlLeaky(selected, layers);
+    qvControlStorage(selected, layers);
 }
 
 void qvchecksummary() {
@@ -567,8 +886,16 @@ void qvchecksummary() {
     qvwritesummary(counts);
 }
 
+Complex qvexampotential(int layer, Complex z) {
+    if (QvExam.slot > qvgetnptrs(layer, 1)) return {};
+    const int n = qvgetjqvptrs(QvExam.slot, layer, 1);
+    if (qvgetjqvcont(n) != 1) return {};
+    return qvgetstrength(n) * qvsidepotential(z, n, QvExam.side, 1);
+}
+
 void qvcheckreset() {
     qvCheck = QvCheckState{};
+    QvExam = QvExamRecord{};
 }
 
 }  // namespace zyfon

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/elements/varel/varel_check.h"
+#include "engine/elements/varel/varel_equations.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_io.h"
@@ -31,17 +32,17 @@ inline constexpr FamilyEntry kVarelFamily{
               .setSync = qvsetsync,
               .zeroStrengths = qvzerostrengths,
               .traceElements = kNoHook},
-    .equations = {.count = kNoHook,
-                  .known = kNoHook,
-                  .row = kNoHook,
-                  .store = kNoHook,
-                  .accuracy = kNoHook,
+    .equations = {.count = qveqcount,
+                  .known = qveqknown,
+                  .row = qveqrow,
+                  .store = qveqstore,
+                  .accuracy = qvaccuracy,
                   .unknowns = qvnunknowns,
                   .prepass = qvsolvestorageprepass,
                   .refit = kNoHook,
                   .preliminary = kNoHook},
     .files = {.layout = qvlayout, .solution = qvio, .layoutBlock = kNoHook, .afterRead = kNoHook},
-    .check = {.control = kNoHook,
+    .check = {.control = qvcheckcontrol,
               .summary = qvchecksummary,
               .menu = qvcheck,
               .reset = qvcheckreset},

@@ -5,6 +5,7 @@
 #include <complex>
 
 #include "engine/elements/aquitard/aquitard_influence.h"
+#include "engine/elements/varel/varel_check.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/varel/varel_sides.h"
@@ -306,6 +307,7 @@ Complex qvconstdischarge(Complex z, std::int32_t k) {
 }
 
 Complex qvpotentiallayer(int layer, Complex z) {
+    if (isTrue(QvExam.examine)) return qvexampotential(layer, z);
     Complex omega = inflConstants(kInflPotential, layer, z);
     if (isTrue(QvQv.lqvapprox)) {
         if (QvQv.ngiven == 0) return omega;

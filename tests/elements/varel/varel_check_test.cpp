@@ -14,8 +14,11 @@
 #include "engine/check/check_fields.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
+#include "engine/elements/varel/varel_sides.h"
+#include "engine/elements/varel/varel_unknowns.h"
 #include "engine/model/polygon_store.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
@@ -25,6 +28,14 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+
+int qvCheckCount(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
 
 class VarelCheck : public ElementTest {
   protected:
@@ -77,7 +88,7 @@ class VarelCheck : public ElementTest {
         const int leaky = qvputpolygon(1, square, 2, 4);
         for (const Complex z : {Complex(40, 40), Complex(60, 60)}) {
             VarelPut in = point(4, leaky, z);
-            in.resistivity = 50.0;
+            in.resistivity = 5000.0;
             ASSERT_TRUE(qvput(in));
         }
         setUp();
@@ -281,6 +292,146 @@ TEST_F(VarelCheck, StripCommandsInTheMenu) {
     const std::string text = checkLines({"para 1000 12 8 10 20 5 2 100", "ahea -500 0"});
     EXPECT_THAT(text, HasSubstr("RX,RY,RHEAD " + format::e13(-500.0) + format::e13(0.0) +
                                 format::e13(12.0) + "\n"));
+}
+
+TEST_F(VarelCheck, ControlNeedsARangeOfPoints) {
+    mixedModel();
+    std::string text = checkLines({"cont"});
+    EXPECT_THAT(text, HasSubstr("+++YOU MUST SET THE RANGE FIRST FOR THIS COMMAND+++\n"));
+    text = checkLines({"rang cons 1", "cont"});
+    EXPECT_THAT(text, HasSubstr("+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++\n"));
+    EXPECT_THAT(text, Not(HasSubstr("CONTROL POINTS FOR VAREL ELEMENTS")));
+}
+
+TEST_F(VarelCheck, ControlReportWithoutVarelPointsWritesNothing) {
+    const std::string text = run({"check", "cont", "return"}).text;
+    EXPECT_THAT(text, Not(HasSubstr("VAREL ELEMENTS")));
+}
+
+// The numbers of a report line's E fields from column `from` on.
+std::vector<double> qvCheckNumbers(const std::string& line, std::size_t from, int count) {
+    std::vector<double> values;
+    for (int i = 0; i < count; ++i) {
+        values.push_back(std::stod(line.substr(from + 13 * static_cast<std::size_t>(i), 13)));
+    }
+    return values;
+}
+
+// The report line that follows `heading` by `offset` lines.
+std::string qvCheckLineAfter(const std::string& text, const std::string& heading, int offset) {
+    std::size_t at = text.find(heading);
+    EXPECT_NE(at, std::string::npos) << heading;
+    if (at == std::string::npos) return {};
+    for (int i = 0; i < offset; ++i) at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\n', at) - at);
+}
+
+TEST_F(VarelCheck, ControlReportOfASolvedModel) {
+    mixedModel();
+    const auto solved = run({"iterate 0.000001 6"});
+    ASSERT_THAT(solved.text, Not(HasSubstr("+++")));
+    const std::string text = run({"check", "cont", "return"}).text;
+    EXPECT_THAT(text, HasSubstr("CONTROL POINTS FOR VAREL ELEMENTS\n"
+                                "GIVEN ELEMENTS  LAYER=    1 BOUNDARY= top\n"
+                                "   XCONTROL     YCONTROL    GIVEN STR.  COMPUTED STR.\n"));
+    // The given strengths are reproduced at the given points.
+    for (int i = 1; i <= 3; ++i) {
+        const auto v =
+            qvCheckNumbers(qvCheckLineAfter(text, "    GIVEN STR.  COMPUTED STR.", i), 26, 2);
+        EXPECT_TRUE(near("given point " + std::to_string(i), v[1], v[0], 1e-4));
+    }
+    // Resistance and leaky points: the head difference equals leakage times resistance.
+    const std::string resistance =
+        "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER=    2 BOUNDARY= bottom\n"
+        "   XCONTROL     YCONTROL     FIDIF     LEAK*RESIS   LEAK\n";
+    const std::string leaky =
+        "LEAKY ELEMENTS:  LAYER=    1 BOUNDARY= bottom\n"
+        "   XCONTROL     YCONTROL     FIDIF     LEAK*RESIS   LEAK\n";
+    EXPECT_THAT(text, HasSubstr(resistance));
+    EXPECT_THAT(text, HasSubstr(leaky));
+    for (const std::string& heading : {resistance, leaky}) {
+        for (int i = 2; i <= 3; ++i) {
+            const auto v = qvCheckNumbers(qvCheckLineAfter(text, heading, i), 24, 3);
+            EXPECT_TRUE(near(heading + " point " + std::to_string(i - 1), v[0], v[1], 1e-4, 1e-6));
+            EXPECT_NE(v[2], 0.0);
+        }
+    }
+    // Steady state: every layer has its two transient headings, no storage line.
+    EXPECT_THAT(text, HasSubstr("TRANSIENT ELEMENTS:  LAYER=    1\n"
+                                "   XCONTROL     YCONTROL     DFI/DT   EXTRACTION/SPYIELD\n"
+                                "TRANSIENT ELEMENTS:  LAYER=    2\n"
+                                "   XCONTROL     YCONTROL     DFI/DT   EXTRACTION/SPYIELD\n"
+                                "TRANSIENT ELEMENTS:  LAYER=    1\n"
+                                "   XCONTROL     YCONTROL   G.EXTR.RATE SPECIFIC YIELD\n"
+                                "TRANSIENT ELEMENTS:  LAYER=    2\n"
+                                "   XCONTROL     YCONTROL   G.EXTR.RATE SPECIFIC YIELD\n"));
+}
+
+TEST_F(VarelCheck, ControlOfARangeReportsItsBlockAndEntries) {
+    mixedModel();
+    ASSERT_THAT(run({"iterate 0.000001 6"}).text, Not(HasSubstr("+++")));
+    const std::string text = checkLines({"laye 2", "bott", "rang resi 2", "cont"});
+    const std::string heading =
+        "CONTROL POINTS FOR VAREL ELEMENTS\n"
+        "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER=    2 BOUNDARY= bottom\n"
+        "   XCONTROL     YCONTROL     FIDIF     LEAK*RESIS   LEAK\n" +
+        fieldE(250.0f, 12, 4) + fieldE(30.0f, 12, 4);
+    EXPECT_THAT(text, HasSubstr(heading));
+    EXPECT_THAT(text, Not(HasSubstr(fieldE(210.0f, 12, 4) + fieldE(10.0f, 12, 4))));
+    EXPECT_THAT(text, Not(HasSubstr("GIVEN ELEMENTS")));
+    EXPECT_THAT(text, Not(HasSubstr("LEAKY ELEMENTS")));
+    EXPECT_THAT(text, Not(HasSubstr("TRANSIENT ELEMENTS")));
+}
+
+TEST_F(VarelCheck, LeakageInsideAPolygonAddsUpUntilZeroed) {
+    mixedModel();
+    const double total = qvpolygonflux(strip);
+    ASSERT_NE(total, 0.0);
+    const std::string once = "POLY NR,TOT.LEAK,CUM.LEAK" + fieldI(strip, 6) + fieldD(total, 20, 12);
+    const std::string text =
+        checkLines({"plea ST", "plea ST", "lzer", "plea ST", "plea NONE", "plea"});
+    EXPECT_THAT(text, HasSubstr(once + fieldD(total, 20, 12) + "\n"));
+    EXPECT_THAT(text, HasSubstr(once + fieldD(2.0 * total, 20, 12) + "\n"));
+    // The first and the third command start from zero.
+    const std::string alone = once + fieldD(total, 20, 12) + "\n";
+    const std::size_t first = text.find(alone);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find(alone, first + 1), std::string::npos);
+    EXPECT_THAT(text, HasSubstr("+++ILLEGAL COMMAND IN VAREL-CHECK++\n"));
+    EXPECT_THAT(text, HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN VAREL-CHECK+++\n"));
+}
+
+// r^3 / (9P): the square's perimeter P = 400; from (25, 25) to (75, 25) r = 50.
+TEST_F(VarelCheck, ConeParticularSolutionAtTheEvaluationPoint) {
+    mixedModel();
+    const std::string g = "G: " + fieldE(static_cast<float>(50.0 * 50.0 * 50.0 / 3600.0));
+    const std::string point = " X,Y: " + fieldD(75.0) + fieldD(25.0);
+    // The range as it stands at the start (given points, entry 1), then again at the point kept.
+    std::string text = checkLines({"capg 75 25", "capg"});
+    const std::string record = "COLL.PT.NR:      1" + point + "\n" + g + "\n";
+    const std::size_t first = text.find(record);
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find(record, first + 1), std::string::npos);
+    text = checkLines({"rang cons 1", "capg 75 25"});
+    EXPECT_THAT(text, HasSubstr("+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++\n"));
+    EXPECT_THAT(text, Not(HasSubstr("COLL.PT.NR:")));
+}
+
+// EXAM reduces the layer potential to one side term of one given point of polygon 1; EXAM with a
+// last word other than 1 restores it. Slots and sides outside polygon 1 are refused.
+TEST_F(VarelCheck, ExaminationSwitchReducesTheLayerPotentialToOneSideTerm) {
+    mixedModel();
+    const Complex z(30, 60);
+    const Complex normal = qvpotentiallayer(1, z);
+    const int n = qvgetjqvptrs(2, 1, 1);
+    checkLines({"exam 2 3 1"});
+    EXPECT_EQ(qvpotentiallayer(1, z), qvgetstrength(n) * qvsidepotential(z, n, 3, 1));
+    EXPECT_NE(qvpotentiallayer(1, z), normal);
+    std::string text = checkLines({"exam 4 3 1", "exam 2 5 1", "exam 2 0 1"});
+    EXPECT_EQ(qvCheckCount(text, "+++ILLEGAL OR MISSING PARAMETERS IN VAREL-CHECK+++"), 3);
+    EXPECT_EQ(qvpotentiallayer(1, z), qvgetstrength(n) * qvsidepotential(z, n, 3, 1));
+    checkLines({"exam 2 3 0"});
+    EXPECT_EQ(qvpotentiallayer(1, z), normal);
 }
 
 }  // namespace
