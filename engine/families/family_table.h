@@ -52,15 +52,16 @@
 #include "engine/families/model_families.h"
 #include "engine/families/solver_family.h"
 #include "engine/model/registry.h"
+#include "engine/trace/trace_family.h"
 
 namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily,     &kPolygonFamily,  &kReferenceFamily,  &kSuperblockFamily,
-    &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
-    &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
-    &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kDensityFamily,
+    &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
+    &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
+    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kWellAreaFamily,    &kDoubleRootFamily,
+    &kDensityFamily, &kTraceFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

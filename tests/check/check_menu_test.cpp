@@ -78,18 +78,18 @@ TEST_P(CheckMenuWords, FirstKeywordInListOrderWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keywords, CheckMenuWords,
-    ::testing::Values(
-        Abbreviation{"t", "+++MODULE TRACE CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"},
-        Abbreviation{"to", ",Top Level=1"}, Abbreviation{"b", ",Bot Level=1"},
-        Abbreviation{"ba 1 2", "X,Y,BASE ELEV. "},
-        Abbreviation{"he", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"},
-        Abbreviation{"hel", "\nCHECK\n"}, Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
-        Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
-        Abbreviation{"TSTEP", "TIME STEP IS           0"},
-        Abbreviation{"sdat", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"cure", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
+    ::testing::Values(Abbreviation{"t", "Level=2    Routine=TRACE CHECK     ///"},
+                      Abbreviation{"to", ",Top Level=1"}, Abbreviation{"b", ",Bot Level=1"},
+                      Abbreviation{"ba 1 2", "X,Y,BASE ELEV. "},
+                      Abbreviation{"he", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"},
+                      Abbreviation{"hel", "\nCHECK\n"},
+                      Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
+                      Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
+                      Abbreviation{"TSTEP", "TIME STEP IS           0"},
+                      Abbreviation{"sdat", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
+                      Abbreviation{"cure", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
+                      Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
+                      Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
 
 TEST_F(CheckMenu, ReturnLeavesForTheMainMenu) {
     const auto r = run({"check", "ret", "omega 1 1"});
