@@ -24,6 +24,7 @@
 #include "engine/model/superblock.h"
 #include "engine/model/superblock_io.h"
 #include "engine/solver/reference_equations.h"
+#include "engine/trace/density_convect.h"
 
 namespace zyfon {
 
@@ -157,7 +158,7 @@ inline constexpr FamilyEntry kSuperblockFamily{
 inline constexpr FamilyEntry kDensityFamily{
     .id = FamilyId::kDensity,
     .code = "vq",
-    .menu = vqinput,
+    .menu = vqinputmodule,
     .point = kNoPointHooks,
     .boxes = kNoBoxHooks,
     .model = {.draw = kNoHook,

@@ -1,5 +1,6 @@
 #include "engine/model/density_menu.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,7 @@ struct VqMenuState {
     bool defaultGiven = false;
     int traceUnit = -1;                    // unit of the density trace listing (-1: none)
     const MainContext* context = nullptr;  // of the current visit
+    VqConvectFn convect = nullptr;         // of the current visit
 };
 VqMenuState vqMenu;
 
@@ -190,6 +192,27 @@ MenuStep vqtime() {
     return MenuStep::Stay;
 }
 
+// A time of the convection messages: a whole number in 6 characters.
+std::string vqwholetime(double time) {
+    return format::integer(static_cast<int>(std::clamp(time, -1.0e9, 1.0e9)), 6);
+}
+
+MenuStep vqconvectpoints() {
+    const double end = matchdouble(2);
+    if (vqrefused()) return MenuStep::Stay;
+    const float now = tmgettimesp();
+    const auto until = static_cast<float>(end);
+    if (!(now < until)) {
+        luwrite(kErrors, {"TERMINATION TIME FOR CONVECTION, " + vqwholetime(end),
+                          "IS LESS THAN CURRENT TIME      , " + vqwholetime(now)});
+        return MenuStep::Stay;
+    }
+    PUSHGUIDENSITY();
+    vqsetsync(kTrue);
+    vqMenu.convect(vqMenu.layer, now, until, vqMenu.traceUnit);
+    return MenuStep::Stay;
+}
+
 MenuStep vqwrite() {
     if (!matchhasword(2)) {
         Match.LMISSING = kTrue;
@@ -295,6 +318,7 @@ const Menu& vqmenu() {
                           return MenuStep::Stay;
                       }},
                      {"TIME", vqtime},
+                     {"CONV", vqconvectpoints},
                      {"CVPL",
                       [] {
                           QvVqMn.convectionPlot =
@@ -330,7 +354,7 @@ const Menu& vqmenu() {
 
 }  // namespace
 
-MenuStep vqinput(MainContext& context) {
+MenuStep vqinput(MainContext& context, VqConvectFn convect) {
     if (!QvVqMn.suspend) {
         for (int layer = 1; layer <= aqnlayers(); ++layer) QvVqMn.changed[vqindex(layer)] = false;
     }
@@ -338,10 +362,12 @@ MenuStep vqinput(MainContext& context) {
     vqclosetrace();
     vqMenu.layer = mngetlayer();
     vqMenu.context = &context;
+    vqMenu.convect = convect;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     vqmenu().run();
     vqMenu.context = nullptr;
+    vqMenu.convect = nullptr;
     return MenuStep::Stay;
 }
 

@@ -6,14 +6,19 @@
 // changed layer. The density trace listing (WRIT ON/OFF) is one text file on a pool unit.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/command/menu.h"
 
 namespace zyfon {
 
 struct MainContext;
 
-// The menu; its main-menu entry.
-MenuStep vqinput(MainContext& context);
+// Moves the active points of a layer from time start to end, listing them on the unit (-1: none).
+using VqConvectFn = void (*)(int layer, float start, float end, std::int32_t unit);
+
+// The menu, with the convection CONVECT runs (the tracer's, which lives above this module).
+MenuStep vqinput(MainContext& context, VqConvectFn convect);
 
 // Writes the "vdens" block of the model script: the double-point tolerance, "cubic" when the
 // radial terms have the cubic form, and for every layer in use that has points its HSCALE and
