@@ -5,7 +5,8 @@ The layer table is the one in README.md, section "Layers of the engine": rows "|
 ...", from the ground up, each layer number once. A folder may include its own files and those of
 lower layers, never those of a higher one. A family folder elements/<x> may include, of elements/,
 only its own folder and elements/common (elements/wellarea also elements/besselwell, whose Bessel
-functions it evaluates: SHARED_FAMILY_FOLDERS). The engine includes nothing of the front ends, the render
+functions it evaluates; elements/varel also elements/aquitard and elements/well, whose data points
+and transient potentials its rows take: SHARED_FAMILY_FOLDERS). The engine includes nothing of the front ends, the render
 kit or the tests, nor the window's libraries (SDL, Dear ImGui, OpenGL). Every include is checked,
 in quotes or angle brackets; a relative one is resolved against the including file's folder. A file
 directly in engine/ or in a folder the table does not name is an error too, so that a new folder
@@ -18,7 +19,7 @@ import re
 import sys
 
 # Family folders that may include another family's folder besides elements/common.
-SHARED_FAMILY_FOLDERS = {"wellarea": {"besselwell"}}
+SHARED_FAMILY_FOLDERS = {"wellarea": {"besselwell"}, "varel": {"aquitard", "well"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 ROW = re.compile(r"^\|\s*(\d+)\s*\|\s*([a-z_]+)\s*\|")
