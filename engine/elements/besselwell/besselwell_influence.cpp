@@ -43,6 +43,11 @@ struct BwWellGeometry {
     double omega;  // 1/lambda
 };
 
+// Fewer than three sides enclose no area: the terms of the sides run both ways cancel.
+bool bwEnclosesArea(std::size_t e) {
+    return QvBw.nside[e] >= 3;
+}
+
 BwWellGeometry bwWellGeometry(Complex z, int i) {
     const QvBwRecord& b = QvBw;
     return {std::abs(z - b.zbw[bwAt(i)]), static_cast<double>(b.rbw[bwAt(i)]), b.omega[bwAt(i)]};
@@ -310,7 +315,10 @@ Complex bwpotentialcore(int layer, Complex z) {
     for (int i = 1; i <= b.nbw; ++i) {
         bwcachekey(i);
         const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)])) continue;
+        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
+            !bwEnclosesArea(e)) {
+            continue;
+        }
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
             if (isTrue(b.active[e][bwAt(k)])) sum += bwsidepot(z, k, i);
@@ -333,7 +341,10 @@ Complex bwdischargecore(int layer, Complex z) {
         // Keyed here too: a side mark of an earlier potential at another point does not count.
         bwcachekey(i);
         const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)])) continue;
+        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
+            !bwEnclosesArea(e)) {
+            continue;
+        }
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
             if (isTrue(b.active[e][bwAt(k)])) sum += bwsidedis(z, k, i);
@@ -363,10 +374,11 @@ double bwleakage(int layer, int boundary, Complex z, double&) {
     for (int i = 1; i <= b.nbw; ++i) {
         const std::size_t e = bwAt(i);
         const std::size_t l = bwAt(layer);
-        if (!isTrue(b.bwinlayer[e][l])) continue;
+        if (!isTrue(b.bwinlayer[e][l]) || !bwEnclosesArea(e)) continue;
         const int attach = b.bwattach[e][l];
         if (attach != boundary - layer + 1) continue;
         const double s = attach == 1 ? b.sbw[e] : -b.sbw[e];
+        bwcachekey(i);
         sum += s * bwwellleakage(z, i);
     }
     return sum;
