@@ -31,7 +31,8 @@ constexpr double kBwInsideTest = 6.282185307179586;  // 2 pi - 0.001
 struct BwManualLevel {
     int face = 1;
     int layer = 1;
-    int entryCount = 0;
+    // A well added or the record reset in this visit: RETURN then sets up the coefficients.
+    bool changed = false;
     void (*automatic)() = nullptr;
 };
 BwManualLevel bwManual;
@@ -207,12 +208,15 @@ const Menu& manualMenu() {
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
-                          if (QvBw.nbw != bwManual.entryCount) bwsolve();
+                          if (bwManual.changed) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) bwreset();
+                          if (isTrue(lfmatchyes())) {
+                              bwreset();
+                              bwManual.changed = true;
+                          }
                           return MenuStep::Stay;
                       }},
                      {"TOP",
@@ -336,6 +340,7 @@ void bwwellinput(int layer, int face) {
         return;
     }
     const int k = ++b.nbw;
+    bwManual.changed = true;
     const auto e = static_cast<std::size_t>(k - 1);
     const auto l = static_cast<std::size_t>(layer - 1);
     b.bwhasbound[e] = toLogical(k == b.nbound);
@@ -352,10 +357,13 @@ void bwwellinput(int layer, int face) {
 void bwinput(void (*automatic)()) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
-    bwManual.entryCount = QvBw.nbw;
+    // A visit nested through AUTO keeps what the outer visit has changed for its RETURN.
+    const bool outerChanged = bwManual.changed;
+    bwManual.changed = false;
     bwManual.layer = mngetlayer();
     bwManual.automatic = automatic;
     manualMenu().run();
+    bwManual.changed = outerChanged;
 }
 
 }  // namespace zyfon

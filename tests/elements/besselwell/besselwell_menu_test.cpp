@@ -112,6 +112,20 @@ TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
     EXPECT_EQ(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
 }
 
+// RESET and a new element in the same visit leave the element count as it was; RETURN still sets
+// up the new element: its strength and the closed node list.
+TEST_F(BesselWellMenu, ResetThenNewElementInOneVisitIsSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "rese", "yes", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20 100 0.3",
+         "retu", "return"});
+    ASSERT_EQ(QvBw.nbw, 1);
+    const double x = 0.3 * static_cast<double>(1.0f / 20.0f);
+    EXPECT_NEAR(QvBw.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)),
+                1e-5);
+    EXPECT_EQ(QvBw.node[0][2], QvBw.node[0][0]);
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
