@@ -129,7 +129,7 @@ MenuStep bwFarCommand() {
 }
 
 MenuStep bwLayerCommand() {
-    bwManual.layer = matchint(2);
+    matchsetint(bwManual.layer, 2);
     if (matchflagged()) return MenuStep::Stay;
     bwManual.layer = aqchecklayer(bwManual.layer);
     mnsetlayer(bwManual.layer);

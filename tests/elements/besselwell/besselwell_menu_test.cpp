@@ -126,6 +126,16 @@ TEST_F(BesselWellMenu, ResetThenNewElementInOneVisitIsSetUp) {
     EXPECT_EQ(QvBw.node[0][2], QvBw.node[0][0]);
 }
 
+// LAYER with no number leaves the layer of the level as it was; a new well still goes there.
+TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
+    const auto r = run({"ware", "manu", "laye", "lamb 20", "boun", "-30 0", "30 0", "give",
+                        "5 20 100 0.3", "retu", "return"});
+    EXPECT_EQ(bwOccurrences(r.text, "/Manual   TopLayer=   0"), 0);
+    EXPECT_GE(bwOccurrences(r.text, "/Manual   TopLayer=   1"), 2);
+    ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_TRUE(isTrue(QvBw.bwinlayer[0][0]));
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
