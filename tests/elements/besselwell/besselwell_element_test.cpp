@@ -271,8 +271,8 @@ TEST_F(BesselElement, WellTermIsTheLeakyWellSolution) {
     const double x = omega * rw;
     const double scale = q / (2.0 * kBwPi * x * std::cyl_bessel_k(1.0, x));
     const auto inside = [](Complex z) {
-        bwcachekey(1);
-        bwcachemark(true, 1);
+        bwcachekey(1, z);
+        bwcachemark(true, 1, z);
         return z;
     };
     const auto k0 = [](double v) { return std::cyl_bessel_k(0.0, v); };
@@ -325,9 +325,11 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
     const Complex zw(5.0, 20.0);
     bwpotentiallayer(1, Complex(1.0, 5.0));
     const Complex fresh = bwdischargelayer(1, zw + 3.0);
-    bwcachekey(1);
-    bwsidepot(Complex(3.0, 0.0), 1, 1);
-    EXPECT_TRUE(lfbwcached(1));
+    const Complex online(3.0, 0.0);
+    bwcachekey(1, online);
+    bwsidepot(online, 1, 1);
+    EXPECT_TRUE(lfbwcached(1, online));
+    EXPECT_FALSE(lfbwcached(1, zw + 3.0));
     EXPECT_EQ(bwdischargelayer(1, zw + 3.0), fresh);
     // Another layer sees nothing.
     EXPECT_EQ(bwpotentiallayer(2, Complex(0.0, 5.0)), Complex(0.0, 0.0));
@@ -355,15 +357,15 @@ TEST_F(BesselElement, TwoCornerElementLeaksAtNoFace) {
     const Complex zw(5.0, 20.0);
     makeElement({-30, 0}, {30, 0}, zw, 0.05, 100.0f, 0.3f);
     const Complex z = zw + Complex(10.0, 5.0);
-    bwcachekey(1);
-    bwcachemark(true, 1);
+    bwcachekey(1, z);
+    bwcachemark(true, 1, z);
     ASSERT_NE(bwwellleakage(z, 1), 0.0);
     double value = 0.0;
     for (const int attach : {1, 2}) {
         QvBw.bwattach[0][0] = attach;
         for (const int face : {1, 2}) {
-            bwcachekey(1);
-            bwcachemark(true, 1);
+            bwcachekey(1, z);
+            bwcachemark(true, 1, z);
             EXPECT_EQ(bwleakage(1, face, z, value), 0.0) << attach << face;
         }
     }

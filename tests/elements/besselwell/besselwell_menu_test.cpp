@@ -231,6 +231,18 @@ TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
     EXPECT_EQ(bwpotentiallayer(1, z), before);
 }
 
+// The check values at a point do not depend on a side evaluated before at another point, one on
+// the element's line.
+TEST_F(BesselWellMenu, CheckValuesKeepNoMarkOfAnEarlierPoint) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const auto r = run({"check", "ware", "exac", "test 3 0 0.001", "phii 15 25", "d2ph 15 25",
+                        "retu", "retu", "retu", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   1.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
+                                  "LEAK   0.00000E+00\n"));
+    EXPECT_THAT(r.text, HasSubstr("D2PHII=   0.00000E+00"));
+}
+
 TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
