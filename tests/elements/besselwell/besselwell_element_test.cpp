@@ -310,9 +310,11 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
         EXPECT_EQ(bwleakage(1, 1, z, value), 0.0) << z;
     }
     const auto phi = [](Complex z) { return bwpotentiallayer(1, z).real(); };
-    for (const double x : {-25.0, -10.0, 3.0, 17.0, 28.0}) {
+    // Also exactly on the line, on the segment, at a corner and beyond either end.
+    for (const double x : {-45.0, -25.0, -10.0, 3.0, 17.0, 28.0, 30.0, 50.0}) {
         EXPECT_TRUE(near("jump at x = " + std::to_string(x), phi(Complex(x, 1e-6)),
                          phi(Complex(x, -1e-6)), 1e-6, 1.0));
+        EXPECT_NEAR(phi(Complex(x, 0.0)), phi(Complex(x, 1e-6)), 1e-9) << x;
     }
     for (const Complex z :
          {Complex(0.0, 5.0), Complex(-28.0, -2.0), Complex(33.0, 1.0), Complex(80.0, 40.0)}) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/fresh_record.h"
+#include "engine/check/check_fields.h"
 #include "engine/elements/besselwell/besselwell_check.h"
 #include "engine/elements/besselwell/besselwell_exchange.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -286,8 +287,12 @@ TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
     // The well lies outside an element that encloses no area: no Bessel-well term there.
     EXPECT_THAT(r.text, HasSubstr("NR    1 X   5.00000E+00 Y   2.50000E+01 PHII   0.00000E+00 "
                                   "LEAK   0.00000E+00\n"));
-    EXPECT_THAT(r.text, HasSubstr("X,Y,N    5.00000E-01  0.00000E+00 100\nLI2  S   5.82239E-01"
-                                  "  0.00000E+00\n"));
+    // Li2(1/2) by its series, which at |z| = 1/2 sums r^3 N = 12 of the N = 100 terms.
+    ASSERT_EQ(QvBw.nterm, 100);
+    double li2 = 0.0;
+    for (int k = 1; k <= 12; ++k) li2 += std::pow(0.5, k) / (k * k);
+    EXPECT_THAT(r.text, HasSubstr("X,Y,N    5.00000E-01  0.00000E+00 100\nLI2  S " +
+                                  fieldE(static_cast<float>(li2)) + "  0.00000E+00\n"));
     EXPECT_THAT(r.text, HasSubstr("ELEMENT NR. =    1 SIDE NR =    1\nI,ALFA1,ALFA2    3"));
     EXPECT_THAT(r.text, Not(HasSubstr("I,ALFA1,ALFA2    2")));
     // Indexes outside the tables and a zero step are refused.
