@@ -33,6 +33,10 @@ struct BwManualLevel {
     int layer = 1;
     // A well added or the record reset in this visit: RETURN then sets up the coefficients.
     bool changed = false;
+    // The cut-off at entry: a new one changes the coefficients of a stored element.
+    double rcut = 0.0;
+    std::int32_t mpow = 0;
+    std::int32_t npow = 0;
     void (*automatic)() = nullptr;
 };
 BwManualLevel bwManual;
@@ -208,7 +212,10 @@ const Menu& manualMenu() {
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
-                          if (bwManual.changed) bwsolve();
+                          const QvBwRecord& b = QvBw;
+                          const bool cutoff = b.rcut != bwManual.rcut || b.mpow != bwManual.mpow ||
+                                              b.npow != bwManual.npow;
+                          if (bwManual.changed || (cutoff && b.nbw > 0)) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
@@ -358,12 +365,18 @@ void bwinput(void (*automatic)()) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     // A visit nested through AUTO keeps what the outer visit has changed for its RETURN.
-    const bool outerChanged = bwManual.changed;
+    const BwManualLevel outer = bwManual;
     bwManual.changed = false;
+    bwManual.rcut = QvBw.rcut;
+    bwManual.mpow = QvBw.mpow;
+    bwManual.npow = QvBw.npow;
     bwManual.layer = mngetlayer();
     bwManual.automatic = automatic;
     manualMenu().run();
-    bwManual.changed = outerChanged;
+    bwManual.changed = outer.changed;
+    bwManual.rcut = outer.rcut;
+    bwManual.mpow = outer.mpow;
+    bwManual.npow = outer.npow;
 }
 
 }  // namespace zyfon

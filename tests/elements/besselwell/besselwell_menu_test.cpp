@@ -137,6 +137,19 @@ TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
     EXPECT_TRUE(isTrue(QvBw.bwinlayer[0][0]));
 }
 
+// A new cut-off radius or new powers change the coefficients of the element already stored:
+// RETURN sets it up again.
+TEST_F(BesselWellMenu, NewCutOffWithAnElementRerunsTheSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "r0 6", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cn);
+    run({"ware", "manu", "powe 4 3", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cn);
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
