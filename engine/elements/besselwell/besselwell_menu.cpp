@@ -112,14 +112,14 @@ MenuStep bwTermsCommand() {
 MenuStep bwFarCommand() {
     const float radius = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
-    QvBw.rfar = radius;
     std::int32_t n = matchint(3);
-    if (matchflagged()) return MenuStep::Stay;
-    // The far series needs a term.
-    if (n < 1) {
+    // The far series needs a term; a line refused for it changes nothing.
+    if (!matchflagged() && n < 1) {
         matchrefuse();
         return MenuStep::Stay;
     }
+    QvBw.rfar = radius;
+    if (matchflagged()) return MenuStep::Stay;
     if (n > kBesselMaxFar) {
         luwrite(kErrors, {"+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD TO " +
                               format::integer(n, 4),

@@ -161,8 +161,9 @@ TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
 TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
     for (const char* line :
          {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 x", "term 301", "term 0",
-          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0"}) {
+          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
         freshRecord(QvBw);
+        const double far = QvBw.rfar;
         const auto r = run({"ware", "manu", line, "retu", "return"});
         EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
         EXPECT_EQ(QvBw.rcut, 4.0) << line;
@@ -172,6 +173,7 @@ TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
         EXPECT_EQ(QvBw.rrefl, 0.5) << line;
         EXPECT_EQ(QvBw.omegain, 0.0) << line;
         EXPECT_EQ(QvBw.nfar, 13) << line;
+        EXPECT_EQ(QvBw.rfar, far) << line;
     }
     freshRecord(QvBw);
     run({"ware", "manu", "powe 4 2", "term 250 0.8", "r0 5", "sing 0.2", "retu", "return"});
