@@ -8,7 +8,6 @@
 #include "engine/draw/window.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
-#include "engine/model/evaluation.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 
@@ -29,10 +28,11 @@ std::size_t bwAt(int i) {
     return static_cast<std::size_t>(i - 1);
 }
 
-// The on-a-side cache of one thread: element, evaluation count, flag.
+// The on-a-side mark of one thread: element, point, flag. Keyed on the point, a mark never
+// reaches another point, whatever other threads evaluate meanwhile.
 struct BesselCache {
     int element = 0;
-    std::int32_t count = -1;
+    Complex point{};
     bool onside = false;
 };
 thread_local BesselCache bwCache;
@@ -42,6 +42,11 @@ struct BwWellGeometry {
     double rw;     // well radius
     double omega;  // 1/lambda
 };
+
+// Fewer than three sides enclose no area: the terms of the sides run both ways cancel.
+bool bwEnclosesArea(std::size_t e) {
+    return QvBw.nside[e] >= 3;
+}
 
 BwWellGeometry bwWellGeometry(Complex z, int i) {
     const QvBwRecord& b = QvBw;
@@ -126,7 +131,7 @@ double bwwellleakage(Complex z, int i) {
 }
 
 bool lfbwinside(Complex z, int i) {
-    if (lfbwcached(i)) return true;
+    if (lfbwcached(i, z)) return true;
     const QvBwRecord& b = QvBw;
     const std::size_t e = bwAt(i);
     Complex sum{};
@@ -139,16 +144,16 @@ bool lfbwinside(Complex z, int i) {
     return sum.imag() >= kBwInsideAngle;
 }
 
-void bwcachekey(int i) {
-    bwCache = {i, mnevalcount(), false};
+void bwcachekey(int i, Complex z) {
+    bwCache = {i, z, false};
 }
 
-void bwcachemark(bool onside, int i) {
-    if (onside && bwCache.element == i && bwCache.count == mnevalcount()) bwCache.onside = true;
+void bwcachemark(bool onside, int i, Complex z) {
+    if (onside && bwCache.element == i && bwCache.point == z) bwCache.onside = true;
 }
 
-bool lfbwcached(int i) {
-    return bwCache.element == i && bwCache.count == mnevalcount() && bwCache.onside;
+bool lfbwcached(int i, Complex z) {
+    return bwCache.element == i && bwCache.point == z && bwCache.onside;
 }
 
 double bwtolerance() {
@@ -258,7 +263,7 @@ Complex bwsidepot(Complex z, int k, int i) {
         j1 = dilogsegment(Z, w, -1.0, 1.0, b.lnwa[e][s], b.lnwb[e][s], b.lnwc[e][s], b.lnwd[e][s],
                           b.rsing, b.nterm, on1, tol);
     }
-    bwcachemark(on1 || on2, i);
+    bwcachemark(on1 || on2, i, z);
     const Complex lz1 = std::log(Z + 1.0);
     const Complex lz2 = std::log(Z - 1.0);
     return p.regular + b.c2pii * ((lz2 - lz1) * p.b - L1 * cs[0] - L2 * ce[0] + j1 * (p.a - c) +
@@ -308,9 +313,12 @@ Complex bwpotentialcore(int layer, Complex z) {
     const QvBwRecord& b = QvBw;
     Complex out{};
     for (int i = 1; i <= b.nbw; ++i) {
-        bwcachekey(i);
+        bwcachekey(i, z);
         const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)])) continue;
+        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
+            !bwEnclosesArea(e)) {
+            continue;
+        }
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
             if (isTrue(b.active[e][bwAt(k)])) sum += bwsidepot(z, k, i);
@@ -331,9 +339,12 @@ Complex bwdischargecore(int layer, Complex z) {
     Complex out{};
     for (int i = 1; i <= b.nbw; ++i) {
         // Keyed here too: a side mark of an earlier potential at another point does not count.
-        bwcachekey(i);
+        bwcachekey(i, z);
         const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)])) continue;
+        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
+            !bwEnclosesArea(e)) {
+            continue;
+        }
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
             if (isTrue(b.active[e][bwAt(k)])) sum += bwsidedis(z, k, i);
@@ -363,10 +374,11 @@ double bwleakage(int layer, int boundary, Complex z, double&) {
     for (int i = 1; i <= b.nbw; ++i) {
         const std::size_t e = bwAt(i);
         const std::size_t l = bwAt(layer);
-        if (!isTrue(b.bwinlayer[e][l])) continue;
+        if (!isTrue(b.bwinlayer[e][l]) || !bwEnclosesArea(e)) continue;
         const int attach = b.bwattach[e][l];
         if (attach != boundary - layer + 1) continue;
         const double s = attach == 1 ? b.sbw[e] : -b.sbw[e];
+        bwcachekey(i, z);
         sum += s * bwwellleakage(z, i);
     }
     return sum;

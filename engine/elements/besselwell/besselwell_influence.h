@@ -32,10 +32,10 @@ double bwwellleakage(Complex z, int i);
 // z lies inside the boundary of element i (counter-clockwise angle sum 2 pi), or on a side line
 // as the side potential of the same evaluation found.
 bool lfbwinside(Complex z, int i);
-// The on-a-side cache of the current evaluation (per thread).
-void bwcachekey(int i);
-void bwcachemark(bool onside, int i);
-bool lfbwcached(int i);
+// The on-a-side mark of the current evaluation at the point z (per thread).
+void bwcachekey(int i, Complex z);
+void bwcachemark(bool onside, int i, Complex z);
+bool lfbwcached(int i, Complex z);
 // 1e-5 of the window diagonal: the distance within which a point counts as on a side's line.
 double bwtolerance();
 

@@ -31,7 +31,12 @@ constexpr double kBwInsideTest = 6.282185307179586;  // 2 pi - 0.001
 struct BwManualLevel {
     int face = 1;
     int layer = 1;
-    int entryCount = 0;
+    // A well added or the record reset in this visit: RETURN then sets up the coefficients.
+    bool changed = false;
+    // The cut-off at entry: a new one changes the coefficients of a stored element.
+    double rcut = 0.0;
+    std::int32_t mpow = 0;
+    std::int32_t npow = 0;
     void (*automatic)() = nullptr;
 };
 BwManualLevel bwManual;
@@ -107,14 +112,14 @@ MenuStep bwTermsCommand() {
 MenuStep bwFarCommand() {
     const float radius = matchreal(2);
     if (matchflagged()) return MenuStep::Stay;
-    QvBw.rfar = radius;
     std::int32_t n = matchint(3);
-    if (matchflagged()) return MenuStep::Stay;
-    // The far series needs a term.
-    if (n < 1) {
+    // The far series needs a term; a line refused for it changes nothing.
+    if (!matchflagged() && n < 1) {
         matchrefuse();
         return MenuStep::Stay;
     }
+    QvBw.rfar = radius;
+    if (matchflagged()) return MenuStep::Stay;
     if (n > kBesselMaxFar) {
         luwrite(kErrors, {"+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD TO " +
                               format::integer(n, 4),
@@ -128,7 +133,7 @@ MenuStep bwFarCommand() {
 }
 
 MenuStep bwLayerCommand() {
-    bwManual.layer = matchint(2);
+    matchsetint(bwManual.layer, 2);
     if (matchflagged()) return MenuStep::Stay;
     bwManual.layer = aqchecklayer(bwManual.layer);
     mnsetlayer(bwManual.layer);
@@ -207,12 +212,18 @@ const Menu& manualMenu() {
                      {"DRAW", bwDrawCommand},
                      {"RETU",
                       [] {
-                          if (QvBw.nbw != bwManual.entryCount) bwsolve();
+                          const QvBwRecord& b = QvBw;
+                          const bool cutoff = b.rcut != bwManual.rcut || b.mpow != bwManual.mpow ||
+                                              b.npow != bwManual.npow;
+                          if (bwManual.changed || (cutoff && b.nbw > 0)) bwsolve();
                           return MenuStep::Leave;
                       }},
                      {"RESE",
                       [] {
-                          if (isTrue(lfmatchyes())) bwreset();
+                          if (isTrue(lfmatchyes())) {
+                              bwreset();
+                              bwManual.changed = true;
+                          }
                           return MenuStep::Stay;
                       }},
                      {"TOP",
@@ -336,6 +347,7 @@ void bwwellinput(int layer, int face) {
         return;
     }
     const int k = ++b.nbw;
+    bwManual.changed = true;
     const auto e = static_cast<std::size_t>(k - 1);
     const auto l = static_cast<std::size_t>(layer - 1);
     b.bwhasbound[e] = toLogical(k == b.nbound);
@@ -352,10 +364,19 @@ void bwwellinput(int layer, int face) {
 void bwinput(void (*automatic)()) {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
-    bwManual.entryCount = QvBw.nbw;
+    // A visit nested through AUTO keeps what the outer visit has changed for its RETURN.
+    const BwManualLevel outer = bwManual;
+    bwManual.changed = false;
+    bwManual.rcut = QvBw.rcut;
+    bwManual.mpow = QvBw.mpow;
+    bwManual.npow = QvBw.npow;
     bwManual.layer = mngetlayer();
     bwManual.automatic = automatic;
     manualMenu().run();
+    bwManual.changed = outer.changed;
+    bwManual.rcut = outer.rcut;
+    bwManual.mpow = outer.mpow;
+    bwManual.npow = outer.npow;
 }
 
 }  // namespace zyfon

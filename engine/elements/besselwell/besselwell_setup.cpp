@@ -191,7 +191,7 @@ void bwsolve() {
             b.sidelen[e][s] = std::abs(b.node[e][s + 1] - b.node[e][s]);
         }
         // The well's own position: no side of an earlier evaluation marks it.
-        bwcachekey(i);
+        bwcachekey(i, b.zbw[e]);
         b.wellin[e] = toLogical(lfbwinside(b.zbw[e], i));
     }
     bwsideactive();

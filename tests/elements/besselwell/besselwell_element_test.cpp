@@ -271,8 +271,8 @@ TEST_F(BesselElement, WellTermIsTheLeakyWellSolution) {
     const double x = omega * rw;
     const double scale = q / (2.0 * kBwPi * x * std::cyl_bessel_k(1.0, x));
     const auto inside = [](Complex z) {
-        bwcachekey(1);
-        bwcachemark(true, 1);
+        bwcachekey(1, z);
+        bwcachemark(true, 1, z);
         return z;
     };
     const auto k0 = [](double v) { return std::cyl_bessel_k(0.0, v); };
@@ -310,9 +310,11 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
         EXPECT_EQ(bwleakage(1, 1, z, value), 0.0) << z;
     }
     const auto phi = [](Complex z) { return bwpotentiallayer(1, z).real(); };
-    for (const double x : {-25.0, -10.0, 3.0, 17.0, 28.0}) {
+    // Also exactly on the line, on the segment, at a corner and beyond either end.
+    for (const double x : {-45.0, -25.0, -10.0, 3.0, 17.0, 28.0, 30.0, 50.0}) {
         EXPECT_TRUE(near("jump at x = " + std::to_string(x), phi(Complex(x, 1e-6)),
                          phi(Complex(x, -1e-6)), 1e-6, 1.0));
+        EXPECT_NEAR(phi(Complex(x, 0.0)), phi(Complex(x, 1e-6)), 1e-9) << x;
     }
     for (const Complex z :
          {Complex(0.0, 5.0), Complex(-28.0, -2.0), Complex(33.0, 1.0), Complex(80.0, 40.0)}) {
@@ -320,41 +322,55 @@ TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) 
                          gradientDischarge(phi, z, 1e-3), 1e-5, 1e-3));
         EXPECT_NEAR(laplacian(phi, z, 0.05), 0.0, 1e-5) << z;
     }
-    // A point on the segment counts as inside for its own potential evaluation; a discharge taken
+    // A point on the segment counts as inside for its own side evaluation; a discharge taken
     // after it at another point does not inherit that mark.
     const Complex zw(5.0, 20.0);
     bwpotentiallayer(1, Complex(1.0, 5.0));
     const Complex fresh = bwdischargelayer(1, zw + 3.0);
-    bwpotentiallayer(1, Complex(3.0, 0.0));
-    EXPECT_TRUE(lfbwcached(1));
+    const Complex online(3.0, 0.0);
+    bwcachekey(1, online);
+    bwsidepot(online, 1, 1);
+    EXPECT_TRUE(lfbwcached(1, online));
+    EXPECT_FALSE(lfbwcached(1, zw + 3.0));
     EXPECT_EQ(bwdischargelayer(1, zw + 3.0), fresh);
     // Another layer sees nothing.
     EXPECT_EQ(bwpotentiallayer(2, Complex(0.0, 5.0)), Complex(0.0, 0.0));
 }
 
-// The leakage counts at the face the element is attached to: the top of its layer with the
-// strength, the bottom (boundary n + 1) with the strength reversed, the other face not at all.
-TEST_F(BesselElement, LeakageCountsAtTheAttachedFaceWithItsSign) {
+// Exactly on the line through the two corners, on the segment, at a corner and beyond either end,
+// the element gives what it gives just off the line: a segment run both ways encloses nothing.
+TEST_F(BesselElement, TwoCornerElementOnItsOwnLineEqualsItsValuesJustOffIt) {
+    makeElement({-30, 0}, {30, 0}, {5, 20}, 0.05, 100.0f, 0.3f);
+    double value = 0.0;
+    for (const double x : {3.0, -0.3, 30.0, 50.0, -45.0}) {
+        const Complex on(x, 0.0);
+        for (const Complex off : {Complex(x, 1e-6), Complex(x, -1e-6)}) {
+            EXPECT_LT(std::abs(bwpotentiallayer(1, on) - bwpotentiallayer(1, off)), 1e-9) << on;
+            EXPECT_LT(std::abs(bwdischargelayer(1, on) - bwdischargelayer(1, off)), 1e-9) << on;
+            EXPECT_LT(std::abs(bwleakage(1, 1, on, value) - bwleakage(1, 1, off, value)), 1e-12)
+                << on;
+        }
+    }
+}
+
+// The leakage of a two-corner element is nothing at either face, even where its well term is
+// marked as inside: the element encloses no area.
+TEST_F(BesselElement, TwoCornerElementLeaksAtNoFace) {
     const Complex zw(5.0, 20.0);
     makeElement({-30, 0}, {30, 0}, zw, 0.05, 100.0f, 0.3f);
     const Complex z = zw + Complex(10.0, 5.0);
-    const auto inside = [&] {
-        bwcachekey(1);
-        bwcachemark(true, 1);
-    };
-    inside();
-    const double leak = bwwellleakage(z, 1);
-    ASSERT_NE(leak, 0.0);
+    bwcachekey(1, z);
+    bwcachemark(true, 1, z);
+    ASSERT_NE(bwwellleakage(z, 1), 0.0);
     double value = 0.0;
-    inside();
-    EXPECT_EQ(bwleakage(1, 1, z, value), QvBw.sbw[0] * leak);
-    inside();
-    EXPECT_EQ(bwleakage(1, 2, z, value), 0.0);
-    QvBw.bwattach[0][0] = 2;
-    inside();
-    EXPECT_EQ(bwleakage(1, 2, z, value), -QvBw.sbw[0] * leak);
-    inside();
-    EXPECT_EQ(bwleakage(1, 1, z, value), 0.0);
+    for (const int attach : {1, 2}) {
+        QvBw.bwattach[0][0] = attach;
+        for (const int face : {1, 2}) {
+            bwcachekey(1, z);
+            bwcachemark(true, 1, z);
+            EXPECT_EQ(bwleakage(1, face, z, value), 0.0) << attach << face;
+        }
+    }
 }
 
 }  // namespace

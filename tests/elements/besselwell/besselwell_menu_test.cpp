@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/fresh_record.h"
+#include "engine/check/check_fields.h"
 #include "engine/elements/besselwell/besselwell_check.h"
 #include "engine/elements/besselwell/besselwell_exchange.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -112,6 +113,43 @@ TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
     EXPECT_EQ(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
 }
 
+// RESET and a new element in the same visit leave the element count as it was; RETURN still sets
+// up the new element: its strength and the closed node list.
+TEST_F(BesselWellMenu, ResetThenNewElementInOneVisitIsSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "rese", "yes", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20 100 0.3",
+         "retu", "return"});
+    ASSERT_EQ(QvBw.nbw, 1);
+    const double x = 0.3 * static_cast<double>(1.0f / 20.0f);
+    EXPECT_NEAR(QvBw.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)),
+                1e-5);
+    EXPECT_EQ(QvBw.node[0][2], QvBw.node[0][0]);
+}
+
+// LAYER with no number leaves the layer of the level as it was; a new well still goes there.
+TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
+    const auto r = run({"ware", "manu", "laye", "lamb 20", "boun", "-30 0", "30 0", "give",
+                        "5 20 100 0.3", "retu", "return"});
+    EXPECT_EQ(bwOccurrences(r.text, "/Manual   TopLayer=   0"), 0);
+    EXPECT_GE(bwOccurrences(r.text, "/Manual   TopLayer=   1"), 2);
+    ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_TRUE(isTrue(QvBw.bwinlayer[0][0]));
+}
+
+// A new cut-off radius or new powers change the coefficients of the element already stored:
+// RETURN sets it up again.
+TEST_F(BesselWellMenu, NewCutOffWithAnElementRerunsTheSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "r0 6", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cn);
+    run({"ware", "manu", "powe 4 3", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cn);
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
@@ -123,8 +161,9 @@ TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
 TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
     for (const char* line :
          {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 x", "term 301", "term 0",
-          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0"}) {
+          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
         freshRecord(QvBw);
+        const double far = QvBw.rfar;
         const auto r = run({"ware", "manu", line, "retu", "return"});
         EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
         EXPECT_EQ(QvBw.rcut, 4.0) << line;
@@ -134,6 +173,7 @@ TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
         EXPECT_EQ(QvBw.rrefl, 0.5) << line;
         EXPECT_EQ(QvBw.omegain, 0.0) << line;
         EXPECT_EQ(QvBw.nfar, 13) << line;
+        EXPECT_EQ(QvBw.rfar, far) << line;
     }
     freshRecord(QvBw);
     run({"ware", "manu", "powe 4 2", "term 250 0.8", "r0 5", "sing 0.2", "retu", "return"});
@@ -207,6 +247,18 @@ TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
     EXPECT_EQ(bwpotentiallayer(1, z), before);
 }
 
+// The check values at a point do not depend on a side evaluated before at another point, one on
+// the element's line.
+TEST_F(BesselWellMenu, CheckValuesKeepNoMarkOfAnEarlierPoint) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const auto r = run({"check", "ware", "exac", "test 3 0 0.001", "phii 15 25", "d2ph 15 25",
+                        "retu", "retu", "retu", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   1.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
+                                  "LEAK   0.00000E+00\n"));
+    EXPECT_THAT(r.text, HasSubstr("D2PHII=   0.00000E+00"));
+}
+
 TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
@@ -250,8 +302,12 @@ TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
     // The well lies outside an element that encloses no area: no Bessel-well term there.
     EXPECT_THAT(r.text, HasSubstr("NR    1 X   5.00000E+00 Y   2.50000E+01 PHII   0.00000E+00 "
                                   "LEAK   0.00000E+00\n"));
-    EXPECT_THAT(r.text, HasSubstr("X,Y,N    5.00000E-01  0.00000E+00 100\nLI2  S   5.82239E-01"
-                                  "  0.00000E+00\n"));
+    // Li2(1/2) by its series, which at |z| = 1/2 sums r^3 N = 12 of the N = 100 terms.
+    ASSERT_EQ(QvBw.nterm, 100);
+    double li2 = 0.0;
+    for (int k = 1; k <= 12; ++k) li2 += std::pow(0.5, k) / (k * k);
+    EXPECT_THAT(r.text, HasSubstr("X,Y,N    5.00000E-01  0.00000E+00 100\nLI2  S " +
+                                  fieldE(static_cast<float>(li2)) + "  0.00000E+00\n"));
     EXPECT_THAT(r.text, HasSubstr("ELEMENT NR. =    1 SIDE NR =    1\nI,ALFA1,ALFA2    3"));
     EXPECT_THAT(r.text, Not(HasSubstr("I,ALFA1,ALFA2    2")));
     // Indexes outside the tables and a zero step are refused.
