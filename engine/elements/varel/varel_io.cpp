@@ -267,6 +267,16 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     iotransfer4(&r.qvfterms, 1, unit, mode, error);
     iotransfer4(&r.qvfzmterms, 1, unit, mode, error);
     iotransfer4(&r.qvfcterms, 1, unit, mode, error);
+    if (reading && r.qvfterms < 1) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN 1 IO ABORTED+++"}, error);
+        return false;
+    }
+    if (reading && r.qvfcterms < 1) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
+                 "   SMALLER THAN 1 IO ABORTED+++"},
+                error);
+        return false;
+    }
     if (reading && r.qvfterms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
                  "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
@@ -285,6 +295,13 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     iotransfer4(&r.lqvtop, 1, unit, mode, error);
     iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
     iotransfer4(&r.qvapterms, 1, unit, mode, error);
+    if (reading && (r.qvapterms < 1 || r.qvapterms > R::kMaxApproximateTerms)) {
+        qvAbort({"+++THE NUMBER OF TERMS PER SIDE READ IS OUTSIDE 1 TO " +
+                     format::integer(R::kMaxApproximateTerms, 3),
+                 "   IO ABORTED+++"},
+                error);
+        return false;
+    }
     iotransfer8(&r.qvapfactor, 1, unit, mode, error);
     iotransfer4(&r.lqvapprox, 1, unit, mode, error);
     iotransfer4(&r.jqvtype[1], r.nel, unit, mode, error);

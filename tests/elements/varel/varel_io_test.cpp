@@ -129,6 +129,10 @@ TEST_F(VarelIoTest, DamagedCountsAndIndicesAreRefused) {
         {"constant element of a polygon", [] { QvQv.jqvadconstcont[1] = 4; },
          "CONSTANT ELEMENT OF A QVAREA-POLYGON"},
         {"far terms", [] { QvQv.qvfterms = 51; }, "FAR-FIELD TERMS READ IS LARGER"},
+        {"negative far terms", [] { QvQv.qvfterms = -3; }, "FAR-FIELD TERMS READ IS SMALLER"},
+        {"no constant far terms", [] { QvQv.qvfcterms = 0; }, "CONSTANT COMPONENT READ IS"},
+        {"negative terms per side", [] { QvQv.qvapterms = -3; }, "TERMS PER SIDE READ IS OUTSIDE"},
+        {"too many terms per side", [] { QvQv.qvapterms = 11; }, "TERMS PER SIDE READ IS OUTSIDE"},
     };
     for (const Case& c : cases) {
         qvreset();
