@@ -77,25 +77,6 @@ Complex sidesLog(Complex zl, SidesNode node, std::int32_t j, std::int32_t k) {
     return std::log((zl - 1.0) / (zl + 1.0));
 }
 
-// The near form's logarithm: within delta of an end node on the line, shifted 4 delta inside.
-Complex sidesNearLog(Complex zl) {
-    const double delta = QvQv.qvtolerance;
-    if (std::abs(zl.imag()) <= delta &&
-        (std::abs(zl.real() - 1.0) < delta || std::abs(zl.real() + 1.0) < delta)) {
-        zl += Complex(0.0, 4.0 * delta);
-    }
-    return std::log((zl - 1.0) / (zl + 1.0));
-}
-
-Complex sidesNearDerivLog(Complex zl) {
-    const double delta = QvQv.qvtolerance;
-    if (std::abs(zl.imag()) <= delta &&
-        (std::abs(zl.real() - 1.0) < delta || std::abs(zl.real() + 1.0) < delta)) {
-        zl += Complex(0.0, 4.0 * delta);
-    }
-    return 1.0 / (zl - 1.0) - 1.0 / (zl + 1.0);
-}
-
 // sum of c[m - 1] w^m, m = 1 .. n (Horner in w).
 Complex sidesInverseSeries(const Complex* c, std::int32_t n, Complex w) {
     Complex sum(0.0, 0.0);
@@ -111,15 +92,18 @@ Complex sidesInverseSeriesDeriv(const Complex* c, std::int32_t n, Complex zl) {
     return -sum * w * w;
 }
 
-// F of one side's blocks: the far series beyond R_0, else A(Z) Log(...) + B(Z).
-Complex sidesBlockSeries(const Complex* a, const Complex* b, const Complex* far, Complex zl) {
+// F of one side's blocks: the far series beyond R_0, else A(Z) Log(...) + B(Z), the logarithm
+// taken as the exact mode takes it (regularised at a snapped node), so that the singular parts of
+// neighbouring sides cancel.
+Complex sidesBlockSeries(const Complex* a, const Complex* b, const Complex* far, Complex zl,
+                         SidesNode node, std::int32_t j, std::int32_t k) {
     const std::int32_t nt = QvQv.qvapterms;
     const double radius = std::abs(zl);
     if (radius > QvQv.qvfarfactor) {
         const std::int32_t n = qvfarterms(radius, QvQv.qvfarfactor, QvQv.qvfterms);
         return sidesInverseSeries(far, n, 1.0 / zl);
     }
-    return cpolyval(nt + 1, a, zl) * sidesNearLog(zl) + cpolyval(nt, b, zl);
+    return cpolyval(nt + 1, a, zl) * sidesLog(zl, node, j, k) + cpolyval(nt, b, zl);
 }
 
 Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex* far, Complex zl) {
@@ -129,8 +113,8 @@ Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex*
         const std::int32_t n = qvfarterms(radius, QvQv.qvfarfactor, QvQv.qvfterms);
         return sidesInverseSeriesDeriv(far, n, zl);
     }
-    return cpolyderiv(nt + 1, a, zl) * sidesNearLog(zl) +
-           cpolyval(nt + 1, a, zl) * sidesNearDerivLog(zl) + cpolyderiv(nt, b, zl);
+    return cpolyderiv(nt + 1, a, zl) * std::log((zl - 1.0) / (zl + 1.0)) +
+           cpolyval(nt + 1, a, zl) * (1.0 / (zl - 1.0) - 1.0 / (zl + 1.0)) + cpolyderiv(nt, b, zl);
 }
 
 // Omega_j = F / (2 pi i); dOmega_j/dz = 2 / (z_(j+1) - z_j) F' / (2 pi i).
@@ -355,8 +339,8 @@ SidesBlocks sidesSummedBlocks(std::int32_t j, std::int32_t k) {
 
 Complex sidesApproxPotential(Complex z, const SidesBlocks& blocks, std::int32_t j, std::int32_t k) {
     Complex zl = sidesLocal(z, j, k);
-    sidesSnap(z, zl, j, k);
-    return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl));
+    const SidesNode node = sidesSnap(z, zl, j, k);
+    return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl, node, j, k));
 }
 
 Complex sidesApproxDischarge(Complex zl, const SidesBlocks& blocks, std::int32_t j,

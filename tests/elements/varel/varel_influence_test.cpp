@@ -215,6 +215,37 @@ TEST_F(VarelInfluence, ExactAndApproximateModesAgree) {
     }
 }
 
+// Near a node both adjacent sides carry a logarithmic singularity that cancels in the sum; the
+// approximate mode must keep that cancellation at every distance from the node.
+TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
+    std::vector<Complex> points;
+    for (const double d : {0.1, 0.03, 0.01, 1e-3, 1e-5}) {
+        points.emplace_back(d, d);
+        points.emplace_back(100 - d, d);
+    }
+    std::vector<double> phis;
+    std::vector<Complex> ws;
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            const double phi = qvInfPhi(points[n]);
+            const Complex w = qvInfW(points[n]);
+            if (phis.size() < points.size()) {
+                phis.push_back(phi);
+                ws.push_back(w);
+            } else {
+                EXPECT_NEAR(phi, phis[n], kQvInfFit) << points[n];
+                if (n % 2 == 1) {
+                    EXPECT_LT(std::abs(w - ws[n]), 1e-4) << points[n] << " " << w << " " << ws[n];
+                }
+            }
+        }
+    }
+}
+
 TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
     for (const QvInfMode& mode : kQvInfModes) {
         qvreset();
