@@ -33,7 +33,8 @@ enum class SidesNode { kNone, kStart, kEnd };
 
 // Snapping and marking of a potential evaluation at z on side j of varel polygon k: a point on
 // the side moves 10 tau to the inside (its side mark set); a point within tau of an end node, or
-// one that an earlier side snapped to that node, is put on it (its node cache set).
+// one that an earlier side snapped to that node, is put on the node itself (its node cache set),
+// so that the potential there is the limit of its values around the node.
 SidesNode sidesSnap(Complex z, Complex& zl, std::int32_t j, std::int32_t k) {
     const std::int32_t kp = sidesKeyed(k);
     const double tau = QvQv.qvseriestol;
@@ -57,7 +58,7 @@ SidesNode sidesSnap(Complex z, Complex& zl, std::int32_t j, std::int32_t k) {
     }
     if (node == SidesNode::kStart) zl = Complex(-1.0, 0.0);
     if (node == SidesNode::kEnd) zl = Complex(1.0, 0.0);
-    if (isTrue(lfbnmarked(z, j, kp))) zl.imag(10.0 * tau);
+    if (node == SidesNode::kNone && isTrue(lfbnmarked(z, j, kp))) zl.imag(10.0 * tau);
     return node;
 }
 

@@ -246,6 +246,24 @@ TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
     }
 }
 
+TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.001", "return"};
+    for (const auto& model : {constant, kQvInfGivenTop}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            qvreset();
+            std::vector<std::string> lines = model;
+            lines.insert(lines.begin() + 1, mode.command);
+            run(lines);
+            for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
+                const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
+                const double atNode = qvInfPhi(node);
+                EXPECT_NEAR(atNode, qvInfPhi(node + 1e-6 * inward), 1e-7) << mode.name << node;
+                EXPECT_NEAR(atNode, qvInfPhi(node - 1e-6 * inward), 1e-7) << mode.name << node;
+            }
+        }
+    }
+}
+
 TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
     for (const QvInfMode& mode : kQvInfModes) {
         qvreset();
