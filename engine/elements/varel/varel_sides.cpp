@@ -138,9 +138,11 @@ Complex sidesLogTerm(double q, Complex z, std::int32_t k) {
     if (std::abs(d) < QvQv.qvtolerance) return {0.0, 0.0};
     return q / kSidesTwoPi * std::log(d);
 }
-Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k) {
+// The derivative is dropped within cutoff of z_1 (and at z_1 itself): the sides' own forms decide
+// the cut-off, as the divergent parts cancel only when all of them are kept or all dropped.
+Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k, double cutoff) {
     const Complex d = z - bnnode(1, sidesKeyed(k));
-    if (std::abs(d) < QvQv.qvtolerance) return {0.0, 0.0};
+    if (std::abs(d) <= cutoff) return {0.0, 0.0};
     return q / kSidesTwoPi / d;
 }
 
@@ -438,7 +440,7 @@ Complex qvsidesdischarge(Complex z, std::int32_t i, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += qvsidedischarge(sidesLocal(z, j, k), i, j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k);
+    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, 0.0);
 }
 
 Complex qvconstsidepotential(Complex z, std::int32_t j, std::int32_t k) {
@@ -469,7 +471,10 @@ Complex qvconstsidedischarge(Complex zLocal, std::int32_t j, std::int32_t k) {
     }
     const std::int32_t kp = sidesKeyed(k);
     const double length = bnsidelength(j, kp);
-    const double delta = QvQv.qvtolerance;
+    // The node forms apply within delta of a node in model units, as the polygon's logarithm
+    // term is dropped within delta of z_1: the parts that diverge at a node cancel only when the
+    // two sides at the node and the logarithm term switch together.
+    const double delta = 2.0 * QvQv.qvtolerance / length;
     Complex logTerm;
     Complex inverse;
     if (std::abs(zl - 1.0) < delta) {
@@ -496,7 +501,7 @@ Complex qvconstsidesdischarge(Complex z, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += qvconstsidedischarge(sidesLocal(z, j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k);
+    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k, QvQv.qvtolerance);
 }
 
 Complex qvsumsidespotential(Complex z, std::int32_t k) {
@@ -512,7 +517,7 @@ Complex qvsumsidesdischarge(Complex z, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += sidesApproxDischarge(sidesLocal(z, j, k), sidesSummedBlocks(j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k);
+    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k, 0.0);
 }
 
 }  // namespace zyfon

@@ -233,14 +233,13 @@ TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
         for (std::size_t n = 0; n < points.size(); ++n) {
             const double phi = qvInfPhi(points[n]);
             const Complex w = qvInfW(points[n]);
+            EXPECT_LT(std::abs(w), 0.1) << mode.name << points[n];  // no sink at the node
             if (phis.size() < points.size()) {
                 phis.push_back(phi);
                 ws.push_back(w);
             } else {
                 EXPECT_NEAR(phi, phis[n], kQvInfFit) << points[n];
-                if (n % 2 == 1) {
-                    EXPECT_LT(std::abs(w - ws[n]), 1e-4) << points[n] << " " << w << " " << ws[n];
-                }
+                EXPECT_LT(std::abs(w - ws[n]), 1e-4) << points[n] << " " << w << " " << ws[n];
             }
         }
     }
