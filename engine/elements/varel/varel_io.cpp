@@ -192,6 +192,64 @@ void qvRestoreLayer(std::int32_t k) {
     if (layer != 0) QvQv.jqvcontlay[qvAt(k)] = layer;
 }
 
+// The kind and boundary of polygon k, which the file carries only in approximate mode: those of
+// the list that holds its constant element or one of its points (given 1, resistance 2,
+// multi-resistance 3 on boundary b; leaky 4 on its separating boundary; storage 5 on boundary 1).
+void qvRestoreKind(std::int32_t k) {
+    R& r = QvQv;
+    const auto ofPolygon = [&](std::int32_t i) { return r.jqvcont[qvAt(i)] == k; };
+    const auto constantOf = [&](std::int32_t c) { return c == r.jqvadconstcont[qvAt(k)]; };
+    const auto store = [&](std::int32_t kind, std::int32_t bound) {
+        r.jqvconttype[qvAt(k)] = kind;
+        r.jqvcontbnd[qvAt(k)] = bound;
+    };
+    const auto inLists = [&](const auto& lists, const R::PerSide<std::int32_t>& counts,
+                             auto holds) {
+        for (std::size_t b = 1; b <= 2; ++b) {
+            for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
+                for (std::int32_t n = 1; n <= counts[b][qvAt(layer)]; ++n) {
+                    if (holds(lists[b][qvAt(layer)][qvAt(n)])) return static_cast<std::int32_t>(b);
+                }
+            }
+        }
+        return 0;
+    };
+    if (r.jqvadconstcont[qvAt(k)] != 0) {
+        if (const std::int32_t b = inLists(r.jqvptrsc, r.nptrsc, constantOf); b != 0) {
+            store(1, b);
+            return;
+        }
+    }
+    struct Kind {
+        const R::SlotTable<R::kMaxPoints>& lists;
+        const R::PerSide<std::int32_t>& counts;
+        std::int32_t kind;
+    };
+    for (const Kind& kind : {Kind{r.jqvptrs, r.nptrs, 1}, Kind{r.jqvptrr, r.nptrr, 2},
+                             Kind{r.jqvptrmr, r.nptrmr, 3}}) {
+        if (const std::int32_t b = inLists(kind.lists, kind.counts, ofPolygon); b != 0) {
+            store(kind.kind, b);
+            return;
+        }
+    }
+    for (std::int32_t s = 1; s <= R::kBoundaries; ++s) {
+        for (std::int32_t n = 1; n <= r.nptrl[qvAt(s)]; ++n) {
+            if (ofPolygon(r.jqvptrl[qvAt(s)][qvAt(n)])) {
+                store(4, s);
+                return;
+            }
+        }
+    }
+    for (std::int32_t l = 1; l <= R::kLayers; ++l) {
+        for (std::int32_t n = 1; n <= r.storcount[qvAt(l)]; ++n) {
+            if (ofPolygon(r.storpoints[qvAt(l)][qvAt(n)])) {
+                store(5, 1);
+                return;
+            }
+        }
+    }
+}
+
 // Items 30 to 38; false when refused.
 bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error) {
     R& r = QvQv;
@@ -457,6 +515,9 @@ void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const 
     qvTransferStorage(layers, unit, mode, error);
     if (mode == kIoRead && error == 0) {
         for (std::int32_t k = r.nel + 1; k <= r.ncont; ++k) qvRestoreLayer(k);
+        if (!isTrue(r.lqvapprox)) {
+            for (std::int32_t k = 1; k <= r.ncont; ++k) qvRestoreKind(k);
+        }
     }
 }
 

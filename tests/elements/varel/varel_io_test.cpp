@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "files/solution_fixture.h"
 #include "model/model_fixture.h"
@@ -110,6 +111,27 @@ TEST_F(VarelIoTest, TooManyPointsOrPolygonsStopTheBlock) {
     ASSERT_EQ(transfer("qv.sol", kIoWrite, qvio), 0);
     expectCountRefused("qv.sol", 0, "QVAREA-ELEMENTS", 2000, qvio);
     expectCountRefused("qv.sol", 8, "QVAREA-POLYGONS", 300, qvio);
+    tmsetnsteps(0);
+}
+
+TEST_F(VarelIoTest, AnExactModelKeepsTheKindsAndBoundariesOfItsPolygons) {
+    model();
+    run({"qvar", "exac", "return"});
+    ASSERT_FALSE(isTrue(QvQv.lqvapprox));
+    const auto kinds = QvQv.jqvconttype;
+    const auto boundaries = QvQv.jqvcontbnd;
+    const auto phiAt = [] {
+        return (qvpotentiallayer(1, {30, 40}) + qvpotential(1, {30, 40})).real();
+    };
+    const double phi = phiAt();
+    ASSERT_EQ(transfer("qv.sol", kIoWrite, qvio), 0);
+    qvreset();
+    clear();
+    ASSERT_EQ(transfer("qv.sol", kIoRead, qvio), 0);
+    EXPECT_EQ(QvQv.jqvconttype, kinds);
+    EXPECT_EQ(QvQv.jqvcontbnd, boundaries);
+    run({"qvar", "appr", "return"});
+    EXPECT_NEAR(phiAt(), phi, 1e-5 * phi);  // the approximate mode's fit
     tmsetnsteps(0);
 }
 
