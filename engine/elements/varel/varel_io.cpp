@@ -155,20 +155,31 @@ void qvTransferValues(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     qvTransferStore<double>(r.nel, unit, mode, error, qvgetporosity, lfqvputporosity);
 }
 
+// Where a per-boundary, per-layer list holds an entry that satisfies holds: its boundary and
+// layer, both 0 when none does.
+struct QvListed {
+    std::int32_t boundary = 0;
+    std::int32_t layer = 0;
+};
+template <typename Lists, typename Holds>
+QvListed qvListedIn(const Lists& lists, const R::PerSide<std::int32_t>& counts, Holds holds) {
+    for (std::int32_t b = 1; b <= 2; ++b) {
+        for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
+            for (std::int32_t n = 1; n <= counts[qvAt(b)][qvAt(layer)]; ++n) {
+                if (holds(lists[qvAt(b)][qvAt(layer)][qvAt(n)])) return {b, layer};
+            }
+        }
+    }
+    return {};
+}
+
 // The layer of a polygon that the layer list of the file does not carry (numbered above the
 // number of points): the layer of the list that holds its constant element or one of its points
 // (a leaky polygon: its separating boundary).
 void qvRestoreLayer(std::int32_t k) {
     const R& r = QvQv;
     auto listed = [&](const auto& lists, const R::PerSide<std::int32_t>& counts, auto holds) {
-        for (std::size_t b = 1; b <= 2; ++b) {
-            for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
-                for (std::int32_t n = 1; n <= counts[b][qvAt(layer)]; ++n) {
-                    if (holds(lists[b][qvAt(layer)][qvAt(n)])) return layer;
-                }
-            }
-        }
-        return 0;
+        return qvListedIn(lists, counts, holds).layer;
     };
     const auto ofPolygon = [&](std::int32_t i) { return r.jqvcont[qvAt(i)] == k; };
     std::int32_t layer =
@@ -204,16 +215,7 @@ void qvRestoreKind(std::int32_t k) {
         r.jqvcontbnd[qvAt(k)] = bound;
     };
     const auto inLists = [&](const auto& lists, const R::PerSide<std::int32_t>& counts,
-                             auto holds) {
-        for (std::size_t b = 1; b <= 2; ++b) {
-            for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
-                for (std::int32_t n = 1; n <= counts[b][qvAt(layer)]; ++n) {
-                    if (holds(lists[b][qvAt(layer)][qvAt(n)])) return static_cast<std::int32_t>(b);
-                }
-            }
-        }
-        return 0;
-    };
+                             auto holds) { return qvListedIn(lists, counts, holds).boundary; };
     if (r.jqvadconstcont[qvAt(k)] != 0) {
         if (const std::int32_t b = inLists(r.jqvptrsc, r.nptrsc, constantOf); b != 0) {
             store(1, b);
