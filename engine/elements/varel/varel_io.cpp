@@ -155,20 +155,31 @@ void qvTransferValues(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     qvTransferStore<double>(r.nel, unit, mode, error, qvgetporosity, lfqvputporosity);
 }
 
+// Where a per-boundary, per-layer list holds an entry that satisfies holds: its boundary and
+// layer, both 0 when none does.
+struct QvListed {
+    std::int32_t boundary = 0;
+    std::int32_t layer = 0;
+};
+template <typename Lists, typename Holds>
+QvListed qvListedIn(const Lists& lists, const R::PerSide<std::int32_t>& counts, Holds holds) {
+    for (std::int32_t b = 1; b <= 2; ++b) {
+        for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
+            for (std::int32_t n = 1; n <= counts[qvAt(b)][qvAt(layer)]; ++n) {
+                if (holds(lists[qvAt(b)][qvAt(layer)][qvAt(n)])) return {b, layer};
+            }
+        }
+    }
+    return {};
+}
+
 // The layer of a polygon that the layer list of the file does not carry (numbered above the
 // number of points): the layer of the list that holds its constant element or one of its points
 // (a leaky polygon: its separating boundary).
 void qvRestoreLayer(std::int32_t k) {
     const R& r = QvQv;
     auto listed = [&](const auto& lists, const R::PerSide<std::int32_t>& counts, auto holds) {
-        for (std::size_t b = 1; b <= 2; ++b) {
-            for (std::int32_t layer = 1; layer <= R::kLayers; ++layer) {
-                for (std::int32_t n = 1; n <= counts[b][qvAt(layer)]; ++n) {
-                    if (holds(lists[b][qvAt(layer)][qvAt(n)])) return layer;
-                }
-            }
-        }
-        return 0;
+        return qvListedIn(lists, counts, holds).layer;
     };
     const auto ofPolygon = [&](std::int32_t i) { return r.jqvcont[qvAt(i)] == k; };
     std::int32_t layer =
@@ -190,6 +201,55 @@ void qvRestoreLayer(std::int32_t k) {
         }
     }
     if (layer != 0) QvQv.jqvcontlay[qvAt(k)] = layer;
+}
+
+// The kind and boundary of polygon k, which the file carries only in approximate mode: those of
+// the list that holds its constant element or one of its points (given 1, resistance 2,
+// multi-resistance 3 on boundary b; leaky 4 on its separating boundary; storage 5 on boundary 1).
+void qvRestoreKind(std::int32_t k) {
+    R& r = QvQv;
+    const auto ofPolygon = [&](std::int32_t i) { return r.jqvcont[qvAt(i)] == k; };
+    const auto constantOf = [&](std::int32_t c) { return c == r.jqvadconstcont[qvAt(k)]; };
+    const auto store = [&](std::int32_t kind, std::int32_t bound) {
+        r.jqvconttype[qvAt(k)] = kind;
+        r.jqvcontbnd[qvAt(k)] = bound;
+    };
+    const auto inLists = [&](const auto& lists, const R::PerSide<std::int32_t>& counts,
+                             auto holds) { return qvListedIn(lists, counts, holds).boundary; };
+    if (r.jqvadconstcont[qvAt(k)] != 0) {
+        if (const std::int32_t b = inLists(r.jqvptrsc, r.nptrsc, constantOf); b != 0) {
+            store(1, b);
+            return;
+        }
+    }
+    struct Kind {
+        const R::SlotTable<R::kMaxPoints>& lists;
+        const R::PerSide<std::int32_t>& counts;
+        std::int32_t kind;
+    };
+    for (const Kind& kind : {Kind{r.jqvptrs, r.nptrs, 1}, Kind{r.jqvptrr, r.nptrr, 2},
+                             Kind{r.jqvptrmr, r.nptrmr, 3}}) {
+        if (const std::int32_t b = inLists(kind.lists, kind.counts, ofPolygon); b != 0) {
+            store(kind.kind, b);
+            return;
+        }
+    }
+    for (std::int32_t s = 1; s <= R::kBoundaries; ++s) {
+        for (std::int32_t n = 1; n <= r.nptrl[qvAt(s)]; ++n) {
+            if (ofPolygon(r.jqvptrl[qvAt(s)][qvAt(n)])) {
+                store(4, s);
+                return;
+            }
+        }
+    }
+    for (std::int32_t l = 1; l <= R::kLayers; ++l) {
+        for (std::int32_t n = 1; n <= r.storcount[qvAt(l)]; ++n) {
+            if (ofPolygon(r.storpoints[qvAt(l)][qvAt(n)])) {
+                store(5, 1);
+                return;
+            }
+        }
+    }
 }
 
 // Items 30 to 38; false when refused.
@@ -267,6 +327,16 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     iotransfer4(&r.qvfterms, 1, unit, mode, error);
     iotransfer4(&r.qvfzmterms, 1, unit, mode, error);
     iotransfer4(&r.qvfcterms, 1, unit, mode, error);
+    if (reading && r.qvfterms < 1) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS SMALLER THAN 1 IO ABORTED+++"}, error);
+        return false;
+    }
+    if (reading && r.qvfcterms < 1) {
+        qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS FOR THE CONSTANT COMPONENT READ IS ",
+                 "   SMALLER THAN 1 IO ABORTED+++"},
+                error);
+        return false;
+    }
     if (reading && r.qvfterms > R::kMaxFarTerms) {
         qvAbort({"+++THE NUMBER OF FAR-FIELD TERMS READ IS LARGER THAN THE    MAXIMUM OF",
                  "   " + format::integer(R::kMaxFarTerms, 6) + " IO ABORTED+++"},
@@ -285,6 +355,13 @@ bool qvTransferSettings(std::int32_t unit, std::int32_t mode, std::int32_t& erro
     iotransfer4(&r.lqvtop, 1, unit, mode, error);
     iotransfer4(r.drawSwitches.data(), R::kDrawSwitches, unit, mode, error);
     iotransfer4(&r.qvapterms, 1, unit, mode, error);
+    if (reading && (r.qvapterms < 1 || r.qvapterms > R::kMaxApproximateTerms)) {
+        qvAbort({"+++THE NUMBER OF TERMS PER SIDE READ IS OUTSIDE 1 TO " +
+                     format::integer(R::kMaxApproximateTerms, 3),
+                 "   IO ABORTED+++"},
+                error);
+        return false;
+    }
     iotransfer8(&r.qvapfactor, 1, unit, mode, error);
     iotransfer4(&r.lqvapprox, 1, unit, mode, error);
     iotransfer4(&r.jqvtype[1], r.nel, unit, mode, error);
@@ -440,6 +517,9 @@ void qvrestart(std::int32_t mode, std::int32_t unit, std::int32_t& error, const 
     qvTransferStorage(layers, unit, mode, error);
     if (mode == kIoRead && error == 0) {
         for (std::int32_t k = r.nel + 1; k <= r.ncont; ++k) qvRestoreLayer(k);
+        if (!isTrue(r.lqvapprox)) {
+            for (std::int32_t k = 1; k <= r.ncont; ++k) qvRestoreKind(k);
+        }
     }
 }
 

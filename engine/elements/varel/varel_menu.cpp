@@ -739,10 +739,17 @@ bool qvReadSetting(std::int32_t& target) {
     return true;
 }
 
-// FTER and FCTE: at most 50; the set-up must run again whenever the stored count changes.
+// FTER and FCTE: at least 1 and at most 50; the set-up must run again whenever the stored count
+// changes.
 MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
     const std::int32_t before = target;
-    if (!qvReadSetting(target)) return MenuStep::Stay;
+    std::int32_t typed = 0;
+    if (!qvReadSetting(typed)) return MenuStep::Stay;
+    if (typed < 1) {
+        matchrefuse();
+        return MenuStep::Stay;
+    }
+    target = typed;
     if (target > R::kMaxFarTerms) {
         target = R::kMaxFarTerms;
         if (constantComponent) {

@@ -33,7 +33,8 @@ enum class SidesNode { kNone, kStart, kEnd };
 
 // Snapping and marking of a potential evaluation at z on side j of varel polygon k: a point on
 // the side moves 10 tau to the inside (its side mark set); a point within tau of an end node, or
-// one that an earlier side snapped to that node, is put on it (its node cache set).
+// one that an earlier side snapped to that node, is put on the node itself (its node cache set),
+// so that the potential there is the limit of its values around the node.
 SidesNode sidesSnap(Complex z, Complex& zl, std::int32_t j, std::int32_t k) {
     const std::int32_t kp = sidesKeyed(k);
     const double tau = QvQv.qvseriestol;
@@ -57,7 +58,7 @@ SidesNode sidesSnap(Complex z, Complex& zl, std::int32_t j, std::int32_t k) {
     }
     if (node == SidesNode::kStart) zl = Complex(-1.0, 0.0);
     if (node == SidesNode::kEnd) zl = Complex(1.0, 0.0);
-    if (isTrue(lfbnmarked(z, j, kp))) zl.imag(10.0 * tau);
+    if (node == SidesNode::kNone && isTrue(lfbnmarked(z, j, kp))) zl.imag(10.0 * tau);
     return node;
 }
 
@@ -77,25 +78,6 @@ Complex sidesLog(Complex zl, SidesNode node, std::int32_t j, std::int32_t k) {
     return std::log((zl - 1.0) / (zl + 1.0));
 }
 
-// The near form's logarithm: within delta of an end node on the line, shifted 4 delta inside.
-Complex sidesNearLog(Complex zl) {
-    const double delta = QvQv.qvtolerance;
-    if (std::abs(zl.imag()) <= delta &&
-        (std::abs(zl.real() - 1.0) < delta || std::abs(zl.real() + 1.0) < delta)) {
-        zl += Complex(0.0, 4.0 * delta);
-    }
-    return std::log((zl - 1.0) / (zl + 1.0));
-}
-
-Complex sidesNearDerivLog(Complex zl) {
-    const double delta = QvQv.qvtolerance;
-    if (std::abs(zl.imag()) <= delta &&
-        (std::abs(zl.real() - 1.0) < delta || std::abs(zl.real() + 1.0) < delta)) {
-        zl += Complex(0.0, 4.0 * delta);
-    }
-    return 1.0 / (zl - 1.0) - 1.0 / (zl + 1.0);
-}
-
 // sum of c[m - 1] w^m, m = 1 .. n (Horner in w).
 Complex sidesInverseSeries(const Complex* c, std::int32_t n, Complex w) {
     Complex sum(0.0, 0.0);
@@ -111,15 +93,18 @@ Complex sidesInverseSeriesDeriv(const Complex* c, std::int32_t n, Complex zl) {
     return -sum * w * w;
 }
 
-// F of one side's blocks: the far series beyond R_0, else A(Z) Log(...) + B(Z).
-Complex sidesBlockSeries(const Complex* a, const Complex* b, const Complex* far, Complex zl) {
+// F of one side's blocks: the far series beyond R_0, else A(Z) Log(...) + B(Z), the logarithm
+// taken as the exact mode takes it (regularised at a snapped node), so that the singular parts of
+// neighbouring sides cancel.
+Complex sidesBlockSeries(const Complex* a, const Complex* b, const Complex* far, Complex zl,
+                         SidesNode node, std::int32_t j, std::int32_t k) {
     const std::int32_t nt = QvQv.qvapterms;
     const double radius = std::abs(zl);
     if (radius > QvQv.qvfarfactor) {
         const std::int32_t n = qvfarterms(radius, QvQv.qvfarfactor, QvQv.qvfterms);
         return sidesInverseSeries(far, n, 1.0 / zl);
     }
-    return cpolyval(nt + 1, a, zl) * sidesNearLog(zl) + cpolyval(nt, b, zl);
+    return cpolyval(nt + 1, a, zl) * sidesLog(zl, node, j, k) + cpolyval(nt, b, zl);
 }
 
 Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex* far, Complex zl) {
@@ -129,8 +114,8 @@ Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex*
         const std::int32_t n = qvfarterms(radius, QvQv.qvfarfactor, QvQv.qvfterms);
         return sidesInverseSeriesDeriv(far, n, zl);
     }
-    return cpolyderiv(nt + 1, a, zl) * sidesNearLog(zl) +
-           cpolyval(nt + 1, a, zl) * sidesNearDerivLog(zl) + cpolyderiv(nt, b, zl);
+    return cpolyderiv(nt + 1, a, zl) * std::log((zl - 1.0) / (zl + 1.0)) +
+           cpolyval(nt + 1, a, zl) * (1.0 / (zl - 1.0) - 1.0 / (zl + 1.0)) + cpolyderiv(nt, b, zl);
 }
 
 // Omega_j = F / (2 pi i); dOmega_j/dz = 2 / (z_(j+1) - z_j) F' / (2 pi i).
@@ -153,9 +138,11 @@ Complex sidesLogTerm(double q, Complex z, std::int32_t k) {
     if (std::abs(d) < QvQv.qvtolerance) return {0.0, 0.0};
     return q / kSidesTwoPi * std::log(d);
 }
-Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k) {
+// The derivative is dropped within cutoff of z_1 (and at z_1 itself): the sides' own forms decide
+// the cut-off, as the divergent parts cancel only when all of them are kept or all dropped.
+Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k, double cutoff) {
     const Complex d = z - bnnode(1, sidesKeyed(k));
-    if (std::abs(d) < QvQv.qvtolerance) return {0.0, 0.0};
+    if (std::abs(d) <= cutoff) return {0.0, 0.0};
     return q / kSidesTwoPi / d;
 }
 
@@ -355,8 +342,8 @@ SidesBlocks sidesSummedBlocks(std::int32_t j, std::int32_t k) {
 
 Complex sidesApproxPotential(Complex z, const SidesBlocks& blocks, std::int32_t j, std::int32_t k) {
     Complex zl = sidesLocal(z, j, k);
-    sidesSnap(z, zl, j, k);
-    return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl));
+    const SidesNode node = sidesSnap(z, zl, j, k);
+    return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl, node, j, k));
 }
 
 Complex sidesApproxDischarge(Complex zl, const SidesBlocks& blocks, std::int32_t j,
@@ -453,7 +440,7 @@ Complex qvsidesdischarge(Complex z, std::int32_t i, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += qvsidedischarge(sidesLocal(z, j, k), i, j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k);
+    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, 0.0);
 }
 
 Complex qvconstsidepotential(Complex z, std::int32_t j, std::int32_t k) {
@@ -484,7 +471,10 @@ Complex qvconstsidedischarge(Complex zLocal, std::int32_t j, std::int32_t k) {
     }
     const std::int32_t kp = sidesKeyed(k);
     const double length = bnsidelength(j, kp);
-    const double delta = QvQv.qvtolerance;
+    // The node forms apply within delta of a node in model units, as the polygon's logarithm
+    // term is dropped within delta of z_1: the parts that diverge at a node cancel only when the
+    // two sides at the node and the logarithm term switch together.
+    const double delta = 2.0 * QvQv.qvtolerance / length;
     Complex logTerm;
     Complex inverse;
     if (std::abs(zl - 1.0) < delta) {
@@ -511,7 +501,7 @@ Complex qvconstsidesdischarge(Complex z, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += qvconstsidedischarge(sidesLocal(z, j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k);
+    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k, QvQv.qvtolerance);
 }
 
 Complex qvsumsidespotential(Complex z, std::int32_t k) {
@@ -527,7 +517,7 @@ Complex qvsumsidesdischarge(Complex z, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += sidesApproxDischarge(sidesLocal(z, j, k), sidesSummedBlocks(j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k);
+    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k, 0.0);
 }
 
 }  // namespace zyfon

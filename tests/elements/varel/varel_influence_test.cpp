@@ -220,6 +220,54 @@ TEST_F(VarelInfluence, ExactAndApproximateModesAgree) {
     }
 }
 
+// Near a node both adjacent sides carry a logarithmic singularity that cancels in the sum; the
+// approximate mode must keep that cancellation at every distance from the node.
+TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
+    std::vector<Complex> points;
+    for (const double d : {0.1, 0.03, 0.01, 1e-3, 1e-5}) {
+        points.emplace_back(d, d);
+        points.emplace_back(100 - d, d);
+    }
+    std::vector<double> phis;
+    std::vector<Complex> ws;
+    for (const QvInfMode& mode : kQvInfModes) {
+        qvreset();
+        std::vector<std::string> lines = kQvInfGivenTop;
+        lines.insert(lines.begin() + 1, mode.command);
+        run(lines);
+        for (std::size_t n = 0; n < points.size(); ++n) {
+            const double phi = qvInfPhi(points[n]);
+            const Complex w = qvInfW(points[n]);
+            EXPECT_LT(std::abs(w), 0.1) << mode.name << points[n];  // no sink at the node
+            if (phis.size() < points.size()) {
+                phis.push_back(phi);
+                ws.push_back(w);
+            } else {
+                EXPECT_NEAR(phi, phis[n], kQvInfFit) << points[n];
+                EXPECT_LT(std::abs(w - ws[n]), 1e-4) << points[n] << " " << w << " " << ws[n];
+            }
+        }
+    }
+}
+
+TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.001", "return"};
+    for (const auto& model : {constant, kQvInfGivenTop}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            qvreset();
+            std::vector<std::string> lines = model;
+            lines.insert(lines.begin() + 1, mode.command);
+            run(lines);
+            for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
+                const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
+                const double atNode = qvInfPhi(node);
+                EXPECT_NEAR(atNode, qvInfPhi(node + 1e-6 * inward), 1e-7) << mode.name << node;
+                EXPECT_NEAR(atNode, qvInfPhi(node - 1e-6 * inward), 1e-7) << mode.name << node;
+            }
+        }
+    }
+}
+
 TEST_F(VarelInfluence, OneGivenPointGivesItsStrengthEverywhereInside) {
     for (const QvInfMode& mode : kQvInfModes) {
         qvreset();

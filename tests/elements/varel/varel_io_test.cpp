@@ -164,6 +164,27 @@ TEST_F(VarelIoTest, TooManyPointsOrPolygonsStopTheBlock) {
     tmsetnsteps(0);
 }
 
+TEST_F(VarelIoTest, AnExactModelKeepsTheKindsAndBoundariesOfItsPolygons) {
+    model();
+    run({"qvar", "exac", "return"});
+    ASSERT_FALSE(isTrue(QvQv.lqvapprox));
+    const auto kinds = QvQv.jqvconttype;
+    const auto boundaries = QvQv.jqvcontbnd;
+    const auto phiAt = [] {
+        return (qvpotentiallayer(1, {30, 40}) + qvpotential(1, {30, 40})).real();
+    };
+    const double phi = phiAt();
+    ASSERT_EQ(transfer("qv.sol", kIoWrite, qvio), 0);
+    qvreset();
+    clear();
+    ASSERT_EQ(transfer("qv.sol", kIoRead, qvio), 0);
+    EXPECT_EQ(QvQv.jqvconttype, kinds);
+    EXPECT_EQ(QvQv.jqvcontbnd, boundaries);
+    run({"qvar", "appr", "return"});
+    EXPECT_NEAR(phiAt(), phi, 1e-5 * phi);  // the approximate mode's fit
+    tmsetnsteps(0);
+}
+
 TEST_F(VarelIoTest, DamagedCountsAndIndicesAreRefused) {
     struct Case {
         const char* name;
@@ -179,6 +200,10 @@ TEST_F(VarelIoTest, DamagedCountsAndIndicesAreRefused) {
         {"constant element of a polygon", [] { QvQv.jqvadconstcont[1] = 4; },
          "CONSTANT ELEMENT OF A QVAREA-POLYGON"},
         {"far terms", [] { QvQv.qvfterms = 51; }, "FAR-FIELD TERMS READ IS LARGER"},
+        {"negative far terms", [] { QvQv.qvfterms = -3; }, "FAR-FIELD TERMS READ IS SMALLER"},
+        {"no constant far terms", [] { QvQv.qvfcterms = 0; }, "CONSTANT COMPONENT READ IS"},
+        {"negative terms per side", [] { QvQv.qvapterms = -3; }, "TERMS PER SIDE READ IS OUTSIDE"},
+        {"too many terms per side", [] { QvQv.qvapterms = 11; }, "TERMS PER SIDE READ IS OUTSIDE"},
     };
     for (const Case& c : cases) {
         qvreset();

@@ -153,6 +153,19 @@ TEST_F(VarelMenu, TermsPerSideOutsideOneToTenAreRefused) {
     }
 }
 
+TEST_F(VarelMenu, FarTermCountsBelowOneAreRefusedAndTheSettingKept) {
+    run(kQvThreeGiven);
+    const std::int32_t far = QvQv.qvfterms;
+    const std::int32_t constant = QvQv.qvfcterms;
+    for (const char* line : {"fter -5", "fter 0", "fcte -5", "fcte 0"}) {
+        const auto r =
+            run({"qvar", "poly 1SQ", "give", "20 20 0.001", "80 20 0.002", line, "return"});
+        EXPECT_THAT(r.text, HasSubstr(kQvParameters)) << line;
+        EXPECT_EQ(QvQv.qvfterms, far) << line;
+        EXPECT_EQ(QvQv.qvfcterms, constant) << line;
+    }
+}
+
 TEST_F(VarelMenu, APolygonKeepsTheKindAndBoundaryOfItsFirstPoint) {
     const auto r = run({"qvar", "poly 1SQ", "give", "25 25 0.001", "75 25 0.002", "resi",
                         "50 50 10 5", "bott", "give", "50 60 0.003", "return"});
