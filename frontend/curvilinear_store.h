@@ -4,6 +4,7 @@
 // bound of its own; the engine keeps its limits and checks them before it stores positions.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstddef>
 #include <new>
@@ -16,6 +17,11 @@ namespace zyfon::frontend {
 // A growable array: an access at an index grows the array to cover it, by whole increments of
 // capacity, the new places holding the default value. A failed growth sets the error flag and
 // the access yields a copy of the default value.
+//
+// The capacity is kept as the whole increments that cover the places reached; the memory under
+// it grows geometrically. Reallocating at every increment would copy the whole array each time,
+// which at the engine's pool and control-point limits (10^5 to 10^6 places filled one by one)
+// costs minutes.
 template <class T>
 class GrowingArray {
   public:
@@ -25,14 +31,13 @@ class GrowingArray {
     T& operator[](std::size_t index) {
         if (index >= values_.size()) {
             try {
-                const std::size_t capacity = (index / increment_ + 1) * increment_;
-                values_.reserve(capacity);
                 values_.resize(index + 1, fill_);
             } catch (const std::bad_alloc&) {
                 error_ = true;
                 spare_ = fill_;
                 return spare_;
             }
+            capacity_ = std::max(capacity_, (index / increment_ + 1) * increment_);
         }
         return values_[index];
     }
@@ -43,13 +48,14 @@ class GrowingArray {
         error_ = false;
     }
     std::size_t count() const { return values_.size(); }
-    std::size_t capacity() const { return values_.capacity(); }
+    std::size_t capacity() const { return capacity_; }
     bool error() const { return error_; }
 
   private:
     std::size_t increment_;
     T fill_;
     std::vector<T> values_;
+    std::size_t capacity_ = 0;
     T spare_{};
     bool error_ = false;
 };

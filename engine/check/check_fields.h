@@ -30,6 +30,18 @@ inline std::string fieldXY(ComplexF z) {
     return fieldE(z.real()) + fieldE(z.imag());
 }
 
+// A complex value's real and imaginary parts in two fields of one kind (scale 1: "1.2346E+02",
+// scale 0: "0.12346E+03").
+inline std::string fieldEPair(Complex z, int width, int decimals, int scale = 1) {
+    return format::exponent(z.real(), width, decimals, {'E', scale}) +
+           format::exponent(z.imag(), width, decimals, {'E', scale});
+}
+
+// A logical as three blanks and T or F.
+inline std::string fieldL(Logical value) {
+    return isTrue(value) ? "   T" : "   F";
+}
+
 // n blanks between fields.
 inline std::string blanks(int n) {
     return std::string(static_cast<std::size_t>(n), ' ');

@@ -48,6 +48,26 @@ void CheckRange::fit(int count) {
     if (first == 0 || last == 0) set = false;
 }
 
+bool checkaddresses(int first, int last, int count, int width, std::string_view tail) {
+    bool passed = true;
+    if (first > count) {
+        luwrite(kErrors, {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fieldI(count, width) +
+                          std::string(tail)});
+        passed = false;
+    }
+    if (last > count) {
+        luwrite(kErrors, {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fieldI(count, width) +
+                          std::string(tail)});
+        passed = false;
+    }
+    if (last < first) {
+        luwrite(kErrors, {"+++START ADDRESS " + fieldI(first, 4) +
+                          " MUST BE LESS OR EQUAL TO END ADDRESS " + fieldI(last, 4) + "+++"});
+        passed = false;
+    }
+    return passed;
+}
+
 void rangeFirstForCommand() {
     luwrite(kErrors, {"+++YOU MUST SET THE RANGE FIRST FOR THIS COMMAND+++"});
 }

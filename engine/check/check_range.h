@@ -93,6 +93,13 @@ struct ControlWindow {
     bool holds(int position) const { return position >= first && position <= last; }
 };
 
+// The three address checks of a RANGE that keeps what it read: a first position beyond count, a
+// last one beyond count, a last one before the first. Each that fails writes its message on the
+// ERROR stream at once ("+++START ADDRESS OUT OF RANGE, THERE ARE " + count in width columns +
+// tail, the same with END, "+++START ADDRESS " + first + " MUST BE LESS OR EQUAL TO END ADDRESS "
+// + last + "+++"). True when all three pass.
+bool checkaddresses(int first, int last, int count, int width, std::string_view tail);
+
 // The message a range menu writes at once for CONT without a usable range.
 void rangeFirstForCommand();
 

@@ -85,8 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Abbreviation{"hel", "\nCHECK\n"}, Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
         Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
         Abbreviation{"TSTEP", "TIME STEP IS           0"},
-        Abbreviation{"sdat", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"cure", "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE"},
+        Abbreviation{"sdat", "Routine=SD/CUREL-CHECK   ///"},
+        Abbreviation{"cure", "Routine=SD/CUREL-CHECK   ///"},
         Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
         Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
 
@@ -124,11 +124,10 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"tstep", "vden", "range 1 4", "return", "cure", "return"});
-    EXPECT_THAT(
-        errors(r),
-        ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                    "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+    const auto r = check({"tstep", "vden", "range 1 4", "return", "qvar", "return"});
+    EXPECT_THAT(errors(r),
+                ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                            "+++MODULE VAREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));
 }
 

@@ -28,6 +28,24 @@ TEST(CurvilinearStore, AFreshArrayReadsZeroAndGrowsByWholeIncrements) {
     EXPECT_FALSE(store.cphead.error());
 }
 
+// The engine fills its pools and control points place by place up to 10^6 places: the capacity
+// stays in whole increments while the array does not copy itself at every increment (which took
+// minutes at these sizes).
+TEST(CurvilinearStore, FillingAMillionPlacesOneByOneKeepsWholeIncrements) {
+    constexpr std::size_t kPlaces = 1000000;
+    CUStorage_c store(10);
+    for (std::size_t i = 0; i < kPlaces; ++i) {
+        store.complexpool[i] = std::complex<double>(static_cast<double>(i), 1.0);
+    }
+    EXPECT_EQ(store.complexpool.count(), kPlaces);
+    EXPECT_EQ(store.complexpool.capacity(), kPlaces);
+    EXPECT_EQ(store.complexpool[kPlaces - 1], std::complex<double>(kPlaces - 1.0, 1.0));
+    EXPECT_EQ(store.complexpool[12345], std::complex<double>(12345.0, 1.0));
+    store.complexpool[kPlaces] = 2.0;
+    EXPECT_EQ(store.complexpool.capacity(), kPlaces + 10);
+    EXPECT_FALSE(store.complexpool.error());
+}
+
 TEST(CurvilinearStore, NestedArraysGrowOuterAndInnerArrays) {
     CUStorage_c store(10);
     store.elcoef[12][5] = 3.0;

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/elements/curvilinear/curvilinear_influence.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
+#include "engine/elements/curvilinear/curvilinear_leftside.h"
 #include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
@@ -155,6 +156,8 @@ double cueqknownpoint(std::int32_t s, std::int32_t c) {
         default: {
             const Complex dw = cuztolocal(z, custgetcpel(c)) * mndischargelayer(layer, z);
             if (kind == kCuCrack) return -dw.real();
+            // A left-discharge string's condition: the discharge towards its left is q.
+            if (kind == kCuLeftDischarge) return -custgetcpdischarge(c) - dw.imag();
             return -dw.imag();
         }
     }
@@ -223,6 +226,13 @@ double cuRowEntry(const CuColumn& u, int stringLayer, int i, const ControlPointT
         entry -= jump() / (custgetcpres(cp, 1) * aqpermeability(layer, custgetcpz(cp)));
     } else if (code == kCodeDischargeRe && kind == kCuCrack && !total) {
         entry += jump() * aqpermeability(layer, custgetcpz(cp)) / custgetcptrans(cp);
+    } else if (code == kCodeDischargeIm && kind == kCuLeftDischarge) {
+        bool nearSide = false;
+        double left = 0.0;
+        if (u.kind == CuColumn::Kind::kNode) left = cucoefnode(z, el, u.n, u.index, nearSide);
+        if (total) left = cucoeftotal(z, el, u.n, 1, nearSide);
+        if (u.kind == CuColumn::Kind::kOrder) left = cucoeforder(z, el, u.n, u.index, nearSide);
+        if (nearSide) entry = left;
     }
     return entry;
 }
@@ -331,14 +341,6 @@ void cueqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
         const int layer = custgetstrlayer(s);
         if (layer < firstLayer || layer > lastLayer || custgetstrkind(s) == kCuGiven) continue;
-        // The left-side discharge coefficients that the conditions of a left-discharge string
-        // need on its own elements are not available: such a string is not solved.
-        if (custgetstrkind(s) == kCuLeftDischarge) {
-            luwrite(kErrors,
-                    {"+++LEFT DISCHARGE (LDIS) STRINGS CANNOT BE SOLVED IN THIS VERSION+++"});
-            QvSo.lSolutError = kTrue;
-            return;
-        }
         if (cuIsResistance(custgetstrkind(s))) {
             for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s);
                  ++c) {

@@ -1,6 +1,7 @@
 // Registry entry of the curvilinear elements.
 #pragma once
 
+#include "engine/elements/curvilinear/curvilinear_check.h"
 #include "engine/elements/curvilinear/curvilinear_draw.h"
 #include "engine/elements/curvilinear/curvilinear_equations.h"
 #include "engine/elements/curvilinear/curvilinear_influence.h"
@@ -44,7 +45,10 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .solution = cuio,
               .layoutBlock = culayoutio,
               .afterRead = kNoHook},
-    .check = kNoCheckHooks,
+    .check = {.control = cucheckcontrol,
+              .summary = cuchecksummary,
+              .menu = cucheck,
+              .reset = cucheckreset},
     .boundary = kNoBoundaryHooks,
 };
 

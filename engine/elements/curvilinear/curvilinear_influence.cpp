@@ -28,18 +28,6 @@ struct Series {
 using ArcSeries = Series<Complex>;
 using TipSeries = Series<double>;
 
-std::vector<double> realBlock(std::int32_t start, std::int32_t count) {
-    std::vector<double> v(static_cast<std::size_t>(std::max(count, 0)));
-    custgetrealpoolvec(count, start, v);
-    return v;
-}
-
-std::vector<Complex> complexBlock(std::int32_t start, std::int32_t count) {
-    std::vector<Complex> v(static_cast<std::size_t>(std::max(count, 0)));
-    custgetcomplexpoolvec(count, start, v);
-    return v;
-}
-
 ArcSeries nodeSeries(std::int32_t e, int imu, bool endNode) {
     ArcSeries s{std::vector<double>(4), std::vector<Complex>(6),
                 std::vector<Complex>(kCuExpansionTerms)};
@@ -56,15 +44,15 @@ ArcSeries nodeSeries(std::int32_t e, int imu, bool endNode) {
 }
 
 ArcSeries orderSeries(std::int32_t e, int j) {
-    return {realBlock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
-            complexBlock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
-            complexBlock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
+    return {curealblock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
+            cucomplexblock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
+            cucomplexblock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
 }
 
 ArcSeries totalSeries(std::int32_t e) {
-    return {realBlock(custgetelneartotptr(e), custgetelneartotcount(e)),
-            complexBlock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
-            complexBlock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
+    return {curealblock(custgetelneartotptr(e), custgetelneartotcount(e)),
+            cucomplexblock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
+            cucomplexblock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
 }
 
 TipSeries tipTable(const CuTipFunction& f) {
@@ -74,15 +62,15 @@ TipSeries tipTable(const CuTipFunction& f) {
 }
 
 TipSeries tipOrderSeries(std::int32_t e, int j) {
-    return {realBlock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
-            realBlock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
-            realBlock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
+    return {curealblock(custgetelnearptr(j, e), custgetelnearcount(j, e)),
+            curealblock(custgetelfcorrptr(j, e), custgetelfcorrcount(j, e)),
+            curealblock(custgetelfexpptr(j, e), custgetelfexpcount(j, e))};
 }
 
 TipSeries tipTotalSeries(std::int32_t e) {
-    return {realBlock(custgetelneartotptr(e), custgetelneartotcount(e)),
-            realBlock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
-            realBlock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
+    return {curealblock(custgetelneartotptr(e), custgetelneartotcount(e)),
+            curealblock(custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)),
+            curealblock(custgetelfexptotptr(e), custgetelfexptotcount(e))};
 }
 
 int termCount(const auto& v) {
@@ -244,6 +232,18 @@ Complex sumAll(int layer, TipTerm tip, ArcTerm arc, NodeTerm node) {
 }
 
 }  // namespace
+
+std::vector<double> curealblock(std::int32_t start, std::int32_t count) {
+    std::vector<double> v(static_cast<std::size_t>(std::max(count, 0)));
+    custgetrealpoolvec(count, start, v);
+    return v;
+}
+
+std::vector<Complex> cucomplexblock(std::int32_t start, std::int32_t count) {
+    std::vector<Complex> v(static_cast<std::size_t>(std::max(count, 0)));
+    custgetcomplexpoolvec(count, start, v);
+    return v;
+}
 
 Complex PFCUBF(Complex z, std::int32_t e, int imu) {
     return arcPotential(z, e, nodeSeries(e, imu, false));

@@ -17,10 +17,15 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/types.h"
 
 namespace zyfon {
+
+// count pool values from start (none for count <= 0): a series of the real or the complex pool.
+std::vector<double> curealblock(std::int32_t start, std::int32_t count);
+std::vector<Complex> cucomplexblock(std::int32_t start, std::int32_t count);
 
 // Arc or straight elements.
 Complex PFCUBF(Complex z, std::int32_t e, int imu);

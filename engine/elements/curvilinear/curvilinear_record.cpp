@@ -205,6 +205,10 @@ void cureset() {
         for (int kind = 1; kind <= QvCuStorRecord::kKinds; ++kind) lfcustputnstrlk(layer, kind, 0);
     }
     QvCu.solved = kFalse;
+    QvCu.checkKind = 1;
+    QvCu.checkFirst = 1;
+    QvCu.checkLast = 0;
+    QvCu.checkLayer = 1;
     cusetsync(kTrue);
     soinvalidate();
 }

@@ -115,6 +115,12 @@ struct QvCuRecord {
     Logical solved = kFalse;       // multi-resistance strings judge by the computed heads
     float sbFar = 0.65f;           // half the SBFAR value R
     float sbTr = 15.0f;            // the SBTR value
+    // The range of the SD/CUREL-CHECK menu, shared with its control report: kind 1..10, first and
+    // last position in the layer's list of strings of that kind, the layer.
+    std::int32_t checkKind = 1;
+    std::int32_t checkFirst = 1;
+    std::int32_t checkLast = 0;
+    std::int32_t checkLayer = 1;
 };
 
 extern QvCuRecord QvCu;
@@ -321,8 +327,8 @@ inline std::int32_t custmaxdatapoints() {
 }
 
 // Removes all curvilinear strings: the counts of strings and of the pools become 0, the solved
-// flag false, the change flag true and the solution invalid; the other tables keep their values
-// until overwritten.
+// flag false, the check range kind 1, positions 1 to 0 in layer 1, the change flag true and the
+// solution invalid; the other tables keep their values until overwritten.
 void cureset();
 
 }  // namespace zyfon

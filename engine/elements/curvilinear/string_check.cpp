@@ -5,6 +5,7 @@
 
 #include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
+#include "engine/check/check_range.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
@@ -17,14 +18,6 @@ namespace zyfon {
 namespace {
 
 bool stringRangeSet = false;  // RANGE passed its checks
-
-std::string fieldLogical(Logical value) {
-    return isTrue(value) ? "   T" : "   F";
-}
-
-std::string fieldPoint(Complex z, int width, int decimals) {
-    return fieldE(z.real(), width, decimals) + fieldE(z.imag(), width, decimals);
-}
 
 // The string geometries of the range that exist now: a range set before geometries were removed
 // lists only those that are left.
@@ -44,26 +37,10 @@ MenuStep stringRangeCommand() {
     const std::int32_t first = matchint(2);
     const std::int32_t last = matchnwords() >= 3 ? matchint(3) : first;
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    stringRangeSet = true;
     QvSt.checkFirst = std::max(first, 1);
     QvSt.checkLast = last;
-    const int n = ststgetnstr();
-    if (QvSt.checkFirst > n) {
-        luwrite(kErrors,
-                {"+++START ADDRESS OUT OF RANGE, THERE ARE " + fieldI(n, 4) + " STRINGS+++"});
-        stringRangeSet = false;
-    }
-    if (QvSt.checkLast > n) {
-        luwrite(kErrors,
-                {"+++END ADDRESS OUT OF RANGE, THERE ARE " + fieldI(n, 4) + " STRINGS+++"});
-        stringRangeSet = false;
-    }
-    if (QvSt.checkLast < QvSt.checkFirst) {
-        luwrite(kErrors,
-                {"+++START ADDRESS " + fieldI(QvSt.checkFirst, 4) +
-                 " MUST BE LESS OR EQUAL TO END ADDRESS " + fieldI(QvSt.checkLast, 4) + "+++"});
-        stringRangeSet = false;
-    }
+    stringRangeSet =
+        checkaddresses(QvSt.checkFirst, QvSt.checkLast, ststgetnstr(), 4, " STRINGS+++");
     return MenuStep::Stay;
 }
 
@@ -72,21 +49,8 @@ MenuStep nodesCommand() {
     forEachInRange([](int s) {
         StringKey key;
         ststgetkey(s, key);
-        luwrite(kOutput, {"STRING NUMBER:" + fieldI(s, 4) + "  KEY:" + std::string(key.view()),
-                          "                            X               Y"});
-        const int p0 = ststgetptr(s);
-        const int m = ststgetnseg(s);
-        for (int j = 1; j <= m; ++j) {
-            const int p = p0 + j - 1;
-            const std::string at = fieldPoint(ststgetz(p), 16, 8);
-            luwrite(kOutput, {j == 1 ? "START  NODE  " + blanks(7) + at
-                                     : "NODE         " + fieldI(j, 4) + blanks(3) + at});
-            if (!isTrue(ststgettip(p))) {
-                luwrite(kOutput, {"ANCHOR POINT " + fieldI(j, 4) + blanks(3) +
-                                  fieldPoint(ststgetanchor(p), 16, 8)});
-            }
-        }
-        luwrite(kOutput, {"END    NODE  " + blanks(7) + fieldPoint(ststgetz(p0 + m), 16, 8)});
+        luwrite(kOutput, {"STRING NUMBER:" + fieldI(s, 4) + "  KEY:" + std::string(key.view())});
+        stchecknodelines(ststgetptr(s), ststgetnseg(s), {ststgetz, ststgettip, ststgetanchor});
     });
     return MenuStep::Stay;
 }
@@ -94,20 +58,18 @@ MenuStep nodesCommand() {
 MenuStep miscCommand() {
     if (!rangeRequired()) return MenuStep::Stay;
     forEachInRange([](int s) {
-        luwrite(kOutput,
-                {"POINTER TO FIRST ELEMENT:" + fieldI(s, 4) + fieldI(ststgetptr(s), 4),
-                 "NUMBER OF END NODES:     " + fieldI(s, 4) + fieldI(ststgetnpoint(s), 4),
-                 "NUMBER OF ELEMENTS:      " + fieldI(s, 4) + fieldI(ststgetnseg(s), 4),
-                 "OPEN ELEMENT:            " + fieldI(s, 4) + fieldLogical(ststgetopen(s))});
+        luwrite(kOutput, {"POINTER TO FIRST ELEMENT:" + fieldI(s, 4) + fieldI(ststgetptr(s), 4),
+                          "NUMBER OF END NODES:     " + fieldI(s, 4) + fieldI(ststgetnpoint(s), 4),
+                          "NUMBER OF ELEMENTS:      " + fieldI(s, 4) + fieldI(ststgetnseg(s), 4),
+                          "OPEN ELEMENT:            " + fieldI(s, 4) + fieldL(ststgetopen(s))});
         for (int j = 1; j <= ststgetnseg(s); ++j) {
             const int p = ststgetptr(s) + j - 1;
             const std::string which = fieldI(s, 4) + fieldI(p, 4);
-            luwrite(kOutput,
-                    {"TIP ELEMENT:             " + which + fieldLogical(ststgettip(p)),
-                     "STRAIGHT ELEMENT:        " + which + fieldLogical(ststgetstraight(p))});
+            luwrite(kOutput, {"TIP ELEMENT:             " + which + fieldL(ststgettip(p)),
+                              "STRAIGHT ELEMENT:        " + which + fieldL(ststgetstraight(p))});
             if (isTrue(ststgettip(p))) continue;
             luwrite(kOutput,
-                    {"BIG G:                   " + which + fieldPoint(ststgetbigg(p), 14, 6),
+                    {"BIG G:                   " + which + fieldEPair(ststgetbigg(p), 14, 6),
                      "DYMIMA:                  " + which + fieldE(ststgetdymima(p), 14, 6)});
         }
     });
@@ -153,6 +115,21 @@ void stcheck() {
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     stringCheckMenu().run();
+}
+
+void stchecknodelines(int p0, int m, const ChainPoints& chain) {
+    luwrite(kOutput, {"                            X               Y"});
+    for (int j = 1; j <= m; ++j) {
+        const int p = p0 + j - 1;
+        const std::string at = fieldEPair(chain.z(p), 16, 8);
+        luwrite(kOutput, {j == 1 ? "START  NODE  " + blanks(7) + at
+                                 : "NODE         " + fieldI(j, 4) + blanks(3) + at});
+        if (!isTrue(chain.tip(p))) {
+            luwrite(kOutput, {"ANCHOR POINT " + fieldI(j, 4) + blanks(3) +
+                              fieldEPair(chain.anchor(p), 16, 8)});
+        }
+    }
+    luwrite(kOutput, {"END    NODE  " + blanks(7) + fieldEPair(chain.z(p0 + m), 16, 8)});
 }
 
 void stchecksummary() {

@@ -12,6 +12,7 @@
 
 #include "engine/command/format.h"
 #include "engine/elements/curvilinear/curvilinear_equations.h"
+#include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
@@ -24,7 +25,14 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using CurvilinearSolved = CurvilinearTest;
+class CurvilinearSolved : public CurvilinearTest {
+  protected:
+    // The ring in uniform flow Q0 = 0.5 along x with the reference head far upstream, as a
+    // string of the kind with one boundary line, solved at DOF 3.
+    static batch::RunResult solveRingInUniformFlow(const std::string& kind,
+                                                   const std::string& boundary,
+                                                   bool clockwise = false);
+};
 
 constexpr double kCuSolvedRadius = 10.0;
 
@@ -33,10 +41,11 @@ std::vector<std::string> cuConfined() {
     return {"aquifer", "perm 10", "thic 20", "base 0", "return"};
 }
 
-// A closed ring of 8 arcs on the circle of radius 10 about the origin, entered as POND.
-std::vector<std::string> cuRing() {
+// A closed ring of 8 arcs on the circle of radius 10 about the origin, entered as POND, walked
+// counter-clockwise (the inside on its left) or clockwise.
+std::vector<std::string> cuRing(bool clockwise = false) {
     std::vector<std::string> lines{"string", "closed", "input POND"};
-    const double step = 2.0 * std::numbers::pi / 8.0;
+    const double step = (clockwise ? -2.0 : 2.0) * std::numbers::pi / 8.0;
     for (int k = 0; k < 8; ++k) {
         const Complex z1 = std::polar(kCuSolvedRadius, k * step);
         const Complex anchor = std::polar(kCuSolvedRadius / std::cos(step / 2.0), (k + 0.5) * step);
@@ -68,6 +77,15 @@ double cuOutflow(double r) {
     return q;
 }
 
+batch::RunResult CurvilinearSolved::solveRingInUniformFlow(const std::string& kind,
+                                                           const std::string& boundary,
+                                                           bool clockwise) {
+    return run(cuConfined() + cuRing(clockwise) +
+               std::vector<std::string>{"reference", "-2000 0 50", "return", "given", "unif 0.5 0",
+                                        "return", "sd", "dof 3", "string POND", kind, "boundary",
+                                        boundary, "return", "return", "solve"});
+}
+
 TEST_F(CurvilinearSolved, HeadRingGivesTheRadialDischarge) {
     const auto r =
         run(cuConfined() + cuRing() +
@@ -95,11 +113,7 @@ TEST_F(CurvilinearSolved, HeadRingGivesTheRadialDischarge) {
 TEST_F(CurvilinearSolved, ImpermeableRingInUniformFlow) {
     // Omega = -Q0 (z + a^2/z) outside the circle: the normal discharge vanishes on it.
     const double q0 = 0.5;
-    const auto r =
-        run(cuConfined() + cuRing() +
-            std::vector<std::string>{"reference", "-2000 0 50", "return", "given", "unif 0.5 0",
-                                     "return", "sd", "dof 3", "string POND", "impe", "boundary",
-                                     "10 0 1", "return", "return", "solve"});
+    const auto r = solveRingInUniformFlow("impe", "10 0 1");
     ASSERT_EQ(custgetnstr(), 1) << r.text;
     EXPECT_THAT(r.text, Not(HasSubstr("+++")));
     const double a2 = kCuSolvedRadius * kCuSolvedRadius;
@@ -176,18 +190,184 @@ TEST_F(CurvilinearSolved, ResistanceWidthNotAboveZeroAbandonsTheSolve) {
     EXPECT_THAT(r.text, HasSubstr("RESISTANCE SPECIFIED CURVILINEAR ELEMENT WIDTH <= ZERO"));
 }
 
-TEST_F(CurvilinearSolved, LeftDischargeStringIsNotSolvedWithWrongConditions) {
+// The discharge towards the left of string s at each of its control points, taken just left of
+// the element, and the prescribed one.
+void expectLeftDischargeMet(std::int32_t s, double tolerance) {
+    for (std::int32_t c = custgetstrcpptr(s); c < custgetstrcpptr(s) + custgetstrncp(s); ++c) {
+        const Complex z = custgetcpz(c);
+        const std::int32_t e = custgetcpel(c);
+        const Complex t = cuztolocal(z, e);
+        const Complex left = z + Complex(0.0, 1e-7 * custgetelstraightlength(e)) * t;
+        EXPECT_TRUE(near("left discharge" + at(z), -(t * mndischarge(1, left)).imag(),
+                         custgetcpdischarge(c), tolerance, 0.1));
+    }
+}
+
+TEST_F(CurvilinearSolved, LeftDischargeStringAcrossUniformFlow) {
+    // Uniform flow Q0 across a straight string from -a to a: the left side (y > 0) takes the
+    // discharge q when the string extracts sigma = 2 (Q0 - q) per unit length (a uniform line
+    // sink passes sigma/2 to either side), so W = -i Q0 - sigma/(2 pi) ln((z + a)/(z - a)).
+    const double q0 = 0.5;
+    const double q = 0.2;
+    const double a = 10.0;
+    const double sigma = 2.0 * (q0 - q);
     const auto r =
         run(cuConfined() + std::vector<std::string>{
-                               "string",    "open",    "input WALL", "cu",          "-10 0",
-                               "0 0",       "10 0",    "return",     "return",      "reference",
-                               "1000 0 40", "return",  "sd",         "string WALL", "ldis",
-                               "boundary",  "0 0 1 1", "return",     "return",      "solve"});
+                               "string",     "open",   "input WALL",  "cu",          "-10 0",
+                               "0 0",        "10 0",   "return",      "return",      "reference",
+                               "0 -2000 50", "return", "given",       "unif 0.5 90", "return",
+                               "sd",         "dof 3",  "string WALL", "ldis",        "boundary",
+                               "0 0 0.2 1",  "return", "return",      "solve"});
     ASSERT_EQ(custgetnstr(), 1) << r.text;
-    EXPECT_THAT(r.text,
-                HasSubstr("+++LEFT DISCHARGE (LDIS) STRINGS CANNOT BE SOLVED IN THIS VERSION+++"));
-    EXPECT_TRUE(isTrue(QvSo.lSolutError));
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    expectLeftDischargeMet(1, 1e-4);
+    for (const Complex z : {Complex(3.0, 4.0), Complex(-12.0, -2.0), Complex(0.0, 15.0)}) {
+        const Complex expected =
+            Complex(0.0, -q0) - sigma / (2.0 * std::numbers::pi) * std::log((z + a) / (z - a));
+        EXPECT_TRUE(near("W" + at(z), mndischarge(1, z), expected, 2e-3));
+    }
+    // Water balance: the string takes sigma 2a out of the flow.
+    EXPECT_NEAR(-cuOutflow(20.0), sigma * 2.0 * a, 2e-3 * sigma * 2.0 * a);
 }
+
+TEST_F(CurvilinearSolved, LeftDischargeArcsMeetTheirCondition) {
+    // An open string of two arcs bowed across uniform flow; it passes 0.1 to its left. As many
+    // control points as unknowns: the condition holds at each of them.
+    const auto r = run(
+        cuConfined() +
+        std::vector<std::string>{
+            "string",     "open",  "input BOW",   "cu",        "-10 0",  "-5 3",      "0 0",
+            "cu",         "5 -3",  "10 0",        "return",    "return", "reference", "0 -2000 50",
+            "return",     "given", "unif 0.5 90", "return",    "sd",     "dof 3",     "overspec 1",
+            "string BOW", "ldis",  "boundary",    "0 0 0.1 1", "return", "return",    "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    expectLeftDischargeMet(1, 1e-3);
+}
+
+TEST_F(CurvilinearSolved, LeftDischargeStringWithTipsMeetsItsCondition) {
+    const auto r =
+        run(cuConfined() + std::vector<std::string>{
+                               "string",    "open",       "input TIPS",  "tip",       "-10 0",
+                               "-5 0",      "cu",         "0 2",         "5 0",       "tip",
+                               "10 0",      "return",     "return",      "reference", "0 -2000 50",
+                               "return",    "given",      "unif 0.5 90", "return",    "sd",
+                               "dof 3",     "overspec 1", "string TIPS", "ldis",      "boundary",
+                               "0 0 0.2 1", "return",     "return",      "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    expectLeftDischargeMet(1, 1e-3);
+}
+
+// A ring in uniform flow Q0 whose outside is Omega = -Q0 (z + A/z) and whose inside is uniform
+// flow B: W = Q0 (1 - A/z^2) outside, B inside.
+void expectRingInUniformFlow(double q0, double bigA, double inside, double tolerance) {
+    for (const Complex z : {Complex(15.0, 0.0), Complex(0.0, 14.0), Complex(-12.0, 9.0)}) {
+        EXPECT_TRUE(near("W outside" + at(z), mndischarge(1, z), q0 * (1.0 - bigA / (z * z)),
+                         tolerance, q0));
+    }
+    for (const Complex z : {Complex(0.0, 0.0), Complex(3.0, -4.0), Complex(-5.0, 2.0)}) {
+        EXPECT_TRUE(near("W inside" + at(z), mndischarge(1, z), Complex(inside), tolerance, q0));
+    }
+}
+
+TEST_F(CurvilinearSolved, LeakyRingInUniformFlow) {
+    // A circular wall of resistance c passes Qn = (Phi inside - Phi outside)/(k c); with the
+    // outside -Q0 (r + A/r) cos(theta) and the inside -B r cos(theta), continuity of Qn and the
+    // wall's law give A = k c a^2/(2a + k c). k c = a = 10: A = a^2/3.
+    const double q0 = 0.5;
+    const auto r = solveRingInUniformFlow("leaky", "10 0 1 1 0.3");
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    // Inside, the discharge through the wall: B = Q0 (1 - A/a^2).
+    expectRingInUniformFlow(q0, kCuSolvedRadius * kCuSolvedRadius / 3.0, q0 * 2.0 / 3.0, 5e-3);
+    // The wall's law at every control point: the jump of Phi across it is k c times the
+    // discharge through it.
+    for (std::int32_t c = 1; c <= custgetstrncp(1); ++c) {
+        const Complex z = custgetcpz(c);
+        const Complex t = cuztolocal(z, custgetcpel(c));
+        const Complex side = Complex(0.0, 1e-4) * t;
+        const double jump = mnphi(1, z + side) - mnphi(1, z - side);
+        EXPECT_TRUE(
+            near("Phi jump" + at(z), jump, 10.0 * (t * mndischarge(1, z)).imag(), 2e-2, q0));
+    }
+}
+
+TEST_F(CurvilinearSolved, CrackRingInUniformFlow) {
+    // A circular crack of transmissivity T carries (T/k) times the discharge along it; the
+    // potential is continuous across it and the outflow on either side differs by what the crack
+    // takes in: A = -a^2 tau/(2 + tau), tau = T/(k a). T = 100: tau = 1, A = -a^2/3.
+    const double q0 = 0.5;
+    const auto r = solveRingInUniformFlow("crack", "10 0 100 1 0.3");
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    // Inside, the potential continuous across the crack: B = Q0 (1 + A/a^2).
+    expectRingInUniformFlow(q0, -kCuSolvedRadius * kCuSolvedRadius / 3.0, q0 * 2.0 / 3.0, 5e-3);
+}
+
+TEST_F(CurvilinearSolved, DischargeDrainTakesItsTotalAtOnePotential) {
+    // A straight drain from -a to a taking Q with no other flow: Omega = Q/(2 pi)
+    // ln(z + sqrt(z - a) sqrt(z + a)), one potential all along it, W = -Q/(2 pi sqrt(z^2 - a^2)).
+    const double q = 5.0;
+    const double a = 10.0;
+    const auto r = run(cuConfined() +
+                       std::vector<std::string>{
+                           "string", "open",   "input DRAIN",  "cu",        "-10 0",     "0 0",
+                           "10 0",   "return", "return",       "reference", "0 2000 50", "return",
+                           "sd",     "dof 4",  "string DRAIN", "qdrain 5",  "boundary",  "0 0 1",
+                           "return", "return", "solve"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_EQ(custgetstrtotaldischarge(1), q);
+    const double phi0 = mnphi(1, custgetcpz(custgetstrcpptr(1)));
+    for (std::int32_t c = custgetstrcpptr(1); c < custgetstrcpptr(1) + custgetstrncp(1); ++c) {
+        // The ends' inverse square-root singularities lie outside what the orders represent.
+        EXPECT_NEAR(mnphi(1, custgetcpz(c)), phi0, 0.02 * q);
+    }
+    for (const Complex z : {Complex(3.0, 8.0), Complex(-15.0, -4.0)}) {
+        const Complex expected =
+            -q / (2.0 * std::numbers::pi * std::sqrt(z - a) * std::sqrt(z + a));
+        EXPECT_TRUE(near("W beside the drain" + at(z), mndischarge(1, z), expected, 1e-2));
+    }
+    EXPECT_NEAR(-cuOutflow(20.0), q, 1e-3 * q);
+}
+
+// A multi-resistance ring (radius a, width w) under head h0 with the reference head hR at R:
+// the radial inflow Q leaks through the resistance c the heads choose, Q/(2 pi a w) = (h_a -
+// h0)/c with h_a = hR - Q ln(R/a)/(2 pi T), so Q = 2 pi (hR - h0)/(c/(a w) + ln(R/a)/T).
+struct MultiResistanceCase {
+    const char* boundary;  // x, y, resistance 1, resistance 2, separating head, head, width
+    double chosen;         // the resistance the heads choose
+};
+
+class CurvilinearMultiResistance : public CurvilinearTest,
+                                   public ::testing::WithParamInterface<MultiResistanceCase> {};
+
+TEST_P(CurvilinearMultiResistance, RingMeetsItsConditionUnderIteration) {
+    const MultiResistanceCase& p = GetParam();
+    const auto r = run(cuConfined() + cuRing() +
+                       std::vector<std::string>{"reference", "1000 0 40", "return", "sd",
+                                                "string POND", "mres", "boundary", p.boundary,
+                                                "return", "return", "iterate 5"});
+    ASSERT_EQ(custgetnstr(), 1) << r.text;
+    EXPECT_THAT(r.text, HasSubstr("CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH"));
+    Logical converged = kFalse;
+    cuaccuracy(converged, 1e-3);
+    EXPECT_TRUE(isTrue(converged));
+    for (std::int32_t c = 1; c <= custgetstrncp(1); ++c) {
+        const Complex z = custgetcpz(c);
+        EXPECT_TRUE(near("(h - h0)/c" + at(z), (mnhead(1, z) - 30.0) / p.chosen,
+                         curessum(z, custgetcpel(c), 1, c), 1e-3));
+    }
+    const double q = 2.0 * std::numbers::pi * 10.0 /
+                     (p.chosen / kCuSolvedRadius + std::log(1000.0 / kCuSolvedRadius) / 200.0);
+    EXPECT_NEAR(-cuOutflow(20.0), q, 0.01 * q);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heads, CurvilinearMultiResistance,
+    ::testing::Values(MultiResistanceCase{"10 0 2 4 0 30 1", 4.0},      // heads above: resistance 2
+                      MultiResistanceCase{"10 0 2 4 100 30 1", 2.0}));  // below: resistance 1
 
 TEST_F(CurvilinearSolved, AccuracyWithoutResistanceStringsConvergesSilently) {
     Logical converged = kFalse;

@@ -25,8 +25,13 @@ struct CurveSegment {
 // Element tests that leave the front end's curvilinear store as they found it: empty.
 class CurvilinearTest : public ElementTest {
   protected:
+    static std::vector<std::string> errors(const batch::RunResult& r) {
+        return r.linesOf(batch::Channel::Error);
+    }
     void TearDown() override {
         ElementTest::TearDown();
+        // The SD/CUREL settings (DOF, OVERSPEC, DRAWNODE) back to their start values.
+        QvCu = QvCuRecord{};
         frontend::cuStorage().clear();
     }
 };

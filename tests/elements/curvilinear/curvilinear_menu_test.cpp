@@ -18,6 +18,7 @@
 namespace zyfon::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -589,6 +590,52 @@ TEST_F(CurvilinearMenu, AStringUpToTheDataPointLimitIsStoredAndTheNextRefused) {
     EXPECT_LE(message.size(), 78u);
     ASSERT_EQ(custgetnstr(), 1);
     EXPECT_EQ(custgetstrndp(1), QvCuStorRecord::kMaxDataPoints);
+}
+
+// A row of n straight CU segments of length 1 along y = y0 from x = 0.
+std::vector<CurveSegment> straightRow(int n, double y0) {
+    std::vector<CurveSegment> segments;
+    for (int k = 0; k < n; ++k) {
+        segments.push_back({false, {double(k), y0}, {k + 0.5, y0}, {k + 1.0, y0}});
+    }
+    return segments;
+}
+
+// 1100 elements of 100 control points each fill the control-point store exactly; the next
+// string, which needs more, is refused with the limit's message and the first string stays.
+TEST_F(CurvilinearMenu, StringsUpToTheControlPointLimitAreStoredAndTheNextRefused) {
+    constexpr int kFullElements = QvCuStorRecord::kMaxControlPoints / kCuMaxControlPointsPerElement;
+    addGeometry("FULL", true, straightRow(kFullElements, 0.0));
+    addGeometry("MORE", true, straightRow(1, 5.0));
+    const auto r =
+        run({"sd", "dof 0", "overspec 100", "string FULL", "head", "boundary", "0.5 0 10 1",
+             "return", "string MORE", "head", "boundary", "0.5 5 10 1", "return", "return"});
+    EXPECT_THAT(errors(r), ElementsAre("+++MAXIMUM NUMBER OF CU CONTROL POINTS,  110000 EXCEEDED; "
+                                       "STRING IGNORED+++"));
+    ASSERT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetstrncp(1), QvCuStorRecord::kMaxControlPoints);
+    // The last control point lies on the last element, where its string ends.
+    const std::int32_t last = QvCuStorRecord::kMaxControlPoints;
+    EXPECT_EQ(custgetcpel(last), custgetstrelptr(1) + kFullElements - 1);
+    EXPECT_EQ(custgetcphead(last), 10.0);
+}
+
+// Elements of 12 orders take 648 complex pool values each: 1544 of them do not fit the complex
+// pool of 1000000 values and the string is refused before anything is reserved; with the last
+// element at order 0 (36 values) the same string fits.
+TEST_F(CurvilinearMenu, AStringBeyondTheComplexPoolIsRefused) {
+    constexpr int kWideElements = 1544;
+    ASSERT_EQ(cupoolcomplexneed(false, 12), 648);
+    ASSERT_EQ(cupoolcomplexneed(false, 0), 36);
+    addGeometry("WIDE", true, straightRow(kWideElements, 0.0));
+    const auto r =
+        run({"sd", "dof 12", "string WIDE", "impe", "boundary", "0.5 0 1", "return", "string WIDE",
+             "impe", "element 1544 0 1", "boundary", "0.5 0 1", "return", "return"});
+    EXPECT_THAT(errors(r), ElementsAre("+++MAXIMUM NUMBER OF CU COMPLEX VALUES, 1000000 EXCEEDED; "
+                                       "STRING IGNORED+++"));
+    ASSERT_EQ(custgetnstr(), 1);
+    EXPECT_EQ(custgetstrnel(1), kWideElements);
+    EXPECT_EQ(custgetncomplex(), (kWideElements - 1) * 648 + 36);
 }
 
 }  // namespace
