@@ -41,6 +41,7 @@
 
 #include "engine/elements/aquitard/aquitard_family.h"
 #include "engine/elements/areasink/areasink_family.h"
+#include "engine/elements/besselwell/besselwell_family.h"
 #include "engine/elements/curvilinear/curvilinear_family.h"
 #include "engine/elements/curvilinear/string_family.h"
 #include "engine/elements/doubleroot/doubleroot_family.h"
@@ -57,9 +58,10 @@ namespace zyfon {
 
 // The built families.
 inline constexpr std::array kBuiltFamilies{
-    &kAquiferFamily, &kPolygonFamily,  &kReferenceFamily, &kSuperblockFamily,  &kSolverFamily,
-    &kGivenFamily,   &kWellFamily,     &kLineSinkFamily,  &kCurvilinearFamily, &kStringFamily,
-    &kDoubletFamily, &kAreaSinkFamily, &kAquitardFamily,  &kWellAreaFamily,    &kDoubleRootFamily,
+    &kAquiferFamily,     &kPolygonFamily,  &kReferenceFamily,  &kSuperblockFamily,
+    &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
+    &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
+    &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kBesselWellFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

@@ -12,12 +12,20 @@
 
 namespace zyfon {
 
-inline constexpr int kBesselCoefficients = 7;  // coefficients of every Bessel table
-inline constexpr int kMaxBesselWells = 1;      // elements the record holds
-inline constexpr int kMaxBesselSides = 2;      // sides (corners) of the element
-inline constexpr int kBesselLayers = 6;        // layers the input state covers
+inline constexpr int kBesselCoefficients = 7;    // coefficients of every Bessel table
+inline constexpr int kMaxBesselWells = 1;        // elements the record holds
+inline constexpr int kMaxBesselSides = 2;        // sides (corners) of the element
+inline constexpr int kBesselLayers = 6;          // layers the input state covers
+inline constexpr int kBesselSeries = 14;         // coefficients of a side series
+inline constexpr int kBesselRegular = 13;        // coefficients of the regular part of a side
+inline constexpr int kBesselMaxFar = 13;         // far-field terms used at most (FAR)
+inline constexpr int kBesselRecipSquares = 300;  // entries of the 1/k^2 table (TERM at most)
 
 using BesselTable = std::array<double, kBesselCoefficients>;
+using BesselSeries = std::array<Complex, kBesselSeries>;
+// One value per side of the element: [element - 1][side - 1].
+template <class T>
+using BesselPerSide = std::array<std::array<T, kMaxBesselSides>, kMaxBesselWells>;
 
 // Abramowitz and Stegun 9.8.1 (I0 in (x/3.75)^2), 9.8.3 (I1/x), 9.8.5 (K0 part in (x/2)^2) and
 // 9.8.7 (x K1 part), as printed.
@@ -58,6 +66,48 @@ struct QvBwRecord {
     std::array<double, kMaxBesselWells> sbw{};      // strength coefficient (coefficient set-up)
     std::array<Logical, kMaxBesselWells> wellin{};  // the well lies inside its own boundary
     double bwtol = 1e-10;                           // kept with the record; read by nothing
+
+    // Sides (coefficient set-up): the part of each side within the cut-off circle.
+    BesselPerSide<double> sidelen{};  // length of the side; after the set-up of its active part
+    BesselPerSide<Complex> wloc{};    // the well in the local coordinate of the (active) side
+    BesselPerSide<double> wdist{};    // signed distance of the well from the side's line
+    BesselPerSide<Complex> za{};      // start of the active part
+    BesselPerSide<Complex> zb{};      // end of the active part
+    BesselPerSide<double> ta{{{-1.0, -1.0}}};  // local abscissa of the start, -1 <= ta < tb <= 1
+    BesselPerSide<double> tb{{{1.0, 1.0}}};    // local abscissa of the end
+    BesselPerSide<double> psijump{};           // stream-function constant of the side
+    std::array<double, kMaxBesselWells> psiend{};  // stream function at the end of the last side
+    BesselPerSide<Logical> active{};               // the cut-off circle reaches the side
+
+    // Far field and side series settings.
+    double rfar = 2.5;                     // local radius beyond which the far field is used (FAR)
+    std::int32_t nfar = 13;                // far-field terms, at most 13 (FAR)
+    std::int32_t nsing = 14;               // coefficients of the end expansions
+    double rsing = 0.1;                    // local radius of the end expansions (SING)
+    Logical nearstart = kFalse;            // the point evaluated lies near the start of the side
+    Logical nearend = kFalse;              // ... near its end
+    std::int32_t nterm = 100;              // term factor of the dilogarithm series (TERM)
+    double rrefl = 0.5;                    // reflection below this |1 - z| (TERM, second value)
+    BesselPerSide<BesselSeries> cstart{};  // expansion about the start, in powers of Z + 1
+    BesselPerSide<BesselSeries> cend{};    // expansion about the end, in powers of Z - 1
+    BesselPerSide<Complex> lhalf{};        // ln((zb - za)/2)
+
+    // Well and line-term coefficients (coefficient set-up).
+    BesselPerSide<Complex> lnwa{};   // ln(-1 - w), w = wloc
+    BesselPerSide<Complex> lnwb{};   // ln(1 - w)
+    BesselPerSide<Complex> lnwc{};   // ln(w + 1)
+    BesselPerSide<Complex> lnwd{};   // ln(w - 1)
+    BesselPerSide<Complex> lncwa{};  // the same four for conj(w)
+    BesselPerSide<Complex> lncwb{};
+    BesselPerSide<Complex> lncwc{};
+    BesselPerSide<Complex> lncwd{};
+    BesselPerSide<double> cangle{};      // coefficient of the angle term
+    BesselPerSide<BesselSeries> cdip{};  // part of the strength multiplying ln|t - w|^2
+    BesselPerSide<BesselSeries> cpol{};  // polynomial part of the strength
+    BesselPerSide<std::array<Complex, kBesselRegular>> creg{};  // regular part near the side
+    BesselPerSide<BesselSeries> cfar{};                         // far-field coefficients
+    std::array<double, kBesselRecipSquares> rk2{};              // 1/k^2, k = 1..300
+    Complex c2pii{};                                            // 1/(2 pi i)
 
     // Input state of the manual level, per element and layer.
     std::array<std::array<std::int32_t, kBesselLayers>, kMaxBesselWells>

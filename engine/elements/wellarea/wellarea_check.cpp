@@ -7,6 +7,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/elements/besselwell/besselwell_check.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/aquifer.h"
@@ -109,6 +110,11 @@ const Menu& wellAreaCheckMenu() {
                      {"TOL",
                       [] {
                           matchsetdouble(check.tol, 2);
+                          return MenuStep::Stay;
+                      }},
+                     {"EXAC",
+                      [] {
+                          bwcheck(wacheck);
                           return MenuStep::Stay;
                       }},
                      {"RETU", leaveMenu}},

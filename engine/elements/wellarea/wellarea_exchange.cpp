@@ -217,8 +217,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     }
     bsslsolve(n, p, confined, discharge, radius, centre.real(), centre.imag(), k, h, c, w.waeigen,
               w.waevec, w.waecoef);
-    int status = 0;
-    wasystemwells(confined, layer, centre, firstBoundary, nb, discharge, radius, packed, status);
+    wasystemmake(confined, layer, centre, firstBoundary, nb, discharge, radius, packed);
 }
 
 Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,

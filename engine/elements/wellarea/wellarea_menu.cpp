@@ -9,6 +9,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/besselwell/besselwell_menu.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
@@ -225,6 +226,16 @@ const Menu& wellAreaMenu() {
                           QvWa.lwaexact = kFalse;
                           return MenuStep::Stay;
                       }},
+                     {"EXAC",
+                      [] {
+                          QvWa.lwaexact = kTrue;
+                          return MenuStep::Stay;
+                      }},
+                     {"MANU",
+                      [] {
+                          bwinput(waautomatic);
+                          return MenuStep::Stay;
+                      }},
                      {"HELP", [] { return showHelp("QvWaIn.hlp"); }},
                      {"CIRC",
                       [] {
@@ -253,6 +264,14 @@ MenuStep wainput(MainContext&) {
     state.walayer = mngetlayer();
     wellAreaMenu().run();
     return MenuStep::Stay;
+}
+
+void waautomatic() {
+    // The visit that entered the manual level keeps what it has changed for its own RETURN.
+    const bool outerChanged = state.lwachanged;
+    MainContext context;
+    wainput(context);
+    state.lwachanged = outerChanged;
 }
 
 }  // namespace zyfon

@@ -12,6 +12,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_eigen.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
@@ -163,9 +164,8 @@ MenuStep waCloseCommand() {
     }
     bsslsolve(n, p, toLogical(confined), level.discharge, level.radius, level.centre.real(),
               level.centre.imag(), k, h, c, w.waeigen, w.waevec, w.waecoef);
-    int status = 0;
-    wasystemwells(toLogical(confined), level.layer, level.centre, b0, nb, level.discharge,
-                  level.radius, level.label, status);
+    wasystemmake(toLogical(confined), level.layer, level.centre, b0, nb, level.discharge,
+                 level.radius, level.label);
     return MenuStep::Leave;
 }
 
@@ -221,6 +221,61 @@ void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int 
             w.lwainside[ii] = lfbninsidepoly(centre, w.wapolyb[waSystemAt(l)], w.watol);
         }
     }
+}
+
+void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const BsslVector& mu,
+                   const BsslMatrix& f, const BsslMatrix& g,
+                   const WaArray<std::int32_t, kWellAreaBoundaries>& polyb, double r) {
+    QvBwRecord& b = QvBw;
+    const int a0 = isTrue(confined) ? bfirst - 1 : bfirst;
+    const int aN = isTrue(confined) ? bfirst - 1 + nb : bfirst + nb - 1;
+    for (int l = a0; l <= aN; ++l) {
+        const int row = l - a0 + 1;
+        for (int face = 1; face <= 2; ++face) {
+            if ((face == 2 && l == aN) || (face == 1 && l == a0 && isTrue(confined))) continue;
+            if (b.nbw + nb > kMaxBesselWells) {
+                luwrite(kErrors, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " +
+                                  format::integer(kMaxBesselWells, 4) + " EXCEEDED+++"});
+                return;
+            }
+            // The element holds the corners of a boundary of at most two sides.
+            const int polygon = polyb[waSystemAt(l + face - 1)];
+            const int sides = bnnsides(polygon);
+            if (sides > kMaxBesselSides) {
+                luwrite(kErrors,
+                        {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxBesselSides, 4) +
+                         " HAS BEEN EXCEEDED; THE " + "ENTRY IS VOID+++"});
+                return;
+            }
+            const auto layer = static_cast<std::size_t>(l - 1);
+            for (int j = 1; j <= nb; ++j) {
+                const auto e = static_cast<std::size_t>(b.nbw);
+                ++b.nbw;
+                b.nside[e] = sides;
+                for (int k = 1; k <= sides; ++k) {
+                    b.node[e][static_cast<std::size_t>(k - 1)] = bnnode(k, polygon);
+                }
+                b.bwattach[e][layer] = face;
+                b.bwinlayer[e][layer] = kTrue;
+                ++b.bwcount[layer][static_cast<std::size_t>(face - 1)];
+                b.zbw[e] = centre;
+                b.omega[e] = mu(j);
+                b.qbw[e] = static_cast<float>(face == 1 ? f(row, j) : g(row, j));
+                b.rbw[e] = static_cast<float>(r);
+            }
+        }
+    }
+}
+
+void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+                  double r, const std::array<std::int32_t, 4>& label) {
+    QvWaRecord& w = QvWa;
+    if (isTrue(w.lwaexact)) {
+        wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
+        return;
+    }
+    int status = 0;
+    wasystemwells(confined, layer, centre, bfirst, nb, q, r, label, status);
 }
 
 void waboundary(int layer, int poly) {

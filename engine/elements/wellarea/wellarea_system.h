@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "engine/base/types.h"
+#include "engine/elements/wellarea/wellarea_eigen.h"
+#include "engine/elements/wellarea/wellarea_record.h"
 
 namespace zyfon {
 
@@ -22,5 +24,17 @@ int wasystemaquifer(int layer, int top, int n);
 // status 1 when 1000 wells would be exceeded (nothing added). `layer` is stored with the wells.
 void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                    double r, const std::array<std::int32_t, 4>& label, int& status);
+
+// EXACT mode: one element of the Bessel-well record per aquifer face of the system and mode, with
+// the nodes of the face's polygon, omega = mu(j) and the discharge F(row, j) on a top face,
+// G(row, j) on a bottom face; refused ("MAXIMUM NUMBER OF BESSEL WELLS") when the record cannot
+// hold the face's elements, and when the polygon has more sides than an element holds.
+void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const BsslVector& mu,
+                   const BsslMatrix& f, const BsslMatrix& g,
+                   const WaArray<std::int32_t, kWellAreaBoundaries>& polyb, double r);
+
+// The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells.
+void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+                  double r, const std::array<std::int32_t, 4>& label);
 
 }  // namespace zyfon

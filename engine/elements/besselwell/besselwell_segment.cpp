@@ -1,4 +1,4 @@
-#include "engine/elements/wellarea/wellarea_kernels.h"
+#include "engine/elements/besselwell/besselwell_segment.h"
 
 namespace zyfon {
 

@@ -1,0 +1,353 @@
+// The manual Bessel-well level, EXACT mode of the WELL-AREL module, the Bessel-well check menu
+// and the solution block: texts, refusals that keep the old values, and an exact round trip.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/base/fresh_record.h"
+#include "engine/check/check_fields.h"
+#include "engine/elements/besselwell/besselwell_check.h"
+#include "engine/elements/besselwell/besselwell_exchange.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
+#include "engine/elements/besselwell/besselwell_influence.h"
+#include "engine/elements/besselwell/besselwell_io.h"
+#include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
+#include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/polygon_store.h"
+#include "files/solution_fixture.h"
+#include "tests/model/model_fixture.h"
+
+namespace zyfon {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kBwBadLine = "+++ILLEGAL OR MISSING PARAMETERS IN BESSELWELL+++";
+
+int bwOccurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+class BesselWellMenu : public test::SolutionFileTest {
+  protected:
+    void SetUp() override {
+        test::SolutionFileTest::SetUp();
+        fresh();
+        // One aquifer, T = 100.
+        run({"aquifer", "layer 1", "perm 1", "thic 100", "base 0", "return"});
+    }
+    void TearDown() override {
+        fresh();
+        test::SolutionFileTest::TearDown();
+    }
+    static void fresh() {
+        wareset();
+        freshRecord(QvWa);
+        freshRecord(QvBw);
+        bwcheckreset();
+        bnreset();
+        aqreset();
+    }
+    // The element by hand: lambda 20, the segment (-30, 0) to (30, 0), the well at (5, 20).
+    static batch::RunResult manualElement() {
+        return run({"ware", "manu", "top", "lamb 20", "boun", "-30 0", "30 0", "give",
+                    "5 20 100 0.3", "retu", "return"});
+    }
+};
+
+TEST_F(BesselWellMenu, ManualLevelTextsAndTheOneElement) {
+    const auto r =
+        run({"ware", "manu", "give", "1 2 3", "boun", "lamb 100", "boun", "-30 0", "30 0", "40 0",
+             "give", "5 20 100 0.3", "5 20 100 0.3", "bott", "retu", "return"});
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\Module=WELL-AREL/Manual   TopLayer=   1 Level=2  "
+                                  "Routine=input   ///\n<AUTO><LAMBDA>(LAMBDA)<GIVEN><BOUNDARY>"
+                                  "<TOP><BOTTOM><FAR>(RADIUS/L,NR.TERMS)\n"));
+    EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"));
+    EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET A VALUE FOR Lambda=1/omega FIRST+++"));
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\Module=WELL-AREL   Top Layer=    1 Level=1, "
+                                  "Routine=BOUNDARY INPUT///\n(X,Y)<COMMAND><RETURN>"));
+    EXPECT_THAT(r.text, HasSubstr("+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++"));
+    EXPECT_THAT(r.text, HasSubstr("+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++"));
+    EXPECT_THAT(r.text, HasSubstr("/Manual   BotLayer="));
+    const QvBwRecord& b = QvBw;
+    EXPECT_EQ(b.omegain, static_cast<double>(1.0f / 100.0f));
+    ASSERT_EQ(b.nbw, 1);
+    EXPECT_EQ(b.nside[0], 2);
+    EXPECT_EQ(b.node[0][1], Complex(30.0, 0.0));
+    EXPECT_EQ(b.bwattach[0][0], 1);
+    EXPECT_TRUE(isTrue(b.bwinlayer[0][0]));
+    EXPECT_EQ(b.bwcount[0][0], 1);
+    EXPECT_EQ(b.qbw[0], 100.0f);
+    EXPECT_EQ(b.rbw[0], 0.3f);
+    // RETURN after the new element ran the set-up: S = Q / (2 pi x W'(x)), W' = -K1 near the
+    // well.
+    const double x = 0.3 * static_cast<double>(1.0f / 100.0f);
+    EXPECT_NEAR(b.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)), 1e-5);
+}
+
+// RESET clears the element and the input state; the cut-off settings and 1/lambda stay, and the
+// far-field radius becomes 3.0. The element count changed, so RETURN runs the set-up (with R0 5).
+TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "r0 5", "draw on", "rese", "yes", "retu", "return"});
+    EXPECT_EQ(QvBw.nbw, 0);
+    EXPECT_FALSE(isTrue(QvBw.boundmode));
+    EXPECT_FALSE(isTrue(QvBw.drawcircle));
+    EXPECT_EQ(QvBw.bwcount[0][0], 0);
+    EXPECT_EQ(QvBw.rfar, 3.0);
+    EXPECT_EQ(QvBw.rcut, 5.0);
+    EXPECT_EQ(QvBw.cm, besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.omegain, static_cast<double>(1.0f / 20.0f));
+    EXPECT_EQ(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
+}
+
+// RESET and a new element in the same visit leave the element count as it was; RETURN still sets
+// up the new element: its strength and the closed node list.
+TEST_F(BesselWellMenu, ResetThenNewElementInOneVisitIsSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "rese", "yes", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20 100 0.3",
+         "retu", "return"});
+    ASSERT_EQ(QvBw.nbw, 1);
+    const double x = 0.3 * static_cast<double>(1.0f / 20.0f);
+    EXPECT_NEAR(QvBw.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)),
+                1e-5);
+    EXPECT_EQ(QvBw.node[0][2], QvBw.node[0][0]);
+}
+
+// LAYER with no number leaves the layer of the level as it was; a new well still goes there.
+TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
+    const auto r = run({"ware", "manu", "laye", "lamb 20", "boun", "-30 0", "30 0", "give",
+                        "5 20 100 0.3", "retu", "return"});
+    EXPECT_EQ(bwOccurrences(r.text, "/Manual   TopLayer=   0"), 0);
+    EXPECT_GE(bwOccurrences(r.text, "/Manual   TopLayer=   1"), 2);
+    ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_TRUE(isTrue(QvBw.bwinlayer[0][0]));
+}
+
+// A new cut-off radius or new powers change the coefficients of the element already stored:
+// RETURN sets it up again.
+TEST_F(BesselWellMenu, NewCutOffWithAnElementRerunsTheSetUp) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    run({"ware", "manu", "r0 6", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cn);
+    run({"ware", "manu", "powe 4 3", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cn);
+}
+
+TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
+    run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
+    EXPECT_EQ(QvBw.rcut, 3.0);
+    EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
+    EXPECT_EQ(QvBw.cm, 0.0);
+}
+
+// Values the cut-off, the series tables or 1/lambda cannot take are refused; the old value stays.
+TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
+    for (const char* line :
+         {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 x", "term 301", "term 0",
+          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
+        freshRecord(QvBw);
+        const double far = QvBw.rfar;
+        const auto r = run({"ware", "manu", line, "retu", "return"});
+        EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
+        EXPECT_EQ(QvBw.rcut, 4.0) << line;
+        EXPECT_EQ(QvBw.mpow, 6) << line;
+        EXPECT_EQ(QvBw.npow, 5) << line;
+        EXPECT_EQ(QvBw.nterm, 100) << line;
+        EXPECT_EQ(QvBw.rrefl, 0.5) << line;
+        EXPECT_EQ(QvBw.omegain, 0.0) << line;
+        EXPECT_EQ(QvBw.nfar, 13) << line;
+        EXPECT_EQ(QvBw.rfar, far) << line;
+    }
+    freshRecord(QvBw);
+    run({"ware", "manu", "powe 4 2", "term 250 0.8", "r0 5", "sing 0.2", "retu", "return"});
+    EXPECT_EQ(QvBw.mpow, 4);
+    EXPECT_EQ(QvBw.npow, 2);
+    EXPECT_EQ(QvBw.nterm, 250);
+    EXPECT_EQ(QvBw.rrefl, static_cast<double>(0.8f));
+    EXPECT_EQ(QvBw.rcut, 5.0);
+    EXPECT_EQ(QvBw.rsing, static_cast<double>(0.2f));
+}
+
+TEST_F(BesselWellMenu, FarFieldTermsAboveThirteenAreCut) {
+    const auto r = run({"ware", "manu", "far 3 20", "retu", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD "
+                                  "TO   20\nWHICH IS GREATER THAN THE MAXIMUM OF   13 THE NUMBER "
+                                  "HAS BEEN SET TO\nTHE MAXIMUM :   13 +++"));
+    EXPECT_EQ(QvBw.rfar, 3.0);
+    EXPECT_EQ(QvBw.nfar, 13);
+}
+
+// A bad well line is reported once and adds nothing; so is a well of no radius (it would have no
+// strength) and a well while the level's layer is 0 (after an unreadable LAYER).
+TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
+    const auto r =
+        run({"ware", "manu", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20", "5 20 100 x",
+             "5 20 100 0", "laye x", "give", "5 20 100 0.3", "retu", "return"});
+    EXPECT_EQ(bwOccurrences(r.text, kBwBadLine), 4);
+    EXPECT_EQ(QvBw.nbw, 0);
+    EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
+}
+
+TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
+    const auto r = run({"ware", "exac", "manu", "auto", "r0 5", "retu", "retu", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++ILLEGAL COMMAND IN WAREL+++")));
+    EXPECT_TRUE(isTrue(QvWa.lwaexact));
+    EXPECT_EQ(QvWa.war0, 5.0);
+    run({"ware", "appr", "return"});
+    EXPECT_FALSE(isTrue(QvWa.lwaexact));
+}
+
+// EXACT mode copies the face polygon into the Bessel-well record, whose element holds two sides: a
+// polygon (three nodes at least) is refused with the sides message naming 2, and a record that
+// already holds its element refuses first with the elements message. Nothing else is added.
+// A visit of the well-area menu nested under MANUAL AUTO does not take away the set-up that the
+// changes of the visit that entered the manual level call for.
+TEST_F(BesselWellMenu, NestedWellAreaMenuKeepsTheOuterChanges) {
+    run({"ware", "r0 5", "manu", "auto", "retu", "retu", "return"});
+    const BesselCutoff cut = besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1);
+    EXPECT_EQ(QvWa.war0, 5.0);
+    EXPECT_EQ(QvWa.wacm, cut.cm);
+    EXPECT_EQ(QvWa.wac0, cut.c0);
+}
+
+TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
+    test::pushPolygon({{-30.0, 0.0}, {30.0, 0.0}, {0.0, 40.0}}, "tri");
+    const auto r = run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1",
+                        "retu", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++THE MAXIMUM NUMBER OF SIDES,    2 HAS BEEN EXCEEDED; THE "
+                                  "ENTRY IS VOID+++"));
+    EXPECT_EQ(QvBw.nbw, 0);
+    EXPECT_EQ(QvWa.nwawells, 0);
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const Complex z(3.0, 7.0);
+    const Complex before = bwpotentiallayer(1, z);
+    const auto full = run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1",
+                           "retu", "return"});
+    EXPECT_THAT(full.text, HasSubstr("+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++"));
+    EXPECT_EQ(QvBw.nbw, 1);
+    EXPECT_EQ(QvWa.nwawells, 0);
+    EXPECT_EQ(bwpotentiallayer(1, z), before);
+}
+
+// The check values at a point do not depend on a side evaluated before at another point, one on
+// the element's line.
+TEST_F(BesselWellMenu, CheckValuesKeepNoMarkOfAnEarlierPoint) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const auto r = run({"check", "ware", "exac", "test 3 0 0.001", "phii 15 25", "d2ph 15 25",
+                        "retu", "retu", "retu", "retu"});
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   1.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
+                                  "LEAK   0.00000E+00\n"));
+    EXPECT_THAT(r.text, HasSubstr("D2PHII=   0.00000E+00"));
+}
+
+TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const auto r = run({"check",
+                        "ware",
+                        "exac",
+                        "well",
+                        "rang 1",
+                        "well",
+                        "rang 1 5",
+                        "summ",
+                        "rang 1",
+                        "bval",
+                        "phii 5 25",
+                        "li2p 0.5 0",
+                        "alph 1 3 2",
+                        "alph 3 1",
+                        "beta 1 15",
+                        "test 0 0 0",
+                        "test 0.3 0.2 0.001",
+                        "dens 5 0",
+                        "jump on",
+                        "appr",
+                        "retu",
+                        "retu",
+                        "retu",
+                        "retu"});
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=CHECK; Layer=   1,  Top   Level=2  "
+                                  "Routine=WAREL-CHECK    ///\n<SUMMARY><LAYER>(NR)<RANGE>(NR1)"
+                                  "[NR2]<WELL><BOUNDARY><BVAL><LAYOUT><PAGE>\n"));
+    EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE RANGE FIRST FOR THIS COMMAND+++"));
+    EXPECT_THAT(r.text, HasSubstr("LAYER NR=    1 ELEMENT AT    Top ELEMENT NR.    1\n"
+                                  "XWELL,YWELL,Q,RADIUS   5.00000E+00  2.00000E+01  1.00000E+02"
+                                  "  3.00000E-01\n"));
+    EXPECT_THAT(r.text, HasSubstr("+++END ADDRESS OUT OF RANGE, THERE ARE      1 SUCH WARELS+++"));
+    EXPECT_THAT(r.text, HasSubstr("WELL-AREA ELEMENT SUMMARY:\nMAXIMUM NUMBER OF ELEMENTS=     1 "
+                                  "EACH WITH A MAX OF     1 SIDES\nTHE TOTAL NUMBER OF WELL-AREA "
+                                  "ELEMENTS IS:     1\nTOTAL NUMBER OF WELL-AREA ELEMENTS ON THE "
+                                  "UPPER BOUNDARY OF\nLAYER    1 IS     1\n"));
+    EXPECT_THAT(r.text, HasSubstr("ELEMENT NUMBER    1 LAMBDA=   2.00000E+01"));
+    // The well lies outside an element that encloses no area: no Bessel-well term there.
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   5.00000E+00 Y   2.50000E+01 PHII   0.00000E+00 "
+                                  "LEAK   0.00000E+00\n"));
+    // Li2(1/2) by its series, which at |z| = 1/2 sums r^3 N = 12 of the N = 100 terms.
+    ASSERT_EQ(QvBw.nterm, 100);
+    double li2 = 0.0;
+    for (int k = 1; k <= 12; ++k) li2 += std::pow(0.5, k) / (k * k);
+    EXPECT_THAT(r.text, HasSubstr("X,Y,N    5.00000E-01  0.00000E+00 100\nLI2  S " +
+                                  fieldE(static_cast<float>(li2)) + "  0.00000E+00\n"));
+    EXPECT_THAT(r.text, HasSubstr("ELEMENT NR. =    1 SIDE NR =    1\nI,ALFA1,ALFA2    3"));
+    EXPECT_THAT(r.text, Not(HasSubstr("I,ALFA1,ALFA2    2")));
+    // Indexes outside the tables and a zero step are refused.
+    EXPECT_EQ(bwOccurrences(r.text, "+++ILLEGAL OR MISSING PARAMETERS IN BESSEL-WELL-CHECK+++"), 3);
+    EXPECT_EQ(bwOccurrences(r.text, "CW,CDER "), 4);
+    EXPECT_THAT(r.text, HasSubstr("DD,DDER "));
+    EXPECT_THAT(r.text, HasSubstr("EL NR =    1 SIDE NR=    1"));
+    EXPECT_TRUE(isTrue(QvBw.nok0));
+    EXPECT_THAT(r.text, HasSubstr("Routine= Well Area Element Check///"));
+}
+
+TEST_F(BesselWellMenu, SolutionBlockRoundTripAndLimits) {
+    manualElement();
+    ASSERT_EQ(QvBw.nbw, 1);
+    const Complex z(3.0, 7.0);
+    const Complex omega = bwpotentiallayer(1, z);
+    const Complex w = bwdischargelayer(1, z);
+    ASSERT_EQ(transfer("bw.sol", kIoWrite, bwio), 0);
+    bwreset();
+    EXPECT_EQ(bwpotentiallayer(1, z), Complex(0.0, 0.0));
+    ASSERT_EQ(transfer("bw.sol", kIoRead, bwio), 0);
+    EXPECT_EQ(bwpotentiallayer(1, z), omega);
+    EXPECT_EQ(bwdischargelayer(1, z), w);
+    ASSERT_EQ(transfer("again.sol", kIoWrite, bwio), 0);
+    EXPECT_EQ(readFile("again.sol"), readFile("bw.sol"));
+
+    patchTo("bw.sol", "refused.sol", 0, 2);
+    clear();
+    EXPECT_EQ(transfer("refused.sol", kIoRead, bwio), -2);
+    EXPECT_THAT(errorLines(),
+                ElementsAre("+++NUMBER OF BESSEL-WELL ELEMENTS READ FROM RESTART FILE IS    2",
+                            "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (   1); I/O ABORTED+++"));
+    patchTo("bw.sol", "refused.sol", 4, 3);
+    clear();
+    EXPECT_EQ(transfer("refused.sol", kIoRead, bwio), -2);
+    EXPECT_THAT(
+        errorLines(),
+        ElementsAre("+++ELEMENT    1 HAS    3 SIDES, WHICH EXCEEDS THE MAXIMUM OF    2", " "));
+    EXPECT_EQ(QvBw.nbw, 1);
+}
+
+}  // namespace
+}  // namespace zyfon
