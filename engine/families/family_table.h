@@ -53,6 +53,7 @@
 #include "engine/families/model_families.h"
 #include "engine/families/solver_family.h"
 #include "engine/model/registry.h"
+#include "engine/trace/trace_family.h"
 
 namespace zyfon {
 
@@ -62,6 +63,7 @@ inline constexpr std::array kBuiltFamilies{
     &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
     &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
     &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kBesselWellFamily,
+    &kTraceFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

@@ -279,6 +279,10 @@ double mnmresistance(int layer, int boundary, Complex z) {
     return boundaryValue(&BoundaryHooks::multiResistivity, layer, boundary, z, 0.0f);
 }
 
+double mnmhead(int layer, int boundary, Complex z) {
+    return boundaryValue(&BoundaryHooks::multiHead, layer, boundary, z, 0.0f);
+}
+
 float mnrresistancesp(int layer, int boundary, ComplexF z, float value) {
     return boundaryValue(&BoundaryHooks::resistivitySp, layer, boundary, z, value);
 }

@@ -64,6 +64,8 @@ double mnlresistance(int layer, int boundary, Complex z);
 double mnfixedhead(int layer, int boundary, Complex z);
 // Multi-resistance of the boundary at the point (0 where the model has none).
 double mnmresistance(int layer, int boundary, Complex z);
+// Multi-resistance head of the boundary at the point (0 where the model has none).
+double mnmhead(int layer, int boundary, Complex z);
 float mnrresistancesp(int layer, int boundary, ComplexF z, float value);
 float mnlresistancesp(int layer, int boundary, ComplexF z, float value);
 float mnfixedheadsp(int layer, int boundary, ComplexF z, float value);

@@ -8,6 +8,7 @@
 #include "engine/check/check_menu.h"
 #include "engine/draw/grid.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/families/family_table.h"
 #include "tests/check/check_fixture.h"
 
 namespace zyfon::test {
@@ -77,18 +78,18 @@ TEST_P(CheckMenuWords, FirstKeywordInListOrderWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keywords, CheckMenuWords,
-    ::testing::Values(
-        Abbreviation{"t", "+++MODULE TRACE CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"},
-        Abbreviation{"to", ",Top Level=1"}, Abbreviation{"b", ",Bot Level=1"},
-        Abbreviation{"ba 1 2", "X,Y,BASE ELEV. "},
-        Abbreviation{"he", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"},
-        Abbreviation{"hel", "\nCHECK\n"}, Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
-        Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
-        Abbreviation{"TSTEP", "TIME STEP IS           0"},
-        Abbreviation{"sdat", "Routine=SD/CUREL-CHECK   ///"},
-        Abbreviation{"cure", "Routine=SD/CUREL-CHECK   ///"},
-        Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
-        Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
+    ::testing::Values(Abbreviation{"t", "Level=2    Routine=TRACE CHECK     ///"},
+                      Abbreviation{"to", ",Top Level=1"}, Abbreviation{"b", ",Bot Level=1"},
+                      Abbreviation{"ba 1 2", "X,Y,BASE ELEV. "},
+                      Abbreviation{"he", "+++ILLEGAL OR MISSING PARAMETERS IN CHECK+++"},
+                      Abbreviation{"hel", "\nCHECK\n"},
+                      Abbreviation{"re", "Routine=REFERENCE CHECK   ///"},
+                      Abbreviation{"time", "CURRENT TIME IS   0.00000D+00"},
+                      Abbreviation{"TSTEP", "TIME STEP IS           0"},
+                      Abbreviation{"sdat", "Routine=SD/CUREL-CHECK   ///"},
+                      Abbreviation{"cure", "Routine=SD/CUREL-CHECK   ///"},
+                      Abbreviation{"qvar", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"},
+                      Abbreviation{"vare", "+++MODULE VAREL-CHECK IS NOT AVAILABLE"}));
 
 TEST_F(CheckMenu, ReturnLeavesForTheMainMenu) {
     const auto r = run({"check", "ret", "omega 1 1"});
@@ -124,10 +125,17 @@ TEST_F(CheckMenu, EachBadLineGivesOneMessage) {
 }
 
 TEST_F(CheckMenu, FamiliesNotBuiltPassTheirInputOverToTheirReturn) {
-    const auto r = check({"tstep", "vden", "range 1 4", "return", "qvar", "return"});
-    EXPECT_THAT(errors(r),
-                ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
-                            "+++MODULE VAREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
+    // The density and curvilinear families taken out of the table stand for any family not
+    // built.
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kDensity)] = nullptr;
+    table[familyIndex(FamilyId::kCurvilinear)] = nullptr;
+    const ScopedFamilyTable scoped(table);
+    const auto r = check({"tstep", "vden", "range 1 4", "return", "cure", "return"});
+    EXPECT_THAT(
+        errors(r),
+        ElementsAre("+++MODULE VARDENS-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++",
+                    "+++MODULE SD/CUREL-CHECK IS NOT AVAILABLE; INPUT SKIPPED TO RETURN+++"));
     EXPECT_THAT(r.text, HasSubstr("TIME STEP IS           0"));
 }
 

@@ -13,6 +13,13 @@
 
 namespace zyfon {
 
+// The number of curvilinear elements the tracing lists take: all elements of all strings.
+inline int cutrcount() {
+    int n = 0;
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) n += custgetstrnel(s);
+    return n;
+}
+
 inline constexpr FamilyEntry kCurvilinearFamily{
     .id = FamilyId::kCurvilinear,
     .code = "cu",
@@ -31,7 +38,7 @@ inline constexpr FamilyEntry kCurvilinearFamily{
               .invalidate = kNoHook,
               .setSync = cusetsync,
               .zeroStrengths = cuzerostrengths,
-              .traceElements = kNoHook},
+              .traceElements = [] { return TraceElementCounts{.curves = cutrcount()}; }},
     .equations = {.count = cueqcount,
                   .known = cueqknown,
                   .row = cueqrow,

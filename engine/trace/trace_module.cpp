@@ -1,0 +1,388 @@
+#include "engine/trace/trace_module.h"
+
+#include <span>
+#include <string>
+
+#include "engine/bridge/stubs.h"
+#include "engine/command/files.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/lusys.h"
+#include "engine/command/main_context.h"
+#include "engine/command/match.h"
+#include "engine/command/modules.h"
+#include "engine/command/pool.h"
+#include "engine/command/readers.h"
+#include "engine/command/records.h"
+#include "engine/command/switch.h"
+#include "engine/command/workspace.h"
+#include "engine/draw/drawset.h"
+#include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
+#include "engine/draw/window.h"
+#include "engine/files/defaultgrid.h"
+#include "engine/files/gridfile.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/dispatchers.h"
+#include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
+#include "engine/output/contour.h"
+#include "engine/output/map.h"
+#include "engine/trace/trace_cursor.h"
+#include "engine/trace/trace_format.h"
+#include "engine/trace/trace_lists.h"
+#include "engine/trace/trace_record.h"
+#include "engine/trace/trace_recording.h"
+#include "engine/trace/trace_settings_menu.h"
+
+namespace zyfon {
+
+TrSession trSession;
+
+namespace {
+
+std::span<float> gridStorage() {
+    return mnworkspace().grid;
+}
+
+void recomputeTolerance() {
+    trSession.picktolerance = 10.0f * trSession.relativetolerance * (Grid.X2 - Grid.X1);
+}
+
+// Gives a pool unit back, keeping its file.
+void giveBack(std::int32_t unit) {
+    std::int32_t error = 0;
+    lufreeunit(unit, 1, error);
+}
+
+// Ends the recording transfer and gives its unit back.
+void closeRecording() {
+    TraceRecording& b = QvTr.block2;
+    if (!isTrue(b.recording)) return;
+    trendpath(kPathFileEnd);
+    giveBack(b.saveunit);
+    b.recording = kFalse;
+}
+
+// The grid back from the file the set-up saved it in (not when that save failed, so that an older
+// file never replaces the grid).
+void restoreGrid() {
+    if (!isTrue(trSession.gridsaved)) return;
+    grsavewindow();
+    Match.AFILE.assign("QVDFLT.GRD");
+    std::int32_t error = 0;
+    griofile(griogrid, gridStorage(), kGridSide, kIoRead, error, kPrefixSave);
+    grrestorewindow();
+}
+
+// Set-up of trinput.
+void setUp() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    t.entrytime = tmgettimesp();
+    t.tracelayer = mngetlayer();
+    trscalesteps();
+    b.pathavailable = kFalse;
+    DwMn.tracing = kTrue;
+    t.opendefaultfile = kTrue;
+    // Files a previous call left open (the front end took over while TRACE was open).
+    closeRecording();
+    if (isTrue(b.readfileopen)) giveBack(b.readunit);
+    b.readfileopen = kFalse;
+    t.sectionsaveopen = kFalse;
+    t.sectionreadopen = kFalse;
+    Match.AFILE.assign("QVDFLT.GRD");
+    DRAWIN();
+    dwresetpens();
+    t.sectionvfac = -1.0f;
+    std::int32_t error = 0;
+    griofile(griogrid, gridStorage(), kGridSide, kIoWrite, error, kPrefixSave);
+    // A model without a grid has nothing to bring back.
+    t.gridsaved = toLogical(error == 0 && Grid.NY > 0);
+    Match.LMISSING = kFalse;
+    Match.LERROR = kFalse;
+}
+
+// Leaving the module (RETURN). True when the module is closed, false when the front end feeds a
+// path and keeps the module open.
+void leaveModule() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
+    SETGUITRACEINPUT(kFalse);
+    if (isTrue(b.readfileopen)) giveBack(b.readunit);
+    closeRecording();
+    b.readfileopen = kFalse;
+    if (isTrue(GETGUISECTIONMODE())) {
+        RESETGUITOOL();
+        SETGUISECTIONMODE(kFalse);
+        CLEARGUISECTION();
+        SHOWGUICONTOURS(kTrue);
+        CLEARGUITRACES();
+        SHOWGUITRACES(kTrue);
+        trrestoreplanwindow();
+        if (!isTrue(GUIFOLLOWSPATH())) {
+            grsetwindow();
+            RESTOREGUISECTIONWINDOW();
+        }
+    }
+    tmsettimesp(t.entrytime);
+    DwMn.tracing = kFalse;
+    if (!isTrue(GUIFOLLOWSPATH())) SETGUIENTRYPATH("ret#", 4);
+}
+
+}  // namespace
+
+// Leaving the cursor menu for the main menu (CONTINUE, MENU, and after a failed start).
+void trleavecursor() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
+    SETGUITRACEINPUT(kFalse);
+    dwresetpens();
+    closeRecording();
+    restoreGrid();
+    if (isTrue(b.readfileopen)) giveBack(b.readunit);
+    b.readfileopen = kFalse;
+    t.sectionsaveopen = kFalse;
+    t.opendefaultfile = kTrue;
+}
+
+// Leaving TRACE from the cursor menu (RETURN).
+void trleavetrace() {
+    if (!(isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT()))) {
+        dwresetpens();
+        closeRecording();
+        restoreGrid();
+        CLEARGUITRACES();
+    }
+    leaveModule();
+}
+
+namespace {
+
+// Start of the cursor menu (LAYOUT, PLOT, START): the save file, the element lists, the prompt.
+CursorExit startCursorMenu() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    std::int32_t error = 0;
+    if (!isTrue(b.recording) && isTrue(t.opendefaultfile)) {
+        Match.AFILE.assign("QVDFLT.PTH");
+        const std::int32_t unit = lugetunit(1, error);
+        if (error != 0) return CursorExit::MainMenu;
+        luopenunknown(unit, 1, error, kPrefixSave);
+        if (error != 0) {
+            giveBack(unit);
+            return CursorExit::MainMenu;
+        }
+        b.saveunit = unit;
+        b.recording = kTrue;
+    }
+    if (isTrue(b.recording)) {
+        t.opendefaultfile = kFalse;
+        trbeginrecording(error);
+        if (error != 0) {
+            std::int32_t ended = 0;
+            ioend(kIoWrite, b.saveunit, ended);
+            giveBack(b.saveunit);
+            b.recording = kFalse;
+            return CursorExit::MainMenu;
+        }
+    }
+    std::int32_t filled = kTraceListsFilled;
+    TRFILL(filled);
+    if (filled != kTraceListsFilled) {
+        if (filled == kTraceListsTooLarge) {
+            luwrite(kErrors, {"+++THERE IS NOT ENOUGH STORAGE AVAILBLE FOR PATHLINES FOR THIS "
+                              "PROBLEM;",
+                              "A LARGER VERSION OF THE PROGRAM MUST BE USED+++"});
+        }
+        trleavecursor();
+        return CursorExit::MainMenu;
+    }
+    dwlinecolor(2);
+    dwlinetype(2);
+    t.cursorpoint = {0.5f * (Grid.X1 + Grid.X2), 0.5f * (Grid.Y1 + Grid.Y2)};
+    recomputeTolerance();
+    t.showheader = toLogical(!isTrue(GUIFOLLOWSPATH()));
+    Match.LERROR = kFalse;
+    Match.LMISSING = kFalse;
+    return trcursorprompt(false);
+}
+
+MenuStep afterCursor(CursorExit exit) {
+    return exit == CursorExit::MainMenu ? MenuStep::Stay : MenuStep::Leave;
+}
+
+MenuStep toleranceCommand() {
+    TrSession& t = trSession;
+    if (!matchhasword(2)) {
+        luwrite(kMessages,
+                {"THE CURRENT VALUE OF THE TOLERANCE IS : " + trfieldE146(t.picktolerance)});
+        return MenuStep::Stay;
+    }
+    const float v = matchreal(2);
+    if (trwordsfailed()) return MenuStep::Stay;
+    t.picktolerance = v;
+    t.relativetolerance = v / (10.0f * (Grid.X2 - Grid.X1));
+    return MenuStep::Stay;
+}
+
+MenuStep timeCommand() {
+    if (!matchhasword(2)) {
+        luwrite(kMessages,
+                {"STARTING TIME FOR ALL PATHLINES SET TO " + trfieldE146(tmgettimesp2())});
+        return MenuStep::Stay;
+    }
+    const float v = matchreal(2);
+    if (trwordsfailed()) return MenuStep::Stay;
+    tmsetstarttime(v);
+    trSession.entrytime = tmgettimesp();
+    return MenuStep::Stay;
+}
+
+MenuStep saveCommand() {
+    TraceRecording& b = QvTr.block2;
+    // A save file named before gives its unit back (its file kept): the new name replaces it.
+    closeRecording();
+    std::int32_t error = 0;
+    const std::int32_t unit = lugetunit(1, error);
+    if (error != 0) return MenuStep::Stay;
+    lucreatefile(unit, 1, error, kPrefixSave);
+    if (error != 0) {
+        giveBack(unit);
+        return MenuStep::Stay;
+    }
+    b.saveunit = unit;
+    b.recording = kTrue;
+    return MenuStep::Stay;
+}
+
+// Pathline files to read and section-streamline files are not built yet.
+MenuStep notBuilt() {
+    Match.LERROR = kTrue;
+    return MenuStep::Stay;
+}
+
+const Menu& traceMenu() {
+    static const Menu menu({
+        .messages = MenuMessages::spaced("TRACE"),
+        .entryPath = "trace#",
+        .beforePass =
+            [] {
+                recomputeTolerance();
+                Grid.LTRACE = kFalse;
+                QvTr.block2.sectiontracing = kFalse;
+                trsaveplanwindow();
+            },
+        .header =
+            [] {
+                luwrite(kMessages,
+                        {"\\\\\\  Module=TRACE; Layer=" + format::integer(trSession.tracelayer, 4) +
+                             "   Level=1    Routine=INPUT             ///",
+                         "<START><LAYER><SWITCH><SET><CURSOR>(<ON>/<OFF>)<PSET><TOL>[TOLERANCE]",
+                         "<TIME>[TIME]<TRANSPORT><READ><SREAD>[VFAC]<SAVE><SSAVE><RESET>",
+                         "<WINDOW>(X1,Y1,X2,Y2)<VIEWPORT>(FACTOR)[X1,Y1]<RETURN><HELP>"});
+            },
+        .commands = {{"SWIT", stay<SWITCH>},
+                     {"HELP", [] { return showHelp("QvTrIn.hlp"); }},
+                     {"LAYO",
+                      [] {
+                          DRAWIN();
+                          mapdraw();
+                          mndrawall(trSession.tracelayer);
+                          return afterCursor(startCursorMenu());
+                      }},
+                     {"PLOT",
+                      [] {
+                          mngridreaddefault(gridStorage());
+                          if (isTrue(grplotlevels(gridStorage()))) return MenuStep::Stay;
+                          DRAWIN();
+                          mapdraw();
+                          mndrawall(trSession.tracelayer);
+                          grcontour(gridStorage());
+                          return afterCursor(startCursorMenu());
+                      }},
+                     {"PAGE", stay<dwnewpage>},
+                     {"CURS",
+                      [] {
+                          std::int32_t choice = 0;
+                          matchkey("ON OFF $", 2, choice);
+                          if (!trwordsfailed()) QvTr.cursoron = toLogical(choice == 1);
+                          return MenuStep::Stay;
+                      }},
+                     {"TRAN", stay<trtransport>},
+                     {"SET", stay<trsetfactors>},
+                     {"WIND",
+                      [] {
+                          grwindow();
+                          recomputeTolerance();
+                          return MenuStep::Stay;
+                      }},
+                     {"READ", notBuilt},
+                     {"SAVE", saveCommand},
+                     {"SSAV", notBuilt},
+                     {"SREA", notBuilt},
+                     {"PSET", stay<DRAWSET>},
+                     {"VIEW", stay<grviewport>},
+                     {"TOL", toleranceCommand},
+                     {"TIME", timeCommand},
+                     {"GRID", [] { return runModule(ModuleId::Grid, mainContext()); }},
+                     {"STAR",
+                      [] {
+                          DRAWIN();
+                          return afterCursor(startCursorMenu());
+                      }},
+                     {"LAYE",
+                      [] {
+                          const std::int32_t layer = matchint(2);
+                          if (trwordsfailed()) return MenuStep::Stay;
+                          trSession.tracelayer = aqchecklayer(layer);
+                          mnsetlayer(trSession.tracelayer);
+                          return MenuStep::Stay;
+                      }},
+                     {"RESE",
+                      [] {
+                          if (isTrue(lfmatchyes())) trreset();
+                          return MenuStep::Stay;
+                      }},
+                     {"LKUP",
+                      [] {
+                          std::int32_t result = 0;
+                          mnsetleakboundary(lfmatchon(result, 2));
+                          return MenuStep::Stay;
+                      }},
+                     {"RETU",
+                      [] {
+                          leaveModule();
+                          return MenuStep::Leave;
+                      }}},
+    });
+    return menu;
+}
+
+}  // namespace
+
+void trinput() {
+    setUp();
+    traceMenu().run();
+}
+
+void trinputresume() {
+    if (trcursorprompt(true) == CursorExit::MainMenu) traceMenu().run();
+}
+
+void trsectioninput() {
+    trinputresume();
+}
+
+MenuStep trinputmodule(MainContext&) {
+    if (isTrue(GETGUITRACEINPUT())) {
+        trinputresume();
+    } else {
+        trinput();
+    }
+    return MenuStep::Stay;
+}
+
+}  // namespace zyfon

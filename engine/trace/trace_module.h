@@ -1,0 +1,60 @@
+// The TRACE command module: its main menu (set-up of tracing, files, window, grid and plot) and
+// its cursor menu, where pathlines are traced from points and quantities reported at points.
+//
+// The module is one body with three entries sharing TrSession: trinput runs the set-up and the
+// main menu, trinputresume continues at the cursor-menu prompt, trsectioninput the section view.
+// The engine returns to the front end while TRACE is still open: at each cursor-menu prompt the
+// module sets the console's trace-input flag and sends the empty entry path, and a change of the
+// console's path mode across a line read ends the current call, keeping every state for the next.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/base/types.h"
+#include "engine/command/menu.h"
+#include "engine/trace/trace_draw.h"
+
+namespace zyfon {
+
+struct MainContext;
+
+// The module's persistent state for the whole run.
+struct TrSession {
+    float entrytime = 0.0f;            // model time when the module was entered (or TIME)
+    std::int32_t tracelayer = 0;       // layer shown in the headers
+    float relativetolerance = 0.002f;  // pick tolerance / (10 x window width)
+    float picktolerance = 0.0f;        // pick tolerance, world units
+    Logical opendefaultfile = kFalse;  // open "QVDFLT.PTH" at the next cursor-menu start
+    Logical sectionsaveopen = kFalse;
+    Logical sectionreadopen = kFalse;
+    float sectionvfac = 0.0f;
+    Logical gridsaved = kFalse;      // the set-up saved the grid in "QVDFLT.GRD"
+    ComplexF cursorpoint{};          // point at which the cursor menu acts
+    Logical showheader = kFalse;     // print the cursor-menu header at the next prompt
+    std::int32_t paramword = 3;      // word after TRACE's and WGENERATE's first parameter
+    std::int32_t tracelinetype = 2;  // engine line type of recorded lines
+    Logical markerson = kFalse;
+    ComplexF markerpoint{};
+    std::int32_t markernumber = 2;
+    Logical ndisactive = kFalse;  // a discharge line is under way
+    ComplexF ndisstart{}, ndisend{};
+    float ndistotal = 0.0f;
+    float ndisaccuracy = 0.01f;
+    std::int32_t ndismaxpoints = 40;
+    float pathstarttime = 0.0f;  // model time at the start of the most recent pathline
+    PathState pathrecord{};      // start and end of the most recent pathline
+    ComplexF startpoint{};
+    float startelevation = 0.0f;
+    Logical elevationgiven = kFalse;
+};
+
+extern TrSession trSession;
+
+// The main menu's TRACE, CURSOR and RESUME: trinput, or trinputresume while the console's
+// trace-input flag is set.
+MenuStep trinputmodule(MainContext& context);
+void trinput();
+void trinputresume();
+void trsectioninput();
+
+}  // namespace zyfon

@@ -1,0 +1,299 @@
+// The TRACE module from command lines: the cursor menu with the cursor off, traced pathlines and
+// their recording, the rings of backward pathlines around a well, the two settings submenus.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/command/pool.h"
+#include "engine/elements/well/well_record.h"
+#include "tests/trace/trace_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+using TraceModule = TraceTest;
+
+std::vector<std::int32_t> codes(const std::vector<PathRecord>& records) {
+    std::vector<std::int32_t> c;
+    for (const PathRecord& r : records) c.push_back(r.code);
+    return c;
+}
+
+// Short steps, so that the pathlines resolve the flow near the well.
+const std::vector<std::string> kShortSteps{"set", "maxs 1", "mins 0.05", "term loop 20 0.1",
+                                           "return"};
+
+TEST_F(TraceModule, TypedPointTracesIntoTheWellAndRecordsThePathline) {
+    const auto r = run(modelLines(true) + std::vector<std::string>{"trace"} + kShortSteps +
+                       std::vector<std::string>{"cursor off", "start", "-100 0 trace 10", "ret"});
+    EXPECT_THAT(traceErrors(r), IsEmpty());
+    EXPECT_THAT(r.text, HasSubstr("STARTING POINT OF PATHLINE:\n"
+                                  " X,Y,Z               : -1.000000E+02  0.000000E+00  "
+                                  "1.000000E+01\n"
+                                  " S0,S0(3D),TIME,CONC.:  0.000000E+00  0.000000E+00  "
+                                  "0.000000E+00  1.000000E+00\n"));
+    EXPECT_THAT(r.text, HasSubstr("ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG "
+                                  "PATH):"));
+    EXPECT_THAT(r.text, Not(HasSubstr("PATHLINE TERMINATES")));
+    const auto records = readPathFile("QVDFLT.PTH");
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(records.front().code, 0);
+    EXPECT_EQ(records.back().code, -1000);
+    EXPECT_EQ(records[records.size() - 2].code, -100);
+    const PathRecord& last = records[records.size() - 3];
+    EXPECT_LT(std::hypot(last.x, last.y), kTraceRw);
+    // Travel time into the well, (n H/Q0)[(u0 - rw) - (a/Q0) ln((Q0 u0 + a)/(Q0 rw + a))].
+    EXPECT_NEAR(last.t, 341.98f, 2e-3f * 341.98f);
+    // The model time is back at the time TRACE was entered.
+    EXPECT_EQ(tmgettimesp(), 0.0f);
+}
+
+TEST_F(TraceModule, TimeMarkersAndSeparatorsInTheRecordedFile) {
+    // Steps of 5 (25 time units at v = 0.2): the first step carries the markers at 10 and 20, the
+    // second, cut to the distance limit 7, the one at 30. A start outside the window draws
+    // nothing and records nothing, not even a separator.
+    const auto r = run(modelLines(false) + std::vector<std::string>{
+                                               "trace", "set", "maxs 5", "mins 4.99", "term dist 7",
+                                               "mark time 10", "return", "cursor off", "start",
+                                               "-300 20 trace 10", "600 0 trace 10", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("PATHLINE NOT CREATED DUE TO INCORRECT CONDITIONS AT INITIAL "
+                                  "POINT\nCODE =      2\n"));
+    const auto records = readPathFile("QVDFLT.PTH");
+    ASSERT_THAT(codes(records), ElementsAre(0, 3, 3, 1, 3, 1, -100, -1000));
+    for (const std::size_t k : {1u, 2u, 4u}) {
+        EXPECT_NEAR(records[k].t, 10.0f * static_cast<float>(k == 4 ? 3 : k), 1e-3f);
+        EXPECT_NEAR(records[k].x, -300.0f + 0.2f * records[k].t, 1e-3f);
+        EXPECT_EQ(records[k].layer, 1);
+    }
+    EXPECT_NEAR(records[5].s, 7.0f, 1e-4f);
+}
+
+TEST_F(TraceModule, BackwardRingAroundTheWellOutlinesItsCapture) {
+    const auto r = run(modelLines(true) + std::vector<std::string>{
+                                              "trace", "set", "back on", "term dist 400", "return",
+                                              "cursor off", "start", "0 0 wgen 8", "ret"});
+    EXPECT_THAT(traceErrors(r), IsEmpty());
+    const auto records = readPathFile("QVDFLT.PTH");
+    int separators = 0;
+    int upstream = 0;
+    for (std::size_t k = 1; k < records.size(); ++k) {
+        if (records[k].code != -100) continue;
+        ++separators;
+        const PathRecord& end = records[k - 1];
+        // The water a well of discharge Q draws from a uniform flow Q0 comes from a strip of
+        // width Q/Q0 = 100 upstream.
+        if (end.x < -200.0f) {
+            ++upstream;
+            EXPECT_LT(std::abs(end.y), kTraceQ / (2.0 * kTraceQ0)) << end.x;
+        }
+    }
+    EXPECT_EQ(separators, 8);
+    EXPECT_GE(upstream, 5);
+    EXPECT_TRUE(isTrue(QvTr.settings.forward) == false);
+}
+
+TEST_F(TraceModule, WellPathsNeedBackwardTracingALineCountAndAWell) {
+    const auto r =
+        run(modelLines(true) + std::vector<std::string>{
+                                   "trace", "cursor off", "start", "0 0 wgen 4", "0 0 wgen", "menu",
+                                   "set", "back on", "return", "start", "200 200 wgen 4", "ret"});
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++YOU MUST SET BACKWARD TRACING TO ON PRIOR TO ISSUING "
+                            "THIS' COMMAND+++"));
+    EXPECT_THAT(r.text, HasSubstr("+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT "
+                                  "SPECIFIED+++"));
+    EXPECT_THAT(r.text, HasSubstr("+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT "
+                                  "AT ANY WELL+++"));
+}
+
+TEST_F(TraceModule, CursorOffPointForms) {
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "cursor off", "start", "100 200", "coor",
+                                                "-100 50 coor", "7 coor", "xyz", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("CURSOR POSITION (X,Y):   1.000000E+02  2.000000E+02"));
+    EXPECT_THAT(r.text, HasSubstr("CURSOR POSITION (X,Y):  -1.000000E+02  5.000000E+01"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
+}
+
+TEST_F(TraceModule, CursorOnWithoutAToolPointAsksForOne) {
+    const auto r = run(modelLines(false) + std::vector<std::string>{"trace", "cursor on", "start",
+                                                                    "head", "tol 5", "ret"});
+    EXPECT_THAT(traceErrors(r),
+                ElementsAre("+++ THIS COMMAND REQUIRES A VALID POINT. PLEASE SELECT",
+                            "A RESULTS TOOL AND USE IT TO CLICK ON A POINT +++"));
+    EXPECT_THAT(r.text, HasSubstr("RTOL=  5.000000E+00"));
+}
+
+TEST_F(TraceModule, PointReports) {
+    const auto r = run(modelLines(false) + std::vector<std::string>{"trace", "cursor off", "start",
+                                                                    "-300 0 head", "disc", "base",
+                                                                    "surf", "perm", "ret"});
+    // Head 50 - (x + 2000) Q0/(k H) and discharge (Q0, 0) of the uniform flow.
+    EXPECT_THAT(r.text, HasSubstr("LAYER,X,Y,HEAD:      :   1   -3.00000D+02  0.00000D+00  "
+                                  "4.15000D+01"));
+    EXPECT_THAT(r.text, HasSubstr("LAYER,X,Y,QX,QY:   1   -3.00000D+02  0.00000D+00  "
+                                  "1.00000D+00"));
+    EXPECT_THAT(r.text, HasSubstr("X, Y, BASE     -3.000000E+02  0.000000E+00  0.000000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("CONFINED:   X,Y, TOP ELEVATION    -3.000000E+02  0.000000E+00  "
+                                  "2.000000E+01"));
+    EXPECT_THAT(r.text, HasSubstr("LAYER,X,Y,HYDR.COND.:   1   -3.00000D+02  0.00000D+00  "
+                                  "1.00000D+01"));
+}
+
+TEST_F(TraceModule, MainMenuToleranceTimeAndBadLines) {
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "tol 5", "tol", "wind -1000 -500 1000 500",
+                                                "tol", "time", "laye", "xyz", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("THE CURRENT VALUE OF THE TOLERANCE IS :   5.000000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("THE CURRENT VALUE OF THE TOLERANCE IS :   1.000000E+01"));
+    EXPECT_THAT(r.text, HasSubstr("STARTING TIME FOR ALL PATHLINES SET TO   0.000000E+00"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRACE +++",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=TRACE; Layer=   1   Level=1    Routine=INPUT"));
+}
+
+TEST_F(TraceModule, SetupGivesBackTheUnitsAPreviousCallKept) {
+    // SAVE takes a pool unit; the front end's return path leaves TRACE open, and the next TRACE
+    // starts with the set-up. Five rounds would use up the pool of five units.
+    for (int round = 0; round < 6; ++round) {
+        const auto r = run({"trace", "save", "path" + std::to_string(round) + ".pth"});
+        EXPECT_THAT(r.text, Not(HasSubstr("TOO MANY TEMPORARY LOGICAL UNITS"))) << round;
+    }
+    run({"ret"});
+}
+
+TEST_F(TraceModule, AGridThatCouldNotBeSavedIsNotReadBack) {
+    // A folder in the way of "QVDFLT.GRD": the set-up cannot save the grid, and leaving the cursor
+    // menu and TRACE must not bring back whatever that name holds.
+    std::filesystem::create_directory("QVDFLT.GRD");
+    const auto r =
+        run(modelLines(false) + std::vector<std::string>{"grid 10", "trace", "cursor off", "start",
+                                                         "menu", "start", "ret"});
+    int gridFileErrors = 0;
+    for (const std::string& line : traceErrors(r)) {
+        if (line.find("QVDFLT.GRD") != std::string::npos) ++gridFileErrors;
+    }
+    EXPECT_EQ(gridFileErrors, 2) << r.text;  // opening and closing, in the set-up only
+}
+
+TEST_F(TraceModule, ElementCountMismatchRefusesToTrace) {
+    buildModel(true);
+    ++QvWl.nwl;  // a well that the gatherer does not find in any layer in use
+    const auto r = run({"trace", "cursor off", "start", "coor", "ret"});
+    --QvWl.nwl;
+    // Back in the main menu, where COOR is no command.
+    EXPECT_THAT(traceErrors(r), ElementsAre("TRFILL: ERROR IN READING POINT ELEMENTS",
+                                            "+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(r.text, Not(HasSubstr("CURSOR POSITION")));
+    EXPECT_FALSE(r.fatalStop);
+}
+
+TEST_F(TraceModule, SecondSaveFileReplacesTheFirst) {
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "save", "first.pth", "save", "second.pth",
+                                                "cursor off", "start", "-300 20 trace 10", "ret"});
+    EXPECT_THAT(traceErrors(r), IsEmpty());
+    const auto records = readPathFile("second.pth");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().code, 0);
+    EXPECT_EQ(records.back().code, -1000);
+}
+
+TEST_F(TraceModule, DischargeLineWithTypedPoints) {
+    // Uniform flow Q0 = 1 along +x across the segments (-100, -100)-(-100, 100)-(-100, 150):
+    // 200 and then 50, positive from the right of a segment to its left.
+    const auto r = run(modelLines(false) +
+                       std::vector<std::string>{"trace", "cursor off", "start",
+                                                "-100 -100 ndis 0.001 20", "-100 100 ndis",
+                                                "-100 150 ndis x", "-100 150 ndis", "endd", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("INITIAL POINT (X1,Y1):  -1.000000E+02 -1.000000E+02 SET FOR "
+                                  "NDISCHARGE"));
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -2.00000E+02"));
+    EXPECT_THAT(r.text, HasSubstr("CUMULATIVE DISCHARGE =  -2.00000E+02\n"));
+    EXPECT_THAT(r.text, HasSubstr("CUMULATIVE DISCHARGE =  -2.50000E+02\n"));
+    // The refused line changes nothing: the second segment starts where the first ended.
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL COMMAND IN TRACE +++"));
+    EXPECT_THAT(r.text, HasSubstr("DISCHARGE=  -5.00000E+01"));
+}
+
+// --- SET FACTORS and TRANSPORT ------------------------------------------------------------------
+
+TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
+    // Right after a reset, in the 400 x 400 window (diagonal 565.685): r = (10/565.685)/0.01.
+    const auto r = run({"trace", "set", "maxs 10", "size 10", "size", "back on", "back", "back off",
+                        "mins 20", "return", "mins 1", "return", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP=   "
+                                  "2.000000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("CURRENT MARKER SIZE IS  1.414214E+01"));
+    EXPECT_THAT(r.text, HasSubstr("back\nCURRENT TRACING DIRECTION SET TO: BACKWARD IN TIME"));
+    EXPECT_THAT(r.text, HasSubstr("CURRENT TRACING DIRECTION SET TO:  FORWARD IN TIME"));
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
+                                            "ENTER NEW VALUE(S)+++. THE CURRENT VALUES ARE:",
+                                            "MAXSTEP=  1.000000E+01, MINSTEP=  2.000000E+01"));
+    EXPECT_FLOAT_EQ(QvTr.settings.markersize, 0.025f);
+    EXPECT_TRUE(isTrue(QvTr.settings.maxstepgiven) && isTrue(QvTr.settings.loopgiven));
+}
+
+TEST_F(TraceModule, MaximumStepOfZeroIsRefused) {
+    // The other lengths scale with the ratio to the old maximum step.
+    const auto r = run({"trace", "set", "maxs 10", "maxs 0", "maxs 20", "return", "ret"});
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
+    EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
+    EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
+    EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+}
+
+TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {
+    const auto r =
+        run({"trace", "set", "term dist 100", "term velo", "term loop 10 2.5", "term off",
+             "mark time 0", "mark conc 0.5", "mark time", "writ 0", "writ", "return", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("PATHLINE WILL BE STOPPED AT MAXIMUM DISTANCE:   1.00000E+02"));
+    EXPECT_THAT(r.text, HasSubstr("PATHLINE WILL NOT BE STOPPED DUE TO MINIMUM VELOCITY"));
+    EXPECT_THAT(r.text,
+                HasSubstr("PATHLINE WILL BE STOPPED IF  10 STEPS TRAVEL LESS THAN  2.500000E+00 "
+                          "DISTANCE"));
+    EXPECT_THAT(r.text, HasSubstr("PATHLINE WILL NOT BE STOPPED DUE TO MAXIMUM DISTANCE\n"
+                                  "PATHLINE WILL NOT BE STOPPED DUE TO MAXIMUM TIME\n"
+                                  "PATHLINE WILL NOT BE STOPPED DUE TO MIMIMUM HEAD\n"
+                                  "PATHLINE WILL NOT BE STOPPED DUE TO MINIMUM VELOCITY"));
+    EXPECT_THAT(r.text, HasSubstr("MARKER ON PATHLINE FOR CONCENTRATION INTERVAL  5.000000E-01"));
+    EXPECT_THAT(r.text, HasSubstr("WRITING DISABLED"));
+    // A zero marker interval gives the marker search no progress: refused.
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
+    EXPECT_FALSE(isTrue(QvTr.settings.stopdistance));
+    EXPECT_EQ(QvTr.settings.loopsteps, 10);
+    EXPECT_TRUE(isTrue(QvTr.settings.concmarkers));
+    EXPECT_FLOAT_EQ(QvTr.settings.markerinterval, 0.5f);
+}
+
+TEST_F(TraceModule, TransportRetardationAndDecay) {
+    const auto r = run({"trace", "transport", "reta 2", "boun 1", "reta 3", "reta 0", "reta",
+                        "deca 100 0.01", "valu", "deca 0 5", "return", "ret"});
+    EXPECT_THAT(r.text, HasSubstr("LAYER                1 TRACING WITH RETARDATION FACTOR  "
+                                  "2.00000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("SEPERATING BOUNDARY 1 TRACING WITH RETARDATION FACTOR  "
+                                  "3.00000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("TRACING WITH INITIAL CONCENTRATION:   1.00000E+02\n"
+                                  "             DECAY COEFFICIENT:       1.00000E-02"));
+    EXPECT_THAT(r.text, HasSubstr("NO DECAY OF CONTAMINANT THAT WILL BE TRACED"));
+    // A factor of 0 would divide the velocity by zero: refused like a missing one.
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++",
+                                            "+++ ILLEGAL OR MISSING PARAMETERS IN TRANSPORT +++"));
+    EXPECT_FLOAT_EQ(QvTr.settings.boundaryretardation[1], 3.0f);
+    EXPECT_FALSE(isTrue(QvTr.settings.decay));
+    EXPECT_EQ(QvTr.settings.concentration0, 0.0f);
+}
+
+}  // namespace
+}  // namespace zyfon::test
