@@ -31,6 +31,9 @@
 #include "engine/elements/well/well_exchange.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_menu.h"
+#include "engine/model/density_record.h"
+#include "engine/model/density_solve.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
@@ -428,6 +431,48 @@ bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
                        std::complex<double>* end, std::complex<double>* nearest, double* distance,
                        double* tolerance) {
     return lfnearsegment(*point, *start, *end, *nearest, *distance, *tolerance) != 0;
+}
+
+void ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z,
+                    int* lost) {
+    vqaddpoint(*layer, *point, *density, *z, *lost);
+}
+
+void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
+                    int* lost) {
+    vqgetpoint(*i, *layer, *point, *density, *z, *lost);
+}
+
+int ENGNvqnpoints() {
+    return vqnpoints();
+}
+
+int ENGNvqmaxpoints() {
+    return vqmaxpoints();
+}
+
+void ENGNvqclear() {
+    vqclear();
+}
+
+void ENGNmnvardenswork() {
+    mnvardenswork();
+}
+
+bool ENGNvqgetsync() {
+    return vqgetsync() != 0;
+}
+
+int ENGNvqsetsync(int* flag) {
+    return vqsetsync(*flag);
+}
+
+double ENGNvqdbletol() {
+    return vqdbletol();
+}
+
+void ENGNvqwritescript() {
+    vqwritescript();
 }
 
 int ENGNwlngiven() {

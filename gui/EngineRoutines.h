@@ -117,6 +117,19 @@ bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
                        std::complex<double>* end, std::complex<double>* nearest, double* distance,
                        double* tolerance);
 
+// Density points.
+void ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z, int* lost);
+void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
+                    int* lost);
+int ENGNvqnpoints();
+int ENGNvqmaxpoints();
+void ENGNvqclear();
+void ENGNmnvardenswork();
+bool ENGNvqgetsync();
+int ENGNvqsetsync(int* flag);
+double ENGNvqdbletol();
+void ENGNvqwritescript();
+
 // Wells and line sinks.
 int ENGNwlngiven();
 int ENGNwlnhead();

@@ -63,7 +63,7 @@ inline constexpr std::array kBuiltFamilies{
     &kSolverFamily,      &kGivenFamily,    &kWellFamily,       &kLineSinkFamily,
     &kCurvilinearFamily, &kStringFamily,   &kDoubletFamily,    &kAreaSinkFamily,
     &kAquitardFamily,    &kWellAreaFamily, &kDoubleRootFamily, &kBesselWellFamily,
-    &kTraceFamily,
+    &kTraceFamily,       &kDensityFamily,
 };
 
 // True when every built family for which `uses` holds is named by a row of the table (a row's

@@ -1,8 +1,9 @@
 // Registry entries of the aquifer model's own modules: aquifer, polygons, reference points,
-// superblocks.
+// superblocks, variable density.
 #pragma once
 
 #include "engine/check/aquifer_check.h"
+#include "engine/check/density_check.h"
 #include "engine/check/polygon_check.h"
 #include "engine/check/reference_check.h"
 #include "engine/check/superblock_check.h"
@@ -10,6 +11,9 @@
 #include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/aquifer_io.h"
+#include "engine/model/density_io.h"
+#include "engine/model/density_menu.h"
+#include "engine/model/density_record.h"
 #include "engine/model/inhomogeneity.h"
 #include "engine/model/polygon_io.h"
 #include "engine/model/polygon_menu.h"
@@ -20,6 +24,7 @@
 #include "engine/model/superblock.h"
 #include "engine/model/superblock_io.h"
 #include "engine/solver/reference_equations.h"
+#include "engine/trace/density_convect.h"
 
 namespace zyfon {
 
@@ -147,6 +152,27 @@ inline constexpr FamilyEntry kSuperblockFamily{
               .layoutBlock = kNoHook,
               .afterRead = sbafterread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = sbcheck, .reset = sbcheckreset},
+    .boundary = kNoBoundaryHooks,
+};
+
+inline constexpr FamilyEntry kDensityFamily{
+    .id = FamilyId::kDensity,
+    .code = "vq",
+    .menu = vqinputmodule,
+    .point = kNoPointHooks,
+    .boxes = kNoBoxHooks,
+    .model = {.draw = kNoHook,
+              .reset = vqreset,
+              .invalidate = kNoHook,
+              .setSync = vqsetsyncflag,
+              .zeroStrengths = kNoHook,
+              .traceElements = kNoHook},
+    .equations = kNoEquationHooks,
+    .files = {.layout = kNoHook,
+              .solution = vqtransfer,
+              .layoutBlock = kNoHook,
+              .afterRead = kNoHook},
+    .check = {.control = kNoHook, .summary = kNoHook, .menu = vqcheck, .reset = vqcheckreset},
     .boundary = kNoBoundaryHooks,
 };
 

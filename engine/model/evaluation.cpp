@@ -1,9 +1,11 @@
 #include "engine/model/evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
+#include "engine/draw/grid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/mainstate.h"
@@ -420,6 +422,57 @@ float mngridfwhead(ComplexF p) {
     const float elevation =
         isTrue(lfmnuserlevel(level, atTop, atBase)) ? mnevallevel(layer, p) : level;
     return static_cast<float>(mnheadatz(layer, Complex(p), elevation));
+}
+
+float mngriddensity(ComplexF p) {
+    const int layer = mngetlayer();
+    if (!isTrue(lfvqactive(layer))) return static_cast<float>(vqrefdensity(layer));
+    float level = 0.0f;
+    Logical atTop = kFalse;
+    Logical atBase = kFalse;
+    float elevation = 0.0f;
+    if (!isTrue(lfmnuserlevel(level, atTop, atBase)) || isTrue(atTop)) {
+        elevation = aqtopsp(layer, p);
+    } else if (isTrue(atBase)) {
+        elevation = aqbasesp(layer, p);
+    } else {
+        // The grid is filled on several threads: the flags are only ever set, and the elevation
+        // is that of some node, whichever thread stores last.
+        const float top = aqtopsp(layer, p);
+        const float base = aqbasesp(layer, p);
+        elevation = level;
+        if (level > top) {
+            elevation = top;
+            std::atomic_ref<Logical>(Grid.LCLIPTOP).store(kTrue, std::memory_order_relaxed);
+        } else if (level < base) {
+            elevation = base;
+            std::atomic_ref<Logical>(Grid.LCLIPBASE).store(kTrue, std::memory_order_relaxed);
+        }
+    }
+    std::atomic_ref<float>(Grid.ZUSED).store(elevation, std::memory_order_relaxed);
+    return static_cast<float>(vqdensity(layer, p.real(), p.imag(), elevation));
+}
+
+namespace {
+// The specific discharge at the evaluation level.
+std::array<double, 3> vqgriddischarge(ComplexF p) {
+    const int layer = mngetlayer();
+    std::array<double, 3> q{};
+    vqdischarge3d(layer, p.real(), p.imag(), mnevallevel(layer, p), q[0], q[1], q[2]);
+    return q;
+}
+}  // namespace
+
+float mngridqx(ComplexF p) {
+    return static_cast<float>(vqgriddischarge(p)[0]);
+}
+
+float mngridqy(ComplexF p) {
+    return static_cast<float>(vqgriddischarge(p)[1]);
+}
+
+float mngridqz(ComplexF p) {
+    return static_cast<float>(vqgriddischarge(p)[2]);
 }
 
 float mnevallevel(int layer, ComplexF p) {

@@ -108,6 +108,14 @@ float mngridmfhead(ComplexF p);
 float mngridmhead(ComplexF p);
 float mngriderhead(ComplexF p);
 float mngridfwhead(ComplexF p);
+// Density at the grid elevation while density is on for the layer (a user level outside the
+// aquifer is clipped to its top or base, and the grid's clip flag set); the layer's reference
+// density otherwise. The elevation used goes to the grid's ZUSED.
+float mngriddensity(ComplexF p);
+// The three components of the specific discharge (vqdischarge3d) at the evaluation level.
+float mngridqx(ComplexF p);
+float mngridqy(ComplexF p);
+float mngridqz(ComplexF p);
 // The evaluation level of elevation-dependent values: the user level within the aquifer, else
 // the aquifer top (or base when the user level asks for it).
 float mnevallevel(int layer, ComplexF p);

@@ -21,11 +21,10 @@ namespace {
 
 constexpr std::int32_t kGridProgressRow = 10;
 
-// The fixed value functions of codes 10 to 19. The density (13) and the three-dimensional
-// specific discharge (15 to 17) need the variable-density model, which is not built yet.
+// The fixed value functions of codes 10 to 19.
 constexpr std::array<GridValueFn, kGridKinds - kCallerGridFunctions> kFixedKinds{
-    mngriderleak, mngridmhead, mngriderhead, nullptr,    mngridfwhead,
-    nullptr,      nullptr,     nullptr,      mngridmres, mngridmfhead};
+    mngriderleak, mngridmhead, mngriderhead, mngriddensity, mngridfwhead,
+    mngridqx,     mngridqy,    mngridqz,     mngridmres,    mngridmfhead};
 
 std::int32_t clampSide(std::int32_t n) {
     return std::clamp(n, 2, kGridMaxSide);

@@ -305,7 +305,7 @@ void trcheckstep(Logical initial, const TracePoint& p0, TracePoint& p1, const St
     Check{isTrue(initial), p0, p1, track, outcome}.run();
 }
 
-Logical lftrbadstart(const TracePoint& p, float s, float s3d, float t, std::int32_t& code) {
+Logical trstartstops(const TracePoint& p, float s, float s3d, float t, std::int32_t& code) {
     float vx = 0.0f;
     float vy = 0.0f;
     float vz = 0.0f;
@@ -315,7 +315,11 @@ Logical lftrbadstart(const TracePoint& p, float s, float s3d, float t, std::int3
     StepOutcome outcome;
     trcheckstep(kTrue, p, unused, track, outcome);
     code = outcome.code;
-    if (!isTrue(outcome.stop)) return kFalse;
+    return outcome.stop;
+}
+
+Logical lftrbadstart(const TracePoint& p, float s, float s3d, float t, std::int32_t& code) {
+    if (!isTrue(trstartstops(p, s, s3d, t, code))) return kFalse;
     luwrite(kOutput, {"PATHLINE NOT CREATED DUE TO INCORRECT CONDITIONS AT INITIAL POINT",
                       "CODE = " + format::integer(code, 6)});
     return kTrue;

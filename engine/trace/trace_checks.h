@@ -54,6 +54,9 @@ struct StepOutcome {
 // the caller set it unless an element is passed.
 void trcheckstep(Logical initial, const TracePoint& p0, TracePoint& p1, const StepTrack& track,
                  StepOutcome& outcome);
+// Checks a start point (its pore velocity and the step check in initial mode): true when the
+// pathline ends there, with its code.
+Logical trstartstops(const TracePoint& p, float s, float s3d, float t, std::int32_t& code);
 // Checks a start point; when it is rejected, writes "PATHLINE NOT CREATED DUE TO INCORRECT
 // CONDITIONS AT INITIAL POINT" and "CODE = " with the code, and returns true.
 Logical lftrbadstart(const TracePoint& p, float s, float s3d, float t, std::int32_t& code);

@@ -211,4 +211,9 @@ void TRFILL(std::int32_t& ierr) {
     }
 }
 
+void trstoragemessage() {
+    luwrite(kErrors, {"+++THERE IS NOT ENOUGH STORAGE AVAILBLE FOR PATHLINES FOR THIS PROBLEM;",
+                      "A LARGER VERSION OF THE PROGRAM MUST BE USED+++"});
+}
+
 }  // namespace zyfon

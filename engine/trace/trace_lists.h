@@ -24,6 +24,8 @@ inline constexpr std::int32_t kTraceListsMismatch = 2;  // a gatherer missed ele
 // in use) writes "TRFILL: ERROR IN READING ... ELEMENTS" on the error unit; the caller refuses to
 // trace.
 void TRFILL(std::int32_t& ierr);
+// The lists cannot hold the model's elements: the storage message on the error unit.
+void trstoragemessage();
 
 // The gatherers, each appending to its list.
 void wltrsend();

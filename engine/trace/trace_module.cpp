@@ -192,11 +192,7 @@ CursorExit startCursorMenu() {
     std::int32_t filled = kTraceListsFilled;
     TRFILL(filled);
     if (filled != kTraceListsFilled) {
-        if (filled == kTraceListsTooLarge) {
-            luwrite(kErrors, {"+++THERE IS NOT ENOUGH STORAGE AVAILBLE FOR PATHLINES FOR THIS "
-                              "PROBLEM;",
-                              "A LARGER VERSION OF THE PROGRAM MUST BE USED+++"});
-        }
+        if (filled == kTraceListsTooLarge) trstoragemessage();
         trleavecursor();
         return CursorExit::MainMenu;
     }

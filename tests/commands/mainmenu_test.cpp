@@ -10,6 +10,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
+#include "engine/families/family_table.h"
 #include "engine/families/module_table.h"
 #include "tests/command/engine_fixture.h"
 
@@ -218,7 +219,11 @@ TEST_F(MainMenuTest, HelpTakesAPoolUnitForTheListing) {
 }
 
 TEST_F(MainMenuTest, AbsentModulesPassOverTheirInput) {
-    // VARDENS's lines up to its RETURN are skipped; the lines after it run in the main menu.
+    // The density family taken out of the table stands for any module not built: VARDENS's lines
+    // up to its RETURN are skipped; the lines after it run in the main menu.
+    FamilyTable table = builtFamilyTable();
+    table[familyIndex(FamilyId::kDensity)] = nullptr;
+    const ScopedFamilyTable scoped(table);
     batch::RunResult r = lines({"vden", "wind 0 0 10 10", "help", "return", "xyz"});
     EXPECT_THAT(
         errors(r),

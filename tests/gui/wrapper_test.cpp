@@ -5,6 +5,7 @@
 #include <array>
 #include <complex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/elements/aquitard/aquitard_equations.h"
@@ -36,6 +37,30 @@ TEST(WrapperTest, ADoubletPutComesBackAndItsMarkerReadsAsBool) {
     EXPECT_FALSE(ENGNdbgetsync());
     ENGNdbclear();
     EXPECT_EQ(ENGNdbcount(), 0);
+}
+
+TEST(WrapperTest, ADensityPointComesBackInItsLayerAndTheMarkerReadsAsBool) {
+    ENGNvqclear();
+    int layer = 2, lost = 0;
+    Point z(15.0, -4.0);
+    double density = 1025.0, elevation = -3.5;
+    ENGNvqaddpoint(&layer, &z, &density, &elevation, &lost);
+    EXPECT_EQ(ENGNvqnpoints(), 1);
+    EXPECT_EQ(ENGNvqmaxpoints(), 1000);
+    int i = 1, layerBack = 0, lostBack = -1;
+    Point zBack;
+    double densityBack = 0.0, elevationBack = 0.0;
+    ENGNvqgetpoint(&i, &layerBack, &zBack, &densityBack, &elevationBack, &lostBack);
+    EXPECT_EQ(std::make_tuple(i, layerBack, zBack, densityBack, elevationBack, lostBack),
+              std::make_tuple(1, 2, z, 1025.0, -3.5, 0));
+    int on = -1;
+    EXPECT_EQ(ENGNvqsetsync(&on), 1);
+    EXPECT_TRUE(ENGNvqgetsync());
+    int off = 0;
+    ENGNvqsetsync(&off);
+    EXPECT_FALSE(ENGNvqgetsync());
+    ENGNvqclear();
+    EXPECT_EQ(ENGNvqnpoints(), 0);
 }
 
 TEST(WrapperTest, AStringKeyComesBackWithItsLength) {

@@ -179,11 +179,12 @@ TEST_F(GridComputeTest, NothingIsComputedWithoutAWindowANumberOrAFunction) {
     EXPECT_FALSE(compute("grid", headsOnly(saddle)));
     EXPECT_TRUE(isTrue(Match.LMISSING));
     clear();
-    grsetkind(13);
+    // The caller hands no stream-function function here.
+    grsetkind(3);
     EXPECT_FALSE(compute("grid 20", headsOnly(saddle)));
-    EXPECT_THAT(
-        errorLines(),
-        ::testing::ElementsAre("+++GRIDS OF Density ARE NOT AVAILABLE YET; NO GRID COMPUTED+++"));
+    EXPECT_THAT(errorLines(),
+                ::testing::ElementsAre(
+                    "+++GRIDS OF Stream Function ARE NOT AVAILABLE YET; NO GRID COMPUTED+++"));
     EXPECT_TRUE(isTrue(lfgrnogrid()));
 }
 
