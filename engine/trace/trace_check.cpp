@@ -22,7 +22,7 @@ namespace zyfon {
 
 namespace {
 
-TracePoint checkPoint;
+TracePoint traceCheckPoint;
 
 std::string i4(int v) {
     return format::integer(v, 4);
@@ -39,9 +39,9 @@ void line(const std::string& text) {
 
 // x, y, z from words 2 to 4; false when one is missing or unreadable.
 bool readCheckPoint() {
-    matchsetreal(checkPoint.x, 2);
-    matchsetreal(checkPoint.y, 3);
-    matchsetreal(checkPoint.z, 4);
+    matchsetreal(traceCheckPoint.x, 2);
+    matchsetreal(traceCheckPoint.y, 3);
+    matchsetreal(traceCheckPoint.z, 4);
     return !isTrue(Match.LERROR) && !isTrue(Match.LMISSING);
 }
 
@@ -80,7 +80,7 @@ void boundaryFunctions(int b, const TracePoint& p) {
 
 MenuStep functionsCommand() {
     if (!readCheckPoint()) return MenuStep::Stay;
-    const TracePoint& p = checkPoint;
+    const TracePoint& p = traceCheckPoint;
     line("TRACING FUNCTIONS AT (X,Y,Z) = " + xyz(p));
     const int layer = trlayerof(p);
     line("LAYER NUMBER:               " + i4(layer));
@@ -187,7 +187,7 @@ std::string complexFields(ComplexF z) {
 
 MenuStep curvilinearCommand() {
     if (!readCheckPoint()) return MenuStep::Stay;
-    const TracePoint& p = checkPoint;
+    const TracePoint& p = traceCheckPoint;
     const TraceCurveList& curves = QvTr.curves;
     line("TRACING CU FUNCTIONS AT (X,Y,Z) = " + xyz(p));
     std::int32_t c = 0;
@@ -255,7 +255,7 @@ void trcheck() {
 }
 
 void trcheckreset() {
-    checkPoint = {};
+    traceCheckPoint = {};
 }
 
 }  // namespace zyfon

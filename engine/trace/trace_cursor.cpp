@@ -32,7 +32,7 @@ constexpr std::string_view kPart2 =
     "MARK LKUP NDIS ENDD ERLE ERHE MHEA RRES LRES CURS HELP MRES MFHE CLEA RETU $";
 constexpr std::int32_t kPart2Offset = 18;
 
-enum Command : std::int32_t {
+enum CursorCommand : std::int32_t {
     kBase = 1,
     kSurf,
     kCoor,
@@ -61,7 +61,7 @@ enum Command : std::int32_t {
     kRres,
     kLres,
     kCurs,
-    kHelp,
+    kCursorHelp,
     kMres,
     kMfhe,
     kClea,
@@ -73,7 +73,7 @@ const MenuMessages& messages() {
     return m;
 }
 
-void clearFlags() {
+void clearCursorFlags() {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     Match.LEMPTY = kFalse;
@@ -89,7 +89,7 @@ bool needsPoint(std::int32_t command) {
         case kMark:
         case kLkup:
         case kCurs:
-        case kHelp:
+        case kCursorHelp:
         case kClea:
         case kRetu:
             return false;
@@ -98,7 +98,7 @@ bool needsPoint(std::int32_t command) {
     }
 }
 
-void header() {
+void cursorHeader() {
     const std::string layer = format::integer(trSession.tracelayer, 4);
     const bool on = isTrue(QvTr.cursoron);
     if (isTrue(Grid.LTRACE)) {
@@ -127,7 +127,7 @@ ComplexF viewPoint(ComplexF p) {
 
 // Reads one line; false when the console's path mode changed across the read (the line is not
 // used and the call goes back to the front end).
-bool readLine() {
+bool readCursorLine() {
     const bool before = isTrue(GUIFOLLOWSPATH());
     lulineio(kReadLine, 1);
     return before == isTrue(GUIFOLLOWSPATH());
@@ -135,12 +135,12 @@ bool readLine() {
 
 // Word 1 against part 1, then part 2; 0 when the flags are set.
 std::int32_t matchCommand() {
-    clearFlags();
+    clearCursorFlags();
     std::int32_t result = 0;
     matchkey(kPart1, 1, result);
     if (!isTrue(Match.LERROR)) return result;
     if (isTrue(Match.LEMPTY)) return 0;
-    clearFlags();
+    clearCursorFlags();
     matchkey(kPart2, 1, result);
     return trwordsfailed() || isTrue(Match.LEMPTY) ? 0 : result + kPart2Offset;
 }
@@ -225,9 +225,9 @@ bool readDischargeParameters() {
     float accuracy = t.ndisaccuracy;
     std::int32_t rounds = t.ndismaxpoints;
     matchsetreal(accuracy, t.paramword - 1);
-    if (isTrue(Match.LMISSING)) clearFlags();
+    if (isTrue(Match.LMISSING)) clearCursorFlags();
     matchsetint(rounds, t.paramword);
-    if (isTrue(Match.LMISSING)) clearFlags();
+    if (isTrue(Match.LMISSING)) clearCursorFlags();
     if (trwordsfailed()) return false;
     t.ndisaccuracy = accuracy;
     t.ndismaxpoints = rounds;
@@ -360,7 +360,7 @@ void wellPathsCommand() {
 // --- The commands -------------------------------------------------------------------------------
 
 // Carries out a command; an exit when it leaves the menu.
-std::optional<CursorExit> runCommand(std::int32_t command) {
+std::optional<CursorExit> runCursorCommand(std::int32_t command) {
     TrSession& t = trSession;
     const ComplexF p = t.cursorpoint;
     switch (command) {
@@ -493,7 +493,7 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
                     {choice == 1 ? "CURSOR HAS BEEN TURNED ON" : "CURSOR HAS BEEN TURNED OFF"});
             break;
         }
-        case kHelp:
+        case kCursorHelp:
             showHelp("QvTrIn.hlp");
             break;
         case kMres:
@@ -519,7 +519,7 @@ std::optional<CursorExit> runCommand(std::int32_t command) {
 
 // Reads a command with the cursor on; 0 when no command runs (back to the prompt).
 std::int32_t readWithCursor(bool& pathChanged) {
-    pathChanged = !readLine();
+    pathChanged = !readCursorLine();
     if (pathChanged) return 0;
     matchsplit();
     const std::int32_t command = matchCommand();
@@ -542,25 +542,25 @@ std::int32_t readWithCursor(bool& pathChanged) {
 // Reads a command with the cursor off; 0 when no command runs. leave is set when the read
 // failed and the menu is left for the main menu.
 std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
-    pathChanged = !readLine();
+    pathChanged = !readCursorLine();
     if (pathChanged) return 0;
     if (isTrue(Match.LERROR)) {
         leave = true;
         return 0;
     }
     matchsplit();
-    clearFlags();
+    clearCursorFlags();
     std::int32_t word = 0;
     std::int32_t result = 0;
     std::int32_t count = 0;
     matchfindkey(kPart1, word, result, count);
     if (word == 0 && !isTrue(Match.LEMPTY)) {
-        clearFlags();
+        clearCursorFlags();
         matchfindkey(kPart2, word, result, count);
         result += kPart2Offset;
     }
     if (isTrue(Match.LEMPTY)) return 0;
-    clearFlags();
+    clearCursorFlags();
     if (word == 0) {
         if (count == 2) {
             const ComplexF typed = matchpoint(1);
@@ -607,7 +607,7 @@ CursorExit trcursorprompt(bool resume) {
             Match.LEMPTY = kFalse;
         }
         if (!isTrue(GUIFOLLOWSPATH()) && isTrue(t.showheader)) {
-            header();
+            cursorHeader();
             t.showheader = kFalse;
         }
         t.paramword = 3;
@@ -623,7 +623,7 @@ CursorExit trcursorprompt(bool resume) {
             return CursorExit::MainMenu;
         }
         if (command == 0) continue;
-        if (const auto exit = runCommand(command)) return *exit;
+        if (const auto exit = runCursorCommand(command)) return *exit;
     }
 }
 

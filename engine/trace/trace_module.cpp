@@ -41,7 +41,7 @@ TrSession trSession;
 
 namespace {
 
-std::span<float> gridStorage() {
+std::span<float> traceGridStorage() {
     return mnworkspace().grid;
 }
 
@@ -71,7 +71,7 @@ void restoreGrid() {
     grsavewindow();
     Match.AFILE.assign("QVDFLT.GRD");
     std::int32_t error = 0;
-    griofile(griogrid, gridStorage(), kGridSide, kIoRead, error, kPrefixSave);
+    griofile(griogrid, traceGridStorage(), kGridSide, kIoRead, error, kPrefixSave);
     grrestorewindow();
 }
 
@@ -96,7 +96,7 @@ void setUp() {
     dwresetpens();
     t.sectionvfac = -1.0f;
     std::int32_t error = 0;
-    griofile(griogrid, gridStorage(), kGridSide, kIoWrite, error, kPrefixSave);
+    griofile(griogrid, traceGridStorage(), kGridSide, kIoWrite, error, kPrefixSave);
     // A model without a grid has nothing to bring back.
     t.gridsaved = toLogical(error == 0 && Grid.NY > 0);
     Match.LMISSING = kFalse;
@@ -291,12 +291,12 @@ const Menu& traceMenu() {
                       }},
                      {"PLOT",
                       [] {
-                          mngridreaddefault(gridStorage());
-                          if (isTrue(grplotlevels(gridStorage()))) return MenuStep::Stay;
+                          mngridreaddefault(traceGridStorage());
+                          if (isTrue(grplotlevels(traceGridStorage()))) return MenuStep::Stay;
                           DRAWIN();
                           mapdraw();
                           mndrawall(trSession.tracelayer);
-                          grcontour(gridStorage());
+                          grcontour(traceGridStorage());
                           return afterCursor(startCursorMenu());
                       }},
                      {"PAGE", stay<dwnewpage>},

@@ -233,7 +233,7 @@ MenuStep terminateCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep returnCommand() {
+MenuStep settingsReturnCommand() {
     const TraceSettings& s = settings();
     if (s.minstep < s.maxstep) return MenuStep::Leave;
     luwrite(kErrors, {"+++THE CONDITION MAXSTEP>MINSTEP IS NOT MET; PLEASE",
@@ -280,7 +280,7 @@ const Menu& setFactorsMenu() {
              {"SIZE", sizeCommand},
              {"BACK", backwardCommand},
              {"TERM", terminateCommand},
-             {"RETU", returnCommand}},
+             {"RETU", settingsReturnCommand}},
     });
     return menu;
 }
