@@ -15,6 +15,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/solver/equations.h"
@@ -163,6 +164,16 @@ bool qvUsableFactor(double rho) {
     return false;
 }
 
+// A layer whose heads the rows may take without the density terms; a layer with variable
+// density stops the solution with the message (the rows do not carry those terms yet).
+bool qvDensityFree(int layer) {
+    if (!isTrue(lfvqactive(layer))) return true;
+    luwrite(kErrors,
+            {"+++VARELS IN A LAYER WITH VARIABLE DENSITY CANNOT BE SOLVED IN THIS VERSION+++"});
+    QvSo.lSolutError = kTrue;
+    return false;
+}
+
 // Appends the rows of a count.
 class QvRowWriter {
   public:
@@ -203,6 +214,10 @@ class QvRowWriter {
         const Complex z = qvgetpos(p);
         if (list.kind == kQvLeaky) {
             const int s = list.side;
+            if (!qvDensityFree(s) || !qvDensityFree(s + 1)) {
+                ok_ = false;
+                return;
+            }
             const double upper = qvheadpotential(s + 1, s, p, kQvLeaky, 2, z);
             const double lower = upper > 0.0 ? qvheadpotential(s, s, p, kQvLeaky, 1, z) : upper;
             if (!qvUsableFactor(upper) || !qvUsableFactor(lower)) {
@@ -224,6 +239,10 @@ class QvRowWriter {
         }
         const int layer = list.layer;
         const int b = list.side;
+        if (!qvDensityFree(layer)) {
+            ok_ = false;
+            return;
+        }
         const double rho = qvheadpotential(layer, layer + b - 1, p, list.kind, b == 1 ? 2 : 1, z);
         if (!qvUsableFactor(rho)) {
             ok_ = false;
@@ -262,6 +281,10 @@ class QvRowWriter {
     }
 
     void storage(int layer, int p, int entry, int step) {
+        if (!qvDensityFree(layer)) {
+            ok_ = false;
+            return;
+        }
         const Complex z = qvgetpos(p);
         const double rho = qvheadpotential(layer, layer, p, kQvStorage, entry, z);
         if (!qvUsableFactor(rho)) {
@@ -398,8 +421,8 @@ double qvKnownLeakage(int layer, int boundary, Complex z) {
     return mnleakagesum(layer, boundary, z, elevation);
 }
 
-// FIXME(density): the density terms of the rows and the measures wait for variable density;
-// until then every layer has delta = 0 and heads taken at no particular elevation.
+// The rows carry no density terms (delta = 0, heads at no particular elevation): a layer with
+// variable density stops the solution before its rows are written (qvDensityFree).
 double qvKnownValue(const QvRow& row, const ControlPointTable& table, int cp) {
     const auto i = static_cast<std::size_t>(cp);
     const Complex z = table.zCp[i];

@@ -17,6 +17,7 @@
 #include "engine/elements/varel/varel_equations.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_unknowns.h"
+#include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/solver/solver_state.h"
 #include "tests/elements/element_fixture.h"
@@ -360,6 +361,24 @@ TEST_F(VarelEquations, AHeadFactorThatIsNotPositiveStopsTheSolution) {
     EXPECT_EQ(qvgetcontstrength(1), solved);
     EXPECT_EQ(qvgetcontstrength(2), before);
     EXPECT_THAT(r.text, Not(HasSubstr("resistance qv-elements with given head:")));
+    EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    2")));
+}
+
+// The rows carry no density terms yet: a varel in a layer with variable density stops the
+// solution with its message instead of solving to conditions without them.
+TEST_F(VarelEquations, AVarelInALayerWithVariableDensityStopsTheSolution) {
+    const auto good =
+        run(qvEqAquifer(8.0) + std::vector<std::string>{"qvar", "poly 1SQ", "resi", "50 50 100 9",
+                                                        "return", "iterate 0.00001 5"});
+    ASSERT_THAT(good.text, Not(HasSubstr("+++")));
+    const double solved = qvgetcontstrength(1);
+    run({"vden", "dens 1020", "inpu", "0 0 5", "500 0 5 1000", "susp"});
+    ASSERT_THAT(run({"vden", "return"}).text, HasSubstr("solving for density distribution"));
+    ASSERT_TRUE(isTrue(lfvqactive(1)));
+    const auto r = run({"iterate 0.001 5"});
+    EXPECT_THAT(r.text, HasSubstr("+++VARELS IN A LAYER WITH VARIABLE DENSITY CANNOT BE SOLVED IN "
+                                  "THIS VERSION+++"));
+    EXPECT_EQ(qvgetcontstrength(1), solved);
     EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    2")));
 }
 
