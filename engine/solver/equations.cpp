@@ -154,4 +154,11 @@ void sonormalrow(int j, int m, int firstEq, int columns, std::span<double> row,
     }
 }
 
+BoundaryRange eqboundaryrange(int firstLayer, int lastLayer, int layers) {
+    if (firstLayer != lastLayer) return {1, lastLayer - 1};
+    if (firstLayer == 1) return {1, 1};
+    if (firstLayer == layers) return {layers - 1, layers - 1};
+    return {firstLayer - 1, firstLayer};
+}
+
 }  // namespace zyfon

@@ -128,4 +128,13 @@ void sofinishrow(int nEq, int i, int firstCp, int firstEq, std::span<double> row
 void sonormalrow(int j, int m, int firstEq, int columns, std::span<double> row,
                  std::span<const double> block, int ld);
 
+// The separating boundaries whose leaky elements a count over the layers firstLayer..lastLayer
+// takes (of `layers` in use): the boundaries between those layers; for one layer the boundaries
+// at its top and bottom, only boundary 1 for the first layer and only the last for the bottom one.
+struct BoundaryRange {
+    int first;
+    int last;
+};
+BoundaryRange eqboundaryrange(int firstLayer, int lastLayer, int layers);
+
 }  // namespace zyfon

@@ -128,20 +128,7 @@ void areqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     arFirstCp = table.nCp + 1;
     arFirstUnknown = table.iBlkEq[static_cast<std::size_t>(table.nBlk)];
     if (QvAr.nar == 0) return;
-    const int layers = aqnlayers();
-    int firstBoundary = 1;
-    int lastBoundary = lastLayer - 1;
-    if (firstLayer == lastLayer) {
-        if (firstLayer == 1) {
-            lastBoundary = 1;
-        } else if (firstLayer == layers) {
-            firstBoundary = layers - 1;
-            lastBoundary = layers - 1;
-        } else {
-            firstBoundary = firstLayer - 1;
-            lastBoundary = firstLayer;
-        }
-    }
+    const auto [firstBoundary, lastBoundary] = eqboundaryrange(firstLayer, lastLayer, aqnlayers());
     bool ok = true;
     arForUnknowns(firstLayer, lastLayer, firstBoundary, lastBoundary,
                   [&](int layer, int side, int i, int kind) {

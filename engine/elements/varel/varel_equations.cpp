@@ -488,20 +488,7 @@ void qveqcount(int firstLayer, int lastLayer, ControlPointTable& table) {
     s.firstStorage = table.nCp + 1;
     s.last = table.nCp;
     if (qvgetnunknown() == 0) return;
-    const int layers = aqnlayers();
-    int firstBoundary = 1;
-    int lastBoundary = lastLayer - 1;
-    if (firstLayer == lastLayer) {
-        if (firstLayer == 1) {
-            lastBoundary = 1;
-        } else if (firstLayer == layers) {
-            firstBoundary = layers - 1;
-            lastBoundary = layers - 1;
-        } else {
-            firstBoundary = firstLayer - 1;
-            lastBoundary = firstLayer;
-        }
-    }
+    const auto [firstBoundary, lastBoundary] = eqboundaryrange(firstLayer, lastLayer, aqnlayers());
     const int step = tmgetstep();
     const int ncont = qvgetncont();
     QvRowWriter writer(table);
