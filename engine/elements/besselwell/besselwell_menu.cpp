@@ -77,14 +77,9 @@ MenuStep bwSetValid(T& value, Valid valid) {
 }
 
 MenuStep bwPowersCommand() {
-    const std::int32_t m = matchint(2);
-    const std::int32_t n = matchint(3);
-    if (matchflagged()) return MenuStep::Stay;
-    // The corrections need two different powers that fit the seven-coefficient tables.
-    if (!besselpowersvalid(m, n)) {
-        matchrefuse();
-        return MenuStep::Stay;
-    }
+    std::int32_t m = 0;
+    std::int32_t n = 0;
+    if (!bwreadpowers(m, n)) return MenuStep::Stay;
     QvBw.mpow = m;
     QvBw.npow = n;
     return MenuStep::Stay;
@@ -359,6 +354,18 @@ void bwwellinput(int layer, int face) {
     b.zbw[e] = Complex(position);
     b.qbw[e] = q;
     b.rbw[e] = radius;
+}
+
+bool bwreadpowers(std::int32_t& m, std::int32_t& n) {
+    m = matchint(2);
+    n = matchint(3);
+    if (matchflagged()) return false;
+    // The corrections need two different powers that fit the seven-coefficient tables.
+    if (!besselpowersvalid(m, n)) {
+        matchrefuse();
+        return false;
+    }
+    return true;
 }
 
 void bwinput(void (*automatic)()) {

@@ -4,6 +4,8 @@
 // set-up.
 #pragma once
 
+#include <cstdint>
+
 namespace zyfon {
 
 // Runs the level until RETURN; AUTO runs `automatic` (the WELL-AREL menu) as a nested menu.
@@ -16,5 +18,9 @@ void bwwellinput(int layer, int face);
 void bwstoreelement(int k);
 // Closes the corner list and orders it counter-clockwise.
 void bwboundary();
+
+// Reads the powers m and n of a cut-off from words 2 and 3 of a POWE line: false, the menu's
+// message written, when a word is missing or unreadable or the tables cannot hold the pair.
+bool bwreadpowers(std::int32_t& m, std::int32_t& n);
 
 }  // namespace zyfon

@@ -8,7 +8,6 @@
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
-#include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_menu.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
@@ -64,14 +63,9 @@ MenuStep positive(double& value, bool changes) {
 }
 
 MenuStep waPowersCommand() {
-    const std::int32_t m = matchint(2);
-    const std::int32_t n = matchint(3);
-    if (matchflagged()) return MenuStep::Stay;
-    // The corrections need two different powers that fit the seven-coefficient tables.
-    if (!besselpowersvalid(m, n)) {
-        matchrefuse();
-        return MenuStep::Stay;
-    }
+    std::int32_t m = 0;
+    std::int32_t n = 0;
+    if (!bwreadpowers(m, n)) return MenuStep::Stay;
     QvWa.wampower = m;
     QvWa.wanpower = n;
     state.lwachanged = true;
