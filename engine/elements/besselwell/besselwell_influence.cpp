@@ -309,7 +309,13 @@ Complex bwsidedis(Complex z, int k, int i) {
                 g1 * (p.a - c) - g2 * (p.a + c));
 }
 
-Complex bwpotentialcore(int layer, Complex z) {
+namespace {
+
+// The sum over the elements acting in the layer (enclosing an area) of the strength times
+// `terms`(i, e): the active sides' term plus the element's well terms. Every element's cache is
+// keyed on z first, so a side mark of an earlier point does not count.
+template <class SideTerm, class WellTerms>
+Complex bwSumElements(int layer, Complex z, SideTerm side, WellTerms well) {
     const QvBwRecord& b = QvBw;
     Complex out{};
     for (int i = 1; i <= b.nbw; ++i) {
@@ -321,42 +327,38 @@ Complex bwpotentialcore(int layer, Complex z) {
         }
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
-            if (isTrue(b.active[e][bwAt(k)])) sum += bwsidepot(z, k, i);
+            if (isTrue(b.active[e][bwAt(k)])) sum += side(z, k, i);
         }
-        sum += bwwellk0(z, i);
+        out += b.sbw[e] * (sum + well(i, e));
+    }
+    return out;
+}
+
+}  // namespace
+
+Complex bwpotentialcore(int layer, Complex z) {
+    return bwSumElements(layer, z, bwsidepot, [z](int i, std::size_t e) {
+        const QvBwRecord& b = QvBw;
+        Complex sum = bwwellk0(z, i);
         if (isTrue(b.wellin[e])) {
             const BwWellGeometry g = bwWellGeometry(z, i);
             sum += g.r < g.rw ? Complex(std::log(g.omega * g.rw), 0.0)
                               : std::log(g.omega * (z - b.zbw[e]));
         }
-        out += b.sbw[e] * sum;
-    }
-    return out;
+        return sum;
+    });
 }
 
 Complex bwdischargecore(int layer, Complex z) {
-    const QvBwRecord& b = QvBw;
-    Complex out{};
-    for (int i = 1; i <= b.nbw; ++i) {
-        // Keyed here too: a side mark of an earlier potential at another point does not count.
-        bwcachekey(i, z);
-        const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
-            !bwEnclosesArea(e)) {
-            continue;
-        }
-        Complex sum{};
-        for (int k = 1; k <= b.nside[e]; ++k) {
-            if (isTrue(b.active[e][bwAt(k)])) sum += bwsidedis(z, k, i);
-        }
-        sum += bwwellgrad(z, i);
+    return bwSumElements(layer, z, bwsidedis, [z](int i, std::size_t e) {
+        const QvBwRecord& b = QvBw;
+        Complex sum = bwwellgrad(z, i);
         if (isTrue(b.wellin[e])) {
             const BwWellGeometry g = bwWellGeometry(z, i);
             if (g.r >= g.rw) sum += 1.0 / (z - b.zbw[e]);
         }
-        out += b.sbw[e] * sum;
-    }
-    return out;
+        return sum;
+    });
 }
 
 Complex bwpotentiallayer(int layer, Complex z) {
