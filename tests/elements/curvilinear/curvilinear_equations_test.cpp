@@ -30,8 +30,7 @@ class CurvilinearSolved : public CurvilinearTest {
     // The ring in uniform flow Q0 = 0.5 along x with the reference head far upstream, as a
     // string of the kind with one boundary line, solved at DOF 3.
     static batch::RunResult solveRingInUniformFlow(const std::string& kind,
-                                                   const std::string& boundary,
-                                                   bool clockwise = false);
+                                                   const std::string& boundary);
 };
 
 constexpr double kCuSolvedRadius = 10.0;
@@ -42,10 +41,10 @@ std::vector<std::string> cuConfined() {
 }
 
 // A closed ring of 8 arcs on the circle of radius 10 about the origin, entered as POND, walked
-// counter-clockwise (the inside on its left) or clockwise.
-std::vector<std::string> cuRing(bool clockwise = false) {
+// counter-clockwise (the inside on its left).
+std::vector<std::string> cuRing() {
     std::vector<std::string> lines{"string", "closed", "input POND"};
-    const double step = (clockwise ? -2.0 : 2.0) * std::numbers::pi / 8.0;
+    const double step = 2.0 * std::numbers::pi / 8.0;
     for (int k = 0; k < 8; ++k) {
         const Complex z1 = std::polar(kCuSolvedRadius, k * step);
         const Complex anchor = std::polar(kCuSolvedRadius / std::cos(step / 2.0), (k + 0.5) * step);
@@ -78,9 +77,8 @@ double cuOutflow(double r) {
 }
 
 batch::RunResult CurvilinearSolved::solveRingInUniformFlow(const std::string& kind,
-                                                           const std::string& boundary,
-                                                           bool clockwise) {
-    return run(cuConfined() + cuRing(clockwise) +
+                                                           const std::string& boundary) {
+    return run(cuConfined() + cuRing() +
                std::vector<std::string>{"reference", "-2000 0 50", "return", "given", "unif 0.5 0",
                                         "return", "sd", "dof 3", "string POND", kind, "boundary",
                                         boundary, "return", "return", "solve"});
