@@ -1,0 +1,7 @@
+#include "engine/trace/section_record.h"
+
+namespace zyfon {
+
+QvSecRecord QvSec;
+
+}  // namespace zyfon
