@@ -7,6 +7,7 @@
 
 #include "engine/draw/grid.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
@@ -197,10 +198,7 @@ float mnheadsp(int layer, ComplexF z) {
 }
 
 double mnheadatz(int layer, Complex z, double elevation) {
-    const double phi = mnpotential(layer, z).real();
-    double k = 0.0, h = 0.0, b = 0.0, porosity = 0.0;
-    aqproperties(layer, z, k, h, b, porosity);
-    return vqheadfromphi(layer, z.real(), z.imag(), elevation, phi, k, h, b);
+    return vqheadatelevation(layer, z, elevation, mnpotential(layer, z).real());
 }
 
 double mnsurface(int layer, Complex z) {

@@ -12,8 +12,11 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/elements/areasink/areasink_equations.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_faces.h"
+#include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/superblock.h"
@@ -280,15 +283,20 @@ const Menu& arCheckMenu() {
 }
 
 // One section of the control report: the list of a kind on a side of a layer (leaky: on a
-// boundary, shown as the layer above it and "BOTTOM").
+// boundary, shown as the layer above it and "BOTTOM"). Where variable density is on, FIDIF
+// carries the density correction and its heading says so.
 template <class Row>
 void arControlSection(int kind, int layer, int sideOrBoundary, std::string_view title, Row&& row) {
     const ArList list = arListOf(kind, layer, sideOrBoundary);
     if (list.count == 0) return;
     const bool bottom = kind == kArLeakyKind || sideOrBoundary == 2;
+    const bool density =
+        kind == kArLeakyKind ? vqseparatingactive(layer) : isTrue(lfvqactive(layer));
     luwrite(kOutput,
             {std::string(title) + fieldI(layer, 4) + " BOUNDARY= " + (bottom ? "BOTTOM" : "TOP   "),
-             "   XCONTROL     YCONTROL     FIDIF     LEAK*RESIS   LEAK"});
+             std::string(density ? "   XCONTROL     YCONTROL FIDIFDENSCOR "
+                                 : "   XCONTROL     YCONTROL     FIDIF    ") +
+                 " LEAK*RESIS   LEAK"});
     for (int j = 1; j <= list.count; ++j) {
         if (arWindowed && !arSelection.window.holds(j)) continue;
         const int e = list.at(j);
@@ -304,6 +312,11 @@ struct ArControlValues {
     float leak;
     float resistance;
 };
+
+// A head difference less the density correction of element e, subtracted in double precision.
+float arCorrected(float difference, int e) {
+    return static_cast<float>(static_cast<double>(difference) - ardensitycorrection(e));
+}
 
 }  // namespace
 
@@ -329,18 +342,18 @@ void archeckcontrol(int mode) {
         for (int layer = 1; layer <= layers; ++layer) {
             for (int side = 1; side <= 2; ++side) {
                 if (!selected(kind, layer, side)) continue;
-                arControlSection(kind, layer, side,
-                                 kind == 2 ? "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER= "
-                                           : "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER= ",
-                                 [&](int e, ComplexF p) {
-                                     const float leak =
-                                         mnleakagesp(layer, layer + side - 1, p, 0.0f);
-                                     const auto h = static_cast<float>(mnhead(layer, Complex(p)));
-                                     const bool upper = kind == 3 && !(h <= QvAr.arsephead[e]);
-                                     const float c = QvAr.arres[e][upper ? 1 : 0];
-                                     const float g = QvAr.arhead[e][upper ? 1 : 0];
-                                     return ArControlValues{side == 1 ? h - g : g - h, leak, c};
-                                 });
+                arControlSection(
+                    kind, layer, side,
+                    kind == 2 ? "RESISTIVITY ELEMENTS WITH GIVEN HEAD  LAYER= "
+                              : "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER= ",
+                    [&](int e, ComplexF p) {
+                        const float leak = mnleakagesp(layer, layer + side - 1, p, 0.0f);
+                        const auto h = static_cast<float>(vqfacehead(layer, Complex(p), side));
+                        const bool upper = kind == 3 && !(h <= QvAr.arsephead[e]);
+                        const float c = QvAr.arres[e][upper ? 1 : 0];
+                        const float g = QvAr.arhead[e][upper ? 1 : 0];
+                        return ArControlValues{arCorrected(side == 1 ? h - g : g - h, e), leak, c};
+                    });
             }
         }
     }
@@ -349,7 +362,9 @@ void archeckcontrol(int mode) {
         arControlSection(kArLeakyKind, b, b, "LEAKY ELEMENTS;  LAYER= ", [&](int e, ComplexF p) {
             const float leak = mnleakagesp(b, b + 1, p, 0.0f) + mnleakagesp(b + 1, b + 1, p, 0.0f) -
                                QvAr.arsigma[e];
-            return ArControlValues{mnheadsp(b + 1, p) - mnheadsp(b, p), leak, QvAr.arres[e][0]};
+            const auto upper = static_cast<float>(vqfacehead(b, Complex(p), 2));
+            const auto lower = static_cast<float>(vqfacehead(b + 1, Complex(p), 1));
+            return ArControlValues{arCorrected(lower - upper, e), leak, QvAr.arres[e][0]};
         });
     }
 }

@@ -10,6 +10,8 @@
 #include "engine/elements/areasink/areasink_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_faces.h"
+#include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
@@ -102,14 +104,27 @@ int arSignIn(int i, int layer) {
     return s.arside[i] == 1 ? 1 : -1;
 }
 
-// Linearised head of layer L at z: g (Phi_known - Phi(hu)) + hu.
-float arLinearisedHead(int layer, ComplexF z, double g, float hu) {
+// Linearised head of layer L at z: g (Phi_known - Phi(hu)) + hu. With variable density on for
+// the layer the potential of the head used is taken at the face whose head the condition compares
+// (face 1 the top of the layer, 2 its base), so that the linearised head is the head there.
+float arLinearisedHead(int layer, ComplexF z, double g, float hu, int face) {
     const float known = mnpotentiallayersp(layer, z).real();
-    const float phiUsed = aqphifromheadsp(layer, hu, z);
+    const auto phiUsed = static_cast<float>(vqphiatface(layer, Complex(z), face, hu));
     return static_cast<float>(g * static_cast<double>(known - phiUsed) + static_cast<double>(hu));
 }
 
+float arDensityCorrection(int i) {
+    return static_cast<float>(ardensitycorrection(i));
+}
+
 }  // namespace
+
+double ardensitycorrection(int i) {
+    const QvArRecord& s = QvAr;
+    const Complex z(s.arzc[i]);
+    if (s.arkind[i] == kArLeaky) return vqseparatingcorrection(s.arside[i], z);
+    return vqresistancecorrection(s.arlayer[i], z, s.arside[i], static_cast<double>(s.arthick[i]));
+}
 
 float arheadfactor(int layer, int i, int kind, int side) {
     QvArRecord& s = QvAr;
@@ -117,7 +132,18 @@ float arheadfactor(int layer, int i, int kind, int side) {
     if (soiteration() > 0) s.ariterate = kTrue;
     const ComplexF zc = s.arzc[i];
     const float given = kind == kArLeaky ? aqtopsp(layer, zc) : s.arhead[i][0];
-    const auto phis = static_cast<float>(mnphi(layer, Complex(zc)));
+    const double phi = mnphi(layer, Complex(zc));
+    const auto phis = static_cast<float>(phi);
+    if (isTrue(lfvqactive(layer))) {
+        // With density the head always comes from the potential, at the top or base of the
+        // layer: for a leaky element side 1 is the base and 2 the top, for the others the reverse.
+        // The potential then grows by kH per unit of head at any head: with a saturated thickness
+        // below H the linearised head would miss the head at the element's face for good.
+        const bool top = kind == kArLeaky ? side == 2 : side == 1;
+        s.arheadlast[i][column] =
+            static_cast<float>(vqheadatface(layer, Complex(zc), top ? 1 : 2, phi));
+        return static_cast<float>(vqtransmissivity(layer, Complex(zc)));
+    }
     float h = given;
     if (isTrue(s.ariterate) && phis > 0.0f) h = aqheadfromphisp(layer, phis, zc);
     s.arheadlast[i][column] = h;
@@ -167,20 +193,22 @@ void areqknown(int layers, const ControlPointTable& table, std::span<double> kno
         double value = 0.0;
         if (kind == kArLeaky) {
             const int b = side;
-            const float h1 = arLinearisedHead(b, z, table.rCpFactor2[cp], s.arheadlast[i][0]);
-            const float h2 = arLinearisedHead(b + 1, z, table.rCpFactor[cp], s.arheadlast[i][1]);
+            const float h1 = arLinearisedHead(b, z, table.rCpFactor2[cp], s.arheadlast[i][0], 2);
+            const float h2 = arLinearisedHead(b + 1, z, table.rCpFactor[cp], s.arheadlast[i][1], 1);
             const float lkAbove = mnleakagesumsp(b, b + 1, z, 0.0f);
             const float lkBelow = mnleakagesumsp(b + 1, b + 1, z, 0.0f);
-            value = static_cast<double>(h1 - h2 + 0.5f * c * (lkAbove + lkBelow));
+            value = static_cast<double>(h1 - h2 + 0.5f * c * (lkAbove + lkBelow) +
+                                        arDensityCorrection(i));
         } else {
             const float hu = s.arheadlast[i][0];
             const double g = std::abs(table.rCpFactor[cp]);
-            const float ha = arLinearisedHead(layer, z, g, hu);
+            const float ha = arLinearisedHead(layer, z, g, hu, side);
             const float hs = arHeadAt(i, kind, hu);
             const float res = arResistanceAt(i, kind, hu);
             const int face = layer + side - 1;
             const float lk = mnleakagesumsp(layer, face, z, 0.0f);
-            value = static_cast<double>((side == 1 ? hs - ha : ha - hs) + res * lk);
+            value = static_cast<double>((side == 1 ? hs - ha : ha - hs) + arDensityCorrection(i) +
+                                        res * lk);
         }
         known[static_cast<std::size_t>(counter++)] = value;
     });
@@ -242,19 +270,21 @@ double araccuracy(Logical& converged, double accuracy) {
     arForAll(layers, [&](int layer, int side, int i, int kind) {
         const ComplexF z = s.arzc[i];
         float error = 0.0f;
+        const float correction = arDensityCorrection(i);
         if (kind == kArLeaky) {
             const int b = side;
-            const float h1 = mnheadsp(b, z);
-            const float h2 = mnheadsp(b + 1, z);
+            const auto h1 = static_cast<float>(vqfacehead(b, Complex(z), 2));
+            const auto h2 = static_cast<float>(vqfacehead(b + 1, Complex(z), 1));
             const float q =
                 mnleakagesp(b, b + 1, z, 0.0f) + mnleakagesp(b + 1, b + 1, z, 0.0f) - s.arsigma[i];
-            error = std::abs((h2 - h1) / s.arres[i][0] - q);
+            error = std::abs((h2 - h1 - correction) / s.arres[i][0] - q);
         } else {
-            const float h = mnheadsp(layer, z);
+            const auto h = static_cast<float>(vqfacehead(layer, Complex(z), side));
             const float hs = arHeadAt(i, kind, h);
             const float c = arResistanceAt(i, kind, h);
             const float delta = side == 1 ? h - hs : hs - h;
-            error = std::abs(delta / c - mnleakagesp(layer, layer + side - 1, z, 0.0f));
+            error =
+                std::abs((delta - correction) / c - mnleakagesp(layer, layer + side - 1, z, 0.0f));
         }
         KindError& e = errors[static_cast<std::size_t>(kind - 2)];
         e.sum += std::abs(s.arsigma[i]);

@@ -7,10 +7,11 @@
 //   side 2 of layer L: -Phi_u/F - c sigma = (ha - hs) + c Lk
 //   leaky, boundary b:  Phi_u(b+1)/F(b+1) - Phi_u(b)/F(b) - c sigma = h1 - h2 + c (Lk(b) +
 //   Lk(b+1))/2
-// where ha (h1, h2) is the head linearised about the head used and Lk the known leakage through
-// the element's face. A multi-resistance element takes RES2 and HD2 above its separating head.
-// Order of control points and unknowns: resistance (layers, side 1 then 2, list order), then
-// multi-resistance likewise, then leaky by boundary.
+// (plus the density correction on the right where variable density is on) where ha (h1, h2) is the
+// head linearised about the head used and Lk the known leakage through the element's face. A
+// multi-resistance element takes RES2 and HD2 above its separating head. Order of control points
+// and unknowns: resistance (layers, side 1 then 2, list order), then multi-resistance likewise,
+// then leaky by boundary.
 #pragma once
 
 #include <span>
@@ -25,6 +26,12 @@ struct PartialRows;
 // Transmissivity of layer L at the centre of element i, at the head its condition uses, which is
 // stored in arheadlast (column `side` for a leaky element, else 1).
 float arheadfactor(int layer, int i, int kind, int side);
+
+// The density correction of the condition of element i, 0 without variable density: half the
+// relative density at the face times the thickness of its resistance layer; for a leaky element
+// half the sum of the relative densities at the base of the layer above and the top of the layer
+// below times the distance between them.
+double ardensitycorrection(int i);
 
 void areqcount(int firstLayer, int lastLayer, ControlPointTable& table);
 void areqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
