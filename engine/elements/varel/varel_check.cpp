@@ -24,6 +24,7 @@
 #include "engine/elements/varel/varel_unknowns.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
@@ -656,8 +657,14 @@ void qvControlGiven(const QvControlSelection& selected, int layers) {
     }
 }
 
-// FIXME(density): the density headings and corrections of the resistance and leaky lines wait
-// for variable density (every layer answers "off" until then).
+// The column line of a resistance, multi-resistance or leaky block: FIDIF carries the density
+// correction where variable density is on.
+std::string qvControlColumns(bool density) {
+    return std::string(density ? "   XCONTROL     YCONTROL FIDIFDENSCOR "
+                               : "   XCONTROL     YCONTROL     FIDIF    ") +
+           " LEAK*RESIS   LEAK";
+}
+
 void qvControlResistance(const QvControlSelection& selected, int kind, int layers) {
     for (int l = 1; l <= layers; ++l) {
         for (int b = 1; b <= 2; ++b) {
@@ -668,8 +675,7 @@ void qvControlResistance(const QvControlSelection& selected, int kind, int layer
                                                    : "MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD ") +
                                   std::string(" LAYER= ") + fieldI(l, 4) +
                                   " BOUNDARY= " + std::string(qvBoundaryName(b)),
-                              "   XCONTROL     YCONTROL     FIDIF    "
-                              " LEAK*RESIS   LEAK"});
+                              qvControlColumns(isTrue(lfvqactive(l)))});
             const int face = l + b - 1;
             const bool multi = kind == kQvMresKind;
             qvForControlEntries(
@@ -680,12 +686,13 @@ void qvControlResistance(const QvControlSelection& selected, int kind, int layer
                 [&](int m, Complex z) {
                     const double given = multi ? atmreshead(l, face, z, 0.0f) : qvgethead(m, 1);
                     const double c = multi ? atmresistivity(l, face, z, 0.0f) : qvgetres(m, 1);
-                    const double h = mnhead(l, z);
+                    const double h = vqfacehead(l, z, b);
+                    const double fidif = (b == 1 ? h - given : given - h) -
+                                         vqresistancecorrection(l, z, b, qvgetthickness(m));
                     double spare = 0.0;
                     const double leak = multi ? mnleakage(l, face, z, spare)
                                               : mnleakagesp(l, face, ComplexF(z), 0.0f);
-                    luwrite(kOutput,
-                            {qvControlLine(z, b == 1 ? h - given : given - h, leak * c, leak, m)});
+                    luwrite(kOutput, {qvControlLine(z, fidif, leak * c, leak, m)});
                 });
         }
     }
@@ -696,17 +703,21 @@ void qvControlLeaky(const QvControlSelection& selected, int layers) {
         if (!selected.block(kQvLeakKind, s, s)) continue;
         const QvCheckList list = qvListOf(kQvLeakKind, s, s);
         if (list.count == 0) continue;
-        luwrite(kOutput, {"LEAKY ELEMENTS:  LAYER= " + fieldI(s, 4) + " BOUNDARY= " + "bottom",
-                          "   XCONTROL     YCONTROL     FIDIF    "
-                          " LEAK*RESIS   LEAK"});
+        const bool density = vqseparatingactive(s);
+        luwrite(kOutput,
+                {std::string(density ? "LEAKY ELEMENTS;  LAYER= " : "LEAKY ELEMENTS:  LAYER= ") +
+                     fieldI(s, 4) + " BOUNDARY= " + "bottom",
+                 qvControlColumns(density)});
         qvForControlEntries(
             list, selected, true,
             [](int p) { qvEstimationLines(p, "LEAKAGE PARAMETER ESTIMATION POINT AT ", 0); },
-            [s](int m, Complex z) {
+            [s, density](int m, Complex z) {
                 const ComplexF zs(z);
                 const float leak =
                     (mnleakagesp(s, s + 1, zs, 0.0f) + mnleakagesp(s + 1, s + 1, zs, 0.0f)) / 2.0f;
-                const float fidif = mnheadsp(s + 1, zs) - mnheadsp(s, zs);
+                const double fidif = density ? vqfacehead(s + 1, z, 1) - vqfacehead(s, z, 2) -
+                                                   vqseparatingcorrection(s, z)
+                                             : mnheadsp(s + 1, zs) - mnheadsp(s, zs);
                 luwrite(kOutput,
                         {qvControlLine(z, fidif, qvSingle(qvgetres(m, 1)) * leak, leak, m)});
             });

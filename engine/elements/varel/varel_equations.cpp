@@ -15,7 +15,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/well/well_influence.h"
 #include "engine/model/aquifer.h"
-#include "engine/model/density_queries.h"
+#include "engine/model/density_faces.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/solver/equations.h"
@@ -164,16 +164,6 @@ bool qvUsableFactor(double rho) {
     return false;
 }
 
-// A layer whose heads the rows may take without the density terms; a layer with variable
-// density stops the solution with the message (the rows do not carry those terms yet).
-bool qvDensityFree(int layer) {
-    if (!isTrue(lfvqactive(layer))) return true;
-    luwrite(kErrors,
-            {"+++VARELS IN A LAYER WITH VARIABLE DENSITY CANNOT BE SOLVED IN THIS VERSION+++"});
-    QvSo.lSolutError = kTrue;
-    return false;
-}
-
 // Appends the rows of a count.
 class QvRowWriter {
   public:
@@ -214,10 +204,6 @@ class QvRowWriter {
         const Complex z = qvgetpos(p);
         if (list.kind == kQvLeaky) {
             const int s = list.side;
-            if (!qvDensityFree(s) || !qvDensityFree(s + 1)) {
-                ok_ = false;
-                return;
-            }
             const double upper = qvheadpotential(s + 1, s, p, kQvLeaky, 2, z);
             const double lower = upper > 0.0 ? qvheadpotential(s, s, p, kQvLeaky, 1, z) : upper;
             if (!qvUsableFactor(upper) || !qvUsableFactor(lower)) {
@@ -239,10 +225,6 @@ class QvRowWriter {
         }
         const int layer = list.layer;
         const int b = list.side;
-        if (!qvDensityFree(layer)) {
-            ok_ = false;
-            return;
-        }
         const double rho = qvheadpotential(layer, layer + b - 1, p, list.kind, b == 1 ? 2 : 1, z);
         if (!qvUsableFactor(rho)) {
             ok_ = false;
@@ -281,10 +263,6 @@ class QvRowWriter {
     }
 
     void storage(int layer, int p, int entry, int step) {
-        if (!qvDensityFree(layer)) {
-            ok_ = false;
-            return;
-        }
         const Complex z = qvgetpos(p);
         const double rho = qvheadpotential(layer, layer, p, kQvStorage, entry, z);
         if (!qvUsableFactor(rho)) {
@@ -421,8 +399,10 @@ double qvKnownLeakage(int layer, int boundary, Complex z) {
     return mnleakagesum(layer, boundary, z, elevation);
 }
 
-// The rows carry no density terms (delta = 0, heads at no particular elevation): a layer with
-// variable density stops the solution before its rows are written (qvDensityFree).
+// With variable density the linearised heads are those at the face the resistance layer lies on
+// (the base of the upper and the top of the lower layer for leaky points), and delta carries the
+// weight of the water in the resistance layer; without it delta = 0 and the potentials are the
+// aquifer's. Storage heads are taken at the layer top, as the head (mnhead) is.
 double qvKnownValue(const QvRow& row, const ControlPointTable& table, int cp) {
     const auto i = static_cast<std::size_t>(cp);
     const Complex z = table.zCp[i];
@@ -437,8 +417,9 @@ double qvKnownValue(const QvRow& row, const ControlPointTable& table, int cp) {
             const bool multi = row.kind == QvRowKind::kMultiResistance;
             const double given = multi ? atmreshead(layer, face, z, 0.0f) : qvgethead(row.point, 1);
             const double c = multi ? atmresistivity(layer, face, z, 0.0f) : qvgetres(row.point, 1);
-            const double hl = a * (qvKnownPhi(layer, z) - aqphifromhead(layer, hc, z)) + hc;
-            return (b == 1 ? given - hl : hl - given) + c * qvKnownLeakage(layer, face, z);
+            const double hl = a * (qvKnownPhi(layer, z) - vqphiatface(layer, z, b, hc)) + hc;
+            const double delta = vqresistancecorrection(layer, z, b, qvgetthickness(row.point));
+            return (b == 1 ? given - hl : hl - given) + delta + c * qvKnownLeakage(layer, face, z);
         }
         case QvRowKind::kLeaky: {
             const int s = row.layer;
@@ -446,11 +427,12 @@ double qvKnownValue(const QvRow& row, const ControlPointTable& table, int cp) {
             const double hc2 = qvgetcomphead(row.point, 2);
             const double c = qvgetres(row.point, 1);
             const double hu =
-                table.rCpFactor2[i] * (qvKnownPhi(s, z) - aqphifromhead(s, hc1, z)) + hc1;
+                table.rCpFactor2[i] * (qvKnownPhi(s, z) - vqphiatface(s, z, 2, hc1)) + hc1;
             const double hw =
-                table.rCpFactor[i] * (qvKnownPhi(s + 1, z) - aqphifromhead(s + 1, hc2, z)) + hc2;
+                table.rCpFactor[i] * (qvKnownPhi(s + 1, z) - vqphiatface(s + 1, z, 1, hc2)) + hc2;
             return (hu - hw) +
-                   c * 0.5 * (qvKnownLeakage(s, s + 1, z) + qvKnownLeakage(s + 1, s + 1, z));
+                   c * 0.5 * (qvKnownLeakage(s, s + 1, z) + qvKnownLeakage(s + 1, s + 1, z)) +
+                   vqseparatingcorrection(s, z);
         }
         case QvRowKind::kStorage: {
             const int layer = row.layer;
@@ -593,14 +575,16 @@ double qvaccuracy(Logical& converged, double accuracy) {
                 if (list.kind == kQvLeaky) {
                     const int s = list.side;
                     const double q = (total(s, s + 1, z) + total(s + 1, s + 1, z)) / 2.0;
-                    const double dh = mnhead(s + 1, z) - mnhead(s, z);
+                    const double dh = vqfacehead(s + 1, z, 1) - vqfacehead(s, z, 2) -
+                                      vqseparatingcorrection(s, z);
                     tally.add(VarelMeasure::kLeaky, std::abs(dh / c - q), q);
                 } else {
                     const int layer = list.layer;
                     const int b = list.side;
-                    const double h = mnhead(layer, z);
+                    const double h = vqfacehead(layer, z, b);
                     const double given = qvgethead(p, 1);
-                    const double dh = b == 1 ? h - given : given - h;
+                    const double dh = (b == 1 ? h - given : given - h) -
+                                      vqresistancecorrection(layer, z, b, qvgetthickness(p));
                     const double q = total(layer, layer + b - 1, z);
                     tally.add(VarelMeasure::kResistance, std::abs(dh / c - q), q);
                 }
@@ -616,11 +600,13 @@ double qvaccuracy(Logical& converged, double accuracy) {
             const QvList list = qvHeadList(kQvMultiResistance, layer, b);
             const int face = layer + b - 1;
             for (int slot = 1; slot <= list.count; ++slot) {
-                const Complex z = qvgetpos(list.at(slot));
-                const double h = mnhead(layer, z);
+                const int p = list.at(slot);
+                const Complex z = qvgetpos(p);
+                const double h = vqfacehead(layer, z, b);
                 const double given = atmreshead(layer, face, z, 0.0f);
                 const double c = atmresistivity(layer, face, z, 0.0f);
-                const double dh = b == 1 ? h - given : given - h;
+                const double dh = (b == 1 ? h - given : given - h) -
+                                  vqresistancecorrection(layer, z, b, qvgetthickness(p));
                 const double q = total(layer, face, z);
                 tally.add(VarelMeasure::kMultiResistance, std::abs(dh / c - q), q);
             }

@@ -10,6 +10,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/varel/varel_sides.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
@@ -406,22 +407,20 @@ double qvheadpotential(std::int32_t layer, std::int32_t layer2, std::int32_t poi
         given = atmreshead(layer, layer2, z, 0.0F);
     }
     double head = given;
-    if (isTrue(lfvqactive(layer))) {
-        double k = 0.0;
-        double thickness = 0.0;
-        double aquiferBase = 0.0;
-        double porosity = 0.0;
-        aqproperties(layer, z, k, thickness, aquiferBase, porosity);
+    const bool density = isTrue(lfvqactive(layer));
+    if (density) {
         const bool leaky = kind == static_cast<std::int32_t>(VarelKind::kLeaky);
         const bool atTop = leaky ? side == 2 : side == 1;
-        const double elevation = atTop ? top : base;
-        head = vqheadfromphi(layer, z.real(), z.imag(), elevation, phi, k, thickness, aquiferBase);
+        head = vqheadatface(layer, z, atTop ? 1 : 2, phi);
     } else if (wet) {
         head = aqheadfromphi(layer, phi, z);
     }
     if (head <= base) head = rfhead(layer);
     const std::int32_t row = kind == static_cast<std::int32_t>(VarelKind::kLeaky) ? side : 1;
     lfqvputcomphead(point, row, head);
+    // With density the potential grows by kH per unit of head at any head; a saturated thickness
+    // below H would keep the linearised head off the head at the point's face for good.
+    if (density) return vqtransmissivity(layer, z);
     return aqtransmissivity(layer, head, z);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/varel_stubs.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/varel/varel_equations.h"
@@ -364,9 +365,10 @@ TEST_F(VarelEquations, AHeadFactorThatIsNotPositiveStopsTheSolution) {
     EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    2")));
 }
 
-// The rows carry no density terms yet: a varel in a layer with variable density stops the
-// solution with its message instead of solving to conditions without them.
-TEST_F(VarelEquations, AVarelInALayerWithVariableDensityStopsTheSolution) {
+// Density switched on through its menu after a solution: the next ITERATE solves with the density
+// terms, and the point's condition holds with the head at the aquifer top and the weight of the
+// water in its resistance layer.
+TEST_F(VarelEquations, AVarelInALayerWithVariableDensitySolvesWithTheDensityTerms) {
     const auto good =
         run(qvEqAquifer(8.0) + std::vector<std::string>{"qvar", "poly 1SQ", "resi", "50 50 100 9",
                                                         "return", "iterate 0.00001 5"});
@@ -375,11 +377,16 @@ TEST_F(VarelEquations, AVarelInALayerWithVariableDensityStopsTheSolution) {
     run({"vden", "dens 1020", "inpu", "0 0 5", "500 0 5 1000", "susp"});
     ASSERT_THAT(run({"vden", "return"}).text, HasSubstr("solving for density distribution"));
     ASSERT_TRUE(isTrue(lfvqactive(1)));
-    const auto r = run({"iterate 0.001 5"});
-    EXPECT_THAT(r.text, HasSubstr("+++VARELS IN A LAYER WITH VARIABLE DENSITY CANNOT BE SOLVED IN "
-                                  "THIS VERSION+++"));
-    EXPECT_EQ(qvgetcontstrength(1), solved);
-    EXPECT_THAT(r.text, Not(HasSubstr("ITERATION    2")));
+    const auto r = run({"iterate 0.00001 8"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_THAT(r.text, HasSubstr("resistance qv-elements with given head:"));
+    EXPECT_NE(qvgetcontstrength(1), solved);
+    const Complex z(50.0, 50.0);
+    const double top = 10.0;
+    const double delta = 0.5 * vqreldensity(1, z.real(), z.imag(), top) * qvgetthickness(1);
+    EXPECT_NE(delta, 0.0);
+    EXPECT_TRUE(near("condition with density", (mnheadatz(1, z, top) - 9.0 - delta) / 100.0,
+                     qvEqLeakage(1, 1, z), 1e-6, 1e-6));
 }
 
 }  // namespace
