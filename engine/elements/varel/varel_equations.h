@@ -13,7 +13,10 @@
 //                                ceq = dt/(2 S), S the specific yield averaged over the step
 //   parameter estimation:        Phi(z) = Phi(measured head) at each measured point of the polygon
 //   sum row of a polygon:        the point strengths add up to 0
-// with LK the known leakage through the face. Rows of one polygon form a block with the
+// with LK the known leakage through the face. Without variable density delta = 0; with it h is
+// the head at the face the resistance layer lies on (leaky: the base of layer s and the top of
+// s+1), Phi(h0) is taken there and delta is the density correction of model/density_faces.h;
+// storage heads are taken at the layer top. Rows of one polygon form a block with the
 // polygon's unknowns but c0, the sum row a block of one unknown: EXTRA points (and measured
 // points) make the first block overspecified. Order of rows and unknowns: resistance (layers,
 // boundary 1 then 2, polygons), multi-resistance, leaky (separating boundaries), storage (layers).

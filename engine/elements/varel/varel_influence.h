@@ -39,7 +39,8 @@ double qvleakageres(int layer, int boundary, Complex z, double& value);
 double qvstrengthsum(std::int32_t layer, Complex z);
 // The transmissivity at varel point i for its head estimate (kind 2 resistance, 3
 // multi-resistance, 4 leaky, 5 storage; side: 1 or 2, the storage entry for kind 5); records
-// the head in the point's computed heads.
+// the head in the point's computed heads. In a layer with variable density kinds 2 to 4 take the
+// head at the top or the base of the layer (the side picks it) and answer kH.
 double qvheadpotential(std::int32_t layer, std::int32_t layer2, std::int32_t point,
                        std::int32_t kind, std::int32_t side, Complex z);
 
