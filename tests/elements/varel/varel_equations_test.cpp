@@ -367,7 +367,8 @@ TEST_F(VarelEquations, AHeadFactorThatIsNotPositiveStopsTheSolution) {
 
 // Density switched on through its menu after a solution: the next ITERATE solves with the density
 // terms, and the point's condition holds with the head at the aquifer top and the weight of the
-// water in its resistance layer.
+// water in its resistance layer. The heads lie below the top (10): the head factor must be the
+// density forms' kH, a saturated thickness would keep the iteration off the condition.
 TEST_F(VarelEquations, AVarelInALayerWithVariableDensitySolvesWithTheDensityTerms) {
     const auto good =
         run(qvEqAquifer(8.0) + std::vector<std::string>{"qvar", "poly 1SQ", "resi", "50 50 100 9",
