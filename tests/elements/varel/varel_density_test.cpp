@@ -233,5 +233,30 @@ TEST_F(VarelDensity, StorageStepInALayerWithDensity) {
     EXPECT_THAT(report, Not(HasSubstr("TRANSIENT ELEMENTS:")));
 }
 
+// Heads below the layer top: the density forms still take the whole thickness, so the conditions
+// at the face hold after every solution of an iteration (a head factor from the saturated
+// thickness would leave the linearised heads off the heads at the face).
+TEST_F(VarelDensity, HeadsBelowTheTopMeetTheConditionsAtTheFace) {
+    run({"aquifer", "perm 10", "thic 10", "base 0", "return", "reference", "-3000 0 7", "return"});
+    ASSERT_TRUE(densityLayerOn(1, 0.025, {60.0, 150.0}, 4.0, 3e-5));
+    run({"qvar", "laye 1", "top", "poly 1TOP", "resi", "20 20 100 6 2", "80 30 100 5.5 2",
+         "50 80 200 6.5 2", "return"});
+    // An accuracy out of reach: every one of the solutions runs, each linearised about the heads
+    // of the one before.
+    const auto r = run({"iterate 0.0000000001 5"});
+    EXPECT_THAT(r.text, HasSubstr("ITERATION    5"));
+    EXPECT_LT(qvLastMeasure(r.text, "resistance qv-elements with given head:"), 1e-6);
+    ASSERT_EQ(qvgetnptrr(1, 1), 3);
+    for (int i = 1; i <= 3; ++i) {
+        const int p = qvgetjqvptrr(i, 1, 1);
+        const Complex z = qvgetpos(p);
+        const double h = densityFaceHead(1, z, 10.0, 10.0, 10.0, 0.0);
+        ASSERT_LT(h, 10.0);
+        const double delta = 0.5 * vqreldensity(1, z.real(), z.imag(), 10.0) * 2.0;
+        EXPECT_TRUE(near("top condition" + at(z), (h - qvgethead(p, 1) - delta) / qvgetres(p, 1),
+                         qvTotalLeakage(1, 1, z), 1e-6, 1e-6));
+    }
+}
+
 }  // namespace
 }  // namespace zyfon::test
