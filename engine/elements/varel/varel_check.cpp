@@ -389,10 +389,17 @@ MenuStep qvConeCommand() {
     return MenuStep::Stay;
 }
 
-// Control point (position m, side j) of varel polygon k exists in the tables of the last set-up.
+// Control point (position m, side j) of varel polygon k exists in the tables of the last set-up
+// and, in the approximate mode, in its blocks.
 bool qvControlPointStored(int m, int j, int k) {
-    return k >= 1 && k <= qvgetncont() && m >= 1 && m <= qvgetnctrl(k) && j >= 1 &&
-           j <= qvgetnsides(k);
+    if (k < 1 || k > qvgetncont() || m < 1 || m > qvgetnctrl(k) || j < 1 || j > qvgetnsides(k)) {
+        return false;
+    }
+    if (!isTrue(QvQv.lqvapprox)) return true;
+    const auto c = static_cast<std::size_t>(qvcontindex(m, j, k));
+    const auto nt = static_cast<std::size_t>(QvQv.qvapterms);
+    return (nt + 1) * c < qvPointBlocks.a.size() && nt * c < qvPointBlocks.b.size() &&
+           static_cast<std::size_t>(QvQv.qvfterms) * c < qvPointBlocks.far.size();
 }
 
 std::string qvFieldDPair(Complex z) {
@@ -424,11 +431,10 @@ MenuStep qvDensityCommand() {
     return refused ? qvRefuse() : MenuStep::Stay;
 }
 
-// Coefficient t of a block of control point c, 0 beyond the block's length or the blocks laid
-// out.
+// Coefficient t of a block of a laid-out control point whose block starts at `start`; 0 beyond
+// the block's length.
 Complex qvBlockTerm(const std::vector<Complex>& block, int start, int length, int t) {
-    const auto at = static_cast<std::size_t>(start + t - 1);
-    return t <= length && at < block.size() ? block[at] : Complex();
+    return t <= length ? block[static_cast<std::size_t>(start + t - 1)] : Complex();
 }
 
 // FAR [point, side, polygon]: the far-field settings and, for the control point named, its
