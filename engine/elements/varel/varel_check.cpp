@@ -390,16 +390,22 @@ MenuStep qvConeCommand() {
 }
 
 // Control point (position m, side j) of varel polygon k exists in the tables of the last set-up
-// and, in the approximate mode, in its blocks.
+// and, in the approximate mode, in its blocks, laid out for the terms per side and far terms set
+// now (changed settings without a new set-up would read other control points' slices).
 bool qvControlPointStored(int m, int j, int k) {
     if (k < 1 || k > qvgetncont() || m < 1 || m > qvgetnctrl(k) || j < 1 || j > qvgetnsides(k)) {
         return false;
     }
     if (!isTrue(QvQv.lqvapprox)) return true;
+    const std::int32_t nt = QvQv.qvapterms;
+    const std::int32_t nf = QvQv.qvfterms;
+    const std::int32_t points = QvQv.iqvpointerendcont[static_cast<std::size_t>(qvgetncont())];
+    const std::array<std::int32_t, 3> laidOut{(nt + 1) * points, nt * points, nf * points};
     const auto c = static_cast<std::size_t>(qvcontindex(m, j, k));
-    const auto nt = static_cast<std::size_t>(QvQv.qvapterms);
-    return (nt + 1) * c < qvPointBlocks.a.size() && nt * c < qvPointBlocks.b.size() &&
-           static_cast<std::size_t>(QvQv.qvfterms) * c < qvPointBlocks.far.size();
+    return QvQv.qvworklengths == laidOut &&
+           static_cast<std::size_t>(nt + 1) * c < qvPointBlocks.a.size() &&
+           static_cast<std::size_t>(nt) * c < qvPointBlocks.b.size() &&
+           static_cast<std::size_t>(nf) * c < qvPointBlocks.far.size();
 }
 
 std::string qvFieldDPair(Complex z) {

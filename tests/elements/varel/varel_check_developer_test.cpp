@@ -148,6 +148,14 @@ TEST_F(VarelCheckDeveloper, CommandsNeedARangeAndStoredNumbers) {
     EXPECT_THAT(text, Not(HasSubstr("CTR PT")));
     EXPECT_THAT(text, Not(HasSubstr("PJUMP")));
     EXPECT_THAT(text, Not(HasSubstr("ILLEGAL COMMAND")));
+    // Far terms changed since the blocks were laid out: their slices belong to other control
+    // points.
+    const std::int32_t farTerms = QvQv.qvfterms;
+    QvQv.qvfterms = 20;
+    text = check({"far 1 1 1"});
+    QvQv.qvfterms = farTerms;
+    EXPECT_THAT(text, HasSubstr(kQvDevMissing));
+    EXPECT_THAT(text, Not(HasSubstr("CTR PT")));
 }
 
 TEST_F(VarelCheckDeveloper, FarWithoutAControlPointShowsTheSettings) {
