@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/check/check_actions.h"
 #include "engine/check/check_fields.h"
@@ -15,6 +16,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
+#include "engine/elements/varel/varel_blocks.h"
 #include "engine/elements/varel/varel_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
@@ -29,6 +31,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/polynomial.h"
 
 namespace zyfon {
 
@@ -183,32 +186,12 @@ double qvContArea(int p) {
     return std::abs(bnsignedarea(qvgetjqvbnptrcont(p)));
 }
 
-// Side term of the area integral of a cone: with Z = X + iY the apex in the local coordinate of
-// a side of length d and u = end - X, R = sqrt(u^2 + Y^2): -(1/6) Y (d/2)^3 (u R + Y^2 ln(u + R)),
-// 0 for an apex on the side's line.
-double qvConeSideTerm(double end, Complex z, double length) {
-    const double y = z.imag();
-    if (y * y <= 1e-50) return 0.0;
-    const double u = end - z.real();
-    const double r = std::sqrt(u * u + y * y);
-    const double half = length / 2.0;
-    return -(1.0 / 6.0) * y * half * half * half * (u * r + y * y * std::log(u + r));
-}
-
 // The discharge of a unit strength of point n: the integral of |z - z_n| / P over its polygon
-// (P the perimeter), summed side by side over the counter-clockwise outline.
+// (P the perimeter).
 double qvPointFactor(int n) {
     const int b = qvgetjqvbnptrcont(qvgetjqvcont(n));
-    const Complex apex = qvgetpos(n);
-    double integral = 0.0;
-    for (int j = 1; j <= bnnsides(b); ++j) {
-        const Complex z1 = bnnode(j, b);
-        const Complex z2 = bnnode(j + 1, b);
-        const Complex local = (2.0 * apex - z1 - z2) / (z2 - z1);
-        const double length = std::abs(z2 - z1);
-        integral -= qvConeSideTerm(1.0, local, length) - qvConeSideTerm(-1.0, local, length);
-    }
-    return integral / bnperimeter(b);
+    return qvconeintegral(qvgetpos(n), bnnsides(b), [b](std::int32_t s) { return bnnode(s, b); }) /
+           bnperimeter(b);
 }
 
 // The discharge of a point: a single point's polygon constant over the polygon, else its
@@ -371,6 +354,23 @@ MenuStep qvPolygonListCommand() {
     return MenuStep::Stay;
 }
 
+// Calls point(n, p) for the varel point n of each entry of the range and its polygon p while it
+// returns true; a polygon beyond the stored ones ends the walk with its message.
+template <class Point>
+void qvForRangePoints(Point&& point) {
+    const QvCheckList list = qvMenuList(qvCheck.range.kind);
+    const int end = qvCheck.range.listEnd(list.count);
+    for (int i = qvCheck.range.first; i <= end; ++i) {
+        const int n = list.at(i);
+        const int p = qvgetjqvcont(n);
+        if (p < 1 || p > qvgetncont()) {
+            qvOnlyPolygons();
+            return;
+        }
+        if (!point(n, p)) return;
+    }
+}
+
 // CAPG [X, Y]: the cone particular solution r^3 / (9P) of the range's points at the evaluation
 // point (kept between commands). It reads the range as it stands, set or not; constant elements
 // have no cone.
@@ -380,20 +380,164 @@ MenuStep qvConeCommand() {
         luwrite(kErrors, {"+++THIS COMMAND DOES NOT APPLY TO TYPE -CONSTANT-+++"});
         return MenuStep::Stay;
     }
-    const QvCheckList list = qvMenuList(qvCheck.range.kind);
-    const int end = qvCheck.range.listEnd(list.count);
-    for (int i = qvCheck.range.first; i <= end; ++i) {
-        const int n = list.at(i);
-        const int p = qvgetjqvcont(n);
-        if (p < 1 || p > qvgetncont()) {
-            qvOnlyPolygons();
-            return MenuStep::Stay;
-        }
+    qvForRangePoints([](int n, int p) {
         const double g = qvconepotential(qvCheck.evaluation, qvgetpos(n), p);
         luwrite(kOutput, {"COLL.PT.NR: " + fieldI(n, 6) + " X,Y: " +
                               fieldD(qvCheck.evaluation.real()) + fieldD(qvCheck.evaluation.imag()),
                           "G: " + fieldE(qvSingle(g))});
+        return true;
+    });
+    return MenuStep::Stay;
+}
+
+// Control point (position m, side j) of varel polygon k exists in the tables of the last set-up
+// and, in the approximate mode, in its blocks, laid out for the terms per side and far terms set
+// now (changed settings without a new set-up would read other control points' slices).
+bool qvControlPointStored(int m, int j, int k) {
+    if (k < 1 || k > qvgetncont() || m < 1 || m > qvgetnctrl(k) || j < 1 || j > qvgetnsides(k)) {
+        return false;
     }
+    if (!isTrue(QvQv.lqvapprox)) return true;
+    const std::int32_t nt = QvQv.qvapterms;
+    const std::int32_t nf = QvQv.qvfterms;
+    const std::int32_t points = QvQv.iqvpointerendcont[static_cast<std::size_t>(qvgetncont())];
+    const std::array<std::int32_t, 3> laidOut{(nt + 1) * points, nt * points, nf * points};
+    const auto c = static_cast<std::size_t>(qvcontindex(m, j, k));
+    return QvQv.qvworklengths == laidOut &&
+           static_cast<std::size_t>(nt + 1) * c < qvPointBlocks.a.size() &&
+           static_cast<std::size_t>(nt) * c < qvPointBlocks.b.size() &&
+           static_cast<std::size_t>(nf) * c < qvPointBlocks.far.size();
+}
+
+std::string qvFieldDPair(Complex z) {
+    return fieldD(z.real()) + fieldD(z.imag());
+}
+
+// DENS [X, Y]: the density of every side term of the range's points at the evaluation point (kept
+// between commands), in each side's local coordinate. A point the last set-up did not lay out is
+// refused.
+MenuStep qvDensityCommand() {
+    if (!qvCheck.range.listable()) return MenuStep::Stay;
+    if (qvCheck.range.kind == kQvConsKind) return qvDischargeCommand();
+    matchsetdpoint(qvCheck.evaluation, 2);
+    bool refused = false;
+    qvForRangePoints([&refused](int n, int p) {
+        const int m = qvgetjqvzmptrptr(n);
+        refused = !qvControlPointStored(m, 1, p);
+        if (refused) return false;
+        const int b = qvgetjqvbnptrcont(p);
+        for (int s = 1; s <= qvgetnsides(p); ++s) {
+            const Complex z = zlocal(qvCheck.evaluation, bnnode(s, b), bnnode(s + 1, b));
+            const Complex density = qvsidedensity(z, qvcontindex(m, s, p), s, p);
+            luwrite(kOutput, {"COLL.PT.NR: " + fieldI(n, 6) + " POLYGON NR: " + fieldI(p, 4) +
+                                  " SIDE NR: " + fieldI(s, 4),
+                              "X,Y: " + qvFieldDPair(z), "DENSITY: " + qvFieldDPair(density)});
+        }
+        return true;
+    });
+    return refused ? qvRefuse() : MenuStep::Stay;
+}
+
+// Coefficient t of a block of a laid-out control point whose block starts at `start`; 0 beyond
+// the block's length.
+Complex qvBlockTerm(const std::vector<Complex>& block, int start, int length, int t) {
+    return t <= length ? block[static_cast<std::size_t>(start + t - 1)] : Complex();
+}
+
+// FAR [point, side, polygon]: the far-field settings and, for the control point named, its
+// position in the side's coordinate and its coefficients: in the approximate mode its far, A and
+// B blocks, in the exact mode its three series.
+MenuStep qvFarCommand() {
+    luwrite(kOutput, {"FAR-FIELD DATA VARELS WITHOUT CONSTANT TERM:",
+                      "DIMENSIONLESS DISTANCE: " + fieldE(qvSingle(QvQv.qvfarfactor)),
+                      "NR. OF TERMS:           " + fieldI(QvQv.qvfterms, 6),
+                      "MAXIMUM NUMBER OF TERMS " + fieldI(QvQvRecord::kMaxFarTerms, 6),
+                      "ZMMAX                   " + fieldE(qvSingle(QvQv.qvfarfactor2))});
+    if (!matchhasword(2)) return MenuStep::Stay;
+    const std::int32_t i = matchint(2);
+    const std::int32_t s = matchint(3);
+    const std::int32_t p = matchint(4);
+    if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (!qvControlPointStored(i, s, p)) return qvRefuse();
+    const int c = qvcontindex(i, s, p);
+    luwrite(kOutput, {"POINT " + fieldI(i, 6) + " SIDE " + fieldI(s, 6) + " POLYGN " +
+                      fieldI(p, 6) + "CTR PT " + fieldXY(ComplexF(qvgetcpzlocal(c)))});
+    const bool approximate = isTrue(QvQv.lqvapprox);
+    const int nt = QvQv.qvapterms;
+    for (int t = 1; t <= QvQv.qvfterms; ++t) {
+        const Complex far =
+            approximate ? qvBlockTerm(qvPointBlocks.far, qvfarstart(i, s, p), QvQv.qvfterms, t)
+                        : qvgetcpseriesa(t, c);
+        const Complex a = approximate
+                              ? qvBlockTerm(qvPointBlocks.a, qvcoefstart1(i, s, p), nt + 1, t)
+                              : qvgetcpseriesb(t, c);
+        const Complex b = approximate ? qvBlockTerm(qvPointBlocks.b, qvcoefstart(i, s, p), nt, t)
+                                      : qvgetcpseriesc(t, c);
+        const std::string term = "TERM " + fieldI(t, 6);
+        luwrite(kOutput, {term + " FF COEFFICIENT " + fieldXY(ComplexF(far))});
+        luwrite(kOutput, {term + " AN COEFFICIENT " + fieldXY(ComplexF(a))});
+        luwrite(kOutput, {term + " BN COEFFICIENT " + fieldXY(ComplexF(b))});
+    }
+    return MenuStep::Stay;
+}
+
+// The side term of the point at position m of varel polygon 1 on side s at a local coordinate.
+Complex qvJumpPotential(Complex z, int m, int s) {
+    return qvsidelocalpotential(z, qvgetjqvaddelcont(qvrowindex(m, 1)), s, 1);
+}
+
+// Its jump across the line of the side at z: inside (Im Z > 0) minus outside.
+Complex qvJumpAcross(Complex z, int m, int s) {
+    const Complex delta(0.0, 1e-8);
+    return qvJumpPotential(z + delta, m, s) - qvJumpPotential(z - delta, m, s);
+}
+
+// JUMP (i, s): the jump conditions of the point at position i of varel polygon 1 on side s, near
+// the side's two ends.
+MenuStep qvJumpCommand() {
+    const std::int32_t i = matchint(2);
+    const std::int32_t s = matchint(3);
+    if (!qvControlPointStored(i, s, 1)) return qvRefuse();
+    const int c = qvcontindex(i, s, 1);
+    const Complex left(-0.99, 0.0);
+    const Complex right(0.99, 0.0);
+    const Complex centre = qvgetcpzlocal(c);
+    luwrite(kOutput, {"IPOINT,IADZM,ISIDE,ICONT" + fieldI(i, 6) + fieldI(c, 6) + fieldI(s, 6) +
+                      fieldI(1, 6)});
+    luwrite(kOutput, {"IADZM,PZM" + fieldI(c, 6) + qvFieldDPair(centre)});
+    luwrite(kOutput, {"PJUMPOMLEFT" + qvFieldDPair(qvJumpAcross(left, i, s))});
+    luwrite(kOutput, {"PJUMPOMRIGHT" + qvFieldDPair(qvJumpAcross(right, i, s))});
+    luwrite(kOutput, {"PDENSLEFT" + qvFieldDPair(qvsidedensity(left, c, s, 1))});
+    luwrite(kOutput, {"PDENSRIGHT" + qvFieldDPair(qvsidedensity(right, c, s, 1)), "", ""});
+    luwrite(kOutput, {"PDENSNOMULEFT" + qvFieldDPair(qvconejump(left, c, s, 1))});
+    luwrite(kOutput, {"PDENSNOMURIGHT" + qvFieldDPair(qvconejump(right, c, s, 1))});
+    luwrite(kOutput, {"PH*L,PHI*R" + fieldD(qvconepotential(left, centre, 1)) +
+                          fieldD(qvconepotential(right, centre, 1)),
+                      "", ""});
+    return MenuStep::Stay;
+}
+
+// TEST (i, s, X, Y): the jump of the same side term at the local point (X, Y), the point's root
+// values and the root term there.
+MenuStep qvTestCommand() {
+    const std::int32_t i = matchint(2);
+    const std::int32_t s = matchint(3);
+    const Complex z = matchdpoint(4);
+    if (!qvControlPointStored(i, s, 1)) return qvRefuse();
+    const int c = qvcontindex(i, s, 1);
+    const double start = qvgetcprootstart(c);
+    const double end = qvgetcprootend(c);
+    const Complex centre = qvgetcpzlocal(c);
+    Complex root;
+    const Complex zeta = qvrootterm(z, c, root);
+    luwrite(kOutput, {"IAD,ISIDE,ICONT" + fieldI(i, 6) + fieldI(s, 6) + fieldI(1, 6)});
+    luwrite(kOutput, {"PZ" + fieldD(z.real())});
+    luwrite(kOutput, {"PZM" + fieldD(centre.real())});
+    luwrite(kOutput, {"DKSI1,DKSI2" + fieldD(start) + fieldD(end)});
+    luwrite(kOutput, {"DLOGKSI1,DLOGKSI2" + fieldD(std::log(std::abs(centre.imag()))) +
+                      fieldD(std::log(end))});
+    luwrite(kOutput, {"PJUMPZETA" + qvFieldDPair(std::log(zeta))});
+    luwrite(kOutput, {"PJUMPOMEGA" + qvFieldDPair(qvJumpAcross(z, i, s))});
     return MenuStep::Stay;
 }
 
@@ -834,6 +978,7 @@ const Menu& qvCheckMenu() {
                      {"STRE", qvStrengthCommand},
                      {"INPU", qvInputCommand},
                      {"POLY", qvPolygonListCommand},
+                     {"DENS", qvDensityCommand},
                      {"CAPG", qvConeCommand},
                      {"CDIS", qvPolygonDischargeCommand},
                      {"PARA", qvstripparameters},
@@ -841,6 +986,9 @@ const Menu& qvCheckMenu() {
                      {"ALEA", qvstripleakagecommand},
                      {"ADIS", qvstripdischargecommand},
                      {"AHEA", qvstripheadcommand},
+                     {"FAR", qvFarCommand},
+                     {"JUMP", qvJumpCommand},
+                     {"TEST", qvTestCommand},
                      {"EXAM", qvExamCommand},
                      {"PLEA", qvPolygonLeakageCommand},
                      {"LZER",

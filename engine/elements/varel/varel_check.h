@@ -1,7 +1,9 @@
 // The VAREL check: listings of a range of varel points (or constant-strength elements) of one
 // kind on a side of the check layer (leaky: on a separating boundary, storage: in the layer),
 // polygon discharges, the control-point report, the leakage inside a keyed polygon, the summary
-// and the strip test solution.
+// and the strip test solution; and the developer's look inside the side terms: their densities
+// (DENS), jumps across a side (JUMP, TEST), far-field and block coefficients (FAR), the cone
+// (CAPG) and the examination switch (EXAM).
 //
 // Range kinds as RANGE names them: 1 GIVEN, 2 RESISTANCE, 3 MRESISTANCE, 4 LEAK, 5 CONSTANT,
 // 6 STORAGE.

@@ -80,6 +80,28 @@ void qvsetsync(Logical flag) {
     QvQv.lqvsync = flag;
 }
 
+std::int32_t qvnewpolygon(std::int32_t layer, std::int32_t key) {
+    const std::int32_t k = ++QvQv.ncont;
+    lfqvputjqvcontlay(k, layer);
+    lfqvputjqvbnptrcont(k, key);
+    lfqvputcontcentre(k, bnaverage(key));
+    lfqvputcontstrength(k, 0.0);
+    QvQv.storconst[static_cast<std::size_t>(k)] = 0.0;
+    return k;
+}
+
+void qvnewpoint(std::int32_t i) {
+    lfqvputgiven(i, 0.0);
+    lfqvputstrength(i, 0.0);
+    for (std::int32_t row = 1; row <= 2; ++row) {
+        lfqvputres(i, row, 0.0);
+        lfqvputhead(i, row, 0.0);
+    }
+    lfqvputsephead(i, 0.0);
+    lfqvputthickness(i, 0.0);
+    lfqvputporosity(i, 0.0);
+}
+
 namespace {
 
 using R = QvQvRecord;
@@ -144,14 +166,7 @@ void qvPutPoint(VarelPut& in) {
     lfqvputjqvtype(p, in.kind);
     lfqvputptflag(p, in.extra);
     lfqvputpos(p, in.position);
-    lfqvputgiven(p, 0.0);
-    for (std::int32_t row = 1; row <= 2; ++row) {
-        lfqvputres(p, row, 0.0);
-        lfqvputhead(p, row, 0.0);
-    }
-    lfqvputsephead(p, 0.0);
-    lfqvputthickness(p, 0.0);
-    lfqvputporosity(p, 0.0);
+    qvnewpoint(p);
     const bool useAquitard = in.useAquitard != 0;
     const ComplexF zs(in.position);
     switch (static_cast<VarelKind>(in.kind)) {
@@ -211,15 +226,13 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     }
     const std::int32_t sides = bnnsides(key);
     if (sides > R::kMaxNodes || qvAllSides() + sides > R::kMaxSides) return 0;
-    const std::int32_t k = ++QvQv.ncont;
-    lfqvputjqvcontlay(k, layer);
-    lfqvputjqvbnptrcont(k, key);
-    lfqvputcontcentre(k, bnaverage(key));
-    QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     std::int32_t bound = boundary;
     if (kind == static_cast<std::int32_t>(VarelKind::kLeaky)) {
         bound = boundary == 1 ? layer - 1 : layer;
+        if (!qvInRange(bound, 1, R::kBoundaries)) return 0;
     }
+    const std::int32_t k = qvnewpolygon(layer, key);
+    QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
     return k;
 }

@@ -25,6 +25,14 @@ void qvclear();
 Logical qvgetsync();
 void qvsetsync(Logical flag);
 
+// A new varel polygon on keyed polygon `key` of the layer, its kind and boundary left to the
+// caller: its number. The store keeps what earlier models left at that number, so its constant
+// strengths start at 0 here.
+std::int32_t qvnewpolygon(std::int32_t layer, std::int32_t key);
+// The store's values of new point i to 0: given and computed strength, resistivities, heads,
+// separating head, thickness and porosity.
+void qvnewpoint(std::int32_t i);
+
 // The varels of the layer that the drawing switches show: per group (constant elements, given,
 // resistance, multi-resistance, leaky points; top then bottom, leaky: the separating boundary
 // above then below) the polygon of each run of entries of one varel polygon and the points; then
@@ -37,7 +45,8 @@ void qvlayout(std::int32_t layer, std::int32_t unit);
 // A new varel polygon on keyed polygon `key` of the layer: its number, or 0 when nothing was
 // stored (300 varel polygons, a keyed polygon of more than 100 sides or one that would bring the
 // sides of all varel polygons above 4500). Kind 4 (leaky) takes the separating boundary above the
-// layer for boundary 1, else the one below.
+// layer for boundary 1, else the one below; when that is no separating boundary 1..5 (above
+// layer 1, below layer 6) nothing is stored either.
 std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t boundary,
                           std::int32_t kind);
 

@@ -150,10 +150,7 @@ bool qvOpenPolygon(std::int32_t polygon) {
                           " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
         return false;
     }
-    const std::int32_t k = ++QvQv.ncont;
-    lfqvputjqvcontlay(k, qvMenuLayer);
-    lfqvputjqvbnptrcont(k, polygon);
-    lfqvputcontcentre(k, bnaverage(polygon));
+    const std::int32_t k = qvnewpolygon(qvMenuLayer, polygon);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = 0;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = 0;
     return true;
@@ -445,7 +442,7 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         lfqvputjqvptrsc(n, qvMenuLayer, cx.boundary, c);
         lfqvputjqvcontc(c, k);
         lfqvputjqvadconstcont(k, c);
-        if (line.labelled) QvQv.labelc[static_cast<std::size_t>(c)] = line.packed;
+        QvQv.labelc[static_cast<std::size_t>(c)] = line.labelled ? line.packed : R::kBlankLabel;
         stored = true;
         return false;
     }
@@ -545,14 +542,7 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
     lfqvputjqvtype(i, kind);
     lfqvputptflag(i, toLogical(qvExtra));
     lfqvputpos(i, z);
-    lfqvputgiven(i, 0.0);
-    for (std::int32_t row = 1; row <= 2; ++row) {
-        lfqvputres(i, row, 0.0);
-        lfqvputhead(i, row, 0.0);
-    }
-    lfqvputsephead(i, 0.0);
-    lfqvputthickness(i, 0.0);
-    lfqvputporosity(i, 0.0);
+    qvnewpoint(i);
     lfqvputpepoly(k, toLogical(qvEstimation));
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
@@ -600,6 +590,7 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         case 5: {
             ++QvQv.nunknown;
             const std::int32_t t = ++QvQv.nstor;
+            QvQv.storstrength[static_cast<std::size_t>(t)] = 0.0;
             const auto l = static_cast<std::size_t>(qvMenuLayer);
             const auto j = static_cast<std::size_t>(++QvQv.storcount[l]);
             QvQv.storpoints[l][j] = i;
@@ -611,7 +602,7 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
             break;
     }
     if (kind != 1) somodelchanged();
-    if (line.labelled) QvQv.label[static_cast<std::size_t>(i)] = line.packed;
+    QvQv.label[static_cast<std::size_t>(i)] = line.labelled ? line.packed : R::kBlankLabel;
     QvQv.nctrlpts += sides;
     stored = true;
     return false;
@@ -672,6 +663,9 @@ MenuStep qvElementCommand(std::int32_t kind) {
     }
     cx.boundary = kind == 5 ? 1 : qvBoundary();
     const bool counting = cx.kind == 1;
+    const std::int32_t openedBefore = QvQv.ncont;
+    const std::int32_t keyBefore = QvQv.qvpointstate;
+    const std::int32_t currentBefore = QvQv.qvinputstate;
     std::int32_t lines = 0;
     std::int32_t storedPoints = 0;
     for (;;) {
@@ -707,6 +701,12 @@ MenuStep qvElementCommand(std::int32_t kind) {
                                 [static_cast<std::size_t>(qvMenuLayer)];
                     lfqvputgiven(i, 0.0);
                     QvQv.nctrlpts = qvLoad();
+                    // The polygon its keyed line opened holds nothing now: dropped with it.
+                    if (QvQv.ncont > openedBefore && !qvPolygonUsed(QvQv.ncont)) {
+                        QvQv.ncont = openedBefore;
+                        QvQv.qvpointstate = keyBefore;
+                        QvQv.qvinputstate = currentBefore;
+                    }
                 }
             }
             return MenuStep::Rematch;

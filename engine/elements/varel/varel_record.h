@@ -65,11 +65,12 @@ struct QvQvRecord {
     using SlotTable = std::array<std::array<Table<std::int32_t, N>, kLayers + 1>, 3>;
     using Series = Table<double, kMaxTimeLevel + 1>;  // time level t at index t + 1
 
+    static constexpr PackedLabel kBlankLabel{kVarelBlankWord, kVarelBlankWord, kVarelBlankWord,
+                                             kVarelBlankWord};
     template <int N>
     static constexpr Table<PackedLabel, N> blankLabels() {
         Table<PackedLabel, N> labels{};
-        for (auto& label : labels)
-            label = {kVarelBlankWord, kVarelBlankWord, kVarelBlankWord, kVarelBlankWord};
+        for (auto& label : labels) label = kBlankLabel;
         return labels;
     }
     template <int N>

@@ -209,9 +209,8 @@ void qvSetupFitBlocks(const VarelWork& work) {
         for (std::int32_t m = 1; m <= qvgetnctrl(k); ++m) {
             for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
                 const std::int32_t c = qvcontindex(m, j, k);
-                const double shift = qvgetcpimshift(c);
-                const ChebFitFunction fit = [c, j, k, shift](Complex z) {
-                    return qvconejump(z, c, j, k) + Complex(0.0, shift);
+                const ChebFitFunction fit = [c, j, k](Complex z) {
+                    return qvsidedensity(z, c, j, k);
                 };
                 for (const std::int32_t pass : {1, 0}) {
                     int order = QvQv.qvapterms;
@@ -261,6 +260,10 @@ Complex qvrootterm(Complex z, std::int32_t c, Complex& root) {
 
 Complex qvconejump(Complex z, std::int32_t c, std::int32_t j, std::int32_t k) {
     return qvconejumpat(z.real(), qvgetcpzlocal(c), qvgetsideconefac(qvsideindex(j, k)));
+}
+
+Complex qvsidedensity(Complex z, std::int32_t c, std::int32_t j, std::int32_t k) {
+    return qvconejump(z, c, j, k) + Complex(0.0, qvgetcpimshift(c));
 }
 
 std::int32_t qvcontindex(std::int32_t m, std::int32_t j, std::int32_t k) {

@@ -60,6 +60,9 @@ Complex qvrootterm(Complex z, std::int32_t c, Complex& root);
 // Lambda_c(Z): the cone's jump function of control point c on side j of polygon k at the real
 // part of Z (engine/elements/varel/varel_sides.h, qvconejumpat).
 Complex qvconejump(Complex z, std::int32_t c, std::int32_t j, std::int32_t k);
+// The density of control point c's side term: Lambda_c(Z) + i `cpimshift`(c), the imaginary
+// part continued from the previous side. The side term jumps across the side by this value.
+Complex qvsidedensity(Complex z, std::int32_t c, std::int32_t j, std::int32_t k);
 
 // Index functions: control point of (position m, side j, polygon k), side number, point row.
 std::int32_t qvcontindex(std::int32_t m, std::int32_t j, std::int32_t k);

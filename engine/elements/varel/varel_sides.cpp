@@ -290,8 +290,8 @@ Complex sidesExactFar(std::int32_t c, const SidesPair& pair, Complex zl, std::in
     return kSidesI * pair.h / kSidesTwoPi * sum;
 }
 
-Complex sidesExactPotential(Complex z, std::int32_t i, std::int32_t j, std::int32_t k) {
-    Complex zl = sidesLocal(z, j, k);
+// Omega_j of point i at the local coordinate zl, placed at a node or not.
+Complex sidesExactAt(Complex zl, SidesNode node, std::int32_t i, std::int32_t j, std::int32_t k) {
     const SidesPair pair = sidesPair(i, j, k);
     const double radius = std::abs(zl);
     if (radius > QvQv.qvfarfactor) {
@@ -300,9 +300,15 @@ Complex sidesExactPotential(Complex z, std::int32_t i, std::int32_t j, std::int3
             static_cast<std::int32_t>((QvQv.qvfterms - 4) * QvQv.qvfarfactor / radius) + 2);
         return sidesExactFar(qvcontindex(qvgetjqvzmptrptr(i), j, k), pair, zl, n);
     }
+    return sidesOmega(sidesExactNear(pair, zl, sidesLog(zl, node, j, k)));
+}
+
+Complex sidesExactPotential(Complex z, std::int32_t i, std::int32_t j, std::int32_t k) {
+    Complex zl = sidesLocal(z, j, k);
+    if (std::abs(zl) > QvQv.qvfarfactor) return sidesExactAt(zl, SidesNode::kNone, i, j, k);
     const SidesNode node = sidesSnap(z, zl, j, k);
     if (node == SidesNode::kNone && isTrue(lfbnmarked(z, j, sidesKeyed(k)))) zl.imag(0.0);
-    return sidesOmega(sidesExactNear(pair, zl, sidesLog(zl, node, j, k)));
+    return sidesExactAt(zl, node, i, j, k);
 }
 
 Complex sidesExactDischarge(Complex zl, std::int32_t i, std::int32_t j, std::int32_t k) {
@@ -422,6 +428,13 @@ void qvexactcoef(std::int32_t c, std::int32_t j, std::int32_t k) {
 Complex qvsidepotential(Complex z, std::int32_t i, std::int32_t j, std::int32_t k) {
     if (!isTrue(QvQv.lqvapprox)) return sidesExactPotential(z, i, j, k);
     return sidesApproxPotential(z, sidesPointBlocks(i, j, k), j, k);
+}
+
+Complex qvsidelocalpotential(Complex zLocal, std::int32_t i, std::int32_t j, std::int32_t k) {
+    if (!isTrue(QvQv.lqvapprox)) return sidesExactAt(zLocal, SidesNode::kNone, i, j, k);
+    const SidesBlocks blocks = sidesPointBlocks(i, j, k);
+    return sidesOmega(
+        sidesBlockSeries(blocks.a, blocks.b, blocks.far, zLocal, SidesNode::kNone, j, k));
 }
 
 Complex qvsidespotential(Complex z, std::int32_t i, std::int32_t k) {

@@ -29,6 +29,10 @@ namespace zyfon {
 
 // Cone basis of point i (position m in polygon k): one side, the polygon sum.
 Complex qvsidepotential(Complex z, std::int32_t i, std::int32_t j, std::int32_t k);
+// The same side term at a local coordinate of side j as it stands: no snapping to the nodes or
+// the side and no cache touched, so that it jumps across the side by the side's density
+// (qvsidedensity) in the exact mode and by the fitted A block in the approximate mode.
+Complex qvsidelocalpotential(Complex zLocal, std::int32_t i, std::int32_t j, std::int32_t k);
 Complex qvsidespotential(Complex z, std::int32_t i, std::int32_t k);
 // dOmega/dz of one side at the local coordinate Z, and of the polygon sum.
 Complex qvsidedischarge(Complex zLocal, std::int32_t i, std::int32_t j, std::int32_t k);

@@ -93,16 +93,7 @@ double qvpieceflux(std::int32_t k) {
     const double perimeter = bnperimeter(qvgetjqvbnptrcont(k));
     for (std::int32_t m = 1; m <= qvgetnctrl(k); ++m) {
         const std::int32_t i = qvgetjqvaddelcont(qvrowindex(m, k));
-        double integral = 0.0;
-        for (std::int32_t s = 1; s <= count; ++s) {
-            const Complex a = bncutpoint(s);
-            const Complex b = bncutpoint(s + 1);
-            const double length = std::abs(b - a);
-            if (length == 0.0) continue;
-            const Complex zi = zlocal(qvgetpos(i), a, b);
-            integral -= qvconefluxterm(1.0, zi, length) - qvconefluxterm(-1.0, zi, length);
-        }
-        flux += qvgetstrength(i) / perimeter * integral;
+        flux += qvgetstrength(i) / perimeter * qvconeintegral(qvgetpos(i), count, bncutpoint);
     }
     return flux;
 }

@@ -3,9 +3,11 @@
 // inside a keyed polygon.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/base/types.h"
+#include "engine/numerics/polynomial.h"
 
 namespace zyfon {
 
@@ -24,5 +26,22 @@ double qvpieceflux(std::int32_t k);
 // Side term of the area integral of a cone: 0 for Y^2 <= 1e-50, else
 // -(1/6) Y (d/2)^3 (u R + Y^2 ln(u + R)), u = end - X, R = sqrt(u^2 + Y^2).
 double qvconefluxterm(double end, Complex zLocal, double length);
+
+// The integral of |z - apex| over the outline of `count` counter-clockwise nodes, node(s) giving
+// node s and node(count + 1) the first again: minus the sum over its sides of the side terms at
+// the side's two ends.
+template <class Node>
+double qvconeintegral(Complex apex, std::int32_t count, const Node& node) {
+    double integral = 0.0;
+    for (std::int32_t s = 1; s <= count; ++s) {
+        const Complex a = node(s);
+        const Complex b = node(s + 1);
+        const double length = std::abs(b - a);
+        if (length == 0.0) continue;
+        const Complex local = zlocal(apex, a, b);
+        integral -= qvconefluxterm(1.0, local, length) - qvconefluxterm(-1.0, local, length);
+    }
+    return integral;
+}
 
 }  // namespace zyfon

@@ -300,6 +300,10 @@ TEST_F(VarelEquations, StorageStepLowersTheHeadByExtractionOverYield) {
     constexpr double kQvStorYield = 0.2;
     constexpr double kQvStorStep = 0.5;
     pushPolygon(rectangle(-2000, -2000, 2000, 2000), "5BIG");
+    // An earlier model left strengths in the front end's store at the numbers this model takes:
+    // the new polygon and points start from none all the same.
+    for (int p = 1; p <= 4; ++p) lfqvputstrength(p, 0.37);
+    lfqvputcontstrength(1, -0.5);
     std::vector<std::string> lines{"aquifer",   "perm 10",     "thic 20", "base 0", "return",
                                    "reference", "-30000 0 15", "return",  "nste 1", "tste 0.5",
                                    "qvar",      "poly 5BIG",   "stor"};
@@ -309,11 +313,6 @@ TEST_F(VarelEquations, StorageStepLowersTheHeadByExtractionOverYield) {
     }
     lines.emplace_back("return");
     ASSERT_THAT(run(lines).text, Not(HasSubstr("+++")));
-    // The front end's store keeps the strengths of earlier models (a reset only drops the counts),
-    // and no row sets a storage strength before the first step: start from none, as a new
-    // program does.
-    for (int p = 1; p <= qvgetnel(); ++p) lfqvputstrength(p, 0.0);
-    lfqvputcontstrength(1, 0.0);
     ASSERT_THAT(run({"iterate 0.0001 5"}).text, Not(HasSubstr("+++")));
     const double before = mnhead(1, {0, 0});
     const auto r = run({"tsol 0.0001 6"});

@@ -41,6 +41,32 @@ TEST_F(VarelExchange, PolygonTakesLayerKeyCentreAndBoundary) {
     EXPECT_EQ(QvQv.jqvcontbnd[3], 2);
 }
 
+// A leaky polygon above layer 1 or below layer 6 has no separating boundary: nothing is stored.
+TEST_F(VarelExchange, LeakyPolygonWithoutASeparatingBoundaryIsRefused) {
+    EXPECT_EQ(qvputpolygon(1, square, 1, 4), 0);
+    EXPECT_EQ(qvputpolygon(6, square, 2, 4), 0);
+    EXPECT_EQ(qvgetncont(), 0);
+    EXPECT_EQ(qvputpolygon(6, square, 1, 4), 1);
+    EXPECT_EQ(QvQv.jqvcontbnd[1], 5);
+    EXPECT_EQ(qvputpolygon(1, square, 2, 4), 2);
+    EXPECT_EQ(QvQv.jqvcontbnd[2], 1);
+}
+
+// The store keeps what an earlier model left at a number: a new polygon and a new point start
+// with no strength.
+TEST_F(VarelExchange, NewPolygonsAndPointsStartWithoutStrength) {
+    lfqvputcontstrength(1, 0.25);
+    lfqvputstrength(1, 0.5);
+    QvQv.storconst[1] = 0.125;
+    const std::int32_t k = qvputpolygon(1, square, 1, 2);
+    ASSERT_EQ(k, 1);
+    EXPECT_EQ(qvgetcontstrength(k), 0.0);
+    EXPECT_EQ(QvQv.storconst[1], 0.0);
+    VarelPut in = point(2, k, {30, 30});
+    ASSERT_TRUE(qvput(in));
+    EXPECT_EQ(qvgetstrength(1), 0.0);
+}
+
 TEST_F(VarelExchange, ConstantElementAndPointsGoToTheirLists) {
     const std::int32_t k = qvputpolygon(1, square, 1, 1);
     VarelPut constant = point(-1, k, {10, 10});

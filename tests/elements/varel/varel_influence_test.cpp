@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -50,17 +51,17 @@ double qvInfSigma(Complex z) {
     return sigma;
 }
 
-double qvInfPhi(Complex z) {
-    return (qvpotentiallayer(1, z) + qvpotential(1, z)).real();
+double qvInfPhi(Complex z, int layer = 1) {
+    return (qvpotentiallayer(layer, z) + qvpotential(layer, z)).real();
 }
 Complex qvInfW(Complex z) {
     return qvdischargelayer(1, z) + qvdischarge(1, z);
 }
 
 // Five-point Laplacian with step h.
-double qvInfLaplacian(Complex z, double h) {
-    return (qvInfPhi(z + h) + qvInfPhi(z - h) + qvInfPhi(z + Complex(0, h)) +
-            qvInfPhi(z - Complex(0, h)) - 4.0 * qvInfPhi(z)) /
+double qvInfLaplacian(Complex z, double h, int layer = 1) {
+    return (qvInfPhi(z + h, layer) + qvInfPhi(z - h, layer) + qvInfPhi(z + Complex(0, h), layer) +
+            qvInfPhi(z - Complex(0, h), layer) - 4.0 * qvInfPhi(z, layer)) /
            (h * h);
 }
 
@@ -84,21 +85,49 @@ const std::array<Complex, 6> kQvInfInside{
     {{30, 40}, {60, 60}, {10, 90}, {90, 15}, {50, 50}, {26, 26}}};
 const std::array<Complex, 4> kQvInfOutside{{{-20, 50}, {130, 80}, {50, -5}, {300, 300}}};
 
+// Leaky points below layer 1 of two layers, their strengths set as a solution would: the
+// polygon acts on layer 2 as a top element and on layer 1 as a bottom element.
+const std::vector<std::string> kQvInfLeaky =
+    twoLayerAquifer(55.0, 52.0) +
+    std::vector<std::string>{"qvar",          "bott",          "poly 1SQ",      "leak",
+                             "25 25 200 0.3", "75 25 200 0.3", "50 75 300 0.3", "return"};
+
+void qvInfSetLeakyStrengths() {
+    lfqvputstrength(1, 0.004);
+    lfqvputstrength(2, -0.004);
+    lfqvputstrength(3, 0.001);
+    lfqvputcontstrength(1, 0.0015);
+    if (isTrue(QvQv.lqvapprox)) qvsumsolved();
+}
+
+struct QvInfSideCase {
+    const char* name;
+    const std::vector<std::string>* lines;
+    int layer;
+    double sign;
+    bool leaky;
+};
+
 TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
+    const std::array<QvInfSideCase, 4> cases{{{"top", &kQvInfGivenTop, 1, 1.0, false},
+                                              {"bottom", &kQvInfGivenBottom, 1, -1.0, false},
+                                              {"leaky, layer below", &kQvInfLeaky, 2, 1.0, true},
+                                              {"leaky, layer above", &kQvInfLeaky, 1, -1.0, true}}};
     for (const QvInfMode& mode : kQvInfModes) {
-        for (const double sign : {1.0, -1.0}) {
+        for (const QvInfSideCase& c : cases) {
             qvreset();
-            std::vector<std::string> lines = sign > 0 ? kQvInfGivenTop : kQvInfGivenBottom;
-            lines.insert(lines.begin() + 1, mode.command);
+            std::vector<std::string> lines = *c.lines;
+            lines.insert(std::find(lines.begin(), lines.end(), "qvar") + 1, mode.command);
             run(lines);
-            ASSERT_EQ(qvgetnel(), 3);
+            ASSERT_EQ(qvgetnel(), 3) << c.name;
+            if (c.leaky) qvInfSetLeakyStrengths();
             for (const Complex z : kQvInfInside) {
-                EXPECT_NEAR(qvInfLaplacian(z, 0.05), sign * qvInfSigma(z), 2e-7)
-                    << mode.name << " sign " << sign << " at " << z;
+                EXPECT_NEAR(qvInfLaplacian(z, 0.05, c.layer), c.sign * qvInfSigma(z), 2e-7)
+                    << mode.name << " " << c.name << " at " << z;
             }
             for (const Complex z : kQvInfOutside) {
-                EXPECT_NEAR(qvInfLaplacian(z, 0.05), 0.0, 2e-7)
-                    << mode.name << " sign " << sign << " at " << z;
+                EXPECT_NEAR(qvInfLaplacian(z, 0.05, c.layer), 0.0, 2e-7)
+                    << mode.name << " " << c.name << " at " << z;
             }
         }
     }

@@ -186,6 +186,38 @@ TEST_F(VarelMenu, GivenEntryOfOnePointIsIgnored) {
     EXPECT_EQ(qvgetgiven(1), 0.0);
 }
 
+// The one point of a keyed line goes, and with it the varel polygon that line opened; a polygon
+// that POLY opened stays.
+TEST_F(VarelMenu, GivenEntryOfOneKeyedPointLeavesNoPolygon) {
+    run({"qvar", "give poly", "1SQ 60 60 0.001", "return"});
+    EXPECT_EQ(qvgetnel(), 0);
+    EXPECT_EQ(qvgetncont(), 0);
+    EXPECT_EQ(QvQv.qvpointstate, 0);
+    EXPECT_EQ(QvQv.qvinputstate, 0);
+    // The next keyed line opens polygon 1 again.
+    run({"qvar", "give poly", "1SQ 25 25 0.001", "1SQ 75 25 0.002", "return"});
+    EXPECT_EQ(qvgetncont(), 1);
+    EXPECT_EQ(qvgetjqvcont(2), 1);
+    run({"qvar", "poly 2EAST", "give", "250 50 0.001", "return"});
+    EXPECT_EQ(qvgetncont(), 2);
+    EXPECT_EQ(qvgetnel(), 2);
+}
+
+// An element entered without a label has a blank one, whatever an earlier element left at its
+// number.
+TEST_F(VarelMenu, ElementsWithoutALabelGetABlankOne) {
+    QvQv.label[1] = {1, 2, 3, 4};
+    QvQv.labelc[1] = {5, 6, 7, 8};
+    run({"qvar", "give poly", "1SQ 25 25 0.001", "1SQ 75 25 0.002", "return", "qvar", "poly 2EAST",
+         "give cons", "250 50 0.004", "return"});
+    ASSERT_EQ(qvgetnel(), 2);
+    ASSERT_EQ(qvgetnconst(), 1);
+    for (std::int32_t w = 1; w <= 4; ++w) {
+        EXPECT_EQ(qvgetlabelword(w, 1), kVarelBlankWord) << w;
+        EXPECT_EQ(qvgetlabelcword(w, 1), kVarelBlankWord) << w;
+    }
+}
+
 TEST_F(VarelMenu, FreePointsNeedAPolygonAndMustLieInIt) {
     auto r = run({"qvar", "give", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++A POLYGON MUST BE ENTERED PRIOR TO THIS COMMAND+++"));
