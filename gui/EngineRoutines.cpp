@@ -759,9 +759,9 @@ void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
           std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
-void ENGNatsend(int* kind, int* layer, int* upper, int* n, int* polygon,
-                std::complex<double>* position, double* delta, double* value, double* column1,
-                double* column2, int* rows, int* label, int* labelLength) {
+void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,
+                double* delta, double* value, double* column1, double* column2, int* rows,
+                int* polygon, int* label, int* labelLength) {
     AquitardSent sent;
     sent.n = *n;
     if (!atsend(*kind, sent)) return;

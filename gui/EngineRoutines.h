@@ -210,9 +210,9 @@ void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
 // The n-th data point of a kind back from the engine (n in: its number; out: its place in its
 // list); the columns receive `rows` values each, as many as ENGNatmrespairs or ENGNatmheadpairs
 // gives for the point; nothing is written when n is not a point of the kind.
-void ENGNatsend(int* kind, int* layer, int* upper, int* n, int* polygon,
-                std::complex<double>* position, double* delta, double* value, double* column1,
-                double* column2, int* rows, int* label, int* labelLength);
+void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,
+                double* delta, double* value, double* column1, double* column2, int* rows,
+                int* polygon, int* label, int* labelLength);
 int ENGNatmrespairs(int* n);
 int ENGNatmheadpairs(int* n);
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value);

@@ -150,7 +150,9 @@ void ZyfonConsole::EnterTrace() {
     ENGNmntracework();
     insideEngine = false;
     AfterEngineRun();
-    SRE_LOG_ASSERT(InTrace());
+    // TRACE may refuse to open its cursor menu (its pathline file cannot be opened, the model is
+    // too large for its element lists): its messages are in the console and the program goes on
+    // outside TRACE.
 }
 
 bool ZyfonConsole::ExitTrace() {
@@ -178,6 +180,7 @@ void ZyfonConsole::RunTraceCommand(const std::string& command) {
         return;
     }
     EnterTrace();
+    if (!InTrace()) return;
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
     insideEngine = true;

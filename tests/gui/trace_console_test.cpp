@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,28 @@ TEST_F(TraceConsoleTest, NothingToRepeatOutsideTraceShowsAnErrorAndRunsNothing) 
     EXPECT_THAT(g_view->PendingMessageNames(), ::testing::Contains("Error"));
     EXPECT_FALSE(console.InTrace());
     EXPECT_EQ(consoleLines().size(), before);
+}
+
+// A TRACE command from a tool when TRACE cannot open its cursor menu (a folder stands where its
+// pathline file would be written): the engine's message, no pathline, and the program goes on
+// outside TRACE.
+TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
+    start();
+    frames(2);
+    std::filesystem::create_directory("QVDFLT.PTH");
+    ZyfonConsole& console = *g_view->Console();
+    // The engine then waits in TRACE's own menu: the wait ends as when the console loses focus.
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (console.IsWaitingForUser()) console.EndWait();
+    };
+    console.RunTraceCommand("0 0 trace 10");
+    EXPECT_FALSE(console.InTrace());
+    EXPECT_FALSE(console.IsInsideEngine());
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
+    frames(2);
+    EXPECT_FALSE(g_view->IsExitRequested());
 }
 
 }  // namespace
