@@ -68,8 +68,10 @@ void ZyfonConsole::StartEngine() {
 
 void ZyfonConsole::Update() {
     if (!insideEngine && m_pendingTraceCommandValid) {
+        // A copy: frames drawn during the run may defer another command.
+        const std::string command = m_pendingTraceCommand;
         m_pendingTraceCommandValid = false;
-        RunTraceCommand(m_pendingTraceCommand);
+        RunTraceCommand(command);
     }
     if (!m_commandReady || insideEngine) return;
     insideEngine = true;
