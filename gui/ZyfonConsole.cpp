@@ -164,7 +164,13 @@ bool ZyfonConsole::ExitTrace() {
     setCommand("return");
     setEntry(zyfon::frontend::Entry::User);
     insideEngine = true;
-    ENGNmntraceresumework();
+    // The "return" goes to the input TRACE waits in, as a typed line would: its section input
+    // (whose RETURN also ends the section input) or its cursor menu.
+    if (inSectionInput) {
+        ENGNmntracesectionwork();
+    } else {
+        ENGNmntraceresumework();
+    }
     insideEngine = false;
     setPromptNeeded(true);
     AfterEngineRun();

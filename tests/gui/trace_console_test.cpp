@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/grid.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -73,6 +74,50 @@ TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
     EXPECT_EQ(linesWith(" X,Y,Z               : -1.000000E+02  0.000000E+00  1.000000E+01"), 2);
     EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
     // "return" left TRACE; "stop" then ended the program from the main menu.
+    EXPECT_FALSE(g_view->Console()->InTrace());
+}
+
+// A caller's command (a stored dialog command) while the engine is in TRACE input: the console
+// leaves TRACE, runs the command from the main menu and enters TRACE again, whose cursor menu then
+// takes the typed lines.
+TEST_F(TraceConsoleTest, ACallersCommandLeavesTraceAndEntersItAgain) {
+    Typing typing = modelSession();
+    typing.line("trace").line("cursor off").line("start").wait(5);
+    typing.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5).key(SDL_SCANCODE_F5, SDLK_F5).wait(30);
+    typing.line("-100 0 trace 10").wait(10).line("return").wait(5).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+
+    // The command runs once the console is in TRACE input between runs; then whether a frame saw
+    // the engine waiting in TRACE again after the console's "trace" line.
+    bool ran = false;
+    bool waitingInTraceAgain = false;
+    long traceLines = 0;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
+        update(seconds);
+        ZyfonConsole& console = *g_view->Console();
+        if (!ran && !console.IsInsideEngine() && console.InTrace()) {
+            ran = true;
+            traceLines = linesWith("trace");
+            console.RunCommand("window -400 -400 400 400");
+        } else if (ran && console.IsWaitingForUser() && console.InTrace() &&
+                   linesWith("trace") > traceLines) {
+            waitingInTraceAgain = true;
+        }
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(waitingInTraceAgain);
+    // The command ran at the main menu and the point typed afterwards was traced in TRACE.
+    EXPECT_EQ(zyfon::Grid.X1, -400.0f);
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 1);
+    EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
     EXPECT_FALSE(g_view->Console()->InTrace());
 }
 
