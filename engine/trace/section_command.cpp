@@ -211,12 +211,12 @@ MenuStep layerCommand() {
     } else {
         Match.LMISSING = kTrue;
     }
-    std::int32_t end = start;
-    if (matchhasword(3)) end = matchint(3);
+    const bool endGiven = matchhasword(3);
+    const std::int32_t end = endGiven ? matchint(3) : 0;
     // An unreadable number changes neither layer (reported at the next prompt).
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     s.layerStart = aqchecklayeronly(start);
-    s.layerEnd = aqchecklayeronly(end);
+    s.layerEnd = endGiven ? aqchecklayeronly(end) : s.layerStart;
     return MenuStep::Stay;
 }
 

@@ -217,6 +217,20 @@ TEST_F(SectionCommand, LayerNumbersAreBroughtIntoTheLayerRange) {
     EXPECT_NEAR(values(1)[0], modelHead(-1.0, 0.0, false), 1e-4);
 }
 
+TEST_F(SectionCommand, OneLayerNumberOutOfRangeIsReportedOnceForBothEnds) {
+    buildModel(false);
+    std::ranges::fill(QvSec.secvalue[5], 7.0f);
+    std::ranges::fill(QvSec.secvalue[0], 7.0f);
+    const auto r = run({"section", "laye 9", "comp 10"});
+    const auto e = errors(r);
+    EXPECT_EQ(std::count(e.begin(), e.end(),
+                         "+++layer number must be less than   6; it is set to   6 now+++"),
+              1);
+    // Only layer 6 is computed: layer 1 keeps what it held.
+    EXPECT_NE(values(6)[0], 7.0f);
+    EXPECT_EQ(values(1)[0], 7.0f);
+}
+
 TEST_F(SectionCommand, AReversedLayerRangeComputesNothing) {
     buildModel(false);
     std::ranges::fill(QvSec.secvalue[0], 7.0f);
