@@ -27,7 +27,8 @@ struct TrSession {
     Logical opendefaultfile = kFalse;  // open "QVDFLT.PTH" at the next cursor-menu start
     Logical sectionsaveopen = kFalse;
     Logical sectionreadopen = kFalse;
-    float sectionvfac = 0.0f;
+    std::int32_t sectionunit = 0;    // unit of the section-streamline file (SSAVE or SREAD)
+    float sectionvfac = 0.0f;        // VFAC given with SREAD; -1 when none
     Logical gridsaved = kFalse;      // the set-up saved the grid in "QVDFLT.GRD"
     ComplexF cursorpoint{};          // point at which the cursor menu acts
     Logical showheader = kFalse;     // print the cursor-menu header at the next prompt
@@ -46,6 +47,11 @@ struct TrSession {
     ComplexF startpoint{};
     float startelevation = 0.0f;
     Logical elevationgiven = kFalse;
+    std::int32_t storecount = 0;       // points of the pathline in the pathline store
+    std::int32_t sectionlowlayer = 0;  // layer range of the pathline of the section view
+    std::int32_t sectionhighlayer = 0;
+    Logical sectionbackward = kFalse;  // that pathline was traced backward
+    Logical sectioncontinue = kFalse;  // the section input has just been completed
 };
 
 extern TrSession trSession;
