@@ -451,6 +451,7 @@ std::optional<CursorExit> sectionContinuation() {
         }
         b.recording = kTrue;
         b.saveunit = t.sectionunit;
+        t.sectionrecording = kTrue;
         trcontinuerecording();
     }
     PREPAREGUIUPDATE();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <complex>
+#include <memory>
 #include <string>
 
 #include "engine/command/format.h"
@@ -39,8 +40,11 @@ bool isPenCode(std::int32_t code) {
     return code == kPathPenMove || code == kPathPenDraw || code == kPathPenMark;
 }
 
-std::int32_t readInteger(std::int32_t unit, std::int32_t& error) {
+// The code of the next record: a pen code, the separator or the end marker. A file whose
+// stream ends here was cut short before its end marker: error -1.
+std::int32_t readCode(std::int32_t unit, std::int32_t& error) {
     std::int32_t value = 0;
+    if (error == 0 && iostreamatend(unit)) error = -1;
     iotransfer4(&value, 1, unit, kIoRead, error);
     return value;
 }
@@ -74,33 +78,32 @@ class PathReader {
     void run(Logical& found) {
         found = kFalse;
         std::int32_t error = 0;
-        // The grid's head and settings as they were: a file that turns out to hold no pathline
-        // records does not leave its window and settings behind.
+        // The grid's head and settings as they were: a file that turns out not to be a complete
+        // pathline file (another kind of file, or one cut short) does not leave its window and
+        // settings behind.
         const auto head = grheadwords();
         const auto settings = grsettingswords();
         const std::vector<std::int32_t> keptHead(head.begin(), head.end());
         const std::vector<std::int32_t> keptSettings(settings.begin(), settings.end());
         iobegin(kIoRead, a_.unit, error);
-        const bool begun = error == 0;
-        if (begun) griosettings(kIoRead, a_.unit, error);
+        griosettings(kIoRead, a_.unit, error);
         if (error != 0) {
             luwrite(kErrors, {"+++ERROR IN READING GRID COMMON BLOCK WHILE READING PATHS+++"});
-            if (begun) endRead(a_.unit);
+            // A begin that found another transfer running began none.
+            if (error != kIoBusy) endRead(a_.unit);
             return;
         }
         const std::int32_t pen = picking_ ? 7 : 3;
         dwlinecolor(pen);
         dwlinetype(pen);
         size_ = QvTr.settings.markersize;
-        bool anyRecord = false;
         for (;;) {
-            const std::int32_t code = readInteger(a_.unit, error);
+            const std::int32_t code = readCode(a_.unit, error);
             if (error == 0 && code == kPathSeparator) {
                 if (picking_ && found_) {
                     done_ = true;
                     storing_ = false;
                 }
-                anyRecord = true;
                 continue;
             }
             if (error == 0 && code == kPathFileEnd) {
@@ -121,13 +124,10 @@ class PathReader {
             }
             if (error != 0) {
                 endRead(a_.unit);
-                if (!anyRecord) {
-                    std::copy(keptHead.begin(), keptHead.end(), head.begin());
-                    std::copy(keptSettings.begin(), keptSettings.end(), settings.begin());
-                }
+                std::copy(keptHead.begin(), keptHead.end(), head.begin());
+                std::copy(keptSettings.begin(), keptSettings.end(), settings.begin());
                 break;
             }
-            anyRecord = true;
             if (picking_) {
                 pickRecord(code, r);
             } else {
@@ -263,7 +263,8 @@ bool readSectionHead(std::int32_t unit, SectionHead& head, QvSecRecord& section)
         iotransfer4(&head.direction, 1, unit, kIoRead, error);
         iotransfer4(head.window.data(), 4, unit, kIoRead, error);
     }
-    if (error == 0 && fits) return true;
+    // At least a separator and the end marker follow the head of a complete file.
+    if (error == 0 && fits && !iostreamatend(unit)) return true;
     luwrite(kErrors, {"+++ERROR IN READING SECTION FILE+++"});
     return false;
 }
@@ -420,17 +421,21 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
     std::int32_t position = -2;
     error = 0;
     iobegin(kIoRead, unit, error);
-    if (error != 0) return;
+    if (error != 0) {
+        if (error != kIoBusy) endRead(unit);
+        return;
+    }
     SectionHead head;
-    QvSecRecord section = QvSec;
-    if (!readSectionHead(unit, head, section)) {
+    // The curves go into a copy (of record size, so not on the stack), taken over when complete.
+    const auto section = std::make_unique<QvSecRecord>(QvSec);
+    if (!readSectionHead(unit, head, *section)) {
         error = -1;
         endRead(unit);
         return;
     }
-    section.seclayerstart = head.start;
-    section.seclayerend = head.end;
-    QvSec = section;
+    section->seclayerstart = head.start;
+    section->seclayerend = head.end;
+    QvSec = *section;
     Grid.NSEC1 = head.count;
     const Logical flip = toLogical(!isTrue(head.direction));
     trsaveplanwindow();
@@ -440,7 +445,7 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
     Grid.Y2 = head.window[3];
     grsetwindow();
     for (;;) {
-        const std::int32_t code = readInteger(unit, error);
+        const std::int32_t code = readCode(unit, error);
         if (error == 0 && code == kPathSeparator) {
             if (block == 1 && !drawSection(s, unit, position + 2, flip, vfac)) {
                 luwrite(kErrors, {"+++ERROR IN READING SECTION FILE+++"});
@@ -463,6 +468,7 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
             luwrite(kErrors, {kPointReadError});
             error = error == 0 ? -1 : error;
             endRead(unit);
+            restorePlan();
             return;
         }
         std::int32_t layer = 0;
@@ -470,6 +476,7 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
         trreadsectionpoint(s, n, code, layer, p, unit, error, block, position, flip);
         if (error != 0) {
             endRead(unit);
+            restorePlan();
             return;
         }
         trlinetype(layer);

@@ -67,14 +67,15 @@ void closeRecording() {
     b.recording = kFalse;
 }
 
-// The section-streamline file of SSAVE, unless it has become the recording file.
+// The section-streamline file of SSAVE, unless it has become the recording file (which the
+// recording closes).
 void closeSectionSave() {
     TrSession& t = trSession;
-    const TraceRecording& b = QvTr.block2;
-    if (isTrue(t.sectionsaveopen) && !(isTrue(b.recording) && b.saveunit == t.sectionunit)) {
+    if (isTrue(t.sectionsaveopen) && !isTrue(t.sectionrecording)) {
         trcloserecordingfile(t.sectionunit);
     }
     t.sectionsaveopen = kFalse;
+    t.sectionrecording = kFalse;
 }
 
 // The section-streamline file of SREAD.
@@ -133,7 +134,6 @@ void setUp() {
 // path and keeps the module open.
 void leaveModule() {
     TrSession& t = trSession;
-    TraceRecording& b = QvTr.block2;
     if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
     SETGUITRACEINPUT(kFalse);
     closeReadFile();

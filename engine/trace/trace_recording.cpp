@@ -44,11 +44,7 @@ void noteFailure() {
 
 void release(std::int32_t unit, bool keep) {
     OpenRecordingFile* f = fileOf(unit);
-    if (f == nullptr) {
-        std::int32_t error = 0;
-        lufreeunit(unit, 1, error);
-        return;
-    }
+    if (f == nullptr) return;  // given back before
     if (keep && !f->failed) {
         std::int32_t status = 0;
         lucommitfile(unit, f->file, status);
