@@ -347,7 +347,9 @@ void trsavesection(std::span<const float> s, std::int32_t count, std::int32_t un
     iotransfer4(&sec.seclayerstart, 1, unit, mode, error);
     iotransfer4(&sec.seclayerend, 1, unit, mode, error);
     iotransfer4(&Grid.NSEC1, 1, unit, mode, error);
-    for (std::int32_t layer = sec.seclayerstart; layer <= sec.seclayerend; ++layer) {
+    // A range outside the layers is refused here as every reader refuses it.
+    if (!validLayer(sec.seclayerstart) || !validLayer(sec.seclayerend)) error = -1;
+    for (std::int32_t layer = sec.seclayerstart; layer <= sec.seclayerend && error == 0; ++layer) {
         const auto l = static_cast<std::size_t>(layer - 1);
         iotransfer4(sec.secvalue[l].data(), Grid.NSEC1, unit, mode, error);
         iotransfer4(sec.secbase[l].data(), Grid.NSEC1, unit, mode, error);

@@ -12,6 +12,7 @@
 #include "batch/headless.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
+#include "engine/command/workspace.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/files/gridfile.h"
@@ -167,6 +168,9 @@ TEST_F(TraceFiles, DrawingModeDrawsEveryPathline) {
 
 TEST_F(TraceFiles, PickCopiesThePathlineThroughThePoint) {
     writePathFile("two.pth", twoPathlines());
+    // The grid lives in the work storage; the store has storage of its own.
+    const std::span<float> grid = mnworkspace().grid;
+    for (std::size_t i = 0; i < 64; ++i) grid[i] = 0.25f * static_cast<float>(i);
     // On the second point of the second pathline: the pathline from its first point.
     ASSERT_TRUE(read("two.pth", {106.0f, 8.0f}, 0.5f));
     EXPECT_EQ(count, 2);
@@ -195,6 +199,9 @@ TEST_F(TraceFiles, PickCopiesThePathlineThroughThePoint) {
     }
     EXPECT_EQ(Grid.NSEC1, 3);
     EXPECT_EQ(Grid.NSEC3, 3);
+    for (std::size_t i = 0; i < 64; ++i) {
+        EXPECT_EQ(grid[i], 0.25f * static_cast<float>(i)) << "grid value " << i;
+    }
 }
 
 TEST_F(TraceFiles, PickFartherThanTheToleranceFindsNothing) {

@@ -212,13 +212,15 @@ TEST_F(TraceSectionView, SectionRefusalsKeepThePlanView) {
 }
 
 TEST_F(TraceSectionView, SubmenuVfacLowbAndBadLines) {
-    const auto r = traceThen({}, {"tol 5", "-100 30 sect", "vfac", "vfac 4", "vfac x", "lowb",
-                                  "lowb off", "xyz", "plot", "ret"});
+    const auto r = traceThen({}, {"tol 5", "-100 30 sect", "vfac", "vfac 4", "vfac 2 x", "vfac",
+                                  "vfac q", "lowb", "lowb off", "xyz", "plot", "ret"});
     EXPECT_THAT(r.text, HasSubstr("CURRENT VALUE OF VFAC IS:   1.00000E+00"));
+    EXPECT_THAT(r.text, HasSubstr("CURRENT VALUE OF VFAC IS:   2.00000E+00"));
     EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN SECTION+++",
                                             "+++ILLEGAL OR MISSING PARAMETERS IN SECTION+++",
                                             "+++ILLEGAL COMMAND IN SECTION+++"));
-    // VFAC 4 with W: y1 and y2 of the window built for the pathline, -0.2 and 20.2, times 4.
+    // VFAC 4 with W: y1 and y2 of the window built for the pathline, -0.2 and 20.2, times 4;
+    // VFAC 2 X then changes VFAC alone.
     std::vector<std::vector<double>> windows;
     for (const auto& c : calls("SETGUIWINDOW")) windows.push_back(c.values);
     ASSERT_FALSE(windows.empty());
@@ -227,9 +229,9 @@ TEST_F(TraceSectionView, SubmenuVfacLowbAndBadLines) {
         scaled = scaled || (std::abs(w[1] + 0.8) < 1e-5 && std::abs(w[3] - 80.8) < 1e-4);
     }
     EXPECT_TRUE(scaled);
-    // LOWB OFF: the bottom and the top curves only, drawn at VFAC 4 (top at 80).
+    // LOWB OFF: the bottom and the top curves only, drawn at VFAC 2 (top at 40).
     const auto moves = calls("MOVEGUIPEN");
-    EXPECT_THAT(moves, Contains(batch::FrontEndCall{"MOVEGUIPEN", {0.0, 80.0}}));
+    EXPECT_THAT(moves, Contains(batch::FrontEndCall{"MOVEGUIPEN", {0.0, 40.0}}));
     std::size_t sectionCurves = 0;
     bool inSection = false;
     for (const auto& c : batch::headless().drawLog().calls()) {
@@ -253,6 +255,18 @@ TEST_F(TraceSectionView, ReadFileIsDrawnAndSearched) {
     EXPECT_THAT(r.text, HasSubstr("MIN VAL AND MAX VAL :"));
     EXPECT_EQ(ScratchDir::read("keep.pth"), "OLD")
         << "nothing was recorded while the READ file was shown: the old file stands";
+}
+
+TEST_F(TraceSectionView, NamingFilesAgainGivesTheUnitsBack) {
+    // Each round names a pathline file to read twice and a section file to save and then one to
+    // read (the two section files share one unit); leaked units would use up the pool of five.
+    traceThen({}, {"ret"});
+    ScratchDir::write("old.str", "");
+    for (int round = 0; round < 6; ++round) {
+        const auto r = run({"trace", "read", "QVDFLT.PTH", "read", "QVDFLT.PTH", "ssave",
+                            "s" + std::to_string(round) + ".str", "sread", "old.str", "ret"});
+        EXPECT_THAT(r.text, Not(HasSubstr("TOO MANY TEMPORARY LOGICAL UNITS"))) << round;
+    }
 }
 
 }  // namespace

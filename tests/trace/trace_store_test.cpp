@@ -11,6 +11,7 @@
 
 #include "batch/headless.h"
 #include "engine/draw/grid.h"
+#include "engine/draw/pens.h"
 #include "engine/draw/range.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
@@ -154,6 +155,15 @@ TEST_F(TraceStore, CrossMarkIsAStrokeOfTheMarkerSizeAcrossTheLastSegment) {
     EXPECT_NEAR((std::conj(segment) * across).real(), 0.0, 1e-3) << "square to the segment";
     // Turned to the left of the segment: from P - (L/2) u to P + (L/2) u with u = i (P - P0)/d.
     EXPECT_GT((std::conj(segment) * across).imag(), 0.0);
+}
+
+TEST_F(TraceStore, PathlineGoesOnInItsLineTypeAfterACrossMark) {
+    dwlinetype(5);
+    const std::int32_t before = Pens.currentLineType;
+    trdrawpoint({1.0f, 2.0f}, kPathPenDraw, 0.03f);
+    trdrawpoint({3.0f, 4.0f}, kPathPenMark, 0.03f);
+    EXPECT_EQ(Pens.currentLineType, before);
+    dwresetpens();
 }
 
 TEST_F(TraceStore, FirstCrossMarkOfTheRunMeasuresFromTheOrigin) {
