@@ -183,7 +183,7 @@ int EGETGUISECTIONMODE() {
 }
 
 void ESETGUISECTIONINPUT(int* inSectionInput) {
-    console().inSectionInput = *inSectionInput != 0;
+    console().setInSectionInput(*inSectionInput != 0);
 }
 
 int ECOUNTGUIERROR() {

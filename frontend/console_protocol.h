@@ -100,6 +100,10 @@ class ConsoleProtocol {
     bool inSectionMode = false;   // a cross-section is shown
     bool inSectionInput = false;  // the engine waits in TRACE section input
 
+    // SETGUISECTIONINPUT: the engine enters or leaves TRACE section input. A console that keeps a
+    // repeatable TRACE command forgets it here.
+    virtual void setInSectionInput(bool value) { inSectionInput = value; }
+
   protected:
     // Waits until a command is stored or no command will come; the caller then takes it.
     virtual void waitForUserCommand() = 0;

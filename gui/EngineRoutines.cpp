@@ -44,6 +44,7 @@
 #include "engine/numerics/series.h"
 #include "engine/output/map.h"
 #include "engine/solver/solver_state.h"
+#include "engine/trace/trace_module.h"
 #include "frontend/console_protocol.h"
 #include "gui/ZyfonView.h"
 
@@ -234,6 +235,18 @@ void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* incr
 
 void ENGNmnresumenone() {
     mnresumenone();
+}
+
+void ENGNmntracework() {
+    trinput();
+}
+
+void ENGNmntraceresumework() {
+    trinputresume();
+}
+
+void ENGNmntracesectionwork() {
+    trsectioninput();
 }
 
 void ENGNmngridinitdefault() {
@@ -744,6 +757,34 @@ void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
     atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
           std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
           std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+}
+
+void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,
+                double* delta, double* value, double* column1, double* column2, int* rows,
+                int* polygon, int* label, int* labelLength) {
+    AquitardSent sent;
+    sent.n = *n;
+    if (!atsend(*kind, sent)) return;
+    *layer = sent.layer;
+    *upper = sent.upper;
+    *n = sent.n;
+    *polygon = sent.polygon;
+    *position = sent.z;
+    *delta = sent.delta;
+    *value = sent.value;
+    *rows = sent.rows;
+    std::copy(sent.column1.begin(), sent.column1.end(), column1);
+    std::copy(sent.column2.begin(), sent.column2.end(), column2);
+    std::copy(sent.label.begin(), sent.label.end(), label);
+    *labelLength = sent.labelLength;
+}
+
+int ENGNatmrespairs(int* n) {
+    return atmrespairs(*n);
+}
+
+int ENGNatmheadpairs(int* n) {
+    return atmheadpairs(*n);
 }
 
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value) {

@@ -64,6 +64,12 @@ void ENGNguisetup(bool setup, bool initialize);
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
 void ENGNmnresumenone();
+// The TRACE module: entered with the engine's work storage (its first line, "start", and the
+// following ones read through the console), resumed where its input waits (continuing it, or
+// leaving it on "return"), and its section input continued.
+void ENGNmntracework();
+void ENGNmntraceresumework();
+void ENGNmntracesectionwork();
 void ENGNmngridinitdefault();
 void ENGNmngridreaddefault();
 void ENGNmngridreadfile(std::string name);
@@ -201,6 +207,14 @@ int ENGNatputpolygon(int* side, int* polygon);
 void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
                std::complex<double>* position, double* delta, double* value, double* column1,
                double* column2, int* rows, int* label);
+// The n-th data point of a kind back from the engine (n in: its number; out: its place in its
+// list); the columns receive `rows` values each, as many as ENGNatmrespairs or ENGNatmheadpairs
+// gives for the point; nothing is written when n is not a point of the kind.
+void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,
+                double* delta, double* value, double* column1, double* column2, int* rows,
+                int* polygon, int* label, int* labelLength);
+int ENGNatmrespairs(int* n);
+int ENGNatmheadpairs(int* n);
 double ENGNatleakyresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
 double ENGNatresistivitys(int* layer, int* side, std::complex<double>* point, double* value);
 double ENGNatfixedheads(int* layer, int* side, std::complex<double>* point, double* value);

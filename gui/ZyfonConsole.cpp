@@ -67,14 +67,28 @@ void ZyfonConsole::StartEngine() {
 }
 
 void ZyfonConsole::Update() {
+    if (!insideEngine && m_pendingTraceCommandValid) {
+        // A copy: frames drawn during the run may defer another command.
+        const std::string command = m_pendingTraceCommand;
+        m_pendingTraceCommandValid = false;
+        RunTraceCommand(command);
+    }
     if (!m_commandReady || insideEngine) return;
     insideEngine = true;
     m_commandReady = false;
-    // Not there yet: the TRACE control (its continuations, the repeatable TRACE command) comes
-    // with particle tracing, which the engine does not have; every run re-enters the engine's
-    // menu through its entry path.
-    setEntry(zyfon::frontend::Entry::EntryPath);
-    ENGNguisetup(false, false);
+    if (NoContinuationPending()) {
+        setEntry(zyfon::frontend::Entry::EntryPath);
+        ENGNguisetup(false, false);
+    } else {
+        // The engine waits inside TRACE, below its main menu: the command continues it there.
+        setEntry(zyfon::frontend::Entry::User);
+        if (inSectionInput) {
+            ENGNmntracesectionwork();
+        } else {
+            ENGNmntraceresumework();
+        }
+        if (NoContinuationPending()) setPromptNeeded(true);
+    }
     insideEngine = false;
     AfterEngineRun();
 }
@@ -85,6 +99,7 @@ void ZyfonConsole::RunCommand(const std::string& command) {
         UserMessage("Cannot run command '" + command + "' while in section mode.", "Error");
         return;
     }
+    const bool leftTrace = ExitTrace();
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
     runningCommand = true;
@@ -93,10 +108,12 @@ void ZyfonConsole::RunCommand(const std::string& command) {
     runningCommand = false;
     insideEngine = false;
     AfterEngineRun();
+    if (leftTrace) EnterTrace();
 }
 
 void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     SRE_LOG_ASSERT(!insideEngine);
+    const bool leftTrace = ExitTrace();
     beginFileLoad(path);
     if (g_view != nullptr) g_view->BeginCalculating();
     insideEngine = true;
@@ -107,6 +124,7 @@ void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     endFileLoad();
     if (!report.empty()) UserMessage(report, "Error");
     AfterEngineRun();
+    if (leftTrace) EnterTrace();
 }
 
 void ZyfonConsole::DisplayCommandPrompt() {
@@ -123,8 +141,89 @@ void ZyfonConsole::DisplayCommandPrompt() {
     updateGuiEntry();
 }
 
+void ZyfonConsole::EnterTrace() {
+    if (InTrace()) return;
+    SRE_LOG_ASSERT(!insideEngine);
+    m_commandReady = false;
+    AddOutputLine("trace");
+    setCommand("start");
+    setEntry(zyfon::frontend::Entry::User);
+    insideEngine = true;
+    ENGNmntracework();
+    insideEngine = false;
+    AfterEngineRun();
+    // TRACE may refuse to open its cursor menu (its pathline file cannot be opened, the model is
+    // too large for its element lists): its messages are in the console and the program goes on
+    // outside TRACE.
+}
+
+bool ZyfonConsole::ExitTrace() {
+    if (!InTrace()) return false;
+    m_commandReady = false;
+    SRE_LOG_ASSERT(!insideEngine);
+    setCommand("return");
+    setEntry(zyfon::frontend::Entry::User);
+    insideEngine = true;
+    ENGNmntraceresumework();
+    insideEngine = false;
+    setPromptNeeded(true);
+    AfterEngineRun();
+    SRE_LOG_ASSERT(!InTrace());
+    return true;
+}
+
+void ZyfonConsole::RunTraceCommand(const std::string& command) {
+    if (insideEngine) {
+        // The engine waits for a line (or computes): end the wait and run the command once the
+        // run is over.
+        EndWait();
+        m_pendingTraceCommand = command;
+        m_pendingTraceCommandValid = true;
+        return;
+    }
+    EnterTrace();
+    if (!InTrace()) return;
+    setCommand(command);
+    setEntry(zyfon::frontend::Entry::User);
+    insideEngine = true;
+    ENGNmntraceresumework();
+    insideEngine = false;
+    AfterEngineRun();
+}
+
+void ZyfonConsole::RepeatTraceCommand() {
+    if (!m_traceCommandValid) {
+        UserMessage(
+            "No command in the TRACE module has been stored recently that can be "
+            "repeated. Please enter a repeatable command in the TRACE module.",
+            "Error");
+        return;
+    }
+    RunTraceCommand(m_traceCommand);
+}
+
+void ZyfonConsole::StoreTraceCommand(const std::string& command) {
+    if (InTrace()) {
+        m_traceCommand = command;
+        m_traceCommandValid = true;
+    } else {
+        ForgetTraceCommand();
+    }
+}
+
+void ZyfonConsole::ForgetTraceCommand() {
+    m_traceCommand.clear();
+    m_traceCommandValid = false;
+}
+
+void ZyfonConsole::setInSectionInput(bool value) {
+    inSectionInput = value;
+    ForgetTraceCommand();
+}
+
 void ZyfonConsole::EnterLine(std::string line) {
     TrimTrailingBlanks(line);
+    StoreTraceCommand(line);
     setCommand(std::move(line));
     if (insideEngine) {
         EndWait();

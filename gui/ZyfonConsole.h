@@ -27,10 +27,21 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     void LoadFileIntoZYFON(const std::filesystem::path& path);
     void DisplayCommandPrompt();
 
+    // The TRACE module: entered with "start" (its cursor menu then waits for typed lines), left
+    // with "return" (true when the engine was in it), one command run in it (deferred to the next
+    // per-frame step while a run is in progress), and the last command typed in it run again.
+    void EnterTrace();
+    bool ExitTrace();
+    void RunTraceCommand(const std::string& command);
+    void RepeatTraceCommand();
+
     // What a user typing Enter in the input line does.
     void EnterLine(std::string line);
 
     bool InSectionMode() const { return inSectionMode; }
+    bool InTrace() const { return inTrace; }
+    bool InSectionInput() const { return inSectionInput; }
+    void setInSectionInput(bool value) override;
     bool IsLoadingFile() const { return loadingFile; }
     bool IsInsideEngine() const { return insideEngine; }
     bool IsWaitingForUser() const { return m_waitingForUser; }
@@ -58,9 +69,17 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
   private:
     // The bracket of every engine run the console starts.
     void AfterEngineRun();
+    // A typed line becomes the repeatable TRACE command while the engine waits in TRACE input;
+    // any other line forgets it.
+    void StoreTraceCommand(const std::string& command);
+    void ForgetTraceCommand();
 
     std::string m_input;
     std::vector<std::string> m_outputLines;
+    std::string m_traceCommand;
+    bool m_traceCommandValid = false;
+    std::string m_pendingTraceCommand;
+    bool m_pendingTraceCommandValid = false;
     bool m_autoScroll = true;
     bool m_scrollToBottom = false;
     bool m_hasFocus = false;

@@ -7,6 +7,7 @@
 #include "engine/commands/output_commands.h"
 #include "engine/commands/solve_commands.h"
 #include "engine/families/family_table.h"
+#include "engine/trace/section_command.h"
 
 namespace zyfon {
 
@@ -42,7 +43,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"DOUBLE-ROOT", ModuleInput::Menu, kNoHook, F::kDoubleRoot},
     {"DOUBLET", ModuleInput::Menu, kNoHook, F::kDoublet},
     {"PLOT SETTINGS", ModuleInput::Menu, drawsetcommand},
-    {"SECTION", ModuleInput::Menu, kNoHook},
+    {"SECTION", ModuleInput::Menu, secinput},
     {"COINCIDE", ModuleInput::None, somodulecoincide},
     {"RESET", ModuleInput::None, mnresetmodule},
     {"SD/CUREL", ModuleInput::Menu, kNoHook, F::kCurvilinear},

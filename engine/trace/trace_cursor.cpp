@@ -423,6 +423,7 @@ std::optional<CursorExit> sectionContinuation() {
         return CursorExit::LeaveTrace;
     }
     SETGUISECTIONINPUT(kFalse);
+    t.sectioninput = kFalse;
     t.sectioncontinue = kTrue;
     const PathlineStore& store = trpathstore();
     if (!isTrue(returned)) {
@@ -514,6 +515,8 @@ std::optional<CursorExit> sectionCommand() {
     if (t.sectionlowlayer == 0) t.sectionlowlayer = t.sectionhighlayer = activeLayer();
     t.sectionbackward = toLogical(!isTrue(QvTr.settings.forward));
     SETGUISECTIONINPUT(kTrue);
+    t.sectioninput = kTrue;
+    trsectionnewview();
     return sectionContinuation();
 }
 

@@ -303,14 +303,19 @@ void restorePlan() {
     grsetwindow();
 }
 
-// At the end of the stored pathline: the section's settings, its curves and the stored pathline
-// in section coordinates. False when the settings do not read.
-bool drawSection(std::span<const float> s, std::int32_t unit, std::int32_t lastTriple, Logical flip,
-                 float vfac) {
+// At the end of the stored pathline: the section's grid settings and cross-section block, which
+// must give the point count of the head and be followed by at least the end marker. False when
+// they do not read or do not fit.
+bool readSectionBlocks(std::int32_t unit, std::int32_t count) {
     std::int32_t error = 0;
     griosettings(kIoRead, unit, error);
     grsectionio(kIoRead, unit, error);
-    if (error != 0) return false;
+    return error == 0 && Grid.NSEC1 == count && !iostreamatend(unit);
+}
+
+// The section: its window (VFAC given with SREAD), the layer curves and the stored pathline at
+// (s, VFAC z).
+void drawSection(std::span<const float> s, std::int32_t lastTriple, Logical flip, float vfac) {
     if (vfac > 0.0f) {
         const float r = vfac / Grid.VFAC;
         Grid.VFAC = vfac;
@@ -333,7 +338,6 @@ bool drawSection(std::span<const float> s, std::int32_t unit, std::int32_t lastT
         const float h = storeAt(s, j + 1);
         trdrawpoint({isTrue(flip) ? Grid.X2 - h : h, Grid.VFAC * storeAt(s, j + 2)}, pen, size);
     }
-    return true;
 }
 
 }  // namespace
@@ -428,7 +432,10 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
         return;
     }
     SectionHead head;
-    // The curves go into a copy (of record size, so not on the stack), taken over when complete.
+    // The curves go into a copy (of record size, so not on the stack), and the grid record is
+    // kept as it was: both are taken over only when the section is complete (its head, the
+    // stored pathline, the grid settings and the cross-section block), so that a refused or cut
+    // file leaves the section record, the cross-section block and the window as they were.
     const auto section = std::make_unique<QvSecRecord>(QvSec);
     if (!readSectionHead(unit, head, *section)) {
         error = -1;
@@ -437,8 +444,14 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
     }
     section->seclayerstart = head.start;
     section->seclayerend = head.end;
-    QvSec = *section;
-    Grid.NSEC1 = head.count;
+    const auto keptGrid = std::make_unique<GridRecord>(Grid);
+    bool complete = false;
+    const auto fail = [&](std::int32_t code) {
+        error = code;
+        endRead(unit);
+        if (!complete) Grid = *keptGrid;
+        restorePlan();
+    };
     const Logical flip = toLogical(!isTrue(head.direction));
     trsaveplanwindow();
     Grid.X1 = head.window[0];
@@ -449,12 +462,15 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
     for (;;) {
         const std::int32_t code = readCode(unit, error);
         if (error == 0 && code == kPathSeparator) {
-            if (block == 1 && !drawSection(s, unit, position + 2, flip, vfac)) {
-                luwrite(kErrors, {"+++ERROR IN READING SECTION FILE+++"});
-                error = -1;
-                endRead(unit);
-                restorePlan();
-                return;
+            if (block == 1) {
+                if (!readSectionBlocks(unit, head.count)) {
+                    luwrite(kErrors, {"+++ERROR IN READING SECTION FILE+++"});
+                    fail(-1);
+                    return;
+                }
+                QvSec = *section;
+                complete = true;
+                drawSection(s, position + 2, flip, vfac);
             }
             position = -2;
             ++block;
@@ -468,17 +484,14 @@ void trreadsection(std::span<float> s, std::int32_t n, std::int32_t unit, std::i
         }
         if (error != 0 || !isPenCode(code)) {
             luwrite(kErrors, {kPointReadError});
-            error = error == 0 ? -1 : error;
-            endRead(unit);
-            restorePlan();
+            fail(error == 0 ? -1 : error);
             return;
         }
         std::int32_t layer = 0;
         ComplexF p{};
         trreadsectionpoint(s, n, code, layer, p, unit, error, block, position, flip);
         if (error != 0) {
-            endRead(unit);
-            restorePlan();
+            fail(error);
             return;
         }
         trlinetype(layer);

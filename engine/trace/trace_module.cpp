@@ -139,6 +139,15 @@ void leaveModule() {
     closeReadFile();
     closeSectionSave();
     closeRecording();
+    // A section input left unfinished: the console stops routing lines to it and the plan
+    // window comes back in place of the one built for the section.
+    if (isTrue(t.sectioninput)) {
+        SETGUISECTIONINPUT(kFalse);
+        t.sectioninput = kFalse;
+        Grid.LTRACE = kFalse;
+        trrestoreplanwindow();
+        if (!isTrue(GUIFOLLOWSPATH())) grsetwindow();
+    }
     if (isTrue(GETGUISECTIONMODE())) {
         RESETGUITOOL();
         SETGUISECTIONMODE(kFalse);

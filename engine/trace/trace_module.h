@@ -53,6 +53,7 @@ struct TrSession {
     std::int32_t sectionhighlayer = 0;
     Logical sectionbackward = kFalse;  // that pathline was traced backward
     Logical sectioncontinue = kFalse;  // the section input has just been completed
+    Logical sectioninput = kFalse;     // the section submenu waits for its input
 };
 
 extern TrSession trSession;

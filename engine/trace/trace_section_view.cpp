@@ -16,6 +16,7 @@
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/trace/section_command.h"
 #include "engine/trace/section_record.h"
 #include "engine/trace/trace_format.h"
 
@@ -157,15 +158,6 @@ const Menu& sectionViewMenu() {
 
 }  // namespace
 
-void secdrawcurve(std::int32_t count, std::span<const float> a, std::span<const float> v,
-                  float vfac, float x2, Logical flip) {
-    for (std::int32_t k = 0; k < count; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        const float h = isTrue(flip) ? x2 - a[i] : a[i];
-        dwplot({h, vfac * v[i]}, k == 0 ? kPenMove : kPenLine);
-    }
-}
-
 void secdrawlayers(std::int32_t start, std::int32_t end, Logical flip, Logical drawbases,
                    Logical drawvalues) {
     const std::int32_t count = Grid.NSEC1;
@@ -234,6 +226,10 @@ void trsectionmenu(std::int32_t lmin, std::int32_t lmax, Logical flip, Logical& 
     sectionViewMenu().run();
     plotted = viewCall.plotted;
     returned = viewCall.returned;
+}
+
+void trsectionnewview() {
+    viewSettings.freshentry = kTrue;
 }
 
 void trsectionstartstate() {

@@ -15,10 +15,6 @@
 
 namespace zyfon {
 
-// One polyline of count points: pen up at the first, down at the others; point k at
-// (a(k), vfac x v(k)), or at (x2 - a(k), vfac x v(k)) when flip is true.
-void secdrawcurve(std::int32_t count, std::span<const float> a, std::span<const float> v,
-                  float vfac, float x2, Logical flip);
 // The bottom curve, then per layer from the larger to the smaller of start and end the secvalue
 // curve (drawvalues) and the secbase curve (drawbases), over the section's points.
 void secdrawlayers(std::int32_t start, std::int32_t end, Logical flip, Logical drawbases,
@@ -31,6 +27,9 @@ void trsectionfill(std::int32_t start, std::int32_t end, float& max, float& min)
 // back to the front end in the middle of the menu.
 void trsectionmenu(std::int32_t lmin, std::int32_t lmax, Logical flip, Logical& plotted,
                    Logical& returned);
+
+// A new pathline was picked: the next call builds its section and announces it.
+void trsectionnewview();
 
 // Back to the program-start state of the submenu's settings (engine reset for tests).
 void trsectionstartstate();

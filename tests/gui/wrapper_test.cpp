@@ -2,6 +2,7 @@
 // through the matching send wrapper, and logical results and sync markers arrive as bool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <string>
@@ -140,6 +141,55 @@ TEST(WrapperTest, AquitardPointsOfEachKindArriveInTheirKindsCount) {
     ENGNatput(&negative.kind, &negative.layer, &negative.side, &negative.boundary, &bad, &position,
               &delta, &negative.value, nullptr, nullptr, &rows, label.data());
     EXPECT_EQ(std::make_tuple(ENGNatnresistance(), ENGNatnmres()), std::make_tuple(2, 1));
+    ENGNatclear();
+    ENGNbnclear();
+}
+
+// A multi-resistance point read back through the send wrapper: its layer and side, place,
+// table rows, the polygon store's number of its polygon and its label.
+TEST(WrapperTest, AnAquitardPointComesBackThroughSend) {
+    ENGNatclear();
+    ENGNbnclear();
+    // A polygon of the store that is no aquitard polygon, so that the store's number (2) and the
+    // aquitard entry number (1) differ.
+    std::array<Point, 3> other = {Point(500, 500), Point(600, 500), Point(550, 600)};
+    int otherCount = 3;
+    std::array<int, 1> otherKey = {'T'};
+    int otherKeyLength = 1;
+    ENGNbnputpolygon(other.data(), &otherCount, otherKey.data(), &otherKeyLength);
+    const int entry = AquitardSquare(1, 100.0);
+    ASSERT_EQ(entry, 1);
+    std::array<int, 16> label{};
+    label.fill(' ');
+    const std::string text = "[P7]";
+    std::copy(text.begin(), text.end(), label.begin());
+    int kind = 3, layer = 1, side = 2, boundary = 0, polygon = entry, rows = 2;
+    Point position(40, 60);
+    double delta = 0.5, value = 0.0;
+    std::vector<double> column1 = {1.0, 3.0}, column2 = {0.0, 10.0};
+    ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value, column1.data(),
+              column2.data(), &rows, label.data());
+    int n = 1;
+    ASSERT_EQ(ENGNatmrespairs(&n), 2);
+
+    int layerBack = 0, upper = -1, rowsBack = 0, polygonBack = 0, labelLength = 0;
+    Point positionBack;
+    double deltaBack = 0.0, valueBack = 0.0;
+    std::vector<double> back1(2), back2(2);
+    std::array<int, 16> labelBack{};
+    ENGNatsend(&kind, &layerBack, &upper, &n, &positionBack, &deltaBack, &valueBack, back1.data(),
+               back2.data(), &rowsBack, &polygonBack, labelBack.data(), &labelLength);
+    EXPECT_EQ(layerBack, 1);
+    EXPECT_EQ(upper, 0);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(positionBack, position);
+    EXPECT_EQ(deltaBack, delta);
+    EXPECT_EQ(rowsBack, 2);
+    EXPECT_EQ(back1, column1);
+    EXPECT_EQ(back2, column2);
+    EXPECT_EQ(polygonBack, 2);
+    EXPECT_EQ(labelBack, label);
+    EXPECT_EQ(labelLength, 16);
     ENGNatclear();
     ENGNbnclear();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -494,9 +495,10 @@ TEST_F(TraceSectionFiles, WrittenAndReadBackDrawsTheSameSectionAndRestoresItsRec
     }
 }
 
-// Head of a section-streamline file: layer range, point count, then what follows.
-void writeSectionHead(const std::string& name, std::int32_t start, std::int32_t end, std::int32_t m,
-                      std::int32_t values) {
+// A section-streamline file written through the record layer up to a point: the head of layers
+// start to end with m points and `values` curve values, then what `rest` writes.
+void writeSectionPart(const std::string& name, std::int32_t start, std::int32_t end, std::int32_t m,
+                      std::int32_t values, const std::function<void(std::int32_t&)>& rest = {}) {
     ASSERT_EQ(unitio::open(kFilesUnit, name, unitio::Status::Unknown, unitio::Form::Unformatted),
               unitio::kOk);
     std::int32_t error = 0;
@@ -504,27 +506,66 @@ void writeSectionHead(const std::string& name, std::int32_t start, std::int32_t 
     for (std::int32_t v : {start, end, m}) iotransfer4(&v, 1, kFilesUnit, kIoWrite, error);
     std::vector<float> curve(static_cast<std::size_t>(values), 3.0f);
     iotransfer4(curve.data(), values, kFilesUnit, kIoWrite, error);
+    if (rest) rest(error);
     ioend(kIoWrite, kFilesUnit, error);
     unitio::close(kFilesUnit);
 }
 
-TEST_F(TraceSectionFiles, HeadThatDoesNotFitTheSectionRecordIsRefused) {
+// The direction and plan window of a head, then a stored pathline of two points.
+void directionWindowAndPath(std::int32_t& error) {
+    Logical forward = kTrue;
+    iotransfer4(&forward, 1, kFilesUnit, kIoWrite, error);
+    std::array<float, 4> window{-50.0f, -50.0f, 50.0f, 50.0f};
+    iotransfer4(window.data(), 4, kFilesUnit, kIoWrite, error);
+    writeRecords({pathPoint(0, 1.0f, 1.0f, 0.0f), pathPoint(1, 2.0f, 2.0f, 10.0f)}, error);
+}
+
+TEST_F(TraceSectionFiles, IncompleteSectionIsRefusedAndLeavesTheSectionState) {
     sectionView();
     struct Case {
         const char* what;
         std::int32_t start, end, m, values;
+        std::function<void(std::int32_t&)> rest;
+        const char* message;
     };
-    const std::vector<Case> cases{{"layer range 0 to 7", 0, 7, 4, 64},
-                                  {"5001 points", 1, 1, 5001, 10002},
-                                  {"cut short in the curves", 1, 2, 4, 10}};
+    const std::vector<Case> cases{
+        {"layer range 0 to 7", 0, 7, 4, 64, {}, "+++ERROR IN READING SECTION FILE+++"},
+        {"5001 points", 1, 1, 5001, 10002, {}, "+++ERROR IN READING SECTION FILE+++"},
+        {"cut short in the curves", 1, 2, 4, 10, {}, "+++ERROR IN READING SECTION FILE+++"},
+        {"cut short in the stored pathline", 1, 1, 4, 8, directionWindowAndPath,
+         "+++ERROR IN READING POINTS ON PATHLINES+++"},
+        {"cut short in the cross-section block", 1, 1, 4, 8,
+         [](std::int32_t& error) {
+             directionWindowAndPath(error);
+             std::int32_t separator = kPathSeparator;
+             iotransfer4(&separator, 1, kFilesUnit, kIoWrite, error);
+             griosettings(kIoWrite, kFilesUnit, error);
+             std::array<std::int32_t, 3> counts{4, 4, 4};
+             iotransfer4(counts.data(), 3, kFilesUnit, kIoWrite, error);
+         },
+         "+++ERROR IN READING SECTION FILE+++"},
+        {"a cross-section block of another count", 1, 1, 4, 8,
+         [](std::int32_t& error) {
+             directionWindowAndPath(error);
+             std::int32_t separator = kPathSeparator;
+             iotransfer4(&separator, 1, kFilesUnit, kIoWrite, error);
+             griosettings(kIoWrite, kFilesUnit, error);
+             const std::int32_t kept = Grid.NSEC1;
+             Grid.NSEC1 = 3;
+             grsectionio(kIoWrite, kFilesUnit, error);
+             Grid.NSEC1 = kept;
+             std::int32_t end = kPathFileEnd;
+             iotransfer4(&end, 1, kFilesUnit, kIoWrite, error);
+         },
+         "+++ERROR IN READING SECTION FILE+++"}};
     for (const Case& c : cases) {
-        writeSectionHead("bad.str", c.start, c.end, c.m, c.values);
+        writeSectionPart("bad.str", c.start, c.end, c.m, c.values, c.rest);
         const auto section = std::make_unique<QvSecRecord>(QvSec);
         const GridRecord grid = Grid;
         batch::headless().drawLog().clear();
         clearText();
         EXPECT_NE(display("bad.str", -1.0f), 0) << c.what;
-        EXPECT_THAT(text(), HasSubstr("+++ERROR IN READING SECTION FILE+++")) << c.what;
+        EXPECT_THAT(text(), HasSubstr(c.message)) << c.what;
         EXPECT_TRUE(QvSec.seclayerstart == section->seclayerstart &&
                     QvSec.seclayerend == section->seclayerend &&
                     QvSec.secvalue == section->secvalue && QvSec.secbase == section->secbase)
@@ -532,7 +573,10 @@ TEST_F(TraceSectionFiles, HeadThatDoesNotFitTheSectionRecordIsRefused) {
         EXPECT_TRUE(sameSectionBlock(Grid, grid)) << c.what;
         EXPECT_EQ(Grid.X1, grid.X1) << c.what;
         EXPECT_EQ(Grid.Y2, grid.Y2) << c.what;
-        EXPECT_THAT(strokes(), IsEmpty()) << c.what;
+        EXPECT_TRUE(std::equal(grsettingswords(Grid).begin(), grsettingswords(Grid).end(),
+                               grsettingswords(const_cast<GridRecord&>(grid)).begin()))
+            << c.what;
+        EXPECT_THAT(strokes().size(), ::testing::Le(2u)) << c.what << ": at most the plan path";
     }
 }
 

@@ -16,6 +16,7 @@
 #include "batch/headless.h"
 #include "engine/command/records.h"
 #include "engine/command/unitio.h"
+#include "engine/draw/grid.h"
 #include "engine/trace/trace_files.h"
 #include "engine/trace/trace_recording.h"
 #include "engine/trace/trace_section_view.h"
@@ -255,6 +256,21 @@ TEST_F(TraceSectionView, ReadFileIsDrawnAndSearched) {
     EXPECT_THAT(r.text, HasSubstr("MIN VAL AND MAX VAL :"));
     EXPECT_EQ(ScratchDir::read("keep.pth"), "OLD")
         << "nothing was recorded while the READ file was shown: the old file stands";
+}
+
+TEST_F(TraceSectionView, UnfinishedSectionInputIsNotTakenForTheNextPick) {
+    // The lines end inside the submenu (the return path walks out of it), then TRACE is left.
+    traceThen({}, {"tol 5", "-100 30 sect"});
+    run({"trace", "ret"});
+    // A new TRACE, a new pathline and a new pick: its section is built and announced, in the
+    // plan window the first TRACE began with.
+    const auto r = run(std::vector<std::string>{"trace"} + kSectionSteps +
+                       std::vector<std::string>{"cursor off", "start", "-150 30 trace 10", "tol 5",
+                                                "-150 30 sect", "plot", "ret"});
+    EXPECT_THAT(r.text, Not(HasSubstr("PATHLINE NOT CREATED"))) << r.text;
+    EXPECT_THAT(r.text, HasSubstr("MIN VAL AND MAX VAL :   0.000000E+00  0.200000E+02"));
+    EXPECT_EQ(Grid.SEC[0][0], 0.0f) << "distances as abscissae";
+    EXPECT_GT(Grid.SEC[0][1], 0.0f);
 }
 
 TEST_F(TraceSectionView, NamingFilesAgainGivesTheUnitsBack) {

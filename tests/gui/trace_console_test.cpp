@@ -1,0 +1,113 @@
+// The console's TRACE control in the window: typed lines take the engine into TRACE's cursor menu,
+// which keeps waiting for TRACE commands between engine runs; a line typed then continues TRACE
+// instead of going to the main menu, the last of them can be repeated, and "return" leaves TRACE.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+class TraceConsoleTest : public ViewTest {
+  protected:
+    // A confined aquifer with uniform flow along +x, solved, and the window around the origin.
+    static Typing modelSession() {
+        Typing typing;
+        for (const char* line :
+             {"aquifer", "glob", "layer 1", "perm 10", "thic 20", "base 0", "poro 0.25", "return",
+              "reference", "-2000 0 50", "return", "given", "unif 1 0", "return", "solve",
+              "window -500 -500 500 500"}) {
+            typing.line(line);
+        }
+        return typing.wait(5);
+    }
+    long linesWith(const std::string& part) const {
+        const std::vector<std::string> lines = consoleLines();
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    }
+};
+
+TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
+    Typing typing = modelSession();
+    typing.line("trace").line("cursor off").line("start").wait(5);
+    // Escape closes the console: the engine's wait in the cursor menu ends and the run walks out,
+    // with TRACE input kept. F5 opens the console again.
+    typing.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(5).key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    typing.line("-100 0 trace 10").wait(30).line("return").wait(5).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+
+    // Whether a frame outside every engine run saw the console in TRACE input, and the repeat of
+    // the traced command, asked once while the engine waits for the next TRACE command.
+    bool inTraceBetweenRuns = false;
+    bool repeated = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        ZyfonConsole& console = *g_view->Console();
+        if (!console.IsInsideEngine() && console.InTrace()) inTraceBetweenRuns = true;
+        if (!repeated && console.IsWaitingForUser() && console.InTrace() &&
+            linesWith("STARTING POINT OF PATHLINE") == 1) {
+            console.RepeatTraceCommand();
+            repeated = true;
+        }
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_TRUE(inTraceBetweenRuns);
+    EXPECT_TRUE(repeated);
+    // The typed command and its repeat each traced a pathline from the typed point.
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 2);
+    EXPECT_EQ(linesWith(" X,Y,Z               : -1.000000E+02  0.000000E+00  1.000000E+01"), 2);
+    EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
+    // "return" left TRACE; "stop" then ended the program from the main menu.
+    EXPECT_FALSE(g_view->Console()->InTrace());
+}
+
+TEST_F(TraceConsoleTest, NothingToRepeatOutsideTraceShowsAnErrorAndRunsNothing) {
+    start();
+    frames(2);
+    ZyfonConsole& console = *g_view->Console();
+    const std::size_t before = consoleLines().size();
+    console.RepeatTraceCommand();
+    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::Contains("Error"));
+    EXPECT_FALSE(console.InTrace());
+    EXPECT_EQ(consoleLines().size(), before);
+}
+
+// A TRACE command from a tool when TRACE cannot open its cursor menu (a folder stands where its
+// pathline file would be written): the engine's message, no pathline, and the program goes on
+// outside TRACE.
+TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
+    start();
+    frames(2);
+    std::filesystem::create_directory("QVDFLT.PTH");
+    ZyfonConsole& console = *g_view->Console();
+    // The engine then waits in TRACE's own menu: the wait ends as when the console loses focus.
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (console.IsWaitingForUser()) console.EndWait();
+    };
+    console.RunTraceCommand("0 0 trace 10");
+    EXPECT_FALSE(console.InTrace());
+    EXPECT_FALSE(console.IsInsideEngine());
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
+    frames(2);
+    EXPECT_FALSE(g_view->IsExitRequested());
+}
+
+}  // namespace
+}  // namespace aem::test
