@@ -128,7 +128,7 @@ void BM_ReadPathlineFile(benchmark::State& state) {
         unitio::close(kBenchUnit);
     }
     unitio::close(kBenchUnit, true);
-    state.SetLabel(std::string(picking ? "pick the last" : "draw every") + " of 10000 pathlines" +
+    state.SetLabel(std::string(picking ? "pick the last of" : "draw all") + " 10000 pathlines" +
                    (found ? "" : " (NOT FOUND)"));
 }
 BENCHMARK(BM_ReadPathlineFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
