@@ -98,16 +98,28 @@ void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
     iorecord(mode, unit, mainState.buffer.units, finalBytes, mainState.buffer.recordBytes(), error);
 }
 
-bool iostreamended(std::int32_t unit, std::int32_t& error) {
-    if (error != 0) return false;
+namespace {
+
+// The units of the current record after those read so far are all zero.
+bool restOfRecordIsZero() {
     const auto& units = mainState.buffer.units;
     const auto rest = units.begin() + static_cast<std::ptrdiff_t>(mainState.buffer.position);
-    if (std::any_of(rest, units.end(), [](std::uint16_t u) { return u != 0; })) return false;
+    return std::none_of(rest, units.end(), [](std::uint16_t u) { return u != 0; });
+}
+
+}  // namespace
+
+bool iostreamended(std::int32_t unit, std::int32_t& error) {
+    if (error != 0 || !restOfRecordIsZero()) return false;
     std::vector<std::byte> payload;
     const std::int32_t status = unitio::readRecord(unit, payload);
     if (status == unitio::kEndOfFile) return true;
     if (status != unitio::kOk) error = status;
     return false;
+}
+
+bool iostreamatend(std::int32_t unit) {
+    return restOfRecordIsZero() && unitio::atEnd(unit);
 }
 
 void iorecord(std::int32_t mode, std::int32_t unit, std::span<std::uint16_t> buffer,

@@ -47,6 +47,9 @@ void ioend(std::int32_t mode, std::int32_t unit, std::int32_t& error);
 // current record is the zero fill of a last record and no record follows. A broken record after
 // them leaves its status in error.
 bool iostreamended(std::int32_t unit, std::int32_t& error);
+// Reading: the same question without reading anything, for readers of streams that end with a
+// marker of their own, to tell the zero fill of the last record from values.
+bool iostreamatend(std::int32_t unit);
 // Writes (mode other than 73) or reads (73) one record of recordSize bytes; bytes is the payload
 // in use on a write, the rest of the record is zero.
 void iorecord(std::int32_t mode, std::int32_t unit, std::span<std::uint16_t> buffer,

@@ -338,6 +338,16 @@ std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload) {
     return kOk;
 }
 
+bool atEnd(std::int32_t unit) {
+    std::int32_t status = kOk;
+    std::FILE* file = recordFile(unit, Form::Unformatted, true, status);
+    if (file == nullptr) return false;
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long end = std::ftell(file);
+    return std::fseek(file, here, SEEK_SET) == 0 && here == end;
+}
+
 void closeAll() {
     while (!units().empty()) closeConnection(units().begin()->first, false);
 }

@@ -89,6 +89,8 @@ std::int32_t writeError(std::int32_t unit);
 // Sequential binary records.
 std::int32_t writeRecord(std::int32_t unit, std::span<const std::byte> payload);
 std::int32_t readRecord(std::int32_t unit, std::vector<std::byte>& payload);
+// No record follows the one read last (nothing is read); false when the unit cannot tell.
+bool atEnd(std::int32_t unit);
 
 // Positions a text unit after its last record, so that what is written next is appended. A last
 // record without its line end gets one, so the next record starts a line of its own.

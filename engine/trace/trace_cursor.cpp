@@ -8,19 +8,25 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
+#include "engine/command/pool.h"
 #include "engine/command/readers.h"
+#include "engine/command/records.h"
+#include "engine/command/unitio.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
+#include "engine/trace/trace_files.h"
 #include "engine/trace/trace_format.h"
 #include "engine/trace/trace_integrator.h"
 #include "engine/trace/trace_module.h"
 #include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
+#include "engine/trace/trace_section_view.h"
+#include "engine/trace/trace_store.h"
 
 namespace zyfon {
 
@@ -125,12 +131,16 @@ ComplexF viewPoint(ComplexF p) {
     return isTrue(Grid.LTRACE) ? ComplexF(p.real(), p.imag() / Grid.VFAC) : p;
 }
 
-// Reads one line; false when the console's path mode changed across the read (the line is not
-// used and the call goes back to the front end).
+// Reads one line; false when the console's path mode changed across the read, or when the
+// section input has just been completed and the console now feeds a path (the line is not used
+// and the call goes back to the front end).
 bool readCursorLine() {
     const bool before = isTrue(GUIFOLLOWSPATH());
     lulineio(kReadLine, 1);
-    return before == isTrue(GUIFOLLOWSPATH());
+    const bool continued = isTrue(trSession.sectioncontinue);
+    trSession.sectioncontinue = kFalse;
+    const bool now = isTrue(GUIFOLLOWSPATH());
+    return before == now && !(continued && now);
 }
 
 // Word 1 against part 1, then part 2; 0 when the flags are set.
@@ -277,15 +287,31 @@ void traceCommand() {
     }
     t.pathstarttime = t.entrytime;
     tmsettimesp(t.entrytime);
-    t.startpoint = t.cursorpoint;
-    if (matchhasword(word)) {
-        t.startelevation = bounded(elevation);
-        t.elevationgiven = kTrue;
+    float startlength = 0.0f;
+    const bool section = isTrue(Grid.LTRACE);
+    if (section) {
+        // A point of the section: its along-section coordinate (mirrored back when the view is)
+        // locates the plan point on the picked pathline.
+        if (!isTrue(QvTr.settings.forward)) t.cursorpoint.real(Grid.X2 - t.cursorpoint.real());
+        t.startelevation = t.cursorpoint.imag();
+        const PathlineStore& store = trpathstore();
+        std::int32_t error = 0;
+        trsectionstart(t.startpoint, store.xs, store.ys, kWorkLength, t.cursorpoint.real(),
+                       startlength, error);
+        if (error != 0) return;
+        trrestoreplanwindow();
     } else {
-        t.startelevation = aqsurfacesp(activeLayer(), t.startpoint);
+        t.startpoint = t.cursorpoint;
+        if (matchhasword(word)) {
+            t.startelevation = bounded(elevation);
+            t.elevationgiven = kTrue;
+        } else {
+            t.startelevation = aqsurfacesp(activeLayer(), t.startpoint);
+        }
     }
-    t.pathrecord = {t.startpoint.real(), t.startpoint.imag(),         t.startelevation, 0.0f, 0.0f,
-                    t.pathstarttime,     QvTr.settings.concentration0};
+    t.pathrecord = {
+        t.startpoint.real(), t.startpoint.imag(),         t.startelevation, startlength, 0.0f,
+        t.pathstarttime,     QvTr.settings.concentration0};
     const PathState& p = t.pathrecord;
     luwrite(
         kOutput,
@@ -295,16 +321,26 @@ void traceCommand() {
          " S0,S0(3D),TIME,CONC.:" + trfieldE146(p.s) + trfieldE146(p.s3d) + trfieldE146(p.t) +
              trfieldE146(p.c)});
     t.tracelinetype = 2;
-    BEGINGUITRACES(2);
+    const bool sectionShown = isTrue(GETGUISECTIONMODE());
+    if (sectionShown) {
+        BEGINGUISECTION(2);
+    } else {
+        BEGINGUITRACES(2);
+    }
     trstartpathline(t.pathrecord);
-    ENDGUITRACES();
+    if (sectionShown) {
+        ENDGUISECTION();
+    } else {
+        ENDGUITRACES();
+    }
     if (p.s3d != 0.0f) {
         luwrite(kOutput,
                 {"ENDPOINT OF PATHLINE (TIME=TIME ELAPSED, LENGTH=LENGTH ALONG PATH):",
                  " X,Y,Z               :" + trfieldE146(p.x) + trfieldE146(p.y) + trfieldE146(p.z),
-                 " LENGTH,S3D,TIME,CONC:" + trfieldE146(p.s) + trfieldE146(p.s3d) +
+                 " LENGTH,S3D,TIME,CONC:" + trfieldE146(p.s - startlength) + trfieldE146(p.s3d) +
                      trfieldE146(p.t - t.pathstarttime) + trfieldE146(p.c)});
     }
+    if (section) trrestoresectionwindow();
     trendpath(kPathSeparator);
     PREPAREGUIUPDATE();
 }
@@ -357,6 +393,133 @@ void wellPathsCommand() {
     PREPAREGUIUPDATE();
 }
 
+// --- The section view of a recorded pathline ---------------------------------------------------
+
+// Picks the pathline near the cursor point from the file on the unit into the store.
+bool pickPathline(std::int32_t unit) {
+    TrSession& t = trSession;
+    PathlineStore& store = trpathstore();
+    unitio::rewind(unit);
+    const float pixel = GETGUIPIXELTOLERANCE();
+    if (pixel > 0.0f) t.picktolerance = pixel;
+    t.tracelinetype = 3;
+    PathPick pick{store.values, store.side, t.storecount,  store.xs,       store.ys,
+                  kWorkLength,  unit,       t.cursorpoint, t.picktolerance};
+    Logical found = kFalse;
+    trreadpaths(pick, found);
+    return isTrue(found);
+}
+
+// The section continuation: the submenu, then the picked pathline drawn into the section and the
+// section-streamline file begun. An exit when the cursor menu is left.
+std::optional<CursorExit> sectionContinuation() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    Logical plotted = kFalse;
+    Logical returned = kFalse;
+    trsectionmenu(t.sectionlowlayer, t.sectionhighlayer, t.sectionbackward, plotted, returned);
+    if (!isTrue(plotted) && isTrue(GUIFOLLOWSPATH())) {
+        trleavetrace();
+        return CursorExit::LeaveTrace;
+    }
+    SETGUISECTIONINPUT(kFalse);
+    t.sectioninput = kFalse;
+    t.sectioncontinue = kTrue;
+    const PathlineStore& store = trpathstore();
+    if (!isTrue(returned)) {
+        if (!isTrue(GUIFOLLOWSPATH())) cursorHeader();
+        t.tracelinetype = 2;
+        BEGINGUISECTION(2);
+        trdrawstoredpath(store.values, t.storecount, t.sectionbackward);
+        ENDGUISECTION();
+    }
+    trsavesectionwindow();
+    if (isTrue(t.sectionsaveopen) && !isTrue(returned)) {
+        std::int32_t error = 0;
+        trsavesection(store.values, t.storecount, t.sectionunit, kIoWrite, error);
+        // A file still being recorded from the plan view is complete: it takes its name.
+        if (isTrue(b.recording)) trcloserecordingfile(b.saveunit);
+        b.recording = kFalse;
+        if (error != 0) {
+            std::int32_t ended = 0;
+            ioend(kIoWrite, t.sectionunit, ended);
+            luwrite(kErrors, {"+++ I/O ERROR IN SAVING STREAMLINES IN SECTION +++"});
+            trabandonrecordingfile(t.sectionunit);
+            t.sectionsaveopen = kFalse;
+            PREPAREGUIUPDATE();
+            trleavecursor();
+            return CursorExit::MainMenu;
+        }
+        b.recording = kTrue;
+        b.saveunit = t.sectionunit;
+        t.sectionrecording = kTrue;
+        trcontinuerecording();
+    }
+    PREPAREGUIUPDATE();
+    if (isTrue(returned)) {
+        t.sectioncontinue = kFalse;
+        trleavetrace();
+        return CursorExit::LeaveTrace;
+    }
+    return std::nullopt;
+}
+
+std::optional<CursorExit> sectionCommand() {
+    TrSession& t = trSession;
+    TraceRecording& b = QvTr.block2;
+    if (isTrue(GETGUISECTIONMODE())) {
+        luwrite(kErrors, {"+++ THERE IS NO STREAMLINE TO BE PLOTTED IN SECTION +++"});
+        return std::nullopt;
+    }
+    if (!isTrue(b.pathavailable)) {
+        luwrite(kErrors, {"+++YOU MUST CONSTRUCT A PATHLINE PRIOR TO THIS COMMAND+++"});
+        return std::nullopt;
+    }
+    UPDATEGUIDISPLAY();
+    if (isTrue(b.recording)) trendpath(kPathFileEnd);
+    Grid.LTRACE = kTrue;
+    b.sectiontracing = kTrue;
+    bool found = false;
+    if (isTrue(b.readfileopen)) {
+        BEGINGUITRACES(3);
+        found = pickPathline(b.readunit);
+        ENDGUITRACES();
+        if (found) {
+            std::int32_t error = 0;
+            lufreeunit(b.readunit, 1, error);
+            b.readfileopen = kFalse;
+        }
+    } else if (isTrue(b.recording)) {
+        BEGINGUISECTION(3);
+        found = pickPathline(b.saveunit);
+        ENDGUISECTION();
+        if (found) {
+            trcloserecordingfile(b.saveunit);
+            b.recording = kFalse;
+        }
+    } else {
+        luwrite(kErrors, {"+++ THERE IS NO STREAMLINE TO BE PLOTTED IN SECTION +++"});
+    }
+    if (!found) {
+        luwrite(kErrors, {"+++ PATHLINE NOT FOUND ON RECORDING FILE; RE-SET TOLERANCE +++"});
+        Grid.LTRACE = kFalse;
+        b.sectiontracing = kFalse;
+        dwlinecolor(2);
+        dwlinetype(2);
+        PREPAREGUIUPDATE();
+        return std::nullopt;
+    }
+    dwresetpens();
+    trlayerrange(trpathstore().values, t.storecount, t.sectionlowlayer, t.sectionhighlayer);
+    // A pathline that never lies inside a layer is shown over the active layer.
+    if (t.sectionlowlayer == 0) t.sectionlowlayer = t.sectionhighlayer = activeLayer();
+    t.sectionbackward = toLogical(!isTrue(QvTr.settings.forward));
+    SETGUISECTIONINPUT(kTrue);
+    t.sectioninput = kTrue;
+    trsectionnewview();
+    return sectionContinuation();
+}
+
 // --- The commands -------------------------------------------------------------------------------
 
 // Carries out a command; an exit when it leaves the menu.
@@ -383,8 +546,7 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             trleavecursor();
             return CursorExit::MainMenu;
         case kSect:
-            Match.LERROR = kTrue;  // the section view of a recorded pathline is not built yet
-            break;
+            return sectionCommand();
         case kTol: {
             float v = 0.0f;
             if (matchhasword(2)) v = matchreal(2);
@@ -584,6 +746,11 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
 }
 
 }  // namespace
+
+CursorExit trsectionresume() {
+    if (const auto exit = sectionContinuation()) return *exit;
+    return trcursorprompt(false);
+}
 
 CursorExit trcursorprompt(bool resume) {
     TrSession& t = trSession;

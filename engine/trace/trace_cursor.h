@@ -16,6 +16,8 @@ enum class CursorExit {
 
 // The prompt loop; resume enters it as trinputresume does (no new entry path, no announcement).
 CursorExit trcursorprompt(bool resume);
+// The section view goes on after its section input (trsectioninput), then the prompt.
+CursorExit trsectionresume();
 // Leaving the cursor menu for the main menu, and leaving TRACE from it (defined with the module).
 void trleavecursor();
 void trleavetrace();

@@ -15,6 +15,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/records.h"
 #include "engine/command/switch.h"
+#include "engine/command/unitio.h"
 #include "engine/command/workspace.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/grid.h"
@@ -29,11 +30,13 @@
 #include "engine/output/contour.h"
 #include "engine/output/map.h"
 #include "engine/trace/trace_cursor.h"
+#include "engine/trace/trace_files.h"
 #include "engine/trace/trace_format.h"
 #include "engine/trace/trace_lists.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
 #include "engine/trace/trace_settings_menu.h"
+#include "engine/trace/trace_store.h"
 
 namespace zyfon {
 
@@ -55,13 +58,38 @@ void giveBack(std::int32_t unit) {
     lufreeunit(unit, 1, error);
 }
 
-// Ends the recording transfer and gives its unit back.
+// Ends the recording transfer and gives its unit back; the file takes its name.
 void closeRecording() {
     TraceRecording& b = QvTr.block2;
     if (!isTrue(b.recording)) return;
     trendpath(kPathFileEnd);
-    giveBack(b.saveunit);
+    trcloserecordingfile(b.saveunit);
     b.recording = kFalse;
+}
+
+// The section-streamline file of SSAVE, unless it has become the recording file (which the
+// recording closes).
+void closeSectionSave() {
+    TrSession& t = trSession;
+    if (isTrue(t.sectionsaveopen) && !isTrue(t.sectionrecording)) {
+        trcloserecordingfile(t.sectionunit);
+    }
+    t.sectionsaveopen = kFalse;
+    t.sectionrecording = kFalse;
+}
+
+// The section-streamline file of SREAD.
+void closeSectionRead() {
+    TrSession& t = trSession;
+    if (isTrue(t.sectionreadopen)) giveBack(t.sectionunit);
+    t.sectionreadopen = kFalse;
+}
+
+// The READ file.
+void closeReadFile() {
+    TraceRecording& b = QvTr.block2;
+    if (isTrue(b.readfileopen)) giveBack(b.readunit);
+    b.readfileopen = kFalse;
 }
 
 // The grid back from the file the set-up saved it in (not when that save failed, so that an older
@@ -86,11 +114,10 @@ void setUp() {
     DwMn.tracing = kTrue;
     t.opendefaultfile = kTrue;
     // Files a previous call left open (the front end took over while TRACE was open).
+    closeSectionSave();
     closeRecording();
-    if (isTrue(b.readfileopen)) giveBack(b.readunit);
-    b.readfileopen = kFalse;
-    t.sectionsaveopen = kFalse;
-    t.sectionreadopen = kFalse;
+    closeReadFile();
+    closeSectionRead();
     Match.AFILE.assign("QVDFLT.GRD");
     DRAWIN();
     dwresetpens();
@@ -107,12 +134,20 @@ void setUp() {
 // path and keeps the module open.
 void leaveModule() {
     TrSession& t = trSession;
-    TraceRecording& b = QvTr.block2;
     if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
     SETGUITRACEINPUT(kFalse);
-    if (isTrue(b.readfileopen)) giveBack(b.readunit);
+    closeReadFile();
+    closeSectionSave();
     closeRecording();
-    b.readfileopen = kFalse;
+    // A section input left unfinished: the console stops routing lines to it and the plan
+    // window comes back in place of the one built for the section.
+    if (isTrue(t.sectioninput)) {
+        SETGUISECTIONINPUT(kFalse);
+        t.sectioninput = kFalse;
+        Grid.LTRACE = kFalse;
+        trrestoreplanwindow();
+        if (!isTrue(GUIFOLLOWSPATH())) grsetwindow();
+    }
     if (isTrue(GETGUISECTIONMODE())) {
         RESETGUITOOL();
         SETGUISECTIONMODE(kFalse);
@@ -140,11 +175,13 @@ void trleavecursor() {
     if (isTrue(GUIFOLLOWSPATH()) && !isTrue(GETGUITRACEEXIT())) return;
     SETGUITRACEINPUT(kFalse);
     dwresetpens();
-    closeRecording();
+    if (isTrue(b.recording) && (!isTrue(Grid.LTRACE) || isTrue(t.sectionsaveopen))) {
+        trendpath(kPathFileEnd);
+    }
     restoreGrid();
-    if (isTrue(b.readfileopen)) giveBack(b.readunit);
-    b.readfileopen = kFalse;
-    t.sectionsaveopen = kFalse;
+    closeReadFile();
+    closeSectionSave();
+    closeRecording();
     t.opendefaultfile = kTrue;
 }
 
@@ -161,32 +198,70 @@ void trleavetrace() {
 
 namespace {
 
+// The SREAD file is displayed instead of opening the cursor menu; the grid comes back after
+// one input line.
+void displaySectionFile() {
+    TrSession& t = trSession;
+    PathlineStore& store = trpathstore();
+    std::int32_t error = 0;
+    trreadsection(store.values, store.side, t.sectionunit, error, t.sectionvfac);
+    closeSectionRead();
+    SAVEGUISECTIONWINDOW();
+    grsavewindow();
+    if (isTrue(t.gridsaved)) {
+        Match.AFILE.assign("QVDFLT.GRD");
+        griofile(griogrid, traceGridStorage(), kGridSide, kIoRead, error, kPrefixSave);
+    }
+    lureadline();
+    grrestorewindow();
+    dwresetpens();
+}
+
+// The pick tolerance of the front end, where it has one.
+void takePixelTolerance() {
+    const float pixel = GETGUIPIXELTOLERANCE();
+    if (pixel > 0.0f) trSession.picktolerance = pixel;
+}
+
 // Start of the cursor menu (LAYOUT, PLOT, START): the save file, the element lists, the prompt.
 CursorExit startCursorMenu() {
     TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
     std::int32_t error = 0;
-    if (!isTrue(b.recording) && isTrue(t.opendefaultfile)) {
-        Match.AFILE.assign("QVDFLT.PTH");
-        const std::int32_t unit = lugetunit(1, error);
-        if (error != 0) return CursorExit::MainMenu;
-        luopenunknown(unit, 1, error, kPrefixSave);
-        if (error != 0) {
-            giveBack(unit);
-            return CursorExit::MainMenu;
-        }
-        b.saveunit = unit;
-        b.recording = kTrue;
+    if (isTrue(t.sectionreadopen)) {
+        displaySectionFile();
+        return CursorExit::MainMenu;
     }
-    if (isTrue(b.recording)) {
+    if (isTrue(b.readfileopen)) {
+        takePixelTolerance();
+        PathlineStore& store = trpathstore();
+        PathPick pick{store.values, store.side, t.storecount,  store.xs,       store.ys,
+                      kWorkLength,  b.readunit, t.cursorpoint, t.picktolerance};
+        Logical found = kFalse;
+        trdrawpaths(pick, found);
+        // Nothing is recorded while a pathline file is shown: a save file named before keeps
+        // its old contents.
+        if (isTrue(b.recording)) trabandonrecordingfile(b.saveunit);
+        b.recording = kFalse;
         t.opendefaultfile = kFalse;
-        trbeginrecording(error);
-        if (error != 0) {
-            std::int32_t ended = 0;
-            ioend(kIoWrite, b.saveunit, ended);
-            giveBack(b.saveunit);
-            b.recording = kFalse;
-            return CursorExit::MainMenu;
+    } else {
+        if (!isTrue(b.recording) && isTrue(t.opendefaultfile)) {
+            Match.AFILE.assign("QVDFLT.PTH");
+            const std::int32_t unit = tropenrecordingfile(RecordingName::Given);
+            if (unit == 0) return CursorExit::MainMenu;
+            b.saveunit = unit;
+            b.recording = kTrue;
+        }
+        if (isTrue(b.recording)) {
+            t.opendefaultfile = kFalse;
+            trbeginrecording(error);
+            if (error != 0) {
+                std::int32_t ended = 0;
+                ioend(kIoWrite, b.saveunit, ended);
+                trabandonrecordingfile(b.saveunit);
+                b.recording = kFalse;
+                return CursorExit::MainMenu;
+            }
         }
     }
     std::int32_t filled = kTraceListsFilled;
@@ -241,22 +316,55 @@ MenuStep saveCommand() {
     TraceRecording& b = QvTr.block2;
     // A save file named before gives its unit back (its file kept): the new name replaces it.
     closeRecording();
-    std::int32_t error = 0;
-    const std::int32_t unit = lugetunit(1, error);
-    if (error != 0) return MenuStep::Stay;
-    lucreatefile(unit, 1, error, kPrefixSave);
-    if (error != 0) {
-        giveBack(unit);
-        return MenuStep::Stay;
-    }
+    const std::int32_t unit = tropenrecordingfile(RecordingName::Ask);
+    if (unit == 0) return MenuStep::Stay;
     b.saveunit = unit;
     b.recording = kTrue;
     return MenuStep::Stay;
 }
 
-// Pathline files to read and section-streamline files are not built yet.
-MenuStep notBuilt() {
-    Match.LERROR = kTrue;
+// An existing binary file on a pool unit (READ prefix); 0 when none was opened.
+std::int32_t openExisting() {
+    std::int32_t error = 0;
+    const std::int32_t unit = lugetunit(1, error);
+    if (error != 0) return 0;
+    luopenold(unit, 1, error, kPrefixRead);
+    if (error == 0) return unit;
+    giveBack(unit);
+    return 0;
+}
+
+MenuStep readCommand() {
+    TraceRecording& b = QvTr.block2;
+    closeReadFile();
+    b.readunit = openExisting();
+    b.readfileopen = toLogical(b.readunit != 0);
+    b.pathavailable = kTrue;
+    return MenuStep::Stay;
+}
+
+// SSAVE and SREAD share the section unit: naming one file gives the other back.
+MenuStep sectionSaveCommand() {
+    TrSession& t = trSession;
+    closeSectionSave();
+    closeSectionRead();
+    t.sectionunit = tropenrecordingfile(RecordingName::Ask);
+    t.sectionsaveopen = toLogical(t.sectionunit != 0);
+    return MenuStep::Stay;
+}
+
+MenuStep sectionReadCommand() {
+    TrSession& t = trSession;
+    float vfac = -1.0f;
+    if (matchhasword(2)) {
+        vfac = matchreal(2);
+        if (trwordsfailed()) return MenuStep::Stay;
+    }
+    closeSectionSave();
+    closeSectionRead();
+    t.sectionvfac = vfac;
+    t.sectionunit = openExisting();
+    t.sectionreadopen = toLogical(t.sectionunit != 0);
     return MenuStep::Stay;
 }
 
@@ -270,6 +378,7 @@ const Menu& traceMenu() {
                 Grid.LTRACE = kFalse;
                 QvTr.block2.sectiontracing = kFalse;
                 trsaveplanwindow();
+                if (isTrue(QvTr.block2.readfileopen)) unitio::rewind(QvTr.block2.readunit);
             },
         .header =
             [] {
@@ -315,10 +424,10 @@ const Menu& traceMenu() {
                           recomputeTolerance();
                           return MenuStep::Stay;
                       }},
-                     {"READ", notBuilt},
+                     {"READ", readCommand},
                      {"SAVE", saveCommand},
-                     {"SSAV", notBuilt},
-                     {"SREA", notBuilt},
+                     {"SSAV", sectionSaveCommand},
+                     {"SREA", sectionReadCommand},
                      {"PSET", stay<DRAWSET>},
                      {"VIEW", stay<grviewport>},
                      {"TOL", toleranceCommand},
@@ -369,7 +478,7 @@ void trinputresume() {
 }
 
 void trsectioninput() {
-    trinputresume();
+    if (trsectionresume() == CursorExit::MainMenu) traceMenu().run();
 }
 
 MenuStep trinputmodule(MainContext&) {

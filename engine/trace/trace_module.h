@@ -27,12 +27,14 @@ struct TrSession {
     Logical opendefaultfile = kFalse;  // open "QVDFLT.PTH" at the next cursor-menu start
     Logical sectionsaveopen = kFalse;
     Logical sectionreadopen = kFalse;
-    float sectionvfac = 0.0f;
-    Logical gridsaved = kFalse;      // the set-up saved the grid in "QVDFLT.GRD"
-    ComplexF cursorpoint{};          // point at which the cursor menu acts
-    Logical showheader = kFalse;     // print the cursor-menu header at the next prompt
-    std::int32_t paramword = 3;      // word after TRACE's and WGENERATE's first parameter
-    std::int32_t tracelinetype = 2;  // engine line type of recorded lines
+    Logical sectionrecording = kFalse;  // the SSAVE file has become the recording file
+    std::int32_t sectionunit = 0;       // unit of the section-streamline file (SSAVE or SREAD)
+    float sectionvfac = 0.0f;           // VFAC given with SREAD; -1 when none
+    Logical gridsaved = kFalse;         // the set-up saved the grid in "QVDFLT.GRD"
+    ComplexF cursorpoint{};             // point at which the cursor menu acts
+    Logical showheader = kFalse;        // print the cursor-menu header at the next prompt
+    std::int32_t paramword = 3;         // word after TRACE's and WGENERATE's first parameter
+    std::int32_t tracelinetype = 2;     // engine line type of recorded lines
     Logical markerson = kFalse;
     ComplexF markerpoint{};
     std::int32_t markernumber = 2;
@@ -46,6 +48,12 @@ struct TrSession {
     ComplexF startpoint{};
     float startelevation = 0.0f;
     Logical elevationgiven = kFalse;
+    std::int32_t storecount = 0;       // points of the pathline in the pathline store
+    std::int32_t sectionlowlayer = 0;  // layer range of the pathline of the section view
+    std::int32_t sectionhighlayer = 0;
+    Logical sectionbackward = kFalse;  // that pathline was traced backward
+    Logical sectioncontinue = kFalse;  // the section input has just been completed
+    Logical sectioninput = kFalse;     // the section submenu waits for its input
 };
 
 extern TrSession trSession;
