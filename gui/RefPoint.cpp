@@ -93,7 +93,9 @@ void ReferencePoint::FromZYFON(int layer) {
     m_layer = layer;
     int flag = 0;
     ENGNrfsend(&layer, &m_referenceHead, &m_position, &flag);
-    m_initialized = flag;
+    // The engine's logical is -1 for true; the flag must compare equal to the engine's answer of
+    // IsReferencePointInitialized, which is 1.
+    m_initialized = flag != 0 ? 1 : 0;
     UpdateRegion();
     m_modified = 0;
 }
