@@ -222,6 +222,7 @@ void ArrayContainer_c::Draw() {
     canvas.SetPenDepthLevel(kDepthLevelDefault);
     ENGNlsdraw(&layer);
     ENGNgvdraw(&layer);
+    ENGNdrdraw(&layer);
     canvas.SetPenColor(canvas.GetForegroundColor());
     FamilyTable::run(*this, orders::kDraw, &Family::draw);
     canvas.SetPenColor(pen::kSelected);

@@ -258,6 +258,74 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
     }
 }
 
+// The "Reference Point" dialog: while it shows, the point is in the error set and the engine
+// holds the layer's point as set; a point deleted while its dialog is queued leaves the queue.
+TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
+    start();
+    frames(3);
+    ReferencePoint* point = g_arrays->NewReferencePoint();
+    point->SetLayer(1);
+    point->OpenDialog();
+    EXPECT_TRUE(point->IsDialogOpen());
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    EXPECT_FALSE(point->IsPopupToOpen());
+    EXPECT_TRUE(point->HasError());
+    int layer = 1;
+    EXPECT_TRUE(ENGNLfRfSet(&layer));
+    EXPECT_EQ(g_view->ModalDialogs().size(), 1u) << "there is no way out but OK";
+
+    g_arrays->DeleteReferencePoint(point);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    frames(2);
+}
+
+// Coordinates and head typed into the dialog reach the point with "OK" and the engine on the
+// next frame.
+TEST_F(ModelContainerTest, TheReferencePointDialogMovesThePointToTheTypedPlace) {
+    start();
+    frames(3);
+    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    point->Move({10.0, 20.0});
+    point->SetChanged();
+    frames(2);
+    point->OpenDialog();
+    frames(2);
+    point->EditDialogFields({250.5, -12.25}, 33.5f);
+    point->PressDialogOk();
+    EXPECT_EQ(point->GetPosition(), std::complex<double>(250.5, -12.25));
+    EXPECT_EQ(point->GetReferenceHead(), 33.5);
+    EXPECT_EQ(point->IsModified(), 1);
+    EXPECT_FALSE(point->HasError());
+    EXPECT_TRUE(g_view->Values()->Changed());
+    frames(2);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_FALSE(g_view->Values()->Changed());
+    const EngineReference engine = engineReference(1);
+    EXPECT_EQ(engine.position, std::complex<double>(250.5, -12.25));
+    EXPECT_EQ(engine.head, 33.5);
+    EXPECT_NE(engine.set, 0);
+}
+
+// A save keeps what the old file was: its permissions, and a symbolic link stays a link to the
+// file that is replaced.
+TEST_F(ModelContainerTest, ASaveKeepsTheFilesModeAndItsLink) {
+    start();
+    frames(3);
+    TempDir::write("model.dat", "old\n");
+    chmod("model.dat", 0640);
+    std::filesystem::create_symlink("model.dat", "link.dat");
+    const std::string link = (std::filesystem::current_path() / "link.dat").string();
+    ASSERT_TRUE(g_arrays->WriteModelFile(link.c_str()).ok);
+    EXPECT_TRUE(std::filesystem::is_symlink("link.dat"));
+    EXPECT_EQ(fileLines("model.dat").front(), "  return");
+    struct stat saved {};
+    ASSERT_EQ(stat("model.dat", &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0640u);
+}
+
 // Files whose writes, or whose close, fail after the first bytes.
 ssize_t failingWrite(void*, const char*, size_t) {
     errno = ENOSPC;
