@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,6 +174,39 @@ TEST_F(ModelContainerTest, ScriptsHaveTheirFrameAndTheirConsoleReport) {
     ASSERT_EQ(report.size(), 29u + 27u);
     EXPECT_EQ(report[29 + 1], "Wrote 0 reference points to the file '" + selected + "'");
     EXPECT_EQ(report.back(), "Wrote 0 warel sequences to the file '" + selected + "'");
+}
+
+// The full script begins with the bounding polygon's block, every node followed by its image;
+// the selected script never holds it.
+TEST_F(ModelContainerTest, TheBoundingPolygonOpensTheFullScriptOnly) {
+    start();
+    frames(3);
+    const std::complex<double> points[] = {{1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, -1}, {0, 0}};
+    const int key[] = {'b', 'o', 'x'};
+    g_arrays->ReadBoundingPolygon(points, 6, key, 3, 0);
+    const std::string path = (std::filesystem::current_path() / "model.dat").string();
+    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    const std::vector<std::string> lines = fileLines(path);
+    ASSERT_GE(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "  return");
+    EXPECT_EQ(lines[1], "polygon");
+    EXPECT_EQ(lines[2], "  input BOX");
+    std::istringstream node(lines[5]);
+    std::istringstream image(lines[6]);
+    double x = 0.0;
+    double y = 0.0;
+    double u = 1.0;
+    double v = 1.0;
+    node >> x >> y;
+    image >> u >> v;
+    EXPECT_EQ(std::complex<double>(x, y), std::complex<double>(0.0, 1.0));
+    EXPECT_NEAR(u, -std::numbers::pi * std::numbers::pi / 4.0, 1e-15);
+    EXPECT_NEAR(v, 0.0, 1e-15);
+    EXPECT_EQ(lines[9], "  return");
+
+    const std::string selected = (std::filesystem::current_path() / "selected.dat").string();
+    ASSERT_TRUE(g_arrays->WriteSelectedModelFile(selected.c_str()).ok);
+    for (const std::string& line : fileLines(selected)) EXPECT_NE(line, "  input BOX");
 }
 
 // Numbers read back to the stored values: a head of 1234.56787109375 (the float nearest
