@@ -15,9 +15,9 @@ void SetupStandardModalDialog(ModalDialogQueue& queue, AEMObject_c* object) {
 
 void ShowFrontModalDialog(ModalDialogQueue& queue) {
     if (queue.empty()) return;
-    AEMObject_c* front = queue.front();
-    front->PopupModal();
-    if (!front->IsDialogOpen()) queue.pop_front();
+    AEMObject_c* served = queue.back();
+    served->PopupModal();
+    if (!served->IsDialogOpen()) queue.pop_back();
 }
 
 }  // namespace aem

@@ -29,6 +29,10 @@ ReferencePoint::~ReferencePoint() {
     LeaveRegion();
 }
 
+std::complex<double>* ReferencePoint::DialogPositionField() {
+    return &m_position;
+}
+
 void ReferencePoint::WriteInput(std::FILE* file) {
     std::fprintf(file, "reference\n");
     std::fprintf(file, "  layer %d\n", m_layer);
@@ -101,7 +105,7 @@ void ReferencePoint::FromZYFON(int layer) {
 }
 
 void ReferencePoint::EditDialogFields(std::complex<double> position, float head) {
-    m_position = position;
+    *DialogPositionField() = position;
     m_dialogHead = head;
 }
 
@@ -137,6 +141,10 @@ void ReferencePoint::PopupModal() {
         m_dialogHead = static_cast<float>(m_referenceHead);
         ImGui::OpenPopup(kReferenceDialogTitle);
     }
+    // Another modal (a message) closes the popup under it: it opens again when it is served next.
+    if (m_dialogOpen && !ImGui::IsPopupOpen(kReferenceDialogTitle)) {
+        ImGui::OpenPopup(kReferenceDialogTitle);
+    }
     CenterNextWindow(&s_recentreDialog);
     if (!ImGui::BeginPopupModal(kReferenceDialogTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
@@ -147,7 +155,7 @@ void ReferencePoint::PopupModal() {
         return;
     }
     CenteredLabelWithInt("Layer ", m_layer);
-    InputCoordinates(&m_position, "Coordinates:");
+    InputCoordinates(DialogPositionField(), "Coordinates:");
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());

@@ -50,6 +50,9 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     static void RecentreDialog() { s_recentreDialog = true; }
 
   private:
+    // What the dialog's coordinate fields edit: the position itself.
+    std::complex<double>* DialogPositionField();
+
     double m_referenceHead = 0.0;  // the head given at the point
     int m_initialized = 0;         // confirmed by the dialog or reported set by the engine
     // The dialog's copies: the position as the dialog found it, the head being edited.

@@ -74,9 +74,12 @@ int ArrayContainer_c::DrawReferencePoints() {
     return m_referencePoints.GetCount();
 }
 
+// Only points that are set are written: the pull keeps a point for every layer in use, and the
+// block of an unset one would set the layer's point at (0, 0) with head 0 when the script is read.
 void ArrayContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
-        if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->WriteInput(file);
+        ReferencePoint* point = m_referencePoints[i];
+        if (point->GetLayer() == layer && point->IsInitialized() != 0) point->WriteInput(file);
     }
 }
 
@@ -95,7 +98,12 @@ void ArrayContainer_c::WriteReferencePointBlock(std::FILE* file, ScriptBlock, in
 }
 
 int ArrayContainer_c::CountReferencePoints(ReportLine line, bool) {
-    return line == ReportLine::ReferencePoints ? m_referencePoints.GetCount() : 0;
+    if (line != ReportLine::ReferencePoints) return 0;
+    int written = 0;
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        written += m_referencePoints[i]->IsInitialized() != 0 ? 1 : 0;
+    }
+    return written;
 }
 
 void ArrayContainer_c::ResetReferencePointDialog() {

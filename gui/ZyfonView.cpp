@@ -316,7 +316,8 @@ void ZyfonView::FrameRender() {
         ImGui::SetWindowFocus(nullptr);
     }
     zyfon->Draw("Command Console", &m_showConsole);
-    ShowFrontModalDialog(m_modalDialogs);
+    // Object dialogs wait while a message or a question is up.
+    if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowMessages();
     if (m_testing && m_showUiShowcase) ImGui::ShowDemoWindow(&m_showUiShowcase);
     CheckEventPlayback();

@@ -17,6 +17,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Misc.h"
 #include "gui/ModelScript.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonValues.h"
@@ -313,6 +314,64 @@ TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
     EXPECT_TRUE(g_view->ModalDialogs().empty());
     EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
     frames(2);
+}
+
+// Object dialogs are served last in, first out, and not while a message is up.
+TEST_F(ModelContainerTest, TheLastQueuedDialogShowsFirstAndNoneWhileAMessageIsUp) {
+    start();
+    frames(3);
+    ReferencePoint* first = g_arrays->NewReferencePoint();
+    ReferencePoint* second = g_arrays->NewReferencePoint();
+    bool busy = true;
+    UserMessage("Working", "Information", false, false, false, &busy);
+    first->OpenDialog();
+    second->OpenDialog();
+    frames(2);
+    EXPECT_FALSE(first->HasError());
+    EXPECT_FALSE(second->HasError()) << "served while a message is up";
+    busy = false;
+    frames(3);
+    EXPECT_TRUE(second->HasError());
+    EXPECT_FALSE(first->HasError());
+    second->PressDialogOk();
+    frames(3);
+    EXPECT_TRUE(first->HasError());
+    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    first->PressDialogOk();
+    frames(2);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+}
+
+// A layer's point that is not set is no part of the model: the script leaves it out, so that
+// reading the script back sets no point the model did not have.
+TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
+    start();
+    frames(3);
+    int layer = 1;
+    double head = 0.0;
+    std::complex<double> origin;
+    int unset = 0;
+    ENGNrfput(&layer, &head, &origin, &unset);
+    int changed = 1;
+    ENGNrfsetsync(&changed);
+    frames(2);
+    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(point->IsInitialized(), 0);
+    const std::string path = (std::filesystem::current_path() / "model.dat").string();
+    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    for (const std::string& line : fileLines(path)) EXPECT_NE(line, "reference");
+    EXPECT_EQ(reportLines()[1], "Wrote 0 reference points the file '" + path + "'");
+
+    point->Move({5.0, 6.0});
+    point->SetInitialized(1);
+    point->SetChanged();
+    frames(1);
+    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    int blocks = 0;
+    for (const std::string& line : fileLines(path)) blocks += line == "reference" ? 1 : 0;
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(reportLines()[29 + 1], "Wrote 1 reference points the file '" + path + "'");
 }
 
 // Coordinates and head typed into the dialog reach the point with "OK" and the engine on the
