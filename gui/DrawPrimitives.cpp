@@ -1,6 +1,7 @@
 #include "gui/DrawPrimitives.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/bridge/numbers.h"
@@ -54,6 +55,26 @@ void DrawCircleMarker(std::complex<double> centre, int size) {
     DrawCirclePolyline(centre, halfSize(size), static_cast<int>(std::numbers::pi * size / 2.0));
 }
 
+void DrawCircleMarker6(std::complex<double> centre) {
+    DrawCircleMarker(centre, 6);
+}
+
+void DrawBoldCircleMarker(std::complex<double> centre, int size) {
+    const double u = unitsPerPixel();
+    const double r = halfSize(size);
+    if (zyfon::sameTo5Digits(r, 0.0)) return;
+    const int savedWidth = g_graphicsWindow->GetPenWidth();
+    g_graphicsWindow->SetPenWidth(4);
+    const int n = std::max(2 * static_cast<int>(std::round(std::numbers::pi * r / (2.0 * u))), 4);
+    const double step = 2.0 * std::numbers::pi / n;
+    for (int k = 0; k < n / 2; ++k) {
+        const double theta = k * step;
+        g_graphicsWindow->MoveTo(centre + std::polar(r, theta));
+        g_graphicsWindow->DrawTo(centre + std::polar(r, theta + std::numbers::pi));
+    }
+    g_graphicsWindow->SetPenWidth(savedWidth);
+}
+
 void DrawSquare(std::complex<double> centre, double halfSide) {
     const double h = halfSide;
     g_graphicsWindow->MoveTo(centre + std::complex<double>(h, h));
@@ -79,6 +100,24 @@ void DrawPlusMarker(std::complex<double> centre, int size) {
 void DrawStarMarker(std::complex<double> centre, int size) {
     DrawStrokes(centre, halfSize(size),
                 {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}});
+}
+
+void DrawOverspecifiedMarker(std::complex<double> centre, int size) {
+    DrawStrokes(centre, halfSize(size), {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}});
+}
+
+void DrawReferenceMarker(std::complex<double> centre, int size) {
+    DrawCircleMarker(centre, size);
+    DrawPlusMarker(centre, 2 * size - 1);
+    const double h = halfSize(size);
+    for (std::complex<double> axis : {std::complex<double>{1, 0}, {0, 1}, {-1, 0}, {0, -1}}) {
+        DrawLine(centre + h * axis, centre + 5.0 * h * axis);
+    }
+}
+
+void DrawLine(std::complex<double> a, std::complex<double> b) {
+    g_graphicsWindow->MoveTo(a);
+    g_graphicsWindow->DrawTo(b);
 }
 
 void DrawTriangleMarker(std::complex<double> centre, int size) {

@@ -20,6 +20,9 @@ inline constexpr int kMaxCircleSegments = 10000;
 int CircleSegments(double radius);
 // A circle of radius u * size / 2.
 void DrawCircleMarker(std::complex<double> centre, int size);
+void DrawCircleMarker6(std::complex<double> centre);
+// A disc of radius u * size / 2 drawn as diameters with pen width code 4.
+void DrawBoldCircleMarker(std::complex<double> centre, int size);
 // The closed square of half side h around the centre.
 void DrawSquare(std::complex<double> centre, double halfSide);
 void DrawSquareMarker(std::complex<double> centre, int size);
@@ -28,6 +31,11 @@ void DrawFilledSquareMarker(std::complex<double> centre, int size);
 // Strokes from the centre: four for the plus, eight for the star (h = u * size / 2).
 void DrawPlusMarker(std::complex<double> centre, int size);
 void DrawStarMarker(std::complex<double> centre, int size);
+// Four strokes from the centre to the corners (h = u * size / 2).
+void DrawOverspecifiedMarker(std::complex<double> centre, int size);
+// A circle marker, a plus of 2 * size - 1 and four strokes from h to 5h along the axes.
+void DrawReferenceMarker(std::complex<double> centre, int size);
+void DrawLine(std::complex<double> a, std::complex<double> b);
 // The triangle through the points at distance h and 90, 210 and -30 degrees.
 void DrawTriangleMarker(std::complex<double> centre, int size);
 

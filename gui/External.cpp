@@ -9,10 +9,12 @@
 
 #include "frontend/console_protocol.h"
 #include "frontend/front_end.h"
+#include "gui/ArrayContainer.h"
 #include "gui/DrawPrimitives.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/Polygons.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -21,107 +23,11 @@
 
 namespace aem {
 
-ArrayContainer_c* g_arrays = nullptr;
-
 namespace {
 
 using zyfon::frontend::LineSet;
 using zyfon::frontend::ViewRequest;
 using zyfon::frontend::WindowSlot;
-
-// A marker the engine keeps for one family: whether it changed since the front end read it, and
-// how the front end clears it. Families the engine does not have yet have none.
-struct Marker {
-    std::function<bool()> changed;
-    std::function<void()> clear;
-};
-
-template <bool (*Get)(), void (*Set)(int*)>
-Marker marker() {
-    return {Get, [] {
-                int off = 0;
-                Set(&off);
-            }};
-}
-
-enum Family {
-    kVarels,
-    kWellAreas,
-    kAquitards,
-    kDoublets,
-    kAquifers,
-    kPolygons,
-    kCurves,
-    kWells,
-    kDensity,
-    kReference,
-    kFamilies
-};
-
-std::array<std::optional<Marker>, kFamilies> markers() {
-    std::array<std::optional<Marker>, kFamilies> m;
-    m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
-    m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();
-    m[kAquifers] = marker<ENGNaqgetsync, ENGNaqsetsync>();
-    m[kPolygons] = marker<ENGNbngetsync, ENGNbnsetsync>();
-    // The curvilinear elements and their strings keep a marker each and are read back together.
-    const Marker elements = marker<ENGNcugetsync, ENGNcusetsync>();
-    const Marker strings = marker<ENGNstgetsync, ENGNstsetsync>();
-    m[kCurves] = Marker{[=] { return elements.changed() || strings.changed(); },
-                        [=] {
-                            elements.clear();
-                            strings.clear();
-                        }};
-    m[kWells] = marker<ENGNwlgetsync, ENGNwlsetsync>();
-    m[kReference] = marker<ENGNrfgetsync, ENGNrfsetsync>();
-    return m;
-}
-
-// Engine colour numbers and canvas depth levels of the container's drawing.
-constexpr int kEngineColorBlue = 1;
-constexpr int kEngineColorWhite = 6;
-constexpr int kEngineColorOlive = 23;
-constexpr int kDepthLevelDefault = 2;
-constexpr int kDepthLevelBaseMap = 5;
-
-bool anyChanged(const std::array<std::optional<Marker>, kFamilies>& m,
-                const std::vector<Family>& families) {
-    for (Family f : families) {
-        if (m[f] && m[f]->changed()) return true;
-    }
-    return false;
-}
-
-struct ReadBackRule {
-    std::vector<Family> tested;
-    Family cleared;
-    int kind;
-};
-
-// The engine's markers tested after a read-back, the markers cleared and the front end's change
-// kind cleared, in order; each rule sees the markers as the rules before it left them.
-const ReadBackRule kReadBackRules[] = {
-    {{kVarels, kAquitards, kPolygons}, kVarels, kind::kVarel},
-    {{kWellAreas, kAquitards, kPolygons, kWells}, kWellAreas, kind::kWellArea},
-    {{kAquitards, kPolygons}, kAquitards, kind::kAquitard},
-    {{kAquifers, kDoublets}, kDoublets, kind::kDoublet},
-    {{kAquifers, kPolygons}, kAquifers, kind::kAquifer},
-    {{kPolygons}, kPolygons, kind::kPolygon},
-    {{kCurves}, kCurves, kind::kCurvilinear},
-    {{kWells}, kWells, kind::kWell},
-    {{kDensity}, kDensity, kind::kDensity},
-    {{kReference}, kReference, kind::kReference},
-};
-
-// The engine's plot recording held while the view redraws itself: those frames are not the
-// user's plots, and an idle window would grow the recording every frame.
-class PlotRecordingHold {
-  public:
-    PlotRecordingHold() { ENGNfiplothold(); }
-    ~PlotRecordingHold() { ENGNfiplotrelease(); }
-    PlotRecordingHold(const PlotRecordingHold&) = delete;
-    PlotRecordingHold& operator=(const PlotRecordingHold&) = delete;
-};
 
 bool viewReady() {
     return g_view != nullptr && g_view->IsReady();
@@ -221,9 +127,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 
     void clearConsole() override { aem::console().ClearOutput(); }
-    // Not there yet: model scripts are written by the model container, which comes with the model
-    // objects; until then no script file is ever open and the engine writes no script line.
-    void writeModelLine(std::string_view) override {}
+    void writeModelLine(std::string_view line) override { g_arrays->WriteModelLine(line); }
 
     bool toolPoint(float&, float&) override { return false; }
     bool hasToolPoint() override { return false; }
@@ -240,7 +144,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
     bool isCalculating() override { return g_view != nullptr && g_view->IsCalculating(); }
     bool boundaryCheck() override { return false; }
-    bool hasBoundary() override { return false; }
+    bool hasBoundary() override { return g_arrays->GetBoundingPolygon() != nullptr; }
     bool stopping() override { return g_view != nullptr && g_view->IsExitRequested(); }
     bool dialogCommand() override { return g_view != nullptr && g_view->IsRunningStoredCommands(); }
 
@@ -250,10 +154,26 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         g_arrays->ToZYFON();
         g_view->EndUpdate();
     }
-    void setBoundingPolygon(const zyfon::frontend::BoundingPolygon&) override {}
-    zyfon::frontend::BoundingPolygon boundingPolygon() override { return {}; }
+    void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {
+        std::vector<int> key(polygon.key.begin(), polygon.key.end());
+        g_arrays->ReadBoundingPolygon(polygon.nodes.data(), static_cast<int>(polygon.nodes.size()),
+                                      key.data(), static_cast<int>(key.size()), polygon.flag);
+    }
+    zyfon::frontend::BoundingPolygon boundingPolygon() override {
+        std::vector<std::complex<double>> points(2 * kMaxPolygonNodes);
+        std::vector<int> key(kKeyLength + 1);
+        int count = 0;
+        int keyLength = 0;
+        zyfon::frontend::BoundingPolygon polygon;
+        g_arrays->GetBoundingPolygonData(points.data(), &count, key.data(), &keyLength,
+                                         &polygon.flag);
+        polygon.nodes.assign(points.begin(), points.begin() + count);
+        for (int i = 0; i < keyLength; ++i) polygon.key.push_back(static_cast<char>(key[i]));
+        return polygon;
+    }
     void resetModel() override {
         if (viewReady()) g_view->ResetGridAndPlots();
+        if (g_arrays->GetBoundingPolygon() != nullptr) g_arrays->DeleteBoundingPolygon();
     }
 
     void beginCalculation() override {
@@ -341,52 +261,6 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
 };
 
 }  // namespace
-
-bool ArrayContainer_c::LElementsChangedInZYFON() const {
-    const auto m = markers();
-    for (const std::optional<Marker>& marker : m) {
-        if (marker && marker->changed()) return true;
-    }
-    return false;
-}
-
-void ArrayContainer_c::FromZYFON() {
-    const auto m = markers();
-    for (const ReadBackRule& rule : kReadBackRules) {
-        if (!anyChanged(m, rule.tested)) continue;
-        if (m[rule.cleared]) m[rule.cleared]->clear();
-        if (g_view != nullptr && g_view->Values() != nullptr) {
-            g_view->Values()->ClearChanged(rule.kind);
-        }
-    }
-}
-
-void ArrayContainer_c::Draw() {
-    if (!viewReady() || aem::console().InSectionMode()) return;
-    GraphicsWindow& canvas = *g_graphicsWindow;
-    int layer = g_view->Values()->Layer();
-    const PlotRecordingHold hold;
-    if (g_view->IsResultsMode()) {
-        canvas.SetPenColor(kEngineColorOlive);
-        canvas.SetPenDepthLevel(kDepthLevelBaseMap);
-        ENGNmapdraw();
-        canvas.SetPenColor(canvas.GetForegroundColor());
-        canvas.SetPenDepthLevel(kDepthLevelDefault);
-        canvas.BeginObjectDraw();
-        ENGNmndrawall(&layer);
-        canvas.EndObjectDraw();
-        return;
-    }
-    canvas.SetPenColor(kEngineColorBlue);
-    canvas.SetPenDepthLevel(kDepthLevelBaseMap);
-    ENGNmapdraw();
-    // The layouts the engine keeps without model objects: line sinks and ponds.
-    canvas.SetPenColor(kEngineColorWhite);
-    canvas.SetPenDepthLevel(kDepthLevelDefault);
-    ENGNlsdraw(&layer);
-    ENGNgvdraw(&layer);
-    canvas.SetPenColor(canvas.GetForegroundColor());
-}
 
 void InstallGuiFrontEnd() {
     static GuiFrontEnd frontEnd;

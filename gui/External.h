@@ -7,25 +7,6 @@
 
 namespace aem {
 
-// The model container. Until the model objects exist it holds no families: it reports the
-// engine's changes of the families the engine has and, when asked to read them back, clears the
-// engine's change markers and the front end's change flags by the rules of Values_c, so that a
-// change is taken up once and not on every frame.
-class ArrayContainer_c {
-  public:
-    virtual ~ArrayContainer_c() = default;
-    bool LElementsChangedInZYFON() const;
-    void FromZYFON();
-    void ToZYFON() {}
-    // Draws the model on the canvas every frame: the engine's base map and, in Input mode, the
-    // layouts the engine keeps itself (line sinks and ponds), in Results mode the layouts of
-    // every family of the current layer.
-    void Draw();
-    void Redraw() {}
-};
-
-extern ArrayContainer_c* g_arrays;
-
 // Installs the window as the engine's front end.
 void InstallGuiFrontEnd();
 

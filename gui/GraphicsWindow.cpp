@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include "sre/Log.h"
 
+#include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/Misc.h"

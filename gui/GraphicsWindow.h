@@ -139,6 +139,8 @@ class GraphicsWindow {
     // Hooks around the drawing of model objects; they have no effect.
     void BeginObjectDraw() {}
     void EndObjectDraw() {}
+    // Before a full redraw of the model; the canvas lines are rebuilt every frame anyway.
+    void ClearCanvas() {}
 
     // Frame.
     void Draw(sre::RenderPass& renderPass);

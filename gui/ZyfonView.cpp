@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "frontend/front_end.h"
+#include "gui/ArrayContainer.h"
 #include "gui/EmbeddedFont.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
@@ -315,6 +316,7 @@ void ZyfonView::FrameRender() {
         ImGui::SetWindowFocus(nullptr);
     }
     zyfon->Draw("Command Console", &m_showConsole);
+    ShowFrontModalDialog(m_modalDialogs);
     ShowMessages();
     if (m_testing && m_showUiShowcase) ImGui::ShowDemoWindow(&m_showUiShowcase);
     CheckEventPlayback();

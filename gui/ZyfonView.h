@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/ModalDialogs.h"
 #include "gui/Settings.h"
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
@@ -98,6 +99,9 @@ class ZyfonView {
     bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
     std::vector<std::string> PendingMessageNames() const;
     std::vector<std::string> PendingQuestionNames() const;
+
+    // The queue of object dialogs; the front one shows every frame.
+    ModalDialogQueue& ModalDialogs() { return m_modalDialogs; }
 
     // Stored commands, progress and exit.
     void StoreZYFONCommand(std::string command);
@@ -189,6 +193,7 @@ class ZyfonView {
     int m_answer = 2;
     std::string m_answeredQuestionName;
     bool m_waitingForMessages = false;
+    aem::ModalDialogQueue m_modalDialogs;
 };
 
 extern ZyfonView* g_view;

@@ -1,0 +1,256 @@
+// The model container: the one ArrayContainer_c holds every model object the user edits, keeps
+// per family the lists of all objects, of those on the current layer and of the selected ones,
+// pushes the changed families to the engine (ToZYFON), rebuilds them after the engine changed
+// them (FromZYFON), draws the model every frame, keeps the selection and the error set and
+// writes the model as a model script.
+//
+// Families: every family that is built has one entry in the family table (ArrayContainer.cpp):
+// its push, pull, drawing, script writing, selection and deletion, each a member of this class
+// (an explicit Nothing where the family has nothing to do). Each operation walks the families
+// in its own order (namespace orders there); a family without an entry takes part in none,
+// except that the push pass clears its change flag, so that an edit of an object the container
+// does not hold yet is not pushed again on every frame.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "gui/ElementClasses.h"
+#include "gui/InfArray.h"
+
+namespace aem {
+
+class BoundingPolygon_c;
+class ReferencePoint;
+
+// The container's families, each with the change flag of Values_c its push clears.
+enum class FamilyId {
+    BoundingPolygon,
+    Polygons,
+    Wells,
+    Aquitards,
+    WellAreas,
+    Varels,
+    Curvilinear,
+    Aquifers,
+    Doublets,
+    Density,
+    ReferencePoints,
+    LineSinks,
+};
+inline constexpr int kNumFamilies = 12;
+
+// The blocks of a model script, in the order they are written.
+enum class ScriptBlock {
+    BoundingPolygon,
+    Aquifers,
+    ReferencePoints,
+    Polygons,
+    PolyAquifers,
+    Wells,
+    Aquitards,
+    Varels,
+    Arels,
+    LineSinks,
+    StringGeometries,
+    CurviStrings,
+    Doublets,
+    DensityPoints,
+    WellAreas,
+};
+
+// The lines of the console report after a script was written, in their order.
+enum class ReportLine {
+    GlobalAquifers,
+    ReferencePoints,
+    Polygons,
+    PolyAquifers,
+    GivenWells,
+    Warels,
+    HeadWells,
+    TheissWells,
+    MultiWells,
+    ResistanceAtards,
+    HeadAtards,
+    LeakyAtards,
+    MResAtards,
+    MHeadAtards,
+    ResistanceVarels,
+    LeakyVarels,
+    GivenVarels,
+    MResVarels,
+    PhreaticVarels,
+    ResistanceArels,
+    LeakyArels,
+    GivenArels,
+    MResArels,
+    LineSinks,
+    StringGeometries,
+    CurviStrings,
+    Doublets,
+    DensityPoints,
+    WarelSequences,
+};
+inline constexpr int kNumReportLines = 29;
+
+// The passes of IsNearGeometry, in their order.
+enum class SnapPass {
+    HighlightedNodes,
+    HighlightedSides,
+    SelectedDoubletEnds,
+    DoubletEnds,
+    Nodes,
+    Sides,
+};
+
+// The result of writing a model script: on failure the text to show under "Error"; the file
+// that was there before is then untouched.
+struct ScriptResult {
+    bool ok = true;
+    std::string error;
+};
+
+class ArrayContainer_c {
+  public:
+    ArrayContainer_c();
+    // Releases the container's own arrays; the model objects the families hold are left alone.
+    virtual ~ArrayContainer_c();
+    ArrayContainer_c(const ArrayContainer_c&) = delete;
+    ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
+
+    // Engine synchronisation.
+    // Pushes every family whose change flag is set; "# T" + count + " arrays->ToZYFON()".
+    void ToZYFON();
+    // Rebuilds the families from the engine; "# F" + count + " arrays->FromZYFON()".
+    void FromZYFON();
+    // Whether any of the engine's sync markers is set.
+    bool LElementsChangedInZYFON() const;
+    int ToZYFONCount() const { return m_toZYFONCount; }
+    int FromZYFONCount() const { return m_fromZYFONCount; }
+
+    // Drawing.
+    virtual void Draw();
+    void Redraw();
+    void CollectCurrentLayerElements();
+    void DrawLayerLayouts();
+    void SetLayoutKind(int) {}
+    void OnViewReset() {}
+    // The next show of each object dialog centres it again.
+    void ResetFlags();
+    double GetSamplingLength() const { return 10.0; }
+
+    // Model scripts. Each writes a new file next to the path, checks every write and the close,
+    // and only then puts it in the path's place; then reports the counts on the console.
+    ScriptResult WriteModelFile(const char* path);
+    ScriptResult WriteSelectedModelFile(const char* path);
+    // The "given" block: ponds, rain, uniform flow.
+    void WriteAquiferGivenBlock(std::FILE* file);
+    // A line the engine writes into the script being written (nothing when none is).
+    void WriteModelLine(std::string_view line);
+
+    // Selection and deletion.
+    int SelectContents();
+    void DeleteSelected();
+    void ClearSelection();
+    int DeleteElement(AEMObject_c* object);
+    void SelectElement(AEMObject_c* object);
+    void DrawSelection();
+    int IsNearGeometry(std::complex<double>* point, double tolerance);
+
+    // The error set: objects in it are drawn in colour 12 and left out of every push.
+    void AddToErrorSet(AEMObject_c* object);
+    void RemoveFromErrorSet(AEMObject_c* object);
+    int IsInErrorSet(const AEMObject_c* object) const;
+    void RedrawErrorSet();
+    int ErrorSetCount() const { return m_errorSet.GetCount(); }
+
+    // The bounding polygon.
+    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
+    void ReadBoundingPolygon(const std::complex<double>* points, int count, const int* key,
+                             int keyLength, int flag);
+    void GetBoundingPolygonData(std::complex<double>* points, int* count, int* key, int* keyLength,
+                                int* flag) const;
+    void DrawBoundingPolygon();
+    void DeleteBoundingPolygon();
+
+    // Reference points, one per layer.
+    ReferencePoint* NewReferencePoint();
+    int NumReferencePoints() const { return m_referencePoints.GetCount(); }
+    ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
+    int RemoveReferencePoint(ReferencePoint* point);
+    void DeleteReferencePoint(ReferencePoint* point);
+    ReferencePoint* GetReferencePointOfLayer(int layer) const;
+    bool HasReferencePointOnLayer(int layer) const;
+    void ReferencePointsFromZYFON();
+    void PutReferencePoints();
+    int DrawReferencePoints();
+    void WriteReferencePoints(std::FILE* file, int layer);
+
+    // One family's hooks; see the family table.
+    struct Family {
+        FamilyId id;
+        int (ArrayContainer_c::*check)(int report);  // before the push; puts offenders in error
+        void (ArrayContainer_c::*put)();
+        void (ArrayContainer_c::*pull)();
+        void (ArrayContainer_c::*collect)();  // the current-layer lists
+        void (ArrayContainer_c::*draw)();
+        void (ArrayContainer_c::*drawSelected)();
+        void (ArrayContainer_c::*clearSelection)();
+        void (ArrayContainer_c::*deleteSelected)();
+        void (ArrayContainer_c::*selectContents)();
+        int (ArrayContainer_c::*deleteElement)(AEMObject_c* object);  // 1 when it held it
+        void (ArrayContainer_c::*selectElement)(AEMObject_c* object);
+        void (ArrayContainer_c::*write)(std::FILE* file, ScriptBlock block, int layer,
+                                        bool selectedOnly);
+        int (ArrayContainer_c::*count)(ReportLine line, bool selectedOnly);
+        int (ArrayContainer_c::*snap)(SnapPass pass, std::complex<double>* point, double tolerance);
+        void (ArrayContainer_c::*resetDialogs)();
+    };
+
+  private:
+    // The explicit "nothing to do" of a family's hook.
+    int Nothing(int) { return 0; }
+    void Nothing() {}
+    int Nothing(AEMObject_c*) { return 0; }
+    void NothingFor(AEMObject_c*) {}
+    void Nothing(std::FILE*, ScriptBlock, int, bool) {}
+    int Nothing(ReportLine, bool) { return 0; }
+    int Nothing(SnapPass, std::complex<double>*, double) { return 0; }
+
+    // The family table and the families' orders (ContainerFamilies.h).
+    friend struct FamilyTable;
+
+    ScriptResult WriteScript(const char* path, bool selectedOnly);
+    void WriteBlocks(bool selectedOnly);
+    void ReportScript(const char* path, bool selectedOnly);
+
+    // The bounding polygon's and the line sinks' hooks.
+    void WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock block, int layer,
+                                   bool selectedOnly);
+    void WriteLineSinks(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountLineSinks(ReportLine line, bool selectedOnly);
+
+    // The reference points' hooks.
+    int DeleteReferencePointHook(AEMObject_c* object);
+    void WriteReferencePointBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountReferencePoints(ReportLine line, bool selectedOnly);
+    void ResetReferencePointDialog();
+    void DrawReferencePointsHook() { DrawReferencePoints(); }
+
+    // Whether the object is on the current layer and side.
+    static bool IsOnCurrentLayer(const AEMObject_c* object);
+
+    std::FILE* m_outputFile = nullptr;  // the model script being written
+    BoundingPolygon_c* m_boundingPolygon = nullptr;
+    bool m_syncBusy = false;  // a push or a pull runs
+    int m_toZYFONCount = 0;
+    int m_fromZYFONCount = 0;
+    InfArray<AEMObject_c*> m_errorSet{10, nullptr};
+    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+};
+
+extern ArrayContainer_c* g_arrays;
+
+}  // namespace aem

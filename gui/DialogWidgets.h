@@ -1,0 +1,27 @@
+// The widgets the object dialogs share: centring, a centred label with a number, the coordinate
+// block, the standard field width and button sizes. Every size follows the font, so it scales
+// with the display.
+#pragma once
+
+#include <imgui.h>
+
+#include <complex>
+
+namespace aem {
+
+// Centres the next window on the main viewport: always while *recentre is set (then clears it),
+// else only when the window first shows.
+void CenterNextWindow(bool* recentre);
+// The text followed by the integer, centred in the window; its width in pixels.
+float CenteredLabelWithInt(const char* text, int value);
+// Gives the keyboard focus to the next widget when the window first shows and nothing is active.
+void FocusFirstFieldOnAppear();
+// One of n buttons filling a row of the width (the available width for 0).
+ImVec2 ImGuiButtonSize(int buttonsAcross, float width);
+// The label centred ("Coordinates:" when empty) and two fields "x" and "y" in "%22.15le" editing
+// the point; the width the block takes.
+float InputCoordinates(std::complex<double>* point, const char* label);
+// The standard width of an input field: 13.2 character widths.
+float InputFieldWidth();
+
+}  // namespace aem

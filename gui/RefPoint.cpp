@@ -1,0 +1,148 @@
+#include "gui/RefPoint.h"
+
+#include <imgui.h>
+
+#include "engine/bridge/numbers.h"
+#include "gui/ArrayContainer.h"
+#include "gui/DialogWidgets.h"
+#include "gui/DrawPrimitives.h"
+#include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/Misc.h"
+
+namespace aem {
+
+namespace {
+constexpr int kReferenceMarkerPixels = 5;
+constexpr int kReferencePen = 6;
+constexpr int kReferenceAfterPen = 0;
+constexpr const char* kReferenceDialogTitle = "Reference Point";
+}  // namespace
+
+bool ReferencePoint::s_recentreDialog = false;
+
+ReferencePoint::~ReferencePoint() {
+    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
+        g_arrays->RemoveFromErrorSet(this);
+    }
+    SetChanged();
+    LeaveRegion();
+}
+
+void ReferencePoint::WriteInput(std::FILE* file) {
+    std::fprintf(file, "reference\n");
+    std::fprintf(file, "  layer %d\n", m_layer);
+    std::fprintf(file, "  %.17g %.17g %.17g\n", m_position.real(), m_position.imag(),
+                 m_referenceHead);
+    std::fprintf(file, "  return\n");
+}
+
+void ReferencePoint::DrawShape() {
+    int layer = m_layer;
+    if (ENGNLfRfSet(&layer)) DrawReferenceMarker(m_position, kReferenceMarkerPixels);
+}
+
+void ReferencePoint::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void ReferencePoint::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void ReferencePoint::DrawWithStatusPen() {
+    if (IsSelected() != 0) {
+        g_graphicsWindow->SetPenColor(pen::kSelected);
+        DrawShape();
+    } else if (HasError()) {
+        g_graphicsWindow->SetPenColor(pen::kError);
+        DrawShape();
+    } else {
+        g_graphicsWindow->SetPenColor(kReferencePen);
+        DrawShape();
+        g_graphicsWindow->SetPenColor(kReferenceAfterPen);
+    }
+}
+
+void ReferencePoint::PutInZYFON() {
+    int layer = m_layer;
+    double head = m_referenceHead;
+    std::complex<double> position = m_position;
+    int initialized = m_initialized;
+    ENGNrfput(&layer, &head, &position, &initialized);
+    m_modified = 0;
+}
+
+void ReferencePoint::SetReferenceHead(double head) {
+    if (zyfon::sameTo5Digits(head, m_referenceHead)) return;
+    m_referenceHead = head;
+    m_modified = 1;
+}
+
+void ReferencePoint::SetInitialized(int initialized) {
+    if (initialized == m_initialized) return;
+    m_initialized = initialized;
+    m_modified = 1;
+}
+
+void ReferencePoint::FromZYFON(int layer) {
+    m_layer = layer;
+    int flag = 0;
+    ENGNrfsend(&layer, &m_referenceHead, &m_position, &flag);
+    m_initialized = flag;
+    UpdateRegion();
+    m_modified = 0;
+}
+
+bool ReferencePoint::IsReferencePointInitialized() const {
+    int layer = m_layer;
+    const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
+    Check(m_initialized == lInitializedReferencePoint, "initialized == lInitializedReferencePoint",
+          "IsReferencePointInitialized", "RefPoint", 47);
+    return lInitializedReferencePoint != 0;
+}
+
+void ReferencePoint::PopupModal() {
+    if (m_openPopup) {
+        m_openPopup = false;
+        MarkError();
+        int layer = m_layer;
+        int set = 1;
+        ENGNPutRfSet(&layer, &set);
+        m_dialogPosition = m_position;
+        m_dialogHead = static_cast<float>(m_referenceHead);
+        ImGui::OpenPopup(kReferenceDialogTitle);
+    }
+    CenterNextWindow(&s_recentreDialog);
+    if (!ImGui::BeginPopupModal(kReferenceDialogTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    CenteredLabelWithInt("Layer ", m_layer);
+    InputCoordinates(&m_dialogPosition, "Coordinates:");
+    ImGui::Separator();
+    FocusFirstFieldOnAppear();
+    ImGui::SetNextItemWidth(InputFieldWidth());
+    ImGui::InputFloat("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
+    ImGui::Separator();
+    const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
+                        InputFieldWidth();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
+        // The point goes back to where the dialog found it and moves through Move, so that the
+        // move counts as an edit.
+        std::swap(m_position, m_dialogPosition);
+        Move(m_dialogPosition);
+        SetReferenceHead(m_dialogHead);
+        SetInitialized(1);
+        NotifyIfChanged();
+        ClearError();
+        UpdateRegion();
+        m_dialogOpen = false;
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace aem
