@@ -1,0 +1,166 @@
+// The Project menu's model files in a started window: Save As through the file dialog writes the
+// model script and names the model, Open rebuilds the model in a fresh view, a failing save keeps
+// the old file and the title and shows "Error", and overlong paths are refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/ModelScript.h"
+#include "gui/RefPoint.h"
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+std::vector<std::string> fileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The engine's reference point of layer 1: position and head.
+struct EngineReference {
+    std::complex<double> point;
+    double head = 0.0;
+    static EngineReference ofLayer1() {
+        EngineReference r;
+        int layer = 1;
+        int flag = 0;
+        ENGNrfsend(&layer, &r.head, &r.point, &flag);
+        return r;
+    }
+};
+
+class ModelFileTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
+        start(inputModeSettings());
+        frames(2);
+    }
+    // A solve leaves the view in Input mode.
+    static Settings inputModeSettings() {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        return settings;
+    }
+    void TearDown() override {
+        SetScriptFileOpener(nullptr);
+        ViewTest::TearDown();
+    }
+    // Save As through the menu item and the dialog's typed name; the save happens on the frame
+    // update after the dialog's frame.
+    static void saveAs(const std::string& name) {
+        g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+        FileDialog& dialog = g_view->CurrentFileBrowser();
+        dialog.SetFileName(name);
+        dialog.Accept();
+        g_view->Renderer().drawFrame();
+        g_view->Renderer().drawFrame();
+    }
+    static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
+};
+
+TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+    const FileDialog& dialog = g_view->CurrentFileBrowser();
+    EXPECT_TRUE(dialog.IsOpened());
+    EXPECT_EQ(dialog.GetTitle(), "Save As");
+    EXPECT_EQ(dialog.GetPwd(), fs::current_path());
+    EXPECT_THAT(dialog.GetTypeFilters(), ElementsAre(".dat", ".DAT", ".*"));
+    // "Save" without a model file name asks for one in the same form.
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Save");
+    EXPECT_EQ(&g_view->CurrentFileBrowser(), &dialog);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
+    EXPECT_NE(&g_view->CurrentFileBrowser(), &dialog);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Open");
+}
+
+// The saved script holds the demo's reference point; opened in a fresh view it gives the engine
+// that point back.
+TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
+    g_view->OpenModelFile("demo.dat");
+    frames(2);
+    saveAs("saved.dat");
+    ASSERT_TRUE(fs::exists("saved.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(g_view->ModelFileName(), (fs::current_path() / "saved.dat").string());
+    const std::vector<std::string> first = fileLines("saved.dat");
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first.front(), "  return");
+    EXPECT_EQ(first[first.size() - 2], "switch");
+    EXPECT_EQ(first.back(), "  end");
+    const auto reference = std::find(first.begin(), first.end(), "reference");
+    ASSERT_NE(reference, first.end());
+    ASSERT_GE(std::distance(reference, first.end()), 3);
+    EXPECT_EQ(*(reference + 1), "  layer 1");
+    std::istringstream numbers(*(reference + 2));
+    double x = 1, y = 1, head = 0;
+    numbers >> x >> y >> head;
+    EXPECT_EQ(std::make_tuple(x, y, head), std::make_tuple(-3000.0, 0.0, 40.0));
+
+    // A fresh view on an engine whose reference point has moved since: the script gives the
+    // engine the saved point back.
+    delete g_view;
+    g_view = nullptr;
+    start(inputModeSettings());
+    frames(2);
+    TempDir::write("moved.dat", "reference\n100 200 10\nreturn\n");
+    g_view->OpenModelFile("moved.dat");
+    frames(2);
+    ASSERT_EQ(EngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
+    g_view->OpenModelFile("saved.dat");
+    frames(2);
+    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
+    const EngineReference engine = EngineReference::ofLayer1();
+    EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
+    EXPECT_EQ(engine.head, 40.0);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+}
+
+// A save whose writes fail (the device is full) keeps the old file, the model's name and the
+// title, and says so under "Error".
+TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SetModelFileName("old.dat");
+    SetScriptFileOpener(fullDevice);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    saveAs("other.dat");
+    EXPECT_FALSE(fs::exists("other.dat"));
+    EXPECT_EQ(g_view->ModelFileName(), "old.dat");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
+}
+
+// The engine's file names hold 256 characters: a longer chosen path is refused with its message
+// and nothing is saved.
+TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
+    ENGNlusetoverwrite(true);
+    const std::size_t folder = fs::current_path().string().size() + 1;
+    ASSERT_LT(folder + 10, 256u);
+    const std::string longest(256 - folder - 4, 'a');
+    saveAs(longest + ".dat");
+    EXPECT_TRUE(fs::exists(longest + ".dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::IsEmpty());
+    saveAs(longest + "b.dat");
+    EXPECT_FALSE(fs::exists(longest + "b.dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_EQ(g_view->PendingFileOperation(), ZyfonView::kNoFile);
+    ENGNlusetoverwrite(false);
+}
+
+}  // namespace
+}  // namespace aem::test
