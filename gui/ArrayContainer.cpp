@@ -192,6 +192,9 @@ void ArrayContainer_c::Redraw() {
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
+    // The frames drawn while an engine run is in progress must not enter the engine's drawing
+    // of its layouts, which would set up the families again in the middle of the run.
+    if (g_view->Console()->IsInsideEngine()) return;
     int layer = containerValues()->Layer();
     g_graphicsWindow->BeginObjectDraw();
     ENGNmndrawall(&layer);
@@ -219,6 +222,7 @@ void ArrayContainer_c::Draw() {
     canvas.SetPenDepthLevel(kDepthLevelDefault);
     ENGNlsdraw(&layer);
     ENGNgvdraw(&layer);
+    ENGNdrdraw(&layer);
     canvas.SetPenColor(canvas.GetForegroundColor());
     FamilyTable::run(*this, orders::kDraw, &Family::draw);
     canvas.SetPenColor(pen::kSelected);

@@ -4,6 +4,7 @@
 // container's own sources include this header.
 #pragma once
 
+#include <iterator>
 #include <span>
 
 #include "gui/ArrayContainer.h"

@@ -17,7 +17,7 @@ float CenteredLabelWithInt(const char* text, int value);
 // Gives the keyboard focus to the next widget when the window first shows and nothing is active.
 void FocusFirstFieldOnAppear();
 // One of n buttons filling a row of the width (the available width for 0).
-ImVec2 ImGuiButtonSize(int buttonsAcross, float width);
+ImVec2 ImGuiButtonSize(int buttonsAcross, float width = 0.0f);
 // The label centred ("Coordinates:" when empty) and two fields "x" and "y" in "%22.15le" editing
 // the point; the width the block takes.
 float InputCoordinates(std::complex<double>* point, const char* label);

@@ -24,6 +24,7 @@
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/given/given_exchange.h"
@@ -390,6 +391,10 @@ void ENGNmndrawall(int* layer) {
 
 void ENGNlsdraw(int* layer) {
     lsdraw(*layer);
+}
+
+void ENGNdrdraw(int* layer) {
+    drdraw(*layer);
 }
 
 void ENGNbnputpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength) {

@@ -105,6 +105,7 @@ void ENGNfiplothold();
 void ENGNfiplotrelease();
 void ENGNmndrawall(int* layer);
 void ENGNlsdraw(int* layer);
+void ENGNdrdraw(int* layer);
 
 // Polygons.
 void ENGNbnputpolygon(std::complex<double>* nodes, int* count, int* key, int* keyLength);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -41,15 +42,33 @@ std::string formatReportLine(const char* format, int count, const char* path) {
     return text;
 }
 
-// A new file in the target's folder, readable as an ordinary new file would be; its name in
-// `name`. Null when it cannot be made.
-std::FILE* openNewFileBeside(const char* path, std::string& name) {
-    name = std::string(path) + ".XXXXXX";
-    const int descriptor = mkstemp(name.data());
-    if (descriptor < 0) return nullptr;
+// The file a save replaces: the path itself, or the file a symbolic link at the path points
+// to, so that the link stays a link.
+std::string replacedFile(const char* path) {
+    char resolved[PATH_MAX];
+    struct stat link {};
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode) && realpath(path, resolved) != nullptr) {
+        return resolved;
+    }
+    return path;
+}
+
+// The mode the saved file gets: the replaced file's, or that of an ordinary new file.
+mode_t savedFileMode(const std::string& target) {
+    struct stat old {};
+    if (stat(target.c_str(), &old) == 0) return old.st_mode & 07777;
     const mode_t mask = umask(0);
     umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
+    return 0666 & ~mask;
+}
+
+// A new file in the target's folder with the mode the saved file is to have; its name in
+// `name`. Null when it cannot be made.
+std::FILE* openNewFileBeside(const std::string& target, std::string& name) {
+    name = target + ".XXXXXX";
+    const int descriptor = mkstemp(name.data());
+    if (descriptor < 0) return nullptr;
+    fchmod(descriptor, savedFileMode(target));
     close(descriptor);
     std::FILE* file = s_scriptFileOpener != nullptr ? s_scriptFileOpener(name.c_str())
                                                     : std::fopen(name.c_str(), "w");
@@ -76,15 +95,16 @@ ScriptResult ArrayContainer_c::WriteSelectedModelFile(const char* path) {
 }
 
 ScriptResult ArrayContainer_c::WriteScript(const char* path, bool selectedOnly) {
+    const std::string target = replacedFile(path);
     std::string newFile;
-    m_outputFile = openNewFileBeside(path, newFile);
+    m_outputFile = openNewFileBeside(target, newFile);
     if (m_outputFile == nullptr)
         return {false, formatMessage("Could not open the file %s \n", path)};
     WriteBlocks(selectedOnly);
     const bool written = std::ferror(m_outputFile) == 0;
     const bool closed = std::fclose(m_outputFile) == 0;
     m_outputFile = nullptr;
-    if (!written || !closed || std::rename(newFile.c_str(), path) != 0) {
+    if (!written || !closed || std::rename(newFile.c_str(), target.c_str()) != 0) {
         std::remove(newFile.c_str());
         return {false, formatMessage("Could not write the file %s \n", path)};
     }

@@ -2,9 +2,9 @@
 // node list, the closed flag and the engine's node buffer, point tests and drawing); Polygon_c is
 // the model's polygon, kind 33, to which area elements are attached.
 //
-// FIXME(polygons): the node storages, attachments, segment tests and node editing of the model's
-// polygons come with the polygon family; until then no Polygon_c can be made and this base carries
-// only what the bounding polygon and the element classes need.
+// This base carries what the bounding polygon and the element classes need; the node storages,
+// attachments, segment tests and node editing come with the polygon family, which also makes
+// Polygon_c concrete.
 #pragma once
 
 #include <complex>
@@ -33,8 +33,8 @@ class PolygonBase_c : public Geometry_c {
     void UpdateRegion() override {}
     void LeaveRegion() override {}
     void* GetRegion() const override { return nullptr; }
-    // By the nodes: every node inside the other polygon, some node inside it. FIXME(polygons):
-    // the sampled side tests of the polygon family replace these.
+    // Tested by the nodes alone: every node inside the other polygon, some node inside it (the
+    // polygon family's sampled side tests take their place).
     int IsInside(PolygonBase_c* polygon) override;
     int IsPartlyInside(PolygonBase_c* polygon) override;
     int IsOnLayer(int, int) const override { return 1; }

@@ -93,9 +93,29 @@ void ReferencePoint::FromZYFON(int layer) {
     m_layer = layer;
     int flag = 0;
     ENGNrfsend(&layer, &m_referenceHead, &m_position, &flag);
-    m_initialized = flag;
+    // The engine's logical is -1 for true; the flag must compare equal to the engine's answer of
+    // IsReferencePointInitialized, which is 1.
+    m_initialized = flag != 0 ? 1 : 0;
     UpdateRegion();
     m_modified = 0;
+}
+
+void ReferencePoint::EditDialogFields(std::complex<double> position, float head) {
+    m_position = position;
+    m_dialogHead = head;
+}
+
+void ReferencePoint::PressDialogOk() {
+    // The fields edited the position itself: it goes back to where the dialog found it and moves
+    // to the edited place through Move, so that the move counts as an edit.
+    std::swap(m_position, m_dialogPosition);
+    Move(m_dialogPosition);
+    SetReferenceHead(m_dialogHead);
+    SetInitialized(1);
+    NotifyIfChanged();
+    ClearError();
+    UpdateRegion();
+    m_dialogOpen = false;
 }
 
 bool ReferencePoint::IsReferencePointInitialized() const {
@@ -120,8 +140,14 @@ void ReferencePoint::PopupModal() {
     CenterNextWindow(&s_recentreDialog);
     if (!ImGui::BeginPopupModal(kReferenceDialogTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
         return;
+    if (!m_dialogOpen) {
+        // Closed by PressDialogOk outside the button.
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
     CenteredLabelWithInt("Layer ", m_layer);
-    InputCoordinates(&m_dialogPosition, "Coordinates:");
+    InputCoordinates(&m_position, "Coordinates:");
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
@@ -130,16 +156,7 @@ void ReferencePoint::PopupModal() {
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
-        // The point goes back to where the dialog found it and moves through Move, so that the
-        // move counts as an edit.
-        std::swap(m_position, m_dialogPosition);
-        Move(m_dialogPosition);
-        SetReferenceHead(m_dialogHead);
-        SetInitialized(1);
-        NotifyIfChanged();
-        ClearError();
-        UpdateRegion();
-        m_dialogOpen = false;
+        PressDialogOk();
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();

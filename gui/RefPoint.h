@@ -41,13 +41,18 @@ class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
     void FromZYFON(int layer);
     // The engine's set flag of the point's layer, which must agree with the initialised flag.
     bool IsReferencePointInitialized() const;
+    // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
+    // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the
+    // dialog through these.
+    void EditDialogFields(std::complex<double> position, float head);
+    void PressDialogOk();
     // The next show of the dialog centres it again.
     static void RecentreDialog() { s_recentreDialog = true; }
 
   private:
     double m_referenceHead = 0.0;  // the head given at the point
     int m_initialized = 0;         // confirmed by the dialog or reported set by the engine
-    // The dialog's working copies.
+    // The dialog's copies: the position as the dialog found it, the head being edited.
     std::complex<double> m_dialogPosition{0.0, 0.0};
     float m_dialogHead = 0.0f;
     static bool s_recentreDialog;
