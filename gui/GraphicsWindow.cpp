@@ -288,12 +288,7 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
         g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->InSectionMode();
     if (!sectionMode) {
         m_pen.m_depthLevel = 2;
-        // In Results mode the engine draws its own layouts. Frames drawn while an engine run is
-        // in progress (a file loading, a solve) leave them out: drawn from inside such a run,
-        // they left a loaded model with its line sinks entered several times.
-        const bool engineBusy =
-            g_view != nullptr && g_view->IsResultsMode() && g_view->Console()->IsInsideEngine();
-        if (g_arrays != nullptr && !engineBusy) g_arrays->Draw();
+        if (g_arrays != nullptr) g_arrays->Draw();
         if (m_showContours) {
             for (const std::shared_ptr<sre::LineContainer>& set : m_contourSets) {
                 set->draw(renderPass);

@@ -145,6 +145,14 @@ TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
     EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
 }
 
+// "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.
+TEST_F(ModelFileTest, DeletingTheSelectedObjectsAsksFirst) {
+    g_view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    g_view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Delete Selected"));
+}
+
 // The engine's file names hold 256 characters: a longer chosen path is refused with its message
 // and nothing is saved.
 TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {

@@ -151,5 +151,15 @@ TEST_F(RefPointToolTest, AddingAReferencePointPlacesItOnceALayer) {
     EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
 }
 
+TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
+    loadDemo();
+    select("+RF");
+    clickAt({250, 220});
+    EXPECT_EQ(g_arrays->NumReferencePoints(), 1);
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    frames(2);
+    EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
+}
+
 }  // namespace
 }  // namespace aem::test
