@@ -27,6 +27,7 @@ constexpr std::size_t kFileMessageLength = 399;
 // The engine's directory for each kind of file dialog is asked with the kind + 1.
 constexpr int kFileKindDirectoryOffset = 1;
 const char* kDeleteSelectedQuestion = "Delete Selected";
+const char* kOverwriteQuestion = "Overwrite File?";
 
 std::string cutFileMessage(std::string text) {
     if (text.size() > kFileMessageLength) text.resize(kFileMessageLength);
@@ -155,6 +156,7 @@ fs::path ZyfonView::CheckPathLength() {
 }
 
 void ZyfonView::ProcessPendingFileOperation() {
+    if (m_overwriteAsked) TakeOverwriteAnswer();
     if (m_pendingFileOperation == kNoFile) return;
     const int operation = m_pendingFileOperation;
     m_pendingFileOperation = kNoFile;
@@ -191,8 +193,28 @@ void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
             m_testing ? std::string("The file already exists. Would you like to overwrite it?")
                       : cutFileMessage("The file '" + path.string() +
                                        "' already exists. Would you like to overwrite it?");
-        if (AskUserQuestion(question, "Overwrite File?") != 0) return;
+        const int answer = AskUserQuestion(question, kOverwriteQuestion);
+        if (answer == 2 && MessagesPending()) {
+            // The question could not wait here (the console waits for a line in its own loop):
+            // the frame updates take the answer when it comes.
+            m_overwriteAsked = true;
+            m_overwritePath = path;
+            m_overwriteSelectedOnly = selectedOnly;
+            return;
+        }
+        if (answer != 0) return;
     }
+    WriteModelFileAs(path, selectedOnly);
+}
+
+void ZyfonView::TakeOverwriteAnswer() {
+    const int answer = GetQuestionAnswer(kOverwriteQuestion);
+    if (answer == 2) return;
+    m_overwriteAsked = false;
+    if (answer == 0) WriteModelFileAs(m_overwritePath, m_overwriteSelectedOnly);
+}
+
+void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
     const std::string file = path.string();
     const ScriptResult result = selectedOnly ? g_arrays->WriteSelectedModelFile(file.c_str())
                                              : g_arrays->WriteModelFile(file.c_str());

@@ -568,6 +568,12 @@ std::vector<std::string> ZyfonView::PendingMessageNames() const {
     return names;
 }
 
+std::vector<std::string> ZyfonView::PendingMessageTexts() const {
+    std::vector<std::string> texts;
+    for (const Message& message : m_messages) texts.push_back(message.text);
+    return texts;
+}
+
 std::vector<std::string> ZyfonView::PendingQuestionNames() const {
     std::vector<std::string> names;
     for (const Question& question : m_questions) names.push_back(question.name);

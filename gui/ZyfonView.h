@@ -149,6 +149,7 @@ class ZyfonView {
     bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
     std::vector<std::string> PendingMessageNames() const;
     std::vector<std::string> PendingQuestionNames() const;
+    std::vector<std::string> PendingMessageTexts() const;
 
     // The queue of object dialogs; the front one shows every frame.
     ModalDialogQueue& ModalDialogs() { return m_modalDialogs; }
@@ -191,6 +192,8 @@ class ZyfonView {
     void ShowProjectMenu();
     void ShowEditMenu();
     void ShowFileBrowser();
+    void TakeOverwriteAnswer();
+    void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
     void ShowInputPalette();
     void ShowResultsPalette();
     GLuint CreateMultisampleTexture(int width, int height);
@@ -249,6 +252,10 @@ class ZyfonView {
     int m_fileDialogKind = kNoFile;
     int m_pendingFileOperation = kNoFile;
     std::filesystem::path m_chosenFilePath;
+    // A save waiting for the answer to "Overwrite File?".
+    bool m_overwriteAsked = false;
+    std::filesystem::path m_overwritePath;
+    bool m_overwriteSelectedOnly = false;
     std::unique_ptr<ZyfonConsole> zyfon;
     std::unique_ptr<Values_c> m_values;
     std::vector<std::string> m_storedCommands;

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include <imgui_internal.h>
+
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/ModelScript.h"
 #include "gui/RefPoint.h"
+#include "sre/ImGuiAddOn.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -69,6 +72,43 @@ class ModelFileTest : public ViewTest {
         g_view->Renderer().drawFrame();
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
+    // Real events through the renderer, so that the UI sees them, each followed by frames.
+    static void pushMouse(Uint32 type, ImVec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        SDL_PushEvent(&event);
+        for (int i = 0; i < 2; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
+    // (13 character cells from the left edge of the content), found from the UI's state.
+    static void answer(const char* popup, bool yes) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(question->Active);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImVec2 at(
+            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
+            question->Pos.y + question->Size.y - style.WindowPadding.y -
+                0.5f * ImGui::GetFrameHeight());
+        pushMouse(SDL_MOUSEMOTION, at);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        g_view->Renderer().drawFrame();
+    }
 };
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
@@ -143,6 +183,25 @@ TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
     EXPECT_EQ(g_view->ModelFileName(), "old.dat");
     EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
     EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
+}
+
+// Saving onto an existing file asks first. Here the question cannot wait (as when the console
+// waits for a line in its own loop): the save waits for the answer over the frames; "No" keeps
+// the old file, "Yes" writes the script.
+TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SaveModelFileAs("old.dat", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Overwrite File?"));
+    answer("Overwrite File?", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_EQ(g_view->ModelFileName(), "");
+
+    g_view->SaveModelFileAs("old.dat", false);
+    answer("Overwrite File?", true);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(fileLines("old.dat").front(), "  return");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
 }
 
 // "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.

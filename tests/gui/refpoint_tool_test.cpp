@@ -137,7 +137,7 @@ TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
 }
 
 // "+RF" on a layer without a reference point places a new one at the click and opens its
-// dialog; on a layer whose point is defined it is refused with its message.
+// dialog.
 TEST_F(RefPointToolTest, AddingAReferencePointPlacesItOnceALayer) {
     select("+RF");
     const std::pair<int, int> at{250, 220};
@@ -151,12 +151,17 @@ TEST_F(RefPointToolTest, AddingAReferencePointPlacesItOnceALayer) {
     EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
 }
 
+// On a layer whose point is defined "+RF" is refused with its message and changes nothing.
 TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
     loadDemo();
     select("+RF");
     clickAt({250, 220});
     EXPECT_EQ(g_arrays->NumReferencePoints(), 1);
     EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ElementsAre("Only one reference point can be added per layer.\n\nView or modify "
+                            "the existing point with the Edit tool."));
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
     frames(2);
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
 }
