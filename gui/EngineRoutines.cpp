@@ -45,6 +45,7 @@
 #include "engine/numerics/series.h"
 #include "engine/output/map.h"
 #include "engine/solver/solver_state.h"
+#include "engine/trace/trace_draw.h"
 #include "engine/trace/trace_module.h"
 #include "frontend/console_protocol.h"
 #include "gui/ZyfonView.h"
@@ -282,6 +283,10 @@ bool ENGNlfluoverwrite() {
 
 void ENGNlusetoverwrite(bool on) {
     lusetoverwrite(logical(on));
+}
+
+bool ENGNlftrcursoron() {
+    return lftrcursoron() != 0;
 }
 
 void ENGNlubeep() {

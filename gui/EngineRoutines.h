@@ -78,6 +78,7 @@ void ENGNmatchsetfile(int* codes, int* count);
 void ENGNlugetdirectory(int* codes, int* which, int* length);
 bool ENGNlfluoverwrite();
 void ENGNlusetoverwrite(bool on);
+bool ENGNlftrcursoron();
 void ENGNlubeep();
 void ENGNsoreset();
 

@@ -15,6 +15,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
+#include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -129,12 +130,20 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void clearConsole() override { aem::console().ClearOutput(); }
     void writeModelLine(std::string_view line) override { g_arrays->WriteModelLine(line); }
 
-    bool toolPoint(float&, float&) override { return false; }
-    bool hasToolPoint() override { return false; }
-    void resetTool() override {}
-    float pixelTolerance() override {
-        return static_cast<float>(g_graphicsWindow->GetUnitsPerPixel() * 7.0);
+    // The palette answers for itself: without a current tool it shows the message asking for
+    // one and gives (0, 0).
+    bool toolPoint(float& x, float& y) override {
+        if (!viewReady()) return false;
+        const std::complex<double> point = g_view->ToolCoordinate();
+        x = static_cast<float>(point.real());
+        y = static_cast<float>(point.imag());
+        return true;
     }
+    bool hasToolPoint() override { return viewReady() && g_view->ToolHasCoordinate(); }
+    void resetTool() override {
+        if (viewReady()) g_view->ResetToolCoordinate();
+    }
+    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
 
     void updateDisplay() override {
         if (viewReady()) g_view->BeginUpdate();
@@ -224,10 +233,14 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
             case ViewRequest::Stop:
                 g_view->RequestExit();
                 break;
-            // Not there yet: Input and Results modes, the layer dialog and the basemap come with
-            // the tool palettes, the layer dialog and the basemap; until then these do nothing.
             case ViewRequest::ToInputMode:
+                g_view->ToInputMode();
+                break;
             case ViewRequest::ToResultsMode:
+                g_view->ToResultsMode();
+                break;
+            // Not there yet: the layer dialog and the basemap come with their issues; until then
+            // these do nothing.
             case ViewRequest::ToggleLayerDialog:
             case ViewRequest::ToggleBasemap:
                 break;
@@ -248,7 +261,9 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         if (g_view != nullptr) g_view->RequestContourRefresh();
     }
     void solved() override {
-        if (g_view != nullptr) g_view->ResetGridAndPlots();
+        if (g_view == nullptr) return;
+        g_view->ResetGridAndPlots();
+        g_view->AutoToggleResultsMode();
     }
     // Not there yet: the plot dialog, which takes the engine's contour parameters, comes with the
     // dialogs; the automatic plot uses the plot record's defaults until then.

@@ -18,6 +18,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
+#include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "sre/ImGuiAddOn.h"
@@ -148,8 +149,8 @@ void ZyfonView::Init(const Settings& settings) {
     zyfon->SetUpEngine();
     g_graphicsWindow->SyncWithEngine();
 
-    m_renderer.setWindowTitle("ZYFON (Input Mode) -- New File");
-    g_graphicsWindow->SetBackgroundColor(3);
+    CreateToolPalettes();
+    m_showInputTools = true;
 
     SetupFonts(settings.displayScale);
     m_ready = true;
@@ -170,6 +171,10 @@ void ZyfonView::SetupFonts(float scale) {
     ImGui::GetStyle().ScaleAllSizes(scale / g_graphicsWindow->GetDisplayScale());
     g_graphicsWindow->SetDisplayScale(scale);
     if (m_ready && zyfon) zyfon->ResetPlacement();
+    if (m_ready && m_inputToolkit) {
+        m_inputToolkit->MarkAllTools();
+        m_resultsToolkit->MarkAllTools();
+    }
 }
 
 void ZyfonView::InitializeZYFON() {
@@ -194,6 +199,7 @@ void ZyfonView::FrameUpdate(float) {
     }
     if (m_exitRequested) PrepareExit();
     if (m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
+    ProcessPendingFileOperation();
     zyfon->Update();
     if (m_values->Changed()) {
         g_arrays->ToZYFON();
@@ -315,6 +321,10 @@ void ZyfonView::FrameRender() {
                                  ImGui::IsMouseClicked(ImGuiMouseButton_Middle))) {
         ImGui::SetWindowFocus(nullptr);
     }
+    ShowMainMenuBar();
+    m_currentToolkit->ShowOptionsDialog();
+    ShowInputPalette();
+    ShowResultsPalette();
     zyfon->Draw("Command Console", &m_showConsole);
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
@@ -385,6 +395,12 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
                 std::cout << text << std::endl;
                 zyfon->AddOutputLine(text);
             }
+            return;
+        case SDLK_F1:
+            ToInputMode();
+            return;
+        case SDLK_F2:
+            ToResultsMode();
             return;
         case SDLK_F5:
             ToggleConsole();
@@ -465,6 +481,26 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
         if (event.type == SDL_MOUSEMOTION && (event.motion.state & SDL_BUTTON_LMASK) != 0) {
             PanCamera(coords);
         }
+    } else if (m_currentToolkit->HasCurrentTool()) {
+        m_contextMenuAllowed = false;
+        Toolkit_c& tools = *m_currentToolkit;
+        const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
+        const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+        if (button && event.button.button == SDL_BUTTON_LEFT) {
+            if (down) {
+                tools.MouseDown(coords.x, coords.y);
+            } else {
+                tools.MouseUp(coords.x, coords.y);
+            }
+        } else if (button && event.button.button == SDL_BUTTON_RIGHT) {
+            if (down) {
+                tools.RightMouseDown(coords.x, coords.y);
+            } else {
+                tools.RightMouseUp(coords.x, coords.y);
+            }
+        } else if (event.type == SDL_MOUSEMOTION) {
+            tools.MouseMoved(coords.x, coords.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
+        }
     } else {
         m_contextMenuAllowed = true;
     }
@@ -496,6 +532,8 @@ void ZyfonView::ZoomCamera(float clicks) {
 }
 
 void ZyfonView::CloseAllWindows() {
+    m_showInputTools = false;
+    m_showResultsTools = false;
     m_showConsole = false;
     m_showUiShowcase = false;
     m_showShortcuts = false;
@@ -529,6 +567,12 @@ std::vector<std::string> ZyfonView::PendingMessageNames() const {
     std::vector<std::string> names;
     for (const Message& message : m_messages) names.push_back(message.name);
     return names;
+}
+
+std::vector<std::string> ZyfonView::PendingMessageTexts() const {
+    std::vector<std::string> texts;
+    for (const Message& message : m_messages) texts.push_back(message.text);
+    return texts;
 }
 
 std::vector<std::string> ZyfonView::PendingQuestionNames() const {

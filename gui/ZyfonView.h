@@ -4,13 +4,16 @@
 // set-up pass; Run runs the frame loop until the exit sequence ends it.
 #pragma once
 
+#include <complex>
 #include <deque>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "gui/FileDialog.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Settings.h"
 #include "sre/Camera.h"
@@ -21,6 +24,8 @@ namespace aem {
 
 class ZyfonConsole;
 class Values_c;
+class Tool_c;
+class Toolkit_c;
 
 // Process-wide settings that other parts read.
 extern bool s_autoGridAfterSolve;
@@ -49,7 +54,8 @@ class ZyfonView {
     bool IsProcessDialogShown() const { return m_processDialogShown; }
     bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
     bool IsStopping() const { return m_stopping; }
-    bool IsResultsMode() const { return m_resultsMode; }
+    bool IsResultsMode() const;
+    bool IsInputMode() const;
     bool IsWaitingForMessages() const { return m_waitingForMessages; }
     bool EscapePressed() const { return m_escapePressed; }
     void SetEscapePressed(bool pressed) { m_escapePressed = pressed; }
@@ -76,7 +82,51 @@ class ZyfonView {
     void ResetGridAndPlots();
     void LayerChanged();
     void RequestContourRefresh() { m_refreshContours = true; }
-    void DrawToolOverlay() {}
+    // The height of the main menu bar while it is shown, else 0.
+    float MenuBarHeight() const;
+
+    // Tool palettes and modes.
+    void CreateToolPalettes();
+    Toolkit_c* GetToolkit() const { return m_currentToolkit; }
+    Toolkit_c* InputToolkit() const { return m_inputToolkit.get(); }
+    Toolkit_c* ResultsToolkit() const { return m_resultsToolkit.get(); }
+    void SwitchToInputMode();
+    void SwitchToResultsMode();
+    // F1 and F2: the mode, and the palette window shown or hidden.
+    void ToInputMode();
+    void ToResultsMode();
+    // The engine solved the model: Results mode when the setting says so.
+    void AutoToggleResultsMode();
+    void ShowResultsTools();
+    void DeactivateCurrentTool();
+    void DrawToolOverlay();
+    std::complex<double> ToolCoordinate();
+    bool ToolHasCoordinate();
+    void ResetToolCoordinate();
+    bool ShowsInputTools() const { return m_showInputTools; }
+    bool ShowsResultsTools() const { return m_showResultsTools; }
+    const std::string& WindowTitle() const { return m_windowTitle; }
+
+    // Model files.
+    void OpenModelFile(const std::filesystem::path& path);
+    void SaveModelFile(const std::filesystem::path& path);
+    void SaveModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    void SetModelFileName(const std::string& name);
+    const std::string& ModelFileName() const { return m_modelFileName; }
+
+    // The Project menu's file dialog and the file operation it leaves for the next frame update.
+    enum FileKind : int { kOpenScript = 0, kSaveScript = 1, kSaveSelected = 2, kNoFile = 4 };
+    void ShowFileDialog(const std::string& title, int kind);
+    FileDialog& CurrentFileBrowser() { return *m_fileBrowser; }
+    void SetFileDialogKind(int kind) { m_fileDialogKind = kind; }
+    int PendingFileOperation() const { return m_pendingFileOperation; }
+    std::filesystem::path CheckPathLength();
+    void ProcessPendingFileOperation();
+    // The Project and Edit menus' items, as a click on them does.
+    enum class ProjectItem { Open, Save, SaveAs, SaveAsSelected, StopRecordingEvents, Exit };
+    void ChooseProjectItem(ProjectItem item);
+    enum class EditItem { DeleteSelected, UnselectAll };
+    void ChooseEditItem(EditItem item);
 
     // Window toggles.
     void ToggleConsole() { m_showConsole = !m_showConsole; }
@@ -99,6 +149,7 @@ class ZyfonView {
     bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
     std::vector<std::string> PendingMessageNames() const;
     std::vector<std::string> PendingQuestionNames() const;
+    std::vector<std::string> PendingMessageTexts() const;
 
     // The queue of object dialogs; the front one shows every frame.
     ModalDialogQueue& ModalDialogs() { return m_modalDialogs; }
@@ -135,6 +186,16 @@ class ZyfonView {
     void ShowMessages();
     void CheckEventPlayback();
     void MergeExcessMessages();
+    void SetWindowTitle(std::string title);
+    void SetModeTitle();
+    void ShowMainMenuBar();
+    void ShowProjectMenu();
+    void ShowEditMenu();
+    void ShowFileBrowser();
+    void TakeOverwriteAnswer();
+    void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    void ShowInputPalette();
+    void ShowResultsPalette();
     GLuint CreateMultisampleTexture(int width, int height);
 
     bool m_ready = false;
@@ -176,7 +237,25 @@ class ZyfonView {
     bool m_smoothLines = true;
     bool m_skipBlitOnce = false;
     bool m_refreshContours = false;
-    bool m_resultsMode = false;
+    std::unique_ptr<Toolkit_c> m_inputToolkit;
+    std::unique_ptr<Toolkit_c> m_resultsToolkit;
+    Toolkit_c* m_currentToolkit = nullptr;
+    std::vector<std::unique_ptr<Tool_c>> m_tools;
+    bool m_showInputTools = false;
+    bool m_showResultsTools = false;
+    bool m_autoToggleResultsActivity = true;
+    std::string m_windowTitle;
+    std::string m_modelFileName;
+    FileDialog m_openFileBrowser{0};
+    FileDialog m_saveFileBrowser{kFileDialogEnterNewFilename};
+    FileDialog* m_fileBrowser = &m_openFileBrowser;
+    int m_fileDialogKind = kNoFile;
+    int m_pendingFileOperation = kNoFile;
+    std::filesystem::path m_chosenFilePath;
+    // A save waiting for the answer to "Overwrite File?".
+    bool m_overwriteAsked = false;
+    std::filesystem::path m_overwritePath;
+    bool m_overwriteSelectedOnly = false;
     std::unique_ptr<ZyfonConsole> zyfon;
     std::unique_ptr<Values_c> m_values;
     std::vector<std::string> m_storedCommands;

@@ -19,6 +19,10 @@
 namespace aem::test {
 namespace {
 
+// The top left corner of a stretch of canvas that no window covers.
+constexpr int kCanvasX = 150;
+constexpr int kCanvasY = 60;
+
 class SessionTest : public ViewTest {
   protected:
     // The demo model in the working directory, loaded through SWITCH by a short relative name.
@@ -68,9 +72,10 @@ TEST_F(SessionTest, ATypedSessionSolvesGridsAndPlotsContours) {
     const Capture after = Capture::load("capture2.png");
     ASSERT_EQ(before.width, 1200);
     ASSERT_EQ(after.width, 1200);
-    // The upper left of the canvas, clear of the console in the lower right corner.
-    const int drawnBefore = before.drawnPixels(0, 0, 500, 400);
-    const int drawnAfter = after.drawnPixels(0, 0, 500, 400);
+    // The upper left of the canvas, clear of the console in the lower right corner and of the
+    // menu bar and the tool palette in the upper left corner.
+    const int drawnBefore = before.drawnPixels(kCanvasX, kCanvasY, 500, 400);
+    const int drawnAfter = after.drawnPixels(kCanvasX, kCanvasY, 500, 400);
     EXPECT_GT(drawnAfter, drawnBefore + 500) << drawnBefore << " -> " << drawnAfter;
 }
 
@@ -91,7 +96,8 @@ TEST_F(SessionTest, ANewGridIsContouredAutomatically) {
     const Capture before = Capture::load("capture1.png");
     const Capture after = Capture::load("capture2.png");
     ASSERT_EQ(after.width, 1200);
-    EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+    EXPECT_GT(after.drawnPixels(kCanvasX, kCanvasY, 500, 400),
+              before.drawnPixels(kCanvasX, kCanvasY, 500, 400) + 500);
 }
 
 // The program itself, as a user starts it: settings.json plays the session, the exit sequence
@@ -112,7 +118,8 @@ TEST_F(SessionTest, TheProgramPlaysARecordedSessionAndExitsWithZero) {
     const Capture before = Capture::load("capture1.png");
     const Capture after = Capture::load("capture2.png");
     ASSERT_EQ(after.width, 1200);
-    EXPECT_GT(after.drawnPixels(0, 0, 500, 400), before.drawnPixels(0, 0, 500, 400) + 500);
+    EXPECT_GT(after.drawnPixels(kCanvasX, kCanvasY, 500, 400),
+              before.drawnPixels(kCanvasX, kCanvasY, 500, 400) + 500);
 }
 
 // The lines of a text that match a pattern, in order.

@@ -28,6 +28,8 @@ void ShowOkPopup(std::string_view name, std::string_view text);
 int ShowYesNoPopup(std::string_view name, std::string_view text);
 
 void TextCentered(std::string_view text);
+// The width of the frame lines of ToggleButton: the style's separator-text border size.
+float SeparatorTextBorderSize();
 // A framed button that flips *value when clicked (true on that frame). Size (0, 0) fits the label.
 bool ToggleButton(std::string_view label, bool* value, ImVec2 size);
 

@@ -16,12 +16,6 @@ constexpr float kNoButtonChars = 8.56f;
 constexpr float kToggleBorderChars = 0.15f;
 constexpr float kToggleDisabledAlphaDrop = 0.4f;
 
-// Dear ImGui 1.86 has no style.SeparatorTextBorderSize (1.89.4); its default of 3 pixels is
-// scaled with the font like the rest of the style (ProggyClean is 13 pixels high).
-float separatorTextBorderSize() {
-    return std::round(3.0f * ImGui::GetFontSize() / 13.0f);
-}
-
 // The modal popups the kit showed on the UI's current frame and did not close on it. The UI
 // library's own question for open popups also counts combos, menus and context popups.
 struct ModalCount {
@@ -63,6 +57,12 @@ void wrappedText(const std::string& text, float wrapChars) {
 }
 
 }  // namespace
+
+// Dear ImGui 1.86 has no style.SeparatorTextBorderSize (1.89.4); its default of 3 pixels is
+// scaled with the font like the rest of the style (ProggyClean is 13 pixels high).
+float SeparatorTextBorderSize() {
+    return std::round(3.0f * ImGui::GetFontSize() / 13.0f);
+}
 
 ImVec2 CharacterSize() {
     assert(ImGui::GetCurrentContext() != nullptr);
@@ -156,7 +156,7 @@ bool ToggleButton(std::string_view label, bool* value, ImVec2 size) {
     const ImGuiStyle& style = ImGui::GetStyle();
 
     size = ImVec2(std::round(size.x), std::round(size.y));
-    const float b = separatorTextBorderSize();
+    const float b = SeparatorTextBorderSize();
     if (size.x == 0.0f && size.y == 0.0f) {
         const ImVec2 textSize = ImGui::CalcTextSize(text.c_str(), nullptr, true);
         size = ImVec2(textSize.x + 2.0f * style.FramePadding.x + 2.0f * b,

@@ -1,0 +1,40 @@
+#include "gui/EditTool.h"
+
+#include <complex>
+
+#include "gui/ArrayContainer.h"
+#include "gui/RefPoint.h"
+#include "gui/ZyfonValues.h"
+#include "gui/ZyfonView.h"
+
+namespace aem {
+
+namespace {
+
+// The edit tool picks with 8 pixels, a little less than the other tools.
+constexpr int kEditPickPixels = 8;
+
+}  // namespace
+
+EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
+    m_tooltip = "Edit the properties of objects";
+}
+
+// The walk over the families that exist: reference points take part only as objects of the
+// current layer, not in the pass over the selected objects. The families still to come add their
+// passes at their places: the selected objects first, the objects of the current layer, the
+// well-area display of a given well and the layer's global aquifer.
+bool EditTool_c::MouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kEditPickPixels);
+    const std::complex<double> p(x, y);
+    const int layer = g_view->Values()->Layer();
+    for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
+        ReferencePoint* point = g_arrays->GetReferencePoint(i);
+        if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {
+            point->OpenDialog();
+        }
+    }
+    return true;
+}
+
+}  // namespace aem

@@ -1,0 +1,113 @@
+// The editing tools and their palettes. A tool (a class derived from Tool_c) registers with one
+// palette (Toolkit_c), which draws it as a toggle button and holds at most one current tool. The
+// view routes the canvas's mouse events, in world coordinates, to the current tool of its current
+// palette; the current tool draws its marks over the canvas every frame and answers the engine's
+// requests for a picked point.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+namespace aem {
+
+class Toolkit_c;
+
+// n screen pixels in world units at the current zoom: a pick tolerance of n pixels keeps its size
+// on screen.
+double PixelsToUnits(int pixels);
+
+class Tool_c {
+  public:
+    // Registers the tool at the end of the palette's list; the label is cut to 64 characters.
+    // The icon name is not used.
+    Tool_c(const char* label, const char* iconName, Toolkit_c* toolkit);
+    virtual ~Tool_c() = default;
+    Tool_c(const Tool_c&) = delete;
+    Tool_c& operator=(const Tool_c&) = delete;
+
+    // The tool is about to become current; false refuses.
+    virtual bool GainCurToolFocus() { return true; }
+    virtual bool LoseCurToolFocus() { return true; }
+    virtual bool MouseDown(float x, float y) = 0;
+    virtual bool MouseMoved(float x, float y, bool leftButtonDown) = 0;
+    virtual bool MouseUp(float x, float y) = 0;
+    virtual bool RightMouseDown(float, float) { return true; }
+    virtual bool RightMouseUp(float, float) { return true; }
+    // The tool's marks, once a frame while the canvas is drawn.
+    virtual void DrawOverlay() {}
+    // The tool's options window, once a frame while m_showOptions is set.
+    virtual void ShowOptionsDialog() {}
+    // The picked point; a tool that picks none says so in an "Error" message and gives (0, 0).
+    virtual std::complex<double> GetCoordinate();
+    virtual bool HasCoordinate() { return false; }
+    virtual bool SetHasCoordinate(bool) { return false; }
+
+    const std::string& Label() const { return m_label; }
+    const std::string& Tooltip() const { return m_tooltip; }
+    Toolkit_c* Toolkit() const { return m_toolkit; }
+    bool& ShowOptions() { return m_showOptions; }
+    void MarkRecenterOptions() { m_recenterOptions = true; }
+
+  protected:
+    std::string m_label;
+    Toolkit_c* m_toolkit;
+    double m_hitTolerance = 0.0;
+    bool m_showOptions = false;
+    std::string m_tooltip = "MISSING TOOLTIP";
+    bool m_recenterOptions = false;
+};
+
+class Toolkit_c {
+  public:
+    // The name is cut to 64 characters; it is the palette window's title.
+    explicit Toolkit_c(const char* name);
+    virtual ~Toolkit_c() = default;
+    Toolkit_c(const Toolkit_c&) = delete;
+    Toolkit_c& operator=(const Toolkit_c&) = delete;
+
+    const std::string& Name() const { return m_name; }
+    Tool_c* GetCurrentTool() const { return m_currentTool; }
+    bool HasCurrentTool() const { return m_currentTool != nullptr; }
+    const std::vector<Tool_c*>& Tools() const { return m_tools; }
+
+    void AddTool(Tool_c* tool) { m_tools.push_back(tool); }
+    // Clears the current tool, then the tool becomes current when it accepts the focus.
+    void SetCurrentTool(Tool_c* tool);
+    void ClearCurrentTool();
+    // The last tool of that exact label becomes current (it may refuse); false when none has it.
+    bool SelectToolByLabel(const std::string& label);
+
+    // The palette window, once a frame; *open is the view's flag for it.
+    void ShowPalette(bool* open);
+    void DrawCurrentTool();
+    void ShowOptionsDialog();
+
+    bool MouseDown(float x, float y);
+    bool MouseMoved(float x, float y, bool leftButtonDown);
+    bool MouseUp(float x, float y);
+    bool RightMouseDown(float x, float y);
+    bool RightMouseUp(float x, float y);
+
+    // The current tool's picked point; without a current tool an "Error" message asks the user
+    // to select one and the point is (0, 0).
+    std::complex<double> GetCoordinate();
+    bool HasCoordinate();
+    bool SetHasCoordinate(bool has);
+
+    // After a change of display scale: the palette goes home and every options window is
+    // centred again.
+    void MarkAllTools();
+
+  private:
+    void ShowTooltipAfterDelay(const Tool_c* tool);
+
+    Tool_c* m_currentTool = nullptr;
+    std::vector<Tool_c*> m_tools;
+    std::string m_name;
+    bool m_resetPosition = false;
+    const Tool_c* m_hoveredTool = nullptr;
+    double m_hoverStart = 0.0;
+};
+
+}  // namespace aem

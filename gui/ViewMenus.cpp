@@ -1,0 +1,228 @@
+// The main menu bar's Project and Edit menus, the file dialog they open and the model-file
+// operations the next frame update carries out.
+#include <imgui.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/console_protocol.h"
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/Misc.h"
+#include "gui/ZyfonConsole.h"
+#include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
+
+namespace aem {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The longest path the engine's file names hold.
+constexpr std::size_t kMaxChosenPathLength = 256;
+// Messages naming a path are cut to this many characters.
+constexpr std::size_t kFileMessageLength = 399;
+// The engine's directory for each kind of file dialog is asked with the kind + 1.
+constexpr int kFileKindDirectoryOffset = 1;
+const char* kDeleteSelectedQuestion = "Delete Selected";
+const char* kOverwriteQuestion = "Overwrite File?";
+
+std::string cutFileMessage(std::string text) {
+    if (text.size() > kFileMessageLength) text.resize(kFileMessageLength);
+    return text;
+}
+
+}  // namespace
+
+float ZyfonView::MenuBarHeight() const {
+    if (!m_showMenuBar) return 0.0f;
+    return ImGui::GetFontSize() + 2.0f * ImGui::GetStyle().FramePadding.y;
+}
+
+void ZyfonView::ShowMainMenuBar() {
+    if (!m_showMenuBar) return;
+    if (!ImGui::BeginMainMenuBar()) return;
+    ShowProjectMenu();
+    ShowEditMenu();
+    ImGui::EndMainMenuBar();
+}
+
+void ZyfonView::ShowProjectMenu() {
+    if (ImGui::BeginMenu("Project")) {
+        if (ImGui::MenuItem("Open")) ChooseProjectItem(ProjectItem::Open);
+        if (ImGui::MenuItem("Save")) ChooseProjectItem(ProjectItem::Save);
+        if (ImGui::MenuItem("Save As")) ChooseProjectItem(ProjectItem::SaveAs);
+        if (ImGui::MenuItem("Save As (Selected)")) ChooseProjectItem(ProjectItem::SaveAsSelected);
+        if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
+            ImGui::MenuItem("Stop Recording Events")) {
+            ChooseProjectItem(ProjectItem::StopRecordingEvents);
+        }
+        ImGui::Separator();
+        if (ImGui::MenuItem("Exit")) ChooseProjectItem(ProjectItem::Exit);
+        ImGui::EndMenu();
+    }
+    ShowFileBrowser();
+}
+
+void ZyfonView::ChooseProjectItem(ProjectItem item) {
+    switch (item) {
+        case ProjectItem::Open:
+            ShowFileDialog("Open", kOpenScript);
+            m_fileDialogKind = kOpenScript;
+            break;
+        case ProjectItem::Save:
+            if (!m_modelFileName.empty()) {
+                SaveModelFile(m_modelFileName);
+            } else {
+                ShowFileDialog("Save", kSaveScript);
+                m_fileDialogKind = kSaveScript;
+            }
+            break;
+        case ProjectItem::SaveAs:
+            ShowFileDialog("Save As", kSaveScript);
+            m_fileDialogKind = kSaveScript;
+            break;
+        case ProjectItem::SaveAsSelected:
+            ShowFileDialog("Save As (Selected)", kSaveScript);
+            m_fileDialogKind = kSaveSelected;
+            break;
+        case ProjectItem::StopRecordingEvents:
+            StopRecordingEvents();
+            break;
+        case ProjectItem::Exit:
+            m_exitRequested = true;
+            break;
+    }
+}
+
+void ZyfonView::ShowEditMenu() {
+    if (ImGui::BeginMenu("Edit")) {
+        if (ImGui::MenuItem("Delete Selected Objects")) ChooseEditItem(EditItem::DeleteSelected);
+        if (ImGui::MenuItem("Un-Select All Objects")) ChooseEditItem(EditItem::UnselectAll);
+        ImGui::EndMenu();
+    }
+    if (GetQuestionAnswer(kDeleteSelectedQuestion) == 0) g_arrays->DeleteSelected();
+}
+
+void ZyfonView::ChooseEditItem(EditItem item) {
+    switch (item) {
+        case EditItem::DeleteSelected:
+            g_arrays->SelectContents();
+            // Asked from inside the frame render, the question returns at once; the Edit menu
+            // takes its answer on a later frame.
+            AskUserQuestion("Are you sure you want to delete all selected objects?",
+                            kDeleteSelectedQuestion);
+            break;
+        case EditItem::UnselectAll:
+            g_arrays->ClearSelection();
+            break;
+    }
+}
+
+void ZyfonView::ShowFileDialog(const std::string& title, int kind) {
+    m_fileBrowser = kind == kSaveScript ? &m_saveFileBrowser : &m_openFileBrowser;
+    m_fileBrowser->SetTypeFilters({".dat", ".DAT", ".*"});
+    m_fileBrowser->Open();
+    m_fileBrowser->SetTitle(title);
+    const ImVec2 size = CharsToPixels(ImVec2(44.4f, 24.6f));
+    m_fileBrowser->SetWindowSize(size.x, size.y);
+    std::array<int, kMaxChosenPathLength> codes{};
+    int which = kind + kFileKindDirectoryOffset;
+    int length = 0;
+    ENGNlugetdirectory(codes.data(), &which, &length);
+    fs::path folder = fs::current_path();
+    if (length > 0) folder /= zyfon::frontend::intStringToString(codes.data(), length);
+    m_fileBrowser->SetPwd(folder);
+}
+
+void ZyfonView::ShowFileBrowser() {
+    m_fileBrowser->Display();
+    if (!m_fileBrowser->HasSelected()) return;
+    m_chosenFilePath = CheckPathLength();
+    m_pendingFileOperation = m_chosenFilePath.empty() ? kNoFile : m_fileDialogKind;
+    m_fileDialogKind = kNoFile;
+    m_fileBrowser->ClearSelected();
+}
+
+fs::path ZyfonView::CheckPathLength() {
+    const fs::path selected = m_fileBrowser->GetSelected();
+    if (selected.string().size() <= kMaxChosenPathLength) return selected;
+    UserMessage("The number of characters in the path plus file name exceeds " +
+                    std::to_string(kMaxChosenPathLength) + " and cannot be read.\n",
+                "Error");
+    return {};
+}
+
+void ZyfonView::ProcessPendingFileOperation() {
+    if (m_overwriteAsked) TakeOverwriteAnswer();
+    if (m_pendingFileOperation == kNoFile) return;
+    const int operation = m_pendingFileOperation;
+    m_pendingFileOperation = kNoFile;
+    switch (operation) {
+        case kOpenScript:
+            OpenModelFile(m_chosenFilePath);
+            break;
+        case kSaveScript:
+            SaveModelFileAs(m_chosenFilePath, false);
+            break;
+        case kSaveSelected:
+            SaveModelFileAs(m_chosenFilePath, true);
+            break;
+        default:
+            break;
+    }
+}
+
+void ZyfonView::OpenModelFile(const fs::path& path) {
+    zyfon->LoadFileIntoZYFON(path);
+    SetModelFileName(path.string());
+}
+
+// The writer puts a new file in the old one's place only once it is completely written, so a
+// failed save leaves the old file, the model's name and the title as they were.
+void ZyfonView::SaveModelFile(const fs::path& path) {
+    const ScriptResult result = g_arrays->WriteModelFile(path.string().c_str());
+    if (!result.ok) UserMessage(cutFileMessage(result.error), "Error");
+}
+
+void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
+    if (std::ifstream(path).is_open() && !ENGNlfluoverwrite()) {
+        const std::string question =
+            m_testing ? std::string("The file already exists. Would you like to overwrite it?")
+                      : cutFileMessage("The file '" + path.string() +
+                                       "' already exists. Would you like to overwrite it?");
+        const int answer = AskUserQuestion(question, kOverwriteQuestion);
+        if (answer == 2 && MessagesPending()) {
+            // The question could not wait here (the console waits for a line in its own loop):
+            // the frame updates take the answer when it comes.
+            m_overwriteAsked = true;
+            m_overwritePath = path;
+            m_overwriteSelectedOnly = selectedOnly;
+            return;
+        }
+        if (answer != 0) return;
+    }
+    WriteModelFileAs(path, selectedOnly);
+}
+
+void ZyfonView::TakeOverwriteAnswer() {
+    const int answer = GetQuestionAnswer(kOverwriteQuestion);
+    if (answer == 2) return;
+    m_overwriteAsked = false;
+    if (answer == 0) WriteModelFileAs(m_overwritePath, m_overwriteSelectedOnly);
+}
+
+void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
+    const std::string file = path.string();
+    const ScriptResult result = selectedOnly ? g_arrays->WriteSelectedModelFile(file.c_str())
+                                             : g_arrays->WriteModelFile(file.c_str());
+    if (!result.ok) {
+        UserMessage(cutFileMessage(result.error), "Error");
+        return;
+    }
+    SetModelFileName(file);
+}
+
+}  // namespace aem

@@ -1,0 +1,233 @@
+// The Project menu's model files in a started window: Save As through the file dialog writes the
+// model script and names the model, Open rebuilds the model in a fresh view, a failing save keeps
+// the old file and the title and shows "Error", and overlong paths are refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include <imgui_internal.h>
+
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/ModelScript.h"
+#include "gui/RefPoint.h"
+#include "sre/ImGuiAddOn.h"
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+std::vector<std::string> fileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The engine's reference point of layer 1: position and head.
+struct EngineReference {
+    std::complex<double> point;
+    double head = 0.0;
+    static EngineReference ofLayer1() {
+        EngineReference r;
+        int layer = 1;
+        int flag = 0;
+        ENGNrfsend(&layer, &r.head, &r.point, &flag);
+        return r;
+    }
+};
+
+class ModelFileTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
+        start(inputModeSettings());
+        frames(2);
+    }
+    // A solve leaves the view in Input mode.
+    static Settings inputModeSettings() {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        return settings;
+    }
+    void TearDown() override {
+        SetScriptFileOpener(nullptr);
+        ViewTest::TearDown();
+    }
+    // Save As through the menu item and the dialog's typed name; the save happens on the frame
+    // update after the dialog's frame.
+    static void saveAs(const std::string& name) {
+        g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+        FileDialog& dialog = g_view->CurrentFileBrowser();
+        dialog.SetFileName(name);
+        dialog.Accept();
+        g_view->Renderer().drawFrame();
+        g_view->Renderer().drawFrame();
+    }
+    static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
+    // Real events through the renderer, so that the UI sees them, each followed by frames.
+    static void pushMouse(Uint32 type, ImVec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        SDL_PushEvent(&event);
+        for (int i = 0; i < 2; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
+    // (13 character cells from the left edge of the content), found from the UI's state.
+    static void answer(const char* popup, bool yes) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(question->Active);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImVec2 at(
+            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
+            question->Pos.y + question->Size.y - style.WindowPadding.y -
+                0.5f * ImGui::GetFrameHeight());
+        pushMouse(SDL_MOUSEMOTION, at);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        g_view->Renderer().drawFrame();
+    }
+};
+
+TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+    const FileDialog& dialog = g_view->CurrentFileBrowser();
+    EXPECT_TRUE(dialog.IsOpened());
+    EXPECT_EQ(dialog.GetTitle(), "Save As");
+    EXPECT_EQ(dialog.GetPwd(), fs::current_path());
+    EXPECT_THAT(dialog.GetTypeFilters(), ElementsAre(".dat", ".DAT", ".*"));
+    // "Save" without a model file name asks for one in the same form.
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Save");
+    EXPECT_EQ(&g_view->CurrentFileBrowser(), &dialog);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
+    EXPECT_NE(&g_view->CurrentFileBrowser(), &dialog);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Open");
+}
+
+// The saved script holds the demo's reference point; opened in a fresh view it gives the engine
+// that point back.
+TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
+    g_view->OpenModelFile("demo.dat");
+    frames(2);
+    saveAs("saved.dat");
+    ASSERT_TRUE(fs::exists("saved.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(g_view->ModelFileName(), (fs::current_path() / "saved.dat").string());
+    const std::vector<std::string> first = fileLines("saved.dat");
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first.front(), "  return");
+    EXPECT_EQ(first[first.size() - 2], "switch");
+    EXPECT_EQ(first.back(), "  end");
+    const auto reference = std::find(first.begin(), first.end(), "reference");
+    ASSERT_NE(reference, first.end());
+    ASSERT_GE(std::distance(reference, first.end()), 3);
+    EXPECT_EQ(*(reference + 1), "  layer 1");
+    std::istringstream numbers(*(reference + 2));
+    double x = 1, y = 1, head = 0;
+    numbers >> x >> y >> head;
+    EXPECT_EQ(std::make_tuple(x, y, head), std::make_tuple(-3000.0, 0.0, 40.0));
+
+    // A fresh view on an engine whose reference point has moved since: the script gives the
+    // engine the saved point back.
+    delete g_view;
+    g_view = nullptr;
+    start(inputModeSettings());
+    frames(2);
+    TempDir::write("moved.dat", "reference\n100 200 10\nreturn\n");
+    g_view->OpenModelFile("moved.dat");
+    frames(2);
+    ASSERT_EQ(EngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
+    g_view->OpenModelFile("saved.dat");
+    frames(2);
+    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
+    const EngineReference engine = EngineReference::ofLayer1();
+    EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
+    EXPECT_EQ(engine.head, 40.0);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+}
+
+// A save whose writes fail (the device is full) keeps the old file, the model's name and the
+// title, and says so under "Error".
+TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SetModelFileName("old.dat");
+    SetScriptFileOpener(fullDevice);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    saveAs("other.dat");
+    EXPECT_FALSE(fs::exists("other.dat"));
+    EXPECT_EQ(g_view->ModelFileName(), "old.dat");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
+}
+
+// Saving onto an existing file asks first. Here the question cannot wait (as when the console
+// waits for a line in its own loop): the save waits for the answer over the frames; "No" keeps
+// the old file, "Yes" writes the script.
+TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SaveModelFileAs("old.dat", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Overwrite File?"));
+    answer("Overwrite File?", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_EQ(g_view->ModelFileName(), "");
+
+    g_view->SaveModelFileAs("old.dat", false);
+    answer("Overwrite File?", true);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(fileLines("old.dat").front(), "  return");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+}
+
+// "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.
+TEST_F(ModelFileTest, DeletingTheSelectedObjectsAsksFirst) {
+    g_view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    g_view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Delete Selected"));
+}
+
+// The engine's file names hold 256 characters: a longer chosen path is refused with its message
+// and nothing is saved.
+TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
+    ENGNlusetoverwrite(true);
+    const std::size_t folder = fs::current_path().string().size() + 1;
+    ASSERT_LT(folder + 10, 256u);
+    const std::string longest(256 - folder - 4, 'a');
+    saveAs(longest + ".dat");
+    EXPECT_TRUE(fs::exists(longest + ".dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::IsEmpty());
+    saveAs(longest + "b.dat");
+    EXPECT_FALSE(fs::exists(longest + "b.dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_EQ(g_view->PendingFileOperation(), ZyfonView::kNoFile);
+    ENGNlusetoverwrite(false);
+}
+
+}  // namespace
+}  // namespace aem::test
