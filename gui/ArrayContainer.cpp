@@ -147,6 +147,9 @@ void ArrayContainer_c::ToZYFON() {
     const SyncGuard guard(m_syncBusy);
     ++m_toZYFONCount;
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
+    // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
+    // command would change the model under the tracer.
+    if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
     for (FamilyId id : orders::kPush) {
         if (const Family* family = FamilyTable::find(id)) {
             (this->*family->check)(1);

@@ -31,11 +31,11 @@ std::vector<std::string> fileLines(const std::string& file) {
 }
 
 // The engine's reference point of layer 1: position and head.
-struct EngineReference {
+struct FileEngineReference {
     std::complex<double> point;
     double head = 0.0;
-    static EngineReference ofLayer1() {
-        EngineReference r;
+    static FileEngineReference ofLayer1() {
+        FileEngineReference r;
         int layer = 1;
         int flag = 0;
         ENGNrfsend(&layer, &r.head, &r.point, &flag);
@@ -159,11 +159,11 @@ TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
     TempDir::write("moved.dat", "reference\n100 200 10\nreturn\n");
     g_view->OpenModelFile("moved.dat");
     frames(2);
-    ASSERT_EQ(EngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
+    ASSERT_EQ(FileEngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
     g_view->OpenModelFile("saved.dat");
     frames(2);
     ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
-    const EngineReference engine = EngineReference::ofLayer1();
+    const FileEngineReference engine = FileEngineReference::ofLayer1();
     EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
     EXPECT_EQ(engine.head, 40.0);
     EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");

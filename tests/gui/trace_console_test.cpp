@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <complex>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/draw/grid.h"
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/RefPoint.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -132,13 +136,13 @@ TEST_F(TraceConsoleTest, NothingToRepeatOutsideTraceShowsAnErrorAndRunsNothing) 
     EXPECT_EQ(consoleLines().size(), before);
 }
 
-// A TRACE command from a tool when TRACE cannot open its cursor menu (a folder stands where its
-// pathline file would be written): the engine's message, no pathline, and the program goes on
-// outside TRACE.
+// A TRACE command from a tool when TRACE cannot open its cursor menu (its pathline file is a link
+// into a folder that does not exist, so the file cannot be written): the engine's message, no
+// pathline, and the program goes on outside TRACE.
 TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     start();
     frames(2);
-    std::filesystem::create_directory("QVDFLT.PTH");
+    std::filesystem::create_symlink("no-such-folder/QVDFLT.PTH", "QVDFLT.PTH");
     ZyfonConsole& console = *g_view->Console();
     // The engine then waits in TRACE's own menu: the wait ends as when the console loses focus.
     sre::SDLRenderer& renderer = g_view->Renderer();
@@ -152,6 +156,51 @@ TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
     frames(2);
     EXPECT_FALSE(g_view->IsExitRequested());
+}
+
+// An object edited while the console waits in TRACE input: the push leaves TRACE first, so the
+// engine takes the edit at its main menu and not in the middle of a TRACE command.
+TEST_F(TraceConsoleTest, APushLeavesTraceInputFirst) {
+    Typing typing = modelSession();
+    typing.line("trace").line("cursor off").line("start").wait(5);
+    typing.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(10).key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    typing.line("return").wait(5).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+
+    bool edited = false;
+    bool checked = false;
+    bool leftTraceBeforeTheReturnLine = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
+        update(seconds);
+        ZyfonConsole& console = *g_view->Console();
+        if (!edited && !console.IsInsideEngine() && console.InTrace()) {
+            ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+            ASSERT_NE(point, nullptr);
+            point->Move({-1500.0, 10.0});
+            point->SetChanged();
+            edited = true;
+        } else if (edited && !checked && !console.IsInsideEngine()) {
+            leftTraceBeforeTheReturnLine = !console.InTrace();
+            checked = true;
+        }
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(leftTraceBeforeTheReturnLine);
+    int layer = 1;
+    double head = 0.0;
+    std::complex<double> position;
+    int set = 0;
+    ENGNrfsend(&layer, &head, &position, &set);
+    EXPECT_EQ(position, std::complex<double>(-1500.0, 10.0));
+    EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
 }
 
 }  // namespace
