@@ -25,8 +25,8 @@ double vqheadatface(int layer, Complex z, int side, double phi) {
 double vqphiatface(int layer, Complex z, int side, double head) {
     double k = 0.0, thickness = 0.0, base = 0.0, porosity = 0.0;
     aqproperties(layer, z, k, thickness, base, porosity);
-    const double elevation = side == 1 ? base + thickness : base;
-    return vqphifromhead(layer, z.real(), z.imag(), elevation, head, k, thickness, base);
+    return vqphifromhead(layer, z.real(), z.imag(), vqfaceelevation(layer, z, side), head, k,
+                         thickness, base);
 }
 
 double vqtransmissivity(int layer, Complex z) {

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/bridge/varel_stubs.h"
+#include "engine/elements/aquitard/aquitard_influence.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/density_record.h"
@@ -190,6 +192,77 @@ TEST_F(VarelDensity, ConditionsHoldWithTheDensityTerms) {
         }
         EXPECT_EQ(rows, 8);
     }
+}
+
+// Multi-resistance points take their resistance c and head H from the aquitard's multi-resistance
+// data at the point; the weight of the water in their resistance layer enters as for resistance
+// points. Points on the top of layer 1 (2 thick) and on the bottom of layer 2 (3 thick), both
+// layers with density.
+TEST_F(VarelDensity, MultiResistancePointsCarryTheDensityTerms) {
+    run(twoLayerAquifer(55.0, 52.0));
+    ASSERT_TRUE(densityLayerOn(1, 0.025, {60.0, 150.0}, 40.0, 3e-4));
+    ASSERT_TRUE(densityLayerOn(2, 0.03, {150.0, 60.0}, 10.0, -2e-4));
+    run({"atar",   "laye 1", "top",  "poly 1TOP", "mres",   "50 50", "120 0",     "retu",
+         "mfhe",   "50 50",  "57 0", "retu",      "laye 2", "bott",  "poly 2BOT", "mres",
+         "250 50", "90 0",   "retu", "mfhe",      "250 50", "48 0",  "retu",      "return"});
+    run({"qvar", "laye 1", "top", "poly 1TOP", "mres", "20 20 2 [mt1]", "80 30 2 [mt2]",
+         "50 80 2 [mt3]", "laye 2", "bott", "poly 2BOT", "mres", "220 20 3 [mb1]", "280 70 3 [mb2]",
+         "return"});
+    ASSERT_EQ(qvgetnptrmr(1, 1), 3);
+    ASSERT_EQ(qvgetnptrmr(2, 2), 2);
+    const auto r = run({"iterate 0.000001 8"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    const double measure = qvLastMeasure(r.text, "multi-resistance qv-elements with given head:");
+    EXPECT_GE(measure, 0.0);
+    EXPECT_LT(measure, 1e-6);
+
+    struct Face {
+        int layer;
+        int side;
+        double elevation;
+        double thickness;
+        double given;
+        double resistance;
+    };
+    for (const Face f : {Face{1, 1, 50.0, 2.0, 57.0, 120.0}, Face{2, 2, 0.0, 3.0, 48.0, 90.0}}) {
+        const int face = f.layer + f.side - 1;
+        for (int i = 1; i <= qvgetnptrmr(f.layer, f.side); ++i) {
+            const int p = qvgetjqvptrmr(i, f.layer, f.side);
+            const Complex z = qvgetpos(p);
+            const double c = atmresistivity(f.layer, face, z, 0.0f);
+            const double given = atmreshead(f.layer, face, z, 0.0f);
+            EXPECT_NEAR(c, f.resistance, 1e-9 * f.resistance);
+            EXPECT_NEAR(given, f.given, 1e-9 * f.given);
+            const double delta = 0.5 * qvRelative(f.layer, z, f.elevation) * f.thickness;
+            EXPECT_NE(delta, 0.0);
+            const double h = qvFaceHead(f.layer, z, f.elevation);
+            const double dh = f.side == 1 ? h - given : given - h;
+            const double q = qvTotalLeakage(f.layer, face, z);
+            EXPECT_NE(q, 0.0);
+            EXPECT_TRUE(
+                near("multi-resistance condition" + at(z), (dh - delta) / c, q, 1e-6, 1e-6));
+        }
+    }
+
+    const auto check = run({"check", "control", "return"});
+    const std::string densityColumns = "   XCONTROL     YCONTROL FIDIFDENSCOR  LEAK*RESIS   LEAK\n";
+    EXPECT_THAT(check.text, HasSubstr("MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER=    1 "
+                                      "BOUNDARY= top\n" +
+                                      densityColumns));
+    EXPECT_THAT(check.text, HasSubstr("MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER=    2 "
+                                      "BOUNDARY= bottom\n" +
+                                      densityColumns));
+    int rows = 0;
+    std::istringstream lines(check.text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(" [m") == std::string::npos || line.size() < 50) continue;
+        ++rows;
+        const double fidif = std::strtod(line.substr(24, 13).c_str(), nullptr);
+        const double product = std::strtod(line.substr(37, 13).c_str(), nullptr);
+        EXPECT_NE(product, 0.0) << line;
+        EXPECT_NEAR(fidif, product, 1e-4 * std::abs(product) + 1e-6) << line;
+    }
+    EXPECT_EQ(rows, 5);
 }
 
 // A storage step in a layer with density: the head is taken at the layer top, recorded for the
