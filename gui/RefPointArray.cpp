@@ -58,8 +58,10 @@ void ArrayContainer_c::ReferencePointsFromZYFON() {
 
 void ArrayContainer_c::PutReferencePoints() {
     if (g_view == nullptr || g_view->Values()->RpChanged() == 0) return;
+    // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
+    // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        m_referencePoints[i]->PutInZYFON();
+        if (IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
     }
     int off = 0;
     ENGNrfsetsync(&off);

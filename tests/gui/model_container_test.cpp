@@ -128,6 +128,45 @@ TEST_F(ModelContainerTest, AnEditedReferencePointIsPushedOnceAndNoFlagStays) {
     EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1) << "pushed again without an edit";
 }
 
+// A point in the error set is left out of the push like every member, and keeps its edit: once
+// out of the set, the next push takes it.
+TEST_F(ModelContainerTest, AReferencePointInTheErrorSetWaitsForItsPushUntilItLeaves) {
+    start();
+    frames(3);
+    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    point->Move({150.0, -75.5});
+    point->SetReferenceHead(12.25);
+    point->SetInitialized(1);
+    point->SetChanged();
+    frames(1);
+    ASSERT_EQ(engineReference(1).position, std::complex<double>(150.0, -75.5));
+
+    point->MarkError();
+    point->Move({400.0, 300.0});
+    point->SetReferenceHead(30.5);
+    point->SetChanged();
+    const int pushes = g_arrays->ToZYFONCount();
+    frames(1);
+    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1);
+    EXPECT_FALSE(g_view->Values()->Changed());
+    EXPECT_EQ(point->IsModified(), 1);
+    EngineReference engine = engineReference(1);
+    EXPECT_EQ(engine.position, std::complex<double>(150.0, -75.5));
+    EXPECT_EQ(engine.head, 12.25);
+    EXPECT_EQ(engine.set, 1);
+
+    point->NotifyIfChanged();
+    point->ClearError();
+    frames(1);
+    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 2);
+    EXPECT_EQ(point->IsModified(), 0);
+    engine = engineReference(1);
+    EXPECT_EQ(engine.position, std::complex<double>(400.0, 300.0));
+    EXPECT_EQ(engine.head, 30.5);
+    EXPECT_EQ(engine.set, 1);
+}
+
 // Families that are not built yet hold nothing that could have changed: the push clears their
 // flags, so that one change is taken up by one push and not by one on every frame.
 TEST_F(ModelContainerTest, AChangeOfAFamilyNotBuiltIsTakenUpOnce) {
