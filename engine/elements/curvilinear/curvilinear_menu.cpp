@@ -329,6 +329,7 @@ MenuStep kindCommand(std::int32_t kind) {
     }
     if (kind == 8 && !isTrue(ststgetopen(cuSelectedGeometry))) {
         luwrite(kErrors, {"+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"});
+        skipToReturn();
         return MenuStep::Stay;
     }
     cuinputstring(cuSelectedGeometry, kind, cuMenuLayer, value, QvCu.dofDefault,

@@ -1,5 +1,6 @@
 #include "engine/elements/linesink/linesink_exchange.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -45,8 +46,17 @@ std::string scriptPoint(ComplexF z) {
     return " " + scriptField(z.real()) + scriptField(z.imag());
 }
 
+// The label as the script must carry it: line input takes a blank as a word separator, so a
+// blank inside the brackets goes out as "_", which label reading turns back into a blank.
+std::string scriptLabel(int slot) {
+    std::string label(QvLs.lslabel[slot].view());
+    const std::size_t close = label.rfind(']');
+    if (close != std::string::npos) std::replace(label.begin(), label.begin() + close, ' ', '_');
+    return label;
+}
+
 std::string scriptLast(float value, int slot) {
-    return " " + scriptField(value) + " " + std::string(QvLs.lslabel[slot].view());
+    return " " + scriptField(value) + " " + scriptLabel(slot);
 }
 
 // What survives a reset; kept on the heap, as these arrays run to tens of kilobytes.

@@ -81,7 +81,7 @@ TEST_F(CurvilinearMenu, RefusedStringsLeaveNothingAndTheMenuGoesOn) {
         {{"leaky"}, "+++A STRING MUST BE SPECIFIED PRIOR TO THIS COMMAND+++"},
         {{"string NOSUCH"}, "IS NOT FOUND+++"},
         {{"string RIVER", "qdrain"}, "+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"},
-        {{"string POND", "ldis"},
+        {{"string POND", "ldis", "boundary", "0 0 1 1", "return"},
          "+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"},
         {{"string RIVER", "head", "boundary", "return"},
          "+++THERE MUST BE AT LEAST 1' BOUNDARY CONDITION FOR THIS STRING+++"},
@@ -493,6 +493,27 @@ TEST_F(CurvilinearMenu, ARefusedStringIsReadToItsReturnAndTheNextOneIsStored) {
         cureset();
         streset();
     }
+}
+
+// A left-discharge string on a closed geometry is refused before it starts; its element and
+// boundary-condition lines are then read through to its RETURN without being answered as menu
+// commands, and the next string is stored.
+TEST_F(CurvilinearMenu, ARefusedClosedLeftDischargeStringIsReadToItsReturn) {
+    const std::vector<std::string> refused{"ldis",    "element 1 2 1", "boundary",
+                                           "0 0 1 1", "dof 5",         "return"};
+    run(geometries() + std::vector<std::string>{"sd", "string POND"} + refused +
+        std::vector<std::string>{"string RIVER"} + kDrainAndLeave);
+    ASSERT_EQ(custgetnstr(), 1) << text();
+    EXPECT_EQ(custgetstrkind(1), 4);
+    EXPECT_EQ(transcriptFrom(text(), "ldis"),
+              "ldis\n"
+              "+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++\n"
+              "element 1 2 1\n"
+              "boundary\n"
+              "0 0 1 1\n"
+              "dof 5\n"
+              "return\n" +
+                  std::string(kCuMenuHeader) + "string RIVER\n" + kDrainAndLeaveTranscript);
 }
 
 }  // namespace

@@ -196,5 +196,21 @@ TEST_F(LineSinkMenu, ScriptBlockReadsBackThroughTheMenu) {
     EXPECT_EQ(QvLs.lslabel[given].view(), "[g]             ");
 }
 
+// A blank inside a label is entered as "_"; the script block writes it the same way, so the label
+// reads back unchanged instead of losing its blank.
+TEST_F(LineSinkMenu, ALabelWithABlankReadsBackFromTheScriptBlock) {
+    run({"linesink", "give", "0 0 10 0 1.5 [river_1]", "head", "0 5 10 5 3 [a_b_c_]", "return"});
+    ASSERT_EQ(QvLs.nls, 2);
+    ASSERT_EQ(QvLs.lslabel[1].view(), "[river 1]       ");
+    const std::vector<std::string> script = lsscriptlines();
+    run({"linesink", "rese", "yes", "return"});
+    ASSERT_EQ(QvLs.nls, 0);
+    run(script);
+    ASSERT_EQ(QvLs.nls, 2);
+    EXPECT_EQ(QvLs.lslabel[QvLs.lstgiven[1][1]].view(), "[river 1]       ");
+    EXPECT_EQ(QvLs.lslabel[QvLs.lsthead[1][1]].view(), "[a b c ]        ");
+    EXPECT_EQ(lsscriptlines(), script);
+}
+
 }  // namespace
 }  // namespace zyfon::test
