@@ -73,20 +73,8 @@ class ModelFileTest : public ViewTest {
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
     // Real events through the renderer, so that the UI sees them, each followed by frames.
-    static void pushMouse(Uint32 type, ImVec2 at) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Sint32>(at.x);
-            event.motion.y = static_cast<Sint32>(at.y);
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<Sint32>(at.x);
-            event.button.y = static_cast<Sint32>(at.y);
-        }
-        SDL_PushEvent(&event);
+    static void mouseAndFrames(Uint32 type, ImVec2 at) {
+        pushMouse(type, at);
         for (int i = 0; i < 2; ++i) {
             g_view->Renderer().getAndProcessEvents();
             g_view->Renderer().drawFrame();
@@ -104,9 +92,9 @@ class ModelFileTest : public ViewTest {
             question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
             question->Pos.y + question->Size.y - style.WindowPadding.y -
                 0.5f * ImGui::GetFrameHeight());
-        pushMouse(SDL_MOUSEMOTION, at);
-        pushMouse(SDL_MOUSEBUTTONDOWN, at);
-        pushMouse(SDL_MOUSEBUTTONUP, at);
+        mouseAndFrames(SDL_MOUSEMOTION, at);
+        mouseAndFrames(SDL_MOUSEBUTTONDOWN, at);
+        mouseAndFrames(SDL_MOUSEBUTTONUP, at);
         g_view->Renderer().drawFrame();
     }
 };

@@ -81,22 +81,6 @@ class PaletteTest : public ViewTest {
         }
         g_view->MouseEvent(event);
     }
-    // Real events through the renderer, so that the UI sees them; then one frame.
-    static void pushMouse(Uint32 type, ImVec2 at) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Sint32>(at.x);
-            event.motion.y = static_cast<Sint32>(at.y);
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<Sint32>(at.x);
-            event.button.y = static_cast<Sint32>(at.y);
-        }
-        SDL_PushEvent(&event);
-    }
     static void eventFrames(int n) {
         for (int i = 0; i < n; ++i) {
             g_view->Renderer().getAndProcessEvents();

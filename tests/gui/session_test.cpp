@@ -235,21 +235,6 @@ TEST_F(SessionTest, TheConsolesPathsGiveTheSameResultsAsTheHeadlessDriver) {
 class ExitTest : public ViewTest {
   protected:
     static void push(SDL_Event event) { SDL_PushEvent(&event); }
-    static void mouse(Uint32 type, ImVec2 at) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = static_cast<Sint32>(at.x);
-            event.motion.y = static_cast<Sint32>(at.y);
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = static_cast<Sint32>(at.x);
-            event.button.y = static_cast<Sint32>(at.y);
-        }
-        push(event);
-    }
     // Lines of the console that show the aquifer menu's header.
     long aquiferMenus() const {
         const std::vector<std::string> lines = consoleLines();
@@ -288,13 +273,13 @@ class ExitTest : public ViewTest {
                 no_ = ImVec2(question->Pos.x + style.WindowPadding.x + CharsToPixelsX(13.0f),
                              question->Pos.y + question->Size.y - style.WindowPadding.y -
                                  0.5f * ImGui::GetFrameHeight());
-                mouse(SDL_MOUSEMOTION, no_);
+                pushMouse(SDL_MOUSEMOTION, no_);
                 step_ = 2;
             } else if (step_ == 2) {
-                mouse(SDL_MOUSEBUTTONDOWN, no_);
+                pushMouse(SDL_MOUSEBUTTONDOWN, no_);
                 step_ = 3;
             } else if (step_ == 3) {
-                mouse(SDL_MOUSEBUTTONUP, no_);
+                pushMouse(SDL_MOUSEBUTTONUP, no_);
                 step_ = 4;
             } else if (step_ == 4 && questionStillOpen()) {
                 // A click that reached the popup before it had settled is lost: click again.

@@ -3,7 +3,9 @@
 // frame(), or the frame loop runs a generated event recording with play().
 #pragma once
 
+#include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -146,6 +148,23 @@ class ViewTest : public ::testing::Test {
         start(settings);
         g_view->Run();
         return g_view->ExitCode();
+    }
+    // A left-button or motion event at a window point, pushed to SDL's queue: the renderer takes
+    // it with its next events, as it takes the user's, so that the UI sees it too.
+    static void pushMouse(Uint32 type, ImVec2 at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = static_cast<Sint32>(at.x);
+            event.motion.y = static_cast<Sint32>(at.y);
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+        }
+        SDL_PushEvent(&event);
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
