@@ -3,7 +3,13 @@
 // own integrals, independently of the conversions the elements call.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <sstream>
+#include <string>
 
 #include "engine/base/types.h"
 #include "engine/model/density_queries.h"
@@ -42,6 +48,24 @@ inline double densityFaceHead(int layer, Complex z, double elevation, double k, 
            (vqintdouble(layer, x, y, base + thickness) - vqintdouble(layer, x, y, base)) /
                thickness -
            vqintsingle(layer, x, y, elevation);
+}
+
+// The control-report rows of a CHECK CONTROL listing (lines holding `marker`, the start of their
+// label): FIDIF (columns 25-37) equals LEAK*RESIS (columns 38-50), which is not 0, within
+// relative + absolute. Returns the number of rows.
+inline int expectFidifIsTheProduct(const std::string& text, const std::string& marker,
+                                   double relative, double absolute) {
+    int rows = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(marker) == std::string::npos || line.size() < 50) continue;
+        ++rows;
+        const double fidif = std::strtod(line.substr(24, 13).c_str(), nullptr);
+        const double product = std::strtod(line.substr(37, 13).c_str(), nullptr);
+        EXPECT_NE(product, 0.0) << line;
+        EXPECT_NEAR(fidif, product, relative * std::abs(product) + absolute) << line;
+    }
+    return rows;
 }
 
 }  // namespace zyfon::test

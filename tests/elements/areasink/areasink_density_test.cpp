@@ -160,16 +160,7 @@ TEST_F(AreaSinkDensity, ConditionsHoldWithTheDensityTerms) {
         EXPECT_THAT(check.text, HasSubstr("MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER=    2 "
                                           "BOUNDARY= BOTTOM\n" +
                                           (c.lower ? densityColumns : plainColumns) + "\n"));
-        int rows = 0;
-        std::istringstream lines(check.text);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find(" [") == std::string::npos || line.size() < 50) continue;
-            ++rows;
-            const double fidif = std::strtod(line.substr(24, 13).c_str(), nullptr);
-            const double leakResis = std::strtod(line.substr(37, 13).c_str(), nullptr);
-            EXPECT_NEAR(fidif, leakResis, 1e-3 * std::abs(leakResis) + 1e-5) << line;
-        }
-        EXPECT_EQ(rows, 3);
+        EXPECT_EQ(expectFidifIsTheProduct(check.text, " [", 1e-3, 1e-5), 3);
     }
 }
 

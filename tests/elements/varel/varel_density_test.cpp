@@ -181,16 +181,7 @@ TEST_F(VarelDensity, ConditionsHoldWithTheDensityTerms) {
                                           (c.lower ? densityColumns : plainColumns)));
         EXPECT_THAT(check.text,
                     HasSubstr("LEAKY ELEMENTS;  LAYER=    1 BOUNDARY= bottom\n" + densityColumns));
-        int rows = 0;
-        std::istringstream lines(check.text);
-        for (std::string line; std::getline(lines, line);) {
-            if (line.find(" [") == std::string::npos || line.size() < 50) continue;
-            ++rows;
-            const double fidif = std::strtod(line.substr(24, 13).c_str(), nullptr);
-            const double product = std::strtod(line.substr(37, 13).c_str(), nullptr);
-            EXPECT_NEAR(fidif, product, 1e-4 * std::abs(product) + 1e-6) << line;
-        }
-        EXPECT_EQ(rows, 8);
+        EXPECT_EQ(expectFidifIsTheProduct(check.text, " [", 1e-4, 1e-6), 8);
     }
 }
 
@@ -252,17 +243,7 @@ TEST_F(VarelDensity, MultiResistancePointsCarryTheDensityTerms) {
     EXPECT_THAT(check.text, HasSubstr("MULTI-RESISTANCE ELEMENTS WITH GIVEN HEAD  LAYER=    2 "
                                       "BOUNDARY= bottom\n" +
                                       densityColumns));
-    int rows = 0;
-    std::istringstream lines(check.text);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.find(" [m") == std::string::npos || line.size() < 50) continue;
-        ++rows;
-        const double fidif = std::strtod(line.substr(24, 13).c_str(), nullptr);
-        const double product = std::strtod(line.substr(37, 13).c_str(), nullptr);
-        EXPECT_NE(product, 0.0) << line;
-        EXPECT_NEAR(fidif, product, 1e-4 * std::abs(product) + 1e-6) << line;
-    }
-    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(expectFidifIsTheProduct(check.text, " [m", 1e-4, 1e-6), 5);
 }
 
 // A storage step in a layer with density: the head is taken at the layer top, recorded for the
