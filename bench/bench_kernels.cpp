@@ -67,6 +67,14 @@ std::vector<ComplexF> points() {
     return z;
 }
 
+// The counter per_element_point of a case that evaluates `elements` elements at `points` points
+// per iteration.
+void perElementPoint(benchmark::State& state, int elements, std::size_t points) {
+    const double evaluations = static_cast<double>(elements) * static_cast<double>(points);
+    state.counters["per_element_point"] = benchmark::Counter(
+        evaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 template <typename Sum>
 void perElement(benchmark::State& state, int elements, Sum sum) {
     buildModel();
@@ -76,9 +84,7 @@ void perElement(benchmark::State& state, int elements, Sum sum) {
         for (const ComplexF& p : z) total += sum(p);
         benchmark::DoNotOptimize(total);
     }
-    const double evaluations = static_cast<double>(elements) * static_cast<double>(z.size());
-    state.counters["per_element_point"] = benchmark::Counter(
-        evaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    perElementPoint(state, elements, z.size());
 }
 
 void BM_WellPotential(benchmark::State& state) {
@@ -116,12 +122,31 @@ void BM_TwoFloatLogs(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    const double evaluations = static_cast<double>(kElements) * static_cast<double>(z.size());
-    state.counters["per_element_point"] = benchmark::Counter(
-        evaluations, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    perElementPoint(state, kElements, z.size());
+}
+
+// What a real part alone would cost: the logarithm of the modulus (hypotf, then logf), twice per
+// element and point, beside the two complex logarithms above.
+void BM_TwoFloatLogsOfTheModulus(benchmark::State& state) {
+    const std::vector<ComplexF> z = points();
+    for (auto _ : state) {
+        float total = 0.0f;
+        for (int k = 0; k < kElements; ++k) {
+            const ComplexF shift(0.37f * static_cast<float>(k), 1.0f);
+            for (const ComplexF& p : z) {
+                const ComplexF a = p + shift;
+                const ComplexF b = p - shift;
+                total += std::log(std::hypot(a.real(), a.imag())) -
+                         std::log(std::hypot(b.real(), b.imag()));
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    perElementPoint(state, kElements, z.size());
 }
 
 BENCHMARK(BM_TwoFloatLogs);
+BENCHMARK(BM_TwoFloatLogsOfTheModulus);
 BENCHMARK(BM_WellPotential);
 BENCHMARK(BM_WellDischarge);
 BENCHMARK(BM_LineSinkPotential);

@@ -1,5 +1,7 @@
 #include "engine/numerics/thread_pool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -22,6 +24,16 @@ constexpr auto kSpinTime = std::chrono::microseconds(2000);
 
 thread_local bool t_inLoop = false;
 
+// The machine's processor count, or fewer when the process may run on fewer (taskset, a
+// container's processor set): more threads than processors only wait for each other.
+int usableProcessors() {
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return machine;
+    return std::clamp(CPU_COUNT(&set), 1, machine);
+}
+
 int environmentThreads() {
     if (const char* text = std::getenv("ZYFON_THREADS")) {
         char* end = nullptr;
@@ -30,7 +42,7 @@ int environmentThreads() {
             return static_cast<int>(value);
         }
     }
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return usableProcessors();
 }
 
 // One loop. The pool's threads hold it by shared pointer, so one that arrives after the loop
@@ -39,27 +51,55 @@ int environmentThreads() {
 struct Job {
     std::size_t count = 0;
     std::size_t grain = 1;
+    // Item i preferably on thread i instead of chunks to whichever thread claims them; claimed[i]
+    // tells whether a thread has taken item i.
+    bool pinned = false;
+    std::unique_ptr<std::atomic<bool>[]> claimed;
     const std::function<void(std::size_t)>* item = nullptr;
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> done{0};
     std::mutex errorMutex;
     std::exception_ptr error;
 
+    void runItem(std::size_t i) {
+        try {
+            (*item)(i);
+        } catch (...) {
+            const std::lock_guard lock(errorMutex);
+            if (!error) error = std::current_exception();
+        }
+    }
+
     // Claims and runs one chunk; false when none was left.
     bool workChunk() {
         const std::size_t first = next.fetch_add(grain, std::memory_order_relaxed);
         if (first >= count) return false;
         const std::size_t last = std::min(count, first + grain);
-        for (std::size_t i = first; i < last; ++i) {
-            try {
-                (*item)(i);
-            } catch (...) {
-                const std::lock_guard lock(errorMutex);
-                if (!error) error = std::current_exception();
-            }
-        }
+        for (std::size_t i = first; i < last; ++i) runItem(i);
         done.fetch_add(last - first, std::memory_order_acq_rel);
         return true;
+    }
+
+    // The work of thread `index` (0 the caller): chunks, or its own item of a pinned loop and
+    // then, lowest first, any item the thread meant for it has not taken yet, so a loop never waits
+    // for a thread the system keeps from running. Items may wait for lower ones: the caller, whose
+    // item 0 waits for none, goes on to the lowest free items, so the lowest unfinished item is
+    // always under way.
+    void work(std::size_t index) {
+        if (!pinned) {
+            while (workChunk()) {
+            }
+            return;
+        }
+        const auto take = [&](std::size_t i) {
+            if (claimed[i].exchange(true, std::memory_order_acq_rel)) return;
+            runItem(i);
+            done.fetch_add(1, std::memory_order_acq_rel);
+        };
+        if (index < count) take(index);
+        for (std::size_t i = 1; i < count; ++i) {
+            if (!claimed[i].load(std::memory_order_relaxed)) take(i);
+        }
     }
 };
 
@@ -82,12 +122,19 @@ class Pool {
         threads_ = threads > 0 ? threads : environmentThreads();
     }
 
-    void run(std::size_t count, std::size_t grain, const std::function<void(std::size_t)>& item,
+    void run(std::size_t count, std::size_t grain, bool pinned,
+             const std::function<void(std::size_t)>& item,
              const std::function<void(std::size_t)>& progress) {
         auto job = std::make_shared<Job>();
         job->count = count;
         job->grain = grain;
+        job->pinned = pinned;
         job->item = &item;
+        if (pinned) {
+            // Item 0 is the caller's before any worker can see the loop.
+            job->claimed = std::make_unique<std::atomic<bool>[]>(count);
+            job->claimed[0].store(true, std::memory_order_relaxed);
+        }
         {
             const std::lock_guard lock(configMutex_);
             startWorkers();
@@ -107,8 +154,14 @@ class Pool {
             }
             return done;
         };
-        // The caller runs chunks too, reporting between them.
-        while (job->workChunk()) report();
+        // The caller runs chunks too, reporting between them, or item 0 of a pinned loop.
+        if (pinned) {
+            job->runItem(0);
+            job->done.fetch_add(1, std::memory_order_acq_rel);
+            job->work(0);
+        } else {
+            while (job->workChunk()) report();
+        }
         while (report() < count) std::this_thread::yield();
         t_inLoop = false;
         {
@@ -127,7 +180,10 @@ class Pool {
         // A worker looks for loops published after this one: the loop about to start counts even
         // when the worker starts running after it was published.
         const std::uint64_t seen = generation_.load(std::memory_order_acquire);
-        for (int w = 0; w < wanted; ++w) workers_.emplace_back([this, seen] { workerLoop(seen); });
+        for (int w = 1; w <= wanted; ++w) {
+            workers_.emplace_back(
+                [this, seen, w] { workerLoop(static_cast<std::size_t>(w), seen); });
+        }
     }
 
     void stopWorkers() {
@@ -142,7 +198,8 @@ class Pool {
         stop_ = false;
     }
 
-    void workerLoop(std::uint64_t seen) {
+    // Worker `index` (1 .. threads-1) takes item `index` of a pinned loop when it is still free.
+    void workerLoop(std::size_t index, std::uint64_t seen) {
         for (;;) {
             const auto spinEnd = std::chrono::steady_clock::now() + kSpinTime;
             while (generation_.load(std::memory_order_acquire) == seen &&
@@ -161,8 +218,7 @@ class Pool {
             }
             if (!job) continue;
             t_inLoop = true;
-            while (job->workChunk()) {
-            }
+            job->work(index);
             t_inLoop = false;
         }
     }
@@ -217,7 +273,16 @@ void parallelFor(std::size_t count, std::size_t grain, const std::function<void(
         if (outer) t_inLoop = false;
         return;
     }
-    pool().run(count, grain, item, progress);
+    pool().run(count, grain, false, item, progress);
+}
+
+void parallelForEachThread(std::size_t count, const std::function<void(std::size_t)>& item) {
+    if (count == 0) return;
+    if (t_inLoop || count == 1 || parallelThreads() <= 1) {
+        parallelFor(count, count, item);
+        return;
+    }
+    pool().run(count, 1, true, item, {});
 }
 
 }  // namespace zyfon

@@ -8,7 +8,8 @@
 // themselves read.
 //
 // The number of threads is ZYFON_THREADS when the environment sets it to a positive number, else
-// std::thread::hardware_concurrency(); 1 runs every loop on the calling thread alone.
+// std::thread::hardware_concurrency(), or the processors the process may run on when fewer
+// (taskset, a container's processor set); 1 runs every loop on the calling thread alone.
 #pragma once
 
 #include <cstddef>
@@ -32,5 +33,16 @@ bool inParallelLoop();
 // again on the calling thread after all items have ended.
 void parallelFor(std::size_t count, std::size_t grain, const std::function<void(std::size_t)>& item,
                  const std::function<void(std::size_t)>& progress = {});
+
+// Runs item(i) for every i in [0, count), one item per thread: item 0 on the calling thread, item i
+// on the pool's i-th thread whenever that thread is free to take it, so with the thread count
+// unchanged the same thread mostly runs the same i and finds in its caches what it left there in
+// the previous loop. An item its thread has not yet taken when another thread is free is run by
+// that one, lowest first, so a loop never waits for a thread the system keeps from running. An
+// item may wait for what a lower-numbered item does, never for a higher-numbered one: on one
+// thread (or inside a loop) the items run in the order 0, 1, 2, .. The first exception an item
+// throws is thrown again on the calling thread after all items have ended; an item that others
+// wait for must therefore not throw, or they would wait for ever.
+void parallelForEachThread(std::size_t count, const std::function<void(std::size_t)>& item);
 
 }  // namespace zyfon

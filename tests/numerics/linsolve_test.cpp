@@ -273,8 +273,9 @@ TEST(Linsolve, PivotBelowTheSinglePrecisionToleranceMakesTheMatrixIllConditioned
     EXPECT_TRUE(linsolveMessage(LinsolveStatus::kOk).empty());
 }
 
-// The elimination splits each equation's work among threads (columns of the substitution, blocks
-// of stored rows of the update, with the stretches one block overwrites for another copied aside):
+// The elimination splits each equation's work among threads (a block of stored rows per thread in
+// both the substitution, run as a wavefront over slices of columns, and the update, with the
+// stretches one block overwrites for another copied aside):
 // at 1 and at 4 threads every stored value and the solution agree bit for bit, the guard band
 // after the packed storage stays untouched and the solution solves the system.
 TEST(Linsolve, ResultsAreTheSameBitForBitAtOneAndAtFourThreads) {
@@ -413,7 +414,7 @@ TEST(Linsolve, StoredValuesAreThoseOfThePlainStepsBitForBit) {
             for (double& v : a[i]) v = uniform(gen);
             b[i] = uniform(gen);
         }
-        for (int threads : {1, 4}) {
+        for (int threads : {1, 2, 3, 4, 8}) {
             setParallelThreads(threads);
             Elimination e(n);
             std::fill(e.storage.begin(), e.storage.end(), 0.0);

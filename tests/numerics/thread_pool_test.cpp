@@ -101,6 +101,48 @@ TEST_F(ThreadPoolTest, AnItemsExceptionReachesTheCaller) {
     }
 }
 
+// A loop of one item per thread runs every item once, item 0 on the caller, also with more items
+// than threads, and an item may wait for the items below it; inside a loop the items run on the
+// item's thread.
+TEST_F(ThreadPoolTest, ItemsOfALoopPerThreadRunOnceAndMayWaitForLowerItems) {
+    struct Case {
+        int threads;
+        std::size_t count;
+    };
+    for (const Case c : {Case{1, 4}, Case{4, 4}, Case{8, 5}, Case{3, 7}, Case{4, 1}}) {
+        setParallelThreads(c.threads);
+        for (int loop = 0; loop < 20; ++loop) {
+            std::vector<std::atomic<int>> ran(c.count);
+            std::thread::id first;
+            parallelForEachThread(c.count, [&](std::size_t i) {
+                EXPECT_TRUE(inParallelLoop());
+                if (i == 0) first = std::this_thread::get_id();
+                if (i > 0) {
+                    while (ran[i - 1].load(std::memory_order_acquire) == 0) {
+                        std::this_thread::yield();
+                    }
+                }
+                ran[i].fetch_add(1, std::memory_order_release);
+            });
+            EXPECT_FALSE(inParallelLoop());
+            EXPECT_EQ(first, std::this_thread::get_id());
+            for (std::size_t i = 0; i < c.count; ++i) {
+                EXPECT_EQ(ran[i].load(), 1) << "item " << i << ", " << c.threads << " threads";
+            }
+        }
+    }
+    setParallelThreads(4);
+    std::atomic<int> inner{0};
+    parallelFor(4, 1, [&](std::size_t) {
+        const std::thread::id outer = std::this_thread::get_id();
+        parallelForEachThread(3, [&](std::size_t) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            inner.fetch_add(1);
+        });
+    });
+    EXPECT_EQ(inner.load(), 12);
+}
+
 // ZYFON_THREADS sets the count when it is a positive number; otherwise the machine's count holds.
 TEST_F(ThreadPoolTest, TheEnvironmentSetsTheThreadCount) {
     const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
