@@ -1,7 +1,9 @@
 #include "engine/numerics/thread_pool.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <stdexcept>
@@ -143,9 +145,20 @@ TEST_F(ThreadPoolTest, ItemsOfALoopPerThreadRunOnceAndMayWaitForLowerItems) {
     EXPECT_EQ(inner.load(), 12);
 }
 
-// ZYFON_THREADS sets the count when it is a positive number; otherwise the machine's count holds.
+// The processors this thread may run on.
+int poolTestUsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    return CPU_COUNT(&set);
+}
+
+// ZYFON_THREADS sets the count when it is a positive number; otherwise the machine's count holds,
+// or the processors the process may run on when fewer.
 TEST_F(ThreadPoolTest, TheEnvironmentSetsTheThreadCount) {
-    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int machine =
+        std::min(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                 poolTestUsableProcessors());
     struct Case {
         const char* value;
         int threads;
@@ -158,6 +171,29 @@ TEST_F(ThreadPoolTest, TheEnvironmentSetsTheThreadCount) {
     }
     setParallelThreads(5);
     EXPECT_EQ(parallelThreads(), 5);
+}
+
+// A process held to one processor (taskset) gets one thread unless ZYFON_THREADS asks for more.
+TEST_F(ThreadPoolTest, AProcessHeldToOneProcessorGetsOneThread) {
+    cpu_set_t saved;
+    CPU_ZERO(&saved);
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &saved)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    unsetenv("ZYFON_THREADS");
+    setParallelThreads(0);
+    EXPECT_EQ(parallelThreads(), 1);
+    setenv("ZYFON_THREADS", "3", 1);
+    setParallelThreads(0);
+    EXPECT_EQ(parallelThreads(), 3);
+    ASSERT_EQ(sched_setaffinity(0, sizeof saved, &saved), 0);
 }
 
 }  // namespace
