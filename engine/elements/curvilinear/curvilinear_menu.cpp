@@ -314,8 +314,11 @@ MenuStep selectString() {
 MenuStep kindCommand(std::int32_t kind) {
     PUSHGUICURVES();
     cusetsync(kTrue);
+    // A refused kind command passes over the lines of its entry up to their RETURN, so that they
+    // are not answered as commands of this menu (the RETURN would leave it).
     if (!cuStringSelected) {
         luwrite(kErrors, {"+++A STRING MUST BE SPECIFIED PRIOR TO THIS COMMAND+++"});
+        skipToReturn();
         return MenuStep::Stay;
     }
     double value = 0.0;
@@ -324,6 +327,7 @@ MenuStep kindCommand(std::int32_t kind) {
         if (!matchhasword(2) || cuFlagsSet()) {
             luwrite(kErrors, {"+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"});
             cuClearFlags();
+            skipToReturn();
             return MenuStep::Stay;
         }
     }

@@ -72,15 +72,18 @@ TEST_F(CurvilinearMenu, ALeakyStringTakesItsBoundaryValuesInTheirSlots) {
 }
 
 struct Refusal {
-    std::vector<std::string> lines;  // a refused string's lines run through to its RETURN
+    std::vector<std::string> lines;  // a refused string's lines run through to its RETURN, which
+                                     // must not leave the menu
     std::string message;
 };
 
 TEST_F(CurvilinearMenu, RefusedStringsLeaveNothingAndTheMenuGoesOn) {
     const Refusal cases[] = {
-        {{"leaky"}, "+++A STRING MUST BE SPECIFIED PRIOR TO THIS COMMAND+++"},
+        {{"leaky", "boundary", "10 20 5 1 0.3", "return"},
+         "+++A STRING MUST BE SPECIFIED PRIOR TO THIS COMMAND+++"},
         {{"string NOSUCH"}, "IS NOT FOUND+++"},
-        {{"string RIVER", "qdrain"}, "+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"},
+        {{"string RIVER", "qdrain", "boundary", "10 20 2", "return"},
+         "+++THE TOTAL DISCHARGE FOR A QDRAIN MUST BE SPECIFIED+++"},
         {{"string POND", "ldis", "boundary", "0 0 1 1", "return"},
          "+++CLOSED LEFT DISCHARGE SPECIFIED ELEMENTS ARE NOT IMPLEMENTED+++"},
         {{"string RIVER", "head", "boundary", "return"},
