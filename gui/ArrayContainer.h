@@ -23,6 +23,7 @@
 namespace aem {
 
 class BoundingPolygon_c;
+class Polygon_c;
 class ReferencePoint;
 
 // The container's families, each with the change flag of Values_c its push clears.
@@ -139,7 +140,7 @@ class ArrayContainer_c {
     void OnViewReset() {}
     // The next show of each object dialog centres it again.
     void ResetFlags();
-    double GetSamplingLength() const { return 10.0; }
+    static double GetSamplingLength() { return 10.0; }
 
     // Model scripts. Each writes a new file next to the path, checks every write and the close,
     // and only then puts it in the path's place; then reports the counts on the console.
@@ -187,6 +188,59 @@ class ArrayContainer_c {
     void PutReferencePoints();
     int DrawReferencePoints();
     void WriteReferencePoints(std::FILE* file, int layer);
+
+    // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
+    // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
+    // counted polygons, each once, each selected.
+    static constexpr int kPolygonSlots = 3501;
+    static constexpr int kMaxPolygons = 3500;
+    bool CanAddPolygon(int extra);
+    int AllocatePolygons(int first, int last);
+    Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+    int RemovePolygon(Polygon_c* polygon);
+    void DeletePolygon(Polygon_c* polygon);
+    void DeleteHighlightedPolygons();
+    void PolygonsFromZYFON();
+    void PutPolygons();
+    int DrawPolygons();
+    int NumPolygons() const { return m_numPolygons; }
+    // Slot i, the spare slot included; null outside the slots.
+    Polygon_c* GetPolygon(int i) const;
+    // The polygon in the spare slot joins the counted polygons.
+    void CountSparePolygon();
+    int NumHighlightedPolygons() const { return m_numHighlightedPolygons; }
+    Polygon_c* GetHighlightedPolygon(int i) const;
+    int GetPolygonIndex(const Polygon_c* polygon) const;
+    bool HasNonArelPolygons() const;
+    bool HasSelectedNonArelPolygons() const;
+    int NumArelPolygons() const;
+    // The engine's number (from 1) the polygon got at the last push or read-back, 0 when none;
+    // and the polygon that holds an engine number.
+    int EnginePolygonNumber(const Polygon_c* polygon) const;
+    Polygon_c* PolygonOfEngineNumber(int number) const;
+    void WritePolygons(std::FILE* file);
+    void WriteSelectedPolygons(std::FILE* file);
+    std::string MakeUniquePolygonKey();
+    bool IsPolygonKeyUnique(const char* key) const;
+    bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,
+                            std::string* message);
+    bool FixDuplicatePolygonKey(Polygon_c* polygon);
+    // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
+    // polygon, else a side; 1 when it snapped.
+    int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
+    // Highlight and attachment.
+    void HighlightPolygonAt(std::complex<double> point);
+    int DrawHighlightedPolygonShapes();
+    int DrawHighlightedPolygons();
+    bool FindPolygonForNewElement(Polygon_c** out, std::complex<double> point, int mustBeInside,
+                                  int showMessages);
+    // Whether a polygon containing z carries an element of that display name, layer and side.
+    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer, int isTop);
+    // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
+    void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
+    // After a node was added to a polygon: 1 when the area-element families stay in the
+    // engine's limits.
+    int CheckAreaElementPolygonNodes();
 
     // One family's hooks; see the family table.
     struct Family {
@@ -238,6 +292,24 @@ class ArrayContainer_c {
     int CountReferencePoints(ReportLine line, bool selectedOnly);
     void ResetReferencePointDialog();
     void DrawReferencePointsHook() { DrawReferencePoints(); }
+
+    // The polygons' hooks.
+    void DrawPolygonsHook() { DrawPolygons(); }
+    void DrawSelectedPolygonsHook() { DrawHighlightedPolygonShapes(); }
+    void ClearPolygonHighlight();
+    void SelectHighlightedPolygonContents();
+    int DeletePolygonHook(AEMObject_c* object);
+    void WritePolygonBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountPolygonsHook(ReportLine line, bool selectedOnly);
+    int SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance);
+    void ResetPolygonDialog();
+    void RemoveHighlightEntry(int i);
+
+    int m_numPolygons = 0;
+    Polygon_c* m_polygons[kPolygonSlots]{};
+    int m_numHighlightedPolygons = 0;
+    Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
+    InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
 
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);

@@ -8,6 +8,7 @@
 #include "gui/GeneralTools.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/PolygonTools.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -30,6 +31,8 @@ void ZyfonView::CreateToolPalettes() {
     Toolkit_c* input = m_inputToolkit.get();
     m_tools.push_back(std::make_unique<AddRPTool_c>(input));
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
+    m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
+    m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 
