@@ -23,6 +23,8 @@
 namespace aem {
 
 class BoundingPolygon_c;
+class InfAquifer_c;
+class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
 
@@ -242,6 +244,44 @@ class ArrayContainer_c {
     // engine's limits.
     int CheckAreaElementPolygonNodes();
 
+    // Aquifers: the global aquifer of each layer and the inhomogeneities, each bound to a
+    // polygon and a layer.
+    int NumInfAquifers() const { return m_infAquifers.GetCount(); }
+    InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
+    InfAquifer_c* NewInfAquifer();
+    InfAquifer_c* GetInfAquiferOfLayer(const int* layer) const;
+    void PutInfAquifers();
+    void InfAquifersFromZYFON();
+    void WriteAquifers(std::FILE* file, int layer);
+    int NumPolyAquifers() const { return m_polyAquifers.GetCount(); }
+    PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
+    int NumSelectedPolyAquifers() const;
+    PolyAquifer_c* NewPolyAquifer();
+    void RemovePolyAquifer(PolyAquifer_c* aquifer);
+    void DeletePolyAquifer(PolyAquifer_c* aquifer);
+    void DeleteSelectedPolyAquifers();
+    int HasPolyAquiferOnLayer(int layer) const;
+    int HasSelectedPolyAquiferOnLayer(int layer) const;
+    int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
+                          int layer) const;
+    int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
+    // The engine's limits (4000 properties, 300 inhomogeneities); with report 1 an "Error"
+    // message says which was reached.
+    int IsAquiferPropertyLimitReached(int report) const;
+    int IsAquiferPolygonLimitReached(int report) const;
+    // Pushes every aquifer object when the aquifer flag is set; false when the engine found the
+    // layer system inconsistent.
+    bool PutAquifers();
+    void PutPolyAquiferPolygons();
+    void ResetAquifersInZYFON();
+    bool CheckAquiferLayersInZYFON();
+    void ClearAquiferSync();
+    void PolyAquifersFromZYFON();
+    void WritePolyAquifers(std::FILE* file, int layer);
+    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
+    void DrawPolyAquifers();
+    void DrawSelectedPolyAquifers();
+
     // One family's hooks; see the family table.
     struct Family {
         FamilyId id;
@@ -311,6 +351,19 @@ class ArrayContainer_c {
     Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
     InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
 
+    // The aquifers' hooks.
+    void PutAquifersHook() { PutAquifers(); }
+    void AquifersFromZYFON();
+    void DeselectPolyAquifers();
+    int DeletePolyAquiferHook(AEMObject_c* object);
+    void SelectPolyAquiferHook(AEMObject_c* object);
+    void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountAquifers(ReportLine line, bool selectedOnly);
+    void ResetAquiferDialogs();
+    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
+    // inhomogeneities, its key and their lines.
+    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
+
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -321,6 +374,8 @@ class ArrayContainer_c {
     int m_fromZYFONCount = 0;
     InfArray<AEMObject_c*> m_errorSet{10, nullptr};
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
+    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
 };
 
 extern ArrayContainer_c* g_arrays;

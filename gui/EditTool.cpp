@@ -2,6 +2,7 @@
 
 #include <complex>
 
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonValues.h"
@@ -23,16 +24,38 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 // The walk over the families that exist: reference points take part only as objects of the
 // current layer, not in the pass over the selected objects. The families still to come add their
 // passes at their places: the selected objects first, the objects of the current layer, the
-// well-area display of a given well and the layer's global aquifer.
+// well-area display of a given well; the layer's global aquifer comes last.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
     const int layer = g_view->Values()->Layer();
+    for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        if (aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer &&
+            aquifer->IsSelected() != 0) {
+            aquifer->OpenDialog();
+            return true;
+        }
+    }
+    bool found = false;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {
             point->OpenDialog();
+            found = true;
         }
+    }
+    for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        if (aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer) {
+            aquifer->OpenDialog();
+            found = true;
+        }
+    }
+    if (found) return true;
+    for (int i = 0; i < g_arrays->NumInfAquifers(); ++i) {
+        InfAquifer_c* aquifer = g_arrays->GetInfAquifer(i);
+        if (aquifer->GetLayer() == layer) aquifer->OpenDialog();
     }
     return true;
 }

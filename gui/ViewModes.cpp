@@ -29,6 +29,8 @@ void ZyfonView::CreateToolPalettes() {
     // add theirs at their place.
     m_inputToolkit = std::make_unique<Toolkit_c>("Input");
     Toolkit_c* input = m_inputToolkit.get();
+    m_tools.push_back(std::make_unique<AddPolyAQTool_c>(input));
+    m_tools.push_back(std::make_unique<MovePolyAQTool_c>(input));
     m_tools.push_back(std::make_unique<AddRPTool_c>(input));
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
     m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));

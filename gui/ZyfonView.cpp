@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "frontend/front_end.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EmbeddedFont.h"
 #include "gui/EngineRoutines.h"
@@ -328,6 +329,7 @@ void ZyfonView::FrameRender() {
     zyfon->Draw("Command Console", &m_showConsole);
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
+    ShowInhomogeneitySettingsDialog();
     ShowMessages();
     if (m_testing && m_showUiShowcase) ImGui::ShowDemoWindow(&m_showUiShowcase);
     CheckEventPlayback();

@@ -116,7 +116,7 @@ TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
     EXPECT_FALSE(g_view->ShowsResultsTools());
     EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
     EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
-                ElementsAre("+RF", "RF", "+P", "P", "Z", "E"));
+                ElementsAre("+AQ", "AQ", "+RF", "RF", "+P", "P", "Z", "E"));
     EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
     EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/bridge/callbacks.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/RefPoint.h"
@@ -121,18 +122,20 @@ TEST_F(RefPointToolTest, APressBeyondTheToleranceMovesNothing) {
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
 }
 
-// The edit tool opens the dialog of the reference point under the cursor, within 8 pixels, and
-// nothing for a click beside it.
+// The edit tool opens the dialog of the reference point under the cursor, within 8 pixels; a
+// click beside it lies on empty ground and opens the layer's global aquifer instead.
 TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     loadDemo();
     select("E");
     ReferencePoint* point = g_arrays->GetReferencePoint(0);
     const auto at = pixelOf({-3000.0, 0.0});
     clickAt({at.first + 12, at.second});
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    clickAt({at.first + 5, at.second});
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), point);
+    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    EXPECT_FALSE(point->IsDialogOpen());
+    clickAt({at.first + 5, at.second});
+    ASSERT_EQ(g_view->ModalDialogs().size(), 2u);
+    EXPECT_EQ(g_view->ModalDialogs().back(), point);
     EXPECT_TRUE(point->IsDialogOpen());
 }
 

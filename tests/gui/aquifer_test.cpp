@@ -1,0 +1,374 @@
+// The aquifer objects in a started window: the "+AQ" tool and the "Global Aquifer Properties"
+// dialog reach the engine, a layer system the engine refuses leaves object and engine as they
+// were, the "aquifer" blocks of a saved script rebuild the same model, and the limits refuse
+// with their messages.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <sstream>
+
+#include <imgui_internal.h>
+
+#include "engine/bridge/callbacks.h"
+#include "gui/AquiferElement.h"
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/Tool.h"
+#include "gui/ZyfonValues.h"
+#include "sre/ImGuiAddOn.h"
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+// The engine's global values of a layer.
+struct AquiferLayerValues {
+    double base = 0.0;
+    double permeability = 0.0;
+    double thickness = 0.0;
+    double porosity = 0.0;
+    int defined = 0;
+    static AquiferLayerValues ofLayer(int layer) {
+        AquiferLayerValues v;
+        ENGNaqgetlayer(&layer, &v.base, &v.permeability, &v.thickness, &v.porosity, &v.defined);
+        return v;
+    }
+};
+
+std::vector<std::string> aquiferFileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Two scripts of one model: the same lines, the "window" line's numbers to single precision.
+void expectSameScript(std::vector<std::string> second, std::vector<std::string> first) {
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i].rfind("window ", 0) != 0) {
+            EXPECT_EQ(second[i], first[i]) << "line " << i + 1;
+            continue;
+        }
+        std::istringstream a(first[i].substr(7));
+        std::istringstream b(second[i].substr(7));
+        for (int k = 0; k < 4; ++k) {
+            float x = 0.0f;
+            float y = 0.0f;
+            a >> x;
+            b >> y;
+            EXPECT_NEAR(y, x, 4.0f * std::numeric_limits<float>::epsilon() * std::abs(x));
+        }
+    }
+}
+
+class AquiferTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        startInInputMode();
+    }
+    void startInInputMode() {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        start(settings);
+        frames(2);
+        float x1 = -1000, y1 = -750, x2 = 1000, y2 = 750;
+        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
+        frames(2);
+    }
+    // Back to one layer with the engine's defaults: the engine outlives the view.
+    void TearDown() override {
+        if (g_view != nullptr) open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
+        ViewTest::TearDown();
+    }
+    void restart() {
+        delete g_view;
+        g_view = nullptr;
+        startInInputMode();
+    }
+    static void open(const std::string& file, const std::string& text) {
+        TempDir::write(file, text);
+        g_view->OpenModelFile(file);
+        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+    }
+    static void saveAs(const std::string& name) {
+        const ScriptResult result = g_arrays->WriteModelFile(name.c_str());
+        ASSERT_TRUE(result.ok) << result.error;
+    }
+    static void canvasClick(int x, int y) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEBUTTONDOWN;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        g_view->MouseEvent(event);
+        event.type = SDL_MOUSEBUTTONUP;
+        g_view->MouseEvent(event);
+    }
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    static void pressKey(SDL_Keycode code, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+        eventFrames(1);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        eventFrames(1);
+    }
+    // Types the texts into the focused field and the fields after it, a Tab between two.
+    static void typeFields(const std::vector<std::string>& texts) {
+        eventFrames(3);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0) pressKey(SDLK_TAB, SDL_SCANCODE_TAB);
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::snprintf(event.text.text, sizeof event.text.text, "%s", texts[i].c_str());
+            SDL_PushEvent(&event);
+            eventFrames(2);
+        }
+        eventFrames(2);
+    }
+    static void mouseAndFrames(Uint32 type, ImVec2 at) {
+        pushMouse(type, at);
+        for (int i = 0; i < 2; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // Clicks the button of a popup's last row at the fraction of the row's width.
+    static void clickLastRow(const char* popup, float fraction) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        ASSERT_NE(window, nullptr) << popup;
+        ASSERT_TRUE(window->Active) << popup;
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float left = window->Pos.x + style.WindowPadding.x;
+        const float width = window->Size.x - 2.0f * style.WindowPadding.x;
+        const ImVec2 at(left + fraction * width, window->Pos.y + window->Size.y -
+                                                     style.WindowPadding.y -
+                                                     0.5f * ImGui::GetFrameHeight());
+        mouseAndFrames(SDL_MOUSEMOTION, at);
+        mouseAndFrames(SDL_MOUSEBUTTONDOWN, at);
+        mouseAndFrames(SDL_MOUSEBUTTONUP, at);
+        g_view->Renderer().drawFrame();
+    }
+    static bool popupActive(const char* popup) {
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        return window != nullptr && window->Active;
+    }
+};
+
+// A click of "+AQ" where no polygon lies opens the current layer's global aquifer; "OK" of its
+// dialog hands the typed values to the engine at once, with the layer defined.
+TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    canvasClick(400, 300);
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
+    InfAquifer_c* aquifer = g_arrays->GetInfAquifer(0);
+    EXPECT_EQ(aquifer->GetLayer(), 1);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), aquifer);
+    frames(2);
+    EXPECT_TRUE(popupActive("Global Aquifer Properties"));
+    typeFields({"-5", "0.25", "20", "7.5"});
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
+    EXPECT_EQ(engine.base, -5.0);
+    EXPECT_EQ(engine.porosity, 0.25);
+    EXPECT_EQ(engine.thickness, 20.0);
+    EXPECT_EQ(engine.permeability, 7.5);
+    EXPECT_NE(engine.defined, 0);
+    EXPECT_EQ(aquifer->IsDefined(), 1);
+    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+}
+
+// A second click opens the same aquifer; "Cancel" applies nothing that was typed.
+TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
+    open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    canvasClick(400, 300);
+    EXPECT_EQ(g_arrays->NumInfAquifers(), 1);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    EXPECT_EQ(InfAquifer_c::Fields().permeability, 10.0f);
+    typeFields({"-1", "0.5", "3", "99"});
+    EXPECT_EQ(InfAquifer_c::Fields().permeability, 99.0f);
+    clickLastRow("Global Aquifer Properties", 0.9f);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetPermeability(), 10.0);
+    frames(2);
+    EXPECT_EQ(AquiferLayerValues::ofLayer(1).permeability, 10.0);
+}
+
+// Layer 2 raised above the base of layer 1: the engine refuses the layer system. The object
+// and the engine keep what they held, the fields keep what was typed, and the dialog stays open
+// with the engine's report.
+TEST_F(AquiferTest, ARefusedLayerSystemRestoresObjectAndEngine) {
+    open("two.dat",
+         "aquifer\nlayer 1\nbase 0\nthic 20\nperm 10\nlayer 2\nbase -50\nthic 20\nperm 5\n"
+         "return\n");
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
+    InfAquifer_c* lower = g_arrays->GetInfAquifer(1);
+    ASSERT_EQ(lower->GetLayer(), 2);
+    const int definedBefore = lower->IsDefined();
+    const AquiferLayerValues before = AquiferLayerValues::ofLayer(2);
+    lower->OpenDialog();
+    frames(2);
+    typeFields({"10"});
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_TRUE(popupActive("Global Aquifer Error"));
+    EXPECT_THAT(InfAquifer_c::ErrorText(),
+                StartsWith("Negative thickness of separating boundary found between"));
+    EXPECT_EQ(lower->GetBase(), -50.0);
+    EXPECT_EQ(lower->IsDefined(), definedBefore);
+    EXPECT_EQ(InfAquifer_c::Fields().base, 10.0f);
+    const AquiferLayerValues after = AquiferLayerValues::ofLayer(2);
+    EXPECT_EQ(after.base, before.base);
+    EXPECT_EQ(after.defined, before.defined);
+    int initialise = 0;
+    int mixedCase = 1;
+    EXPECT_TRUE(ENGNlfaqlayersok(&initialise, &mixedCase));
+}
+
+// The global blocks read back exactly: saved, opened in a fresh view and saved again, the
+// script is the same and the engine holds the values the first model had.
+TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
+    open("model.dat",
+         "aquifer\nlayer 1\nbase -12.3456789012345\nthic 20.0000001\nperm 1234.56787109375\n"
+         "poro 0.333333333333\nlayer 2\nbase -60\nthic 15\nperm 2.5e-7\nreturn\n");
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
+    saveAs("first.dat");
+    const std::vector<std::string> first = aquiferFileLines("first.dat");
+    EXPECT_EQ(std::count(first.begin(), first.end(), "  global"), 2);
+    restart();
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    saveAs("second.dat");
+    expectSameScript(aquiferFileLines("second.dat"), first);
+    const AquiferLayerValues upper = AquiferLayerValues::ofLayer(1);
+    EXPECT_EQ(upper.base, -12.3456789012345);
+    EXPECT_EQ(upper.thickness, 20.0000001);
+    EXPECT_EQ(upper.permeability, 1234.56787109375);
+    EXPECT_EQ(upper.porosity, 0.333333333333);
+    EXPECT_EQ(AquiferLayerValues::ofLayer(2).permeability, 2.5e-7);
+}
+
+// The engine's layer count decides the global aquifers after a read-back: three layers keep
+// three objects, one per layer, and drop the rest.
+TEST_F(AquiferTest, TheReadBackKeepsOneGlobalAquiferPerEngineLayer) {
+    while (g_arrays->NumInfAquifers() < 5) {
+        g_arrays->NewInfAquifer()->SetLayer(g_arrays->NumInfAquifers());
+    }
+    open("three.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -20\nlayer 3\nbase -40\nreturn\n");
+    ASSERT_EQ(ENGNaqnlayers(), 3);
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(g_arrays->GetInfAquifer(i)->GetLayer(), i + 1);
+        EXPECT_EQ(g_arrays->GetInfAquifer(i)->GetBase(), -20.0 * i);
+    }
+}
+
+// The edit tool on empty ground opens the global aquifer of the current layer only.
+TEST_F(AquiferTest, TheEditToolOnEmptyGroundOpensTheCurrentLayersGlobalAquifer) {
+    open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
+    canvasClick(400, 300);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+}
+
+// The engine's "auto", "order" and "overspec" reach the settings; "OK" of the settings dialog
+// with nothing changed reports no change.
+TEST_F(AquiferTest, TheDoubletSettingsFollowTheEngineAndTheirDialog) {
+    open("auto.dat", "aquifer\nauto off\norder 3\noverspec 2\nreturn\n");
+    EXPECT_FALSE(IsAutoDoublets());
+    EXPECT_EQ(GetDoubletOrder(), 3);
+    EXPECT_EQ(GetDoubletOverspecification(), 2);
+    frames(2);
+    ASSERT_EQ(g_view->Values()->AqChanged(), 0);
+    OpenInhomogeneitySettingsDialog();
+    frames(2);
+    EXPECT_TRUE(popupActive("Aquifer Inhomogeneity Settings"));
+    clickLastRow("Aquifer Inhomogeneity Settings", 0.5f);
+    EXPECT_FALSE(popupActive("Aquifer Inhomogeneity Settings"));
+    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+    open("on.dat", "aquifer\nauto on\norder 6\noverspec 4\nreturn\n");
+    EXPECT_TRUE(IsAutoDoublets());
+    EXPECT_EQ(GetDoubletOrder(), 6);
+    EXPECT_EQ(GetDoubletOverspecification(), 4);
+}
+
+// A value equal to the stored one to five significant digits leaves the object unmodified;
+// the settings report a change only when they change.
+TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
+    InfAquifer_c* aquifer = g_arrays->NewInfAquifer();
+    aquifer->SetBase(100.0);
+    aquifer->SetModified(0);
+    aquifer->SetBase(100.0004);
+    EXPECT_EQ(aquifer->IsModified(), 0);
+    EXPECT_EQ(aquifer->GetBase(), 100.0);
+    aquifer->SetBase(100.01);
+    EXPECT_EQ(aquifer->IsModified(), 1);
+    frames(2);
+    ASSERT_EQ(g_view->Values()->AqChanged(), 0);
+    const int order = GetDoubletOrder();
+    SetDoubletOrder(&order);
+    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+    const int higher = order + 1;
+    SetDoubletOrder(&higher);
+    EXPECT_NE(g_view->Values()->AqChanged(), 0);
+    EXPECT_NE(g_view->Values()->DbChanged(), 0);
+    SetDoubletOrder(&order);
+}
+
+// 300 inhomogeneities, or 4000 given properties, are the engine's limits: reached, the test
+// says so, with its "Error" message when asked to report.
+TEST_F(AquiferTest, TheLimitsRefuseWithTheirMessages) {
+    for (int i = 0; i < 299; ++i) g_arrays->NewPolyAquifer();
+    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(1), 0);
+    g_arrays->NewPolyAquifer();
+    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(0), 1);
+    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(1), 1);
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ElementsAre("The maximum number of aquifer polygons has been reached."));
+    for (int i = 0; i < 300; ++i) {
+        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        aquifer->SetBaseGiven(1);
+        aquifer->SetPermeabilityGiven(1);
+        aquifer->SetThicknessGiven(1);
+        aquifer->SetPorosityGiven(1);
+    }
+    // 300 x 4 + 2799 = 3999 properties, then 4000.
+    for (int i = 0; i < 2799; ++i) g_arrays->NewPolyAquifer()->SetThicknessGiven(1);
+    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(1), 0);
+    g_arrays->NewPolyAquifer()->SetPorosityGiven(1);
+    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(0), 1);
+    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(1), 1);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("The maximum number of aquifer properties has been reached."));
+}
+
+}  // namespace
+}  // namespace aem::test
