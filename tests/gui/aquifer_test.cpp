@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -16,6 +17,8 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/Polygons.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonValues.h"
 #include "sre/ImGuiAddOn.h"
@@ -84,13 +87,27 @@ class AquiferTest : public ViewTest {
         float x1 = -1000, y1 = -750, x2 = 1000, y2 = 750;
         ESETGUIWINDOW(&x1, &y1, &x2, &y2);
         frames(2);
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    }
+    // The world point under a window pixel of the canvas.
+    std::complex<double> worldAt(int px, int py) const {
+        return {wx1_ + px * upp_, wy2_ - py * upp_};
+    }
+    // A position placed by a click at the pixel, within half a pixel.
+    void expectAtPixel(std::complex<double> position, int px, int py) const {
+        EXPECT_NEAR(position.real(), worldAt(px, py).real(), 0.5 * upp_);
+        EXPECT_NEAR(position.imag(), worldAt(px, py).imag(), 0.5 * upp_);
     }
     // Back to one layer with the engine's defaults: the engine outlives the view.
     void TearDown() override {
         if (g_view != nullptr) open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
         ViewTest::TearDown();
     }
+    // A new run: the engine starts without the first run's model.
     void restart() {
+        open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
+        ENGNbnclear();
         delete g_view;
         g_view = nullptr;
         startInInputMode();
@@ -168,6 +185,42 @@ class AquiferTest : public ViewTest {
         mouseAndFrames(SDL_MOUSEBUTTONUP, at);
         g_view->Renderer().drawFrame();
     }
+    // A square polygon of the container; the next frame pushes it to the engine.
+    static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
+        const std::complex<double> nodes[] = {
+            {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        polygon->SetChanged();
+        return polygon;
+    }
+    // "+AQ" at a window pixel on the canvas.
+    static void addAquiferAt(int x, int y) {
+        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+        canvasClick(x, y);
+    }
+    // The inhomogeneity dialog of the last click: the property of the row given with the value,
+    // then "OK".
+    void giveProperty(PolyAquifer_c::Property row, float value) {
+        frames(2);
+        PolyAquifer_c::Fields().given[row] = true;
+        PolyAquifer_c::Fields().value[row] = value;
+        frames(1);
+        clickLastRow("Aquifer Inhomogeneity", 0.5f);
+    }
+    struct EnginePoint {
+        int code = 0;
+        int layer = 0;
+        int polygon = 0;
+        double value = 0.0;
+        std::complex<double> point;
+    };
+    static EnginePoint enginePoint(int n) {
+        EnginePoint p;
+        ENGNaqgetpoint(&p.code, &p.layer, &p.polygon, &n, &p.value, &p.point);
+        return p;
+    }
+    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
+    double upp_ = 1.0;
     static bool popupActive(const char* popup) {
         const ImGuiWindow* window = ImGui::FindWindowByName(popup);
         return window != nullptr && window->Active;
@@ -316,6 +369,237 @@ TEST_F(AquiferTest, TheDoubletSettingsFollowTheEngineAndTheirDialog) {
     EXPECT_TRUE(IsAutoDoublets());
     EXPECT_EQ(GetDoubletOrder(), 6);
     EXPECT_EQ(GetDoubletOverspecification(), 4);
+}
+
+// "+AQ" inside a polygon adds an inhomogeneity there with the engine's values and nothing
+// given; its dialog's "OK" sends the given property to the engine under the polygon's engine
+// number, which counts the polygons the engine holds: an "AREL" polygon before it is not one.
+TEST_F(AquiferTest, AnInhomogeneityReachesTheEngineUnderItsPolygonsNumber) {
+    open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
+    addSquare("AREL", -900.0, -700.0, 100.0);
+    Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
+    frames(2);
+    ASSERT_EQ(g_arrays->EnginePolygonNumber(polygon), 1);
+    addAquiferAt(440, 300);
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    EXPECT_EQ(aquifer->GetPolygon(), polygon);
+    expectAtPixel(aquifer->GetPosition(), 440, 300);
+    EXPECT_EQ(aquifer->NumGivenProperties(), 0);
+    EXPECT_EQ(aquifer->GetPermeability(), 10.0);
+    EXPECT_EQ(aquifer->GetThickness(), 20.0);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 1);
+    giveProperty(PolyAquifer_c::kPermeabilityRow, 5.0f);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
+    frames(2);
+    ASSERT_EQ(ENGNaqnpoints(), 1);
+    const EnginePoint p = enginePoint(1);
+    EXPECT_EQ(p.code, 1);
+    EXPECT_EQ(p.layer, 1);
+    EXPECT_EQ(p.polygon, 1);
+    EXPECT_EQ(p.value, 5.0);
+    EXPECT_EQ(p.point, aquifer->GetPosition());
+    expectAtPixel(p.point, 440, 300);
+    int layer = 1;
+    std::complex<double> inside(0.0, 100.0);
+    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
+    ENGNaqproperties(&layer, &inside, &k, &h, &b, &n);
+    EXPECT_EQ(k, 5.0);
+}
+
+// Read back, the engine's points land on the polygon that holds their engine number, whatever
+// its place in the container; points of one polygon and layer make one inhomogeneity, and a
+// reused object keeps nothing it gave before.
+TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
+    open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
+    addSquare("AREL", -900.0, -700.0, 100.0);
+    Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
+    PolyAquifer_c* upper = g_arrays->NewPolyAquifer();
+    PolyAquifer_c* lower = g_arrays->NewPolyAquifer();
+    lower->SetLayer(2);
+    for (PolyAquifer_c* aquifer : {upper, lower}) {
+        aquifer->PutPolygon(polygon);
+        aquifer->Move({50.0, 60.0});
+        aquifer->SetBaseGiven(1);
+        aquifer->SetBase(-10.0 * aquifer->GetLayer());
+        aquifer->SetPorosityGiven(1);
+        aquifer->SetPorosity(0.1 * aquifer->GetLayer());
+    }
+    upper->SetChanged();
+    frames(2);
+    ASSERT_EQ(ENGNaqnpoints(), 4);
+    // Stale in the front end only: the read-back must drop it.
+    upper->SetThicknessGiven(1);
+    int raised = 1;
+    ENGNaqsetsync(&raised);
+    g_arrays->FromZYFON();
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 2);
+    for (int i = 0; i < 2; ++i) {
+        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        EXPECT_EQ(aquifer->GetPolygon(), polygon);
+        EXPECT_EQ(aquifer->NumGivenProperties(), 2);
+        EXPECT_EQ(aquifer->IsThicknessGiven(), 0);
+        EXPECT_EQ(aquifer->GetBase(), -10.0 * aquifer->GetLayer());
+        EXPECT_EQ(aquifer->GetPosition(), std::complex<double>(50.0, 60.0));
+    }
+    EXPECT_NE(g_arrays->GetPolyAquifer(0)->GetLayer(), g_arrays->GetPolyAquifer(1)->GetLayer());
+    EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 1, 0), 1);
+    EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 2, 0), 1);
+}
+
+// "OK" with no property given is refused: the dialog stays with its message, and neither the
+// object nor the fields change.
+TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
+    Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
+    frames(2);
+    addAquiferAt(440, 300);
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    frames(2);
+    const PolyAquifer_c::DialogFields before = PolyAquifer_c::Fields();
+    clickLastRow("Aquifer Inhomogeneity", 0.5f);
+    EXPECT_TRUE(popupActive("Aquifer Inhomogeneity Error"));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(aquifer->NumGivenProperties(), 0);
+    expectAtPixel(aquifer->GetPosition(), 440, 300);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    for (int row = 0; row < PolyAquifer_c::kNumRows; ++row) {
+        EXPECT_EQ(PolyAquifer_c::Fields().given[row], before.given[row]);
+        EXPECT_EQ(PolyAquifer_c::Fields().value[row], before.value[row]);
+    }
+    EXPECT_EQ(ENGNaqnpoints(), 0);
+    EXPECT_EQ(aquifer->GetPolygon(), polygon);
+}
+
+// One inhomogeneity per polygon and layer, none on an "AREL" polygon: "+AQ" refuses with its
+// "Information" messages and adds nothing.
+TEST_F(AquiferTest, TheAddToolRefusesASecondInhomogeneityAndAnArelPolygon) {
+    addSquare("AREL", -900.0, -700.0, 200.0);
+    addSquare("P1", -300.0, -300.0, 600.0);
+    frames(2);
+    addAquiferAt(440, 300);
+    giveProperty(PolyAquifer_c::kBaseRow, -3.0f);
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    addAquiferAt(420, 320);
+    // (-800, -600) lies inside the "AREL" polygon.
+    addAquiferAt(80, 540);
+    EXPECT_EQ(g_arrays->NumPolyAquifers(), 1);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ElementsAre("Only one AQ element may be added per polygon per layer",
+                            "AREL polygons may not contain Polygon-Aquifer points."));
+    EXPECT_THAT(g_view->PendingMessageNames(),
+                ElementsAre("Information", StartsWith("Information")));
+}
+
+// The inhomogeneity block round trip: saved, opened in a fresh view and saved again, the
+// script is the same and the inhomogeneity is back on its polygon with its value.
+TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
+    open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
+    addSquare("P1", -300.0, -300.0, 600.0);
+    frames(2);
+    addAquiferAt(440, 300);
+    frames(2);
+    PolyAquifer_c::Fields().given[PolyAquifer_c::kPermeabilityRow] = true;
+    PolyAquifer_c::Fields().value[PolyAquifer_c::kPermeabilityRow] = 5.0f;
+    PolyAquifer_c::Fields().given[PolyAquifer_c::kPorosityRow] = true;
+    PolyAquifer_c::Fields().value[PolyAquifer_c::kPorosityRow] = 0.1f;
+    frames(1);
+    clickLastRow("Aquifer Inhomogeneity", 0.5f);
+    frames(2);
+    saveAs("first.dat");
+    const std::vector<std::string> first = aquiferFileLines("first.dat");
+    auto block = std::find(first.begin(), first.end(), "  order 6");
+    ASSERT_NE(block, first.end());
+    ASSERT_GE(std::distance(block, first.end()), 7);
+    EXPECT_EQ(*(block - 1), "aquifer");
+    EXPECT_EQ(*(block + 1), "  overspec 4");
+    EXPECT_EQ(*(block + 2), "  layer 1");
+    EXPECT_EQ(*(block + 3), "  polygon P1");
+    const std::complex<double> at = g_arrays->GetPolyAquifer(0)->GetPosition();
+    char perm[100];
+    char por[100];
+    std::snprintf(perm, sizeof perm, "    perm %.17g %.17g 5", at.real(), at.imag());
+    std::snprintf(por, sizeof por, "    por %.17g %.17g %.17g", at.real(), at.imag(),
+                  static_cast<double>(0.1f));
+    EXPECT_EQ(*(block + 4), perm);
+    EXPECT_EQ(*(block + 5), por);
+    EXPECT_EQ(*(block + 6), "  return");
+    restart();
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_NE(aquifer->GetPolygon(), nullptr);
+    EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(aquifer->GetPermeability(), 5.0);
+    EXPECT_EQ(aquifer->GetPorosity(), static_cast<double>(0.1f));
+    EXPECT_EQ(aquifer->GetPosition(), at);
+    saveAs("second.dat");
+    expectSameScript(aquiferFileLines("second.dat"), first);
+}
+
+// With automatic doublets off the block says so.
+TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
+    Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
+    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    aquifer->PutPolygon(polygon);
+    aquifer->SetThicknessGiven(1);
+    const bool off = false;
+    SetAutoDoublets(&off);
+    saveAs("manual.dat");
+    const bool on = true;
+    SetAutoDoublets(&on);
+    const std::vector<std::string> lines = aquiferFileLines("manual.dat");
+    auto block = std::find(lines.begin(), lines.end(), "  auto off");
+    ASSERT_NE(block, lines.end());
+    EXPECT_EQ(*(block - 1), "aquifer");
+    EXPECT_EQ(*(block + 1), "  layer 1");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  order 6"), 0);
+}
+
+// "AQ" drags an inhomogeneity inside its polygon only: outside it the marker stays where it
+// last was, and the release ends the drag either way.
+TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
+    Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
+    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    aquifer->PutPolygon(polygon);
+    aquifer->Move({100.0, 0.0});
+    aquifer->SetBaseGiven(1);
+    aquifer->SetChanged();
+    frames(2);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("AQ"));
+    auto mouse = [](Uint32 type, int x, int y) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = x;
+            event.motion.y = y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = x;
+            event.button.y = y;
+        }
+        g_view->MouseEvent(event);
+    };
+    mouse(SDL_MOUSEBUTTONDOWN, 442, 300);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    mouse(SDL_MOUSEMOTION, 480, 260);
+    const std::complex<double> inside = aquifer->GetPosition();
+    expectAtPixel(inside, 480, 260);
+    // 600 pixels across is 500 world units from the centre, beyond the polygon's side at 300.
+    mouse(SDL_MOUSEMOTION, 600, 260);
+    EXPECT_EQ(aquifer->GetPosition(), inside);
+    mouse(SDL_MOUSEBUTTONUP, 600, 260);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
+    EXPECT_EQ(aquifer->GetPosition(), inside);
+    frames(2);
+    EXPECT_EQ(enginePoint(1).point, inside);
 }
 
 // A value equal to the stored one to five significant digits leaves the object unmodified;
