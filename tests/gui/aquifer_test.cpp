@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <limits>
 #include <sstream>
 
 #include <imgui_internal.h>
@@ -53,47 +52,13 @@ std::vector<std::string> aquiferFileLines(const std::string& file) {
     return lines;
 }
 
-// Two scripts of one model: the same lines, the "window" line's numbers to single precision.
-void expectSameScript(std::vector<std::string> second, std::vector<std::string> first) {
-    ASSERT_EQ(second.size(), first.size());
-    for (std::size_t i = 0; i < first.size(); ++i) {
-        if (first[i].rfind("window ", 0) != 0) {
-            EXPECT_EQ(second[i], first[i]) << "line " << i + 1;
-            continue;
-        }
-        std::istringstream a(first[i].substr(7));
-        std::istringstream b(second[i].substr(7));
-        for (int k = 0; k < 4; ++k) {
-            float x = 0.0f;
-            float y = 0.0f;
-            a >> x;
-            b >> y;
-            EXPECT_NEAR(y, x, 4.0f * std::numeric_limits<float>::epsilon() * std::abs(x));
-        }
-    }
-}
-
 class AquiferTest : public ViewTest {
   protected:
     void SetUp() override {
         ViewTest::SetUp();
         startInInputMode();
     }
-    void startInInputMode() {
-        Settings settings = testSettings();
-        settings.autoToggleResultsMode = false;
-        start(settings);
-        frames(2);
-        float x1 = -1000, y1 = -750, x2 = 1000, y2 = 750;
-        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
-        frames(2);
-        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
-    }
-    // The world point under a window pixel of the canvas.
-    std::complex<double> worldAt(int px, int py) const {
-        return {wx1_ + px * upp_, wy2_ - py * upp_};
-    }
+    void startInInputMode() { startOverWorld(-1000, -750, 1000, 750); }
     // A position placed by a click at the pixel, within half a pixel.
     void expectAtPixel(std::complex<double> position, int px, int py) const {
         EXPECT_NEAR(position.real(), worldAt(px, py).real(), 0.5 * upp_);
@@ -161,13 +126,6 @@ class AquiferTest : public ViewTest {
         }
         eventFrames(2);
     }
-    static void mouseAndFrames(Uint32 type, ImVec2 at) {
-        pushMouse(type, at);
-        for (int i = 0; i < 2; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
     // Clicks the button of a popup's last row at the fraction of the row's width.
     static void clickLastRow(const char* popup, float fraction) {
         for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
@@ -219,8 +177,6 @@ class AquiferTest : public ViewTest {
         ENGNaqgetpoint(&p.code, &p.layer, &p.polygon, &n, &p.value, &p.point);
         return p;
     }
-    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
-    double upp_ = 1.0;
     static bool popupActive(const char* popup) {
         const ImGuiWindow* window = ImGui::FindWindowByName(popup);
         return window != nullptr && window->Active;

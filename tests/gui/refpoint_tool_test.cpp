@@ -24,16 +24,7 @@ class RefPointToolTest : public ViewTest {
   protected:
     void SetUp() override {
         ViewTest::SetUp();
-        // A solve leaves the view in Input mode, with its tools.
-        Settings settings = testSettings();
-        settings.autoToggleResultsMode = false;
-        start(settings);
-        frames(2);
-        float x1 = -3500, y1 = -2000, x2 = 3500, y2 = 2000;
-        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
-        frames(2);
-        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        startOverWorld(-3500, -2000, 3500, 2000);
     }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
@@ -44,9 +35,6 @@ class RefPointToolTest : public ViewTest {
     std::pair<int, int> pixelOf(std::complex<double> z) const {
         return {int(std::lround((z.real() - wx1_) / upp_)),
                 int(std::lround((wy2_ - z.imag()) / upp_))};
-    }
-    std::complex<double> worldAt(int px, int py) const {
-        return {wx1_ + px * upp_, wy2_ - py * upp_};
     }
     static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
         SDL_Event event{};
@@ -79,9 +67,6 @@ class RefPointToolTest : public ViewTest {
         if (head != nullptr) *head = h;
         return point;
     }
-
-    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
-    double upp_ = 1.0;
 };
 
 // Dragging the reference point with "RF" moves it with the pointer; on release it is pushed,

@@ -9,12 +9,17 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/bridge/callbacks.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Settings.h"
 #include "gui/ZyfonConsole.h"
@@ -120,6 +125,28 @@ struct Capture {
     }
 };
 
+// Two scripts of one model: the same lines but for the "window" line, which a new view fits to
+// its canvas within single precision.
+inline void expectSameScript(const std::vector<std::string>& second,
+                             const std::vector<std::string>& first) {
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i].rfind("window ", 0) != 0) {
+            EXPECT_EQ(second[i], first[i]) << "line " << i + 1;
+            continue;
+        }
+        std::istringstream a(first[i].substr(7));
+        std::istringstream b(second[i].substr(7));
+        for (int k = 0; k < 4; ++k) {
+            float u = 0.0f;
+            float v = 0.0f;
+            a >> u;
+            b >> v;
+            EXPECT_NEAR(v, u, 4.0 * std::numeric_limits<float>::epsilon() * std::abs(u)) << k;
+        }
+    }
+}
+
 class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -139,6 +166,22 @@ class ViewTest : public ::testing::Test {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
+    }
+    // The view in Input mode (a solve leaves it there) over the world window; the canvas's
+    // corners and pixel size as the view fitted them.
+    void startOverWorld(float x1, float y1, float x2, float y2) {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        start(settings);
+        frames(2);
+        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
+        frames(2);
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    }
+    // The world point under a window pixel of the canvas.
+    std::complex<double> worldAt(int px, int py) const {
+        return {wx1_ + px * upp_, wy2_ - py * upp_};
     }
     // Plays the typed session in the frame loop until the program ends; the exit code.
     int play(const Typing& typing, Settings settings = testSettings()) {
@@ -166,6 +209,14 @@ class ViewTest : public ::testing::Test {
         }
         SDL_PushEvent(&event);
     }
+    // Real events through the renderer, so that the UI sees them, each followed by frames.
+    static void mouseAndFrames(Uint32 type, ImVec2 at) {
+        pushMouse(type, at);
+        for (int i = 0; i < 2; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
         for (const std::string& line : consoleLines()) {
@@ -175,6 +226,8 @@ class ViewTest : public ::testing::Test {
     }
 
     std::unique_ptr<TempDir> dir_;
+    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
+    double upp_ = 1.0;
 };
 
 }  // namespace aem::test
