@@ -6,11 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/bridge/callbacks.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/RefPoint.h"
-#include "gui/Tool.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -19,55 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-class RefPointToolTest : public ViewTest {
+class RefPointToolTest : public ToolCanvasTest {
   protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        // A solve leaves the view in Input mode, with its tools.
-        Settings settings = testSettings();
-        settings.autoToggleResultsMode = false;
-        start(settings);
-        frames(2);
-        float x1 = -3500, y1 = -2000, x2 = 3500, y2 = 2000;
-        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
-        frames(2);
-        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
-    }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
         g_view->OpenModelFile("demo.dat");
         frames(2);
-    }
-    // The window pixel of a world point, from the canvas window's corners.
-    std::pair<int, int> pixelOf(std::complex<double> z) const {
-        return {int(std::lround((z.real() - wx1_) / upp_)),
-                int(std::lround((wy2_ - z.imag()) / upp_))};
-    }
-    std::complex<double> worldAt(int px, int py) const {
-        return {wx1_ + px * upp_, wy2_ - py * upp_};
-    }
-    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = at.first;
-            event.motion.y = at.second;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = at.first;
-            event.button.y = at.second;
-        }
-        g_view->MouseEvent(event);
-    }
-    static void clickAt(std::pair<int, int> at) {
-        mouse(SDL_MOUSEMOTION, at);
-        mouse(SDL_MOUSEBUTTONDOWN, at);
-        mouse(SDL_MOUSEBUTTONUP, at);
-    }
-    static void select(const char* label) {
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
         int layer = 1;
@@ -78,9 +33,6 @@ class RefPointToolTest : public ViewTest {
         if (head != nullptr) *head = h;
         return point;
     }
-
-    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
-    double upp_ = 1.0;
 };
 
 // Dragging the reference point with "RF" moves it with the pointer; on release it is pushed,
