@@ -3,6 +3,7 @@
 #include <complex>
 
 #include "gui/ArrayContainer.h"
+#include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -20,19 +21,33 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
     m_tooltip = "Edit the properties of objects";
 }
 
-// The walk over the families that exist: reference points take part only as objects of the
-// current layer, not in the pass over the selected objects. The families still to come add their
-// passes at their places: the selected objects first, the objects of the current layer, the
-// well-area display of a given well and the layer's global aquifer.
+// The walk over the families that exist. Among the selected objects the highlighted polygons
+// take part; reference points take part only as objects of the current layer. The families
+// still to come add their passes at their places: the selected objects first, the objects of the
+// current layer, the well-area display of a given well and the layer's global aquifer.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
     const int layer = g_view->Values()->Layer();
+    auto polygonHit = [&](const Polygon_c* polygon) {
+        return polygon->IsNearSide(p, m_hitTolerance) || polygon->IsNearNode(p, m_hitTolerance);
+    };
+    for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
+        if (polygonHit(polygon)) {
+            polygon->OpenDialog();
+            return true;
+        }
+    }
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {
             point->OpenDialog();
         }
+    }
+    for (int i = 0; i < g_arrays->NumPolygons(); ++i) {
+        Polygon_c* polygon = g_arrays->GetPolygon(i);
+        if (polygonHit(polygon)) polygon->OpenDialog();
     }
     return true;
 }

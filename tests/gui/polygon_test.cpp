@@ -77,7 +77,7 @@ struct PolygonState {
     bool operator==(const PolygonState&) const = default;
 };
 
-PolygonState stateOf(const PolygonBase_c& polygon) {
+PolygonState polygonStateOf(const PolygonBase_c& polygon) {
     PolygonState state;
     for (int i = 0; i < polygon.GetNumNodes(); ++i) state.nodes.push_back(polygon.GetNode(i));
     state.closed = polygon.IsClosed();
@@ -87,7 +87,7 @@ PolygonState stateOf(const PolygonBase_c& polygon) {
 }
 
 std::vector<Point> polygonNodes(const PolygonBase_c& polygon) {
-    return stateOf(polygon).nodes;
+    return polygonStateOf(polygon).nodes;
 }
 
 class PolygonTest : public ToolCanvasTest {
@@ -217,10 +217,10 @@ TEST_F(PolygonTest, OneHundredNodesAreTheLimit) {
 
     frames(2);
     Polygon_c* full = circle(kMaxPolygonNodes, 1000.0, "FULL");
-    const PolygonState before = stateOf(*full);
+    const PolygonState before = polygonStateOf(*full);
     const Point onSide = (full->GetNode(0) + full->GetNode(1)) / 2.0;
     EXPECT_EQ(full->InsertNode(onSide, 0), 0);
-    EXPECT_EQ(stateOf(*full), before);
+    EXPECT_EQ(polygonStateOf(*full), before);
     EXPECT_THAT(messages(),
                 ElementsAre("The maximum number of sides for a polygon is 100.",
                             "The maximum number of sides for a polygon is 100.",
@@ -234,14 +234,14 @@ TEST_F(PolygonTest, OneHundredNodesAreTheLimit) {
 TEST_F(PolygonTest, ACrossingSideIsRefusedAndThePolygonUnchanged) {
     Polygon_c* polygon = square({0, 0}, 100.0, "SQ");
     polygon->SetModified(0);
-    const PolygonState before = stateOf(*polygon);
+    const PolygonState before = polygonStateOf(*polygon);
     EXPECT_EQ(polygon->InsertNode({50.0, 150.0}, 0), 0) << "side 0 pulled across side 2";
-    EXPECT_EQ(stateOf(*polygon), before);
+    EXPECT_EQ(polygonStateOf(*polygon), before);
     EXPECT_EQ(polygon->TryInsertNode({50.0, 150.0}, 0), 0);
     EXPECT_EQ(polygon->TryInsertNode({50.0, -20.0}, 0), 1);
-    EXPECT_EQ(stateOf(*polygon), before) << "the Try form restores an accepted insertion";
+    EXPECT_EQ(polygonStateOf(*polygon), before) << "the Try form restores an accepted insertion";
     EXPECT_EQ(polygon->TryJoinNode(1.0, 1, polygon->GetNode(2)), 1);
-    EXPECT_EQ(stateOf(*polygon), before);
+    EXPECT_EQ(polygonStateOf(*polygon), before);
     EXPECT_THAT(messages(), IsEmpty());
 
     EXPECT_EQ(polygon->InsertNode({50.0, -20.0}, 0), 1);
@@ -278,11 +278,11 @@ TEST_F(PolygonTest, JoiningANodeIntoItsNeighbour) {
     // The element sits in the corner that the join of node 2 into node 1 would cut off.
     auto* element = new PolygonTestElement({90.0, 90.0}, 1, 1);
     element->PutPolygon(polygon);
-    const PolygonState before = stateOf(*polygon);
+    const PolygonState before = polygonStateOf(*polygon);
     node = 2;
     z = {100.0, 0.5};
     EXPECT_EQ(polygon->JoinNode(1.0, &node, &z), 0);
-    EXPECT_EQ(stateOf(*polygon), before);
+    EXPECT_EQ(polygonStateOf(*polygon), before);
     EXPECT_EQ(messages().size(), 1u);
 }
 
@@ -584,6 +584,13 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     EXPECT_EQ(levels, 3);
     EXPECT_EQ(levelSides, 12);
     EXPECT_EQ(allSides, 16);
+    int polygons = 0, nodes = 0, sides = 0;
+    g_arrays->CountPolygonsForKind("QV", &polygons, &nodes, &sides);
+    EXPECT_EQ(polygons, 3) << "one engine polygon per level";
+    EXPECT_EQ(nodes, 12);
+    EXPECT_EQ(sides, 16);
+    g_arrays->CountPolygonsForKind("AT", &polygons, &nodes, &sides);
+    EXPECT_EQ(polygons, 0);
     EXPECT_EQ(polygon->CountElements("Resistance VA", 1, 1), 2);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 1, 1), 0);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 3, 1), 1);
@@ -621,6 +628,27 @@ TEST_F(PolygonTest, TheKeyDialogTakesOnlyAValidKey) {
     EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
     frames(2);
     EXPECT_TRUE(g_view->ModalDialogs().empty());
+}
+
+// "E" on a side opens the "Polygon Key" dialog of every polygon there; a highlighted polygon
+// wins and opens alone.
+TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
+    Polygon_c* left = square({-1000, -500}, 1000.0, "LEFT");
+    Polygon_c* right = square({0, -500}, 1000.0, "RIGHT");
+    frames(1);
+    select("E");
+    const auto onSharedSide = pixelOf({0.0, 0.0});
+    clickAt({onSharedSide.first + 20, onSharedSide.second});
+    EXPECT_TRUE(g_view->ModalDialogs().empty()) << "20 pixels off every side";
+    clickAt(onSharedSide);
+    EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(left, right));
+    left->SetDialogOpen(false);
+    right->SetDialogOpen(false);
+    frames(2);
+    ASSERT_TRUE(g_view->ModalDialogs().empty());
+    g_arrays->HighlightPolygonAt({500.0, 0.0});
+    clickAt(onSharedSide);
+    EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(right));
 }
 
 // Side and segment tests at their edges.
