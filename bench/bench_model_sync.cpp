@@ -1,9 +1,7 @@
 // The frame's synchronisation of the front end's model with the engine after an edit: the push
 // (ToZYFON) of the changed families and the pull (FromZYFON) that follows when the engine
-// reports its families changed. Of the families, the reference points are built so far: the
-// model is one layer with its reference point, which is what a push and a pull handle today.
-// Wells and polygons, whose counts dominate these passes (1500 wells, 300 polygons of 100 nodes),
-// come with their families and join this benchmark then.
+// reports its families changed: the reference point of a one-layer model, and 300 polygons of
+// 100 nodes, each family in a benchmark of its own.
 //
 // The container needs the window's view; run by hand on a display (or under xvfb-run):
 //     build/bench/bench_model_sync
@@ -11,10 +9,13 @@
 
 #include <complex>
 #include <cstdlib>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Settings.h"
 #include "gui/ZyfonView.h"
@@ -52,5 +53,36 @@ void BM_PushAndPull(benchmark::State& state) {
     state.counters["reference points"] = aem::g_arrays->NumReferencePoints();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
+
+// 300 polygons of 100 nodes, the engine's maximum of nodes, side by side.
+void addBenchPolygons() {
+    constexpr int kBenchPolygons = 300;
+    constexpr int kBenchPolygonNodes = 100;
+    if (aem::g_arrays->NumPolygons() >= kBenchPolygons) return;
+    std::vector<std::complex<double>> nodes(kBenchPolygonNodes);
+    for (int p = 0; p < kBenchPolygons; ++p) {
+        const std::complex<double> centre{100.0 * (p % 20), 100.0 * (p / 20)};
+        for (int i = 0; i < kBenchPolygonNodes; ++i) {
+            nodes[i] = centre + std::polar(40.0, 2.0 * std::numbers::pi * i / kBenchPolygonNodes);
+        }
+        const std::string key = "BENCH_" + std::to_string(p);
+        aem::g_arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
+    }
+}
+
+// An edit of one polygon pushes all of them; the engine's marker then brings them all back.
+void BM_PushAndPullPolygons(benchmark::State& state) {
+    setUpModel();
+    addBenchPolygons();
+    int changed = 1;
+    for (auto _ : state) {
+        aem::g_arrays->GetPolygon(0)->SetChanged();
+        aem::g_arrays->ToZYFON();
+        ENGNbnsetsync(&changed);
+        aem::g_arrays->FromZYFON();
+    }
+    state.counters["polygons"] = aem::g_arrays->NumPolygons();
+}
+BENCHMARK(BM_PushAndPullPolygons)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
+#include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -21,19 +22,32 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
     m_tooltip = "Edit the properties of objects";
 }
 
-// The walk over the families that exist: reference points take part only as objects of the
-// current layer, not in the pass over the selected objects. The families still to come add their
-// passes at their places: the selected objects first, the objects of the current layer, the
-// well-area display of a given well; the layer's global aquifer comes last.
+// The walk over the families that exist. Among the selected objects the selected
+// inhomogeneities and the highlighted polygons take part; reference points take part only as
+// objects of the current layer. The families still to come add their passes at their places:
+// the selected objects first, the objects of the current layer, the well-area display of a given
+// well; the layer's global aquifer comes last, when nothing else was hit.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
     const int layer = g_view->Values()->Layer();
+    auto polygonHit = [&](const Polygon_c* polygon) {
+        return polygon->IsNearSide(p, m_hitTolerance) || polygon->IsNearNode(p, m_hitTolerance);
+    };
+    auto aquiferHit = [&](PolyAquifer_c* aquifer) {
+        return aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer;
+    };
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
-        if (aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer &&
-            aquifer->IsSelected() != 0) {
+        if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
             aquifer->OpenDialog();
+            return true;
+        }
+    }
+    for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
+        if (polygonHit(polygon)) {
+            polygon->OpenDialog();
             return true;
         }
     }
@@ -47,8 +61,15 @@ bool EditTool_c::MouseDown(float x, float y) {
     }
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
-        if (aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer) {
+        if (aquiferHit(aquifer)) {
             aquifer->OpenDialog();
+            found = true;
+        }
+    }
+    for (int i = 0; i < g_arrays->NumPolygons(); ++i) {
+        Polygon_c* polygon = g_arrays->GetPolygon(i);
+        if (polygonHit(polygon)) {
+            polygon->OpenDialog();
             found = true;
         }
     }

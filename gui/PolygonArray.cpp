@@ -21,7 +21,7 @@ namespace aem {
 namespace {
 
 constexpr int kUniqueKeySuffixes = 20;
-const char* const kArelKey = "AREL";
+const char* const kPolygonArelKey = "AREL";
 
 void polygonMessage(const std::string& text) {
     UserMessage(text, "Error");
@@ -34,7 +34,7 @@ std::string polygonLimitText(int limit) {
     return text;
 }
 
-std::string upperCased(const char* key) {
+std::string polygonKeyUpperCased(const char* key) {
     std::string upper(key);
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return upper;
@@ -288,7 +288,7 @@ int ArrayContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
 // Keys.
 
 bool ArrayContainer_c::IsPolygonKeyUnique(const char* key) const {
-    const std::string upper = upperCased(key);
+    const std::string upper = polygonKeyUpperCased(key);
     for (int i = 0; i < m_numPolygons; ++i) {
         Check(m_polygons[i] != nullptr, "poly[i] != nullptr", "IsPolygonKeyUnique", "PolygonArray",
               357);
@@ -308,7 +308,7 @@ std::string ArrayContainer_c::MakeUniquePolygonKey() {
 
 bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,
                                           int showMessage, std::string* message) {
-    const std::string upper = upperCased(key);
+    const std::string upper = polygonKeyUpperCased(key);
     std::string reason;
     std::string conversion;
     if (upper.empty()) {
@@ -322,13 +322,14 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
         reason =
             "Polygon keys may not contain any of the following characters: '=' or '*' or "
             "'(' or ')'.";
-    } else if (upper == kArelKey) {
+    } else if (upper == kPolygonArelKey) {
         if (polygon != nullptr && !polygon->CanConvertToAREL(&conversion)) {
-            reason = std::string("Polygon may not have the key '") + kArelKey + "'. " + conversion;
+            reason = std::string("Polygon may not have the key '") + kPolygonArelKey + "'. " +
+                     conversion;
         }
     } else if (polygon != nullptr && !polygon->CanConvertFromAREL(&conversion)) {
-        reason =
-            std::string("Polygon may not have a key other than '") + kArelKey + "'. " + conversion;
+        reason = std::string("Polygon may not have a key other than '") + kPolygonArelKey + "'. " +
+                 conversion;
     } else {
         for (int i = 0; i < m_numPolygons; ++i) {
             if (m_polygons[i] != nullptr && m_polygons[i] != polygon &&
@@ -578,6 +579,20 @@ void ArrayContainer_c::CountPolygonsForKind(const char* family, int* polygons, i
     *polygons = 0;
     *nodes = 0;
     *sides = 0;
+    // The levels, level sides and all sides of the kinds, summed over every polygon.
+    auto sumLevels = [this](const auto& kinds, int* levels, int* levelSides, int* allSides) {
+        for (int i = 0; i < m_numPolygons; ++i) {
+            for (const char* kind : kinds) {
+                int l = 0;
+                int ls = 0;
+                int as = 0;
+                m_polygons[i]->CountLevelsForKind(kind, &l, &ls, &as);
+                *levels += l;
+                *levelSides += ls;
+                *allSides += as;
+            }
+        }
+    };
     const std::string_view name = family;
     if (name == "QV" || name == "Given Const VA") {
         int constant = 0;
@@ -599,28 +614,12 @@ void ArrayContainer_c::CountPolygonsForKind(const char* family, int* polygons, i
             *sides = constantNodes;
             return;
         }
-        for (int i = 0; i < m_numPolygons; ++i) {
-            for (const char* kind : kVarelPolygonKinds) {
-                int levels = 0;
-                int levelSides = 0;
-                int allSides = 0;
-                m_polygons[i]->CountLevelsForKind(kind, &levels, &levelSides, &allSides);
-                *polygons += levels;
-                *nodes += levelSides;
-                *sides += allSides;
-            }
-        }
+        sumLevels(kVarelPolygonKinds, polygons, nodes, sides);
         *sides -= constantNodes;
     } else if (name == "AT") {
-        for (int i = 0; i < m_numPolygons; ++i) {
-            for (const char* kind : kAtardPolygonKinds) {
-                int levels = 0;
-                int levelSides = 0;
-                int allSides = 0;
-                m_polygons[i]->CountLevelsForKind(kind, &levels, &levelSides, &allSides);
-                *polygons += levels;
-            }
-        }
+        int levelSides = 0;
+        int allSides = 0;
+        sumLevels(kAtardPolygonKinds, polygons, &levelSides, &allSides);
     }
 }
 

@@ -16,8 +16,8 @@ namespace aem {
 
 namespace {
 
-constexpr int kVarelChangeKind = 4;
-constexpr int kMResVarelKind = 17;
+constexpr int kPolygonVarelChangeKind = 4;
+constexpr int kPolygonMResVarelKind = 17;
 const char* const kPolygonKeyDialogTitle = "Polygon Key";
 const char* const kPolygonErrorPopupTitle = "Polygon Error";
 
@@ -27,25 +27,48 @@ std::string s_polygonKeyError;
 bool s_recentrePolygonDialog = false;
 bool s_openPolygonErrorPopup = false;
 
-bool isKind(const PolyElement_c* element, const char* kind) {
+bool elementIsKind(const PolyElement_c* element, const char* kind) {
     return std::string_view(element->GetName()) == kind;
 }
 
-bool isOnLevel(const PolyElement_c* element, const char* kind, int layer, int isTop) {
-    return isKind(element, kind) && element->GetLayer() == layer && element->IsTop() == isTop;
+bool elementIsOnLevel(const PolyElement_c* element, const char* kind, int layer, int isTop) {
+    return elementIsKind(element, kind) && element->GetLayer() == layer &&
+           element->IsTop() == isTop;
 }
 
-int levelOf(const PolyElement_c* element) {
+int elementLevel(const PolyElement_c* element) {
     return element->IsTop() != 0 ? 2 * element->GetLayer() - 1 : 2 * element->GetLayer();
 }
 
 // Removes the element from a list of count entries; the freed last slot is null.
-void removeFromList(PolyElement_c** list, int* count, const PolyElement_c* element) {
+void removeElementFromList(PolyElement_c** list, int* count, const PolyElement_c* element) {
     for (int i = 0; i < *count; ++i) {
         if (list[i] != element) continue;
         std::copy(list + i + 1, list + *count, list + i);
         list[--*count] = nullptr;
         return;
+    }
+}
+
+// The script lines of the elements taken: the plain ones, then "  extra" and the
+// overspecified ones.
+template <typename Takes>
+void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Takes takes) {
+    bool overspecified = false;
+    for (int i = 0; i < count; ++i) {
+        if (!takes(elements[i])) continue;
+        if (elements[i]->GetOverspecification() != 0) {
+            overspecified = true;
+        } else {
+            elements[i]->WriteInput(file);
+        }
+    }
+    if (!overspecified) return;
+    std::fprintf(file, "  extra\n");
+    for (int i = 0; i < count; ++i) {
+        if (takes(elements[i]) && elements[i]->GetOverspecification() != 0) {
+            elements[i]->WriteInput(file);
+        }
     }
 }
 
@@ -71,31 +94,32 @@ int PolygonBase_c::AttachAreaElement(PolyElement_c* element) {
 }
 
 void PolygonBase_c::DetachElement(PolyElement_c* element) {
-    removeFromList(m_elements, &m_numElements, element);
+    removeElementFromList(m_elements, &m_numElements, element);
 }
 
 void PolygonBase_c::DetachAreaElement(PolyElement_c* element) {
-    removeFromList(m_areaElements, &m_numAreaElements, element);
-    removeFromList(m_elements, &m_numElements, element);
+    removeElementFromList(m_areaElements, &m_numAreaElements, element);
+    removeElementFromList(m_elements, &m_numElements, element);
 }
 
 // Counting and choosing.
 
 int PolygonBase_c::CountElementsOfKind(const char* kind) const {
-    return static_cast<int>(std::count_if(m_elements, m_elements + m_numElements,
-                                          [&](const PolyElement_c* e) { return isKind(e, kind); }));
+    return static_cast<int>(
+        std::count_if(m_elements, m_elements + m_numElements,
+                      [&](const PolyElement_c* e) { return elementIsKind(e, kind); }));
 }
 
 int PolygonBase_c::CountElements(const char* kind, int layer, int isTop) const {
-    return static_cast<int>(
-        std::count_if(m_elements, m_elements + m_numElements,
-                      [&](const PolyElement_c* e) { return isOnLevel(e, kind, layer, isTop); }));
+    return static_cast<int>(std::count_if(
+        m_elements, m_elements + m_numElements,
+        [&](const PolyElement_c* e) { return elementIsOnLevel(e, kind, layer, isTop); }));
 }
 
 int PolygonBase_c::CanAddAreaElement(const char* kind, int layer, int isTop) const {
     if (IsAREL()) return 0;
     for (int i = 0; i < m_numAreaElements; ++i) {
-        if (isOnLevel(m_areaElements[i], kind, layer, isTop)) return 0;
+        if (elementIsOnLevel(m_areaElements[i], kind, layer, isTop)) return 0;
     }
     return 1;
 }
@@ -131,9 +155,9 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
         refusal = "Polygon does not have 4 sides.";
     } else if (m_numAreaElements == 1) {
         const PolyElement_c* e = m_areaElements[0];
-        if (e->GetChangeKind() != kVarelChangeKind) {
+        if (e->GetChangeKind() != kPolygonVarelChangeKind) {
             refusal = "Polygon contains an element other than a VAREL point.";
-        } else if (e->GetKind() == kMResVarelKind && !IsAREL()) {
+        } else if (e->GetKind() == kPolygonMResVarelKind && !IsAREL()) {
             refusal = "Multi-Resistance VARELs cannot be converted to ARELs.";
         }
     }
@@ -143,7 +167,8 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
 }
 
 bool PolygonBase_c::CanConvertFromAREL(std::string* reason) const {
-    if (IsAREL() && m_numAreaElements == 1 && m_areaElements[0]->GetKind() == kMResVarelKind) {
+    if (IsAREL() && m_numAreaElements == 1 &&
+        m_areaElements[0]->GetKind() == kPolygonMResVarelKind) {
         if (reason != nullptr) *reason = "Multi-Resistance ARELs cannot be converted to VARELs.";
         return false;
     }
@@ -156,7 +181,7 @@ int PolygonBase_c::PutElementsInZYFON(const char* kind) {
     int pushed = 0;
     for (int i = 0; i < m_numElements; ++i) {
         PolyElement_c* e = m_elements[i];
-        if (!isKind(e, kind) || e->HasError()) continue;
+        if (!elementIsKind(e, kind) || e->HasError()) continue;
         e->PutInZYFON();
         pushed = 1;
     }
@@ -168,8 +193,8 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
     InfArray<int> levels(10, 0);
     for (int i = 0; i < m_numElements; ++i) {
         PolyElement_c* e = m_elements[i];
-        if (!isKind(e, kind) || e->HasError()) continue;
-        const int level = levelOf(e);
+        if (!elementIsKind(e, kind) || e->HasError()) continue;
+        const int level = elementLevel(e);
         bool registered = false;
         for (int l = 0; l < levels.GetCount() && !registered; ++l) registered = levels[l] == level;
         if (!registered) {
@@ -181,7 +206,8 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
         // Only the elements that took part in the registration hold a valid engine index.
         for (int j = 0; j < i; ++j) {
             PolyElement_c* earlier = m_elements[j];
-            if (isOnLevel(earlier, kind, e->GetLayer(), e->IsTop()) && !earlier->HasError()) {
+            if (elementIsOnLevel(earlier, kind, e->GetLayer(), e->IsTop()) &&
+                !earlier->HasError()) {
                 e->SetZYFONPolygonIndex(earlier->GetZYFONPolygonIndex());
             }
         }
@@ -197,9 +223,9 @@ void PolygonBase_c::CountLevelsForKind(const char* kind, int* levels, int* level
     InfArray<int> seen(10, 0);
     for (int i = 0; i < m_numElements; ++i) {
         const PolyElement_c* e = m_elements[i];
-        if (!isKind(e, kind)) continue;
+        if (!elementIsKind(e, kind)) continue;
         *allSides += m_numNodes;
-        const int level = levelOf(e);
+        const int level = elementLevel(e);
         bool known = false;
         for (int l = 0; l < seen.GetCount() && !known; ++l) known = seen[l] == level;
         if (known) continue;
@@ -271,43 +297,15 @@ void Polygon_c::UpdateNodeStorage(int node) {
 // Script lines.
 
 void PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop) {
-    bool overspecified = false;
-    for (int i = 0; i < m_numElements; ++i) {
-        PolyElement_c* e = m_elements[i];
-        if (!isOnLevel(e, kind, layer, isTop)) continue;
-        if (e->GetOverspecification() != 0) {
-            overspecified = true;
-        } else {
-            e->WriteInput(file);
-        }
-    }
-    if (!overspecified) return;
-    std::fprintf(file, "  extra\n");
-    for (int i = 0; i < m_numElements; ++i) {
-        PolyElement_c* e = m_elements[i];
-        if (isOnLevel(e, kind, layer, isTop) && e->GetOverspecification() != 0) e->WriteInput(file);
-    }
+    writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+        return elementIsOnLevel(e, kind, layer, isTop);
+    });
 }
 
 void PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind) {
-    bool overspecified = false;
-    for (int i = 0; i < m_numElements; ++i) {
-        PolyElement_c* e = m_elements[i];
-        if (!isKind(e, kind) || e->IsSelected() == 0) continue;
-        if (e->GetOverspecification() != 0) {
-            overspecified = true;
-        } else {
-            e->WriteInput(file);
-        }
-    }
-    if (!overspecified) return;
-    std::fprintf(file, "  extra\n");
-    for (int i = 0; i < m_numElements; ++i) {
-        PolyElement_c* e = m_elements[i];
-        if (isKind(e, kind) && e->IsSelected() != 0 && e->GetOverspecification() != 0) {
-            e->WriteInput(file);
-        }
-    }
+    writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+        return elementIsKind(e, kind) && e->IsSelected() != 0;
+    });
 }
 
 // Error marking and the key.

@@ -271,14 +271,6 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
         *editedSnap = hit >= 0;
         found = true;
     };
-    for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
-        const Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
-        nodeOf(polygon, g_arrays->GetPolygonIndex(polygon));
-    }
-    for (int slot = 0; !found && slot <= g_arrays->NumPolygons(); ++slot) {
-        if (const Polygon_c* polygon = g_arrays->GetPolygon(slot)) nodeOf(polygon, slot);
-    }
-    if (found) return true;
     // Sides of the polygons that are not being edited.
     auto sideOf = [&](const Polygon_c* polygon, int slot) {
         if (HitOf(slot) >= 0) return;
@@ -288,13 +280,20 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
         *target = onSide;
         found = true;
     };
-    for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
-        const Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
-        sideOf(polygon, g_arrays->GetPolygonIndex(polygon));
-    }
-    for (int slot = 0; !found && slot <= g_arrays->NumPolygons(); ++slot) {
-        if (const Polygon_c* polygon = g_arrays->GetPolygon(slot)) sideOf(polygon, slot);
-    }
+    // The highlighted polygons, and every polygon when none of them yields a target; a later
+    // target overrides an earlier one.
+    auto search = [&](const auto& visit) {
+        for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
+            const Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
+            visit(polygon, g_arrays->GetPolygonIndex(polygon));
+        }
+        if (found) return;
+        for (int slot = 0; slot <= g_arrays->NumPolygons(); ++slot) {
+            if (const Polygon_c* polygon = g_arrays->GetPolygon(slot)) visit(polygon, slot);
+        }
+    };
+    search(nodeOf);
+    if (!found) search(sideOf);
     return found;
 }
 

@@ -187,7 +187,6 @@ class PolygonBase_c : public Geometry_c {
     int Join(double tolerance, int* node, std::complex<double>* z, bool keep);
 
     int m_closed = 0;  // a side runs from the last node to the first
-    int m_sideLineMode = 1;
     InfArray<PolygonNode_c> m_nodes{100, PolygonNode_c(0.0, 0.0)};
     std::complex<double> m_zyfonNodes[kMaxPolygonNodes]{};  // contiguous nodes for the engine
     int m_numNodes = 0;

@@ -6,12 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/bridge/callbacks.h"
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/RefPoint.h"
-#include "gui/Tool.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -20,43 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-class RefPointToolTest : public ViewTest {
+class RefPointToolTest : public ToolCanvasTest {
   protected:
-    void SetUp() override {
-        ViewTest::SetUp();
-        startOverWorld(-3500, -2000, 3500, 2000);
-    }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
         g_view->OpenModelFile("demo.dat");
         frames(2);
-    }
-    // The window pixel of a world point, from the canvas window's corners.
-    std::pair<int, int> pixelOf(std::complex<double> z) const {
-        return {int(std::lround((z.real() - wx1_) / upp_)),
-                int(std::lround((wy2_ - z.imag()) / upp_))};
-    }
-    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = at.first;
-            event.motion.y = at.second;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = at.first;
-            event.button.y = at.second;
-        }
-        g_view->MouseEvent(event);
-    }
-    static void clickAt(std::pair<int, int> at) {
-        mouse(SDL_MOUSEMOTION, at);
-        mouse(SDL_MOUSEBUTTONDOWN, at);
-        mouse(SDL_MOUSEBUTTONUP, at);
-    }
-    static void select(const char* label) {
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
         int layer = 1;

@@ -16,12 +16,14 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
 #include "engine/bridge/callbacks.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Settings.h"
+#include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
 #include "window/RecordingFile.h"
@@ -228,6 +230,44 @@ class ViewTest : public ::testing::Test {
     std::unique_ptr<TempDir> dir_;
     float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
     double upp_ = 1.0;
+};
+
+// A started view in Input mode whose canvas shows the world window (-3500, -2000)-(3500, 2000);
+// mouse events at window pixels go to the view's handlers as the user's would.
+class ToolCanvasTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        startOverWorld(-3500, -2000, 3500, 2000);
+    }
+    // The window pixel of a world point, from the canvas window's corners.
+    std::pair<int, int> pixelOf(std::complex<double> z) const {
+        return {int(std::lround((z.real() - wx1_) / upp_)),
+                int(std::lround((wy2_ - z.imag()) / upp_))};
+    }
+    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false,
+                      Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = at.first;
+            event.motion.y = at.second;
+            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+        } else {
+            event.button.button = button;
+            event.button.x = at.first;
+            event.button.y = at.second;
+        }
+        g_view->MouseEvent(event);
+    }
+    static void clickAt(std::pair<int, int> at, Uint8 button = SDL_BUTTON_LEFT) {
+        mouse(SDL_MOUSEMOTION, at);
+        mouse(SDL_MOUSEBUTTONDOWN, at, false, button);
+        mouse(SDL_MOUSEBUTTONUP, at, false, button);
+    }
+    static void select(const char* label) {
+        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
+    }
 };
 
 }  // namespace aem::test
