@@ -9,6 +9,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/Tool.h"
+#include "gui/WellTool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
 
@@ -30,6 +31,8 @@ void ZyfonView::CreateToolPalettes() {
     Toolkit_c* input = m_inputToolkit.get();
     m_tools.push_back(std::make_unique<AddRPTool_c>(input));
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
+    m_tools.push_back(std::make_unique<AddWellTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

@@ -115,7 +115,8 @@ TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
     EXPECT_TRUE(g_view->ShowsInputTools());
     EXPECT_FALSE(g_view->ShowsResultsTools());
     EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
-    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()), ElementsAre("+RF", "RF", "Z", "E"));
+    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
+                ElementsAre("+RF", "RF", "+WL", "WL", "Z", "E"));
     EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
     EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
