@@ -33,6 +33,9 @@ class RefPointToolTest : public ViewTest {
         frames(2);
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
         upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        // The clicks go to the canvas: no window lies under them.
+        g_view->CloseAllWindows();
+        frames(2);
     }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
@@ -47,24 +50,13 @@ class RefPointToolTest : public ViewTest {
     std::complex<double> worldAt(int px, int py) const {
         return {wx1_ + px * upp_, wy2_ - py * upp_};
     }
+    // A mouse event through SDL's queue and a frame after it; the windows are closed, so that
+    // it reaches the canvas.
     static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = at.first;
-            event.motion.y = at.second;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = at.first;
-            event.button.y = at.second;
-        }
-        g_view->MouseEvent(event);
+        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, SDL_BUTTON_LEFT, leftHeld);
     }
     static void clickAt(std::pair<int, int> at) {
-        mouse(SDL_MOUSEMOTION, at);
-        mouse(SDL_MOUSEBUTTONDOWN, at);
-        mouse(SDL_MOUSEBUTTONUP, at);
+        ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
     static void select(const char* label) {
         ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,22 +150,72 @@ class ViewTest : public ::testing::Test {
         g_view->Run();
         return g_view->ExitCode();
     }
-    // A left-button or motion event at a window point, pushed to SDL's queue: the renderer takes
-    // it with its next events, as it takes the user's, so that the UI sees it too.
-    static void pushMouse(Uint32 type, ImVec2 at) {
+    // A button or motion event at a window point, pushed to SDL's queue: the renderer takes it
+    // with its next events, as it takes the user's, so that the UI sees it too, and what the UI
+    // does not take reaches the canvas and its current tool. A motion carries the left button's
+    // state.
+    static void pushMouse(Uint32 type, ImVec2 at, Uint8 button = SDL_BUTTON_LEFT,
+                          bool leftHeld = false) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = static_cast<Sint32>(at.x);
             event.motion.y = static_cast<Sint32>(at.y);
+            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
         } else {
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
             event.button.x = static_cast<Sint32>(at.x);
             event.button.y = static_cast<Sint32>(at.y);
         }
         SDL_PushEvent(&event);
+    }
+    // Frames in which the renderer first takes the queued events.
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // One mouse event through SDL's queue and the frames after it.
+    static void mouseFrames(Uint32 type, ImVec2 at, int n = 1, Uint8 button = SDL_BUTTON_LEFT,
+                            bool leftHeld = false) {
+        pushMouse(type, at, button, leftHeld);
+        eventFrames(n);
+    }
+    // A click: the pointer moves to the point, the button goes down and comes up, with frames
+    // between, as a user's hand gives them.
+    static void clickAt(ImVec2 at, Uint8 button = SDL_BUTTON_LEFT) {
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 1, button);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2, button);
+    }
+    // A drag with the left button: press, motions with the button held through the points, each
+    // with frames after it, and the release at the last point.
+    static void dragThrough(ImVec2 from, std::initializer_list<ImVec2> through) {
+        mouseFrames(SDL_MOUSEMOTION, from, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, from, 2);
+        ImVec2 last = from;
+        for (ImVec2 at : through) {
+            mouseFrames(SDL_MOUSEMOTION, at, 2, SDL_BUTTON_LEFT, true);
+            last = at;
+        }
+        mouseFrames(SDL_MOUSEBUTTONUP, last, 2);
+    }
+    // Frames until the UI's clock has passed its double-click time since the last left press,
+    // so that the next press counts as a click of its own and not as the second of a double
+    // click. The clock moves with the frames, by the time they take.
+    static void waitOutDoubleClick() {
+        while (!doubleClickTimePassed()) {
+            SDL_Delay(10);
+            eventFrames(1);
+        }
+    }
+    static bool doubleClickTimePassed() {
+        const ImGuiIO& io = ImGui::GetIO();
+        return ImGui::GetTime() - io.MouseClickedTime[ImGuiMouseButton_Left] >
+               io.MouseDoubleClickTime;
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
