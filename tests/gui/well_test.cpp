@@ -297,7 +297,8 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
 
 // A right click with "WL" selects the well under it and a second one deselects it; the edit
 // tool then opens the dialog of the selected given well only, although a head well lies at the
-// same spot, and never one of a Theis well. Deleting the selection removes the wells from the
+// same spot, and never one of a Theis well. The selected objects' script holds the selected
+// wells. Deleting the selection removes the wells from the
 // model and the engine and keeps the numbering.
 TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     type({"well", "given", "0 0 5 0.5", "head", "0 0 12 0.5", "twell", "500 0", "1 0.3 0 0.2",
@@ -327,6 +328,16 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     frames(2);
     clickAt(pixelOf({500.0, 0.0}));
     EXPECT_TRUE(g_view->ModalDialogs().empty());
+
+    // The selected objects' script holds the selected wells only, the Theis well in a "twell"
+    // block.
+    ASSERT_TRUE(g_arrays->WriteSelectedModelFile("selected.dat").ok);
+    const std::vector<std::string> selected = wellFileLines("selected.dat");
+    EXPECT_EQ(wellBlock(selected, "  twell").size(), 6u);
+    EXPECT_EQ(wellBlock(selected, "  given").size(), 5u);
+    EXPECT_TRUE(wellBlock(selected, "  head").empty());
+    EXPECT_THAT(consoleLines(),
+                ::testing::Contains("Wrote 1 Theiss Wells to the file 'selected.dat'"));
 
     const int counter = g_arrays->WellLabelCounter();
     g_arrays->DeleteSelected();
