@@ -1,7 +1,8 @@
 // The frame's synchronisation of the front end's model with the engine after an edit: the push
 // (ToZYFON) of the changed families and the pull (FromZYFON) that follows when the engine
-// reports its families changed: the reference point of a one-layer model, and 300 polygons of
-// 100 nodes, each family in a benchmark of its own.
+// reports its families changed. The model is one layer with its reference point and 1500 given
+// wells (the engine's maximum); the polygons (300 of 100 nodes), which with the wells dominate
+// these passes, join it with their family.
 //
 // The container needs the window's view; run by hand on a display (or under xvfb-run):
 //     build/bench/bench_model_sync
@@ -18,11 +19,33 @@
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Settings.h"
+#include "gui/Wells.h"
 #include "gui/ZyfonView.h"
 
 namespace {
 
-// The view and the reference point of its one layer, once per process.
+constexpr int kBenchWells = 1500;
+
+// The engine's maximum of wells, given wells on a 50 by 30 grid.
+void addWells() {
+    aem::WellKind<aem::GivenWell_c>& wells = aem::g_arrays->GivenWells();
+    aem::g_arrays->AllocateGivenWells(0, kBenchWells - 1);
+    wells.all.count = kBenchWells;
+    for (int i = 0; i < kBenchWells; ++i) {
+        aem::GivenWell_c* well = wells.all[i];
+        well->Move({-2500.0 + 100.0 * (i % 50), -1500.0 + 100.0 * (i / 50)});
+        well->SetStrength(1.0 + 0.001 * i);
+        well->SetRadius(0.3);
+        well->SetLabelNumber(&i);
+    }
+}
+
+// An edit of a well, after which the frame pushes all wells.
+void editWell() {
+    aem::g_arrays->GivenWells().all[0]->SetChanged();
+}
+
+// The view, the reference point of its one layer and the wells, once per process.
 void setUpModel() {
     if (aem::g_view != nullptr) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -38,6 +61,7 @@ void setUpModel() {
     point->Move({100.0, -50.0});
     point->SetReferenceHead(10.0);
     point->SetInitialized(1);
+    addWells();
 }
 
 void BM_PushAndPull(benchmark::State& state) {
@@ -46,11 +70,14 @@ void BM_PushAndPull(benchmark::State& state) {
     int changed = 1;
     for (auto _ : state) {
         point->SetChanged();
+        editWell();
         aem::g_arrays->ToZYFON();
         ENGNrfsetsync(&changed);
+        ENGNwlsetsync(&changed);
         aem::g_arrays->FromZYFON();
     }
     state.counters["reference points"] = aem::g_arrays->NumReferencePoints();
+    state.counters["wells"] = ENGNwlngiven();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
 

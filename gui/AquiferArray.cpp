@@ -38,7 +38,7 @@ T* newAquifer() {
 }
 
 template <typename T>
-void removeAll(InfArray<T*>& array, T* object) {
+void removeAquiferEntries(InfArray<T*>& array, T* object) {
     for (int i = array.GetCount() - 1; i >= 0; --i) {
         if (array[i] == object) array.RemoveAt(i);
     }
@@ -107,7 +107,7 @@ PolyAquifer_c* ArrayContainer_c::NewPolyAquifer() {
 }
 
 void ArrayContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
-    removeAll(m_polyAquifers, aquifer);
+    removeAquiferEntries(m_polyAquifers, aquifer);
 }
 
 void ArrayContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
@@ -232,15 +232,19 @@ void ArrayContainer_c::PolyAquifersFromZYFON() {
     const int points = ENGNaqnpoints();
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
-        const int polygonNumber = ENGNaqpointpolygon(&p);
+        const Polygon_c* polygon = PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
+        // A point of a polygon the container does not hold (the polygons' read-back dropped it)
+        // has nothing to belong to: no inhomogeneity without a polygon is kept.
+        if (polygon == nullptr) {
+            ++merged;
+            continue;
+        }
         const int filled = p - 1 - merged;
         bool joined = false;
         for (int j = 0; j < filled; ++j) {
             PolyAquifer_c* aquifer = m_polyAquifers[j];
-            if (aquifer->GetPolygon() != nullptr &&
-                EnginePolygonNumber(aquifer->GetPolygon()) == polygonNumber &&
-                aquifer->GetLayer() == layer) {
+            if (aquifer->GetPolygon() == polygon && aquifer->GetLayer() == layer) {
                 aquifer->FromZYFON(p);
                 ++merged;
                 joined = true;
@@ -356,7 +360,11 @@ void ArrayContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (aquifer != object || aquifer->GetLayer() != layer) continue;
-        if (aquifer->IsSelected() == 0) SelectPolyAquiferAt(aquifer->GetPosition(), 1e-5);
+        // The object itself: another inhomogeneity may lie at the same point.
+        if (aquifer->IsSelected() == 0) {
+            aquifer->ToggleSelected();
+            aquifer->DrawStatus();
+        }
         return;
     }
 }

@@ -61,7 +61,7 @@ void reportAquiferChange() {
     if (g_view != nullptr) g_view->Values()->SetChanged(kind::kAquifer);
 }
 
-int currentLayer() {
+int aquiferDialogLayer() {
     return g_view != nullptr ? g_view->Values()->Layer() : 1;
 }
 
@@ -491,7 +491,7 @@ void PolyAquifer_c::PopupModal() {
         MarkError();
         s_remarkPolyAquifer = false;
     }
-    CenteredLabelWithInt("Layer ", currentLayer());
+    CenteredLabelWithInt("Layer ", aquiferDialogLayer());
     InputCoordinates(DialogPositionField(), "");
     ImGui::Separator();
     FocusFirstFieldOnAppear();

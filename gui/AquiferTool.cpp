@@ -108,6 +108,8 @@ bool MovePolyAQTool_c::LoseCurToolFocus() {
 }
 
 bool MovePolyAQTool_c::MouseDown(float x, float y) {
+    // A drag whose release did not reach the tool ends here.
+    EndDrag();
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
     if (g_arrays->FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance, rpToolLayer()) != 0) {
         m_moving = 1;

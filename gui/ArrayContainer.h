@@ -19,6 +19,7 @@
 
 #include "gui/ElementClasses.h"
 #include "gui/InfArray.h"
+#include "gui/Wells.h"
 
 namespace aem {
 
@@ -118,7 +119,8 @@ struct ScriptResult {
 class ArrayContainer_c {
   public:
     ArrayContainer_c();
-    // Releases the container's own arrays; the model objects the families hold are left alone.
+    // Releases the container's own arrays and the wells it owns; the model objects the other
+    // families hold are left alone.
     virtual ~ArrayContainer_c();
     ArrayContainer_c(const ArrayContainer_c&) = delete;
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
@@ -281,6 +283,49 @@ class ArrayContainer_c {
     void WriteSelectedPolyAquifers(std::FILE* file, int layer);
     void DrawPolyAquifers();
     void DrawSelectedPolyAquifers();
+    // Wells (WellArray.cpp): the four kinds' lists, the numbering of new wells, the limit test
+    // before a tool adds one, removal, selection, the push and the read-back, drawing and the
+    // "well" blocks.
+    WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
+    WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
+    WellKind<TheissWell_c>& TheissWells() { return m_theissWells; }
+    WellKind<MWell_c>& MultiWells() { return m_multiWells; }
+    int& WellLabelCounter() { return m_wellLabelCounter; }
+    bool AllocateHeadWells(int first, int last);
+    bool AllocateGivenWells(int first, int last);
+    bool AllocateTheissWells(int first, int last);
+    bool AllocateMultiWells(int first, int last);
+    // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
+    bool CanAddWell();
+    int RemoveHeadWell(HeadWell_c* well);
+    int RemoveGivenWell(GivenWell_c* well);
+    int RemoveTheissWell(TheissWell_c* well);
+    int RemoveMultiWell(MWell_c* well);
+    void DeleteHeadWell(HeadWell_c* well);
+    void DeleteGivenWell(GivenWell_c* well);
+    void DeleteTheissWell(TheissWell_c* well);
+    void DeleteMultiWell(MWell_c* well);
+    void DeleteSelectedWells();
+    bool ToggleGivenWellSelection(GivenWell_c* well);
+    void ToggleHeadWellSelection(HeadWell_c* well);
+    void ToggleTheissWellSelection(TheissWell_c* well);
+    // The right click of the well tools: toggles the selection of the well near the point.
+    bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
+    void PutWells();
+    void WellsFromZYFON();
+    void ResetWellsForRead();
+    void DrawWells();
+    void DrawSelectedWells();
+    bool HasGivenWells(int layer, bool selectedOnly = false) const;
+    bool HasHeadWells(int layer, bool selectedOnly = false) const;
+    bool HasTheissWells(int layer, bool selectedOnly = false) const;
+    bool HasMultiWells(int layer, bool selectedOnly = false) const;
+    void WriteGivenWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteHeadWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteTheissWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
+    GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
+                               double radius) const;
 
     // One family's hooks; see the family table.
     struct Family {
@@ -363,6 +408,13 @@ class ArrayContainer_c {
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
+    // The wells' hooks.
+    void CollectCurrentLayerWells();
+    void ClearWellSelection();
+    int DeleteWellHook(AEMObject_c* object);
+    void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountWells(ReportLine line, bool selectedOnly);
+    void ResetWellDialogs();
 
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
@@ -376,6 +428,12 @@ class ArrayContainer_c {
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    // Wells, after the error set: they leave it when the container deletes them.
+    int m_wellLabelCounter = 0;
+    WellKind<HeadWell_c> m_headWells;
+    WellKind<GivenWell_c> m_givenWells;
+    WellKind<TheissWell_c> m_theissWells;
+    WellKind<MWell_c> m_multiWells;
 };
 
 extern ArrayContainer_c* g_arrays;

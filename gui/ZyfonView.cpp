@@ -148,6 +148,9 @@ void ZyfonView::Init(const Settings& settings) {
 
     m_showConsole = true;
     zyfon->SetUpEngine();
+    // Layer 1 always has its global aquifer, so that a model saved before any aquifer edit keeps
+    // the layer's values and the edit tool has a dialog for empty ground.
+    g_arrays->NewInfAquifer()->FromZYFON(1);
     g_graphicsWindow->SyncWithEngine();
 
     CreateToolPalettes();

@@ -96,12 +96,6 @@ class AquiferTest : public ViewTest {
         event.type = SDL_MOUSEBUTTONUP;
         g_view->MouseEvent(event);
     }
-    static void eventFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
     static void pressKey(SDL_Keycode code, SDL_Scancode scancode) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
@@ -125,23 +119,6 @@ class AquiferTest : public ViewTest {
             eventFrames(2);
         }
         eventFrames(2);
-    }
-    // Clicks the button of a popup's last row at the fraction of the row's width.
-    static void clickLastRow(const char* popup, float fraction) {
-        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
-        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
-        ASSERT_NE(window, nullptr) << popup;
-        ASSERT_TRUE(window->Active) << popup;
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const float left = window->Pos.x + style.WindowPadding.x;
-        const float width = window->Size.x - 2.0f * style.WindowPadding.x;
-        const ImVec2 at(left + fraction * width, window->Pos.y + window->Size.y -
-                                                     style.WindowPadding.y -
-                                                     0.5f * ImGui::GetFrameHeight());
-        mouseAndFrames(SDL_MOUSEMOTION, at);
-        mouseAndFrames(SDL_MOUSEBUTTONDOWN, at);
-        mouseAndFrames(SDL_MOUSEBUTTONUP, at);
-        g_view->Renderer().drawFrame();
     }
     // A square polygon of the container; the next frame pushes it to the engine.
     static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
@@ -177,15 +154,14 @@ class AquiferTest : public ViewTest {
         ENGNaqgetpoint(&p.code, &p.layer, &p.polygon, &n, &p.value, &p.point);
         return p;
     }
-    static bool popupActive(const char* popup) {
-        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
-        return window != nullptr && window->Active;
-    }
 };
 
 // A click of "+AQ" where no polygon lies opens the current layer's global aquifer; "OK" of its
 // dialog hands the typed values to the engine at once, with the layer defined.
 TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
+    // The view starts with the global aquifer of layer 1, as the engine holds it.
+    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
+    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetThickness(), AquiferLayerValues::ofLayer(1).thickness);
     ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
     ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
@@ -405,6 +381,21 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
     EXPECT_NE(g_arrays->GetPolyAquifer(0)->GetLayer(), g_arrays->GetPolyAquifer(1)->GetLayer());
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 1, 0), 1);
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 2, 0), 1);
+
+    // Selecting one of two inhomogeneities at one point selects that one.
+    PolyAquifer_c* second = g_arrays->GetPolyAquifer(1);
+    PolyAquifer_c* first = g_arrays->GetPolyAquifer(0);
+    second->SetLayer(first->GetLayer());
+    g_arrays->SelectElement(second);
+    EXPECT_EQ(second->IsSelected(), 1);
+    EXPECT_EQ(first->IsSelected(), 0);
+
+    // The engine's points of a polygon the container no longer holds belong to nothing: the
+    // read-back keeps no inhomogeneity without a polygon.
+    g_arrays->RemovePolygon(polygon);
+    ENGNaqsetsync(&raised);
+    g_arrays->PolyAquifersFromZYFON();
+    EXPECT_EQ(g_arrays->NumPolyAquifers(), 0);
 }
 
 // "OK" with no property given is refused: the dialog stays with its message, and neither the
@@ -556,6 +547,14 @@ TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
     EXPECT_EQ(aquifer->GetPosition(), inside);
     frames(2);
     EXPECT_EQ(enginePoint(1).point, inside);
+    // A press whose release never reached the tool: the next press ends that drag.
+    const ImVec2 marker =
+        ImVec2(float((inside.real() - wx1_) / upp_), float((wy2_ - inside.imag()) / upp_));
+    mouse(SDL_MOUSEBUTTONDOWN, int(marker.x), int(marker.y));
+    ASSERT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
 }
 
 // A value equal to the stored one to five significant digits leaves the object unmodified;

@@ -84,9 +84,9 @@ class ModelFileTest : public ViewTest {
             question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
             question->Pos.y + question->Size.y - style.WindowPadding.y -
                 0.5f * ImGui::GetFrameHeight());
-        mouseAndFrames(SDL_MOUSEMOTION, at);
-        mouseAndFrames(SDL_MOUSEBUTTONDOWN, at);
-        mouseAndFrames(SDL_MOUSEBUTTONUP, at);
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2);
         g_view->Renderer().drawFrame();
     }
 };

@@ -20,10 +20,24 @@ using ::testing::ElementsAre;
 
 class RefPointToolTest : public ToolCanvasTest {
   protected:
+    void SetUp() override {
+        ToolCanvasTest::SetUp();
+        // The clicks go to the canvas: no window lies under them.
+        g_view->CloseAllWindows();
+        frames(2);
+    }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
         g_view->OpenModelFile("demo.dat");
         frames(2);
+    }
+    // A mouse event through SDL's queue and a frame after it; the windows are closed, so that
+    // it reaches the canvas.
+    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
+        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, SDL_BUTTON_LEFT, leftHeld);
+    }
+    static void clickAt(std::pair<int, int> at) {
+        ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
         int layer = 1;
@@ -85,9 +99,12 @@ TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
     EXPECT_FALSE(point->IsDialogOpen());
+    // The global aquifer's modal dialog takes the clicks until it is closed.
+    clickLastRow("Global Aquifer Properties", 0.9f);
+    ASSERT_TRUE(g_view->ModalDialogs().empty());
     clickAt({at.first + 5, at.second});
-    ASSERT_EQ(g_view->ModalDialogs().size(), 2u);
-    EXPECT_EQ(g_view->ModalDialogs().back(), point);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), point);
     EXPECT_TRUE(point->IsDialogOpen());
 }
 

@@ -6,12 +6,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -194,16 +196,20 @@ class ViewTest : public ::testing::Test {
         g_view->Run();
         return g_view->ExitCode();
     }
-    // A left-button or motion event at a window point, pushed to SDL's queue: the renderer takes
-    // it with its next events, as it takes the user's, so that the UI sees it too.
-    static void pushMouse(Uint32 type, ImVec2 at) {
+    // A button or motion event at a window point, pushed to SDL's queue: the renderer takes it
+    // with its next events, as it takes the user's, so that the UI sees it too, and what the UI
+    // does not take reaches the canvas and its current tool. A motion carries the left button's
+    // state.
+    static void pushMouse(Uint32 type, ImVec2 at, Uint8 button = SDL_BUTTON_LEFT,
+                          bool leftHeld = false) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = static_cast<Sint32>(at.x);
             event.motion.y = static_cast<Sint32>(at.y);
+            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
         } else {
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
             event.button.x = static_cast<Sint32>(at.x);
@@ -211,13 +217,73 @@ class ViewTest : public ::testing::Test {
         }
         SDL_PushEvent(&event);
     }
-    // Real events through the renderer, so that the UI sees them, each followed by frames.
-    static void mouseAndFrames(Uint32 type, ImVec2 at) {
-        pushMouse(type, at);
-        for (int i = 0; i < 2; ++i) {
+    // Frames in which the renderer first takes the queued events.
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
             g_view->Renderer().getAndProcessEvents();
             g_view->Renderer().drawFrame();
         }
+    }
+    // One mouse event through SDL's queue and the frames after it.
+    static void mouseFrames(Uint32 type, ImVec2 at, int n = 1, Uint8 button = SDL_BUTTON_LEFT,
+                            bool leftHeld = false) {
+        pushMouse(type, at, button, leftHeld);
+        eventFrames(n);
+    }
+    // A click: the pointer moves to the point, the button goes down and comes up, with frames
+    // between, as a user's hand gives them.
+    static void clickAt(ImVec2 at, Uint8 button = SDL_BUTTON_LEFT) {
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 1, button);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2, button);
+    }
+    // A drag with the left button: press, motions with the button held through the points, each
+    // with frames after it, and the release at the last point.
+    static void dragThrough(ImVec2 from, std::initializer_list<ImVec2> through) {
+        mouseFrames(SDL_MOUSEMOTION, from, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, from, 2);
+        ImVec2 last = from;
+        for (ImVec2 at : through) {
+            mouseFrames(SDL_MOUSEMOTION, at, 2, SDL_BUTTON_LEFT, true);
+            last = at;
+        }
+        mouseFrames(SDL_MOUSEBUTTONUP, last, 2);
+    }
+    // Frames until the UI's clock has passed its double-click time since the last left press,
+    // so that the next press counts as a click of its own and not as the second of a double
+    // click. The clock moves with the frames, by the time they take.
+    static void waitOutDoubleClick() {
+        while (!doubleClickTimePassed()) {
+            SDL_Delay(10);
+            eventFrames(1);
+        }
+    }
+    static bool doubleClickTimePassed() {
+        const ImGuiIO& io = ImGui::GetIO();
+        return ImGui::GetTime() - io.MouseClickedTime[ImGuiMouseButton_Left] >
+               io.MouseDoubleClickTime;
+    }
+    // Clicks the button of a popup's last row at the fraction of the row's width, found from the
+    // UI's state of the popup.
+    static void clickLastRow(const char* popup, float fraction) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        ASSERT_NE(window, nullptr) << popup;
+        ASSERT_TRUE(window->Active) << popup;
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float left = window->Pos.x + style.WindowPadding.x;
+        const float width = window->Size.x - 2.0f * style.WindowPadding.x;
+        const ImVec2 at(left + fraction * width, window->Pos.y + window->Size.y -
+                                                     style.WindowPadding.y -
+                                                     0.5f * ImGui::GetFrameHeight());
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2);
+        g_view->Renderer().drawFrame();
+    }
+    static bool popupActive(const char* popup) {
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        return window != nullptr && window->Active;
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
