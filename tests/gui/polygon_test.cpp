@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/PolygonTools.h"
@@ -639,7 +640,11 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     select("E");
     const auto onSharedSide = pixelOf({0.0, 0.0});
     clickAt({onSharedSide.first + 20, onSharedSide.second});
-    EXPECT_TRUE(g_view->ModalDialogs().empty()) << "20 pixels off every side";
+    // 20 pixels off every side is empty ground: the layer's global aquifer opens.
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    g_arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    frames(2);
     clickAt(onSharedSide);
     EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(left, right));
     left->SetDialogOpen(false);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/bridge/callbacks.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/Tool.h"
@@ -326,8 +327,12 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_EQ(g_view->ModalDialogs().front(), given);
     given->PressDialogOk();
     frames(2);
+    // Empty ground: only the layer's global aquifer opens.
     clickAt(pixelOf({500.0, 0.0}));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    g_arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    frames(2);
 
     // The selected objects' script holds the selected wells only, the Theis well in a "twell"
     // block.
