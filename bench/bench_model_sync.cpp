@@ -1,9 +1,8 @@
 // The frame's synchronisation of the front end's model with the engine after an edit: the push
 // (ToZYFON) of the changed families and the pull (FromZYFON) that follows when the engine
-// reports its families changed. Of the families, the reference points are built so far: the
-// model is one layer with its reference point, which is what a push and a pull handle today.
-// Wells and polygons, whose counts dominate these passes (1500 wells, 300 polygons of 100 nodes),
-// come with their families and join this benchmark then.
+// reports its families changed. The model is one layer with its reference point and 1500 given
+// wells (the engine's maximum); the polygons (300 of 100 nodes), which with the wells dominate
+// these passes, join it with their family.
 //
 // The container needs the window's view; run by hand on a display (or under xvfb-run):
 //     build/bench/bench_model_sync
@@ -11,17 +10,42 @@
 
 #include <complex>
 #include <cstdlib>
+#include <numbers>
 #include <string>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Settings.h"
+#include "gui/Wells.h"
 #include "gui/ZyfonView.h"
 
 namespace {
 
-// The view and the reference point of its one layer, once per process.
+constexpr int kBenchWells = 1500;
+
+// The engine's maximum of wells, given wells on a 50 by 30 grid.
+void addWells() {
+    aem::WellKind<aem::GivenWell_c>& wells = aem::g_arrays->GivenWells();
+    aem::g_arrays->AllocateGivenWells(0, kBenchWells - 1);
+    wells.all.count = kBenchWells;
+    for (int i = 0; i < kBenchWells; ++i) {
+        aem::GivenWell_c* well = wells.all[i];
+        well->Move({-2500.0 + 100.0 * (i % 50), -1500.0 + 100.0 * (i / 50)});
+        well->SetStrength(1.0 + 0.001 * i);
+        well->SetRadius(0.3);
+        well->SetLabelNumber(&i);
+    }
+}
+
+// An edit of a well, after which the frame pushes all wells.
+void editWell() {
+    aem::g_arrays->GivenWells().all[0]->SetChanged();
+}
+
+// The view, the reference point of its one layer and the wells, once per process.
 void setUpModel() {
     if (aem::g_view != nullptr) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -37,6 +61,7 @@ void setUpModel() {
     point->Move({100.0, -50.0});
     point->SetReferenceHead(10.0);
     point->SetInitialized(1);
+    addWells();
 }
 
 void BM_PushAndPull(benchmark::State& state) {
@@ -45,12 +70,46 @@ void BM_PushAndPull(benchmark::State& state) {
     int changed = 1;
     for (auto _ : state) {
         point->SetChanged();
+        editWell();
         aem::g_arrays->ToZYFON();
         ENGNrfsetsync(&changed);
+        ENGNwlsetsync(&changed);
         aem::g_arrays->FromZYFON();
     }
     state.counters["reference points"] = aem::g_arrays->NumReferencePoints();
+    state.counters["wells"] = ENGNwlngiven();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
+
+// 300 polygons of 100 nodes, the engine's maximum of nodes, side by side.
+void addBenchPolygons() {
+    constexpr int kBenchPolygons = 300;
+    constexpr int kBenchPolygonNodes = 100;
+    if (aem::g_arrays->NumPolygons() >= kBenchPolygons) return;
+    std::vector<std::complex<double>> nodes(kBenchPolygonNodes);
+    for (int p = 0; p < kBenchPolygons; ++p) {
+        const std::complex<double> centre{100.0 * (p % 20), 100.0 * (p / 20)};
+        for (int i = 0; i < kBenchPolygonNodes; ++i) {
+            nodes[i] = centre + std::polar(40.0, 2.0 * std::numbers::pi * i / kBenchPolygonNodes);
+        }
+        const std::string key = "BENCH_" + std::to_string(p);
+        aem::g_arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
+    }
+}
+
+// An edit of one polygon pushes all of them; the engine's marker then brings them all back.
+void BM_PushAndPullPolygons(benchmark::State& state) {
+    setUpModel();
+    addBenchPolygons();
+    int changed = 1;
+    for (auto _ : state) {
+        aem::g_arrays->GetPolygon(0)->SetChanged();
+        aem::g_arrays->ToZYFON();
+        ENGNbnsetsync(&changed);
+        aem::g_arrays->FromZYFON();
+    }
+    state.counters["polygons"] = aem::g_arrays->NumPolygons();
+}
+BENCHMARK(BM_PushAndPullPolygons)->Unit(benchmark::kMillisecond);
 
 }  // namespace

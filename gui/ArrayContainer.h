@@ -19,10 +19,14 @@
 
 #include "gui/ElementClasses.h"
 #include "gui/InfArray.h"
+#include "gui/Wells.h"
 
 namespace aem {
 
 class BoundingPolygon_c;
+class InfAquifer_c;
+class PolyAquifer_c;
+class Polygon_c;
 class ReferencePoint;
 
 // The container's families, each with the change flag of Values_c its push clears.
@@ -115,7 +119,8 @@ struct ScriptResult {
 class ArrayContainer_c {
   public:
     ArrayContainer_c();
-    // Releases the container's own arrays; the model objects the families hold are left alone.
+    // Releases the container's own arrays and the wells it owns; the model objects the other
+    // families hold are left alone.
     virtual ~ArrayContainer_c();
     ArrayContainer_c(const ArrayContainer_c&) = delete;
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
@@ -139,7 +144,7 @@ class ArrayContainer_c {
     void OnViewReset() {}
     // The next show of each object dialog centres it again.
     void ResetFlags();
-    double GetSamplingLength() const { return 10.0; }
+    static double GetSamplingLength() { return 10.0; }
 
     // Model scripts. Each writes a new file next to the path, checks every write and the close,
     // and only then puts it in the path's place; then reports the counts on the console.
@@ -187,6 +192,140 @@ class ArrayContainer_c {
     void PutReferencePoints();
     int DrawReferencePoints();
     void WriteReferencePoints(std::FILE* file, int layer);
+
+    // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
+    // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
+    // counted polygons, each once, each selected.
+    static constexpr int kPolygonSlots = 3501;
+    static constexpr int kMaxPolygons = 3500;
+    bool CanAddPolygon(int extra);
+    int AllocatePolygons(int first, int last);
+    Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+    int RemovePolygon(Polygon_c* polygon);
+    void DeletePolygon(Polygon_c* polygon);
+    void DeleteHighlightedPolygons();
+    void PolygonsFromZYFON();
+    void PutPolygons();
+    int DrawPolygons();
+    int NumPolygons() const { return m_numPolygons; }
+    // Slot i, the spare slot included; null outside the slots.
+    Polygon_c* GetPolygon(int i) const;
+    // The polygon in the spare slot joins the counted polygons.
+    void CountSparePolygon();
+    int NumHighlightedPolygons() const { return m_numHighlightedPolygons; }
+    Polygon_c* GetHighlightedPolygon(int i) const;
+    int GetPolygonIndex(const Polygon_c* polygon) const;
+    bool HasNonArelPolygons() const;
+    bool HasSelectedNonArelPolygons() const;
+    int NumArelPolygons() const;
+    // The engine's number (from 1) the polygon got at the last push or read-back, 0 when none;
+    // and the polygon that holds an engine number.
+    int EnginePolygonNumber(const Polygon_c* polygon) const;
+    Polygon_c* PolygonOfEngineNumber(int number) const;
+    void WritePolygons(std::FILE* file);
+    void WriteSelectedPolygons(std::FILE* file);
+    std::string MakeUniquePolygonKey();
+    bool IsPolygonKeyUnique(const char* key) const;
+    bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,
+                            std::string* message);
+    bool FixDuplicatePolygonKey(Polygon_c* polygon);
+    // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
+    // polygon, else a side; 1 when it snapped.
+    int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
+    // Highlight and attachment.
+    void HighlightPolygonAt(std::complex<double> point);
+    int DrawHighlightedPolygonShapes();
+    int DrawHighlightedPolygons();
+    bool FindPolygonForNewElement(Polygon_c** out, std::complex<double> point, int mustBeInside,
+                                  int showMessages);
+    // Whether a polygon containing z carries an element of that display name, layer and side.
+    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer, int isTop);
+    // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
+    void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
+    // After a node was added to a polygon: 1 when the area-element families stay in the
+    // engine's limits.
+    int CheckAreaElementPolygonNodes();
+
+    // Aquifers: the global aquifer of each layer and the inhomogeneities, each bound to a
+    // polygon and a layer.
+    int NumInfAquifers() const { return m_infAquifers.GetCount(); }
+    InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
+    InfAquifer_c* NewInfAquifer();
+    InfAquifer_c* GetInfAquiferOfLayer(const int* layer) const;
+    void PutInfAquifers();
+    void InfAquifersFromZYFON();
+    void WriteAquifers(std::FILE* file, int layer);
+    int NumPolyAquifers() const { return m_polyAquifers.GetCount(); }
+    PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
+    int NumSelectedPolyAquifers() const;
+    PolyAquifer_c* NewPolyAquifer();
+    void RemovePolyAquifer(PolyAquifer_c* aquifer);
+    void DeletePolyAquifer(PolyAquifer_c* aquifer);
+    void DeleteSelectedPolyAquifers();
+    int HasPolyAquiferOnLayer(int layer) const;
+    int HasSelectedPolyAquiferOnLayer(int layer) const;
+    int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
+                          int layer) const;
+    int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
+    // The engine's limits (4000 properties, 300 inhomogeneities); with report 1 an "Error"
+    // message says which was reached.
+    int IsAquiferPropertyLimitReached(int report) const;
+    int IsAquiferPolygonLimitReached(int report) const;
+    // Pushes every aquifer object when the aquifer flag is set; false when the engine found the
+    // layer system inconsistent.
+    bool PutAquifers();
+    void PutPolyAquiferPolygons();
+    void ResetAquifersInZYFON();
+    bool CheckAquiferLayersInZYFON();
+    void ClearAquiferSync();
+    void PolyAquifersFromZYFON();
+    void WritePolyAquifers(std::FILE* file, int layer);
+    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
+    void DrawPolyAquifers();
+    void DrawSelectedPolyAquifers();
+    // Wells (WellArray.cpp): the four kinds' lists, the numbering of new wells, the limit test
+    // before a tool adds one, removal, selection, the push and the read-back, drawing and the
+    // "well" blocks.
+    WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
+    WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
+    WellKind<TheissWell_c>& TheissWells() { return m_theissWells; }
+    WellKind<MWell_c>& MultiWells() { return m_multiWells; }
+    int& WellLabelCounter() { return m_wellLabelCounter; }
+    bool AllocateHeadWells(int first, int last);
+    bool AllocateGivenWells(int first, int last);
+    bool AllocateTheissWells(int first, int last);
+    bool AllocateMultiWells(int first, int last);
+    // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
+    bool CanAddWell();
+    int RemoveHeadWell(HeadWell_c* well);
+    int RemoveGivenWell(GivenWell_c* well);
+    int RemoveTheissWell(TheissWell_c* well);
+    int RemoveMultiWell(MWell_c* well);
+    void DeleteHeadWell(HeadWell_c* well);
+    void DeleteGivenWell(GivenWell_c* well);
+    void DeleteTheissWell(TheissWell_c* well);
+    void DeleteMultiWell(MWell_c* well);
+    void DeleteSelectedWells();
+    bool ToggleGivenWellSelection(GivenWell_c* well);
+    void ToggleHeadWellSelection(HeadWell_c* well);
+    void ToggleTheissWellSelection(TheissWell_c* well);
+    // The right click of the well tools: toggles the selection of the well near the point.
+    bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
+    void PutWells();
+    void WellsFromZYFON();
+    void ResetWellsForRead();
+    void DrawWells();
+    void DrawSelectedWells();
+    bool HasGivenWells(int layer, bool selectedOnly = false) const;
+    bool HasHeadWells(int layer, bool selectedOnly = false) const;
+    bool HasTheissWells(int layer, bool selectedOnly = false) const;
+    bool HasMultiWells(int layer, bool selectedOnly = false) const;
+    void WriteGivenWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteHeadWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteTheissWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
+    GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
+                               double radius) const;
 
     // One family's hooks; see the family table.
     struct Family {
@@ -239,6 +378,44 @@ class ArrayContainer_c {
     void ResetReferencePointDialog();
     void DrawReferencePointsHook() { DrawReferencePoints(); }
 
+    // The polygons' hooks.
+    void DrawPolygonsHook() { DrawPolygons(); }
+    void DrawSelectedPolygonsHook() { DrawHighlightedPolygonShapes(); }
+    void ClearPolygonHighlight();
+    void SelectHighlightedPolygonContents();
+    int DeletePolygonHook(AEMObject_c* object);
+    void WritePolygonBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountPolygonsHook(ReportLine line, bool selectedOnly);
+    int SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance);
+    void ResetPolygonDialog();
+    void RemoveHighlightEntry(int i);
+
+    int m_numPolygons = 0;
+    Polygon_c* m_polygons[kPolygonSlots]{};
+    int m_numHighlightedPolygons = 0;
+    Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
+    InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
+
+    // The aquifers' hooks.
+    void PutAquifersHook() { PutAquifers(); }
+    void AquifersFromZYFON();
+    void DeselectPolyAquifers();
+    int DeletePolyAquiferHook(AEMObject_c* object);
+    void SelectPolyAquiferHook(AEMObject_c* object);
+    void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountAquifers(ReportLine line, bool selectedOnly);
+    void ResetAquiferDialogs();
+    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
+    // inhomogeneities, its key and their lines.
+    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
+    // The wells' hooks.
+    void CollectCurrentLayerWells();
+    void ClearWellSelection();
+    int DeleteWellHook(AEMObject_c* object);
+    void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountWells(ReportLine line, bool selectedOnly);
+    void ResetWellDialogs();
+
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -249,6 +426,14 @@ class ArrayContainer_c {
     int m_fromZYFONCount = 0;
     InfArray<AEMObject_c*> m_errorSet{10, nullptr};
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
+    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    // Wells, after the error set: they leave it when the container deletes them.
+    int m_wellLabelCounter = 0;
+    WellKind<HeadWell_c> m_headWells;
+    WellKind<GivenWell_c> m_givenWells;
+    WellKind<TheissWell_c> m_theissWells;
+    WellKind<MWell_c> m_multiWells;
 };
 
 extern ArrayContainer_c* g_arrays;

@@ -112,11 +112,14 @@ void Element_c::SetLabelFromZYFON(const int* chars, int n) {
         m_modified = 1;
         return;
     }
+    // The engine pads its copy with blanks; the label text ends with its closing bracket.
+    std::memset(m_label, 0, sizeof m_label);
+    bool closed = false;
     for (int i = 0; i < n; ++i) {
         m_zyfonLabel[i] = chars[i];
-        m_label[i] = static_cast<char>(chars[i]);
+        if (!closed) m_label[i] = static_cast<char>(chars[i]);
+        closed = closed || chars[i] == ']';
     }
-    m_label[n] = '\0';
     if (std::strchr(m_label, '[') == nullptr || std::strchr(m_label, ']') == nullptr) {
         m_label[0] = '\0';
     }

@@ -29,6 +29,7 @@
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/given/given_exchange.h"
 #include "engine/elements/linesink/linesink_exchange.h"
+#include "engine/elements/varel/varel_record.h"
 #include "engine/elements/well/well_exchange.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
@@ -423,6 +424,10 @@ int ENGNbnmaxpolygons() {
 
 int ENGNbnmaxnodes() {
     return bnmaxnodes();
+}
+
+int ENGNqvmaxnodes() {
+    return qvmaxnodes();
 }
 
 void ENGNbnclear() {

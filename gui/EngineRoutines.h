@@ -115,6 +115,8 @@ int ENGNbnnpolygons();
 int ENGNbncountpolygons();
 int ENGNbnmaxpolygons();
 int ENGNbnmaxnodes();
+// The most nodes of a polygon that carries variable-strength elements.
+int ENGNqvmaxnodes();
 void ENGNbnclear();
 void ENGNbnrecompute();
 void ENGNbnremovelast();

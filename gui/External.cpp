@@ -9,6 +9,7 @@
 
 #include "frontend/console_protocol.h"
 #include "frontend/front_end.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/DrawPrimitives.h"
 #include "gui/EngineRoutines.h"
@@ -247,12 +248,12 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         }
     }
 
-    bool aqAutomatic() override { return aqAuto_; }
-    void setAqAutomatic(bool automatic) override { aqAuto_ = automatic; }
-    int aqOrderSetting() override { return aqOrder_; }
-    void setAqOrderSetting(int order) override { aqOrder_ = order; }
-    int aqOverspecification() override { return aqOverspec_; }
-    void setAqOverspecification(int value) override { aqOverspec_ = value; }
+    bool aqAutomatic() override { return IsAutoDoublets(); }
+    void setAqAutomatic(bool automatic) override { SetAutoDoublets(&automatic); }
+    int aqOrderSetting() override { return GetDoubletOrder(); }
+    void setAqOrderSetting(int order) override { SetDoubletOrder(&order); }
+    int aqOverspecification() override { return GetDoubletOverspecification(); }
+    void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
 
     // Not there yet: the grid dialog that keeps these comes with the dialogs.
     void setGridType(int) override {}
@@ -268,11 +269,6 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     // Not there yet: the plot dialog, which takes the engine's contour parameters, comes with the
     // dialogs; the automatic plot uses the plot record's defaults until then.
     void setContours(int, int, float, float, float) override {}
-
-  private:
-    bool aqAuto_ = true;
-    int aqOrder_ = 6;
-    int aqOverspec_ = 4;
 };
 
 }  // namespace

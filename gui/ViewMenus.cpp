@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "frontend/console_protocol.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/Misc.h"
@@ -46,6 +47,10 @@ void ZyfonView::ShowMainMenuBar() {
     if (!ImGui::BeginMainMenuBar()) return;
     ShowProjectMenu();
     ShowEditMenu();
+    if (ImGui::BeginMenu("Settings")) {
+        if (ImGui::MenuItem("Aquifer Inhomogeneity")) OpenInhomogeneitySettingsDialog();
+        ImGui::EndMenu();
+    }
     ImGui::EndMainMenuBar();
 }
 

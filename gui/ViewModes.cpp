@@ -8,7 +8,9 @@
 #include "gui/GeneralTools.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/PolygonTools.h"
 #include "gui/Tool.h"
+#include "gui/WellTool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
 
@@ -28,8 +30,14 @@ void ZyfonView::CreateToolPalettes() {
     // add theirs at their place.
     m_inputToolkit = std::make_unique<Toolkit_c>("Input");
     Toolkit_c* input = m_inputToolkit.get();
+    m_tools.push_back(std::make_unique<AddPolyAQTool_c>(input));
+    m_tools.push_back(std::make_unique<MovePolyAQTool_c>(input));
     m_tools.push_back(std::make_unique<AddRPTool_c>(input));
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
+    m_tools.push_back(std::make_unique<AddWellTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
+    m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
+    m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

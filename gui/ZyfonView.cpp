@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "frontend/front_end.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EmbeddedFont.h"
 #include "gui/EngineRoutines.h"
@@ -147,6 +148,9 @@ void ZyfonView::Init(const Settings& settings) {
 
     m_showConsole = true;
     zyfon->SetUpEngine();
+    // Layer 1 always has its global aquifer, so that a model saved before any aquifer edit keeps
+    // the layer's values and the edit tool has a dialog for empty ground.
+    g_arrays->NewInfAquifer()->FromZYFON(1);
     g_graphicsWindow->SyncWithEngine();
 
     CreateToolPalettes();
@@ -328,6 +332,7 @@ void ZyfonView::FrameRender() {
     zyfon->Draw("Command Console", &m_showConsole);
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
+    ShowInhomogeneitySettingsDialog();
     ShowMessages();
     if (m_testing && m_showUiShowcase) ImGui::ShowDemoWindow(&m_showUiShowcase);
     CheckEventPlayback();

@@ -201,7 +201,7 @@ TEST_F(ModelContainerTest, ScriptsHaveTheirFrameAndTheirConsoleReport) {
     EXPECT_EQ(lines.back(), "  end");
     std::vector<std::string> report = reportLines();
     ASSERT_EQ(report.size(), 29u);
-    EXPECT_EQ(report[0], "Wrote 0 global aquifers the file '" + path + "'");
+    EXPECT_EQ(report[0], "Wrote 1 global aquifers the file '" + path + "'");
     EXPECT_EQ(report[23], "Wrote 0 linesinks to the file '" + path + "'");
     EXPECT_EQ(report[28], "Wrote 0 warel sequences to the file '" + path + "'");
 
@@ -307,29 +307,11 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
     ASSERT_NE(g_arrays->GetReferencePointOfLayer(1), nullptr);
     EXPECT_EQ(g_arrays->GetReferencePointOfLayer(1)->GetReferenceHead(), head);
 
-    // Saved again, the script is the same file.
     // Saved again, the script is the same file but for the window, which the new view fits to
     // its canvas within single precision.
     const std::string second = (std::filesystem::current_path() / "again.dat").string();
     ASSERT_TRUE(g_arrays->WriteModelFile(second.c_str()).ok);
-    std::vector<std::string> firstLines = fileLines(path);
-    std::vector<std::string> secondLines = fileLines(second);
-    ASSERT_EQ(firstLines.size(), secondLines.size());
-    for (std::size_t i = 0; i < firstLines.size(); ++i) {
-        if (firstLines[i].rfind("window ", 0) == 0) {
-            std::istringstream a(firstLines[i].substr(7));
-            std::istringstream b(secondLines[i].substr(7));
-            for (int k = 0; k < 4; ++k) {
-                float u = 0.0f;
-                float v = 0.0f;
-                a >> u;
-                b >> v;
-                EXPECT_NEAR(u, v, 4.0 * std::numeric_limits<float>::epsilon() * std::abs(u)) << k;
-            }
-            continue;
-        }
-        EXPECT_EQ(firstLines[i], secondLines[i]);
-    }
+    expectSameScript(fileLines(second), fileLines(path));
 }
 
 // The "Reference Point" dialog: while it shows, the point is in the error set and the engine

@@ -104,6 +104,14 @@ TEST(ElementLabelTest, EngineLabelsAreTakenWhenTheyDiffer) {
     point.SetLabelFromZYFON(chars, 5);
     EXPECT_EQ(point.IsModified(), 0);
 
+    // The engine's whole blank-padded copy, as its send routines give it (length 16): the label
+    // ends with its bracket, so that it is written into a model script as it was read.
+    const std::string padded = "[QW2]           ";
+    for (int i = 0; i < kLabelLength; ++i) chars[i] = padded[i];
+    point.SetLabelFromZYFON(chars, kLabelLength);
+    EXPECT_STREQ(point.GetLabel(), "[QW2]");
+    EXPECT_EQ(engineText(point.GetZYFONLabel(), kLabelLength), padded);
+
     // Sixteen characters without a closing bracket: nothing shown, the engine copy kept.
     const std::string open = "[abcdefghijklmno";
     for (int i = 0; i < kLabelLength; ++i) chars[i] = open[i];

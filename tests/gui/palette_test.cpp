@@ -64,28 +64,11 @@ class PaletteTest : public ViewTest {
         event.key.keysym.sym = code;
         g_view->KeyEvent(event);
     }
-    // A mouse event on the canvas, handed to the view as the renderer does when the UI does not
-    // want the mouse.
+    // A mouse event on the canvas through SDL's queue and a frame after it. The tests close the
+    // windows first, so that no window lies under the pointer.
     static void canvasMouse(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
                             bool leftHeld = false) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = x;
-            event.motion.y = y;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = button;
-            event.button.x = x;
-            event.button.y = y;
-        }
-        g_view->MouseEvent(event);
-    }
-    static void eventFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
+        mouseFrames(type, ImVec2(float(x), float(y)), 1, button, leftHeld);
     }
     // A point inside the first item of a window, found from the UI's state of the window.
     static ImVec2 firstItemOf(const char* window) {
@@ -93,14 +76,6 @@ class PaletteTest : public ViewTest {
         EXPECT_NE(w, nullptr) << window;
         if (w == nullptr) return ImVec2(0, 0);
         return ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Min.y + 6.0f);
-    }
-    static void click(ImVec2 at) {
-        pushMouse(SDL_MOUSEMOTION, at);
-        eventFrames(2);
-        pushMouse(SDL_MOUSEBUTTONDOWN, at);
-        eventFrames(1);
-        pushMouse(SDL_MOUSEBUTTONUP, at);
-        eventFrames(2);
     }
     static void copyDemo() {
         std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
@@ -115,7 +90,8 @@ TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
     EXPECT_TRUE(g_view->ShowsInputTools());
     EXPECT_FALSE(g_view->ShowsResultsTools());
     EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
-    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()), ElementsAre("+RF", "RF", "Z", "E"));
+    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
+                ElementsAre("+AQ", "AQ", "+RF", "RF", "+WL", "WL", "+P", "P", "Z", "E"));
     EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
     EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
@@ -226,10 +202,13 @@ TEST_F(PaletteTest, AButtonClickSelectsTheToolAndASecondClickDeselectsIt) {
     key(SDLK_F2);
     frames(3);
     const ImVec2 crossButton = firstItemOf("Result");
-    click(crossButton);
+    clickAt(crossButton);
     ASSERT_TRUE(g_view->ResultsToolkit()->HasCurrentTool());
     EXPECT_EQ(g_view->ResultsToolkit()->GetCurrentTool()->Label(), "CR");
-    click(crossButton);
+    // The second click comes after the double-click time, as a user's second click would: a
+    // double click is no second click of the button.
+    waitOutDoubleClick();
+    clickAt(crossButton);
     EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
 }
 
@@ -238,7 +217,8 @@ TEST_F(PaletteTest, AButtonClickSelectsTheToolAndASecondClickDeselectsIt) {
 TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     key(SDLK_F2);
     ASSERT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("CR"));
-    frames(1);
+    g_view->CloseAllWindows();
+    frames(2);
     const CanvasWindow window = CanvasWindow::now();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
     canvasMouse(SDL_MOUSEBUTTONDOWN, 300, 200);
@@ -257,6 +237,7 @@ TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     canvasMouse(SDL_MOUSEBUTTONDOWN, 310, 210);
     g_view->ResultsToolkit()->ClearCurrentTool();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
+    canvasMouse(SDL_MOUSEBUTTONUP, 310, 210);
 }
 
 // With the TRACE cursor off the cross tool refuses the focus with its message and no tool is
@@ -276,7 +257,9 @@ TEST_F(PaletteTest, TheCrossToolRefusesWhileTheTraceCursorIsOff) {
 // stays under the pointer.
 TEST_F(PaletteTest, DraggingWithTheZoomToolPansTheMap) {
     ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
-    frames(1);
+    g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    g_view->CloseAllWindows();
+    frames(2);
     const CanvasWindow before = CanvasWindow::now();
     const std::complex<double> grabbed = before.worldAt(400, 300);
     canvasMouse(SDL_MOUSEMOTION, 400, 300);
@@ -325,7 +308,9 @@ TEST_F(PaletteTest, TheTraceToolSendsTraceWithItsElevation) {
     ASSERT_NE(trace, nullptr);
     EXPECT_TRUE(trace->ShowOptions());
     trace->SetElevation(12.5f);
-    frames(1);
+    trace->ShowOptions() = false;
+    g_view->CloseAllWindows();
+    frames(2);
     const CanvasWindow window = CanvasWindow::now();
     canvasMouse(SDL_MOUSEBUTTONDOWN, 250, 250);
     canvasMouse(SDL_MOUSEBUTTONUP, 250, 250);

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/bridge/callbacks.h"
+#include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/RefPoint.h"
-#include "gui/Tool.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -19,55 +18,26 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 
-class RefPointToolTest : public ViewTest {
+class RefPointToolTest : public ToolCanvasTest {
   protected:
     void SetUp() override {
-        ViewTest::SetUp();
-        // A solve leaves the view in Input mode, with its tools.
-        Settings settings = testSettings();
-        settings.autoToggleResultsMode = false;
-        start(settings);
+        ToolCanvasTest::SetUp();
+        // The clicks go to the canvas: no window lies under them.
+        g_view->CloseAllWindows();
         frames(2);
-        float x1 = -3500, y1 = -2000, x2 = 3500, y2 = 2000;
-        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
-        frames(2);
-        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
     }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
         g_view->OpenModelFile("demo.dat");
         frames(2);
     }
-    // The window pixel of a world point, from the canvas window's corners.
-    std::pair<int, int> pixelOf(std::complex<double> z) const {
-        return {int(std::lround((z.real() - wx1_) / upp_)),
-                int(std::lround((wy2_ - z.imag()) / upp_))};
-    }
-    std::complex<double> worldAt(int px, int py) const {
-        return {wx1_ + px * upp_, wy2_ - py * upp_};
-    }
+    // A mouse event through SDL's queue and a frame after it; the windows are closed, so that
+    // it reaches the canvas.
     static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = at.first;
-            event.motion.y = at.second;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.x = at.first;
-            event.button.y = at.second;
-        }
-        g_view->MouseEvent(event);
+        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, SDL_BUTTON_LEFT, leftHeld);
     }
     static void clickAt(std::pair<int, int> at) {
-        mouse(SDL_MOUSEMOTION, at);
-        mouse(SDL_MOUSEBUTTONDOWN, at);
-        mouse(SDL_MOUSEBUTTONUP, at);
-    }
-    static void select(const char* label) {
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
+        ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
         int layer = 1;
@@ -78,9 +48,6 @@ class RefPointToolTest : public ViewTest {
         if (head != nullptr) *head = h;
         return point;
     }
-
-    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
-    double upp_ = 1.0;
 };
 
 // Dragging the reference point with "RF" moves it with the pointer; on release it is pushed,
@@ -121,15 +88,20 @@ TEST_F(RefPointToolTest, APressBeyondTheToleranceMovesNothing) {
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
 }
 
-// The edit tool opens the dialog of the reference point under the cursor, within 8 pixels, and
-// nothing for a click beside it.
+// The edit tool opens the dialog of the reference point under the cursor, within 8 pixels; a
+// click beside it lies on empty ground and opens the layer's global aquifer instead.
 TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     loadDemo();
     select("E");
     ReferencePoint* point = g_arrays->GetReferencePoint(0);
     const auto at = pixelOf({-3000.0, 0.0});
     clickAt({at.first + 12, at.second});
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    EXPECT_FALSE(point->IsDialogOpen());
+    // The global aquifer's modal dialog takes the clicks until it is closed.
+    clickLastRow("Global Aquifer Properties", 0.9f);
+    ASSERT_TRUE(g_view->ModalDialogs().empty());
     clickAt({at.first + 5, at.second});
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), point);

@@ -282,8 +282,9 @@ class ExitTest : public ViewTest {
                 pushMouse(SDL_MOUSEBUTTONUP, no_);
                 step_ = 4;
             } else if (step_ == 4 && questionStillOpen()) {
-                // A click that reached the popup before it had settled is lost: click again.
-                if (++openFrames_ > 10) {
+                // A click that reached the popup before it had settled is lost: click again,
+                // once the double-click time has passed, so that the new click is one of its own.
+                if (++openFrames_ > 10 && doubleClickTimePassed()) {
                     step_ = 1;
                     questionFrames_ = 0;
                     openFrames_ = 0;

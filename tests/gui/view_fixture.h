@@ -6,17 +6,26 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdlib>
+#include <initializer_list>
+#include <limits>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
+#include "engine/bridge/callbacks.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Settings.h"
+#include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
 #include "window/RecordingFile.h"
@@ -120,6 +129,28 @@ struct Capture {
     }
 };
 
+// Two scripts of one model: the same lines but for the "window" line, which a new view fits to
+// its canvas within single precision.
+inline void expectSameScript(const std::vector<std::string>& second,
+                             const std::vector<std::string>& first) {
+    ASSERT_EQ(second.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        if (first[i].rfind("window ", 0) != 0) {
+            EXPECT_EQ(second[i], first[i]) << "line " << i + 1;
+            continue;
+        }
+        std::istringstream a(first[i].substr(7));
+        std::istringstream b(second[i].substr(7));
+        for (int k = 0; k < 4; ++k) {
+            float u = 0.0f;
+            float v = 0.0f;
+            a >> u;
+            b >> v;
+            EXPECT_NEAR(v, u, 4.0 * std::numeric_limits<float>::epsilon() * std::abs(u)) << k;
+        }
+    }
+}
+
 class ViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -140,6 +171,22 @@ class ViewTest : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
     }
+    // The view in Input mode (a solve leaves it there) over the world window; the canvas's
+    // corners and pixel size as the view fitted them.
+    void startOverWorld(float x1, float y1, float x2, float y2) {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        start(settings);
+        frames(2);
+        ESETGUIWINDOW(&x1, &y1, &x2, &y2);
+        frames(2);
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    }
+    // The world point under a window pixel of the canvas.
+    std::complex<double> worldAt(int px, int py) const {
+        return {wx1_ + px * upp_, wy2_ - py * upp_};
+    }
     // Plays the typed session in the frame loop until the program ends; the exit code.
     int play(const Typing& typing, Settings settings = testSettings()) {
         TempDir::write("events.txt", typing.file());
@@ -149,22 +196,94 @@ class ViewTest : public ::testing::Test {
         g_view->Run();
         return g_view->ExitCode();
     }
-    // A left-button or motion event at a window point, pushed to SDL's queue: the renderer takes
-    // it with its next events, as it takes the user's, so that the UI sees it too.
-    static void pushMouse(Uint32 type, ImVec2 at) {
+    // A button or motion event at a window point, pushed to SDL's queue: the renderer takes it
+    // with its next events, as it takes the user's, so that the UI sees it too, and what the UI
+    // does not take reaches the canvas and its current tool. A motion carries the left button's
+    // state.
+    static void pushMouse(Uint32 type, ImVec2 at, Uint8 button = SDL_BUTTON_LEFT,
+                          bool leftHeld = false) {
         SDL_Event event{};
         event.type = type;
         if (type == SDL_MOUSEMOTION) {
             event.motion.x = static_cast<Sint32>(at.x);
             event.motion.y = static_cast<Sint32>(at.y);
+            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
         } else {
-            event.button.button = SDL_BUTTON_LEFT;
+            event.button.button = button;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
             event.button.x = static_cast<Sint32>(at.x);
             event.button.y = static_cast<Sint32>(at.y);
         }
         SDL_PushEvent(&event);
+    }
+    // Frames in which the renderer first takes the queued events.
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // One mouse event through SDL's queue and the frames after it.
+    static void mouseFrames(Uint32 type, ImVec2 at, int n = 1, Uint8 button = SDL_BUTTON_LEFT,
+                            bool leftHeld = false) {
+        pushMouse(type, at, button, leftHeld);
+        eventFrames(n);
+    }
+    // A click: the pointer moves to the point, the button goes down and comes up, with frames
+    // between, as a user's hand gives them.
+    static void clickAt(ImVec2 at, Uint8 button = SDL_BUTTON_LEFT) {
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 1, button);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2, button);
+    }
+    // A drag with the left button: press, motions with the button held through the points, each
+    // with frames after it, and the release at the last point.
+    static void dragThrough(ImVec2 from, std::initializer_list<ImVec2> through) {
+        mouseFrames(SDL_MOUSEMOTION, from, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, from, 2);
+        ImVec2 last = from;
+        for (ImVec2 at : through) {
+            mouseFrames(SDL_MOUSEMOTION, at, 2, SDL_BUTTON_LEFT, true);
+            last = at;
+        }
+        mouseFrames(SDL_MOUSEBUTTONUP, last, 2);
+    }
+    // Frames until the UI's clock has passed its double-click time since the last left press,
+    // so that the next press counts as a click of its own and not as the second of a double
+    // click. The clock moves with the frames, by the time they take.
+    static void waitOutDoubleClick() {
+        while (!doubleClickTimePassed()) {
+            SDL_Delay(10);
+            eventFrames(1);
+        }
+    }
+    static bool doubleClickTimePassed() {
+        const ImGuiIO& io = ImGui::GetIO();
+        return ImGui::GetTime() - io.MouseClickedTime[ImGuiMouseButton_Left] >
+               io.MouseDoubleClickTime;
+    }
+    // Clicks the button of a popup's last row at the fraction of the row's width, found from the
+    // UI's state of the popup.
+    static void clickLastRow(const char* popup, float fraction) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        ASSERT_NE(window, nullptr) << popup;
+        ASSERT_TRUE(window->Active) << popup;
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float left = window->Pos.x + style.WindowPadding.x;
+        const float width = window->Size.x - 2.0f * style.WindowPadding.x;
+        const ImVec2 at(left + fraction * width, window->Pos.y + window->Size.y -
+                                                     style.WindowPadding.y -
+                                                     0.5f * ImGui::GetFrameHeight());
+        mouseFrames(SDL_MOUSEMOTION, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 2);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, 2);
+        g_view->Renderer().drawFrame();
+    }
+    static bool popupActive(const char* popup) {
+        const ImGuiWindow* window = ImGui::FindWindowByName(popup);
+        return window != nullptr && window->Active;
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
@@ -175,6 +294,46 @@ class ViewTest : public ::testing::Test {
     }
 
     std::unique_ptr<TempDir> dir_;
+    float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
+    double upp_ = 1.0;
+};
+
+// A started view in Input mode whose canvas shows the world window (-3500, -2000)-(3500, 2000);
+// mouse events at window pixels go to the view's handlers as the user's would.
+class ToolCanvasTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        startOverWorld(-3500, -2000, 3500, 2000);
+    }
+    // The window pixel of a world point, from the canvas window's corners.
+    std::pair<int, int> pixelOf(std::complex<double> z) const {
+        return {int(std::lround((z.real() - wx1_) / upp_)),
+                int(std::lround((wy2_ - z.imag()) / upp_))};
+    }
+    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false,
+                      Uint8 button = SDL_BUTTON_LEFT) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = at.first;
+            event.motion.y = at.second;
+            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+        } else {
+            event.button.button = button;
+            event.button.x = at.first;
+            event.button.y = at.second;
+        }
+        g_view->MouseEvent(event);
+    }
+    static void clickAt(std::pair<int, int> at, Uint8 button = SDL_BUTTON_LEFT) {
+        mouse(SDL_MOUSEMOTION, at);
+        mouse(SDL_MOUSEBUTTONDOWN, at, false, button);
+        mouse(SDL_MOUSEBUTTONUP, at, false, button);
+    }
+    static void select(const char* label) {
+        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
+    }
 };
 
 }  // namespace aem::test

@@ -1,0 +1,203 @@
+#include "gui/WellTool.h"
+
+#include <imgui.h>
+
+#include <complex>
+
+#include "gui/ArrayContainer.h"
+#include "gui/DialogWidgets.h"
+#include "gui/Misc.h"
+#include "gui/Wells.h"
+#include "gui/ZyfonValues.h"
+#include "gui/ZyfonView.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kWellToolPickPixels = 10;
+constexpr const char* kWellAreasRefused =
+    "Well-Area Elements are under construction and are not available yet in the GUI";
+
+int wellToolLayer() {
+    return g_view->Values()->Layer();
+}
+
+// Takes the kind's next slot (reusing an object left there), lists it on the current layer and
+// gives it the place, the layer, the next label and the default radius.
+template <typename T>
+T* newWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
+    const int n = kind.all.count;
+    if (kind.all[n] == nullptr) (g_arrays->*allocate)(n, n);
+    int& counter = g_arrays->WellLabelCounter();
+    ++counter;
+    T* well = kind.all[n];
+    kind.layer.Append(well);
+    ++kind.all.count;
+    return well;
+}
+
+template <typename T>
+void placeWell(T* well, std::complex<double> at) {
+    well->Move(at);
+    well->SetLayer(wellToolLayer());
+    well->SetLabelNumber(&g_arrays->WellLabelCounter());
+    well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
+    well->OpenDialog();
+}
+
+template <typename T>
+Well_c* firstWellNear(const WellList<T>& list, std::complex<double> point, double tolerance) {
+    for (int i = 0; i < list.count; ++i) {
+        if (list[i]->IsNear(point, tolerance) != 0) return list[i];
+    }
+    return nullptr;
+}
+
+// The right click of both tools.
+bool toggleWellSelection(float x, float y) {
+    g_arrays->ToggleWellSelectionAt({x, y}, PixelsToUnits(kWellToolPickPixels));
+    return true;
+}
+
+}  // namespace
+
+float AddWellTool_c::s_defaultWellRadius = 0.03f;
+float AddWellTool_c::s_defaultWellHead = 10.0f;
+float AddWellTool_c::s_defaultWellStrength = 1.0f;
+bool AddWellTool_c::s_showAddWellToolDialog = true;
+
+AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : Tool_c("+WL", "addwl", toolkit) {
+    m_tooltip = "Create a new well\n - Right-click when active for dialog";
+}
+
+bool AddWellTool_c::GainCurToolFocus() {
+    m_showOptions = s_showAddWellToolDialog;
+    return true;
+}
+
+bool AddWellTool_c::MouseDown(float x, float y) {
+    const std::complex<double> at(x, y);
+    if (m_addMode == kAddHeadWells) {
+        if (!g_arrays->CanAddWell()) return false;
+        HeadWell_c* well = newWell(g_arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
+        well->SetHead(static_cast<double>(s_defaultWellHead));
+        placeWell(well, at);
+    } else if (m_addMode == kAddGivenWells) {
+        if (!g_arrays->CanAddWell()) return false;
+        GivenWell_c* well = newWell(g_arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
+        well->SetStrength(static_cast<double>(s_defaultWellStrength));
+        placeWell(well, at);
+    }
+    return true;
+}
+
+bool AddWellTool_c::RightMouseDown(float x, float y) {
+    return toggleWellSelection(x, y);
+}
+
+void AddWellTool_c::ChooseAddMode(int mode) {
+    if (mode == kAddWellAreas) {
+        UserMessage(kWellAreasRefused, "Error");
+        return;
+    }
+    m_addMode = mode;
+}
+
+void AddWellTool_c::ShowOptionsDialog() {
+    CenterNextWindow(&m_recenterOptions);
+    if (ImGui::Begin("Add Wells", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
+        CenteredLabelWithInt("All wells will be added in Layer ", wellToolLayer());
+        ImGui::PushItemWidth(InputFieldWidth());
+        FocusFirstFieldOnAppear();
+        ImGui::InputFloat("Default Radius", &s_defaultWellRadius, 0.0f, 0.0f, "%.3f");
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Head-Specified Wells", m_addMode == kAddHeadWells)) {
+            ChooseAddMode(kAddHeadWells);
+        }
+        ImGui::Indent();
+        if (ImGui::InputFloat("Default Head", &s_defaultWellHead, 0.0f, 0.0f, "%.3f")) {
+            ChooseAddMode(kAddHeadWells);
+        }
+        ImGui::Unindent();
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Given-Strength Wells", m_addMode == kAddGivenWells)) {
+            ChooseAddMode(kAddGivenWells);
+        }
+        ImGui::Indent();
+        if (ImGui::InputFloat("Default Strength", &s_defaultWellStrength, 0.0f, 0.0f, "%.3f")) {
+            ChooseAddMode(kAddGivenWells);
+        }
+        ImGui::Unindent();
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Well-Area Elements", m_addMode == kAddWellAreas)) {
+            ChooseAddMode(kAddWellAreas);
+        }
+        ImGui::PopItemWidth();
+        ImGui::Separator();
+        if (ImGui::Button("Close", ImGuiButtonSize(3))) m_showOptions = false;
+        CloseOnEscape(&m_showOptions);
+    }
+    ImGui::End();
+}
+
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : Tool_c("WL", "circle", toolkit) {
+    m_tooltip = "Move a well";
+}
+
+bool MoveWellTool_c::GainCurToolFocus() {
+    m_buttonDown = 0;
+    m_moving = 0;
+    return true;
+}
+
+bool MoveWellTool_c::MouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kWellToolPickPixels);
+    const std::complex<double> at(x, y);
+    m_moving = 0;
+    m_pickedWell = firstWellNear(g_arrays->GivenWells().layer, at, m_hitTolerance);
+    if (m_pickedWell == nullptr) {
+        m_pickedWell = firstWellNear(g_arrays->HeadWells().layer, at, m_hitTolerance);
+    }
+    if (m_pickedWell == nullptr) {
+        m_pickedWell = firstWellNear(g_arrays->TheissWells().layer, at, m_hitTolerance);
+    }
+    if (m_pickedWell != nullptr) {
+        m_moving = 1;
+        m_pickedWell->MarkError();
+    }
+    m_buttonDown = 1;
+    return true;
+}
+
+bool MoveWellTool_c::MouseMoved(float x, float y, bool) {
+    if (m_buttonDown != 0 && m_moving != 0) m_pickedWell->Move({x, y});
+    return true;
+}
+
+bool MoveWellTool_c::MouseUp(float x, float y) {
+    if (m_moving != 0) m_pickedWell->Move({x, y});
+    EndDrag();
+    return true;
+}
+
+bool MoveWellTool_c::LoseCurToolFocus() {
+    EndDrag();
+    return true;
+}
+
+void MoveWellTool_c::EndDrag() {
+    if (m_moving != 0) {
+        m_pickedWell->NotifyIfChanged();
+        m_pickedWell->ClearError();
+    }
+    m_pickedWell = nullptr;
+    m_buttonDown = 0;
+    m_moving = 0;
+}
+
+bool MoveWellTool_c::RightMouseDown(float x, float y) {
+    return toggleWellSelection(x, y);
+}
+
+}  // namespace aem
