@@ -17,27 +17,34 @@ namespace {
 // The edit tool picks with 8 pixels, a little less than the other tools.
 constexpr int kEditPickPixels = 8;
 
+// The dialog of the first listed well near the point; whether there was one.
 template <typename T>
-bool openFirstNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
+bool openFirstWellNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
+    T* well = list.FirstNear(p, tolerance);
+    if (well != nullptr) well->OpenDialog();
+    return well != nullptr;
+}
+
+// The dialogs of every listed well near the point; whether there was one.
+template <typename T>
+bool openEveryWellNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
+    bool found = false;
     for (int i = 0; i < list.count; ++i) {
         if (list[i]->IsNear(p, tolerance) != 0) {
             list[i]->OpenDialog();
-            return true;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
-// Whether it opened one.
-template <typename T>
-bool openEveryNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
-    bool opened = false;
-    for (int i = 0; i < list.count; ++i) {
-        if (list[i]->IsNear(p, tolerance) == 0) continue;
-        list[i]->OpenDialog();
-        opened = true;
-    }
-    return opened;
+// The current layer's given and head wells near the point open their dialogs; whether a well of
+// the layer, a Theis well included, is near. Theis wells have no dialog: they are not queued, so
+// that the queue holds no entry that never closes.
+bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
+    const bool given = openEveryWellNear(g_arrays->GivenWells().layer, p, tolerance);
+    const bool head = openEveryWellNear(g_arrays->HeadWells().layer, p, tolerance);
+    return given || head || g_arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 }  // namespace
@@ -61,8 +68,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     auto aquiferHit = [&](PolyAquifer_c* aquifer) {
         return aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer;
     };
-    if (openFirstNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
-        openFirstNear(g_arrays->HeadWells().selected, p, m_hitTolerance)) {
+    if (openFirstWellNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
+        openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance)) {
         return true;
     }
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
@@ -79,10 +86,7 @@ bool EditTool_c::MouseDown(float x, float y) {
             return true;
         }
     }
-    // Theis wells have no dialog: they are not queued, so that the queue holds no entry that
-    // never closes.
-    bool found = openEveryNear(g_arrays->GivenWells().layer, p, m_hitTolerance);
-    found = openEveryNear(g_arrays->HeadWells().layer, p, m_hitTolerance) || found;
+    bool found = openCurrentLayerWellsAt(p, m_hitTolerance);
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {

@@ -24,7 +24,7 @@ int wellCurrentLayer() {
 }
 
 template <typename T>
-bool allocateWells(WellKind<T>& kind, int first, int last) {
+bool allocateWellSlots(WellKind<T>& kind, int first, int last) {
     for (int i = first; i <= last; ++i) {
         kind.all.slots[i] = new (std::nothrow) T();
         if (kind.all.slots[i] == nullptr) {
@@ -37,7 +37,7 @@ bool allocateWells(WellKind<T>& kind, int first, int last) {
 // The well leaves its region and the kind's lists; the object stays, and so does its selected
 // flag.
 template <typename T>
-int removeWell(WellKind<T>& kind, T* well) {
+int removeWellFromKind(WellKind<T>& kind, T* well) {
     well->LeaveRegion();
     if (kind.all.Find(well) < 0) return kind.all.count;
     kind.selected.Remove(well);
@@ -47,16 +47,16 @@ int removeWell(WellKind<T>& kind, T* well) {
 }
 
 template <typename T>
-void deleteSelectedOfKind(WellKind<T>& kind) {
+void deleteSelectedWellsOf(WellKind<T>& kind) {
     while (kind.selected.count > 0) {
         T* well = kind.selected[0];
-        removeWell(kind, well);
+        removeWellFromKind(kind, well);
         delete well;
     }
 }
 
 template <typename T>
-void toggleSelection(WellKind<T>& kind, T* well) {
+void toggleWellKindSelection(WellKind<T>& kind, T* well) {
     well->ToggleSelected();
     if (well->IsSelected() != 0) {
         kind.selected.Append(well);
@@ -67,15 +67,7 @@ void toggleSelection(WellKind<T>& kind, T* well) {
 }
 
 template <typename T>
-T* firstNear(const WellList<T>& list, std::complex<double> point, double tolerance) {
-    for (int i = 0; i < list.count; ++i) {
-        if (list[i]->IsNear(point, tolerance) != 0) return list[i];
-    }
-    return nullptr;
-}
-
-template <typename T>
-void pushWells(ArrayContainer_c& container, const WellKind<T>& kind) {
+void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (container.IsInErrorSet(kind.all[i]) == 0) kind.all[i]->PutInZYFON();
     }
@@ -83,15 +75,15 @@ void pushWells(ArrayContainer_c& container, const WellKind<T>& kind) {
 
 // New objects for the slots from the count up to the engine's count.
 template <typename T>
-void growTo(ArrayContainer_c& container, WellKind<T>& kind, int engineCount,
-            bool (ArrayContainer_c::*allocate)(int, int)) {
+void growWellKind(ArrayContainer_c& container, WellKind<T>& kind, int engineCount,
+                  bool (ArrayContainer_c::*allocate)(int, int)) {
     if (engineCount > kind.all.count && !(container.*allocate)(kind.all.count, engineCount - 1)) {
         eDumpModelAndStop("Could not Allocate Well.");
     }
 }
 
 template <typename T>
-void deselectAll(WellKind<T>& kind) {
+void deselectWellKind(WellKind<T>& kind) {
     for (int i = 0; i < kind.selected.count; ++i) kind.selected[i]->ToggleSelected();
     kind.selected.Clear();
 }
@@ -99,7 +91,7 @@ void deselectAll(WellKind<T>& kind) {
 // Slot i reads the engine's (i + 1)-th well of the kind; the wells beyond the engine's count
 // are deleted.
 template <typename T>
-void readKind(WellKind<T>& kind, int engineCount, int oldCount) {
+void readWellKind(WellKind<T>& kind, int engineCount, int oldCount) {
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadWellFromZYFON(i + 1);
     for (int i = engineCount; i < oldCount; ++i) {
         delete kind.all.slots[i];
@@ -109,12 +101,12 @@ void readKind(WellKind<T>& kind, int engineCount, int oldCount) {
 }
 
 template <typename T>
-void resetKind(WellKind<T>& kind) {
+void resetWellKind(WellKind<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) kind.all[i]->ResetForRead();
 }
 
 template <typename T>
-void collectKind(WellKind<T>& kind, int layer) {
+void collectWellKind(WellKind<T>& kind, int layer) {
     kind.layer.Clear();
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
@@ -129,12 +121,12 @@ void collectKind(WellKind<T>& kind, int layer) {
 }
 
 template <typename T>
-void drawShapes(const WellList<T>& list) {
+void drawWellShapes(const WellList<T>& list) {
     for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
 }
 
 template <typename T>
-bool hasWells(const WellKind<T>& kind, int layer, bool selectedOnly) {
+bool hasWellsOnLayer(const WellKind<T>& kind, int layer, bool selectedOnly) {
     for (int i = 0; i < kind.all.count; ++i) {
         const T* well = kind.all[i];
         if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0)) return true;
@@ -145,9 +137,9 @@ bool hasWells(const WellKind<T>& kind, int layer, bool selectedOnly) {
 // "well", "  layer n", the kind line (none for multi-aquifer wells), the wells' lines and
 // "  return"; nothing when the layer has no well of the kind.
 template <typename T>
-void writeWellBlock(std::FILE* file, const WellKind<T>& kind, int layer, bool selectedOnly,
-                    const char* kindLine) {
-    if (!hasWells(kind, layer, selectedOnly)) return;
+void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, bool selectedOnly,
+                        const char* kindLine) {
+    if (!hasWellsOnLayer(kind, layer, selectedOnly)) return;
     std::fprintf(file, "well\n");
     std::fprintf(file, "  layer %d\n", layer);
     if (kindLine != nullptr) std::fprintf(file, "  %s\n", kindLine);
@@ -163,19 +155,19 @@ void writeWellBlock(std::FILE* file, const WellKind<T>& kind, int layer, bool se
 }  // namespace
 
 bool ArrayContainer_c::AllocateHeadWells(int first, int last) {
-    return allocateWells(m_headWells, first, last);
+    return allocateWellSlots(m_headWells, first, last);
 }
 
 bool ArrayContainer_c::AllocateGivenWells(int first, int last) {
-    return allocateWells(m_givenWells, first, last);
+    return allocateWellSlots(m_givenWells, first, last);
 }
 
 bool ArrayContainer_c::AllocateTheissWells(int first, int last) {
-    return allocateWells(m_theissWells, first, last);
+    return allocateWellSlots(m_theissWells, first, last);
 }
 
 bool ArrayContainer_c::AllocateMultiWells(int first, int last) {
-    return allocateWells(m_multiWells, first, last);
+    return allocateWellSlots(m_multiWells, first, last);
 }
 
 bool ArrayContainer_c::CanAddWell() {
@@ -196,19 +188,19 @@ bool ArrayContainer_c::CanAddWell() {
 }
 
 int ArrayContainer_c::RemoveHeadWell(HeadWell_c* well) {
-    return removeWell(m_headWells, well);
+    return removeWellFromKind(m_headWells, well);
 }
 
 int ArrayContainer_c::RemoveGivenWell(GivenWell_c* well) {
-    return removeWell(m_givenWells, well);
+    return removeWellFromKind(m_givenWells, well);
 }
 
 int ArrayContainer_c::RemoveTheissWell(TheissWell_c* well) {
-    return removeWell(m_theissWells, well);
+    return removeWellFromKind(m_theissWells, well);
 }
 
 int ArrayContainer_c::RemoveMultiWell(MWell_c* well) {
-    return removeWell(m_multiWells, well);
+    return removeWellFromKind(m_multiWells, well);
 }
 
 void ArrayContainer_c::DeleteHeadWell(HeadWell_c* well) {
@@ -232,26 +224,26 @@ void ArrayContainer_c::DeleteMultiWell(MWell_c* well) {
 }
 
 void ArrayContainer_c::DeleteSelectedWells() {
-    deleteSelectedOfKind(m_givenWells);
-    deleteSelectedOfKind(m_headWells);
-    deleteSelectedOfKind(m_theissWells);
-    deleteSelectedOfKind(m_multiWells);
+    deleteSelectedWellsOf(m_givenWells);
+    deleteSelectedWellsOf(m_headWells);
+    deleteSelectedWellsOf(m_theissWells);
+    deleteSelectedWellsOf(m_multiWells);
 }
 
 // A given well of another layer has no part in the selection of this layer (its well-area
 // elements, which would, are not built).
 bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     if (well->GetLayer() != wellCurrentLayer()) return false;
-    toggleSelection(m_givenWells, well);
+    toggleWellKindSelection(m_givenWells, well);
     return true;
 }
 
 void ArrayContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
-    toggleSelection(m_headWells, well);
+    toggleWellKindSelection(m_headWells, well);
 }
 
 void ArrayContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
-    toggleSelection(m_theissWells, well);
+    toggleWellKindSelection(m_theissWells, well);
 }
 
 bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
@@ -259,11 +251,11 @@ bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double 
         GivenWell_c* well = m_givenWells.all[i];
         if (well->IsNear(point, tolerance) != 0 && ToggleGivenWellSelection(well)) return true;
     }
-    if (HeadWell_c* well = firstNear(m_headWells.layer, point, tolerance)) {
+    if (HeadWell_c* well = m_headWells.layer.FirstNear(point, tolerance)) {
         ToggleHeadWellSelection(well);
         return true;
     }
-    if (TheissWell_c* well = firstNear(m_theissWells.layer, point, tolerance)) {
+    if (TheissWell_c* well = m_theissWells.layer.FirstNear(point, tolerance)) {
         ToggleTheissWellSelection(well);
         return true;
     }
@@ -274,10 +266,10 @@ void ArrayContainer_c::PutWells() {
     if (g_view == nullptr || g_view->Values()->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    pushWells(*this, m_givenWells);
-    pushWells(*this, m_headWells);
-    pushWells(*this, m_theissWells);
-    pushWells(*this, m_multiWells);
+    pushWellKind(*this, m_givenWells);
+    pushWellKind(*this, m_headWells);
+    pushWellKind(*this, m_theissWells);
+    pushWellKind(*this, m_multiWells);
     int off = 0;
     ENGNwlsetsync(&off);
     g_view->Values()->ClearChanged(kind::kWell);
@@ -293,91 +285,91 @@ void ArrayContainer_c::WellsFromZYFON() {
     const int oldHead = m_headWells.all.count;
     const int oldTheiss = m_theissWells.all.count;
     const int oldMulti = m_multiWells.all.count;
-    growTo(*this, m_givenWells, nGiven, &ArrayContainer_c::AllocateGivenWells);
-    growTo(*this, m_headWells, nHead, &ArrayContainer_c::AllocateHeadWells);
-    growTo(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
-    growTo(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
+    growWellKind(*this, m_givenWells, nGiven, &ArrayContainer_c::AllocateGivenWells);
+    growWellKind(*this, m_headWells, nHead, &ArrayContainer_c::AllocateHeadWells);
+    growWellKind(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
+    growWellKind(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
     m_wellLabelCounter = nHead + nGiven + nTheiss + nMulti;
-    deselectAll(m_givenWells);
-    deselectAll(m_headWells);
-    deselectAll(m_theissWells);
-    deselectAll(m_multiWells);
+    deselectWellKind(m_givenWells);
+    deselectWellKind(m_headWells);
+    deselectWellKind(m_theissWells);
+    deselectWellKind(m_multiWells);
     ResetWellsForRead();
-    readKind(m_givenWells, nGiven, oldGiven);
-    readKind(m_headWells, nHead, oldHead);
-    readKind(m_theissWells, nTheiss, oldTheiss);
-    readKind(m_multiWells, nMulti, oldMulti);
+    readWellKind(m_givenWells, nGiven, oldGiven);
+    readWellKind(m_headWells, nHead, oldHead);
+    readWellKind(m_theissWells, nTheiss, oldTheiss);
+    readWellKind(m_multiWells, nMulti, oldMulti);
 }
 
 void ArrayContainer_c::ResetWellsForRead() {
-    resetKind(m_givenWells);
-    resetKind(m_headWells);
-    resetKind(m_theissWells);
-    resetKind(m_multiWells);
+    resetWellKind(m_givenWells);
+    resetWellKind(m_headWells);
+    resetWellKind(m_theissWells);
+    resetWellKind(m_multiWells);
 }
 
 void ArrayContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
-    collectKind(m_headWells, layer);
-    collectKind(m_givenWells, layer);
-    collectKind(m_theissWells, layer);
-    collectKind(m_multiWells, layer);
+    collectWellKind(m_headWells, layer);
+    collectWellKind(m_givenWells, layer);
+    collectWellKind(m_theissWells, layer);
+    collectWellKind(m_multiWells, layer);
 }
 
 void ArrayContainer_c::DrawWells() {
     g_graphicsWindow->SetPenColor(kGivenWellPen);
-    drawShapes(m_givenWells.layer);
-    drawShapes(m_theissWells.layer);
-    drawShapes(m_multiWells.layer);
+    drawWellShapes(m_givenWells.layer);
+    drawWellShapes(m_theissWells.layer);
+    drawWellShapes(m_multiWells.layer);
     SetHeadWellPen();
-    drawShapes(m_headWells.layer);
+    drawWellShapes(m_headWells.layer);
     g_graphicsWindow->SetPenColor(kGivenWellPen);
 }
 
 void ArrayContainer_c::DrawSelectedWells() {
-    drawShapes(m_givenWells.selected);
-    drawShapes(m_headWells.selected);
-    drawShapes(m_theissWells.selected);
-    drawShapes(m_multiWells.selected);
+    drawWellShapes(m_givenWells.selected);
+    drawWellShapes(m_headWells.selected);
+    drawWellShapes(m_theissWells.selected);
+    drawWellShapes(m_multiWells.selected);
 }
 
 void ArrayContainer_c::ClearWellSelection() {
-    deselectAll(m_givenWells);
-    deselectAll(m_headWells);
-    deselectAll(m_theissWells);
-    deselectAll(m_multiWells);
+    deselectWellKind(m_givenWells);
+    deselectWellKind(m_headWells);
+    deselectWellKind(m_theissWells);
+    deselectWellKind(m_multiWells);
 }
 
 bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
-    return hasWells(m_givenWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_givenWells, layer, selectedOnly);
 }
 
 bool ArrayContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
-    return hasWells(m_headWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_headWells, layer, selectedOnly);
 }
 
 bool ArrayContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
-    return hasWells(m_theissWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_theissWells, layer, selectedOnly);
 }
 
 bool ArrayContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
-    return hasWells(m_multiWells, layer, selectedOnly);
+    return hasWellsOnLayer(m_multiWells, layer, selectedOnly);
 }
 
 void ArrayContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellBlock(file, m_givenWells, layer, selectedOnly, "given");
+    writeWellKindBlock(file, m_givenWells, layer, selectedOnly, "given");
 }
 
 void ArrayContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellBlock(file, m_headWells, layer, selectedOnly, "head");
+    writeWellKindBlock(file, m_headWells, layer, selectedOnly, "head");
 }
 
 void ArrayContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellBlock(file, m_theissWells, layer, selectedOnly, "twell");
+    writeWellKindBlock(file, m_theissWells, layer, selectedOnly, "twell");
 }
 
 void ArrayContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellBlock(file, m_multiWells, layer, selectedOnly, nullptr);
+    writeWellKindBlock(file, m_multiWells, layer, selectedOnly, nullptr);
 }
 
 GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,

@@ -26,7 +26,7 @@ int wellToolLayer() {
 // Takes the kind's next slot (reusing an object left there), lists it on the current layer and
 // gives it the place, the layer, the next label and the default radius.
 template <typename T>
-T* newWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
+T* newToolWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
     if (kind.all[n] == nullptr) (g_arrays->*allocate)(n, n);
     int& counter = g_arrays->WellLabelCounter();
@@ -38,7 +38,7 @@ T* newWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
 }
 
 template <typename T>
-void placeWell(T* well, std::complex<double> at) {
+void placeToolWell(T* well, std::complex<double> at) {
     well->Move(at);
     well->SetLayer(wellToolLayer());
     well->SetLabelNumber(&g_arrays->WellLabelCounter());
@@ -46,20 +46,17 @@ void placeWell(T* well, std::complex<double> at) {
     well->OpenDialog();
 }
 
-template <typename T>
-Well_c* firstWellNear(const WellList<T>& list, std::complex<double> point, double tolerance) {
-    for (int i = 0; i < list.count; ++i) {
-        if (list[i]->IsNear(point, tolerance) != 0) return list[i];
-    }
-    return nullptr;
-}
-
 // The right click of both tools.
-bool toggleWellSelection(float x, float y) {
+bool toggleWellSelectionByTool(float x, float y) {
     g_arrays->ToggleWellSelectionAt({x, y}, PixelsToUnits(kWellToolPickPixels));
     return true;
 }
 
+}  // namespace
+
+namespace {
+// The "Default Radius" taken last.
+float s_acceptedWellRadius = 0.03f;
 }  // namespace
 
 float AddWellTool_c::s_defaultWellRadius = 0.03f;
@@ -76,24 +73,37 @@ bool AddWellTool_c::GainCurToolFocus() {
     return true;
 }
 
+bool AddWellTool_c::AcceptDefaultRadius() {
+    if (!IsValidWellRadius(static_cast<double>(s_defaultWellRadius))) {
+        s_defaultWellRadius = s_acceptedWellRadius;
+        UserMessage(kWellRadiusRefused, "Error");
+        return false;
+    }
+    s_acceptedWellRadius = s_defaultWellRadius;
+    return true;
+}
+
 bool AddWellTool_c::MouseDown(float x, float y) {
     const std::complex<double> at(x, y);
+    // A click while the field still holds a refused radius adds nothing.
+    if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {
         if (!g_arrays->CanAddWell()) return false;
-        HeadWell_c* well = newWell(g_arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
+        HeadWell_c* well = newToolWell(g_arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
         well->SetHead(static_cast<double>(s_defaultWellHead));
-        placeWell(well, at);
+        placeToolWell(well, at);
     } else if (m_addMode == kAddGivenWells) {
         if (!g_arrays->CanAddWell()) return false;
-        GivenWell_c* well = newWell(g_arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
+        GivenWell_c* well =
+            newToolWell(g_arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
         well->SetStrength(static_cast<double>(s_defaultWellStrength));
-        placeWell(well, at);
+        placeToolWell(well, at);
     }
     return true;
 }
 
 bool AddWellTool_c::RightMouseDown(float x, float y) {
-    return toggleWellSelection(x, y);
+    return toggleWellSelectionByTool(x, y);
 }
 
 void AddWellTool_c::ChooseAddMode(int mode) {
@@ -111,6 +121,7 @@ void AddWellTool_c::ShowOptionsDialog() {
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         ImGui::InputFloat("Default Radius", &s_defaultWellRadius, 0.0f, 0.0f, "%.3f");
+        if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultRadius();
         ImGui::Separator();
         if (ImGui::RadioButton("Add Head-Specified Wells", m_addMode == kAddHeadWells)) {
             ChooseAddMode(kAddHeadWells);
@@ -152,15 +163,17 @@ bool MoveWellTool_c::GainCurToolFocus() {
 }
 
 bool MoveWellTool_c::MouseDown(float x, float y) {
+    // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
+    EndDrag();
     m_hitTolerance = PixelsToUnits(kWellToolPickPixels);
     const std::complex<double> at(x, y);
     m_moving = 0;
-    m_pickedWell = firstWellNear(g_arrays->GivenWells().layer, at, m_hitTolerance);
+    m_pickedWell = g_arrays->GivenWells().layer.FirstNear(at, m_hitTolerance);
     if (m_pickedWell == nullptr) {
-        m_pickedWell = firstWellNear(g_arrays->HeadWells().layer, at, m_hitTolerance);
+        m_pickedWell = g_arrays->HeadWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell == nullptr) {
-        m_pickedWell = firstWellNear(g_arrays->TheissWells().layer, at, m_hitTolerance);
+        m_pickedWell = g_arrays->TheissWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell != nullptr) {
         m_moving = 1;
@@ -170,8 +183,8 @@ bool MoveWellTool_c::MouseDown(float x, float y) {
     return true;
 }
 
-bool MoveWellTool_c::MouseMoved(float x, float y, bool) {
-    if (m_buttonDown != 0 && m_moving != 0) m_pickedWell->Move({x, y});
+bool MoveWellTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
+    if (m_buttonDown != 0 && m_moving != 0 && leftButtonDown) m_pickedWell->Move({x, y});
     return true;
 }
 
@@ -197,7 +210,7 @@ void MoveWellTool_c::EndDrag() {
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {
-    return toggleWellSelection(x, y);
+    return toggleWellSelectionByTool(x, y);
 }
 
 }  // namespace aem

@@ -30,6 +30,10 @@ class AddWellTool_c : public Tool_c {
     // mode stays as it was.
     void ChooseAddMode(int mode);
 
+    // Takes the "Default Radius" when it is above 0; else refuses it with a message, and the
+    // radius taken last comes back. False when refused.
+    static bool AcceptDefaultRadius();
+
     // The run's defaults of new wells and whether the window opens with the tool.
     static float s_defaultWellRadius;
     static float s_defaultWellHead;

@@ -13,6 +13,7 @@
 #include "gui/DrawPrimitives.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Misc.h"
 
 namespace aem {
 
@@ -113,7 +114,18 @@ void Well_c::FinishRead(const int* label, int labelLength) {
 // The dialog of given and head wells.
 
 template <typename Setter>
-void WellDialog_c::PressOk(Well_c& well, Setter setValue) {
+bool WellDialog_c::PressOk(Well_c& well, Setter setValue) {
+    if (!IsValidWellRadius(static_cast<double>(s_dialogRadius))) {
+        // The edit is refused whole: the position goes back and the fields show the well again.
+        well.m_position = s_dialogSavedPosition;
+        std::string label;
+        well.CopyLabelToBuffer(&label);
+        std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label.c_str());
+        s_dialogRadius = static_cast<float>(well.m_radius);
+        m_value = m_openedValue;
+        UserMessage(kWellRadiusRefused, "Error");
+        return false;
+    }
     well.ClearError();
     // The fields edited the position itself: it goes back to where the dialog found it and
     // moves to the edited place through Move, so that the move counts as an edit.
@@ -125,6 +137,7 @@ void WellDialog_c::PressOk(Well_c& well, Setter setValue) {
     well.NotifyIfChanged();
     well.SetDialogOpen(false);
     well.UpdateRegion();
+    return true;
 }
 
 template <typename Setter>
@@ -138,6 +151,7 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
         std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label.c_str());
         s_dialogRadius = static_cast<float>(well.m_radius);
         m_value = static_cast<float>(value);
+        m_openedValue = m_value;
         ImGui::OpenPopup(m_title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -160,8 +174,7 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
     ImGui::InputFloat(m_valueLabel, &m_value, 0.0f, 0.0f, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
-    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
-        PressOk(well, setValue);
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressOk(well, setValue)) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();

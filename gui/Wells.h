@@ -17,6 +17,13 @@
 
 namespace aem {
 
+// The refusal of a radius that is not above 0: the engine would take the well's logarithm at
+// the centre, and its WELL menu refuses such a well when the saved model is read back.
+inline constexpr const char* kWellRadiusRefused = "The radius of a well must be greater than 0.";
+inline bool IsValidWellRadius(double radius) {
+    return radius > 0.0;
+}
+
 // The pen of given wells.
 inline constexpr int kGivenWellPen = 10;
 // The pen of head wells: by the canvas background (white 6, dark 9 and 17), else as it is.
@@ -70,16 +77,19 @@ class WellDialog_c {
     void Show(Well_c& well, double value, Setter setValue);
     void EditFields(Well_c& well, std::complex<double> position, const char* label, float radius,
                     float value);
-    // Applies the edit, the kind's value through the setter, and closes the dialog.
+    // Applies the edit, the kind's value through the setter, and closes the dialog; false when
+    // the radius is refused: then the well and the fields are as the dialog found them and the
+    // dialog stays open.
     template <typename Setter>
-    void PressOk(Well_c& well, Setter setValue);
+    bool PressOk(Well_c& well, Setter setValue);
     void Recentre() { m_recentre = true; }
 
   private:
     const char* m_title;
     const char* m_valueLabel;
     bool m_recentre = false;
-    float m_value = 0.0f;  // the kind's value being edited
+    float m_value = 0.0f;        // the kind's value being edited
+    float m_openedValue = 0.0f;  // and as the dialog found it
 };
 
 class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
@@ -196,6 +206,13 @@ struct WellList {
 
     T* operator[](int i) const { return slots[i]; }
     void Append(T* well) { slots[count++] = well; }
+    // The first listed well within the tolerance of the point, or null.
+    T* FirstNear(std::complex<double> point, double tolerance) const {
+        for (int i = 0; i < count; ++i) {
+            if (slots[i]->IsNear(point, tolerance) != 0) return slots[i];
+        }
+        return nullptr;
+    }
     int Find(const T* well) const {
         for (int i = 0; i < count; ++i) {
             if (slots[i] == well) return i;

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include <imgui_internal.h>
+
 #include "engine/bridge/callbacks.h"
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
@@ -146,6 +148,19 @@ class WellTest : public ViewTest {
         frames(1);
         return tool;
     }
+    // A click on the "OK" of the message popup, the first item of its last row, found from the
+    // UI's state of the popup.
+    static void dismissMessage() {
+        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* popup = ImGui::FindWindowByName("Error");
+        ASSERT_NE(popup, nullptr);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        clickAt(ImVec2(
+            popup->Pos.x + style.WindowPadding.x + 4.0f,
+            popup->Pos.y + popup->Size.y - style.WindowPadding.y - 0.5f * ImGui::GetFrameHeight()));
+        for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+        ASSERT_TRUE(g_view->PendingMessageTexts().empty());
+    }
     // Command lines the engine reads from a file, as from an opened model.
     static void type(std::initializer_list<const char*> lines) {
         std::string text;
@@ -211,9 +226,10 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
                 ::testing::Contains("Wrote 1 Head Specified Wells to the file 'placed.dat'"));
 }
 
-// The options window's defaults: editing "Default Strength" chooses given wells, the next click
-// adds one with that strength; the well-area choice is refused with its message and the choice
-// before it stays.
+// The options window's defaults: with given wells chosen a click adds a given well with the
+// "Default Strength"; the well-area choice is refused with its message and the choice before it
+// stays. A "Default Radius" that is not above 0 is refused: the radius taken before comes back
+// and a click adds nothing while the field holds it.
 TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
     auto* tool = dynamic_cast<AddWellTool_c*>(select("+WL"));
     ASSERT_NE(tool, nullptr);
@@ -225,6 +241,56 @@ TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
     EXPECT_THAT(g_view->PendingMessageTexts(),
                 ElementsAre("Well-Area Elements are under construction and are not available "
                             "yet in the GUI"));
+    dismissMessage();
+
+    AddWellTool_c::s_defaultWellStrength = 2.5f;
+    clickAt(ImVec2(250, 220));
+    AddWellTool_c::s_defaultWellStrength = 1.0f;
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    EXPECT_EQ(g_arrays->GivenWells().all[0]->GetStrength(), 2.5);
+    g_arrays->GivenWells().all[0]->PressDialogOk();
+    frames(2);
+
+    AddWellTool_c::s_defaultWellRadius = 0.0f;
+    clickAt(ImVec2(300, 220));
+    EXPECT_EQ(AddWellTool_c::s_defaultWellRadius, 0.03f);
+    EXPECT_EQ(g_arrays->GivenWells().all.count, 1);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ElementsAre("The radius of a well must be greater than 0."));
+}
+
+// A radius that is not above 0 is refused on "OK" with a message; the edit is refused whole (the
+// position, label, radius and strength stay as they were) and the dialog stays open, with the
+// well out of the engine until an accepted "OK".
+TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
+    type({"well", "given", "10 20 5 0.5 [mine]", "return"});
+    frames(1);
+    select("E");
+    GivenWell_c* well = g_arrays->GivenWells().all[0];
+    clickAt(pixelOf({10.0, 20.0}));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    for (float radius : {0.0f, -1.0f}) {
+        SCOPED_TRACE(radius);
+        well->EditDialogFields({300.0, 400.0}, "other", radius, 9.0f);
+        well->PressDialogOk();
+        EXPECT_EQ(well->GetPosition(), std::complex<double>(10.0, 20.0));
+        EXPECT_STREQ(well->GetLabel(), "[mine]");
+        EXPECT_EQ(well->GetRadius(), 0.5);
+        EXPECT_EQ(well->GetStrength(), 5.0);
+        EXPECT_TRUE(well->IsDialogOpen());
+        EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+        ASSERT_FALSE(g_view->PendingMessageTexts().empty());
+        EXPECT_EQ(g_view->PendingMessageTexts().back(),
+                  "The radius of a well must be greater than 0.");
+    }
+    well->EditDialogFields({300.0, 400.0}, "other", 0.25f, 9.0f);
+    well->PressDialogOk();
+    frames(3);
+    const std::vector<EngineWellData> wells = engineWells();
+    ASSERT_EQ(wells.size(), 1u);
+    EXPECT_EQ(wells[0].position, std::complex<double>(300.0, 400.0));
+    EXPECT_EQ(wells[0].radius, 0.25);
+    EXPECT_EQ(wells[0].value, 9.0);
 }
 
 // The limit: with 1500 wells (the engine's maximum) or 2001 (the container's) a click is refused
@@ -388,6 +454,38 @@ TEST_F(WellTest, DraggingAWellMovesItInTheEngine) {
     wells = engineWells();
     ASSERT_EQ(wells.size(), 1u);
     EXPECT_NEAR(wells[0].position.real(), expected.real(), upp_);
+}
+
+// A release that the tool does not get (with Ctrl held the view pans) leaves the drag open: a
+// motion without the button moves nothing, and the next press ends the drag, so that the well
+// leaves the error set and is pushed again.
+TEST_F(WellTest, ALostReleaseNeitherMovesTheWellNorKeepsItOutOfTheEngine) {
+    type({"well", "head", "-1000 0 12 0.5", "return"});
+    frames(1);
+    select("WL");
+    HeadWell_c* well = g_arrays->HeadWells().all[0];
+    const ImVec2 grab = pixelOf({-1000.0, 0.0});
+    mouseFrames(SDL_MOUSEMOTION, grab, 2);
+    mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
+    ASSERT_EQ(g_arrays->IsInErrorSet(well), 1);
+    SDL_Event ctrl{};
+    ctrl.type = SDL_KEYDOWN;
+    ctrl.key.state = SDL_PRESSED;
+    ctrl.key.keysym.sym = SDLK_LCTRL;
+    ctrl.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+    SDL_PushEvent(&ctrl);
+    mouseFrames(SDL_MOUSEBUTTONUP, grab, 2);
+    ctrl.type = SDL_KEYUP;
+    ctrl.key.state = SDL_RELEASED;
+    SDL_PushEvent(&ctrl);
+    mouseFrames(SDL_MOUSEMOTION, ImVec2(grab.x + 60, grab.y + 40), 2);
+    EXPECT_EQ(well->GetPosition(), std::complex<double>(-1000.0, 0.0));
+    clickAt(ImVec2(grab.x + 100, grab.y));
+    EXPECT_EQ(g_arrays->IsInErrorSet(well), 0);
+    frames(2);
+    const std::vector<EngineWellData> wells = engineWells();
+    ASSERT_EQ(wells.size(), 1u);
+    EXPECT_EQ(wells[0].position, std::complex<double>(-1000.0, 0.0));
 }
 
 // A model with given, head, Theis and multi-aquifer wells, one of them edited in its dialog to a
