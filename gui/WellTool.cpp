@@ -46,9 +46,13 @@ void placeToolWell(T* well, std::complex<double> at) {
     well->OpenDialog();
 }
 
-// The right click of both tools.
+// The right click of the well tools: the selection of the well near the point toggles; without
+// one there, the polygon at the point is highlighted.
 bool toggleWellSelectionByTool(float x, float y) {
-    g_arrays->ToggleWellSelectionAt({x, y}, PixelsToUnits(kWellToolPickPixels));
+    const std::complex<double> point(x, y);
+    if (!g_arrays->ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+        g_arrays->HighlightPolygonAt(point);
+    }
     return true;
 }
 

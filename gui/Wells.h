@@ -8,6 +8,8 @@
 // the current layer and the selected wells, each a fixed list of kMaxWellSlots entries.
 #pragma once
 
+#include <cmath>
+
 #include <array>
 #include <complex>
 #include <cstdio>
@@ -21,7 +23,7 @@ namespace aem {
 // the centre, and its WELL menu refuses such a well when the saved model is read back.
 inline constexpr const char* kWellRadiusRefused = "The radius of a well must be greater than 0.";
 inline bool IsValidWellRadius(double radius) {
-    return radius > 0.0;
+    return std::isfinite(radius) && radius > 0.0;
 }
 
 // The pen of given wells.

@@ -8,6 +8,7 @@
 #include <complex>
 #include <filesystem>
 #include <initializer_list>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -19,6 +20,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Polygons.h"
 #include "gui/Tool.h"
 #include "gui/WellTool.h"
 #include "gui/Wells.h"
@@ -269,7 +271,8 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
     GivenWell_c* well = g_arrays->GivenWells().all[0];
     clickAt(pixelOf({10.0, 20.0}));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    for (float radius : {0.0f, -1.0f}) {
+    for (float radius : {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(radius);
         well->EditDialogFields({300.0, 400.0}, "other", radius, 9.0f);
         well->PressDialogOk();
@@ -360,6 +363,23 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
     EXPECT_EQ(g_arrays->HeadWells().all.count, 0);
     EXPECT_EQ(g_arrays->GivenWells().all[0]->GetPosition(), std::complex<double>(1.0, 2.0));
     EXPECT_EQ(g_arrays->WellLabelCounter(), 1);
+}
+
+// A right click of a well tool where no well lies highlights the polygon there; a right click on a
+// well inside it selects the well and leaves the highlight alone.
+TEST_F(WellTest, ARightClickWithoutAWellHighlightsThePolygonThere) {
+    const std::complex<double> nodes[] = {
+        {-400.0, -400.0}, {400.0, -400.0}, {400.0, 400.0}, {-400.0, 400.0}};
+    Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, "SQUARE");
+    type({"well", "given", "200 0 5 0.5", "return"});
+    frames(2);
+    select("WL");
+    clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
+    ASSERT_EQ(g_arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(g_arrays->GetHighlightedPolygon(0), polygon);
+    clickAt(pixelOf({200.0, 0.0}), SDL_BUTTON_RIGHT);
+    EXPECT_EQ(g_arrays->GivenWells().selected.count, 1);
+    EXPECT_EQ(g_arrays->NumHighlightedPolygons(), 1);
 }
 
 // A right click with "WL" selects the well under it and a second one deselects it; the edit
