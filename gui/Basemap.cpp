@@ -186,6 +186,7 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
     int channels = 0;
     stbi_set_flip_vertically_on_load(1);
     stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
+    stbi_set_flip_vertically_on_load(0);
     if (pixels == nullptr) {
         error = "The file '" + path.filename().string() + "' could not be read as a PNG image.\n";
         return false;
@@ -196,6 +197,8 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
             .withName(path.string())
             .withFilterSampling(true)
             .withGenerateMipmaps(true)
+            // The map does not repeat: its edges must not blend with the opposite ones.
+            .withWrapUV(sre::Texture::Wrap::ClampToEdge)
             .build();
     stbi_image_free(pixels);
 
@@ -286,7 +289,11 @@ bool TransformBaseMapApply() {
     const float s = baseMapScaleFactor;
     baseMapCanvas->setScaling(
         glm::vec3(map.baseMapScaling.x * s, map.baseMapScaling.y * s, map.baseMapScaling.z));
-    baseMapCanvas->setLocation(map.baseMapLocation * s + baseMapTranslation);
+    // The map's points move; its depth beneath the model stays (a large factor would otherwise
+    // carry the quad out of the camera's range, a negative one above the model's lines).
+    baseMapCanvas->setLocation(glm::vec3(map.baseMapLocation.x * s + baseMapTranslation.x,
+                                         map.baseMapLocation.y * s + baseMapTranslation.y,
+                                         map.baseMapLocation.z));
     return true;
 }
 

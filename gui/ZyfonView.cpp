@@ -564,6 +564,7 @@ void ZyfonView::CloseAllWindows() {
     m_showConsole = false;
     m_showUiShowcase = false;
     m_showShortcuts = false;
+    LayerDialogOpen() = false;
 }
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {

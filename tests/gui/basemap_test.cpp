@@ -177,11 +177,39 @@ TEST_F(BasemapTest, TheTransformAppliedTwiceEqualsOneApplication) {
     ASSERT_TRUE(TransformBaseMapApply());
     const sre::Mesh& quad = *g_view->Basemap().baseMapCanvas;
     const glm::vec3 once = quad.getLocation();
-    EXPECT_EQ(once, glm::vec3(2210.0f, 9900.0f, 2.0f * kBasemapDepth));
+    EXPECT_EQ(once, glm::vec3(2210.0f, 9900.0f, kBasemapDepth));
     EXPECT_EQ(quad.getScaling(), glm::vec3(200.0f, 100.0f, 1.0f));
     ASSERT_TRUE(TransformBaseMapApply());
     EXPECT_EQ(quad.getLocation(), once);
     EXPECT_EQ(quad.getScaling(), glm::vec3(200.0f, 100.0f, 1.0f));
+}
+
+// A map in kilometres on a model in metres: the factor moves the map's points, never its depth
+// beneath the model (which would take it out of the camera's range).
+TEST_F(BasemapTest, TheTransformKeepsTheMapsDepth) {
+    writeMap("map");
+    std::string error;
+    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    for (const float s : {1000.0f, -1.0f}) {
+        baseMapScaleFactor = s;
+        ASSERT_TRUE(TransformBaseMapApply());
+        const glm::vec3 at = g_view->Basemap().baseMapCanvas->getLocation();
+        EXPECT_EQ(at, glm::vec3(1100.0f * s, 4950.0f * s, kBasemapDepth)) << s;
+    }
+}
+
+// The load leaves the image reader's orientation as it found it, so that later readers (the
+// frame captures) see images top row first.
+TEST_F(BasemapTest, TheLoadLeavesImagesReadTopRowFirst) {
+    writeMap("map");
+    std::vector<unsigned char> rgb = {255, 0, 0, 0, 0, 255};
+    ASSERT_NE(stbi_write_png("column.png", 1, 2, 3, rgb.data(), 3), 0);
+    std::string error;
+    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    const Capture column = Capture::load("column.png");
+    ASSERT_EQ(column.height, 2);
+    EXPECT_EQ(column.rgba[0], 255);
+    EXPECT_EQ(column.rgba[6], 255);
 }
 
 // Two point pairs related by p' = 2p + (10, -4) give that transform back; points that share an x

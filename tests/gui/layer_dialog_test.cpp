@@ -158,9 +158,10 @@ TEST_F(LayerDialogTest, SelectingALayerKeepsATouchingBoundaryElseTakesTheEngines
     frames(2);
     SelectLayer(3);
     EXPECT_EQ(g_view->Values()->Boundary(), 3);
+    // Boundary 3 does not touch layer 1: the engine's boundary of layer 1 comes, its top as
+    // the top of layer 3 was.
     SelectLayer(1);
-    const int boundary = g_view->Values()->Boundary();
-    EXPECT_TRUE(boundary == 1 || boundary == 2) << boundary;
+    EXPECT_EQ(g_view->Values()->Boundary(), 1);
 }
 
 TEST_F(LayerDialogTest, HidingTheCurrentBottomBoundaryMakesTheTopOfTheLayerCurrent) {
@@ -198,6 +199,19 @@ TEST_F(LayerDialogTest, TheLayersToShowAreClampedWithTheirMessages) {
                 ElementsAre("The Layer tool cannot be set to display fewer layers than contained "
                             "in the model, which is 3.\n\nThe layer tool has been set to show 3 "
                             "layers."));
+}
+
+// Closing every window (F12) closes the layer dialog too.
+TEST_F(LayerDialogTest, ClosingAllWindowsClosesTheLayerDialog) {
+    ASSERT_NE(ImGui::FindWindowByName("Layer"), nullptr);
+    EXPECT_TRUE(ImGui::FindWindowByName("Layer")->Active);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_F12;
+    g_view->KeyEvent(event);
+    frames(2);
+    EXPECT_FALSE(LayerDialogOpen());
+    EXPECT_FALSE(ImGui::FindWindowByName("Layer")->Active);
 }
 
 }  // namespace
