@@ -191,6 +191,20 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
         error = "The file '" + path.filename().string() + "' could not be read as a PNG image.\n";
         return false;
     }
+    // The canvas works in single precision: an extent that is not a finite, non-empty window
+    // there cannot be shown.
+    const float mapWidth = static_cast<float>(pixelSize.first * width);
+    const float mapHeight = static_cast<float>(pixelSize.second * height);
+    const float left = static_cast<float>(upperLeft.first);
+    const float top = static_cast<float>(upperLeft.second);
+    if (!(std::isfinite(left + mapWidth) && std::isfinite(top - mapHeight) &&
+          left < left + mapWidth && top - mapHeight < top)) {
+        stbi_image_free(pixels);
+        error =
+            "A map extent that cannot be shown is specified in the basemap .pgw file, which is "
+            "not supported by ZYFON.";
+        return false;
+    }
     std::shared_ptr<sre::Texture> texture =
         sre::Texture::create()
             .withRGBAData(reinterpret_cast<const char*>(pixels), width, height)
@@ -202,10 +216,6 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
             .build();
     stbi_image_free(pixels);
 
-    const float mapWidth = static_cast<float>(pixelSize.first * texture->getWidth());
-    const float mapHeight = static_cast<float>(pixelSize.second * texture->getHeight());
-    const float left = static_cast<float>(upperLeft.first);
-    const float top = static_cast<float>(upperLeft.second);
     const float centreX = left + mapWidth / 2.0f;
     const float centreY = top - mapHeight / 2.0f;
     g_graphicsWindow->Coordinates().Set(left, top - mapHeight, left + mapWidth, top);

@@ -167,6 +167,26 @@ TEST_F(BasemapTest, AnUndecodableImageIsRefusedAndTheEarlierMapStays) {
     EXPECT_EQ(BasemapWindow::now().y2, window.y2);
 }
 
+// World files whose extent is no finite, non-empty window in single precision are refused and
+// the earlier map stays.
+TEST_F(BasemapTest, AnExtentBeyondSinglePrecisionIsRefused) {
+    writeMap("map");
+    std::string error;
+    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    const BasemapState earlier = g_view->Basemap();
+    writeOneColourPng("far.png", 100, 50);
+    for (const char* world :
+         {"1e39\n0\n0\n-1\n0\n0\n", "1e-50\n0\n0\n-1e-50\n0\n0\n", "1\n0\n0\n-1\n1e39\n0\n"}) {
+        TempDir::write("far.pgw", world);
+        EXPECT_EQ(load("far.png"),
+                  "A map extent that cannot be shown is specified in the basemap .pgw file, which "
+                  "is not supported by ZYFON.")
+            << world;
+        EXPECT_EQ(g_view->Basemap().baseMapCanvas, earlier.baseMapCanvas);
+        EXPECT_EQ(g_view->Basemap().baseMapLocation, earlier.baseMapLocation);
+    }
+}
+
 // A map point p goes to s·p + t from the map as loaded, however often the transform is applied.
 TEST_F(BasemapTest, TheTransformAppliedTwiceEqualsOneApplication) {
     writeMap("map");
