@@ -29,8 +29,9 @@ class LayerDialogTest : public ViewTest {
         zyfon::aqreset();
         g_view->Values()->PutILayer(1);
         g_view->Values()->PutBoundary(1);
+        // The window sizes itself on its first frames and then takes its place.
         LayerDialogOpen() = true;
-        frames(3);
+        frames(6);
     }
     void TearDown() override {
         LayerDialogOpen() = false;
