@@ -39,6 +39,7 @@ AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : Tool_c("+AQ", "addaq", to
     m_tooltip =
         "Set Global Aquifer Properties (required) or\nAdd Polygon-Aquifer (Inhomogeneity) "
         "element";
+    GetMenuHooks().openAquiferSettings = OpenInhomogeneitySettingsDialog;
 }
 
 bool AddPolyAQTool_c::MouseDown(float x, float y) {

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/GraphicsWindow.h"
+#include "gui/HoverTooltip.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -13,8 +14,6 @@ namespace aem {
 namespace {
 
 constexpr std::size_t kToolNameLength = 64;
-// Dear ImGui 1.86 shows tooltips at once: a button's tooltip waits this long under the pointer.
-constexpr double kTooltipDelaySeconds = 0.3;
 
 const char* kNoToolCoordinateMessage =
     "This command requires a coordinate. Please select a tool, for example the 'CR' (Cross) tool, "
@@ -88,7 +87,7 @@ void Toolkit_c::ShowPalette(bool* open) {
                 ClearCurrentTool();
             }
         }
-        ShowTooltipAfterDelay(tool);
+        TooltipAfterDelay(m_name + "/" + tool->Label(), tool->Tooltip());
         if (tool == m_currentTool && ImGui::IsItemClicked(ImGuiMouseButton_Right)) {
             tool->ShowOptions() = true;
         }
@@ -104,20 +103,6 @@ void Toolkit_c::ShowPalette(bool* open) {
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
-}
-
-void Toolkit_c::ShowTooltipAfterDelay(const Tool_c* tool) {
-    if (!ImGui::IsItemHovered()) {
-        if (m_hoveredTool == tool) m_hoveredTool = nullptr;
-        return;
-    }
-    if (m_hoveredTool != tool) {
-        m_hoveredTool = tool;
-        m_hoverStart = ImGui::GetTime();
-    }
-    if (ImGui::GetTime() - m_hoverStart >= kTooltipDelaySeconds) {
-        ImGui::SetTooltip("%s", tool->Tooltip().c_str());
-    }
 }
 
 void Toolkit_c::DrawCurrentTool() {

@@ -100,14 +100,10 @@ class Toolkit_c {
     void MarkAllTools();
 
   private:
-    void ShowTooltipAfterDelay(const Tool_c* tool);
-
     Tool_c* m_currentTool = nullptr;
     std::vector<Tool_c*> m_tools;
     std::string m_name;
     bool m_resetPosition = false;
-    const Tool_c* m_hoveredTool = nullptr;
-    double m_hoverStart = 0.0;
 };
 
 }  // namespace aem

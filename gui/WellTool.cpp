@@ -6,6 +6,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
+#include "gui/MenuHooks.h"
 #include "gui/Misc.h"
 #include "gui/Wells.h"
 #include "gui/ZyfonValues.h"
@@ -70,6 +71,7 @@ bool AddWellTool_c::s_showAddWellToolDialog = true;
 
 AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : Tool_c("+WL", "addwl", toolkit) {
     m_tooltip = "Create a new well\n - Right-click when active for dialog";
+    GetMenuHooks().showAddWellToolDialog = &s_showAddWellToolDialog;
 }
 
 bool AddWellTool_c::GainCurToolFocus() {

@@ -17,6 +17,8 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/HoverTooltip.h"
+#include "gui/LayerDialog.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
 #include "gui/Tool.h"
@@ -152,6 +154,15 @@ void ZyfonView::Init(const Settings& settings) {
     // the layer's values and the edit tool has a dialog for empty ground.
     g_arrays->NewInfAquifer()->FromZYFON(1);
     g_graphicsWindow->SyncWithEngine();
+    SetLayersShown(settings.numLayersToShow);
+    SetShowBottomBoundary(settings.showBottomBoundary);
+    SetBasemapBrightness(false, BasemapBrightness(false));
+    SetBasemapBrightness(true, BasemapBrightness(true));
+    SetTooltipDelay(kTooltipDelayOn);
+    if (!settings.basemapFile.empty()) {
+        m_chosenFilePath = settings.basemapFile;
+        m_pendingFileOperation = kLoadBasemap;
+    }
 
     CreateToolPalettes();
     m_showInputTools = true;
@@ -178,6 +189,10 @@ void ZyfonView::SetupFonts(float scale) {
     if (m_ready && m_inputToolkit) {
         m_inputToolkit->MarkAllTools();
         m_resultsToolkit->MarkAllTools();
+    }
+    if (m_ready) {
+        RequestLayerDialogReposition();
+        RequestTransformBasemapReposition();
     }
 }
 
@@ -229,6 +244,7 @@ void ZyfonView::FrameUpdate(float) {
         if (refit) FitCameraToCanvas();
         UpdateCanvasFromCamera();
     }
+    if (m_testYesNoOutside) AskTestQuestionOutside();
 }
 
 void ZyfonView::FitCameraToCanvas() {
@@ -313,6 +329,7 @@ void ZyfonView::FrameRender() {
                                .build();
     g_graphicsWindow->SetInRender(true);
 
+    DrawBasemap(pass);
     if (s_autoPlotAfterGrid && m_refreshContours) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
         PlotContours();
@@ -326,10 +343,13 @@ void ZyfonView::FrameRender() {
         ImGui::SetWindowFocus(nullptr);
     }
     ShowMainMenuBar();
+    ShowViewContextMenu();
     m_currentToolkit->ShowOptionsDialog();
     ShowInputPalette();
     ShowResultsPalette();
     zyfon->Draw("Command Console", &m_showConsole);
+    if (LayerDialogOpen()) ShowLayerDialog(&LayerDialogOpen());
+    if (TransformBasemapDialogOpen()) ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowInhomogeneitySettingsDialog();
@@ -407,6 +427,9 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
         case SDLK_F2:
             ToResultsMode();
             return;
+        case SDLK_F3:
+            ToggleLayerDialog();
+            return;
         case SDLK_F5:
             ToggleConsole();
             return;
@@ -418,7 +441,11 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
             }
             return;
         case SDLK_F7:
-            if (shift) ToggleMenuBar();
+            if (shift) {
+                ToggleMenuBar();
+            } else {
+                ToggleBasemap();
+            }
             return;
         case SDLK_F8:
             m_captureFrame = true;
@@ -542,6 +569,7 @@ void ZyfonView::CloseAllWindows() {
     m_showConsole = false;
     m_showUiShowcase = false;
     m_showShortcuts = false;
+    LayerDialogOpen() = false;
 }
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {
@@ -657,7 +685,9 @@ void ZyfonView::ShowMessages() {
     if (!m_questionActive && !m_messages.empty()) {
         MergeExcessMessages();
         Message& message = m_messages.front();
-        if (message.openPopup) {
+        // A popup the UI closed by itself (a window first shown while it was opening takes the
+        // focus) opens again: a message leaves the queue only through its own popup.
+        if (message.openPopup || !ImGui::IsPopupOpen(message.name.c_str())) {
             OpenNamedPopup(message.name);
             message.openPopup = false;
         }

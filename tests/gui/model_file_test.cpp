@@ -72,23 +72,6 @@ class ModelFileTest : public ViewTest {
         g_view->Renderer().drawFrame();
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
-    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
-    // (13 character cells from the left edge of the content), found from the UI's state.
-    static void answer(const char* popup, bool yes) {
-        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
-        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(question->Active);
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const ImVec2 at(
-            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
-            question->Pos.y + question->Size.y - style.WindowPadding.y -
-                0.5f * ImGui::GetFrameHeight());
-        mouseFrames(SDL_MOUSEMOTION, at, 2);
-        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 2);
-        mouseFrames(SDL_MOUSEBUTTONUP, at, 2);
-        g_view->Renderer().drawFrame();
-    }
 };
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {

@@ -28,6 +28,7 @@
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
 #include "window/RecordingFile.h"
 
 namespace aem::test {
@@ -284,6 +285,21 @@ class ViewTest : public ::testing::Test {
     static bool popupActive(const char* popup) {
         const ImGuiWindow* window = ImGui::FindWindowByName(popup);
         return window != nullptr && window->Active;
+    }
+    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
+    // (13 character cells from the left edge of the content), found from the UI's state.
+    static void answer(const char* popup, bool yes) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(question->Active);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImVec2 at(
+            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
+            question->Pos.y + question->Size.y - style.WindowPadding.y -
+                0.5f * ImGui::GetFrameHeight());
+        clickAt(at);
+        g_view->Renderer().drawFrame();
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
