@@ -13,9 +13,6 @@ namespace aem {
 namespace {
 
 constexpr std::size_t kToolNameLength = 64;
-// Dear ImGui 1.86 shows tooltips at once: a button's tooltip waits this long under the pointer.
-constexpr double kTooltipDelaySeconds = 0.3;
-
 const char* kNoToolCoordinateMessage =
     "This command requires a coordinate. Please select a tool, for example the 'CR' (Cross) tool, "
     "and use it to select a point.";
@@ -107,17 +104,7 @@ void Toolkit_c::ShowPalette(bool* open) {
 }
 
 void Toolkit_c::ShowTooltipAfterDelay(const Tool_c* tool) {
-    if (!ImGui::IsItemHovered()) {
-        if (m_hoveredTool == tool) m_hoveredTool = nullptr;
-        return;
-    }
-    if (m_hoveredTool != tool) {
-        m_hoveredTool = tool;
-        m_hoverStart = ImGui::GetTime();
-    }
-    if (ImGui::GetTime() - m_hoverStart >= kTooltipDelaySeconds) {
-        ImGui::SetTooltip("%s", tool->Tooltip().c_str());
-    }
+    m_tooltip.Show(tool, tool->Tooltip().c_str());
 }
 
 void Toolkit_c::DrawCurrentTool() {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/DialogWidgets.h"
+
 namespace aem {
 
 class Toolkit_c;
@@ -106,8 +108,7 @@ class Toolkit_c {
     std::vector<Tool_c*> m_tools;
     std::string m_name;
     bool m_resetPosition = false;
-    const Tool_c* m_hoveredTool = nullptr;
-    double m_hoverStart = 0.0;
+    HoverTooltip m_tooltip;
 };
 
 }  // namespace aem

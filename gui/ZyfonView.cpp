@@ -16,8 +16,10 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
+#include "gui/SolveDialog.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
@@ -52,6 +54,9 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() = default;
 
 ZyfonView::~ZyfonView() {
+    m_solveDialog.reset();
+    m_gridDialog.reset();
+    m_plotDialog.reset();
     zyfon.reset();
     m_values.reset();
     delete g_graphicsWindow;
@@ -137,6 +142,11 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
+    m_plotDialog = std::make_shared<PlotDialog>();
+    const int layer = ENGNmngetlayer();
+    const int boundary = ENGNmnleaklayer();
+    m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, layer, boundary);
+    m_solveDialog = std::make_unique<SolveDialog>(m_gridDialog);
     zyfon = std::make_unique<ZyfonConsole>();
     m_values = std::make_unique<Values_c>();
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
@@ -209,7 +219,9 @@ void ZyfonView::FrameUpdate(float) {
         g_arrays->FromZYFON();
         ResetGridAndPlots();
     }
-    if (m_runZYFONCommandNextPass) RunStoredZYFONCommand();
+    // A frame drawn while the engine runs (the console waiting for a typed line) leaves the
+    // stored commands for the first frame after that run.
+    if (m_runZYFONCommandNextPass && !zyfon->IsInsideEngine()) RunStoredZYFONCommand();
     if (g_graphicsWindow->BackgroundChanged()) g_graphicsWindow->SetBackgroundChanged(false);
 
     m_windowSize = m_renderer.getWindowSizeInPixels();
@@ -269,12 +281,23 @@ void ZyfonView::RefitCamera() {
 }
 
 void ZyfonView::ResetGridAndPlots() {
+    m_plotDialog->Reset();
+    m_gridDialog->Reset();
     if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
     g_graphicsWindow->ClearTraceLines();
 }
 
 void ZyfonView::LayerChanged() {
     if (g_arrays != nullptr) g_arrays->Redraw();
+    if (!m_gridDialog || !m_values) return;
+    GridData now = m_gridDialog->Current();
+    now.m_layer = m_values->Layer();
+    now.m_boundary = m_values->Boundary();
+    if (!IsSameGrid(m_gridDialog->Current(), now)) {
+        if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
+        g_graphicsWindow->ClearTraceLines();
+    }
+    m_gridDialog->SetLayerAndBoundary(now.m_layer, now.m_boundary);
 }
 
 GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
@@ -311,7 +334,7 @@ void ZyfonView::FrameRender() {
 
     if (s_autoPlotAfterGrid && m_refreshContours) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        PlotContours();
+        m_plotDialog->PlotContours();
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
@@ -326,6 +349,10 @@ void ZyfonView::FrameRender() {
     ShowInputPalette();
     ShowResultsPalette();
     zyfon->Draw("Command Console", &m_showConsole);
+    if (m_showShortcuts) ShowShortcutsWindow(&m_showShortcuts);
+    if (m_showSolveDialog) m_solveDialog->Draw(&m_showSolveDialog);
+    if (m_showGridDialog) m_gridDialog->Draw(&m_showGridDialog);
+    if (m_showPlotDialog) m_plotDialog->ShowPlotContoursDialog(&m_showPlotDialog);
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowMessages();
@@ -537,6 +564,9 @@ void ZyfonView::CloseAllWindows() {
     m_showConsole = false;
     m_showUiShowcase = false;
     m_showShortcuts = false;
+    m_showSolveDialog = false;
+    m_showGridDialog = false;
+    m_showPlotDialog = false;
 }
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {

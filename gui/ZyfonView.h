@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/DialogWidgets.h"
 #include "gui/FileDialog.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Settings.h"
@@ -23,6 +24,9 @@
 namespace aem {
 
 class ZyfonConsole;
+class GridDialog;
+class PlotDialog;
+class SolveDialog;
 class Values_c;
 class Tool_c;
 class Toolkit_c;
@@ -48,6 +52,7 @@ class ZyfonView {
 
     bool IsReady() const { return m_ready; }
     bool IsInitializing() const { return initializingZyfon; }
+    bool IsInitialized() const { return initializedZyfon; }
     bool IsHidden() const { return m_hidden; }
     bool IsExitRequested() const { return m_exitRequested; }
     bool IsCalculating() const { return m_calculating; }
@@ -82,6 +87,21 @@ class ZyfonView {
     void ResetGridAndPlots();
     void LayerChanged();
     void RequestContourRefresh() { m_refreshContours = true; }
+
+    // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
+    SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
+    GridDialog* GetGridDialog() const { return m_gridDialog.get(); }
+    PlotDialog* GetPlotDialog() const { return m_plotDialog.get(); }
+    bool& SolveDialogOpen() { return m_showSolveDialog; }
+    bool& GridDialogOpen() { return m_showGridDialog; }
+    bool& PlotDialogOpen() { return m_showPlotDialog; }
+    void StoreGrid(int intervals);
+    void SetGridType(int code);
+    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
+    // placed again.
+    void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
+    bool ShowsShortcuts() const { return m_showShortcuts; }
     // The height of the main menu bar while it is shown, else 0.
     float MenuBarHeight() const;
 
@@ -131,6 +151,7 @@ class ZyfonView {
     // Window toggles.
     void ToggleConsole() { m_showConsole = !m_showConsole; }
     void ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+    void ShowShortcutsWindow(bool* open);
     void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
     void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
     void CloseAllWindows();
@@ -156,6 +177,7 @@ class ZyfonView {
 
     // Stored commands, progress and exit.
     void StoreZYFONCommand(std::string command);
+    const std::vector<std::string>& StoredCommands() const { return m_storedCommands; }
     void BeginCalculating();
     void EndCalculating();
     void ShowProcessDialog(std::string_view text);
@@ -234,6 +256,12 @@ class ZyfonView {
     bool m_showUiShowcase = false;
     bool m_showConsole = false;
     bool m_showShortcuts = true;
+    bool m_placeShortcuts = false;
+    int m_shortcutsPlacementStep = 0;
+    bool m_showSolveDialog = false;
+    bool m_showGridDialog = false;
+    bool m_showPlotDialog = false;
+    HoverTooltip m_shortcutsTooltip;
     bool m_smoothLines = true;
     bool m_skipBlitOnce = false;
     bool m_refreshContours = false;
@@ -256,6 +284,9 @@ class ZyfonView {
     bool m_overwriteAsked = false;
     std::filesystem::path m_overwritePath;
     bool m_overwriteSelectedOnly = false;
+    std::shared_ptr<PlotDialog> m_plotDialog;
+    std::shared_ptr<GridDialog> m_gridDialog;
+    std::unique_ptr<SolveDialog> m_solveDialog;
     std::unique_ptr<ZyfonConsole> zyfon;
     std::unique_ptr<Values_c> m_values;
     std::vector<std::string> m_storedCommands;
