@@ -1,5 +1,6 @@
 // The solve, grid and plot dialogs and the "Shortcuts" window: the command lines they store on
-// the view, the grid store's files, and the contour plots and their reports.
+// the view, the grid store's files, the contour plots and their reports, and a click on "Solve"
+// that ends in contours on the canvas.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -98,6 +99,12 @@ class SolveGridPlotTest : public ViewTest {
         gridDialog().Current().m_gridSize = size;
         ASSERT_TRUE(asFromButton([] { return gridDialog().Apply(); }));
         frames(2);
+    }
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
     }
     void chooseGridType(GridType type) {
         gridDialog().Current().m_type = type;
@@ -382,6 +389,45 @@ TEST_F(SolveGridPlotTest, TheShortcutsWindowOffersPlotOnlyWithoutAutomaticPlot) 
         delete g_view;
         g_view = nullptr;
     }
+}
+
+// The session: the demo model loaded, "Solve" clicked where the UI placed it in the
+// Shortcuts window, and with the automatic grid and plot the captured frame shows contours on
+// the black background of Results mode.
+TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
+    fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
+    Settings settings = testSettings();
+    settings.width = 1000;
+    settings.height = 800;
+    start(settings);
+    frames(3);
+    g_view->Console()->RunCommand("window -3000 -2000 3000 2000");
+    g_view->OpenModelFile("demo.dat");
+    frames(3);
+    const ImGuiWindow* shortcuts = ImGui::FindWindowByName("Shortcuts");
+    ASSERT_NE(shortcuts, nullptr);
+    const ImVec2 solve(shortcuts->ContentRegionRect.Min.x + 6.0f,
+                       shortcuts->ContentRegionRect.Min.y + 6.0f);
+    pushMouse(SDL_MOUSEMOTION, solve);
+    eventFrames(2);
+    pushMouse(SDL_MOUSEBUTTONDOWN, solve);
+    eventFrames(1);
+    pushMouse(SDL_MOUSEBUTTONUP, solve);
+    eventFrames(6);
+    ASSERT_TRUE(consoleHas("ITERATION"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
+    g_view->RequestFrameCapture();
+    frames(2);
+    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
+    g_view->Renderer().writeCapturedImages("capture");
+    const Capture capture = Capture::load("capture1.png");
+    ASSERT_EQ(capture.width, 1000);
+    // The canvas's upper left, clear of the menu bar, the palette and the console: black
+    // background with contour lines on it.
+    const int x0 = 150;
+    const int y0 = 60;
+    EXPECT_GT(capture.pixelsOfColour(x0, y0, 400, 350, sre::Color(0, 0, 0, 1)), 400 * 350 / 2);
+    EXPECT_GT(capture.drawnPixels(x0, y0, 400, 350), 500);
 }
 
 }  // namespace
