@@ -6,8 +6,6 @@ namespace aem {
 
 namespace {
 constexpr float kFieldCharacters = 13.2f;
-// Dear ImGui 1.86 shows tooltips at once: a tooltip waits this long under the pointer.
-constexpr double kTooltipDelaySeconds = 0.3;
 }  // namespace
 
 void CenterNextWindow(bool* recentre) {
@@ -53,18 +51,6 @@ float InputCoordinates(std::complex<double>* point, const char* label) {
 
 float InputFieldWidth() {
     return kFieldCharacters * ImGui::CalcTextSize("0").x;
-}
-
-void HoverTooltip::Show(const void* item, const char* text) {
-    if (!ImGui::IsItemHovered()) {
-        if (m_item == item) m_item = nullptr;
-        return;
-    }
-    if (m_item != item) {
-        m_item = item;
-        m_start = ImGui::GetTime();
-    }
-    if (ImGui::GetTime() - m_start >= kTooltipDelaySeconds) ImGui::SetTooltip("%s", text);
 }
 
 }  // namespace aem

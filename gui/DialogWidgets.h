@@ -24,15 +24,4 @@ float InputCoordinates(std::complex<double>* point, const char* label);
 // The standard width of an input field: 13.2 character widths.
 float InputFieldWidth();
 
-// The shell's own hover timer: a tooltip for the last item once it has been hovered for a while.
-class HoverTooltip {
-  public:
-    // `item` tells the items that share the timer apart.
-    void Show(const void* item, const char* text);
-
-  private:
-    const void* m_item = nullptr;
-    double m_start = 0.0;
-};
-
 }  // namespace aem

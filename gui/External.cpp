@@ -239,10 +239,11 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
             case ViewRequest::ToResultsMode:
                 g_view->ToResultsMode();
                 break;
-            // Not there yet: the layer dialog and the basemap come with their issues; until then
-            // these do nothing.
             case ViewRequest::ToggleLayerDialog:
+                g_view->ToggleLayerDialog();
+                break;
             case ViewRequest::ToggleBasemap:
+                g_view->ToggleBasemap();
                 break;
         }
     }

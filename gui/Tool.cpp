@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/GraphicsWindow.h"
+#include "gui/HoverTooltip.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -13,6 +14,7 @@ namespace aem {
 namespace {
 
 constexpr std::size_t kToolNameLength = 64;
+
 const char* kNoToolCoordinateMessage =
     "This command requires a coordinate. Please select a tool, for example the 'CR' (Cross) tool, "
     "and use it to select a point.";
@@ -85,7 +87,7 @@ void Toolkit_c::ShowPalette(bool* open) {
                 ClearCurrentTool();
             }
         }
-        ShowTooltipAfterDelay(tool);
+        TooltipAfterDelay(m_name + "/" + tool->Label(), tool->Tooltip());
         if (tool == m_currentTool && ImGui::IsItemClicked(ImGuiMouseButton_Right)) {
             tool->ShowOptions() = true;
         }
@@ -101,10 +103,6 @@ void Toolkit_c::ShowPalette(bool* open) {
     }
     ImGui::End();
     ImGui::PopStyleVar(2);
-}
-
-void Toolkit_c::ShowTooltipAfterDelay(const Tool_c* tool) {
-    m_tooltip.Show(tool, tool->Tooltip().c_str());
 }
 
 void Toolkit_c::DrawCurrentTool() {

@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "gui/DialogWidgets.h"
-
 namespace aem {
 
 class Toolkit_c;
@@ -102,13 +100,10 @@ class Toolkit_c {
     void MarkAllTools();
 
   private:
-    void ShowTooltipAfterDelay(const Tool_c* tool);
-
     Tool_c* m_currentTool = nullptr;
     std::vector<Tool_c*> m_tools;
     std::string m_name;
     bool m_resetPosition = false;
-    HoverTooltip m_tooltip;
 };
 
 }  // namespace aem

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/GridDialog.h"
+#include "gui/HoverTooltip.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
@@ -38,15 +39,15 @@ void ZyfonView::ShowShortcutsWindow(bool* open) {
     if (zyfon->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     if (ImGui::Begin("Shortcuts", open, flags)) {
         if (ImGui::Button("Solve")) m_solveDialog->StartSolve();
-        m_shortcutsTooltip.Show(
-            "Solve", "Solve the system of equations\n(equivalent to Solve Dialog Apply)");
+        TooltipAfterDelay("Solve",
+                          "Solve the system of equations\n(equivalent to Solve Dialog Apply)");
         ImGui::SameLine();
         if (ImGui::Button("Grid")) m_gridDialog->Apply();
-        m_shortcutsTooltip.Show("Grid", "Create a grid (equivalent\nto Grid Dialog Apply)");
+        TooltipAfterDelay("Grid", "Create a grid (equivalent\nto Grid Dialog Apply)");
         if (!s_autoPlotAfterGrid) {
             ImGui::SameLine();
             if (ImGui::Button("Plot")) m_plotDialog->Apply();
-            m_shortcutsTooltip.Show("Plot", "Plot contours (equivalent\nto Plot Dialog Apply)");
+            TooltipAfterDelay("Plot", "Plot contours (equivalent\nto Plot Dialog Apply)");
         }
         CloseOnEscape(open);
     }

@@ -46,6 +46,11 @@ void ZyfonView::ShowMainMenuBar() {
     if (!ImGui::BeginMainMenuBar()) return;
     ShowProjectMenu();
     ShowEditMenu();
+    ShowViewMenu();
+    ShowSettingsMenu();
+    ShowUtilitiesMenu();
+    ShowHelpMenu();
+    if (m_testing) ShowTestingMenu();
     ImGui::EndMainMenuBar();
 }
 
@@ -55,6 +60,7 @@ void ZyfonView::ShowProjectMenu() {
         if (ImGui::MenuItem("Save")) ChooseProjectItem(ProjectItem::Save);
         if (ImGui::MenuItem("Save As")) ChooseProjectItem(ProjectItem::SaveAs);
         if (ImGui::MenuItem("Save As (Selected)")) ChooseProjectItem(ProjectItem::SaveAsSelected);
+        if (ImGui::MenuItem("Load Basemap")) ChooseProjectItem(ProjectItem::LoadBasemap);
         if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
             ImGui::MenuItem("Stop Recording Events")) {
             ChooseProjectItem(ProjectItem::StopRecordingEvents);
@@ -87,6 +93,14 @@ void ZyfonView::ChooseProjectItem(ProjectItem item) {
         case ProjectItem::SaveAsSelected:
             ShowFileDialog("Save As (Selected)", kSaveScript);
             m_fileDialogKind = kSaveSelected;
+            break;
+        case ProjectItem::LoadBasemap:
+            if (zyfon->InSectionMode() || zyfon->InSectionInput()) {
+                UserMessage("A basemap cannot be loaded while in section mode.", "Error");
+                break;
+            }
+            ShowFileDialog("Load Basemap (.png file)", kBasemapBrowser);
+            m_fileDialogKind = kLoadBasemap;
             break;
         case ProjectItem::StopRecordingEvents:
             StopRecordingEvents();
@@ -123,7 +137,11 @@ void ZyfonView::ChooseEditItem(EditItem item) {
 
 void ZyfonView::ShowFileDialog(const std::string& title, int kind) {
     m_fileBrowser = kind == kSaveScript ? &m_saveFileBrowser : &m_openFileBrowser;
-    m_fileBrowser->SetTypeFilters({".dat", ".DAT", ".*"});
+    if (kind == kBasemapBrowser) {
+        m_fileBrowser->SetTypeFilters({".png", ".PNG"});
+    } else {
+        m_fileBrowser->SetTypeFilters({".dat", ".DAT", ".*"});
+    }
     m_fileBrowser->Open();
     m_fileBrowser->SetTitle(title);
     const ImVec2 size = CharsToPixels(ImVec2(44.4f, 24.6f));
@@ -170,6 +188,15 @@ void ZyfonView::ProcessPendingFileOperation() {
         case kSaveSelected:
             SaveModelFileAs(m_chosenFilePath, true);
             break;
+        case kLoadBasemap: {
+            std::string error;
+            if (LoadBasemap(m_chosenFilePath, error)) {
+                m_showBasemap = true;
+            } else {
+                UserMessage(error, "Error");
+            }
+            break;
+        }
         default:
             break;
     }

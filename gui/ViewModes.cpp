@@ -75,10 +75,12 @@ void ZyfonView::SwitchToInputMode() {
     m_currentToolkit = m_inputToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
     SetModeTitle();
+    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = true;
     if (m_autoToggleResultsActivity) {
         g_graphicsWindow->SetShowContours(false);
         g_graphicsWindow->SetShowTraces(false);
     }
+    ApplyBasemapModeColour();
     EndUpdate();
 }
 
@@ -89,8 +91,10 @@ void ZyfonView::SwitchToResultsMode() {
     m_currentToolkit = m_resultsToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kResultsModeBackground);
     SetModeTitle();
+    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = false;
     g_graphicsWindow->SetShowContours(true);
     g_graphicsWindow->SetShowTraces(true);
+    ApplyBasemapModeColour();
     EndUpdate();
 }
 

@@ -17,6 +17,9 @@
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/GridDialog.h"
+#include "gui/HoverTooltip.h"
+#include "gui/LayerDialog.h"
+#include "gui/MenuHooks.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
 #include "gui/SolveDialog.h"
@@ -54,6 +57,11 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() = default;
 
 ZyfonView::~ZyfonView() {
+    MenuHooks& hooks = GetMenuHooks();
+    hooks.solveDialogOpen = nullptr;
+    hooks.gridDialogOpen = nullptr;
+    hooks.plotDialogOpen = nullptr;
+    hooks.recentreShortcuts = nullptr;
     m_solveDialog.reset();
     m_gridDialog.reset();
     m_plotDialog.reset();
@@ -147,6 +155,11 @@ void ZyfonView::Init(const Settings& settings) {
     const int boundary = ENGNmnleaklayer();
     m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, layer, boundary);
     m_solveDialog = std::make_unique<SolveDialog>(m_gridDialog);
+    MenuHooks& hooks = GetMenuHooks();
+    hooks.solveDialogOpen = &m_showSolveDialog;
+    hooks.gridDialogOpen = &m_showGridDialog;
+    hooks.plotDialogOpen = &m_showPlotDialog;
+    hooks.recentreShortcuts = [this] { AutoPlotToggled(); };
     zyfon = std::make_unique<ZyfonConsole>();
     m_values = std::make_unique<Values_c>();
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
@@ -158,6 +171,15 @@ void ZyfonView::Init(const Settings& settings) {
     m_showConsole = true;
     zyfon->SetUpEngine();
     g_graphicsWindow->SyncWithEngine();
+    SetLayersShown(settings.numLayersToShow);
+    SetShowBottomBoundary(settings.showBottomBoundary);
+    SetBasemapBrightness(false, BasemapBrightness(false));
+    SetBasemapBrightness(true, BasemapBrightness(true));
+    SetTooltipDelay(kTooltipDelayOn);
+    if (!settings.basemapFile.empty()) {
+        m_chosenFilePath = settings.basemapFile;
+        m_pendingFileOperation = kLoadBasemap;
+    }
 
     CreateToolPalettes();
     m_showInputTools = true;
@@ -184,6 +206,10 @@ void ZyfonView::SetupFonts(float scale) {
     if (m_ready && m_inputToolkit) {
         m_inputToolkit->MarkAllTools();
         m_resultsToolkit->MarkAllTools();
+    }
+    if (m_ready) {
+        RequestLayerDialogReposition();
+        RequestTransformBasemapReposition();
     }
 }
 
@@ -237,6 +263,7 @@ void ZyfonView::FrameUpdate(float) {
         if (refit) FitCameraToCanvas();
         UpdateCanvasFromCamera();
     }
+    if (m_testYesNoOutside) AskTestQuestionOutside();
 }
 
 void ZyfonView::FitCameraToCanvas() {
@@ -332,6 +359,7 @@ void ZyfonView::FrameRender() {
                                .build();
     g_graphicsWindow->SetInRender(true);
 
+    DrawBasemap(pass);
     if (s_autoPlotAfterGrid && m_refreshContours) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
         m_plotDialog->PlotContours();
@@ -345,14 +373,17 @@ void ZyfonView::FrameRender() {
         ImGui::SetWindowFocus(nullptr);
     }
     ShowMainMenuBar();
+    ShowViewContextMenu();
     m_currentToolkit->ShowOptionsDialog();
     ShowInputPalette();
     ShowResultsPalette();
     zyfon->Draw("Command Console", &m_showConsole);
     if (m_showShortcuts) ShowShortcutsWindow(&m_showShortcuts);
+    if (LayerDialogOpen()) ShowLayerDialog(&LayerDialogOpen());
     if (m_showSolveDialog) m_solveDialog->Draw(&m_showSolveDialog);
     if (m_showGridDialog) m_gridDialog->Draw(&m_showGridDialog);
     if (m_showPlotDialog) m_plotDialog->ShowPlotContoursDialog(&m_showPlotDialog);
+    if (TransformBasemapDialogOpen()) ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowMessages();
@@ -429,6 +460,9 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
         case SDLK_F2:
             ToResultsMode();
             return;
+        case SDLK_F3:
+            ToggleLayerDialog();
+            return;
         case SDLK_F5:
             ToggleConsole();
             return;
@@ -440,7 +474,11 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
             }
             return;
         case SDLK_F7:
-            if (shift) ToggleMenuBar();
+            if (shift) {
+                ToggleMenuBar();
+            } else {
+                ToggleBasemap();
+            }
             return;
         case SDLK_F8:
             m_captureFrame = true;
@@ -564,6 +602,7 @@ void ZyfonView::CloseAllWindows() {
     m_showConsole = false;
     m_showUiShowcase = false;
     m_showShortcuts = false;
+    LayerDialogOpen() = false;
     m_showSolveDialog = false;
     m_showGridDialog = false;
     m_showPlotDialog = false;
@@ -682,7 +721,9 @@ void ZyfonView::ShowMessages() {
     if (!m_questionActive && !m_messages.empty()) {
         MergeExcessMessages();
         Message& message = m_messages.front();
-        if (message.openPopup) {
+        // A popup the UI closed by itself (a window first shown while it was opening takes the
+        // focus) opens again: a message leaves the queue only through its own popup.
+        if (message.openPopup || !ImGui::IsPopupOpen(message.name.c_str())) {
             OpenNamedPopup(message.name);
             message.openPopup = false;
         }

@@ -13,13 +13,17 @@
 #include <string_view>
 #include <vector>
 
-#include "gui/DialogWidgets.h"
+#include "gui/Basemap.h"
 #include "gui/FileDialog.h"
 #include "gui/ModalDialogs.h"
 #include "gui/Settings.h"
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
 #include "sre/SDLRenderer.h"
+
+namespace sre {
+class RenderPass;
+}
 
 namespace aem {
 
@@ -135,7 +139,14 @@ class ZyfonView {
     const std::string& ModelFileName() const { return m_modelFileName; }
 
     // The Project menu's file dialog and the file operation it leaves for the next frame update.
-    enum FileKind : int { kOpenScript = 0, kSaveScript = 1, kSaveSelected = 2, kNoFile = 4 };
+    enum FileKind : int {
+        kOpenScript = 0,
+        kSaveScript = 1,
+        kSaveSelected = 2,
+        kLoadBasemap = 3,
+        kNoFile = 4,
+        kBasemapBrowser = 5
+    };
     void ShowFileDialog(const std::string& title, int kind);
     FileDialog& CurrentFileBrowser() { return *m_fileBrowser; }
     void SetFileDialogKind(int kind) { m_fileDialogKind = kind; }
@@ -143,7 +154,15 @@ class ZyfonView {
     std::filesystem::path CheckPathLength();
     void ProcessPendingFileOperation();
     // The Project and Edit menus' items, as a click on them does.
-    enum class ProjectItem { Open, Save, SaveAs, SaveAsSelected, StopRecordingEvents, Exit };
+    enum class ProjectItem {
+        Open,
+        Save,
+        SaveAs,
+        SaveAsSelected,
+        LoadBasemap,
+        StopRecordingEvents,
+        Exit
+    };
     void ChooseProjectItem(ProjectItem item);
     enum class EditItem { DeleteSelected, UnselectAll };
     void ChooseEditItem(EditItem item);
@@ -154,9 +173,31 @@ class ZyfonView {
     void ShowShortcutsWindow(bool* open);
     void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
     void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
+    void ToggleLayerDialog();
+    void ToggleBasemap();
+    // The View menu's items, also the canvas's right-click menu.
+    void ShowWindowItems();
     void CloseAllWindows();
     void CloseAllWindowsAndMenuBar();
     void RequestFrameCapture() { m_captureFrame = true; }
+
+    // The basemap.
+    // Loads the image and its world file; false with the message for the user in `error`, and an
+    // earlier basemap kept.
+    bool LoadBasemap(const std::filesystem::path& path, std::string& error);
+    BasemapState& Basemap() { return m_basemap; }
+    bool ShowsBasemap() const { return m_showBasemap; }
+    // Clamps the brightness of the mode's basemap to 0..150 percent and applies it at once when
+    // that mode is current; the clamped value.
+    int SetBasemapBrightness(bool resultsMode, int percent);
+    void ShowTransformBasemapDialog(bool* open);
+    // The Utilities menu's "Transform Basemap" switched on or off: refused without a basemap.
+    void SetTransformBasemapOpen(bool open);
+
+    // The Settings menu's "Number of Layers to Show" typed: the count the layer dialog gets,
+    // corrected into the engine's range with its message.
+    int TakeLayersToShow(int typed);
+    void SetPenWidthIndex(int index);
 
     // User messages and questions.
     void ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
@@ -213,6 +254,19 @@ class ZyfonView {
     void ShowMainMenuBar();
     void ShowProjectMenu();
     void ShowEditMenu();
+    void ShowViewMenu();
+    void ShowViewContextMenu();
+    void ShowSettingsMenu();
+    void ShowWellSettings();
+    void ShowLayerSettings();
+    void ShowBasemapSettings();
+    void ShowUtilitiesMenu();
+    void ShowHelpMenu();
+    void ShowTestingMenu();
+    void AskTestQuestionOutside();
+    bool ReadBasemap(const std::filesystem::path& path, std::string& error);
+    void DrawBasemap(sre::RenderPass& pass);
+    void ApplyBasemapModeColour();
     void ShowFileBrowser();
     void TakeOverwriteAnswer();
     void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
@@ -261,10 +315,16 @@ class ZyfonView {
     bool m_showSolveDialog = false;
     bool m_showGridDialog = false;
     bool m_showPlotDialog = false;
-    HoverTooltip m_shortcutsTooltip;
     bool m_smoothLines = true;
     bool m_skipBlitOnce = false;
     bool m_refreshContours = false;
+    bool m_showBasemap = true;
+    bool m_autoHideBasemap = false;
+    bool m_showToolTips = true;
+    int m_penWidthIndex = 1;
+    bool m_testYesNoOutside = false;
+    bool m_testingDumpModel = false;
+    BasemapState m_basemap;
     std::unique_ptr<Toolkit_c> m_inputToolkit;
     std::unique_ptr<Toolkit_c> m_resultsToolkit;
     Toolkit_c* m_currentToolkit = nullptr;

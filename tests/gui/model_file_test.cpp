@@ -72,31 +72,6 @@ class ModelFileTest : public ViewTest {
         g_view->Renderer().drawFrame();
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
-    // Real events through the renderer, so that the UI sees them, each followed by frames.
-    static void mouseAndFrames(Uint32 type, ImVec2 at) {
-        pushMouse(type, at);
-        for (int i = 0; i < 2; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
-    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
-    // (13 character cells from the left edge of the content), found from the UI's state.
-    static void answer(const char* popup, bool yes) {
-        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
-        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
-        ASSERT_NE(question, nullptr);
-        ASSERT_TRUE(question->Active);
-        const ImGuiStyle& style = ImGui::GetStyle();
-        const ImVec2 at(
-            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
-            question->Pos.y + question->Size.y - style.WindowPadding.y -
-                0.5f * ImGui::GetFrameHeight());
-        mouseAndFrames(SDL_MOUSEMOTION, at);
-        mouseAndFrames(SDL_MOUSEBUTTONDOWN, at);
-        mouseAndFrames(SDL_MOUSEBUTTONUP, at);
-        g_view->Renderer().drawFrame();
-    }
 };
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {

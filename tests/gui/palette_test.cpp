@@ -81,26 +81,12 @@ class PaletteTest : public ViewTest {
         }
         g_view->MouseEvent(event);
     }
-    static void eventFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
     // A point inside the first item of a window, found from the UI's state of the window.
     static ImVec2 firstItemOf(const char* window) {
         const ImGuiWindow* w = ImGui::FindWindowByName(window);
         EXPECT_NE(w, nullptr) << window;
         if (w == nullptr) return ImVec2(0, 0);
         return ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Min.y + 6.0f);
-    }
-    static void click(ImVec2 at) {
-        pushMouse(SDL_MOUSEMOTION, at);
-        eventFrames(2);
-        pushMouse(SDL_MOUSEBUTTONDOWN, at);
-        eventFrames(1);
-        pushMouse(SDL_MOUSEBUTTONUP, at);
-        eventFrames(2);
     }
     static void copyDemo() {
         std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "gui/Settings.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
 #include "window/RecordingFile.h"
 
 namespace aem::test {
@@ -165,6 +167,37 @@ class ViewTest : public ::testing::Test {
             event.button.y = static_cast<Sint32>(at.y);
         }
         SDL_PushEvent(&event);
+    }
+    // Frames that first take the events waiting in SDL's queue, as the frame loop does.
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
+    // A left click at a window point: the pointer moves there, the button goes down and up.
+    static void click(ImVec2 at) {
+        pushMouse(SDL_MOUSEMOTION, at);
+        eventFrames(2);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        eventFrames(1);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        eventFrames(2);
+    }
+    // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
+    // (13 character cells from the left edge of the content), found from the UI's state.
+    static void answer(const char* popup, bool yes) {
+        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* question = ImGui::FindWindowByName(popup);
+        ASSERT_NE(question, nullptr);
+        ASSERT_TRUE(question->Active);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImVec2 at(
+            question->Pos.x + style.WindowPadding.x + CharsToPixelsX(yes ? 2.0f : 13.0f),
+            question->Pos.y + question->Size.y - style.WindowPadding.y -
+                0.5f * ImGui::GetFrameHeight());
+        click(at);
+        g_view->Renderer().drawFrame();
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
