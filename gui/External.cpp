@@ -256,9 +256,12 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     int aqOverspecification() override { return GetDoubletOverspecification(); }
     void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
 
-    // Not there yet: the grid dialog that keeps these comes with the dialogs.
-    void setGridType(int) override {}
-    void setGridSize(int) override {}
+    void setGridType(int gridType) override {
+        if (g_view != nullptr) g_view->SetGridType(gridType);
+    }
+    void setGridSize(int gridSize) override {
+        if (g_view != nullptr) g_view->StoreGrid(gridSize);
+    }
     void gridChanged() override {
         if (g_view != nullptr) g_view->RequestContourRefresh();
     }
@@ -267,9 +270,10 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         g_view->ResetGridAndPlots();
         g_view->AutoToggleResultsMode();
     }
-    // Not there yet: the plot dialog, which takes the engine's contour parameters, comes with the
-    // dialogs; the automatic plot uses the plot record's defaults until then.
-    void setContours(int, int, float, float, float) override {}
+    void setContours(int useDefaults, int count, float minimum, float increment,
+                     float maximum) override {
+        if (g_view != nullptr) g_view->SetContours(useDefaults, count, minimum, increment, maximum);
+    }
 };
 
 }  // namespace

@@ -135,6 +135,8 @@ class GraphicsWindow {
     void SetShowContours(bool show) { m_showContours = show; }
     void SetShowTraces(bool show) { m_showTraces = show; }
     std::size_t ContourSetCount() const { return m_contourSets.size(); }
+    // The set the engine's contour lines go into.
+    std::shared_ptr<sre::LineContainer> CurrentContourSet() const { return m_contourSets.back(); }
 
     // Hooks around the drawing of model objects; they have no effect.
     void BeginObjectDraw() {}

@@ -1,57 +1,248 @@
 #include "gui/PlotDialog.h"
 
+#include <imgui.h>
+
+#include <array>
+#include <cfloat>
+#include <cstdio>
+#include <sstream>
+
+#include "gui/DialogWidgets.h"
 #include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
 
 namespace aem {
 
 namespace {
 
-ContourSettings s_currentContours;
-ContourResult s_lastContours;
+constexpr float kPlotDialogWidth = 55.1f;
+constexpr float kPlotDialogLeft = 106.8f;
+constexpr float kPlotCountFieldWidth = 11.1f;
+constexpr float kPlotChoiceHeight = 7.5f;
+constexpr std::size_t kPlotReportLength = 200;
+
+std::string plotNumberText(float value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+template <typename... Args>
+std::string plotReportLine(const char* format, Args... args) {
+    std::array<char, kPlotReportLength> line{};
+    std::snprintf(line.data(), line.size(), format, args...);
+    return line.data();
+}
 
 }  // namespace
 
-ContourSettings& CurrentContourSettings() {
-    return s_currentContours;
-}
-
-const ContourResult& LastContourResult() {
-    return s_lastContours;
-}
-
-bool PlotContours() {
+bool PlotDialog::PlotContours() {
     if (g_view != nullptr && g_view->Console()->InSectionMode()) {
         UserMessage("Contour plots cannot be generated while in section mode.", "Error");
         return false;
     }
-    const ContourSettings& settings = s_currentContours;
-    int useDefaults = settings.levelMode == 0 ? 1 : 0;
-    s_lastContours.numContours = settings.numContours;
-    s_lastContours.lowest = settings.startValue;
-    s_lastContours.highest = settings.endValue;
-    double increment = settings.increment;
+    int useDefaults = m_current.m_levelMode == 0 ? 1 : 0;
+    m_result.numContours = m_current.m_numContours;
+    m_result.lowest = m_current.m_startValue;
+    m_result.highest = m_current.m_endValue;
+    double increment = m_current.m_increment;
     int given = 0;
     if (useDefaults == 1) {
-        if (settings.numContours < 1) {
+        if (m_current.m_numContours < 1) {
             UserMessage("The number of contours may not be less than 1.", "Error");
             return false;
         }
     } else {
-        given = !settings.useIncrement ? 1 : (!settings.useEndValue ? 2 : 3);
+        given = !m_current.m_useIncrement ? 1 : (!m_current.m_useEndValue ? 2 : 3);
     }
     int noGrid = 0;
     ENGNDRAWIN();
-    ENGNmncontourwork(&useDefaults, &s_lastContours.numContours, &s_lastContours.lowest, &increment,
-                      &s_lastContours.highest, &noGrid, &given);
+    ENGNmncontourwork(&useDefaults, &m_result.numContours, &m_result.lowest, &increment,
+                      &m_result.highest, &noGrid, &given);
     ENGNdwresetpens();
     if (noGrid != 0) {
         UserMessage("Missing grid parameters for attempted plot.", "Error");
         return false;
     }
+    m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
+    StoreCurrent();
     return true;
+}
+
+bool PlotDialog::Apply() {
+    const bool plotted = PlotContours();
+    if (plotted && g_view != nullptr) {
+        ZyfonConsole& console = *g_view->Console();
+        console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
+        console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));
+        console.AddOutputLine(
+            plotReportLine("Number of contours plotted was %d", m_result.numContours));
+        console.ScrollToBottom();
+    }
+    return plotted;
+}
+
+void PlotDialog::StoreCurrent() {
+    for (PlotData& stored : m_store) {
+        if (IsSameGrid(stored, m_current)) {
+            stored = m_current;
+            return;
+        }
+    }
+    m_store.push_back(m_current);
+}
+
+void PlotDialog::LoadData(const GridData& grid) {
+    static_cast<GridData&>(m_current) = grid;
+    UpdateGridInfo();
+}
+
+void PlotDialog::LoadPlotFromStore() {
+    const GridData grid = m_current;
+    for (const PlotData& stored : m_store) {
+        if (IsSameGrid(stored, grid)) {
+            m_current = stored;
+            static_cast<GridData&>(m_current) = grid;
+            g_graphicsWindow->AddContourSet(m_current.m_contourSet);
+            return;
+        }
+    }
+    m_current = PlotData();
+    static_cast<GridData&>(m_current) = grid;
+    g_graphicsWindow->AddContourSet(nullptr);
+}
+
+void PlotDialog::UpdateGridInfo() {
+    if (ENGNlfgrnogrid()) {
+        m_gridMinimum = 0.0f;
+        m_gridMaximum = 0.0f;
+    } else {
+        double minimum = 0.0;
+        double maximum = 0.0;
+        ENGNgrgetrange(&minimum, &maximum);
+        m_gridMinimum = static_cast<float>(minimum);
+        m_gridMaximum = static_cast<float>(maximum);
+    }
+    m_gridName = ENGNgetgridstring();
+}
+
+void PlotDialog::SetContours(int useDefaults, int count, float minimum, float increment,
+                             float maximum) {
+    if (useDefaults != 0) {
+        m_current.m_levelMode = 0;
+        m_current.m_numContours = count;
+    } else {
+        m_current.m_levelMode = 1;
+        m_current.m_numContours = m_result.numContours;
+    }
+    m_current.m_useIncrement = increment != 0.0f;
+    m_current.m_useEndValue = m_current.m_useIncrement;
+    m_current.m_startValue = minimum;
+    m_current.m_increment = increment;
+    m_current.m_endValue = maximum;
+    m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
+    StoreCurrent();
+}
+
+void PlotDialog::Reset() {
+    m_current = PlotData();
+    m_store.clear();
+    g_graphicsWindow->AddContourSet(nullptr);
+}
+
+void PlotDialog::ShowPlotContoursDialog(bool* open) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(CharsToPixelsX(kPlotDialogWidth), FLT_MAX));
+    const float top = g_view != nullptr ? g_view->MenuBarHeight() : 0.0f;
+    PlaceNextWindowOnce(ImVec2(CharsToPixelsX(kPlotDialogLeft), top), &m_placeAgain,
+                        ImVec2(0.0f, 0.0f));
+    if (!ImGui::Begin("Plot Contours", open, ImGuiWindowFlags_AlwaysAutoResize)) {
+        ImGui::End();
+        return;
+    }
+    ImGui::Text("Grid of Type: %s", m_gridName.c_str());
+    ImGui::TextUnformatted(("Grid Min: " + plotNumberText(m_gridMinimum) + ",").c_str());
+    ImGui::SameLine();
+    ImGui::TextUnformatted(("Max: " + plotNumberText(m_gridMaximum)).c_str());
+    ImGui::SameLine();
+    ImGuiShowTypeInformation(m_current);
+    FocusFirstFieldOnAppear();
+    ImGui::Separator();
+
+    bool autoClear = ENGNlfdwmouse();
+    if (ImGui::Checkbox("Auto-Clear Plot Contours", &autoClear)) ENGNdwsetmouse(&autoClear);
+    ImGui::SameLine();
+    if (ImGui::Button("Clear Plot Contours")) g_graphicsWindow->ClearContours(false);
+    ImGui::Separator();
+
+    ShowLevelChoices();
+
+    ImGui::Separator();
+    const ImVec2 button = ImGuiButtonSize(3);
+    if (ImGui::Button("Apply", button)) Apply();
+    ImGui::SameLine();
+    if (ImGui::Button("OK", button) && Apply()) *open = false;
+    ImGui::SameLine();
+    if (ImGui::Button("Close", button)) *open = false;
+    CloseOnEscape(open);
+    ImGui::End();
+}
+
+void PlotDialog::ShowLevelChoices() {
+    const float spacing = ImGui::GetStyle().ItemSpacing.x;
+    const float half = ImGui::GetContentRegionAvail().x * 0.5f - 1.75f * spacing;
+    const float height = CharsToPixelsY(kPlotChoiceHeight);
+    ImGui::BeginChild("Default", ImVec2(half, height), false);
+    if (ImGui::RadioButton("Use Default Levels", &m_current.m_levelMode, 0)) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    if (m_current.m_levelMode == 0) {
+        ImGui::Indent();
+        ImGui::SetNextItemWidth(CharsToPixelsX(kPlotCountFieldWidth));
+        ImGui::InputInt("##Number of Contours", &m_current.m_numContours, 1, 100);
+        if (m_current.m_numContours <= 0) m_current.m_numContours = 1;
+        ImGui::Unindent();
+    }
+    ImGui::EndChild();
+    ImGui::SameLine();
+    ImGui::BeginChild("Values", ImVec2(half + 3.0f * spacing, height), false);
+    if (ImGui::RadioButton("Specify Contour Values", &m_current.m_levelMode, 1)) {
+        ImGui::SetKeyboardFocusHere();
+    }
+    if (m_current.m_levelMode == 1) {
+        ImGui::Indent();
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const float field = 0.4f * (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x);
+        ImGui::SetNextItemWidth(field);
+        ImGui::InputFloat("Start Value", &m_current.m_startValue, 0.0f, 0.0f, "%.3f");
+        if (ImGui::Checkbox("Increment", &m_current.m_useIncrement) && m_current.m_useIncrement) {
+            ImGui::SetKeyboardFocusHere();
+        }
+        if (m_current.m_useIncrement) {
+            ImGui::SameLine();
+            ImGui::SetNextItemWidth(field);
+            ImGui::InputFloat("##Increment", &m_current.m_increment, 0.0f, 0.0f, "%.3f");
+        }
+        if (ImGui::Checkbox("End Value", &m_current.m_useEndValue) && m_current.m_useEndValue) {
+            ImGui::SetKeyboardFocusHere();
+        }
+        if (m_current.m_useEndValue) {
+            if (!m_current.m_useIncrement) {
+                UserMessage("End value cannot be specified without an increment.", "Error");
+                m_current.m_useEndValue = false;
+            } else {
+                ImGui::SameLine();
+                ImGui::SetNextItemWidth(field);
+                ImGui::InputFloat("##End", &m_current.m_endValue, 0.0f, 0.0f, "%.3f");
+            }
+        }
+        ImGui::Unindent();
+    }
+    ImGui::EndChild();
 }
 
 }  // namespace aem

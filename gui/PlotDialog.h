@@ -1,24 +1,32 @@
-// The plot dialog's plot action: contour lines of the engine's current grid on the canvas, with
-// the contour settings of the dialog's current plot record. The view runs it after every new grid
-// while "Automatically Plot After Grid" is on. The "Plot Contours" window and the store of plots
-// per grid come with the dialogs.
+// The plot dialog "Plot Contours": contour lines of the engine's current grid on the canvas. For
+// every grid the grid dialog has stored it remembers the contour settings and the contour line set
+// last drawn, so that returning to a grid shows its contours again. The view runs its plot action
+// after every new grid while "Automatically Plot After Grid" is on.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/GridDialog.h"
+
+namespace sre {
+class LineContainer;
+}
 
 namespace aem {
 
-// The contour settings of a plot record.
-struct ContourSettings {
-    int levelMode = 0;  // 0 use default levels, 1 specify contour values
-    int numContours = 50;
-    float startValue = 0.0f;
-    bool useIncrement = false;
-    float increment = 0.0f;
-    bool useEndValue = false;
-    float endValue = 0.0f;
+// A plot record: the grid it belongs to and its contour settings.
+struct PlotData : GridData {
+    int m_levelMode = 0;  // 0 use default levels, 1 specify contour values
+    int m_numContours = 50;
+    float m_startValue = 0.0f;
+    bool m_useIncrement = false;
+    float m_increment = 0.0f;
+    bool m_useEndValue = false;
+    float m_endValue = 0.0f;
+    std::shared_ptr<sre::LineContainer> m_contourSet;
 };
-
-// The settings of the current plot record.
-ContourSettings& CurrentContourSettings();
 
 // What the engine used in the last plot.
 struct ContourResult {
@@ -26,10 +34,41 @@ struct ContourResult {
     double lowest = 0.0;
     double highest = 0.0;
 };
-const ContourResult& LastContourResult();
 
-// Plots the contours of the engine's current grid; false, after an "Error" message, when nothing
-// could be plotted (section mode, fewer than one contour, no grid).
-bool PlotContours();
+class PlotDialog {
+  public:
+    void ShowPlotContoursDialog(bool* open);
+    // Plots and reports the levels in the console.
+    bool Apply();
+    // Plots the contours of the engine's current grid; false, after an "Error" message, when
+    // nothing could be plotted (section mode, fewer than one contour, no grid).
+    bool PlotContours();
+
+    void LoadData(const GridData& grid);
+    void LoadPlotFromStore();
+    void UpdateGridInfo();
+    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    void Reset();
+
+    PlotData& Current() { return m_current; }
+    const std::vector<PlotData>& Store() const { return m_store; }
+    const ContourResult& LastContourResult() const { return m_result; }
+    float GridMinimum() const { return m_gridMinimum; }
+    float GridMaximum() const { return m_gridMaximum; }
+    const std::string& GridName() const { return m_gridName; }
+    void RequestPlacement() { m_placeAgain = true; }
+
+  private:
+    void StoreCurrent();
+    void ShowLevelChoices();
+
+    std::vector<PlotData> m_store;
+    PlotData m_current;
+    float m_gridMinimum = 0.0f;
+    float m_gridMaximum = 0.0f;
+    std::string m_gridName;
+    ContourResult m_result;
+    bool m_placeAgain = false;
+};
 
 }  // namespace aem

@@ -9,6 +9,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
+#include "gui/PlotDialog.h"
 #include "gui/ZyfonView.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
@@ -20,6 +21,13 @@ namespace {
 
 void TrimTrailingBlanks(std::string& text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
+}
+
+// After every engine command the plot dialog shows the grid the engine holds.
+void RefreshPlotDialog() {
+    if (g_view != nullptr && g_view->GetPlotDialog() != nullptr) {
+        g_view->GetPlotDialog()->UpdateGridInfo();
+    }
 }
 
 // The input line's text buffer.
@@ -89,6 +97,7 @@ void ZyfonConsole::Update() {
         }
         if (NoContinuationPending()) setPromptNeeded(true);
     }
+    RefreshPlotDialog();
     insideEngine = false;
     AfterEngineRun();
 }
@@ -108,6 +117,7 @@ void ZyfonConsole::RunCommand(const std::string& command) {
     runningCommand = false;
     insideEngine = false;
     AfterEngineRun();
+    RefreshPlotDialog();
     if (leftTrace) EnterTrace();
 }
 

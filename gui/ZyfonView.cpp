@@ -17,10 +17,13 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/GridDialog.h"
 #include "gui/HoverTooltip.h"
 #include "gui/LayerDialog.h"
+#include "gui/MenuHooks.h"
 #include "gui/Misc.h"
 #include "gui/PlotDialog.h"
+#include "gui/SolveDialog.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
@@ -55,6 +58,14 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() = default;
 
 ZyfonView::~ZyfonView() {
+    MenuHooks& hooks = GetMenuHooks();
+    hooks.solveDialogOpen = nullptr;
+    hooks.gridDialogOpen = nullptr;
+    hooks.plotDialogOpen = nullptr;
+    hooks.recentreShortcuts = nullptr;
+    m_solveDialog.reset();
+    m_gridDialog.reset();
+    m_plotDialog.reset();
     zyfon.reset();
     m_values.reset();
     delete g_graphicsWindow;
@@ -140,6 +151,16 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
+    m_plotDialog = std::make_shared<PlotDialog>();
+    const int layer = ENGNmngetlayer();
+    const int boundary = ENGNmnleaklayer();
+    m_gridDialog = std::make_shared<GridDialog>(m_plotDialog, layer, boundary);
+    m_solveDialog = std::make_unique<SolveDialog>(m_gridDialog);
+    MenuHooks& hooks = GetMenuHooks();
+    hooks.solveDialogOpen = &m_showSolveDialog;
+    hooks.gridDialogOpen = &m_showGridDialog;
+    hooks.plotDialogOpen = &m_showPlotDialog;
+    hooks.recentreShortcuts = [this] { AutoPlotToggled(); };
     zyfon = std::make_unique<ZyfonConsole>();
     m_values = std::make_unique<Values_c>();
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
@@ -228,7 +249,9 @@ void ZyfonView::FrameUpdate(float) {
         g_arrays->FromZYFON();
         ResetGridAndPlots();
     }
-    if (m_runZYFONCommandNextPass) RunStoredZYFONCommand();
+    // A frame drawn while the engine runs (the console waiting for a typed line) leaves the
+    // stored commands for the first frame after that run.
+    if (m_runZYFONCommandNextPass && !zyfon->IsInsideEngine()) RunStoredZYFONCommand();
     if (g_graphicsWindow->BackgroundChanged()) g_graphicsWindow->SetBackgroundChanged(false);
 
     m_windowSize = m_renderer.getWindowSizeInPixels();
@@ -289,12 +312,23 @@ void ZyfonView::RefitCamera() {
 }
 
 void ZyfonView::ResetGridAndPlots() {
+    m_plotDialog->Reset();
+    m_gridDialog->Reset();
     if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
     g_graphicsWindow->ClearTraceLines();
 }
 
 void ZyfonView::LayerChanged() {
     if (g_arrays != nullptr) g_arrays->Redraw();
+    if (!m_gridDialog || !m_values) return;
+    GridData now = m_gridDialog->Current();
+    now.m_layer = m_values->Layer();
+    now.m_boundary = m_values->Boundary();
+    if (!IsSameGrid(m_gridDialog->Current(), now)) {
+        if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(false);
+        g_graphicsWindow->ClearTraceLines();
+    }
+    m_gridDialog->SetLayerAndBoundary(now.m_layer, now.m_boundary);
 }
 
 GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
@@ -332,7 +366,7 @@ void ZyfonView::FrameRender() {
     DrawBasemap(pass);
     if (s_autoPlotAfterGrid && m_refreshContours) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        PlotContours();
+        m_plotDialog->PlotContours();
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
@@ -348,7 +382,11 @@ void ZyfonView::FrameRender() {
     ShowInputPalette();
     ShowResultsPalette();
     zyfon->Draw("Command Console", &m_showConsole);
+    if (m_showShortcuts) ShowShortcutsWindow(&m_showShortcuts);
     if (LayerDialogOpen()) ShowLayerDialog(&LayerDialogOpen());
+    if (m_showSolveDialog) m_solveDialog->Draw(&m_showSolveDialog);
+    if (m_showGridDialog) m_gridDialog->Draw(&m_showGridDialog);
+    if (m_showPlotDialog) m_plotDialog->ShowPlotContoursDialog(&m_showPlotDialog);
     if (TransformBasemapDialogOpen()) ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
@@ -570,6 +608,9 @@ void ZyfonView::CloseAllWindows() {
     m_showUiShowcase = false;
     m_showShortcuts = false;
     LayerDialogOpen() = false;
+    m_showSolveDialog = false;
+    m_showGridDialog = false;
+    m_showPlotDialog = false;
 }
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {

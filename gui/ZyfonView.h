@@ -28,6 +28,9 @@ class RenderPass;
 namespace aem {
 
 class ZyfonConsole;
+class GridDialog;
+class PlotDialog;
+class SolveDialog;
 class Values_c;
 class Tool_c;
 class Toolkit_c;
@@ -53,6 +56,7 @@ class ZyfonView {
 
     bool IsReady() const { return m_ready; }
     bool IsInitializing() const { return initializingZyfon; }
+    bool IsInitialized() const { return initializedZyfon; }
     bool IsHidden() const { return m_hidden; }
     bool IsExitRequested() const { return m_exitRequested; }
     bool IsCalculating() const { return m_calculating; }
@@ -87,6 +91,21 @@ class ZyfonView {
     void ResetGridAndPlots();
     void LayerChanged();
     void RequestContourRefresh() { m_refreshContours = true; }
+
+    // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
+    SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
+    GridDialog* GetGridDialog() const { return m_gridDialog.get(); }
+    PlotDialog* GetPlotDialog() const { return m_plotDialog.get(); }
+    bool& SolveDialogOpen() { return m_showSolveDialog; }
+    bool& GridDialogOpen() { return m_showGridDialog; }
+    bool& PlotDialogOpen() { return m_showPlotDialog; }
+    void StoreGrid(int intervals);
+    void SetGridType(int code);
+    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
+    // placed again.
+    void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
+    bool ShowsShortcuts() const { return m_showShortcuts; }
     // The height of the main menu bar while it is shown, else 0.
     float MenuBarHeight() const;
 
@@ -151,6 +170,7 @@ class ZyfonView {
     // Window toggles.
     void ToggleConsole() { m_showConsole = !m_showConsole; }
     void ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+    void ShowShortcutsWindow(bool* open);
     void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
     void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
     void ToggleLayerDialog();
@@ -198,6 +218,7 @@ class ZyfonView {
 
     // Stored commands, progress and exit.
     void StoreZYFONCommand(std::string command);
+    const std::vector<std::string>& StoredCommands() const { return m_storedCommands; }
     void BeginCalculating();
     void EndCalculating();
     void ShowProcessDialog(std::string_view text);
@@ -289,6 +310,11 @@ class ZyfonView {
     bool m_showUiShowcase = false;
     bool m_showConsole = false;
     bool m_showShortcuts = true;
+    bool m_placeShortcuts = false;
+    int m_shortcutsPlacementStep = 0;
+    bool m_showSolveDialog = false;
+    bool m_showGridDialog = false;
+    bool m_showPlotDialog = false;
     bool m_smoothLines = true;
     bool m_skipBlitOnce = false;
     bool m_refreshContours = false;
@@ -318,6 +344,9 @@ class ZyfonView {
     bool m_overwriteAsked = false;
     std::filesystem::path m_overwritePath;
     bool m_overwriteSelectedOnly = false;
+    std::shared_ptr<PlotDialog> m_plotDialog;
+    std::shared_ptr<GridDialog> m_gridDialog;
+    std::unique_ptr<SolveDialog> m_solveDialog;
     std::unique_ptr<ZyfonConsole> zyfon;
     std::unique_ptr<Values_c> m_values;
     std::vector<std::string> m_storedCommands;
