@@ -81,12 +81,6 @@ class PaletteTest : public ViewTest {
         }
         g_view->MouseEvent(event);
     }
-    static void eventFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
     // A point inside the first item of a window, found from the UI's state of the window.
     static ImVec2 firstItemOf(const char* window) {
         const ImGuiWindow* w = ImGui::FindWindowByName(window);

@@ -145,6 +145,13 @@ class ViewTest : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
     }
+    // Frames that first take the events waiting in SDL's queue, as the frame loop does.
+    static void eventFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            g_view->Renderer().getAndProcessEvents();
+            g_view->Renderer().drawFrame();
+        }
+    }
     // Plays the typed session in the frame loop until the program ends; the exit code.
     int play(const Typing& typing, Settings settings = testSettings()) {
         TempDir::write("events.txt", typing.file());
