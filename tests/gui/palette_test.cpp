@@ -88,14 +88,6 @@ class PaletteTest : public ViewTest {
         if (w == nullptr) return ImVec2(0, 0);
         return ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Min.y + 6.0f);
     }
-    static void click(ImVec2 at) {
-        pushMouse(SDL_MOUSEMOTION, at);
-        eventFrames(2);
-        pushMouse(SDL_MOUSEBUTTONDOWN, at);
-        eventFrames(1);
-        pushMouse(SDL_MOUSEBUTTONUP, at);
-        eventFrames(2);
-    }
     static void copyDemo() {
         std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
                                    "demo.dat");

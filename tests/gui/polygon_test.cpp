@@ -138,13 +138,7 @@ class PolygonTest : public ToolCanvasTest {
     void clickLastRowOf(const char* window) {
         const ImGuiWindow* w = ImGui::FindWindowByName(window);
         ASSERT_NE(w, nullptr) << window;
-        const ImVec2 at(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f);
-        pushMouse(SDL_MOUSEMOTION, at);
-        eventFrames(2);
-        pushMouse(SDL_MOUSEBUTTONDOWN, at);
-        eventFrames(1);
-        pushMouse(SDL_MOUSEBUTTONUP, at);
-        eventFrames(2);
+        click(ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f));
     }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path);

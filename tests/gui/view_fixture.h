@@ -152,6 +152,15 @@ class ViewTest : public ::testing::Test {
             g_view->Renderer().drawFrame();
         }
     }
+    // A left click at a window point, taken by the UI as the user's.
+    static void click(ImVec2 at) {
+        pushMouse(SDL_MOUSEMOTION, at);
+        eventFrames(2);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        eventFrames(1);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        eventFrames(2);
+    }
     // Plays the typed session in the frame loop until the program ends; the exit code.
     int play(const Typing& typing, Settings settings = testSettings()) {
         TempDir::write("events.txt", typing.file());
