@@ -23,6 +23,12 @@ namespace {
 constexpr int kUniqueKeySuffixes = 20;
 const char* const kPolygonArelKey = "AREL";
 const char* const kPolygonDuplicateKey = "The key entered has already been used.";
+// The rules on a key's characters, which no "_" written into it can satisfy.
+const char* const kPolygonNumericFirst =
+    "The first character in the polygon key cannot be numeric.";
+const char* const kPolygonBlankInKey = "No spaces may be included in polygon keys.";
+const char* const kPolygonKeyCharacters =
+    "Polygon keys may not contain any of the following characters: '=' or '*' or '(' or ')'.";
 
 void polygonMessage(const std::string& text) {
     UserMessage(text, "Error");
@@ -330,13 +336,11 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
         reason = "No polygon key has been entered.";
     } else if (std::isdigit(static_cast<unsigned char>(upper[0])) != 0 || upper[0] == '+' ||
                upper[0] == '-' || upper[0] == '.') {
-        reason = "The first character in the polygon key cannot be numeric.";
+        reason = kPolygonNumericFirst;
     } else if (upper.find(' ') != std::string::npos) {
-        reason = "No spaces may be included in polygon keys.";
+        reason = kPolygonBlankInKey;
     } else if (upper.find_first_of("=(*)") != std::string::npos) {
-        reason =
-            "Polygon keys may not contain any of the following characters: '=' or '*' or "
-            "'(' or ')'.";
+        reason = kPolygonKeyCharacters;
     } else if (upper == kPolygonArelKey) {
         if (polygon != nullptr && !polygon->CanConvertToAREL(&conversion)) {
             reason = std::string("Polygon may not have the key '") + kPolygonArelKey + "'. " +
@@ -365,9 +369,11 @@ bool ArrayContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
     for (int attempt = 1;; ++attempt) {
         std::string reason;
         const bool valid = ValidatePolygonKey(polygon->GetKey(), polygon, 0, &reason);
-        // Only a duplicate is repaired: a key the engine took that breaks another rule stays as it
-        // is, since writing "_" into it can only mangle it.
-        if (valid || reason != kPolygonDuplicateKey) {
+        // A key that breaks a rule on its characters stays as the engine took it: writing "_"
+        // into it could only mangle it. Duplicates and AREL keys the polygon cannot carry are
+        // repaired.
+        if (valid || reason == kPolygonNumericFirst || reason == kPolygonBlankInKey ||
+            reason == kPolygonKeyCharacters) {
             if (original != polygon->GetKey()) {
                 char text[160];
                 std::snprintf(text, sizeof text,

@@ -727,6 +727,21 @@ TEST_F(PolygonTest, AKeyThatIsNoDuplicateIsNotRepaired) {
     EXPECT_THAT(messages(), IsEmpty());
 }
 
+// An engine polygon keyed "AREL" that cannot be an AREL polygon (five nodes) is repaired like a
+// duplicate and stays a polygon of the engine and of the script.
+TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
+    ENGNbnclear();
+    engineAdd({{0, 0}, {10, 0}, {10, 10}, {5, 15}, {0, 10}}, "AREL");
+    int changed = 1;
+    ENGNbnsetsync(&changed);
+    g_arrays->PolygonsFromZYFON();
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "AREL_");
+    g_arrays->GetPolygon(0)->SetChanged();
+    frames(2);
+    EXPECT_EQ(ENGNbncountpolygons(), 1);
+}
+
 // Default keys are judged as stored, cut to 32 characters.
 TEST_F(PolygonTest, ADefaultKeyIsUniqueAsStored) {
     std::string taken = "polygon_#11";
