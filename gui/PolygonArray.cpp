@@ -22,6 +22,13 @@ namespace {
 
 constexpr int kUniqueKeySuffixes = 20;
 const char* const kPolygonArelKey = "AREL";
+const char* const kPolygonDuplicateKey = "The key entered has already been used.";
+// The rules on a key's characters, which no "_" written into it can satisfy.
+const char* const kPolygonNumericFirst =
+    "The first character in the polygon key cannot be numeric.";
+const char* const kPolygonBlankInKey = "No spaces may be included in polygon keys.";
+const char* const kPolygonKeyCharacters =
+    "Polygon keys may not contain any of the following characters: '=' or '*' or '(' or ')'.";
 
 void polygonMessage(const std::string& text) {
     UserMessage(text, "Error");
@@ -199,10 +206,19 @@ void ArrayContainer_c::PutPolygons() {
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
+    // The record holds what the engine took: a polygon it refuses gets no number, so that the
+    // numbers of the polygons after it stay those of the engine.
     for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i]->IsAREL()) continue;
-        m_polygons[i]->PutInZYFON();
-        m_enginePolygons.Add(m_polygons[i]);
+        Polygon_c* polygon = m_polygons[i];
+        if (polygon->IsAREL()) continue;
+        const int before = ENGNbncountpolygons();
+        polygon->PutInZYFON();
+        if (ENGNbncountpolygons() > before) {
+            m_enginePolygons.Add(polygon);
+        } else {
+            polygonMessage(std::string("The polygon '") + polygon->GetKey() +
+                           "' was not accepted by the engine.");
+        }
     }
     ENGNbnrecompute();
     int off = 0;
@@ -298,12 +314,17 @@ bool ArrayContainer_c::IsPolygonKeyUnique(const char* key) const {
 }
 
 std::string ArrayContainer_c::MakeUniquePolygonKey() {
+    // Candidates are judged as the key stores them, cut to its length.
+    auto stored = [](const std::string& candidate) { return candidate.substr(0, kKeyLength); };
     std::string key = "polygon_#" + std::to_string(m_numPolygons);
-    for (int suffixes = 0; !IsPolygonKeyUnique(key.c_str()); ++suffixes) {
-        if (suffixes == kUniqueKeySuffixes) eDumpModelAndStop("Cannot find a unique polygon key");
+    for (int suffixes = 0; !IsPolygonKeyUnique(stored(key).c_str()); ++suffixes) {
+        const std::string tried = stored(key);
         key += "-1";
+        if (suffixes == kUniqueKeySuffixes || stored(key) == tried) {
+            eDumpModelAndStop("Cannot find a unique polygon key");
+        }
     }
-    return key;
+    return stored(key);
 }
 
 bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,
@@ -315,13 +336,11 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
         reason = "No polygon key has been entered.";
     } else if (std::isdigit(static_cast<unsigned char>(upper[0])) != 0 || upper[0] == '+' ||
                upper[0] == '-' || upper[0] == '.') {
-        reason = "The first character in the polygon key cannot be numeric.";
+        reason = kPolygonNumericFirst;
     } else if (upper.find(' ') != std::string::npos) {
-        reason = "No spaces may be included in polygon keys.";
+        reason = kPolygonBlankInKey;
     } else if (upper.find_first_of("=(*)") != std::string::npos) {
-        reason =
-            "Polygon keys may not contain any of the following characters: '=' or '*' or "
-            "'(' or ')'.";
+        reason = kPolygonKeyCharacters;
     } else if (upper == kPolygonArelKey) {
         if (polygon != nullptr && !polygon->CanConvertToAREL(&conversion)) {
             reason = std::string("Polygon may not have the key '") + kPolygonArelKey + "'. " +
@@ -334,7 +353,7 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
         for (int i = 0; i < m_numPolygons; ++i) {
             if (m_polygons[i] != nullptr && m_polygons[i] != polygon &&
                 upper == m_polygons[i]->GetKey()) {
-                reason = "The key entered has already been used.";
+                reason = kPolygonDuplicateKey;
                 break;
             }
         }
@@ -348,7 +367,13 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
 bool ArrayContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
     const std::string original = polygon->GetKey();
     for (int attempt = 1;; ++attempt) {
-        if (ValidatePolygonKey(polygon->GetKey(), polygon, 0, nullptr)) {
+        std::string reason;
+        const bool valid = ValidatePolygonKey(polygon->GetKey(), polygon, 0, &reason);
+        // A key that breaks a rule on its characters stays as the engine took it: writing "_"
+        // into it could only mangle it. Duplicates and AREL keys the polygon cannot carry are
+        // repaired.
+        if (valid || reason == kPolygonNumericFirst || reason == kPolygonBlankInKey ||
+            reason == kPolygonKeyCharacters) {
             if (original != polygon->GetKey()) {
                 char text[160];
                 std::snprintf(text, sizeof text,

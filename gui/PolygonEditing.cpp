@@ -138,8 +138,10 @@ int PolygonBase_c::AddNode(std::complex<double> z, double tolerance) {
     std::complex<double> crossing;
     int k = 0;
     if (m_closed == 0 && n > 2 && FindCrossedSide(m_nodes[n - 1], z, &crossing, &k)) {
-        m_nodes[0].SetPosition(crossing);
         if (IsPointNearPoint(crossing, m_nodes[k], tolerance) != 0) ++k;
+        // Closing there would leave fewer than three nodes: the click is ignored.
+        if (n - k + 1 < 3) return 1;
+        m_nodes[0].SetPosition(crossing);
         for (int from = k; from < n; ++from) m_nodes[from - k + 1] = m_nodes[from];
         m_numNodes = n - k + 1;
         ClearSlotsFrom(m_numNodes, n - 1);

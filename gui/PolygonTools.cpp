@@ -31,7 +31,10 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_polygon = g_arrays->GetPolygon(n);
     m_polygon->MarkError();
     g_arrays->SnapToPolygonGeometry(&point, m_hitTolerance);
-    if (m_polygon->AddNode(point, m_hitTolerance) == 0) return false;
+    if (m_polygon->AddNode(point, m_hitTolerance) == 0) {
+        m_drawing = false;
+        return false;
+    }
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {

@@ -4,6 +4,7 @@
 // read-back, and the "polygon" block of model scripts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include <complex>
 #include <cstdio>
@@ -134,6 +135,12 @@ class PolygonTest : public ToolCanvasTest {
         int length = static_cast<int>(chars.size());
         ENGNbnputpolygon(buffer.data(), &count, chars.data(), &length);
     }
+    // A click on the last row of a window (its full-width button), found from the UI's state.
+    void clickLastRowOf(const char* window) {
+        const ImGuiWindow* w = ImGui::FindWindowByName(window);
+        ASSERT_NE(w, nullptr) << window;
+        click(ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f));
+    }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path);
         std::stringstream text;
@@ -168,6 +175,23 @@ TEST_F(PolygonTest, NewPolygonToolClosesOnTheFirstNode) {
     EXPECT_THAT(messages(), IsEmpty());
 }
 
+// A read-back from the engine while "+P" draws keeps the polygon being drawn: the next click
+// continues it.
+TEST_F(PolygonTest, AReadBackKeepsThePolygonBeingDrawn) {
+    select("+P");
+    clickAt({200, 150});
+    clickAt({400, 160});
+    int changed = 1;
+    ENGNbnsetsync(&changed);
+    g_arrays->FromZYFON();
+    ASSERT_EQ(g_arrays->NumPolygons(), 0);
+    const Polygon_c* drawn = g_arrays->GetPolygon(0);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetNumNodes(), 2);
+    clickAt({420, 380});
+    EXPECT_EQ(drawn->GetNumNodes(), 3);
+}
+
 // Closing rules of a polygon being drawn, node by node (tolerance 1): a click on an earlier node
 // drops the nodes before it; a new side that crosses an old one closes the polygon at the
 // crossing; with two nodes a click on node 0 is a new node.
@@ -192,6 +216,14 @@ TEST_F(PolygonTest, AddNodeClosesOnAnEarlierNodeOrAtACrossing) {
     EXPECT_NEAR(nodes[0].imag(), 0.0, 1e-12);
     EXPECT_EQ(nodes[1], Point(10, 0));
     EXPECT_EQ(nodes[3], Point(0, 10));
+
+    // The crossing lies within the tolerance of node 1, which closing would drop: two nodes
+    // would be left, so the click is ignored.
+    Polygon_c tooFew;
+    for (Point z : {Point(0, 0), Point(1000, 0), Point(1000, 1000)}) tooFew.AddNode(z, 33.0);
+    EXPECT_EQ(tooFew.AddNode({990, -500}, 33.0), 1);
+    EXPECT_EQ(tooFew.IsClosed(), 0);
+    EXPECT_THAT(polygonNodes(tooFew), ElementsAre(Point(0, 0), Point(1000, 0), Point(1000, 1000)));
 
     Polygon_c two;
     two.AddNode({0, 0}, 1.0);
@@ -609,6 +641,21 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
 }
 
+// An element in the error set between two elements of one level registered nothing: the later
+// element takes the index of the one that did, not the stale index of the faulty one.
+TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
+    Polygon_c* polygon = square({0, 0}, 100.0, "HOST");
+    auto* first = new PolygonTestElement({10, 10}, 1, 1);
+    auto* faulty = new PolygonTestElement({20, 20}, 1, 1);
+    auto* last = new PolygonTestElement({30, 30}, 1, 1);
+    for (PolygonTestElement* e : {first, faulty, last}) e->PutPolygon(polygon);
+    faulty->SetZYFONPolygonIndex(99);
+    g_arrays->AddToErrorSet(faulty);
+    polygon->RegisterElementsInZYFON("Resistance VA", 0);
+    EXPECT_EQ(last->GetZYFONPolygonIndex(), first->GetZYFONPolygonIndex());
+    EXPECT_EQ(faulty->GetZYFONPolygonIndex(), 99);
+}
+
 // The "Polygon Key" dialog takes a valid key only; a refused key leaves the reason for
 // "Polygon Error" and the key as it was.
 TEST_F(PolygonTest, TheKeyDialogTakesOnlyAValidKey) {
@@ -654,6 +701,98 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     g_arrays->HighlightPolygonAt({500.0, 0.0});
     clickAt(onSharedSide);
     EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(right));
+}
+
+// A polygon the engine refuses gets no engine number: the polygons after it keep the numbers
+// the engine gave them, and the user is told.
+TEST_F(PolygonTest, APolygonTheEngineRefusesGetsNoNumber) {
+    const Point twoNodes[] = {{-500, -500}, {-400, -400}};
+    g_arrays->NewPolygon(twoNodes, 2, "BAD");
+    Polygon_c* good = square({0, 0}, 100.0, "GOOD");
+    good->SetChanged();
+    frames(2);
+    ASSERT_EQ(ENGNbncountpolygons(), 1);
+    EXPECT_EQ(g_arrays->EnginePolygonNumber(good), 1);
+    EXPECT_EQ(g_arrays->PolygonOfEngineNumber(1), good);
+    EXPECT_EQ(g_arrays->EnginePolygonNumber(g_arrays->GetPolygon(0)), 0);
+    EXPECT_EQ(enginePolygon(1), polygonNodes(*good));
+    EXPECT_THAT(messages(), ElementsAre("The polygon 'BAD' was not accepted by the engine."));
+}
+
+// A key from the engine that breaks a rule other than uniqueness is kept as it is: no "_" is
+// written into it and the polygon stays.
+TEST_F(PolygonTest, AKeyThatIsNoDuplicateIsNotRepaired) {
+    ENGNbnclear();
+    engineAdd({{0, 0}, {10, 0}, {10, 10}}, "1ABC");
+    int changed = 1;
+    ENGNbnsetsync(&changed);
+    g_arrays->PolygonsFromZYFON();
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "1ABC");
+    EXPECT_THAT(messages(), IsEmpty());
+}
+
+// An engine polygon keyed "AREL" that cannot be an AREL polygon (five nodes) is repaired like a
+// duplicate and stays a polygon of the engine and of the script.
+TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
+    ENGNbnclear();
+    engineAdd({{0, 0}, {10, 0}, {10, 10}, {5, 15}, {0, 10}}, "AREL");
+    int changed = 1;
+    ENGNbnsetsync(&changed);
+    g_arrays->PolygonsFromZYFON();
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "AREL_");
+    g_arrays->GetPolygon(0)->SetChanged();
+    frames(2);
+    EXPECT_EQ(ENGNbncountpolygons(), 1);
+}
+
+// Default keys are judged as stored, cut to 32 characters.
+TEST_F(PolygonTest, ADefaultKeyIsUniqueAsStored) {
+    std::string taken = "polygon_#11";
+    for (int i = 0; i < 11; ++i, taken += "-1") square({20.0 * i, 0}, 10.0, taken.c_str());
+    const std::string key = g_arrays->MakeUniquePolygonKey();
+    EXPECT_EQ(key.size(), std::size_t(kKeyLength));
+    EXPECT_TRUE(g_arrays->IsPolygonKeyUnique(key.c_str()));
+}
+
+// "+P" refused at the 101st node stops drawing the rubber band.
+TEST_F(PolygonTest, TheRubberBandEndsWithARefusedNode) {
+    select("+P");
+    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    for (int i = 0; i < kMaxPolygonNodes; ++i) {
+        const Point z = std::polar(1500.0, 0.06 * i);
+        ASSERT_TRUE(tool->MouseDown(float(z.real()), float(z.imag()))) << i;
+    }
+    EXPECT_TRUE(dynamic_cast<NewPolygonTool_c*>(tool)->IsDrawing());
+    EXPECT_FALSE(tool->MouseDown(0.0f, 0.0f));
+    EXPECT_FALSE(dynamic_cast<NewPolygonTool_c*>(tool)->IsDrawing());
+}
+
+// The dialog's "OK" with a taken key (the field shows a key that another polygon took meanwhile)
+// opens "Polygon Error" with the reason and keeps the dialog; once the key is free, "OK" closes
+// the dialog.
+TEST_F(PolygonTest, TheKeyDialogsOkButton) {
+    Polygon_c* other = square({200, 0}, 100.0, "TWIN");
+    Polygon_c* polygon = square({0, 0}, 100.0, "TWIN");
+    polygon->OpenDialog();
+    frames(3);
+    clickLastRowOf("Polygon Key");
+    const ImGuiWindow* error = ImGui::FindWindowByName("Polygon Error");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->Active);
+    EXPECT_EQ(polygon->DialogError(), "The key entered has already been used.");
+    EXPECT_TRUE(polygon->IsDialogOpen());
+    clickLastRowOf("Polygon Error");
+    EXPECT_FALSE(error->Active);
+    EXPECT_TRUE(polygon->IsDialogOpen());
+    other->SetKey("OTHER");
+    clickLastRowOf("Polygon Key");
+    EXPECT_FALSE(polygon->IsDialogOpen());
+    EXPECT_STREQ(polygon->GetKey(), "TWIN");
+    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    frames(2);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
 }
 
 // Side and segment tests at their edges.

@@ -20,24 +20,10 @@ using ::testing::ElementsAre;
 
 class RefPointToolTest : public ToolCanvasTest {
   protected:
-    void SetUp() override {
-        ToolCanvasTest::SetUp();
-        // The clicks go to the canvas: no window lies under them.
-        g_view->CloseAllWindows();
-        frames(2);
-    }
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
         g_view->OpenModelFile("demo.dat");
         frames(2);
-    }
-    // A mouse event through SDL's queue and a frame after it; the windows are closed, so that
-    // it reaches the canvas.
-    static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false) {
-        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, SDL_BUTTON_LEFT, leftHeld);
-    }
-    static void clickAt(std::pair<int, int> at) {
-        ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
         int layer = 1;

@@ -321,31 +321,22 @@ class ToolCanvasTest : public ViewTest {
     void SetUp() override {
         ViewTest::SetUp();
         startOverWorld(-3500, -2000, 3500, 2000);
+        // The clicks go to the canvas: no window lies under them.
+        g_view->CloseAllWindows();
+        frames(2);
     }
     // The window pixel of a world point, from the canvas window's corners.
     std::pair<int, int> pixelOf(std::complex<double> z) const {
         return {int(std::lround((z.real() - wx1_) / upp_)),
                 int(std::lround((wy2_ - z.imag()) / upp_))};
     }
+    // A mouse event through SDL's queue and a frame after it.
     static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false,
                       Uint8 button = SDL_BUTTON_LEFT) {
-        SDL_Event event{};
-        event.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            event.motion.x = at.first;
-            event.motion.y = at.second;
-            event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
-        } else {
-            event.button.button = button;
-            event.button.x = at.first;
-            event.button.y = at.second;
-        }
-        g_view->MouseEvent(event);
+        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, button, leftHeld);
     }
     static void clickAt(std::pair<int, int> at, Uint8 button = SDL_BUTTON_LEFT) {
-        mouse(SDL_MOUSEMOTION, at);
-        mouse(SDL_MOUSEBUTTONDOWN, at, false, button);
-        mouse(SDL_MOUSEBUTTONUP, at, false, button);
+        ViewTest::clickAt(ImVec2(float(at.first), float(at.second)), button);
     }
     static void select(const char* label) {
         ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
