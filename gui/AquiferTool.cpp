@@ -5,6 +5,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/MenuHooks.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"

@@ -139,7 +139,8 @@ class PolygonTest : public ToolCanvasTest {
     void clickLastRowOf(const char* window) {
         const ImGuiWindow* w = ImGui::FindWindowByName(window);
         ASSERT_NE(w, nullptr) << window;
-        click(ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f));
+        ViewTest::clickAt(
+            ImVec2(w->ContentRegionRect.Min.x + 6.0f, w->ContentRegionRect.Max.y - 6.0f));
     }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path);
@@ -419,7 +420,11 @@ TEST_F(PolygonTest, TheJointToolDragsSharedNodes) {
     const Point dropped = worldAt(drop.first, drop.second);
     EXPECT_NEAR(std::abs(left->GetNode(2) - dropped), 0.0, upp_);
     EXPECT_EQ(left->GetNode(2), right->GetNode(3)) << "the joint stays shared";
-    EXPECT_EQ(g_view->Values()->BnChanged(), 1);
+    // The frames after the release push both polygons with the moved joint.
+    frames(2);
+    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_NEAR(std::abs(enginePolygon(1)[2] - left->GetNode(2)), 0.0, 1e-6);
+    EXPECT_NEAR(std::abs(enginePolygon(2)[3] - right->GetNode(3)), 0.0, 1e-6);
 
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
     ASSERT_EQ(g_arrays->NumHighlightedPolygons(), 1);

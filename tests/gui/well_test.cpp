@@ -413,8 +413,11 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_EQ(g_view->ModalDialogs().front(), given);
     given->PressDialogOk();
     frames(2);
-    // Empty ground: only the layer's global aquifer opens.
+    // Empty ground: only the layer's global aquifer opens. (A click on the Theis well is a hit,
+    // though it opens no dialog.)
     clickAt(pixelOf({500.0, 0.0}));
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    clickAt(pixelOf({-1500.0, 800.0}));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
     g_arrays->GetInfAquifer(0)->SetDialogOpen(false);
