@@ -188,6 +188,22 @@ void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const
     m_value = value;
 }
 
+void Well_c::WriteValueLine(std::FILE* file, double value) const {
+    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", engineSingle(m_position.real()),
+                 engineSingle(m_position.imag()), engineSingle(value), engineSingle(m_radius),
+                 m_label);
+}
+
+void Well_c::PutWithValue(int kind, int layers, double value) {
+    int layer = m_layer;
+    std::complex<double> position = m_position;
+    double radius = m_radius;
+    int label[kLabelLength];
+    std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
+    ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &value, label);
+    m_modified = 0;
+}
+
 // GivenWell_c.
 
 WellDialog_c GivenWell_c::s_dialog("Given-Strength Well", "Strength");
@@ -197,9 +213,7 @@ GivenWell_c::~GivenWell_c() {
 }
 
 void GivenWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", engineSingle(m_position.real()),
-                 engineSingle(m_position.imag()), engineSingle(m_strength), engineSingle(m_radius),
-                 m_label);
+    WriteValueLine(file, m_strength);
 }
 
 void GivenWell_c::PopupModal() {
@@ -207,16 +221,7 @@ void GivenWell_c::PopupModal() {
 }
 
 void GivenWell_c::PutInZYFON() {
-    int layer = m_layer;
-    int layers = 1;
-    int kind = kEngineGivenWell;
-    std::complex<double> position = m_position;
-    double radius = m_radius;
-    double strength = m_strength;
-    int label[kLabelLength];
-    std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &strength, label);
-    m_modified = 0;
+    PutWithValue(kEngineGivenWell, 1, m_strength);
 }
 
 void GivenWell_c::ReadWellFromZYFON(int n) {
@@ -257,9 +262,7 @@ HeadWell_c::~HeadWell_c() {
 }
 
 void HeadWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", engineSingle(m_position.real()),
-                 engineSingle(m_position.imag()), engineSingle(m_head), engineSingle(m_radius),
-                 m_label);
+    WriteValueLine(file, m_head);
 }
 
 void HeadWell_c::PopupModal() {
@@ -267,16 +270,7 @@ void HeadWell_c::PopupModal() {
 }
 
 void HeadWell_c::PutInZYFON() {
-    int layer = m_layer;
-    int layers = 1;
-    int kind = kEngineHeadWell;
-    std::complex<double> position = m_position;
-    double radius = m_radius;
-    double head = m_head;
-    int label[kLabelLength];
-    std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &head, label);
-    m_modified = 0;
+    PutWithValue(kEngineHeadWell, 1, m_head);
 }
 
 void HeadWell_c::ReadWellFromZYFON(int n) {
@@ -315,22 +309,11 @@ MWell_c::~MWell_c() {
 
 void MWell_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  multi %d\n", m_numberOfLayers);
-    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", engineSingle(m_position.real()),
-                 engineSingle(m_position.imag()), engineSingle(m_strength), engineSingle(m_radius),
-                 m_label);
+    WriteValueLine(file, m_strength);
 }
 
 void MWell_c::PutInZYFON() {
-    int layer = m_layer;
-    int layers = m_numberOfLayers;
-    int kind = kEngineMultiWell;
-    std::complex<double> position = m_position;
-    double radius = m_radius;
-    double strength = m_strength;
-    int label[kLabelLength];
-    std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &strength, label);
-    m_modified = 0;
+    PutWithValue(kEngineMultiWell, m_numberOfLayers, m_strength);
 }
 
 void MWell_c::ReadWellFromZYFON(int n) {

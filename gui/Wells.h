@@ -62,6 +62,11 @@ class Well_c : public Point_c {
     void ResetWellForRead();
     // The read-back's common end: the label, the region, unmodified.
     void FinishRead(const int* label, int labelLength);
+    // The line of a given, head or multi-aquifer well in a "well" block: position, the kind's
+    // value, radius and label.
+    void WriteValueLine(std::FILE* file, double value) const;
+    // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
+    void PutWithValue(int kind, int layers, double value);
 
     double m_radius = 0.01;  // in model length units
 };
