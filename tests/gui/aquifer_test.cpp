@@ -96,30 +96,6 @@ class AquiferTest : public ViewTest {
         event.type = SDL_MOUSEBUTTONUP;
         g_view->MouseEvent(event);
     }
-    static void pressKey(SDL_Keycode code, SDL_Scancode scancode) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = code;
-        event.key.keysym.scancode = scancode;
-        SDL_PushEvent(&event);
-        eventFrames(1);
-        event.type = SDL_KEYUP;
-        SDL_PushEvent(&event);
-        eventFrames(1);
-    }
-    // Types the texts into the focused field and the fields after it, a Tab between two.
-    static void typeFields(const std::vector<std::string>& texts) {
-        eventFrames(3);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            if (i > 0) pressKey(SDLK_TAB, SDL_SCANCODE_TAB);
-            SDL_Event event{};
-            event.type = SDL_TEXTINPUT;
-            std::snprintf(event.text.text, sizeof event.text.text, "%s", texts[i].c_str());
-            SDL_PushEvent(&event);
-            eventFrames(2);
-        }
-        eventFrames(2);
-    }
     // A square polygon of the container; the next frame pushes it to the engine.
     static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
         const std::complex<double> nodes[] = {

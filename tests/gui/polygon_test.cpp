@@ -423,8 +423,12 @@ TEST_F(PolygonTest, TheJointToolDragsSharedNodes) {
     // The frames after the release push both polygons with the moved joint.
     frames(2);
     EXPECT_EQ(g_view->Values()->BnChanged(), 0);
-    EXPECT_NEAR(std::abs(enginePolygon(1)[2] - left->GetNode(2)), 0.0, 1e-6);
-    EXPECT_NEAR(std::abs(enginePolygon(2)[3] - right->GetNode(3)), 0.0, 1e-6);
+    const std::vector<Point> engineLeft = enginePolygon(1);
+    const std::vector<Point> engineRight = enginePolygon(2);
+    ASSERT_EQ(engineLeft.size(), 4u);
+    ASSERT_EQ(engineRight.size(), 4u);
+    EXPECT_NEAR(std::abs(engineLeft[2] - left->GetNode(2)), 0.0, 1e-6);
+    EXPECT_NEAR(std::abs(engineRight[3] - right->GetNode(3)), 0.0, 1e-6);
 
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
     ASSERT_EQ(g_arrays->NumHighlightedPolygons(), 1);

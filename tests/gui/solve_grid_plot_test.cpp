@@ -100,12 +100,6 @@ class SolveGridPlotTest : public ViewTest {
         ASSERT_TRUE(asFromButton([] { return gridDialog().Apply(); }));
         frames(2);
     }
-    static void eventFrames(int n) {
-        for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
-        }
-    }
     void chooseGridType(GridType type) {
         gridDialog().Current().m_type = type;
         gridDialog().LoadDataFromStore("");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
@@ -249,6 +250,31 @@ class ViewTest : public ::testing::Test {
             last = at;
         }
         mouseFrames(SDL_MOUSEBUTTONUP, last, 2);
+    }
+    // A key pressed and released, a frame after each.
+    static void pressKey(SDL_Keycode code, SDL_Scancode scancode) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+        eventFrames(1);
+        event.type = SDL_KEYUP;
+        SDL_PushEvent(&event);
+        eventFrames(1);
+    }
+    // Types the texts into the focused field and the fields after it, a Tab between two.
+    static void typeFields(const std::vector<std::string>& texts) {
+        eventFrames(3);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            if (i > 0) pressKey(SDLK_TAB, SDL_SCANCODE_TAB);
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::snprintf(event.text.text, sizeof event.text.text, "%s", texts[i].c_str());
+            SDL_PushEvent(&event);
+            eventFrames(2);
+        }
+        eventFrames(2);
     }
     // Frames until the UI's clock has passed its double-click time since the last left press,
     // so that the next press counts as a click of its own and not as the second of a double
