@@ -356,10 +356,13 @@ class ToolCanvasTest : public ViewTest {
         return {int(std::lround((z.real() - wx1_) / upp_)),
                 int(std::lround((wy2_ - z.imag()) / upp_))};
     }
-    // A mouse event through SDL's queue and a frame after it.
+    // A mouse event through SDL's queue and a frame after it; a press comes, as from a hand,
+    // after the pointer has moved to its point.
     static void mouse(Uint32 type, std::pair<int, int> at, bool leftHeld = false,
                       Uint8 button = SDL_BUTTON_LEFT) {
-        mouseFrames(type, ImVec2(float(at.first), float(at.second)), 1, button, leftHeld);
+        const ImVec2 point(float(at.first), float(at.second));
+        if (type == SDL_MOUSEBUTTONDOWN) mouseFrames(SDL_MOUSEMOTION, point, 1);
+        mouseFrames(type, point, 1, button, leftHeld);
     }
     static void clickAt(std::pair<int, int> at, Uint8 button = SDL_BUTTON_LEFT) {
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)), button);
