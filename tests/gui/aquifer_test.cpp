@@ -385,6 +385,8 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
     frames(2);
     const PolyAquifer_c::DialogFields before = PolyAquifer_c::Fields();
     clickLastRow("Aquifer Inhomogeneity", 0.5f);
+    // The error popup opens inside the dialog within a few frames.
+    for (int i = 0; i < 10 && !popupActive("Aquifer Inhomogeneity Error"); ++i) frames(1);
     EXPECT_TRUE(popupActive("Aquifer Inhomogeneity Error"));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(aquifer->NumGivenProperties(), 0);
