@@ -163,12 +163,36 @@ class ViewTest : public ::testing::Test {
     void TearDown() override {
         delete g_view;
         g_view = nullptr;
+        SDL_SetEventFilter(nullptr, nullptr);
         dir_.reset();
     }
 
+    // A test that drives the view frame by frame gives it its own mouse events only: the X
+    // server's pointer (somewhere on the virtual screen) and its focus and leave events would
+    // otherwise reach the UI between them, at times that depend on the machine's load. A played
+    // recording brings its own events and keeps the display's.
     void start(const Settings& settings = testSettings()) {
         g_view = new ZyfonView();
         g_view->Init(settings);
+        SDL_SetEventFilter(settings.playEvents ? nullptr : ownEventsOnly, nullptr);
+    }
+    // The mouse instance the tests' own events carry.
+    static constexpr Uint32 kTestMouse = 0x7e57;
+    static int ownEventsOnly(void*, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_MOUSEMOTION:
+                return event->motion.which == kTestMouse ? 1 : 0;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                return event->button.which == kTestMouse ? 1 : 0;
+            case SDL_WINDOWEVENT:
+                return event->window.event == SDL_WINDOWEVENT_LEAVE ||
+                               event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
+                           ? 0
+                           : 1;
+            default:
+                return 1;
+        }
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
@@ -210,10 +234,12 @@ class ViewTest : public ::testing::Test {
             event.motion.x = static_cast<Sint32>(at.x);
             event.motion.y = static_cast<Sint32>(at.y);
             event.motion.state = leftHeld ? SDL_BUTTON_LMASK : 0;
+            event.motion.which = kTestMouse;
         } else {
             event.button.button = button;
             event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
             event.button.clicks = 1;
+            event.button.which = kTestMouse;
             event.button.x = static_cast<Sint32>(at.x);
             event.button.y = static_cast<Sint32>(at.y);
         }
