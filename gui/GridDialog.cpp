@@ -247,15 +247,9 @@ void GridDialog::Reset() {
 }
 
 void GridDialog::Draw(bool* open) {
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                        ImVec2(CharsToPixelsX(kGridDialogWidth), FLT_MAX));
-    const float top = g_view != nullptr ? g_view->MenuBarHeight() : 0.0f;
-    PlaceNextWindowOnce(ImVec2(CharsToPixelsX(kGridDialogLeft), top), &m_placeAgain,
-                        ImVec2(0.0f, 0.0f));
-    if (!ImGui::Begin("Grid Size and Type", open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::End();
+    if (!BeginDialogBelowMenu("Grid Size and Type", open, kGridDialogWidth, kGridDialogLeft,
+                              &m_placeAgain))
         return;
-    }
     ImGui::SetNextItemWidth(CharsToPixelsX(kGridSizeFieldWidth));
     FocusFirstFieldOnAppear();
     ImGui::InputInt("Grid Size", &m_current.m_gridSize, 1, 100);

@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <cfloat>
 #include <csignal>
 
+#include <imgui.h>
+
 #include "gui/ZyfonView.h"
+#include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
 
@@ -52,6 +56,17 @@ void PlaceAndSizeNextWindow(ImVec2 position, ImVec2 size, bool* replace, ImVec2 
     ImGui::SetNextWindowPos(position, condition, pivot);
     ImGui::SetNextWindowSize(size, condition);
     *replace = false;
+}
+
+bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float leftChars,
+                          bool* replace) {
+    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
+                                        ImVec2(CharsToPixelsX(widthChars), FLT_MAX));
+    const float top = g_view != nullptr ? g_view->MenuBarHeight() : 0.0f;
+    PlaceNextWindowOnce(ImVec2(CharsToPixelsX(leftChars), top), replace, ImVec2(0.0f, 0.0f));
+    if (ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize)) return true;
+    ImGui::End();
+    return false;
 }
 
 void CloseOnEscape(bool* open) {

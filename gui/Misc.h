@@ -22,6 +22,11 @@ void Check(bool ok, const char* expression, const char* function, const char* fi
 // clears it), else only when the window has no position yet.
 void PlaceNextWindowOnce(ImVec2 position, bool* replace, ImVec2 pivot);
 void PlaceAndSizeNextWindow(ImVec2 position, ImVec2 size, bool* replace, ImVec2 pivot);
+// Begins a dialog window that sizes itself, at most `widthChars` character cells wide, placed
+// `leftChars` cells from the left just below the menu bar (again while *replace is set); false,
+// with the window ended, when it is collapsed.
+bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float leftChars,
+                          bool* replace);
 // Closes the current window (clears *open) when Escape was pressed while it has focus.
 void CloseOnEscape(bool* open);
 // Ten frames drawn at once, so that something just queued is on the screen before long work.

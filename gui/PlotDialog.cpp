@@ -155,15 +155,9 @@ void PlotDialog::Reset() {
 }
 
 void PlotDialog::ShowPlotContoursDialog(bool* open) {
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                        ImVec2(CharsToPixelsX(kPlotDialogWidth), FLT_MAX));
-    const float top = g_view != nullptr ? g_view->MenuBarHeight() : 0.0f;
-    PlaceNextWindowOnce(ImVec2(CharsToPixelsX(kPlotDialogLeft), top), &m_placeAgain,
-                        ImVec2(0.0f, 0.0f));
-    if (!ImGui::Begin("Plot Contours", open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::End();
+    if (!BeginDialogBelowMenu("Plot Contours", open, kPlotDialogWidth, kPlotDialogLeft,
+                              &m_placeAgain))
         return;
-    }
     ImGui::Text("Grid of Type: %s", m_gridName.c_str());
     ImGui::TextUnformatted(("Grid Min: " + plotNumberText(m_gridMinimum) + ",").c_str());
     ImGui::SameLine();

@@ -46,14 +46,9 @@ bool SolveDialog::StartSolve() {
 }
 
 void SolveDialog::Draw(bool* open) {
-    ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
-                                        ImVec2(CharsToPixelsX(kSolveDialogWidth), FLT_MAX));
-    PlaceNextWindowOnce(ImVec2(CharsToPixelsX(kSolveDialogLeft), g_view->MenuBarHeight()),
-                        &m_placeAgain, ImVec2(0.0f, 0.0f));
-    if (!ImGui::Begin("Solve Equations", open, ImGuiWindowFlags_AlwaysAutoResize)) {
-        ImGui::End();
+    if (!BeginDialogBelowMenu("Solve Equations", open, kSolveDialogWidth, kSolveDialogLeft,
+                              &m_placeAgain))
         return;
-    }
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::PushItemWidth(kSolveFieldShare *
                          (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x));
