@@ -214,6 +214,10 @@ void ZyfonView::SetupFonts(float scale) {
     if (m_ready) {
         RequestLayerDialogReposition();
         RequestTransformBasemapReposition();
+        m_solveDialog->RequestPlacement();
+        m_gridDialog->RequestPlacement();
+        m_plotDialog->RequestPlacement();
+        m_placeShortcuts = true;
     }
 }
 
