@@ -48,9 +48,9 @@ struct EngineAtard {
     }
     bool operator==(const EngineAtard& other) const { return tie() == other.tie(); }
     friend void PrintTo(const EngineAtard& p, std::ostream* out) {
-        *out << "{layer " << p.layer << ", level " << p.level << ", at " << p.position
-             << ", delta " << p.delta << ", value " << p.value << ", pairs " << p.values.size()
-             << ", polygon " << p.polygon << ", label '" << p.label << "'}";
+        *out << "{layer " << p.layer << ", level " << p.level << ", at " << p.position << ", delta "
+             << p.delta << ", value " << p.value << ", pairs " << p.values.size() << ", polygon "
+             << p.polygon << ", label '" << p.label << "'}";
     }
 };
 
