@@ -19,8 +19,10 @@
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/Polygons.h"
+#include "gui/SolveDialog.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonValues.h"
+#include "gui/ZyfonView.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -671,6 +673,54 @@ TEST_F(AquitardTest, ARequestPushesOnlyWithSinglePoints) {
     g_arrays->PutAtardsOnRequest();
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{9.0});
     EXPECT_EQ(g_view->Values()->AtChanged(), 0);
+}
+
+// A session: a model with a polygon whose aquitard points are placed with "+AT" is solved, the
+// captured frame shows the points' markers on the canvas, and the saved script opened in a new
+// run gives the engine the same points; a second save writes the same script.
+TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
+    type({"aquifer", "perm 10", "thic 20", "base 0", "poro 0.3", "return", "reference",
+          "-3000 0 30", "return"});
+    square("P1", {-1000.0, -1000.0}, 2000.0);
+    frames(2);
+    const Point headAt(-500.0, 500.0);
+    const Point resistanceAt(500.0, -500.0);
+    addTool(kinds::kAtHead.kind);
+    clickAt(pixelOf(headAt));
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
+    closeDialog(g_arrays->HeadATs().all[0]);
+    addTool(kinds::kAtRes.kind);
+    clickAt(pixelOf(resistanceAt));
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
+    closeDialog(g_arrays->ResistanceATs().all[0]);
+    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    frames(6);
+    EXPECT_TRUE(consoleHas("ITERATION"));
+
+    g_view->RequestFrameCapture();
+    frames(2);
+    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
+    g_view->Renderer().writeCapturedImages("capture");
+    const Capture capture = Capture::load("capture1.png");
+    ASSERT_GT(capture.width, 0);
+    // A marker at each point; the ground between them, inside the polygon, is empty.
+    for (const Point at : {headAt, resistanceAt}) {
+        const auto [px, py] = pixelOf(at);
+        EXPECT_GT(capture.drawnPixels(px - 8, py - 8, 17, 17), 8) << at;
+    }
+    const auto [ex, ey] = pixelOf({0.0, 0.0});
+    EXPECT_EQ(capture.drawnPixels(ex - 8, ey - 8, 17, 17), 0);
+
+    const std::vector<EngineAtard> saved = allEngineAtards();
+    ASSERT_EQ(saved.size(), 2u);
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    restartView();
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    EXPECT_EQ(allEngineAtards(), saved);
+    EXPECT_EQ(g_arrays->NumAtards(), 2);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
 }
 
 }  // namespace
