@@ -181,8 +181,8 @@ bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) 
     const int extra = adding != 0 ? 1 : 0;
     const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
     const char* const pointsFormat = "The maximum number of Aquitard elements is %d.";
-    if (total + extra > kAtardTotalSlots) {
-        atardLimitMessage(pointsFormat, kAtardTotalSlots + 1);
+    if (total + extra > kMaxAtardSlots) {
+        atardLimitMessage(pointsFormat, kMaxAtardSlots);
         return false;
     }
     if (ENGNatmaxpoints() < total + extra) {

@@ -328,7 +328,9 @@ TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
         int points;
         const char* message;
     };
+    // With 4000 listed one more stays within the container's 4001 and meets the engine's 1000.
     for (const Case& c : {Case{1000, "The maximum number of Aquitard elements is 1000."},
+                          Case{4000, "The maximum number of Aquitard elements is 1000."},
                           Case{4001, "The maximum number of Aquitard elements is 4001."}}) {
         SCOPED_TRACE(c.points);
         ASSERT_TRUE(g_arrays->AllocateResistanceATs(points.all.count, c.points - 1));
@@ -721,6 +723,53 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     EXPECT_EQ(g_arrays->NumAtards(), 2);
     ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
     expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
+}
+
+// Each single kind's dialog as the user meets it: the popup under its title, the label, delta
+// and value typed into its fields and its "OK" clicked; the point takes the values, leaves the
+// error set and reaches the engine with them.
+TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
+    square("P1", {-1000.0, -1000.0}, 2000.0);
+    frames(2);
+    Values_c* values = g_view->Values();
+    values->PutILayer(3);
+    values->PutILayer(2);
+    values->PutBoundary(3);
+    frames(2);
+    struct Case {
+        int kind;
+        const char* title;
+        int engineKind;
+        Point at;
+    };
+    const Case cases[] = {
+        {kinds::kAtRes.kind, "Surface Resistance Aquitard", atkind::kResistance, {-500.0, 0.0}},
+        {kinds::kAtHead.kind, "Surface Head Aquitard", atkind::kHead, {0.0, 0.0}},
+        {kinds::kAtLeaky.kind, "Layer Leakage Aquitard", atkind::kLeaky, {500.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        addTool(c.kind);
+        clickAt(pixelOf(c.at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* point = dynamic_cast<AT_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(point, nullptr);
+        frames(3);
+        ASSERT_TRUE(popupActive(c.title));
+        EXPECT_EQ(g_arrays->IsInErrorSet(point), 1);
+        typeFields({"typed", "0.5", "42.25"});
+        clickLastRow(c.title, 0.5f);
+        frames(2);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_EQ(g_arrays->IsInErrorSet(point), 0);
+        EXPECT_STREQ(point->GetLabel(), "[typed]");
+        EXPECT_EQ(point->GetDelta(), 0.5);
+        const std::vector<EngineAtard> engine = engineAtards(c.engineKind);
+        ASSERT_EQ(engine.size(), 1u);
+        EXPECT_EQ(engine[0].value, 42.25);
+        EXPECT_EQ(engine[0].delta, 0.5);
+        EXPECT_EQ(engine[0].label, "[typed]         ");
+    }
 }
 
 }  // namespace
