@@ -143,9 +143,7 @@ class AquitardTest : public ToolCanvasTest {
     // and extra layers.
     void SetUp() override {
         resetAtardEngine();
-        startOverWorld(-3500, -2000, 3500, 2000);
-        g_view->CloseAllWindows();
-        frames(2);
+        ToolCanvasTest::SetUp();
     }
     void TearDown() override {
         if (g_view != nullptr) {
@@ -430,6 +428,8 @@ TEST_F(AquitardTest, EachKindWritesItsLines) {
           "mresistivity", "5 6 [M]", "return", "return"});
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
     g_arrays->ResistanceATs().all[0]->WriteInput(file);
     g_arrays->MResATs().all[0]->WriteInput(file);
     std::rewind(file);
@@ -507,11 +507,13 @@ TEST_F(AquitardTest, AquitardsRoundTripThroughASavedModel) {
     frames(2);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf({-500.0, -500.0}));
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
     ATHead_c* head = g_arrays->HeadATs().all[0];
     head->EditDialogFields(head->GetPosition(), "H", 1.5f, 12.25f);
     closeDialog(head);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({1000.0, -500.0}));
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
     ATRes_c* resistance = g_arrays->ResistanceATs().all[0];
     resistance->EditDialogFields({1000.125, -500.5}, "R", 0.0f, 1234.56789f);
     closeDialog(resistance);
@@ -571,7 +573,9 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "0 0 100 [R]", "fhead",
           "0 0 5 [H]", "mfhead", "300 0", "1 2", "return", "return"});
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
     ATRes_c* resistance = g_arrays->ResistanceATs().all[0];
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
     ATHead_c* head = g_arrays->HeadATs().all[0];
     chooseTool("AT");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
@@ -620,6 +624,7 @@ TEST_F(AquitardTest, DraggingAPointMovesItInTheEngine) {
     Polygon_c* polygon = square("P1", {-1000.0, -1000.0}, 1000.0);
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"});
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
     ATHead_c* point = g_arrays->HeadATs().all[0];
     chooseTool("AT");
     const auto grab = pixelOf({-500.0, -500.0});
@@ -657,6 +662,7 @@ TEST_F(AquitardTest, ARequestPushesOnlyWithSinglePoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "mresistivity", "0 0", "1 2", "return",
           "return"});
+    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
     ATMRes_c* multi = g_arrays->MResATs().all[0];
     const double pairValue = 7.0;
     const double pairHead = 8.0;
@@ -668,6 +674,7 @@ TEST_F(AquitardTest, ARequestPushesOnlyWithSinglePoints) {
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{7.0});
 
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "5 5 10", "return"});
+    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
     multi = g_arrays->MResATs().all[0];
     const double newValue = 9.0;
     multi->SetPairs(&newValue, &pairHead, 1);
