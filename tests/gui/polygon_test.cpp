@@ -746,6 +746,33 @@ TEST_F(PolygonTest, TheSelectedElementGroupKeepsToItsLevel) {
         ElementsAre("  layer 2", "  top", "  polygon WEST", "  element", "  element 220 20"));
 }
 
+// An element of another display name and keyword on the same level (as a given VAREL alone on
+// its polygon is a constant one).
+class PolygonConstantElement : public PolygonTestElement {
+  public:
+    using PolygonTestElement::PolygonTestElement;
+    const char* GetName() const override { return "Given Const VA"; }
+    const char* GetKeyword() const override { return "given const"; }
+};
+
+// Each polygon's group takes the name and keyword of its own elements, whichever polygon's
+// element comes first in the list.
+TEST_F(PolygonTest, EachPolygonsGroupTakesItsOwnElementsKind) {
+    Polygon_c* alone = square({0, 0}, 100.0, "ALONE");
+    Polygon_c* pair = square({200, 0}, 100.0, "PAIR");
+    auto* constant = new PolygonConstantElement({10, 10}, 1, 1);
+    auto* first = new PolygonTestElement({210, 10}, 1, 1);
+    auto* second = new PolygonTestElement({220, 20}, 1, 1);
+    constant->PutPolygon(alone);
+    first->PutPolygon(pair);
+    second->PutPolygon(pair);
+    const auto expected =
+        ElementsAre("  layer 1", "  top", "  polygon ALONE", "  given const", "  element 10 10",
+                    "  polygon PAIR", "  element", "  element 210 10", "  element 220 20");
+    EXPECT_THAT(polygonGroupLines(1, 1, {constant, first, second}, 0), expected);
+    EXPECT_THAT(polygonGroupLines(1, 1, {first, second, constant}, 0), expected);
+}
+
 // Without a side name and a keyword the group has neither line.
 TEST_F(PolygonTest, AnElementGroupLeavesOutEmptySideAndKeywordLines) {
     Polygon_c* polygon = square({0, 0}, 100.0, "ONLY");
