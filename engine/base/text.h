@@ -23,7 +23,7 @@ class FixedText {
   public:
     static constexpr std::size_t kSize = N;
 
-    FixedText() { chars_.fill(' '); }
+    constexpr FixedText() { chars_.fill(' '); }
     explicit FixedText(std::string_view text) { assign(text); }
 
     // Copies the text, cut at N characters, and pads the rest with blanks.

@@ -29,7 +29,10 @@
 //   - A reset assigns a fresh record with `freshRecord(QvXx)` (engine/base/fresh_record.h; never
 //     `QvXx = QvXxRecord{}`, which builds the whole record on the stack) and then puts back only
 //     the fields that are specified to survive a reset; it does not repeat the record's defaults
-//     field by field, so that a new field cannot be forgotten.
+//     field by field, so that a new field cannot be forgotten. A record of hundreds of kilobytes
+//     and more is `constinit` and its reset copies from a constant fresh record with
+//     `freshRecordFrom(QvXx, kFreshXx)`, which writes only the parts that differ: a program then
+//     never touches the pages of tables a model did not use.
 //   - An enum of the engine (kinds, codes) is numbered once, in the record's header; other files
 //     use it and do not keep a second numbering.
 //   - Pen and layout codes are the named constants of engine/draw, never bare numbers.

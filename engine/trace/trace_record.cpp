@@ -7,7 +7,7 @@
 
 namespace zyfon {
 
-QvTrRecord QvTr;
+constinit QvTrRecord QvTr;
 
 void trreset() {
     TraceSettings& s = QvTr.settings;

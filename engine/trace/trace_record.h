@@ -136,7 +136,7 @@ struct QvTrRecord {
     TraceLineList lines{};
     TraceCurveList curves{};
 
-    static TraceSettings startSettings() {
+    static constexpr TraceSettings startSettings() {
         TraceSettings s;
         s.maxstepfactor = kStartMaxStepFactor;
         s.minstepfactor = kStartMinStepFactor;

@@ -17,6 +17,9 @@ namespace zyfon {
 
 namespace {
 
+// The fresh record, in the program file: a reset compares against it and writes only what differs.
+constexpr QvArRecord kFreshAreaSinks{};
+
 // What reset and clear keep: the drawing switches and the superblock settings; clear also the
 // tolerances.
 void arEmpty(bool keepTolerances) {
@@ -26,7 +29,7 @@ void arEmpty(bool keepTolerances) {
     const int sbterms = s.arsbterms;
     const float tol = s.artol;
     const float farfac = s.arfarfac;
-    freshRecord(s);
+    freshRecordFrom(s, kFreshAreaSinks);
     s.ardrawon = drawon;
     s.arsbfar = sbfar;
     s.arsbterms = sbterms;

@@ -10,7 +10,7 @@
 
 namespace zyfon {
 
-QvArRecord QvAr;
+constinit QvArRecord QvAr;
 
 namespace {
 

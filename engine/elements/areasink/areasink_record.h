@@ -26,9 +26,9 @@ enum class AreaSinkKind {
     kLeaky = 4,            // resistance between the layers of a boundary
 };
 
-// The record's arrays carry no initialiser: the one record is a static object and so all zero
-// before the program runs, and an initialiser would have every program start write them again.
-// A record made otherwise must be value-initialised (`{}`), which zeroes them.
+// The record is constant-initialised: the one record, QvAr, starts as the fresh image the program
+// file holds, so that no program start writes its megabytes, and a reset writes back only the
+// parts that differ from that image (areasink_exchange).
 struct QvArRecord {
     static constexpr int kMaxElements = 3000;
     static constexpr int kLayers = 6;
@@ -53,65 +53,65 @@ struct QvArRecord {
 
     float arrtwopi = 0.159154937f;  // 1/(2 pi)
     int nar = 0;                    // elements in use
-    SideLists arlistgiven;
-    SideCounts arnumgiven;
-    SideLists arlistres;
-    SideCounts arnumres;
-    SideLists arlistmres;
-    SideCounts arnummres;
-    BoundaryLists arlistleak;
-    BoundaryCounts arnumleak;
-    PerElement<ComplexF> arzc;                          // centre: the mean of the corners
-    PerElement<std::array<ComplexF, 4>> arz;            // corners z1..z4 (index 0..3)
-    PerElement<ComplexF> arzlc;                         // local centre (1 + Z3 + Z4)/4
-    PerElement<ComplexF> arzl3;                         // local corner 3
-    PerElement<ComplexF> arzl4;                         // local corner 4
-    PerElement<ComplexF> arcs2, arcs3, arcs4;           // side factors of sides 2, 3, 4
-    PerElement<std::array<ComplexF, kFarTerms>> arfar;  // far-field coefficients 1..10
-    PerElement<float> artrap1, artrap2;                 // their sum: twice the local area
-    float artol = 0.001f;                               // corner tolerance (model units)
-    float arfarfac = 1.5f;                              // far-form radius (local units)
-    PerElement<float> arsigma;                          // strength: extraction per unit area
-    PerElement<float> arscale;                          // L^2/(4 pi), L = |z2 - z1|
-    PerElement<std::array<float, 2>> arres;             // resistance; or RES1, RES2
-    PerElement<float> arsephead;                        // separating head (multi-resistance)
-    PerElement<std::array<float, 2>> arhead;            // given head twice; or HD1, HD2
-    PerElement<std::array<float, 2>> arheadlast;        // heads of the last head factors
-    PerElement<float> arthick;                          // thickness of the resistance layer
-    PerElement<float> arpor;                            // porosity (leaky kind)
-    Logical ariterate = kFalse;                         // head factors use the computed heads
-    PerElement<LabelText> arlabel;
+    SideLists arlistgiven{};
+    SideCounts arnumgiven{};
+    SideLists arlistres{};
+    SideCounts arnumres{};
+    SideLists arlistmres{};
+    SideCounts arnummres{};
+    BoundaryLists arlistleak{};
+    BoundaryCounts arnumleak{};
+    PerElement<ComplexF> arzc{};                          // centre: the mean of the corners
+    PerElement<std::array<ComplexF, 4>> arz{};            // corners z1..z4 (index 0..3)
+    PerElement<ComplexF> arzlc{};                         // local centre (1 + Z3 + Z4)/4
+    PerElement<ComplexF> arzl3{};                         // local corner 3
+    PerElement<ComplexF> arzl4{};                         // local corner 4
+    PerElement<ComplexF> arcs2{}, arcs3{}, arcs4{};       // side factors of sides 2, 3, 4
+    PerElement<std::array<ComplexF, kFarTerms>> arfar{};  // far-field coefficients 1..10
+    PerElement<float> artrap1{}, artrap2{};               // their sum: twice the local area
+    float artol = 0.001f;                                 // corner tolerance (model units)
+    float arfarfac = 1.5f;                                // far-form radius (local units)
+    PerElement<float> arsigma{};                          // strength: extraction per unit area
+    PerElement<float> arscale{};                          // L^2/(4 pi), L = |z2 - z1|
+    PerElement<std::array<float, 2>> arres{};             // resistance; or RES1, RES2
+    PerElement<float> arsephead{};                        // separating head (multi-resistance)
+    PerElement<std::array<float, 2>> arhead{};            // given head twice; or HD1, HD2
+    PerElement<std::array<float, 2>> arheadlast{};        // heads of the last head factors
+    PerElement<float> arthick{};                          // thickness of the resistance layer
+    PerElement<float> arpor{};                            // porosity (leaky kind)
+    Logical ariterate = kFalse;                           // head factors use the computed heads
+    PerElement<LabelText> arlabel{};
     Logical arleakup = kFalse;  // leaky elements go to the upper boundary of the active layer
     Logical artop = kTrue;      // other kinds go to the top of the active layer
-    std::array<Logical, kDrawSwitches> ardrawon;  // given/resis/mres/leak, upper then lower
-    float arsbfar = 1.0f;                         // half the superblock far factor
-    int arsbterms = 9;                            // terms of a side's far series
-    PerElement<int> arlayer;
-    PerElement<std::array<float, 4>> arsidelen;  // |z2-z1|, |z3-z2|, |z4-z3|, |z1-z4|
-    PerElement<int> arkind;
-    PerElement<int> arside;  // side (kinds 1-3) or boundary (kind 4)
-    PerElement<Logical> arconvex;
+    std::array<Logical, kDrawSwitches> ardrawon{};  // given/resis/mres/leak, upper then lower
+    float arsbfar = 1.0f;                           // half the superblock far factor
+    int arsbterms = 9;                              // terms of a side's far series
+    PerElement<int> arlayer{};
+    PerElement<std::array<float, 4>> arsidelen{};  // |z2-z1|, |z3-z2|, |z4-z3|, |z1-z4|
+    PerElement<int> arkind{};
+    PerElement<int> arside{};  // side (kinds 1-3) or boundary (kind 4)
+    PerElement<Logical> arconvex{};
     // Superblock coefficients and box lists, written by the box builder (areasink_boxes.h) and
     // valid until the next build; the solution file carries them as they stand.
-    PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef;  // [side][term]
-    PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef;
-    PerBoxEntry<int> arboxentry;  // signed element numbers, negative on a layer's bottom
-    std::array<int, kMaxBoxSlots + 1> arboxtotal;                           // entries of a box
-    std::array<std::array<int, kLayers + 1>, kMaxBoxSlots + 1> arboxcount;  // [box][layer]
-    PerBoxEntry<int> arboxnpiece;
-    std::array<PerBoxEntry<int>, kPieces + 1> arboxpiece;  // [piece][box][entry]
-    PerBoxEntry<Logical> arboxnear;
-    PerBoxEntry<Logical> arboxcheck;
-    PerElement<int> aroutentry;  // entries of the outside pseudo-box
-    PerElement<int> aroutnpiece;
-    PerElement<std::array<int, kPieces + 1>> aroutpiece;  // [entry][piece]
-    PerElement<Logical> aroutcheck;
+    PerElement<std::array<std::array<ComplexF, kSideNearTerms>, 4>> arsbcoef{};  // [side][term]
+    PerElement<std::array<std::array<ComplexF, kSideFarTerms>, 4>> arsbfarcoef{};
+    PerBoxEntry<int> arboxentry{};  // signed element numbers, negative on a layer's bottom
+    std::array<int, kMaxBoxSlots + 1> arboxtotal{};                           // entries of a box
+    std::array<std::array<int, kLayers + 1>, kMaxBoxSlots + 1> arboxcount{};  // [box][layer]
+    PerBoxEntry<int> arboxnpiece{};
+    std::array<PerBoxEntry<int>, kPieces + 1> arboxpiece{};  // [piece][box][entry]
+    PerBoxEntry<Logical> arboxnear{};
+    PerBoxEntry<Logical> arboxcheck{};
+    PerElement<int> aroutentry{};  // entries of the outside pseudo-box
+    PerElement<int> aroutnpiece{};
+    PerElement<std::array<int, kPieces + 1>> aroutpiece{};  // [entry][piece]
+    PerElement<Logical> aroutcheck{};
     // The box number the last build (or read) took as the outside pseudo-box (not part of the
     // stored record), so that the sums read the list that build filled.
     int aroutsidebox = 0;
-    PerElement<int> arsign;    // +1 on the top of the listed layer, -1 on its bottom
-    PerElement<float> arrin;   // centre to the nearest side line
-    PerElement<float> arrout;  // centre to the farthest corner
+    PerElement<int> arsign{};    // +1 on the top of the listed layer, -1 on its bottom
+    PerElement<float> arrin{};   // centre to the nearest side line
+    PerElement<float> arrout{};  // centre to the farthest corner
 };
 
 extern QvArRecord QvAr;

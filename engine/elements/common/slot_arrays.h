@@ -27,7 +27,7 @@ struct SlotArrays {
     }
 
     // Every slot in layer 1, as a new record and a reset leave them.
-    static PerSlot<int> firstLayer() {
+    static constexpr PerSlot<int> firstLayer() {
         PerSlot<int> values;
         values.fill(1);
         return values;

@@ -10,7 +10,7 @@
 
 namespace zyfon {
 
-QvStStorRecord QvStStor;
+constinit QvStStorRecord QvStStor;
 QvStRecord QvSt;
 
 namespace {

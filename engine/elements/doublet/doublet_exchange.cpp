@@ -1,5 +1,7 @@
 #include "engine/elements/doublet/doublet_exchange.h"
 
+#include <algorithm>
+
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
@@ -42,12 +44,15 @@ int dbconst4() {
 
 void dbclear() {
     QvDbRecord& s = QvDb;
+    // Slots above the used ones already hold what the clear gives them.
+    const int used = std::max(s.usedSlots, s.count);
     s.count = 0;
     s.layerCount.fill(0);
-    for (int i = 1; i <= QvDbRecord::kMaxSlots; ++i) {
+    for (int i = 1; i <= used; ++i) {
         s.controlCount[i] = 2;
         dbzeroelement(i);
     }
+    s.usedSlots = 0;
     dbtablechanged();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/elements/doublet/doublet_io.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/command/format.h"
@@ -94,6 +95,7 @@ void dbio(int mode, int unit, int& error) {
     }
     if (iocountrefused(count, kDoubletMaxSlots, "DOUBLETS", error)) return;
     s.count = count;
+    s.usedSlots = std::max(s.usedSlots, count);
     for (int layer = 1; layer <= layers; ++layer) {
         if (!transferCount(s.layerCount[layer], kDoubletMaxSlots,
                            "DOUBLETS IN LAYER" + format::integer(layer, 2), unit, mode, error)) {

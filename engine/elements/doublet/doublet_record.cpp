@@ -1,5 +1,6 @@
 #include "engine/elements/doublet/doublet_record.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/bridge/stubs.h"
@@ -9,7 +10,7 @@
 
 namespace zyfon {
 
-QvDbRecord QvDb;
+constinit QvDbRecord QvDb;
 
 namespace {
 
@@ -22,6 +23,7 @@ void placeDoublet(int i, int layer, Complex z1, Complex z2, int order, int overs
     s.order[i] = order;
     s.overspecification[i] = overspecification;
     s.controlCount[i] = controlPoints;
+    s.usedSlots = std::max(s.usedSlots, i);
     if (layer >= 1 && layer <= QvDbRecord::kLayers) ++s.layerCount[layer];
 }
 

@@ -27,12 +27,23 @@ struct DoubletControlValues {
     double jump;
 };
 
-// The record runs to megabytes. Its arrays of numbers carry no initialiser: the one record, QvDb,
-// is a static object and so all zero before the program runs, and an initialiser would have every
-// program start write those megabytes of zeros again. A record made otherwise must be
-// value-initialised (`QvDbRecord{}`), which zeroes them.
+// The record runs to megabytes. It is constant-initialised: the one record, QvDb, starts as the
+// fresh image the program file holds, so that no program start writes those megabytes, and a
+// clear writes back only the slots used since the last one (`usedSlots`).
 struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
-    int count = 0;               // doublets stored
+    // Slots 1..n with the control-point count a clear leaves (entry 0 unused, zero).
+    static constexpr PerSlot<int> clearedControlCounts() {
+        PerSlot<int> values;
+        values.fill(2);
+        values[0] = 0;
+        return values;
+    }
+
+    int count = 0;  // doublets stored
+    // The highest slot stored or read since the last clear. Every slot above it is as a clear
+    // leaves it (zero strengths and expansions, two control points), so that a clear writes only
+    // the slots in use since the last one and not the megabytes of the whole table.
+    int usedSlots = 0;
     PerLayer<int> layerCount{};  // doublets per layer (dbcountlayers)
     double tolerance = 1e-6;     // local distance that counts as lying at an end point
     double farDistance = 1.5;    // local radius beyond which the far-field series is used
@@ -40,21 +51,21 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     int minTerms = 5;            // far-field term floor
     Logical sync = kFalse;       // the elements changed since the front end last pulled them
     PerSlot<std::array<Complex, 2>> ends{};  // first and second end point
-    PerSlot<double> length;
-    PerSlot<int> order;              // N, 1..kDoubletMaxOrder
-    PerSlot<int> overspecification;  // M as entered
+    PerSlot<double> length{};
+    PerSlot<int> order{};              // N, 1..kDoubletMaxOrder
+    PerSlot<int> overspecification{};  // M as entered
     PerSlot<int> layer = firstLayer();
-    PerSlot<int> controlCount;                                    // C, 1..kDoubletMaxControlPoints
-    PerSlot<std::array<double, kDoubletMaxOrder>> strength;       // a(1..N)
-    PerSlot<std::array<double, kDoubletMaxOrder>> nearPoly;       // P(1..N)
-    PerSlot<std::array<double, kDoubletMaxOrder - 1>> companion;  // Q(1..N-1)
-    PerSlot<std::array<double, kDoubletFarTerms>> far;            // F(1..200)
+    PerSlot<int> controlCount = clearedControlCounts();        // C, 1..kDoubletMaxControlPoints
+    PerSlot<std::array<double, kDoubletMaxOrder>> strength{};  // a(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder>> nearPoly{};  // P(1..N)
+    PerSlot<std::array<double, kDoubletMaxOrder - 1>> companion{};  // Q(1..N-1)
+    PerSlot<std::array<double, kDoubletFarTerms>> far{};            // F(1..200)
 
     // Side data and control points (dbprepare).
-    PerSlot<double> kLeft, thicknessLeft, baseLeft;
-    PerSlot<double> kRight, thicknessRight, baseRight;
-    PerSlot<double> leftConstant;
-    PerSlot<double> constantJump;
+    PerSlot<double> kLeft{}, thicknessLeft{}, baseLeft{};
+    PerSlot<double> kRight{}, thicknessRight{}, baseRight{};
+    PerSlot<double> leftConstant{};
+    PerSlot<double> constantJump{};
     PerSlot<std::array<Complex, kDoubletMaxControlPoints>> controlPoints{};
     double secondTolerance = 1e-5;
 
@@ -62,8 +73,8 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     // and the values of the control points in count order.
     int familyFirstRow = 0;
     int familyLastRow = 0;
-    PerSlot<int> firstRow, lastRow;
-    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues;
+    PerSlot<int> firstRow{}, lastRow{};
+    std::array<DoubletControlValues, kDoubletMaxAllControlPoints + 1> controlValues{};
 };
 
 extern QvDbRecord QvDb;

@@ -7,7 +7,7 @@
 
 namespace zyfon {
 
-QvLsRecord QvLs;
+constinit QvLsRecord QvLs;
 
 void lsplace(int slot, ComplexF z1, ComplexF z2) {
     QvLsRecord& s = QvLs;

@@ -6,7 +6,7 @@
 
 namespace zyfon {
 
-QvQvRecord QvQv;
+constinit QvQvRecord QvQv;
 
 namespace {
 

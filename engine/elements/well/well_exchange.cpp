@@ -18,6 +18,9 @@ namespace zyfon {
 
 namespace {
 
+// The fresh record, in the program file: a reset compares against it and writes only what differs.
+constexpr QvWlRecord kFreshWells{};
+
 using SlotList = QvWlRecord::SlotList;
 using Counts = QvWlRecord::PerLayer<int>;
 
@@ -214,7 +217,7 @@ void wlreset() {
     const double yield = QvWl.swdefault;
     const float minThickness = QvWl.wlminthick;
     const Logical drawOn = QvWl.wldrawon;
-    freshRecord(QvWl);
+    freshRecordFrom(QvWl, kFreshWells);
     QvWl.rwdefault = radius;
     QvWl.swdefault = yield;
     QvWl.wlminthick = minThickness;

@@ -11,7 +11,7 @@
 
 namespace zyfon {
 
-QvWlRecord QvWl;
+constinit QvWlRecord QvWl;
 
 namespace {
 

@@ -65,7 +65,7 @@ struct QvWlRecord : SlotArrays<1500, kMaxLayers> {
     // the wells changed on the engine's side since the front end last rebuilt its objects.
     Logical wlsync = kFalse;
 
-    static PerSlot<float> unknownEntries() {
+    static constexpr PerSlot<float> unknownEntries() {
         PerSlot<float> values;
         values.fill(std::numeric_limits<float>::quiet_NaN());
         return values;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/mainstate.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/record_bytes.h"
 
 namespace zyfon::test {
 namespace {
@@ -113,6 +116,29 @@ TEST_F(AreaSinkExchange, ClearEmptiesButKeepsTheSwitchesAndTolerances) {
     arreset();
     EXPECT_EQ(QvAr.artol, 0.001f);
     EXPECT_EQ(QvAr.ardrawon[0], kTrue);
+}
+
+// Every byte of the record written (as a model larger than any test leaves it): reset and clear
+// leave every entry as a fresh record has it, but for what each keeps.
+TEST_F(AreaSinkExchange, ResetAndClearLeaveEveryEntryAsAFreshRecordHasIt) {
+    const auto saved = std::make_unique<QvArRecord>(QvAr);
+    for (const bool clear : {false, true}) {
+        fillRecordBytes(QvAr);
+        auto expected = std::make_unique<QvArRecord>();
+        expected->ardrawon = QvAr.ardrawon;
+        expected->arsbfar = QvAr.arsbfar;
+        expected->arsbterms = QvAr.arsbterms;
+        if (clear) {
+            expected->artol = QvAr.artol;
+            expected->arfarfac = QvAr.arfarfac;
+            arclear();
+        } else {
+            arreset();
+        }
+        EXPECT_EQ(firstDifferingByte(QvAr, *expected), std::ptrdiff_t{sizeof QvAr})
+            << (clear ? "clear" : "reset");
+    }
+    QvAr = *saved;
 }
 
 TEST_F(AreaSinkExchange, DrawingFollowsTheSwitches) {

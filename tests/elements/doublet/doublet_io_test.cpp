@@ -104,6 +104,32 @@ TEST_F(DoubletIoTest, AReadRestoresTheRecordSoThatItWritesTheSameBytes) {
     EXPECT_EQ(readFile("again.sol"), readFile("db.sol"));
 }
 
+// A read of fewer doublets lowers the count over slots the earlier read filled: a clear still
+// empties those, and every slot beyond them reads as a clear leaves it.
+TEST_F(DoubletIoTest, AClearEmptiesTheSlotsOfEveryEarlierReadAndModel) {
+    doublet({0.0, 0.0}, {10.0, 0.0}, 6, 24);
+    ASSERT_EQ(transfer("one.sol", kIoWrite, dbio), 0);
+    doublet({10.0, 0.0}, {10.0, 10.0}, 3, 7);
+    doublet({10.0, 10.0}, {0.0, 0.0}, 2, 5);
+    ASSERT_EQ(transfer("three.sol", kIoWrite, dbio), 0);
+    dbreset();
+    ASSERT_EQ(transfer("three.sol", kIoRead, dbio), 0);
+    dbafterread();
+    ASSERT_EQ(transfer("one.sol", kIoRead, dbio), 0);
+    ASSERT_EQ(QvDb.count, 1);
+    ASSERT_NE(QvDb.strength[3][0], 0.0);
+    ASSERT_NE(QvDb.far[3][0], 0.0);
+    dbclear();
+    for (int i = 1; i <= QvDbRecord::kMaxSlots; ++i) {
+        ASSERT_EQ(QvDb.controlCount[i], 2) << i;
+        for (double a : QvDb.strength[i]) ASSERT_EQ(a, 0.0) << i;
+        for (double p : QvDb.nearPoly[i]) ASSERT_EQ(p, 0.0) << i;
+        for (double q : QvDb.companion[i]) ASSERT_EQ(q, 0.0) << i;
+        for (double f : QvDb.far[i]) ASSERT_EQ(f, 0.0) << i;
+    }
+    EXPECT_EQ(QvDb.count, 0);
+}
+
 TEST_F(DoubletIoTest, CountsOutsideTheRecordAreRefused) {
     doublet({0.0, 0.0}, {10.0, 0.0}, 2, 4);
     ASSERT_EQ(transfer("db.sol", kIoWrite, dbio), 0);

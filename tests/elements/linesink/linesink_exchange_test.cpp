@@ -1,6 +1,7 @@
 // Line-sink reset, layout records and the model-script block.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -11,6 +12,7 @@
 #include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/record_bytes.h"
 #include "tests/elements/small_stack.h"
 
 namespace zyfon {
@@ -202,6 +204,26 @@ TEST_F(LineSinkHousekeeping, ResetKeepsOnlyTheSlotGeometryParametersAndHeads) {
     EXPECT_EQ(QvLs.boxes.nbox, fresh->boxes.nbox);
     EXPECT_EQ(QvLs.boxes.boxlist, fresh->boxes.boxlist);
     EXPECT_EQ(QvLs.boxes.outsidelist, fresh->boxes.outsidelist);
+}
+
+// Every byte of the record written: the reset leaves every entry as a fresh record has it, but for
+// the survivors above and the superblock factor of a reset.
+TEST_F(LineSinkHousekeeping, ResetLeavesEveryOtherEntryAsAFreshRecordHasIt) {
+    const auto saved = std::make_unique<QvLsRecord>(QvLs);
+    test::fillRecordBytes(QvLs);
+    auto expected = std::make_unique<QvLsRecord>();
+    for (const auto field :
+         {&QvLsRecord::cls1, &QvLsRecord::cls2, &QvLsRecord::hsep, &QvLsRecord::hls,
+          &QvLsRecord::hprev, &QvLsRecord::wls, &QvLsRecord::lslength}) {
+        (*expected).*field = QvLs.*field;
+    }
+    expected->zls = QvLs.zls;
+    expected->zcls = QvLs.zcls;
+    expected->lshaveheads = QvLs.lshaveheads;
+    expected->lssbfactor = 1.5f;
+    lsreset();
+    EXPECT_EQ(test::firstDifferingByte(QvLs, *expected), std::ptrdiff_t{sizeof QvLs});
+    QvLs = *saved;
 }
 
 TEST_F(LineSinkHousekeeping, ResetBuildsNoRecordOnTheStack) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "batch/headless.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/record_bytes.h"
 
 namespace zyfon::test {
 namespace {
@@ -175,6 +178,24 @@ TEST_F(VarelRecord, ResetEmptiesTheFamilyAndRestoresTheSettings) {
     EXPECT_FALSE(isTrue(QvQv.drawSwitches[3]));
     EXPECT_EQ(QvQv.qvsbfactor, 7.5);
     EXPECT_EQ(qvgetgiven(3), 0.5);
+}
+
+// Every byte of the record written (as a model larger than any test leaves it): the reset leaves
+// every entry as a fresh record has it, but for what it keeps.
+TEST_F(VarelRecord, ResetLeavesEveryEntryAsAFreshRecordHasIt) {
+    const auto saved = std::make_unique<QvQvRecord>(QvQv);
+    fillRecordBytes(QvQv);
+    auto expected = std::make_unique<QvQvRecord>();
+    expected->drawSwitches = QvQv.drawSwitches;
+    expected->drawStorage = QvQv.drawStorage;
+    expected->qvsbfactor = QvQv.qvsbfactor;
+    expected->checkSelections = QvQv.checkSelections;
+    expected->qvrowfirst = QvQv.qvrowfirst;
+    expected->qvrowsecond = QvQv.qvrowsecond;
+    expected->storstate = QvQv.storstate;
+    qvreset();
+    EXPECT_EQ(firstDifferingByte(QvQv, *expected), std::ptrdiff_t{sizeof QvQv});
+    QvQv = *saved;
 }
 
 TEST_F(VarelRecord, ClearKeepsSettingsModeAndChangeFlag) {

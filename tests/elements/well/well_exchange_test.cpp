@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/well/well_record.h"
 #include "tests/elements/element_fixture.h"
+#include "tests/elements/record_bytes.h"
 #include "tests/elements/small_stack.h"
 
 namespace zyfon {
@@ -147,6 +150,22 @@ TEST_F(WellExchange, ResetRestoresTheFactorsClearKeepsThem) {
     EXPECT_EQ(QvWl.sbfactor, 400.0f);
     EXPECT_EQ(QvWl.qw[1], 0.0f);
     EXPECT_TRUE(isTrue(wlgetsync()));
+}
+
+// Every byte of the record written: the reset leaves every entry as a fresh record has it, but
+// for the modeller's defaults and the drawing switch, and marks the wells changed.
+TEST_F(WellExchange, ResetLeavesEveryEntryAsAFreshRecordHasIt) {
+    const auto saved = std::make_unique<QvWlRecord>(QvWl);
+    test::fillRecordBytes(QvWl);
+    auto expected = std::make_unique<QvWlRecord>();
+    expected->rwdefault = QvWl.rwdefault;
+    expected->swdefault = QvWl.swdefault;
+    expected->wlminthick = QvWl.wlminthick;
+    expected->wldrawon = QvWl.wldrawon;
+    expected->wlsync = kTrue;
+    wlreset();
+    EXPECT_EQ(test::firstDifferingByte(QvWl, *expected), std::ptrdiff_t{sizeof QvWl});
+    QvWl = *saved;
 }
 
 TEST_F(WellExchange, ResetBuildsNoRecordOnTheStack) {
