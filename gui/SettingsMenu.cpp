@@ -2,6 +2,7 @@
 // windows, the layer dialog's rows, and the Advanced submenu with the basemap's brightness,
 // smooth lines, overwriting and the automatic grid and plot.
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <array>
 #include <string>
@@ -29,6 +30,15 @@ constexpr int kSettingsFieldFastStep = 100;
 // The canvas's pen width modifier of each "Line Width" choice.
 constexpr std::array<int, 3> kPenWidthModifiers = {2, 3, 4};
 
+// A toggle of the menu, ticked while the flag is set, that leaves the menu open when clicked;
+// true on the click that flipped the flag.
+bool stayOpenToggle(const char* label, bool* flag) {
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    const bool clicked = ImGui::MenuItem(label, nullptr, flag);
+    ImGui::PopItemFlag();
+    return clicked;
+}
+
 }  // namespace
 
 void ZyfonView::SetPenWidthIndex(int index) {
@@ -47,9 +57,9 @@ void ZyfonView::ShowSettingsMenu() {
     ImGui::SetNextItemWidth(CharsToPixelsX(kLineWidthComboChars));
     ImGui::Combo("Line Width", &index, widths, IM_ARRAYSIZE(widths));
     SetPenWidthIndex(index);
-    ImGui::Checkbox("Auto-Toggle Results Mode", &s_autoToggleResultsMode);
-    ImGui::Checkbox("Auto-Toggle Results Activity", &m_autoToggleResultsActivity);
-    if (ImGui::Checkbox("Show Tool Tips", &m_showToolTips)) {
+    stayOpenToggle("Auto-Toggle Results Mode", &s_autoToggleResultsMode);
+    stayOpenToggle("Auto-Toggle Results Activity", &m_autoToggleResultsActivity);
+    if (stayOpenToggle("Show Tool Tips", &m_showToolTips)) {
         SetTooltipDelay(m_showToolTips ? kTooltipDelayOn : kTooltipDelayOff);
     }
     ImGui::Separator();
@@ -80,7 +90,7 @@ void ZyfonView::ShowWellSettings() {
         ImGui::MenuItem("Show '+WL' Tool Dialog", nullptr, false, false);
         return;
     }
-    ImGui::Checkbox("Show '+WL' Tool Dialog", show);
+    stayOpenToggle("Show '+WL' Tool Dialog", show);
 }
 
 int ZyfonView::TakeLayersToShow(int typed) {
@@ -115,7 +125,7 @@ void ZyfonView::ShowLayerSettings() {
     }
     SetLayersShown(count);
     bool bottom = ShowBottomBoundary();
-    ImGui::Checkbox("Show Bottom Boundary", &bottom);
+    stayOpenToggle("Show Bottom Boundary", &bottom);
     SetShowBottomBoundary(bottom);
 }
 
@@ -130,20 +140,16 @@ void ZyfonView::ShowBasemapSettings() {
             SetBasemapBrightness(resultsMode, percent);
         }
     }
-    ImGui::Checkbox("Auto-Hide Basemap for Results Mode", &m_autoHideBasemap);
+    stayOpenToggle("Auto-Hide Basemap for Results Mode", &m_autoHideBasemap);
     ImGui::Separator();
-    bool smooth = m_smoothLines;
-    if (ImGui::Checkbox("Smooth Lines", &smooth)) {
-        m_smoothLines = smooth;
-        if (smooth) m_skipBlitOnce = true;
-    }
+    if (stayOpenToggle("Smooth Lines", &m_smoothLines) && m_smoothLines) m_skipBlitOnce = true;
     bool overwrite = ENGNlfluoverwrite();
-    if (ImGui::Checkbox("Overwrite Files without Asking", &overwrite)) {
+    if (stayOpenToggle("Overwrite Files without Asking", &overwrite)) {
         ENGNlusetoverwrite(overwrite);
     }
     ImGui::Separator();
-    ImGui::Checkbox("Automatically Grid After Solve", &s_autoGridAfterSolve);
-    if (ImGui::Checkbox("Automatically Plot After Grid", &s_autoPlotAfterGrid)) {
+    stayOpenToggle("Automatically Grid After Solve", &s_autoGridAfterSolve);
+    if (stayOpenToggle("Automatically Plot After Grid", &s_autoPlotAfterGrid)) {
         const MenuHooks& hooks = GetMenuHooks();
         if (hooks.recentreShortcuts) hooks.recentreShortcuts();
     }

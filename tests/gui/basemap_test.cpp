@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/callbacks.h"
 #include "gui/Basemap.h"
 #include "gui/GraphicsWindow.h"
 #include "sre/Mesh.h"
@@ -293,8 +294,10 @@ TEST_F(BasemapCaptureTest, TheSettingsBasemapIsCapturedDimmedByTheInputBrightnes
     std::ostringstream err;
     ASSERT_FALSE(ReadSettings("settings.json", settings, out, err).has_value()) << err.str();
 
+    // A pond of radius 20 at the map's centre: its rim is a model line over the map.
     Typing typing;
     typing.wait(5);
+    typing.line("given").line("pond").line("1100 4950 20 0.1").line("return").wait(5);
     typing.key(SDL_SCANCODE_F8, SDLK_F8).line("stop").wait(20);
     ASSERT_EQ(play(typing, settings), 0);
 
@@ -317,6 +320,18 @@ TEST_F(BasemapCaptureTest, TheSettingsBasemapIsCapturedDimmedByTheInputBrightnes
     // Outside the map the canvas keeps its background.
     const auto [ox, oy] = pixel(1100, 4890);
     EXPECT_EQ(frame.pixelsOfColour(ox - 5, oy - 5, 11, 11, dimmed), 0) << ox << ", " << oy;
+    // The pond's rim lies over the map (its top, clear of the console): where it passes, pixels
+    // of neither the map nor the background, with the dimmed map just outside and just inside
+    // the rim; the map shows inside the pond.
+    const sre::Color background = g_graphicsWindow->GetBackgroundRGBA();
+    const auto [rx, ry] = pixel(1100, 4970);
+    const int line = 49 - frame.pixelsOfColour(rx - 3, ry - 3, 7, 7, dimmed) -
+                     frame.pixelsOfColour(rx - 3, ry - 3, 7, 7, background);
+    EXPECT_GE(line, 3) << rx << ", " << ry;
+    EXPECT_EQ(frame.pixelsOfColour(rx - 3, ry - 12, 7, 7, dimmed), 49) << rx << ", " << ry;
+    EXPECT_EQ(frame.pixelsOfColour(rx - 3, ry + 6, 7, 7, dimmed), 49) << rx << ", " << ry;
+    const auto [ix, iy] = pixel(1100, 4960);
+    EXPECT_EQ(frame.pixelsOfColour(ix - 3, iy - 3, 7, 7, dimmed), 49) << ix << ", " << iy;
 }
 
 }  // namespace
@@ -326,6 +341,29 @@ namespace aem::test {
 namespace {
 
 class BasemapStartTest : public ViewTest {};
+
+// In section mode "Load Basemap" of the Project menu refuses with its text and opens no file
+// dialog; out of it the dialog for PNG files opens.
+TEST_F(BasemapStartTest, LoadBasemapIsRefusedInSectionMode) {
+    start();
+    frames(3);
+    int section = 1;
+    ESETGUISECTIONMODE(&section);
+    ASSERT_TRUE(chooseMenuItem("Project", {"Load Basemap"}));
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre("A basemap cannot be loaded while in section mode."));
+    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::ElementsAre("Error"));
+    EXPECT_FALSE(g_view->CurrentFileBrowser().IsOpened());
+    frames(3);
+    ASSERT_TRUE(clickItem("Error", "OK"));
+    frames(2);
+    EXPECT_TRUE(g_view->PendingMessageNames().empty());
+    section = 0;
+    ESETGUISECTIONMODE(&section);
+    ASSERT_TRUE(chooseMenuItem("Project", {"Load Basemap"}));
+    EXPECT_TRUE(g_view->CurrentFileBrowser().IsOpened());
+    EXPECT_TRUE(g_view->PendingMessageNames().empty());
+}
 
 TEST_F(BasemapStartTest, TheSettingsBasemapLoadsOnTheFirstFrame) {
     writeOneColourPng("map.png", 100, 50);

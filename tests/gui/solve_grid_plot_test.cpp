@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw/grid.h"
 #include "engine/model/evaluation.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GridDialog.h"
@@ -55,8 +56,9 @@ class SolveGridPlotTest : public ViewTest {
         int upper = boundary == layer ? 1 : 0;
         ENGNmnputleakboundary(&upper, true);
     }
-    void startWith(const std::string& model, bool autoGrid, bool autoPlot) {
+    void startWith(const std::string& model, bool autoGrid, bool autoPlot, int width = 800) {
         Settings settings = testSettings();
+        settings.width = width;
         settings.autoGridAfterSolve = autoGrid;
         settings.autoPlotAfterGrid = autoPlot;
         start(settings);
@@ -104,6 +106,59 @@ class SolveGridPlotTest : public ViewTest {
         gridDialog().Current().m_type = type;
         gridDialog().LoadDataFromStore("");
     }
+    // A dialog opened by a click on its item of the Utilities menu.
+    void openFromUtilities(const char* item, const char* window) {
+        ASSERT_TRUE(chooseMenuItem("Utilities", {item})) << item;
+        frames(3);
+        ASSERT_NE(shownWindow(window), nullptr) << window;
+    }
+    // The scope of the items of the grid dialog's tab bar, and of the items inside a tab.
+    static ImGuiID gridTabBar() { return itemId(shownWindow(kGridWindow)->ID, "Grid Types"); }
+    static ImGuiID gridTab(const char* tab) { return itemId(gridTabBar(), tab); }
+    // The name of a child region of the plot dialog, as the UI names it.
+    static std::string plotChild(const char* child) {
+        const std::string prefix = std::string(kPlotWindow) + "/" + child + "_";
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::string(window->Name).rfind(prefix, 0) == 0) return window->Name;
+        }
+        return prefix;
+    }
+    // Closes the first pending message by a click on its "OK".
+    void dismissMessage() {
+        ASSERT_FALSE(g_view->PendingMessageNames().empty());
+        const std::string name = g_view->PendingMessageNames().front();
+        frames(3);
+        ASSERT_TRUE(clickItem(name.c_str(), "OK")) << name;
+        frames(2);
+    }
+    // The levels of the last plot: from the lowest, each the one before plus the increment in
+    // single precision. Every end of a contour segment on the canvas lies on one of them (the
+    // head is linear); the result is how many of them the segments meet.
+    static int levelsMetOnTheCanvas(float increment) {
+        const ContourResult& result = plotDialog().LastContourResult();
+        std::vector<float> levels{static_cast<float>(result.lowest)};
+        while (static_cast<int>(levels.size()) < result.numContours) {
+            levels.push_back(levels.back() + increment);
+        }
+        std::vector<bool> met(levels.size(), false);
+        for (const glm::vec3& end : g_graphicsWindow->CurrentContourSet()->vertices()) {
+            const double head = zyfon::mnhead(1, {end.x, end.y});
+            std::size_t nearest = 0;
+            for (std::size_t k = 1; k < levels.size(); ++k) {
+                if (std::abs(head - levels[k]) < std::abs(head - levels[nearest])) nearest = k;
+            }
+            EXPECT_LE(std::abs(head - levels[nearest]), 8.0 * FLT_EPSILON * std::abs(head))
+                << end.x << " " << end.y;
+            met[nearest] = true;
+        }
+        return static_cast<int>(std::count(met.begin(), met.end(), true));
+    }
+
+    static constexpr const char* kSolveWindow = "Solve Equations";
+    static constexpr const char* kGridWindow = "Grid Size and Type";
+    static constexpr const char* kPlotWindow = "Plot Contours";
+    // A view wide enough for the plot dialog, which opens right of the solve and grid dialogs.
+    static constexpr int kPlotViewWidth = 1200;
 };
 
 // The stored solve line writes the accuracy in the stream's default float format.
@@ -422,6 +477,220 @@ TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
     const int y0 = 60;
     EXPECT_GT(capture.pixelsOfColour(x0, y0, 400, 350, sre::Color(0, 0, 0, 1)), 400 * 350 / 2);
     EXPECT_GT(capture.drawnPixels(x0, y0, 400, 350), 500);
+}
+
+// The solve dialog as a user drives it: opened from the Utilities menu, its fields typed, its
+// checkbox and "Apply" clicked where the UI places them; each click stores the line of the
+// settings shown, run on the next frame.
+TEST_F(SolveGridPlotTest, ClicksInTheSolveDialogStoreTheLineOfItsSettings) {
+    startWith(twoLayerModel(true), false, false);
+    openFromUtilities("Solve Dialog", kSolveWindow);
+    ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
+    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
+    frames(2);
+    EXPECT_TRUE(g_view->StoredCommands().empty());
+    EXPECT_TRUE(consoleHas("ITERATION"));
+
+    struct Case {
+        const char* accuracy;
+        const char* iterations;
+        bool clickReset;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"0.001", "10", true, "zsolve 0.001 10"},
+        {"0.00001", "3", true, "iterate 1e-05 3"},
+        {"0.05", "0", false, "iterate 0.05 1"},
+        {"0.05", "-4", false, "iterate 0.05 1"},
+    };
+    for (const Case& c : cases) {
+        if (c.clickReset) {
+            ASSERT_TRUE(clickItem(kSolveWindow, "Reset Matrix Before Solving"));
+        }
+        ASSERT_TRUE(typeInto(kSolveWindow, "Solution Accuracy", c.accuracy));
+        ASSERT_TRUE(typeInto(kSolveWindow, "Maximum Number of Iterations", c.iterations));
+        ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
+        EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{c.line});
+        frames(2);
+        EXPECT_GE(solveDialog().MaxIterations(), 1);
+    }
+    EXPECT_TRUE(g_view->SolveDialogOpen());
+}
+
+TEST_F(SolveGridPlotTest, WithAutomaticGridOneApplyClickStoresTheSolveLineThenTheGridLine) {
+    startWith(twoLayerModel(true), true, false);
+    openFromUtilities("Solve Dialog", kSolveWindow);
+    ASSERT_TRUE(g_view->IsInputMode());
+    ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
+    EXPECT_EQ(g_view->StoredCommands(), (std::vector<std::string>{"iterate 0.05 3", "grid 100"}));
+    EXPECT_TRUE(g_view->IsResultsMode());
+}
+
+// "OK" with layer 2 lacking its reference point stores nothing, names layer 2 and leaves the
+// dialog open.
+TEST_F(SolveGridPlotTest, AnOkClickWithoutTheReferencePointOfLayer2StoresNothing) {
+    startWith(twoLayerModel(false), true, false);
+    openFromUtilities("Solve Dialog", kSolveWindow);
+    ASSERT_TRUE(pressStoring(kSolveWindow, "OK"));
+    EXPECT_TRUE(g_view->StoredCommands().empty());
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre(
+                    "Global Aquifer properties and/or reference point for layer 2 are not set."
+                    "\n\nUse the +AQ and/or +RP and/or Layer tools to set before solving."));
+    dismissMessage();
+    EXPECT_TRUE(g_view->SolveDialogOpen());
+    EXPECT_NE(shownWindow(kSolveWindow), nullptr);
+    EXPECT_TRUE(g_view->IsInputMode());
+}
+
+// The grid dialog as a user drives it: a type chosen in its tab, the size typed, "Apply"
+// clicked; the grid the engine computes is stored under that type. A size typed as 0 sends 1.
+TEST_F(SolveGridPlotTest, ClicksInTheGridDialogStoreTheGridLineOfTheTypedSizeAndChosenType) {
+    startWith(twoLayerModel(true), false, false);
+    ASSERT_TRUE(pressStoring("Shortcuts", "Solve"));
+    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
+    frames(2);
+    openFromUtilities("Grid Dialog", kGridWindow);
+    ASSERT_TRUE(clickItem(kGridWindow, "VD", gridTabBar()));
+    ASSERT_TRUE(clickItem(kGridWindow, "General", gridTabBar()));
+    ASSERT_TRUE(clickItem(kGridWindow, "Potential (Phi)", gridTab("General")));
+    EXPECT_EQ(gridDialog().Current().m_type, GridType::Potential);
+    ASSERT_TRUE(typeInto(kGridWindow, "Grid Size", "12"));
+    ASSERT_TRUE(pressStoring(kGridWindow, "Apply"));
+    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"grid 12"});
+    frames(3);
+    ASSERT_EQ(gridDialog().Store().size(), 1u);
+    EXPECT_EQ(gridDialog().Store()[0].m_fileIdentifier, "C2L1B1.grd");
+    EXPECT_EQ(gridDialog().Store()[0].m_gridSize, 12);
+    EXPECT_TRUE(fs::exists("C2L1B1.grd"));
+
+    ASSERT_TRUE(typeInto(kGridWindow, "Grid Size", "0"));
+    ASSERT_TRUE(pressStoring(kGridWindow, "OK"));
+    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"grid 1"});
+    frames(2);
+    EXPECT_FALSE(g_view->GridDialogOpen());
+}
+
+// The dialog opens on the tab of the grid type the engine reported, and turns to the tab of a
+// type reported while it is open.
+TEST_F(SolveGridPlotTest, TheGridDialogOpensOnTheTabOfTheCurrentGridType) {
+    startWith(twoLayerModel(true), false, false);
+    g_view->SetGridType(13);
+    openFromUtilities("Grid Dialog", kGridWindow);
+    const ImGuiTabBar* bar = ImGui::GetCurrentContext()->TabBars.GetByKey(gridTabBar());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->SelectedTabId, gridTab("VD"));
+    EXPECT_EQ(gridDialog().Current().m_type, GridType::WaterDensity);
+    g_view->SetGridType(6);
+    frames(2);
+    EXPECT_EQ(bar->SelectedTabId, gridTab("Leakage"));
+    g_view->SetGridType(1);
+    frames(2);
+    EXPECT_EQ(bar->SelectedTabId, gridTab("General"));
+}
+
+// The plot dialog as a user drives it: a start value alone plots one level, with an increment
+// the levels from it up to the grid's highest value, with an end value the levels from start up
+// to the end; the segments on the canvas lie on exactly those levels.
+TEST_F(SolveGridPlotTest, ThePlotDialogPlotsTheLevelsOfOneTwoOrThreeGivenValues) {
+    startWith(kUniformFlowModel, false, false, kPlotViewWidth);
+    solveAndGrid(20);
+    openFromUtilities("Plot Dialog", kPlotWindow);
+    const std::string values = plotChild("Values");
+    ASSERT_TRUE(clickItem(values.c_str(), "Specify Contour Values"));
+    EXPECT_EQ(plotDialog().Current().m_levelMode, 1);
+    const float low = plotDialog().GridMinimum();
+    const float high = plotDialog().GridMaximum();
+    ASSERT_LT(low, high);
+    // Values of two decimals well inside the grid's range.
+    const double start = std::round((low + 0.3 * (high - low)) * 100.0) / 100.0;
+    const double increment = std::round((high - low) * 10.0) / 100.0;
+    ASSERT_GT(increment, 0.0);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", start);
+    ASSERT_TRUE(typeInto(values.c_str(), "Start Value", text));
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    const ContourResult& used = plotDialog().LastContourResult();
+    EXPECT_EQ(used.numContours, 1);
+    EXPECT_EQ(static_cast<float>(used.lowest), static_cast<float>(start));
+    EXPECT_EQ(levelsMetOnTheCanvas(0.0f), 1);
+    EXPECT_TRUE(consoleHas("Number of contours plotted was 1"));
+
+    ASSERT_TRUE(clickItem(values.c_str(), "Increment"));
+    std::snprintf(text, sizeof text, "%.2f", increment);
+    ASSERT_TRUE(typeInto(values.c_str(), "##Increment", text));
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    const float step = static_cast<float>(increment);
+    int upToHigh = 1;
+    for (float level = static_cast<float>(start) + step; level <= high; level += step) ++upToHigh;
+    EXPECT_EQ(used.numContours, upToHigh);
+    EXPECT_EQ(static_cast<float>(used.lowest), static_cast<float>(start));
+    EXPECT_EQ(levelsMetOnTheCanvas(step), upToHigh);
+
+    // The engine's notice of the levels it used ticks "End Value" with the last level.
+    ASSERT_TRUE(plotDialog().Current().m_useEndValue);
+    frames(2);
+    // An end value halfway between the fourth and fifth level: four levels.
+    std::snprintf(text, sizeof text, "%.2f", start + 3.5 * increment);
+    ASSERT_TRUE(typeInto(values.c_str(), "##End", text));
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    EXPECT_EQ(used.numContours, 4);
+    EXPECT_EQ(levelsMetOnTheCanvas(step), 4);
+    EXPECT_TRUE(consoleHas("Number of contours plotted was 4"));
+}
+
+// The plot dialog's refusals as a user meets them: "Apply" with no grid, and "End Value"
+// ticked without "Increment", each with its "Error" text; nothing is plotted or stored.
+TEST_F(SolveGridPlotTest, ThePlotDialogsErrorsComeFromItsClicks) {
+    startWith(twoLayerModel(true), false, false, kPlotViewWidth);
+    openFromUtilities("Plot Dialog", kPlotWindow);
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre("Missing grid parameters for attempted plot."));
+    EXPECT_TRUE(plotDialog().Store().empty());
+    dismissMessage();
+
+    const std::string values = plotChild("Values");
+    ASSERT_TRUE(clickItem(values.c_str(), "Specify Contour Values"));
+    ASSERT_TRUE(clickItem(values.c_str(), "End Value"));
+    EXPECT_FALSE(plotDialog().Current().m_useEndValue);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre("End value cannot be specified without an increment."));
+    dismissMessage();
+    EXPECT_TRUE(g_view->PlotDialogOpen());
+    EXPECT_FALSE(consoleHas("Lowest level plotted was"));
+}
+
+// In section mode the grid and plot dialogs refuse with their texts, store nothing and leave the
+// engine's grid quantity as it was.
+TEST_F(SolveGridPlotTest, InSectionModeTheGridAndPlotDialogsRefuse) {
+    startWith(kUniformFlowModel, false, false, kPlotViewWidth);
+    solveAndGrid(10);
+    ASSERT_EQ(gridDialog().Store().size(), 1u);
+    openFromUtilities("Grid Dialog", kGridWindow);
+    ASSERT_TRUE(clickItem(kGridWindow, "Potential (Phi)", gridTab("General")));
+    int section = 1;
+    ESETGUISECTIONMODE(&section);
+    ASSERT_TRUE(pressStoring(kGridWindow, "Apply"));
+    EXPECT_TRUE(g_view->StoredCommands().empty());
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre("Cannot create a grid while in section mode."));
+    dismissMessage();
+    ASSERT_TRUE(pressStoring("Shortcuts", "Grid"));
+    EXPECT_TRUE(g_view->StoredCommands().empty());
+    dismissMessage();
+
+    openFromUtilities("Plot Dialog", kPlotWindow);
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::ElementsAre("Contour plots cannot be generated while in section mode."));
+    EXPECT_TRUE(plotDialog().Store().empty());
+    dismissMessage();
+    section = 0;
+    ESETGUISECTIONMODE(&section);
+    // The engine still grids the head.
+    EXPECT_TRUE(zyfon::isTrue(zyfon::grkindflag(1)));
+    EXPECT_FALSE(zyfon::isTrue(zyfon::grkindflag(2)));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -277,15 +279,18 @@ class ViewTest : public ::testing::Test {
         }
         mouseFrames(SDL_MOUSEBUTTONUP, last, 2);
     }
-    // A key pressed and released, a frame after each.
-    static void pressKey(SDL_Keycode code, SDL_Scancode scancode) {
+    // A key pressed and released, a frame after each, with the modifier keys given held while it
+    // is down and let go with it.
+    static void pressKey(SDL_Keycode code, SDL_Scancode scancode, Uint16 modifiers = KMOD_NONE) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
         event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
         SDL_PushEvent(&event);
         eventFrames(1);
         event.type = SDL_KEYUP;
+        event.key.keysym.mod = KMOD_NONE;
         SDL_PushEvent(&event);
         eventFrames(1);
     }
@@ -352,6 +357,125 @@ class ViewTest : public ::testing::Test {
                 0.5f * ImGui::GetFrameHeight());
         clickAt(at);
         g_view->Renderer().drawFrame();
+    }
+    // The UI's identifier of the item with the label in a scope: a window's own (its ID), or a
+    // tab's for the items inside the tab.
+    static ImGuiID itemId(ImGuiID scope, const char* label) { return ImHashStr(label, 0, scope); }
+    // The window of the name while the UI shows it, else null.
+    static ImGuiWindow* shownWindow(const char* name) {
+        ImGuiWindow* window = ImGui::FindWindowByName(name);
+        return window != nullptr && window->Active ? window : nullptr;
+    }
+    // The pointer moves to the point; true when the UI then reports the item under it.
+    static bool hovers(ImVec2 at, ImGuiID id) {
+        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        return ImGui::GetCurrentContext()->HoveredId == id;
+    }
+    // A point of the window over which the UI reports the item: the pointer goes down the
+    // window's content edge and its indented edge, then along each row met on the edge.
+    static std::optional<ImVec2> findItem(const ImGuiWindow* window, ImGuiID id) {
+        // The point found last for the item, while the UI still reports the item there.
+        static std::map<ImGuiID, ImVec2> found;
+        if (const auto known = found.find(id); known != found.end() && hovers(known->second, id)) {
+            return known->second;
+        }
+        std::optional<ImVec2> at = searchItem(window, id);
+        if (at) found[id] = *at;
+        return at;
+    }
+    static std::optional<ImVec2> searchItem(const ImGuiWindow* window, ImGuiID id) {
+        // Every row of items is at least a font size tall.
+        const float step = 0.8f * ImGui::GetFontSize();
+        const ImGuiStyle& style = ImGui::GetStyle();
+        const ImRect area = window->InnerRect;
+        const float left = area.Min.x + window->WindowPadding.x + 0.5f * ImGui::GetFontSize();
+        std::vector<float> rows;
+        for (float x : {left, left + style.IndentSpacing}) {
+            ImGuiID last = 0;
+            for (float y = area.Min.y + 2.0f; y < area.Max.y; y += step) {
+                if (hovers(ImVec2(x, y), id)) return ImVec2(x, y);
+                const ImGuiID now = ImGui::GetCurrentContext()->HoveredId;
+                const bool known = std::any_of(rows.begin(), rows.end(), [&](float row) {
+                    return std::abs(row - y) < 1.2f * step;
+                });
+                if (now != 0 && now != last && !known) rows.push_back(y);
+                last = now;
+            }
+        }
+        for (float y : rows) {
+            for (float x = left; x < area.Max.x; x += 1.5f * step) {
+                if (hovers(ImVec2(x, y), id)) return ImVec2(x, y);
+            }
+        }
+        return std::nullopt;
+    }
+    // A click on the item of the shown window (the window's own scope unless another is given),
+    // where the UI reports it, with the frames after the release; false when it is not found.
+    static bool clickItem(const char* windowName, const char* label, ImGuiID scope = 0,
+                          int framesAfter = 2) {
+        const ImGuiWindow* window = shownWindow(windowName);
+        if (window == nullptr) return false;
+        const std::optional<ImVec2> at =
+            findItem(window, itemId(scope ? scope : window->ID, label));
+        if (!at) return false;
+        mouseFrames(SDL_MOUSEMOTION, *at, 1);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, *at, 1);
+        mouseFrames(SDL_MOUSEBUTTONUP, *at, framesAfter);
+        return true;
+    }
+    // A click on the button whose action stores engine commands, ending on the frame of the
+    // release: the stored commands have not yet run.
+    static bool pressStoring(const char* windowName, const char* label) {
+        return clickItem(windowName, label, 0, 1);
+    }
+    // Text typed into the window's field: a click in it unless it has the keyboard focus
+    // already, Ctrl+A selecting what it holds, the text, and Return.
+    static bool typeInto(const char* windowName, const char* label, const std::string& text,
+                         ImGuiID scope = 0) {
+        const ImGuiWindow* window = shownWindow(windowName);
+        if (window == nullptr) return false;
+        const bool focused =
+            ImGui::GetCurrentContext()->ActiveId == itemId(scope ? scope : window->ID, label);
+        if (!focused && !clickItem(windowName, label, scope)) return false;
+        pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text.c_str());
+        SDL_PushEvent(&event);
+        eventFrames(1);
+        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        return true;
+    }
+    // A click on the title of a menu of the main menu bar, found where the UI reports it.
+    static bool clickMenu(const char* title) {
+        const ImGuiWindow* bar = shownWindow("##MainMenuBar");
+        if (bar == nullptr) return false;
+        const ImGuiID id = itemId(itemId(bar->ID, "##menubar"), title);
+        const ImRect rect = bar->MenuBarRect();
+        const float y = 0.5f * (rect.Min.y + rect.Max.y);
+        for (float x = rect.Min.x + 2.0f; x < rect.Max.x; x += 0.5f * ImGui::GetFontSize()) {
+            if (hovers(ImVec2(x, y), id)) {
+                mouseFrames(SDL_MOUSEBUTTONDOWN, ImVec2(x, y), 1);
+                mouseFrames(SDL_MOUSEBUTTONUP, ImVec2(x, y), 2);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The name of the open menu at the depth: 0 a menu of the bar, 1 its submenu.
+    static std::string menuWindow(int depth) {
+        char name[16];
+        std::snprintf(name, sizeof name, "##Menu_%02d", depth);
+        return name;
+    }
+    // Menu items chosen by clicks: the menu of the bar, then the item of each level in turn.
+    static bool chooseMenuItem(const char* title, std::initializer_list<const char*> path) {
+        if (!clickMenu(title)) return false;
+        int depth = 0;
+        for (const char* label : path) {
+            if (!clickItem(menuWindow(depth++).c_str(), label)) return false;
+        }
+        return true;
     }
     std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
