@@ -199,6 +199,21 @@ void ENGNdbcountlayers();
 bool ENGNdbgetsync();
 void ENGNdbsetsync(int* flag);
 
+// Well areas: the boundaries of the current system (a head flag 1 starts a new one), its well,
+// and entry j of element i read back (false when there is none).
+void ENGNwaclear();
+void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
+void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+                   double* discharge, double* radius, int* label);
+bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
+                double* discharge, double* radius, int* polygon);
+int ENGNwanelements();
+int ENGNwamaxsystem();
+bool ENGNwagetsync();
+void ENGNwasetsync(int* flag);
+// The well-area set-up on the engine's work storage.
+void ENGNmnwarelwork();
+
 // Aquitards.
 int ENGNatnresistance();
 int ENGNatnhead();

@@ -297,7 +297,11 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     };
     search(nodeOf);
     if (!found) search(sideOf);
-    return found;
+    if (found) return true;
+    std::complex<double> end = point;
+    if (g_arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    *target = end;
+    return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
