@@ -571,6 +571,14 @@ void GivenWell_c::DrawSelectedWarels() {
     if (m_warelSequence != nullptr) m_warelSequence->DrawSelectedInChain();
 }
 
+void GivenWell_c::SelectWarels() {
+    if (m_warelSequence == nullptr) return;
+    m_warelSequence->SelectChain();
+    g_graphicsWindow->BeginObjectDraw();
+    m_warelSequence->DrawSelectedInChain();
+    g_graphicsWindow->EndObjectDraw();
+}
+
 void GivenWell_c::DeselectWarels() {
     if (m_warelSequence != nullptr) m_warelSequence->DeselectChain();
 }

@@ -151,6 +151,7 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void DrawWarelStatusAt(int layer, int isTop);
     void ToggleWarelSelectionAt(int layer, int isTop);
     void DrawSelectedWarels();
+    void SelectWarels();
     void DeselectWarels();
     void DeleteSelectedWarels();
     void MarkWarelErrors();
