@@ -144,8 +144,10 @@ class ArrayContainer_c {
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
 
     // Engine synchronisation.
-    // Pushes every family whose change flag is set; "# T" + count + " arrays->ToZYFON()".
-    void ToZYFON();
+    // Pushes every family whose change flag is set; "# T" + count + " arrays->ToZYFON()". The
+    // families' checks before their pushes show their messages when report is 1 (the frame's
+    // push), not when the engine asks for a push in the middle of its input.
+    void ToZYFON(int report = 1);
     // Rebuilds the families from the engine; "# F" + count + " arrays->FromZYFON()".
     void FromZYFON();
     // Whether any of the engine's sync markers is set.

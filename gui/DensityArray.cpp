@@ -3,6 +3,7 @@
 // engine's own density settings go into the script with the first layer's aquifers.
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
 #include "gui/Density.h"
@@ -65,7 +66,17 @@ void ArrayContainer_c::DensityPointsFromZYFON() {
 void ArrayContainer_c::PutDensityPoints() {
     Values_c* values = densityValues();
     if (values == nullptr || values->VqChanged() == 0) return;
+    // The engine's clear forgets each layer's scale, delta and reference density, which the
+    // points do not carry: they are kept across it.
+    const int layers = ENGNaqmaxlayers();
+    std::vector<DensityLayerSettings> settings;
+    for (int layer = 1; layer <= layers; ++layer) {
+        settings.push_back(ENGNvqgetlayersettings(&layer));
+    }
     ENGNvqclear();
+    for (int layer = 1; layer <= layers; ++layer) {
+        ENGNvqputlayersettings(&layer, &settings[static_cast<std::size_t>(layer - 1)]);
+    }
     for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
         if (IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }

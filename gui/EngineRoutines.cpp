@@ -505,6 +505,20 @@ void ENGNvqwritescript() {
     vqwritescript();
 }
 
+DensityLayerSettings ENGNvqgetlayersettings(int* layer) {
+    const auto l = static_cast<std::size_t>(*layer);
+    return {QvVq.hscale[l], QvVq.hscale2[l], QvVq.delta[l], QvVq.delta2[l], QvVq.refdensity[l]};
+}
+
+void ENGNvqputlayersettings(int* layer, const DensityLayerSettings* settings) {
+    const auto l = static_cast<std::size_t>(*layer);
+    QvVq.hscale[l] = settings->hscale;
+    QvVq.hscale2[l] = settings->hscale2;
+    QvVq.delta[l] = settings->delta;
+    QvVq.delta2[l] = settings->delta2;
+    QvVq.refdensity[l] = settings->refdensity;
+}
+
 int ENGNwlngiven() {
     return wlngiven();
 }

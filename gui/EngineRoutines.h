@@ -139,6 +139,17 @@ bool ENGNvqgetsync();
 int ENGNvqsetsync(int* flag);
 double ENGNvqdbletol();
 void ENGNvqwritescript();
+// The settings of a layer that the engine's clear resets: the scale and the delta (as entered and
+// squared) and the reference density.
+struct DensityLayerSettings {
+    double hscale = -1.0;
+    double hscale2 = 1.0;
+    double delta = -1.0;
+    double delta2 = 1.0;
+    double refdensity = 1000.0;
+};
+DensityLayerSettings ENGNvqgetlayersettings(int* layer);
+void ENGNvqputlayersettings(int* layer, const DensityLayerSettings* settings);
 
 // Wells and line sinks.
 int ENGNwlngiven();

@@ -37,6 +37,8 @@ Warel_c* ArrayContainer_c::NewWarel() {
 
 void ArrayContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
+    // The engine's elements are all there is: sequences it no longer holds go.
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeleteWarels();
     const int elements = ENGNwanelements();
     for (int i = 1; i <= elements; ++i) {
         Warel_c* element = NewWarel();
@@ -48,7 +50,8 @@ void ArrayContainer_c::WarelsFromZYFON() {
 void ArrayContainer_c::PutWarels() {
     Values_c* values = warelValues();
     if (values == nullptr || values->WaChanged() == 0) return;
-    CheckWarelSequences(1);
+    // The check before the push has reported already.
+    CheckWarelSequences(0);
     ENGNwaclear();
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         GivenWell_c* well = m_givenWells.all[i];

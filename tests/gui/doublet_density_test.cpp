@@ -244,6 +244,56 @@ TEST_F(DoubletDensityTest, DensityPushReversesAndReadBackReuses) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "vdens"), 0) << TempDir::read("none.dat");
 }
 
+// A push from the window keeps each layer's scale and delta, which the engine's clear of its
+// points would reset: deleting one point leaves the saved settings as they were.
+TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
+    type({"vdens", "layer 1", "hscale 50", "delta 2", "input", "1 1 0 1010", "2 2 0 1020",
+          "3 3 0 1030", "return"});
+    frames(1);
+    ASSERT_EQ(g_arrays->NumDensityPoints(), 3);
+    auto settingsLines = [](const std::string& file) {
+        std::vector<std::string> found;
+        for (const std::string& line : doubletFileLines(file)) {
+            if (line.rfind("  hscale", 0) == 0 || line.rfind("  delta", 0) == 0) {
+                found.push_back(line);
+            }
+        }
+        return found;
+    };
+    saveAs("before.dat");
+    const std::vector<std::string> before = settingsLines("before.dat");
+    ASSERT_EQ(before.size(), 2u) << TempDir::read("before.dat");
+    EXPECT_NE(before[0].find("5.00000E+01"), std::string::npos) << before[0];
+    g_arrays->GetDensityPoint(1)->ToggleSelected();
+    g_arrays->DeleteSelectedDensityPoints();
+    frames(2);
+    EXPECT_EQ(ENGNvqnpoints(), 2);
+    saveAs("after.dat");
+    EXPECT_EQ(settingsLines("after.dat"), before);
+}
+
+// The engine asks for pushes line by line while it reads input; those pushes show no messages of
+// the checks before them: an orphan doublet is reported by the frame's push only.
+TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
+    typeDoubletModel();
+    ASSERT_EQ(g_arrays->NumDoublets(), 3);
+    frames(2);
+    auto orphanMessages = [] {
+        const std::vector<std::string> texts = g_view->PendingMessageTexts();
+        return std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
+            return text.find("doublet elements are not on any aquifer") != std::string::npos ||
+                   text.find("more messages") != std::string::npos;
+        });
+    };
+    const auto before = orphanMessages();
+    type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
+          "return"});
+    frames(2);
+    EXPECT_EQ(g_arrays->NumDensityPoints(), 4);
+    EXPECT_LE(orphanMessages() - before, 1)
+        << ::testing::PrintToString(g_view->PendingMessageTexts());
+}
+
 // Doublets typed in the console appear after the next frame; the one that lies on no
 // inhomogeneity is an orphan: the check puts it (only it) into the error set, says so, and the
 // push leaves it out of the engine while the front end keeps it.

@@ -346,6 +346,30 @@ TEST_F(WellAreaTest, ASequenceTypedInTheConsoleIsReadBack) {
     EXPECT_EQ(g_arrays->NumWarelSequences(), 1);
 }
 
+// A sequence typed in a command of its own, after its well was read back, becomes an object after
+// the next frame; the engine's reset of its well areas then takes it away again, and a well
+// edit afterwards hands the engine no well area.
+TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
+    addAquitard<ResistanceAT>(1, 1);
+    addAquitard<HeadAT>(1, 1);
+    frames(2);
+    type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "resistance 100",
+          "polygon P1", "boundary 1", "return", "return"});
+    frames(2);
+    ASSERT_EQ(ENGNwanelements(), 1);
+    ASSERT_TRUE(m_well->HasWarels());
+    EXPECT_EQ(m_well->GetWarelSequence()->GetBoundary(), 1);
+    EXPECT_EQ(g_arrays->NumWarelSequences(), 1);
+
+    type({"warel", "reset", "yes", "return"});
+    frames(2);
+    EXPECT_EQ(ENGNwanelements(), 0);
+    EXPECT_FALSE(m_well->HasWarels());
+    m_well->SetStrength(120.0);
+    frames(2);
+    EXPECT_EQ(ENGNwanelements(), 0);
+}
+
 // After a drag of the well, the sequences are tested again where the well now stands, before any
 // push: moved out of the polygon that holds its aquitard data, the sequence enters the error
 // set, silently.
