@@ -429,6 +429,44 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     EXPECT_EQ(g_arrays->GetPolygon(slot)->GetNode(0), target);
 }
 
+// The edit tool counts a density point or a doublet under the click as a hit: neither has a dialog,
+// and the layer's global aquifer dialog, which opens only when nothing was hit, stays shut.
+TEST_F(DoubletDensityTest, TheEditToolTakesDoubletsAndDensityPointsAsHits) {
+    type({"vdens", "layer 1", "input", "1000 -1000 0 1010", "return"});
+    typeDoubletModel();
+    ASSERT_EQ(g_arrays->NumDensityPoints(), 1);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
+    frames(1);
+    auto pixel = [&](std::complex<double> z) {
+        return ImVec2(float((z.real() - wx1_) / upp_), float((wy2_ - z.imag()) / upp_));
+    };
+    for (const std::complex<double> at :
+         {std::complex<double>(1000, -1000), std::complex<double>(1100, 1000)}) {
+        clickAt(pixel(at));
+        frames(2);
+        EXPECT_TRUE(g_view->ModalDialogs().empty()) << at;
+    }
+    clickAt(pixel({-2000, 1500}));
+    frames(2);
+    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+}
+
+// A node drag of the joint tool that takes a doublet's end off its inhomogeneity marks the
+// doublet an orphan at the release, before the next frame's push.
+TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
+    typeDoubletModel();
+    ASSERT_EQ(g_arrays->NumDoublets(), 3);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("P"));
+    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    frames(1);
+    ASSERT_TRUE(tool->MouseDown(300.0f, -300.0f));
+    tool->MouseMoved(600.0f, -600.0f, true);
+    tool->MouseUp(600.0f, -600.0f);
+    ASSERT_EQ(g_arrays->GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
+    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(0)), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(1)), 1);
+}
+
 // The density point and the doublet draw with their status pens: a selected one in the error set
 // with the selection's colour, an unselected one in it with the error colour.
 TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
