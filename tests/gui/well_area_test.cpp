@@ -370,6 +370,81 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
     EXPECT_EQ(ENGNwanelements(), 0);
 }
 
+// A sequence read back from the engine round-trips through a saved model: the "warel" block
+// (with the polygons and the well before it, and the aquitard data the engine needs placed before
+// it, as the aquitard blocks come) rebuilds the same engine element and the same script in a
+// fresh view.
+TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
+    addAquitard<ResistanceAT>(1, 1);
+    addAquitard<HeadAT>(1, 1);
+    frames(2);
+    const char* aquitardLines =
+        "atard\n  layer 1\n  top\n  polygon P1\n  rres\n  10 20 100\n"
+        "  return\n";
+    TempDir::write("atard.dat", std::string(aquitardLines) + "switch\n  end\n");
+    g_view->Console()->LoadFileIntoZYFON("atard.dat");
+    frames(2);
+    type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "polygon P1",
+          "boundary 1", "return", "return"});
+    frames(2);
+    ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
+    EXPECT_EQ(m_well->GetWarelSequence()->IsConfined(), 0);
+    auto engineElement = [] {
+        int i = 1;
+        int j = 1;
+        int boundary = 0;
+        int layer = 0;
+        std::complex<double> position;
+        double strength = 0.0;
+        double radius = 0.0;
+        int polygon = 0;
+        EXPECT_TRUE(ENGNwasend(&i, &j, &boundary, &layer, &position, &strength, &radius, &polygon));
+        std::ostringstream text;
+        text << boundary << " " << layer << " " << position << " " << strength << " " << radius
+             << " " << polygon;
+        return text.str();
+    };
+    ASSERT_EQ(ENGNwanelements(), 1);
+    const std::string saved = engineElement();
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    const std::vector<std::string> first = warelFileLines("first.dat");
+    ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
+
+    // The aquitard data go in before the "warel" block, where a full model has them.
+    std::string reopened;
+    for (const std::string& line : first) {
+        if (line == "warel") reopened += aquitardLines;
+        reopened += line + "\n";
+    }
+    TempDir::write("reopen.dat", reopened);
+    m_aquitards.clear();
+    type({"aquifer", "layer 1", "reset", "yes", "return"});
+    ENGNwaclear();
+    ENGNwlclear();
+    ENGNatclear();
+    ENGNbnclear();
+    delete g_view;
+    g_view = nullptr;
+    Settings settings = testSettings();
+    settings.autoToggleResultsMode = false;
+    start(settings);
+    frames(2);
+    g_view->OpenModelFile("reopen.dat");
+    frames(3);
+    ASSERT_EQ(ENGNwanelements(), 1);
+    EXPECT_EQ(engineElement(), saved);
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    m_polygon = g_arrays->GetPolygon(0);
+    m_well = g_arrays->GivenWells().all[0];
+    ASSERT_TRUE(m_well->HasWarels());
+    addAquitard<ResistanceAT>(1, 1);
+    addAquitard<HeadAT>(1, 1);
+    EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    expectSameScript(warelFileLines("second.dat"), first);
+}
+
 // After a drag of the well, the sequences are tested again where the well now stands, before any
 // push: moved out of the polygon that holds its aquitard data, the sequence enters the error
 // set, silently.
