@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/Aquitards.h"
 #include "gui/ElementClasses.h"
 #include "gui/InfArray.h"
 #include "gui/Wells.h"
@@ -244,6 +245,14 @@ class ArrayContainer_c {
     Polygon_c* PolygonOfEngineNumber(int number) const;
     void WritePolygons(std::FILE* file);
     void WriteSelectedPolygons(std::FILE* file);
+    // The lines of an area-element group: nothing when no listed element lies on the layer and
+    // side; else "  layer %d", the first such element's side name, then for every polygon in
+    // list order that carries listed elements of that level and is not an "AREL" polygon,
+    // "  polygon %s" with its key, the keyword of its first listed element and the polygon's
+    // elements of that element's kind and level (selectedOnly: the selected ones). The caller
+    // writes the block's first line and its "  return".
+    void WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
+                                int count, int selectedOnly);
     std::string MakeUniquePolygonKey();
     bool IsPolygonKeyUnique(const char* key) const;
     bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,
@@ -347,6 +356,49 @@ class ArrayContainer_c {
     void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
     GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
                                double radius) const;
+
+    // Aquitard points (AquitardArray.cpp): the five kinds' lists, the numbering of new points,
+    // the limit test before the tool adds one, deletion, selection, the push (with the engine's
+    // fit of the interpolants) and the read-back, drawing and the "atard" blocks.
+    AtardKind<ATRes_c>& ResistanceATs() { return m_resistanceATs; }
+    AtardKind<ATHead_c>& HeadATs() { return m_headATs; }
+    AtardKind<ATLeaky_c>& LeakyATs() { return m_leakyATs; }
+    AtardKind<ATMRes_c>& MResATs() { return m_mResATs; }
+    AtardKind<ATMHead_c>& MHeadATs() { return m_mHeadATs; }
+    int& AtardLabelCounter() { return m_numAtards; }
+    int NumAtards() const;
+    // New points with the defaults in slots first .. last; false (nothing made) when the slots
+    // would take the five kinds beyond 4000 points.
+    bool AllocateResistanceATs(int first, int last);
+    bool AllocateHeadATs(int first, int last);
+    bool AllocateLeakyATs(int first, int last);
+    bool AllocateMResATs(int first, int last);
+    bool AllocateMHeadATs(int first, int last);
+    // Whether one more point (adding 1) of the kind in the polygon stays within the container's
+    // and the engine's limits; a refusal says which in an "Error" message.
+    bool CanAddAtard(const char* kindName, Polygon_c* polygon, int adding);
+    void DeleteResistanceAT(ATRes_c* point);
+    void DeleteHeadAT(ATHead_c* point);
+    void DeleteLeakyAT(ATLeaky_c* point);
+    void DeleteMResAT(ATMRes_c* point);
+    void DeleteMHeadAT(ATMHead_c* point);
+    void DeleteSelectedAtards();
+    // The first point of the kind's current-layer list near the point toggles its selection; 1
+    // when there was one.
+    int SelectResistanceATAt(std::complex<double> point, double tolerance);
+    int SelectHeadATAt(std::complex<double> point, double tolerance);
+    int SelectLeakyATAt(std::complex<double> point, double tolerance);
+    int SelectMResATAt(std::complex<double> point, double tolerance);
+    int SelectMHeadATAt(std::complex<double> point, double tolerance);
+    // When the aquitard flag is set: the engine's aquitard data replaced by every point outside
+    // the error set, the interpolants fitted.
+    void PutAtards();
+    // The same on an engine module's request, the polygons first; only when resistance, head or
+    // leaky points exist.
+    void PutAtardsOnRequest();
+    void AtardsFromZYFON();
+    void DrawAtards();
+    void DrawSelectedAtards();
 
     // Density points (DensityArray.cpp): mirrors of the engine's variable-density points.
     Density_c* NewDensityPoint();
@@ -499,6 +551,18 @@ class ArrayContainer_c {
     void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountWells(ReportLine line, bool selectedOnly);
     void ResetWellDialogs();
+    // The aquitard points' hooks.
+    void CollectCurrentLayerAtards();
+    void ClearAtardSelection();
+    int DeleteAtardHook(AEMObject_c* object);
+    void SelectAtardHook(AEMObject_c* object);
+    void WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    template <typename T>
+    void WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
+                        bool selectedOnly);
+    int CountAtards(ReportLine line, bool selectedOnly);
+    void ResetAtardDialogs();
+    void PutAtardPoints();
 
     // The density points' hooks.
     int DeleteDensityHook(AEMObject_c* object);
@@ -535,6 +599,14 @@ class ArrayContainer_c {
     WellKind<GivenWell_c> m_givenWells;
     WellKind<TheissWell_c> m_theissWells;
     WellKind<MWell_c> m_multiWells;
+    // Aquitard points, after the error set as the wells.
+    int m_numAtards = 0;  // the label number of the last point added
+    AtardKind<ATRes_c> m_resistanceATs;
+    AtardKind<ATHead_c> m_headATs;
+    AtardKind<ATLeaky_c> m_leakyATs;
+    AtardKind<ATMRes_c> m_mResATs;
+    AtardKind<ATMHead_c> m_mHeadATs;
+
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityPointArray m_densityPoints;
     DoubletArray m_doublets;

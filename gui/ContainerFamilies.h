@@ -39,6 +39,11 @@ struct FamilyTable {
          &A::CollectCurrentLayerWells, &A::DrawWells, &A::DrawSelectedWells, &A::ClearWellSelection,
          &A::DeleteSelectedWells, &A::Nothing, &A::DeleteWellHook, &A::NothingFor,
          &A::WriteWellBlock, &A::CountWells, &A::Nothing, &A::ResetWellDialogs},
+        {FamilyId::Aquitards, &A::Nothing, &A::PutAtards, &A::AtardsFromZYFON,
+         &A::CollectCurrentLayerAtards, &A::DrawAtards, &A::DrawSelectedAtards,
+         &A::ClearAtardSelection, &A::DeleteSelectedAtards, &A::Nothing, &A::DeleteAtardHook,
+         &A::SelectAtardHook, &A::WriteAtardBlock, &A::CountAtards, &A::Nothing,
+         &A::ResetAtardDialogs},
         {FamilyId::WellAreas, &A::CheckWarelSequences, &A::PutWarels, &A::WarelsFromZYFON,
          &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::DeleteSelectedWarels, &A::Nothing,
          &A::Nothing, &A::NothingFor, &A::WriteWarelBlock, &A::CountWarels, &A::Nothing,
@@ -148,8 +153,8 @@ inline constexpr FamilyId kDeleteSelected[] = {
 // Extending the selection to what selected objects carry.
 inline constexpr FamilyId kSelectContents[] = {Polygons, Wells};
 // The object dialogs that open centred again after a view reset.
-inline constexpr FamilyId kResetDialogs[] = {Aquifers, Polygons, Wells, Curvilinear,
-                                             ReferencePoints};
+inline constexpr FamilyId kResetDialogs[] = {Aquifers,    Polygons,        Wells,
+                                             Curvilinear, ReferencePoints, Aquitards};
 
 // One block of the model script: its owner, whether it is written per layer and whether the
 // selected-objects script has it.

@@ -6,12 +6,15 @@
 #include <imgui.h>
 
 #include <complex>
+#include <string>
 
 namespace aem {
 
 // Centres the next window on the main viewport: always while *recentre is set (then clears it),
 // else only when the window first shows.
 void CenterNextWindow(bool* recentre);
+// The text centred in the window; its width in pixels.
+float CenteredLabel(const std::string& text);
 // The text followed by the integer, centred in the window; its width in pixels.
 float CenteredLabelWithInt(const char* text, int value);
 // Gives the keyboard focus to the next widget when the window first shows and nothing is active.

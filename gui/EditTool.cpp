@@ -19,17 +19,17 @@ namespace {
 // The edit tool picks with 8 pixels, a little less than the other tools.
 constexpr int kEditPickPixels = 8;
 
-// The dialog of the first listed well near the point; whether there was one.
-template <typename T>
-bool openFirstWellNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
+// The dialog of the first listed object near the point; whether there was one.
+template <typename T, int Slots>
+bool openFirstWellNear(const WellList<T, Slots>& list, std::complex<double> p, double tolerance) {
     T* well = list.FirstNear(p, tolerance);
     if (well != nullptr) well->OpenDialog();
     return well != nullptr;
 }
 
-// The dialogs of every listed well near the point; whether there was one.
-template <typename T>
-bool openEveryWellNear(const WellList<T>& list, std::complex<double> p, double tolerance) {
+// The dialogs of every listed object near the point; whether there was one.
+template <typename T, int Slots>
+bool openEveryWellNear(const WellList<T, Slots>& list, std::complex<double> p, double tolerance) {
     bool found = false;
     for (int i = 0; i < list.count; ++i) {
         if (list[i]->IsNear(p, tolerance) != 0) {
@@ -47,6 +47,28 @@ bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
     const bool given = openEveryWellNear(g_arrays->GivenWells().layer, p, tolerance);
     const bool head = openEveryWellNear(g_arrays->HeadWells().layer, p, tolerance);
     return given || head || g_arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
+}
+
+// The first selected aquitard point near the point opens its dialog; whether there was one. The
+// multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
+// closes.
+bool openFirstSelectedAtardNear(std::complex<double> p, double tolerance) {
+    return openFirstWellNear(g_arrays->ResistanceATs().selected, p, tolerance) ||
+           openFirstWellNear(g_arrays->HeadATs().selected, p, tolerance) ||
+           openFirstWellNear(g_arrays->LeakyATs().selected, p, tolerance) ||
+           g_arrays->MResATs().selected.FirstNear(p, tolerance) != nullptr ||
+           g_arrays->MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
+}
+
+// The current layer's aquitard points near the point open their dialogs; whether a point of the
+// layer, a multi point included, is near.
+bool openCurrentLayerAtardsAt(std::complex<double> p, double tolerance) {
+    const bool resistance = openEveryWellNear(g_arrays->ResistanceATs().layer, p, tolerance);
+    const bool head = openEveryWellNear(g_arrays->HeadATs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(g_arrays->LeakyATs().layer, p, tolerance);
+    return resistance || head || leaky ||
+           g_arrays->MResATs().layer.FirstNear(p, tolerance) != nullptr ||
+           g_arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // Whether a density point or a doublet of the layer (only a selected one when asked) lies near the
@@ -72,11 +94,11 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 }
 
 // The walk over the families that exist. The selected objects first, the first one hit ending
-// the press: given and head wells, inhomogeneities, density points and doublets of the current
-// layer, highlighted polygons. Then every hit object of the current layer: wells, reference
-// points, inhomogeneities, density points and doublets, polygons; the layer's global aquifer
-// only when nothing was hit. The families still to come add
-// their passes at their places, and the well-area display of a given well.
+// the press: given and head wells, aquitard points, inhomogeneities, density points and doublets
+// of the current layer, highlighted polygons. Then every hit object of the current layer: wells,
+// aquitard points, reference points, inhomogeneities, density points and doublets, polygons; the
+// layer's global aquifer only when nothing was hit. The families still to come add their passes
+// at their places, and the well-area display of a given well.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -88,7 +110,8 @@ bool EditTool_c::MouseDown(float x, float y) {
         return aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer;
     };
     if (openFirstWellNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
-        openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance)) {
+        openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance) ||
+        openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
@@ -107,6 +130,7 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     bool found = openCurrentLayerWellsAt(p, m_hitTolerance);
+    found = openCurrentLayerAtardsAt(p, m_hitTolerance) || found;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {

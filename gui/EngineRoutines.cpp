@@ -9,6 +9,7 @@
 #include "engine/command/match.h"
 #include "engine/command/redirect.h"
 #include "engine/command/system.h"
+#include "engine/command/workspace.h"
 #include "engine/commands/entry.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
@@ -16,6 +17,7 @@
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/draw/window.h"
+#include "engine/elements/aquitard/aquitard_equations.h"
 #include "engine/elements/aquitard/aquitard_exchange.h"
 #include "engine/elements/aquitard/aquitard_influence.h"
 #include "engine/elements/aquitard/aquitard_record.h"
@@ -256,6 +258,10 @@ void ENGNmntracesectionwork() {
 
 void ENGNmngridinitdefault() {
     mngridinitdefault();
+}
+
+void ENGNmnaquitardwork(int* first) {
+    atsolve(*first, kMaxEquations);
 }
 
 void ENGNmngridreaddefault() {

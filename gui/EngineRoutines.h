@@ -70,6 +70,8 @@ void ENGNmnresumenone();
 void ENGNmntracework();
 void ENGNmntraceresumework();
 void ENGNmntracesectionwork();
+// The fit of the aquitard interpolants of every point numbered from `first` on (1: all).
+void ENGNmnaquitardwork(int* first);
 void ENGNmngridinitdefault();
 void ENGNmngridreaddefault();
 void ENGNmngridreadfile(std::string name);

@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
@@ -270,6 +271,42 @@ void ArrayContainer_c::WritePolygons(std::FILE* file) {
         if (!m_polygons[i]->IsAREL()) m_polygons[i]->WriteInput(file);
     }
     std::fprintf(file, "  return\n");
+}
+
+// One group of area elements: the layer line, the side line, then per carrying polygon in list
+// order its key, the keyword of its elements and its elements. A polygon's elements may have
+// another display name than another polygon's (a given VAREL alone on its polygon is a constant
+// one): each polygon's name and keyword are those of its first listed element. The engine keeps
+// the elements of "AREL" polygons elsewhere, so those polygons get no group of their own here.
+void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
+                                              PolyElement_c* const* objects, int count,
+                                              int selectedOnly) {
+    const PolyElement_c* first = nullptr;
+    std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
+    for (int i = 0; i < count; ++i) {
+        const PolyElement_c* element = objects[i];
+        if (element->GetLayer() != layer || element->IsTop() != side) continue;
+        if (first == nullptr) first = element;
+        firstOfPolygon.emplace(element->GetPolygon(), element);
+    }
+    if (first == nullptr) return;
+    std::fprintf(file, "  layer %d\n", layer);
+    const std::string sideName = first->GetSideName(side);
+    if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
+    for (int p = 0; p < m_numPolygons; ++p) {
+        Polygon_c* polygon = m_polygons[p];
+        const auto carried = firstOfPolygon.find(polygon);
+        if (polygon->IsAREL() || carried == firstOfPolygon.end()) continue;
+        const char* kindName = carried->second->GetName();
+        const char* keyword = carried->second->GetKeyword();
+        std::fprintf(file, "  polygon %s\n", polygon->GetKey());
+        if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
+        if (selectedOnly != 0) {
+            polygon->WriteSelectedElementsInput(file, kindName, layer, side);
+        } else {
+            polygon->WriteElementsInput(file, kindName, layer, side);
+        }
+    }
 }
 
 void ArrayContainer_c::WriteSelectedPolygons(std::FILE* file) {

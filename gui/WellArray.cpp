@@ -56,17 +56,6 @@ void deleteSelectedWellsOf(WellKind<T>& kind) {
 }
 
 template <typename T>
-void toggleWellKindSelection(WellKind<T>& kind, T* well) {
-    well->ToggleSelected();
-    if (well->IsSelected() != 0) {
-        kind.selected.Append(well);
-    } else {
-        kind.selected.Remove(well);
-    }
-    well->DrawStatus();
-}
-
-template <typename T>
 void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (container.IsInErrorSet(kind.all[i]) == 0) kind.all[i]->PutInZYFON();
@@ -80,12 +69,6 @@ void growWellKind(ArrayContainer_c& container, WellKind<T>& kind, int engineCoun
     if (engineCount > kind.all.count && !(container.*allocate)(kind.all.count, engineCount - 1)) {
         eDumpModelAndStop("Could not Allocate Well.");
     }
-}
-
-template <typename T>
-void deselectWellKind(WellKind<T>& kind) {
-    for (int i = 0; i < kind.selected.count; ++i) kind.selected[i]->ToggleSelected();
-    kind.selected.Clear();
 }
 
 // Slot i reads the engine's (i + 1)-th well of the kind; the wells beyond the engine's count
@@ -236,11 +219,11 @@ void ArrayContainer_c::DeleteSelectedWells() {
 bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     const bool onLayer = well->GetLayer() == wellCurrentLayer();
     if (onLayer && well->IsSelected() == 0) {
-        toggleWellKindSelection(m_givenWells, well);
+        m_givenWells.ToggleSelection(well);
         return true;
     }
     if (onLayer) {
-        toggleWellKindSelection(m_givenWells, well);
+        m_givenWells.ToggleSelection(well);
     } else if (!well->HasWarels()) {
         return false;
     }
@@ -253,11 +236,11 @@ bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
 }
 
 void ArrayContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
-    toggleWellKindSelection(m_headWells, well);
+    m_headWells.ToggleSelection(well);
 }
 
 void ArrayContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
-    toggleWellKindSelection(m_theissWells, well);
+    m_theissWells.ToggleSelection(well);
 }
 
 bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
@@ -304,10 +287,10 @@ void ArrayContainer_c::WellsFromZYFON() {
     growWellKind(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
     growWellKind(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
     m_wellLabelCounter = nHead + nGiven + nTheiss + nMulti;
-    deselectWellKind(m_givenWells);
-    deselectWellKind(m_headWells);
-    deselectWellKind(m_theissWells);
-    deselectWellKind(m_multiWells);
+    m_givenWells.Deselect();
+    m_headWells.Deselect();
+    m_theissWells.Deselect();
+    m_multiWells.Deselect();
     ResetWellsForRead();
     readWellKind(m_givenWells, nGiven, oldGiven);
     readWellKind(m_headWells, nHead, oldHead);
@@ -354,10 +337,10 @@ void ArrayContainer_c::DrawSelectedWells() {
 
 void ArrayContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
-    deselectWellKind(m_givenWells);
-    deselectWellKind(m_headWells);
-    deselectWellKind(m_theissWells);
-    deselectWellKind(m_multiWells);
+    m_givenWells.Deselect();
+    m_headWells.Deselect();
+    m_theissWells.Deselect();
+    m_multiWells.Deselect();
 }
 
 bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {

@@ -245,11 +245,12 @@ class TheissWell_c : public Kind<Well_c, kinds::kTheissWell> {
 // takes fewer (ENGNwlmaxcount).
 inline constexpr int kMaxWellSlots = 2001;
 
-// A fixed list of wells: the slots from the count on are null.
-template <typename T>
+// A fixed list of objects (wells unless another family gives its own number of slots): the slots
+// from the count on are null.
+template <typename T, int Slots = kMaxWellSlots>
 struct WellList {
     int count = 0;
-    std::array<T*, kMaxWellSlots> slots{};
+    std::array<T*, Slots> slots{};
 
     T* operator[](int i) const { return slots[i]; }
     void Append(T* well) { slots[count++] = well; }
@@ -280,12 +281,12 @@ struct WellList {
     }
 };
 
-// One kind's lists; the kind array owns its wells.
-template <typename T>
+// One kind's lists; the kind array owns its objects.
+template <typename T, int Slots = kMaxWellSlots>
 struct WellKind {
-    WellList<T> all;
-    WellList<T> layer;     // of the current layer
-    WellList<T> selected;  // in the order of selection
+    WellList<T, Slots> all;
+    WellList<T, Slots> layer;     // of the current layer
+    WellList<T, Slots> selected;  // in the order of selection
 
     WellKind() = default;
     ~WellKind() {
@@ -293,6 +294,23 @@ struct WellKind {
     }
     WellKind(const WellKind&) = delete;
     WellKind& operator=(const WellKind&) = delete;
+
+    // Flips the object's selection, keeping the selected list with the flags, and redraws it
+    // with its status pen.
+    void ToggleSelection(T* object) {
+        object->ToggleSelected();
+        if (object->IsSelected() != 0) {
+            selected.Append(object);
+        } else {
+            selected.Remove(object);
+        }
+        object->DrawStatus();
+    }
+    // Deselects every selected object and empties the selected list.
+    void Deselect() {
+        for (int i = 0; i < selected.count; ++i) selected[i]->ToggleSelected();
+        selected.Clear();
+    }
 };
 
 }  // namespace aem

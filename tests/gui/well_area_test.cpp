@@ -370,10 +370,9 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
     EXPECT_EQ(ENGNwanelements(), 0);
 }
 
-// A sequence read back from the engine round-trips through a saved model: the "warel" block
-// (with the polygons and the well before it, and the aquitard data the engine needs placed before
-// it, as the aquitard blocks come) rebuilds the same engine element and the same script in a
-// fresh view.
+// A sequence read back from the engine round-trips through a saved model: the "warel" block, with
+// the polygons, the well and the aquitard points before it, rebuilds the same engine element and
+// the same script in a fresh view.
 TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     addAquitard<ResistanceAT>(1, 1);
     addAquitard<HeadAT>(1, 1);
@@ -410,13 +409,6 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     const std::vector<std::string> first = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
 
-    // The aquitard data go in before the "warel" block, where a full model has them.
-    std::string reopened;
-    for (const std::string& line : first) {
-        if (line == "warel") reopened += aquitardLines;
-        reopened += line + "\n";
-    }
-    TempDir::write("reopen.dat", reopened);
     m_aquitards.clear();
     type({"aquifer", "layer 1", "reset", "yes", "return"});
     ENGNwaclear();
@@ -429,7 +421,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     settings.autoToggleResultsMode = false;
     start(settings);
     frames(2);
-    g_view->OpenModelFile("reopen.dat");
+    g_view->OpenModelFile("first.dat");
     frames(3);
     ASSERT_EQ(ENGNwanelements(), 1);
     EXPECT_EQ(engineElement(), saved);
@@ -438,7 +430,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     m_polygon = g_arrays->GetPolygon(0);
     m_well = g_arrays->GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
-    addAquitard<ResistanceAT>(1, 1);
+    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
     EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
     ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
