@@ -86,6 +86,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
+    g_arrays->CheckOrphanDoublets(0);
     return true;
 }
 

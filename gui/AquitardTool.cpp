@@ -120,8 +120,11 @@ bool AddATTool_c::MouseDown(float x, float y) {
             point->OpenDialog();
         }
     }
-    // FIXME(aquitards): the check of the VARELs' aquitard defaults and of the well-area
-    // sequences, without reports, belongs here once those families are in the container.
+    // FIXME(aquitards): the check of the VARELs' aquitard defaults, without reports, belongs
+    // here once that family is in the container.
+    g_view->BeginUpdate();
+    g_arrays->CheckWarelSequences(0);
+    g_view->EndUpdate();
     return true;
 }
 

@@ -56,6 +56,7 @@ using Markers = std::array<std::optional<Marker>, kSyncFamilies>;
 
 Markers markers() {
     Markers m;
+    m[kWellAreas] = marker<ENGNwagetsync, ENGNwasetsync>();
     m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
     m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();
     m[kAquifers] = marker<ENGNaqgetsync, ENGNaqsetsync>();
@@ -142,7 +143,7 @@ ArrayContainer_c::ArrayContainer_c() = default;
 
 ArrayContainer_c::~ArrayContainer_c() = default;
 
-void ArrayContainer_c::ToZYFON() {
+void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;
     const SyncGuard guard(m_syncBusy);
     ++m_toZYFONCount;
@@ -152,7 +153,7 @@ void ArrayContainer_c::ToZYFON() {
     if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
     for (FamilyId id : orders::kPush) {
         if (const Family* family = FamilyTable::find(id)) {
-            (this->*family->check)(1);
+            (this->*family->check)(report);
             (this->*family->put)();
         } else if (Values_c* v = containerValues()) {
             // Nothing of the family's can have changed in the container: its flag is raised only

@@ -25,10 +25,28 @@
 namespace aem {
 
 class BoundingPolygon_c;
+class Density_c;
+class Doublet_c;
 class InfAquifer_c;
 class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
+class Segment_c;
+class Warel_c;
+
+// The density points and the doublets the container owns: deleted with it.
+struct DensityPointArray : InfArray<Density_c*> {
+    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
+    ~DensityPointArray() override;
+    DensityPointArray(const DensityPointArray&) = delete;
+    DensityPointArray& operator=(const DensityPointArray&) = delete;
+};
+struct DoubletArray : InfArray<Doublet_c*> {
+    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
+    ~DoubletArray() override;
+    DoubletArray(const DoubletArray&) = delete;
+    DoubletArray& operator=(const DoubletArray&) = delete;
+};
 
 // The container's families, each with the change flag of Values_c its push clears.
 enum class FamilyId {
@@ -127,8 +145,10 @@ class ArrayContainer_c {
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
 
     // Engine synchronisation.
-    // Pushes every family whose change flag is set; "# T" + count + " arrays->ToZYFON()".
-    void ToZYFON();
+    // Pushes every family whose change flag is set; "# T" + count + " arrays->ToZYFON()". The
+    // families' checks before their pushes show their messages when report is 1 (the frame's
+    // push), not when the engine asks for a push in the middle of its input.
+    void ToZYFON(int report = 1);
     // Rebuilds the families from the engine; "# F" + count + " arrays->FromZYFON()".
     void FromZYFON();
     // Whether any of the engine's sync markers is set.
@@ -239,7 +259,8 @@ class ArrayContainer_c {
                             std::string* message);
     bool FixDuplicatePolygonKey(Polygon_c* polygon);
     // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
-    // polygon, else a side; 1 when it snapped.
+    // polygon, else a side, else an end of a doublet of the current layer (of a selected one
+    // first); 1 when it snapped.
     int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
     // Highlight and attachment.
     void HighlightPolygonAt(std::complex<double> point);
@@ -379,6 +400,69 @@ class ArrayContainer_c {
     void DrawAtards();
     void DrawSelectedAtards();
 
+    // Density points (DensityArray.cpp): mirrors of the engine's variable-density points.
+    Density_c* NewDensityPoint();
+    int NumDensityPoints() const { return m_densityPoints.GetCount(); }
+    Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
+    int RemoveDensityPoint(Density_c* point);
+    void DeleteDensityPoint(Density_c* point);
+    void DensityPointsFromZYFON();
+    void PutDensityPoints();
+    void DrawDensityPoints();
+    void DrawSelectedDensityPoints();
+    int HasDensityPoints() const;
+    int HasDensityPointsOnLayer(int layer) const;
+    int HasSelectedDensityPointsOnLayer(int layer) const;
+    // The engine's density settings, when some layer has a point.
+    void WriteDensitySettings();
+    // The layer's "vdens" block (of its selected points only); nothing without such a point.
+    void WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly = false);
+    int NumSelectedDensityPoints() const;
+    void DeselectDensityPoints();
+    void DeleteSelectedDensityPoints();
+
+    // Doublets (DoubletArray.cpp): mirrors of the engine's doublets.
+    Doublet_c* NewDoublet();
+    int NumDoublets() const { return m_doublets.GetCount(); }
+    Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
+    int RemoveDoublet(Doublet_c* doublet);
+    void DeleteDoublet(Doublet_c* doublet);
+    void DoubletsFromZYFON();
+    void PutDoublets();
+    // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
+    // others out of it; with report 1 a count above 0 is shown. The count.
+    int CheckOrphanDoublets(int report);
+    int IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
+    int IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
+    void DrawDoublets();
+    void DrawSelectedDoublets();
+    int HasDoubletsOnLayer(int layer) const;
+    int HasSelectedDoubletsOnLayer(int layer) const;
+    // The layer's "doublet" block (of its selected doublets only); nothing while the
+    // inhomogeneities generate their doublets.
+    void WriteDoublets(std::FILE* file, int layer, bool selectedOnly = false);
+    int NumSelectedDoublets() const;
+    void DeselectDoublets();
+    void DeleteSelectedDoublets();
+    // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
+    // of the current layer; 1 when it snapped.
+    int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
+
+    // Well areas (WellAreaArray.cpp): the sequences of the given wells.
+    Warel_c* NewWarel();
+    void WarelsFromZYFON();
+    void PutWarels();
+    // Puts sequences with a gap or without their aquitard data into the error set and the others
+    // out of it; with report 1 the counts are shown. Faulty elements plus wells with gaps.
+    int CheckWarelSequences(int report);
+    // The layer's "warel" block; for the selected objects, the messages about elements left
+    // out.
+    void WriteWarels(std::FILE* file, int layer, bool selectedOnly = false);
+    int HasWarelSequencesOnLayer(int layer, bool selectedOnly = false) const;
+    int NumWarels();
+    int NumWarelSequences(bool selectedOnly = false) const;
+    void DeleteSelectedWarels();
+
     // One family's hooks; see the family table.
     struct Family {
         FamilyId id;
@@ -480,6 +564,23 @@ class ArrayContainer_c {
     void ResetAtardDialogs();
     void PutAtardPoints();
 
+    // The density points' hooks.
+    int DeleteDensityHook(AEMObject_c* object);
+    void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountDensityPoints(ReportLine line, bool selectedOnly);
+
+    // The doublets' hooks.
+    int DeleteDoubletHook(AEMObject_c* object);
+    void WriteDoubletBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountDoublets(ReportLine line, bool selectedOnly);
+    int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
+    int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
+
+    // The well areas' hooks.
+    void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountWarels(ReportLine line, bool selectedOnly);
+    bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
+
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -505,6 +606,10 @@ class ArrayContainer_c {
     AtardKind<ATLeaky_c> m_leakyATs;
     AtardKind<ATMRes_c> m_mResATs;
     AtardKind<ATMHead_c> m_mHeadATs;
+
+    // Density points and doublets, after the error set: they leave it when they are deleted.
+    DensityPointArray m_densityPoints;
+    DoubletArray m_doublets;
 };
 
 extern ArrayContainer_c* g_arrays;

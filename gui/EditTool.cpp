@@ -4,6 +4,8 @@
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
+#include "gui/Density.h"
+#include "gui/Doublets.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Wells.h"
@@ -69,6 +71,22 @@ bool openCurrentLayerAtardsAt(std::complex<double> p, double tolerance) {
            g_arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
+// Whether a density point or a doublet of the layer (only a selected one when asked) lies near the
+// point. Neither has a dialog: a hit only counts, as for Theis wells.
+bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool selectedOnly) {
+    auto hit = [&](Element_c* object) {
+        return object->GetLayer() == layer && object->IsNear(p, tolerance) != 0 &&
+               (!selectedOnly || object->IsSelected() != 0);
+    };
+    for (int i = 0; i < g_arrays->NumDensityPoints(); ++i) {
+        if (hit(g_arrays->GetDensityPoint(i))) return true;
+    }
+    for (int i = 0; i < g_arrays->NumDoublets(); ++i) {
+        if (hit(g_arrays->GetDoublet(i))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
@@ -76,11 +94,11 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 }
 
 // The walk over the families that exist. The selected objects first, the first one hit ending
-// the press: given and head wells, aquitard points, inhomogeneities of the current layer,
-// highlighted polygons. Then every hit object of the current layer: wells, aquitard points,
-// reference points, inhomogeneities, polygons; the layer's global aquifer only when nothing was
-// hit. The families still to come add their passes at their places, and the well-area display of a
-// given well.
+// the press: given and head wells, aquitard points, inhomogeneities, density points and doublets
+// of the current layer, highlighted polygons. Then every hit object of the current layer: wells,
+// aquitard points, reference points, inhomogeneities, density points and doublets, polygons; the
+// layer's global aquifer only when nothing was hit. The families still to come add their passes
+// at their places, and the well-area display of a given well.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -103,6 +121,7 @@ bool EditTool_c::MouseDown(float x, float y) {
             return true;
         }
     }
+    if (isMirrorNear(p, m_hitTolerance, layer, true)) return true;
     for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
         Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
         if (polygonHit(polygon)) {
@@ -126,6 +145,7 @@ bool EditTool_c::MouseDown(float x, float y) {
             found = true;
         }
     }
+    found = isMirrorNear(p, m_hitTolerance, layer, false) || found;
     for (int i = 0; i < g_arrays->NumPolygons(); ++i) {
         Polygon_c* polygon = g_arrays->GetPolygon(i);
         if (polygonHit(polygon)) {

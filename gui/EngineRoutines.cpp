@@ -33,6 +33,8 @@
 #include "engine/elements/linesink/linesink_exchange.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/well/well_exchange.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
+#include "engine/elements/wellarea/wellarea_menu.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_menu.h"
@@ -509,6 +511,20 @@ void ENGNvqwritescript() {
     vqwritescript();
 }
 
+DensityLayerSettings ENGNvqgetlayersettings(int* layer) {
+    const auto l = static_cast<std::size_t>(*layer);
+    return {QvVq.hscale[l], QvVq.hscale2[l], QvVq.delta[l], QvVq.delta2[l], QvVq.refdensity[l]};
+}
+
+void ENGNvqputlayersettings(int* layer, const DensityLayerSettings* settings) {
+    const auto l = static_cast<std::size_t>(*layer);
+    QvVq.hscale[l] = settings->hscale;
+    QvVq.hscale2[l] = settings->hscale2;
+    QvVq.delta[l] = settings->delta;
+    QvVq.delta2[l] = settings->delta2;
+    QvVq.refdensity[l] = settings->refdensity;
+}
+
 int ENGNwlngiven() {
     return wlngiven();
 }
@@ -743,6 +759,50 @@ bool ENGNdbgetsync() {
 
 void ENGNdbsetsync(int* flag) {
     dbsetsync(*flag);
+}
+
+// Well areas.
+
+void ENGNwaclear() {
+    waclear();
+}
+
+void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance) {
+    waput(logical((*head & 1) != 0), *boundary, *polygon, *resistance);
+}
+
+void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+                   double* discharge, double* radius, int* label) {
+    std::array<std::int32_t, kLabelCodes> codes{};
+    std::copy(label, label + kLabelCodes, codes.begin());
+    Logical engineConfined = logical(*confined != 0);
+    waputwell(*layer, *boundary, engineConfined, *position, *discharge, *radius, codes);
+    *confined = isTrue(engineConfined) ? 1 : 0;
+}
+
+bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
+                double* discharge, double* radius, int* polygon) {
+    return isTrue(wasend(*i, *j, *boundary, *layer, *position, *discharge, *radius, *polygon));
+}
+
+int ENGNwanelements() {
+    return wanelements();
+}
+
+int ENGNwamaxsystem() {
+    return wamaxsystem();
+}
+
+bool ENGNwagetsync() {
+    return isTrue(wagetsync());
+}
+
+void ENGNwasetsync(int* flag) {
+    wasetsync(logical(*flag != 0));
+}
+
+void ENGNmnwarelwork() {
+    wasetupwork();
 }
 
 // Aquitards.

@@ -141,6 +141,17 @@ bool ENGNvqgetsync();
 int ENGNvqsetsync(int* flag);
 double ENGNvqdbletol();
 void ENGNvqwritescript();
+// The settings of a layer that the engine's clear resets: the scale and the delta (as entered and
+// squared) and the reference density.
+struct DensityLayerSettings {
+    double hscale = -1.0;
+    double hscale2 = 1.0;
+    double delta = -1.0;
+    double delta2 = 1.0;
+    double refdensity = 1000.0;
+};
+DensityLayerSettings ENGNvqgetlayersettings(int* layer);
+void ENGNvqputlayersettings(int* layer, const DensityLayerSettings* settings);
 
 // Wells and line sinks.
 int ENGNwlngiven();
@@ -200,6 +211,21 @@ void ENGNdbclear();
 void ENGNdbcountlayers();
 bool ENGNdbgetsync();
 void ENGNdbsetsync(int* flag);
+
+// Well areas: the boundaries of the current system (a head flag 1 starts a new one), its well,
+// and entry j of element i read back (false when there is none).
+void ENGNwaclear();
+void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
+void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+                   double* discharge, double* radius, int* label);
+bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
+                double* discharge, double* radius, int* polygon);
+int ENGNwanelements();
+int ENGNwamaxsystem();
+bool ENGNwagetsync();
+void ENGNwasetsync(int* flag);
+// The well-area set-up on the engine's work storage.
+void ENGNmnwarelwork();
 
 // Aquitards.
 int ENGNatnresistance();

@@ -161,7 +161,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void pushModel(zyfon::frontend::ModelPush) override {
         if (!viewReady()) return;
         g_view->BeginUpdate();
-        g_arrays->ToZYFON();
+        g_arrays->ToZYFON(0);
         g_view->EndUpdate();
     }
     void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {

@@ -134,7 +134,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
                 g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
                 std::fprintf(m_outputFile, "window %.9g %.9g %.9g %.9g\n", x1, y1, x2, y2);
                 WriteAquiferGivenBlock(m_outputFile);
-                ENGNvqwritescript();
+                WriteDensitySettings();
             }
             if (family != nullptr) {
                 (this->*family->write)(m_outputFile, step.block, layer, selectedOnly);

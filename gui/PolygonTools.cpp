@@ -4,6 +4,7 @@
 #include "gui/DrawPrimitives.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Polygons.h"
+#include "gui/ZyfonView.h"
 
 namespace aem {
 
@@ -175,6 +176,9 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             g_arrays->GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
         EndDrag();
+        g_view->BeginUpdate();
+        CheckAttachedFamilies();
+        g_view->EndUpdate();
         return false;
     }
     return true;
@@ -249,7 +253,14 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
         polygon->UpdateStorages();
     }
     EndDrag();
+    CheckAttachedFamilies();
     return true;
+}
+
+// The doublets and the well-area sequences that the changed polygons carry are tested again.
+void PolygonJointTool_c::CheckAttachedFamilies() {
+    g_arrays->CheckOrphanDoublets(0);
+    g_arrays->CheckWarelSequences(1);
 }
 
 int PolygonJointTool_c::HitOf(int slot) const {
@@ -297,7 +308,11 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     };
     search(nodeOf);
     if (!found) search(sideOf);
-    return found;
+    if (found) return true;
+    std::complex<double> end = point;
+    if (g_arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    *target = end;
+    return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {

@@ -213,11 +213,25 @@ void ArrayContainer_c::DeleteSelectedWells() {
     deleteSelectedWellsOf(m_multiWells);
 }
 
-// A given well of another layer has no part in the selection of this layer (its well-area
-// elements, which would, are not built).
+// A click selects an unselected well of the current layer; on a selected one, or on a well of
+// another layer with a well-area sequence, it also toggles the sequence's element on the current
+// boundary.
 bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
-    if (well->GetLayer() != wellCurrentLayer()) return false;
-    m_givenWells.ToggleSelection(well);
+    const bool onLayer = well->GetLayer() == wellCurrentLayer();
+    if (onLayer && well->IsSelected() == 0) {
+        m_givenWells.ToggleSelection(well);
+        return true;
+    }
+    if (onLayer) {
+        m_givenWells.ToggleSelection(well);
+    } else if (!well->HasWarels()) {
+        return false;
+    }
+    const bool top = g_view->Values()->LBoundaryTop();
+    well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
+    g_graphicsWindow->BeginObjectDraw();
+    well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
+    g_graphicsWindow->EndObjectDraw();
     return true;
 }
 
@@ -307,6 +321,10 @@ void ArrayContainer_c::DrawWells() {
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
     g_graphicsWindow->SetPenColor(kGivenWellPen);
+    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
+    }
 }
 
 void ArrayContainer_c::DrawSelectedWells() {
@@ -314,9 +332,11 @@ void ArrayContainer_c::DrawSelectedWells() {
     drawWellShapes(m_headWells.selected);
     drawWellShapes(m_theissWells.selected);
     drawWellShapes(m_multiWells.selected);
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
 void ArrayContainer_c::ClearWellSelection() {
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
     m_givenWells.Deselect();
     m_headWells.Deselect();
     m_theissWells.Deselect();

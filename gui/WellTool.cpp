@@ -210,9 +210,16 @@ void MoveWellTool_c::EndDrag() {
         m_pickedWell->NotifyIfChanged();
         m_pickedWell->ClearError();
     }
+    const bool moved = m_moving != 0;
     m_pickedWell = nullptr;
     m_buttonDown = 0;
     m_moving = 0;
+    // The well-area sequences are tested again where the well now stands.
+    if (moved) {
+        g_view->BeginUpdate();
+        g_arrays->CheckWarelSequences(0);
+        g_view->EndUpdate();
+    }
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {

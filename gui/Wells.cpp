@@ -209,6 +209,7 @@ void Well_c::PutWithValue(int kind, int layers, double value) {
 WellDialog_c GivenWell_c::s_dialog("Given-Strength Well", "Strength");
 
 GivenWell_c::~GivenWell_c() {
+    DeleteWarels();
     LeaveModel();
 }
 
@@ -232,6 +233,7 @@ void GivenWell_c::ReadWellFromZYFON(int n) {
 }
 
 void GivenWell_c::ResetForRead() {
+    DeleteWarels();
     ResetWellForRead();
     m_strength = 0.0;
     m_selected = 0;

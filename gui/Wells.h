@@ -19,6 +19,9 @@
 
 namespace aem {
 
+class Polygon_c;
+class Warel_c;
+
 // The refusal of a radius that is not above 0: the engine would take the well's logarithm at
 // the centre, and its WELL menu refuses such a well when the saved model is read back.
 inline constexpr const char* kWellRadiusRefused = "The radius of a well must be greater than 0.";
@@ -102,6 +105,7 @@ class WellDialog_c {
 class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
   public:
     GivenWell_c() = default;
+    // Deletes its well-area sequence first.
     ~GivenWell_c() override;
 
     // "  x y strength radius label".
@@ -122,8 +126,44 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     void PressDialogOk();
     static void RecentreDialog() { s_dialog.Recentre(); }
 
+    // The well-area sequence (WellAreas.cpp): the well owns it and links its first element; the
+    // operations below forward to the elements' chain operations.
+    Warel_c* GetWarelSequence() const { return m_warelSequence; }
+    void SetWarelSequence(Warel_c* element);
+    bool HasWarels() const { return m_warelSequence != nullptr; }
+    // Takes the element into the sequence (above the first, else below), or as the first
+    // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal
+    // says why.
+    bool AttachWarel(Warel_c* element, int showMessages);
+    // The sequence, unless its first element is in the error set; it ends with the well.
+    void PutWarelsInZYFON();
+    // The well as the well of its well-area system.
+    void PutWarelWellInZYFON();
+    void WriteWarels(std::FILE* file);
+    bool HasWarelError() const;
+    // The boundaries the sequence spans; 0 for a sequence or well in the error set.
+    int NumWarelsInSequence();
+    bool HasSelectedWarel() const;
+    bool AllWarelsSelected() const;
+    Warel_c* GetWarelAt(int layer, int isTop) const;
+    Polygon_c* GetWarelPolygonAt(int layer, int isTop) const;
+    void DrawWarelAt(int layer, int isTop);
+    void DrawWarelStatusAt(int layer, int isTop);
+    void ToggleWarelSelectionAt(int layer, int isTop);
+    void DrawSelectedWarels();
+    void SelectWarels();
+    void DeselectWarels();
+    void DeleteSelectedWarels();
+    void MarkWarelErrors();
+    void ClearWarelErrors();
+    int CountWarelGaps();
+    int CountWarelAquitardFaults();
+    // Deletes the sequence, its last element first.
+    void DeleteWarels();
+
   protected:
-    double m_strength = 0.0;  // the given discharge
+    double m_strength = 0.0;             // the given discharge
+    Warel_c* m_warelSequence = nullptr;  // the first element of the well-area sequence
 
   private:
     static WellDialog_c s_dialog;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -82,6 +83,11 @@ void ZyfonConsole::Update() {
         RunTraceCommand(command);
     }
     if (!m_commandReady || insideEngine) return;
+    // The silent checks of the objects the command may act on.
+    if (!g_view->IsResultsMode()) {
+        g_arrays->CheckOrphanDoublets(0);
+        g_arrays->CheckWarelSequences(0);
+    }
     insideEngine = true;
     m_commandReady = false;
     if (NoContinuationPending()) {

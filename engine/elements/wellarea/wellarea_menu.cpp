@@ -171,20 +171,24 @@ MenuStep waDrawCommand() {
 }
 
 MenuStep waWellsCommand() {
+    // A system entered here stays marked changed until the front end has read it back.
+    bool entered = false;
     for (;;) {
         luwrite(kMessages, {waHeaderStart() + "INE=WELL INPUT    ///",
                             "(X,Y,Q)[RADIUS][LABEL]<COMMAND><RETURN>"});
         lulineio(kReadLine, 1);
         matchsplit();
         PUSHGUIWARELS();
-        wasetsync(kFalse);
+        wasetsync(toLogical(entered));
         if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
         // A selection whose polygon has gone with a reset of the model selects nothing.
         if (!state.lwapolycur || state.wapolycur > bnnpolygons()) {
             luwrite(kErrors, {"+++YOU MUST SET THE BOUNDING POLYGON OF THE ELEMENT FIRST+++"});
             return MenuStep::Stay;
         }
+        const int before = QvWa.nwawells;
         waboundary(state.walayer, state.wapolycur);
+        entered = entered || QvWa.nwawells != before;
         state.lwachanged = true;
     }
 }
