@@ -677,6 +677,9 @@ int ArrayContainer_c::CheckAreaElementPolygonNodes() {
             return 0;
         }
     }
+    for (const char* kind : kVarelPolygonKinds) {
+        if (!CanAddVarel(kind, nullptr, 0)) return 0;
+    }
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include "gui/Misc.h"
 #include "gui/PolygonTools.h"
 #include "gui/Tool.h"
+#include "gui/VarelTool.h"
 #include "gui/WellTool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -36,6 +37,8 @@ void ZyfonView::CreateToolPalettes() {
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
     m_tools.push_back(std::make_unique<AddWellTool_c>(input));
     m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
+    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
     m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
     m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));

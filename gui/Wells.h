@@ -205,11 +205,12 @@ class TheissWell_c : public Kind<Well_c, kinds::kTheissWell> {
 // takes fewer (ENGNwlmaxcount).
 inline constexpr int kMaxWellSlots = 2001;
 
-// A fixed list of wells: the slots from the count on are null.
-template <typename T>
+// A fixed list of wells (or of another family's objects, N slots): the slots from the count on
+// are null.
+template <typename T, int N = kMaxWellSlots>
 struct WellList {
     int count = 0;
-    std::array<T*, kMaxWellSlots> slots{};
+    std::array<T*, N> slots{};
 
     T* operator[](int i) const { return slots[i]; }
     void Append(T* well) { slots[count++] = well; }
@@ -241,11 +242,11 @@ struct WellList {
 };
 
 // One kind's lists; the kind array owns its wells.
-template <typename T>
+template <typename T, int N = kMaxWellSlots>
 struct WellKind {
-    WellList<T> all;
-    WellList<T> layer;     // of the current layer
-    WellList<T> selected;  // in the order of selection
+    WellList<T, N> all;
+    WellList<T, N> layer;     // of the current layer
+    WellList<T, N> selected;  // in the order of selection
 
     WellKind() = default;
     ~WellKind() {
