@@ -30,6 +30,12 @@ constexpr int kVarelGivenPen = 10;
 // The coefficients of a phreatic storage's side.
 constexpr int kPhreaticTerms = 6;
 
+// The engine keeps an area sink's corners and values in single precision: they are written as
+// that value to 9 significant digits, which reads back to it exactly.
+double arelSingle(double value) {
+    return static_cast<float>(value);
+}
+
 // Sets the field and the modified flag when the value differs to five significant digits.
 void setVarelValue(double* field, double value, int* modified) {
     if (zyfon::sameTo5Digits(value, *field)) return;
@@ -292,7 +298,7 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
 void QV_c::WriteCorners(std::FILE* file) const {
     for (int i = 0; i < 4; ++i) {
         const std::complex<double> z = m_polygon->GetNode(i);
-        std::fprintf(file, "  %.17g %.17g\n", z.real(), z.imag());
+        std::fprintf(file, "  %.8e %.8e\n", arelSingle(z.real()), arelSingle(z.imag()));
     }
 }
 
@@ -307,7 +313,8 @@ void QVRes_c::WriteInput(std::FILE* file) {
     const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_resistance, m_head, m_thickness, m_label);
+        std::fprintf(file, "  %.8e %.8e %.8e %s\n", arelSingle(m_resistance), arelSingle(m_head),
+                     arelSingle(m_thickness), m_label);
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, m_label);
     } else {
@@ -483,7 +490,8 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
     const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.17g %.17g %s\n", m_resistance, m_porosity, m_label);
+        std::fprintf(file, "  %.8e %.8e %s\n", arelSingle(m_resistance), arelSingle(m_porosity),
+                     m_label);
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, m_label);
     } else {
@@ -642,7 +650,7 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.17g %s\n", m_strength, m_label);
+        std::fprintf(file, "  %.8e %s\n", arelSingle(m_strength), m_label);
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_strength, m_label);
@@ -717,8 +725,9 @@ QVMRes_c::~QVMRes_c() {
 void QVMRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", m_resistance1, m_resistance2,
-                     m_separatingHead, m_head1, m_head2, m_label);
+        std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", arelSingle(m_resistance1),
+                     arelSingle(m_resistance2), arelSingle(m_separatingHead), arelSingle(m_head1),
+                     arelSingle(m_head2), m_label);
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_thickness, m_label);
