@@ -8,6 +8,7 @@
 // polygons (which the engine keeps elsewhere) come first.
 #include <iostream>
 #include <new>
+#include <vector>
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
@@ -270,20 +271,13 @@ void ArrayContainer_c::AquifersFromZYFON() {
 // Script blocks.
 
 void ArrayContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly) {
-    std::fprintf(file, "  layer %d\n", layer);
-    for (int p = 0; p < NumPolygons(); ++p) {
-        Polygon_c* polygon = GetPolygon(p);
-        if (polygon->IsAREL()) continue;
-        bool keyWritten = false;
-        for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-            PolyAquifer_c* aquifer = m_polyAquifers[i];
-            if (aquifer->GetPolygon() != polygon || aquifer->GetLayer() != layer) continue;
-            if (selectedOnly && aquifer->IsSelected() == 0) continue;
-            if (!keyWritten) std::fprintf(file, "  polygon %s\n", polygon->GetKey());
-            keyWritten = true;
-            aquifer->WriteInput(file);
-        }
+    std::vector<PolyElement_c*> listed;
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        PolyAquifer_c* aquifer = m_polyAquifers[i];
+        if (!selectedOnly || aquifer->IsSelected() != 0) listed.push_back(aquifer);
     }
+    WriteElementsByPolygon(file, layer, 0, listed.data(), static_cast<int>(listed.size()),
+                           selectedOnly ? 1 : 0);
 }
 
 void ArrayContainer_c::WritePolyAquifers(std::FILE* file, int layer) {

@@ -225,6 +225,14 @@ class ArrayContainer_c {
     Polygon_c* PolygonOfEngineNumber(int number) const;
     void WritePolygons(std::FILE* file);
     void WriteSelectedPolygons(std::FILE* file);
+    // The lines of an area-element group: nothing when no listed element lies on the layer and
+    // side; else "  layer %d", the first such element's side name, then for every polygon in
+    // list order that carries listed elements of that level and is not an "AREL" polygon,
+    // "  polygon %s" with its key, the kind's keyword and the polygon's elements of that kind
+    // and level (selectedOnly: the selected ones). The caller writes the block's first line
+    // and its "  return".
+    void WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
+                                int count, int selectedOnly);
     std::string MakeUniquePolygonKey();
     bool IsPolygonKeyUnique(const char* key) const;
     bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,

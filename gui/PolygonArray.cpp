@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
@@ -270,6 +271,41 @@ void ArrayContainer_c::WritePolygons(std::FILE* file) {
         if (!m_polygons[i]->IsAREL()) m_polygons[i]->WriteInput(file);
     }
     std::fprintf(file, "  return\n");
+}
+
+// One group of area elements: the layer line, the side line, then per carrying polygon in list
+// order its key, the kind's keyword and its elements. The engine keeps the elements of "AREL"
+// polygons elsewhere, so those polygons get no group of their own here.
+void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
+                                              PolyElement_c* const* objects, int count,
+                                              int selectedOnly) {
+    const auto onLevel = [&](const PolyElement_c* e) {
+        return e->GetLayer() == layer && e->IsTop() == side;
+    };
+    const PolyElement_c* first = nullptr;
+    std::unordered_set<const Polygon_c*> carrying;
+    for (int i = 0; i < count; ++i) {
+        if (!onLevel(objects[i])) continue;
+        if (first == nullptr) first = objects[i];
+        carrying.insert(objects[i]->GetPolygon());
+    }
+    if (first == nullptr) return;
+    const char* kindName = first->GetName();
+    std::fprintf(file, "  layer %d\n", layer);
+    const std::string sideName = first->GetSideName(side);
+    if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
+    const char* keyword = first->GetKeyword();
+    for (int p = 0; p < m_numPolygons; ++p) {
+        Polygon_c* polygon = m_polygons[p];
+        if (polygon->IsAREL() || !carrying.contains(polygon)) continue;
+        std::fprintf(file, "  polygon %s\n", polygon->GetKey());
+        if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
+        if (selectedOnly != 0) {
+            polygon->WriteSelectedElementsInput(file, kindName, layer, side);
+        } else {
+            polygon->WriteElementsInput(file, kindName, layer, side);
+        }
+    }
 }
 
 void ArrayContainer_c::WriteSelectedPolygons(std::FILE* file) {

@@ -318,9 +318,12 @@ void PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int la
     });
 }
 
-void PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind) {
+// Only the level's selected elements: a selected element of another layer or side is written
+// in that level's group, once.
+void PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer,
+                                               int isTop) {
     writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
-        return elementIsKind(e, kind) && e->IsSelected() != 0;
+        return elementIsOnLevel(e, kind, layer, isTop) && e->IsSelected() != 0;
     });
 }
 

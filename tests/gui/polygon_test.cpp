@@ -665,6 +665,96 @@ TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
     EXPECT_EQ(faulty->GetZYFONPolygonIndex(), 99);
 }
 
+// The lines WriteElementsByPolygon gives for the listed elements.
+std::vector<std::string> polygonGroupLines(int layer, int side, std::vector<PolyElement_c*> listed,
+                                           int selectedOnly) {
+    std::FILE* file = std::tmpfile();
+    g_arrays->WriteElementsByPolygon(file, layer, side, listed.data(),
+                                     static_cast<int>(listed.size()), selectedOnly);
+    std::rewind(file);
+    std::vector<std::string> lines;
+    char buffer[200];
+    while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+        std::string line(buffer);
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        lines.push_back(line);
+    }
+    std::fclose(file);
+    return lines;
+}
+
+// An element whose family writes neither a side line nor a keyword line.
+class PolygonPlainElement : public PolygonTestElement {
+  public:
+    using PolygonTestElement::PolygonTestElement;
+    std::string GetSideName(int) const override { return ""; }
+    const char* GetKeyword() const override { return ""; }
+};
+
+// A group of area elements: the level's elements under their polygons in list order (an "AREL"
+// polygon never gets a polygon line), the plain ones before "  extra" and the overspecified
+// ones; other levels stay out.
+TEST_F(PolygonTest, AnElementGroupListsTheLevelUnderItsPolygons) {
+    Polygon_c* arel = square({0, 0}, 100.0, "AREL");
+    Polygon_c* west = square({200, 0}, 100.0, "WEST");
+    Polygon_c* east = square({400, 0}, 100.0, "EAST");
+    auto* onArel = new PolygonTestElement({50, 50}, 1, 1);
+    auto* eastTop = new PolygonTestElement({410, 10}, 1, 1);
+    auto* westExtra = new PolygonTestElement({210, 10}, 1, 1);
+    auto* westTop = new PolygonTestElement({220, 20}, 1, 1);
+    auto* westBottom = new PolygonTestElement({230, 30}, 1, 0);
+    auto* westLayer2 = new PolygonTestElement({240, 40}, 2, 1);
+    onArel->PutPolygon(arel);
+    eastTop->PutPolygon(east);
+    for (PolygonTestElement* e : {westExtra, westTop, westBottom, westLayer2}) e->PutPolygon(west);
+    westExtra->SetOverspecification(1);
+    const std::vector<PolyElement_c*> all{onArel,  eastTop,    westExtra,
+                                          westTop, westBottom, westLayer2};
+
+    EXPECT_THAT(polygonGroupLines(1, 1, all, 0),
+                ElementsAre("  layer 1", "  top", "  polygon WEST", "  element", "  element 220 20",
+                            "  extra", "  element 210 10", "  polygon EAST", "  element",
+                            "  element 410 10"));
+    EXPECT_THAT(
+        polygonGroupLines(1, 0, all, 0),
+        ElementsAre("  layer 1", "  bottom", "  polygon WEST", "  element", "  element 230 30"));
+    EXPECT_THAT(polygonGroupLines(1, 1, {onArel}, 0), ElementsAre("  layer 1", "  top"))
+        << "only an AREL polygon carries the level";
+    EXPECT_THAT(polygonGroupLines(3, 1, all, 0), IsEmpty());
+    EXPECT_THAT(polygonGroupLines(1, 1, {}, 0), IsEmpty());
+}
+
+// The selected form writes only the selected elements of the level: a selected element of another
+// layer is written in its own layer's group alone, and a polygon without a selected element of
+// the level gets no group.
+TEST_F(PolygonTest, TheSelectedElementGroupKeepsToItsLevel) {
+    Polygon_c* west = square({200, 0}, 100.0, "WEST");
+    Polygon_c* east = square({400, 0}, 100.0, "EAST");
+    auto* westTop = new PolygonTestElement({210, 10}, 1, 1);
+    auto* westLayer2 = new PolygonTestElement({220, 20}, 2, 1);
+    auto* eastTop = new PolygonTestElement({410, 10}, 1, 1);
+    for (PolygonTestElement* e : {westTop, westLayer2}) e->PutPolygon(west);
+    eastTop->PutPolygon(east);
+    westTop->ToggleSelected();
+    westLayer2->ToggleSelected();
+    const std::vector<PolyElement_c*> selected{westTop, westLayer2};
+    EXPECT_THAT(
+        polygonGroupLines(1, 1, selected, 1),
+        ElementsAre("  layer 1", "  top", "  polygon WEST", "  element", "  element 210 10"));
+    EXPECT_THAT(
+        polygonGroupLines(2, 1, selected, 1),
+        ElementsAre("  layer 2", "  top", "  polygon WEST", "  element", "  element 220 20"));
+}
+
+// Without a side name and a keyword the group has neither line.
+TEST_F(PolygonTest, AnElementGroupLeavesOutEmptySideAndKeywordLines) {
+    Polygon_c* polygon = square({0, 0}, 100.0, "ONLY");
+    auto* plain = new PolygonPlainElement({10, 10}, 1, 0);
+    plain->PutPolygon(polygon);
+    EXPECT_THAT(polygonGroupLines(1, 0, {plain}, 0),
+                ElementsAre("  layer 1", "  polygon ONLY", "  element 10 10"));
+}
+
 // The "Polygon Key" dialog takes a valid key only; a refused key leaves the reason for
 // "Polygon Error" and the key as it was.
 TEST_F(PolygonTest, TheKeyDialogTakesOnlyAValidKey) {
