@@ -489,6 +489,9 @@ class ArrayContainer_c {
     int DeleteVarelHook(AEMObject_c* object);
     void SelectVarelHook(AEMObject_c* object);
     void WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    template <typename T>
+    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+                        bool selectedOnly);
     int CountVarels(ReportLine line, bool selectedOnly);
 
     // Whether the object is on the current layer and side.

@@ -15,12 +15,15 @@ void CenterNextWindow(bool* recentre) {
     ImGui::SetNextWindowPos(centre, condition, ImVec2(0.5f, 0.5f));
 }
 
-float CenteredLabelWithInt(const char* text, int value) {
-    const std::string label = std::string(text) + std::to_string(value);
-    const float width = ImGui::CalcTextSize(label.c_str()).x;
+float CenteredLabel(const char* text) {
+    const float width = ImGui::CalcTextSize(text).x;
     ImGui::SetCursorPosX((ImGui::GetWindowWidth() - width) * 0.5f);
-    ImGui::TextUnformatted(label.c_str());
+    ImGui::TextUnformatted(text);
     return width;
+}
+
+float CenteredLabelWithInt(const char* text, int value) {
+    return CenteredLabel((std::string(text) + std::to_string(value)).c_str());
 }
 
 void FocusFirstFieldOnAppear() {

@@ -12,6 +12,8 @@ namespace aem {
 // Centres the next window on the main viewport: always while *recentre is set (then clears it),
 // else only when the window first shows.
 void CenterNextWindow(bool* recentre);
+// The text centred in the window; its width in pixels.
+float CenteredLabel(const char* text);
 // The text followed by the integer, centred in the window; its width in pixels.
 float CenteredLabelWithInt(const char* text, int value);
 // Gives the keyboard focus to the next widget when the window first shows and nothing is active.

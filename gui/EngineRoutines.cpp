@@ -843,6 +843,13 @@ bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<d
                    std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
+void ENGNarcorners(std::complex<double>* corners) {
+    std::array<ComplexF, 4> z;
+    for (std::size_t i = 0; i < z.size(); ++i) z[i] = ComplexF(corners[i]);
+    arcorners(z);
+    for (std::size_t i = 0; i < z.size(); ++i) corners[i] = std::complex<double>(z[i]);
+}
+
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre) {
     std::array<Complex, 4> z{corners[0], corners[1], corners[2], corners[3]};
     return lfarconvex(z, *centre);

@@ -227,6 +227,9 @@ bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<d
                  double* resistance2, double* sepHead, double* head1, double* head2,
                  double* strength, int* label);
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
+// The four corners as the engine keeps an area sink's: in single precision, counter-clockwise
+// with the longest side first.
+void ENGNarcorners(std::complex<double>* corners);
 bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
                int* overspecification);
 void ENGNdbsend(int* n, int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,

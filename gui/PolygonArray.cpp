@@ -2,6 +2,7 @@
 // push and the read-back with the record of which polygon holds which engine number, the
 // "polygon" block of model scripts, the key rules, the right-click highlight and the choice of
 // the polygon a new element attaches to.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -290,14 +291,19 @@ void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int si
         carrying.insert(objects[i]->GetPolygon());
     }
     if (first == nullptr) return;
-    const char* kindName = first->GetName();
     std::fprintf(file, "  layer %d\n", layer);
     const std::string sideName = first->GetSideName(side);
     if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
-    const char* keyword = first->GetKeyword();
     for (int p = 0; p < m_numPolygons; ++p) {
         Polygon_c* polygon = m_polygons[p];
         if (polygon->IsAREL() || !carrying.contains(polygon)) continue;
+        // The name and keyword of the polygon's own elements: a kind may go by two (a given
+        // VAREL alone on its polygon is a constant-strength element).
+        const PolyElement_c* own = *std::find_if(objects, objects + count, [&](const auto* e) {
+            return onLevel(e) && e->GetPolygon() == polygon;
+        });
+        const char* kindName = own->GetName();
+        const char* keyword = own->GetKeyword();
         std::fprintf(file, "  polygon %s\n", polygon->GetKey());
         if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
         if (selectedOnly != 0) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <new>
 #include <string_view>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
@@ -256,16 +257,15 @@ void ArrayContainer_c::PutVarels() {
     if (g_view == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
-    int arels = 0;
     bool pushed = false;
     for (int i = 0; i < m_numPolygons; ++i) {
         Polygon_c* polygon = m_polygons[i];
-        if (polygon->IsAREL()) {
-            ++arels;
-            continue;
-        }
+        // The polygon's number among those the engine took (AREL polygons and refused ones
+        // have none).
+        const int number = EnginePolygonNumber(polygon);
+        if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
-            polygon->RegisterElementsInZYFON(name, i - arels);
+            polygon->RegisterElementsInZYFON(name, number - 1);
             if (polygon->PutElementsInZYFON(name) != 0) pushed = true;
         }
     }
@@ -503,10 +503,34 @@ int ArrayContainer_c::CheckVarelAquitardDefaults(int report) {
 
 // The script.
 
+// One "varel" block: the kind's VARELs of the layer side (leaky: of the bed, side 0), by
+// polygon; nothing when there are none.
+template <typename T>
+void ArrayContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+                                      bool selectedOnly) {
+    std::vector<PolyElement_c*> listed;
+    bool onSide = false;
+    for (int i = 0; i < kind.all.count; ++i) {
+        T* e = kind.all[i];
+        if (e->IsAREL() || (selectedOnly && e->IsSelected() == 0)) continue;
+        listed.push_back(e);
+        onSide = onSide || (e->GetLayer() == layer && e->IsTop() == top);
+    }
+    if (!onSide) return;
+    std::fprintf(file, "varel\n");
+    WriteElementsByPolygon(file, layer, top, listed.data(), static_cast<int>(listed.size()),
+                           selectedOnly ? 1 : 0);
+    std::fprintf(file, "  return\n");
+}
+
 void ArrayContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
-    static_cast<void>(file);
-    static_cast<void>(layer);
-    static_cast<void>(selectedOnly);
+    WriteVarelKind(file, m_resistanceVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_resistanceVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_leakyVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, layer, 0, selectedOnly);
 }
 
 void ArrayContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer,

@@ -177,8 +177,8 @@ void AddQVTool_c::ShowOptionsDialog() {
     if (ImGui::Begin("Add VARELs", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
         Values_c* values = varelToolValues();
         CenteredLabelWithInt("All VARELs will be added in Layer ", values->Layer());
-        ImGui::TextUnformatted(values->LBoundaryTop() ? "on the Top of the aquifer"
-                                                      : "on the Bottom of the aquifer");
+        CenteredLabel(values->LBoundaryTop() ? "on the Top of the aquifer"
+                                             : "on the Bottom of the aquifer");
         ImGui::Separator();
         FocusFirstFieldOnAppear();
         if (ImGui::RadioButton("Add Surface-Leakage (Resistance) VARELs",

@@ -114,10 +114,18 @@ bool beginVarelDialog(QV_c& element) {
     return true;
 }
 
-void varelHeader(const QV_c& element, const char* extra) {
-    CenteredLabelWithInt("Layer ", element.GetLayer());
-    ImGui::TextUnformatted(element.IsTop() != 0 ? "Top Boundary" : "Bottom Boundary");
-    if (extra != nullptr) ImGui::TextUnformatted(extra);
+// "Layer n" and "Top Boundary" or "Bottom Boundary", centred; a leaky element's dialog puts
+// both on one line and its separating bed below. The widest line's width.
+float varelHeader(const QV_c& element, bool leaky) {
+    const char* side = element.IsTop() != 0 ? "Top" : "Bottom";
+    const std::string layer = "Layer " + std::to_string(element.GetLayer());
+    if (!leaky) {
+        const float first = CenteredLabel(layer.c_str());
+        return std::max(first, CenteredLabel((std::string(side) + " Boundary").c_str()));
+    }
+    const float first = CenteredLabel((layer + ", " + side + " Boundary").c_str());
+    const std::string bed = "(Separating Bed " + std::to_string(element.GetTopOrBoundary()) + ")";
+    return std::max(first, CenteredLabel(bed.c_str()));
 }
 
 // The "Use Aquitard Data" check box and its hints; only for VARELs.
@@ -296,9 +304,11 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
 }
 
 void QV_c::WriteCorners(std::FILE* file) const {
-    for (int i = 0; i < 4; ++i) {
-        const std::complex<double> z = m_polygon->GetNode(i);
-        std::fprintf(file, "  %.8e %.8e\n", arelSingle(z.real()), arelSingle(z.imag()));
+    std::complex<double> corners[4];
+    for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
+    ENGNarcorners(corners);
+    for (const std::complex<double>& z : corners) {
+        std::fprintf(file, "  %.8e %.8e\n", z.real(), z.imag());
     }
 }
 
@@ -435,7 +445,7 @@ void QVRes_c::PopupModal() {
                         m_useAquitardData != 0);
     }
     if (!beginVarelDialog(*this)) return;
-    varelHeader(*this, nullptr);
+    varelHeader(*this, false);
     const float width = InputCoordinates(&m_position, "");
     ImGui::Separator();
     ImGui::PushItemWidth(InputFieldWidth());
@@ -585,9 +595,8 @@ void QVLeaky_c::PopupModal() {
                         m_useAquitardData != 0);
     }
     if (!beginVarelDialog(*this)) return;
-    const std::string bed = "(Separating Bed " + std::to_string(m_topOrBoundary) + ")";
-    varelHeader(*this, bed.c_str());
-    const float width = InputCoordinates(&m_position, "");
+    const float header = varelHeader(*this, true);
+    const float width = std::max(header, InputCoordinates(&m_position, ""));
     ImGui::Separator();
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
@@ -694,7 +703,7 @@ void QVGiven_c::PopupModal() {
         openVarelDialog(*this, kGivenDialog, m_position, {m_strength}, false);
     }
     if (!beginVarelDialog(*this)) return;
-    varelHeader(*this, nullptr);
+    varelHeader(*this, false);
     const float width = InputCoordinates(&m_position, "");
     ImGui::Separator();
     ImGui::PushItemWidth(InputFieldWidth());

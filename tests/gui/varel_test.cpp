@@ -425,5 +425,129 @@ TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
     EXPECT_EQ(g_arrays->VarelLabelCounter(), 1);
 }
 
+// VARELs and an area element placed with the tools, the AREL polygon before the others: a given
+// VAREL alone on its polygon is written as a constant element and two on another polygon as
+// given points, each under its polygon's keyword. Saved, opened in a fresh view and saved again,
+// the two files are identical and the engine holds the same elements.
+TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    varelSquare({-3000.0, -1500.0}, 500.0, "AREL");
+    varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    varelSquare({0.0, -1000.0}, 800.0, "P2");
+    varelSquare({1000.0, -1000.0}, 800.0, "P3");
+    frames(2);
+    const auto place = [this](VarelPoint at) {
+        clickAt(pixelOf(at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        if (auto* res = dynamic_cast<QVRes_c*>(element)) res->PressDialogOk();
+        if (auto* given = dynamic_cast<QVGiven_c*>(element)) given->PressDialogOk();
+        frames(2);
+    };
+    addTool(13);
+    place({-600.0, -600.0});
+    addTool(15);
+    place({400.0, -600.0});
+    place({1400.0, -600.0});
+    place({1500.0, -300.0});
+    place({-2750.0, -1250.0});
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+    EXPECT_EQ(ENGNarngiven(), 1);
+    const EngineResVarel placed = engineResVarel(1);
+
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    const std::vector<std::string> lines = varelFileLines("first.dat");
+    const std::vector<std::string> varels = varelBlocks(lines, "varel");
+    EXPECT_THAT(varels, Contains("  polygon P2"));
+    EXPECT_THAT(varels, Contains("  given const"));
+    EXPECT_THAT(varels, Contains("  polygon P3"));
+    EXPECT_THAT(varels, Contains("  given"));
+    EXPECT_EQ(varelBlocks(lines, "arel").size(), 10u);
+    EXPECT_THAT(consoleLines(), Contains("Wrote 3 Given varels to the file 'first.dat'"));
+    EXPECT_THAT(consoleLines(), Contains("Wrote 1 Given arels to the file 'first.dat'"));
+
+    delete g_view;
+    g_view = nullptr;
+    ENGNbnclear();
+    ENGNqvclear();
+    ENGNarclear();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+    EXPECT_EQ(ENGNarngiven(), 1);
+    const EngineResVarel read = engineResVarel(1);
+    EXPECT_EQ(read.position, placed.position);
+    EXPECT_EQ(read.resistance, placed.resistance);
+    EXPECT_EQ(read.head, placed.head);
+    EXPECT_EQ(read.thickness, placed.thickness);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    EXPECT_STREQ(g_arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(g_arrays->GivenVAs().all.count, 4);
+    EXPECT_EQ(g_arrays->VarelLabelCounter(), 4);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
+}
+
+// A polygon the engine refuses gets no engine number: the VARELs of the polygons after it are
+// registered on their own polygons all the same.
+TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
+    const VarelPoint twice[] = {
+        {-3000.0, -1500.0}, {-3000.0, -1500.0}, {-2500.0, -1500.0}, {-2500.0, -1000.0}};
+    g_arrays->NewPolygon(twice, 4, "P0")->SetChanged();
+    Polygon_c* p1 = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    frames(2);
+    ASSERT_EQ(g_arrays->EnginePolygonNumber(p1), 1);
+    // The engine's refusal of P0 is on the screen.
+    while (!g_view->PendingMessageTexts().empty()) dismissVarelMessage("Error");
+    addTool(15);
+    for (int i = 0; i < 2; ++i) {
+        clickAt(pixelOf({-600.0 + 100.0 * i, -600.0 + 200.0 * i}));
+        ASSERT_EQ(g_arrays->GivenVAs().all.count, i + 1);
+        g_arrays->GivenVAs().all[i]->PressDialogOk();
+        frames(2);
+    }
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    int layer = 0;
+    int top = 0;
+    int n = 1;
+    VarelPoint position;
+    int overspecification = 0;
+    double strength = 0.0;
+    int polygon = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &position, &overspecification, &strength, &polygon, label,
+                    &length);
+    EXPECT_EQ(polygon, 1);
+    frames(2);
+    EXPECT_EQ(g_arrays->GivenVAs().all[0]->GetPolygon(), p1);
+}
+
+// Phreatic-storage elements have no input in the engine: a saved model leaves them out, and one
+// console line after the report says how many.
+TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
+    Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    frames(2);
+    auto& phreatic = g_arrays->PhreaticVAs();
+    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 1));
+    phreatic.all.count = 2;
+    for (int i = 0; i < 2; ++i) {
+        phreatic.all[i]->PutPolygon(polygon);
+        phreatic.all[i]->Move({-500.0 + 100.0 * i, -500.0});
+    }
+    frames(2);
+    ASSERT_TRUE(g_arrays->WriteModelFile("phreatic.dat").ok);
+    EXPECT_TRUE(varelBlocks(varelFileLines("phreatic.dat"), "varel").empty());
+    const std::vector<std::string> console = consoleLines();
+    EXPECT_THAT(console, Contains("2 Phreatic Storage varels were not written to the file "
+                                  "'phreatic.dat' (the engine has no input for them)"));
+}
+
 }  // namespace
 }  // namespace aem::test
