@@ -549,5 +549,77 @@ TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
                                   "'phreatic.dat' (the engine has no input for them)"));
 }
 
+// "VA" drags a VAREL inside its polygon: a motion outside leaves it at the last point inside,
+// and the release pushes it there. An area element's control point does not move: the first
+// motion shows the message and ends the drag.
+TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    varelSquare({1500.0, -500.0}, 1000.0, "AREL");
+    frames(2);
+    addTool(13);
+    for (VarelPoint at : {VarelPoint(0.0, 0.0), VarelPoint(2000.0, 0.0)}) {
+        clickAt(pixelOf(at));
+        const int n = g_arrays->ResistanceVAs().all.count;
+        ASSERT_GT(n, 0);
+        g_arrays->ResistanceVAs().all[n - 1]->PressDialogOk();
+        frames(2);
+    }
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 2);
+    QVRes_c* varel = g_arrays->ResistanceVAs().all[0];
+    QVRes_c* arel = g_arrays->ResistanceVAs().all[1];
+    ASSERT_TRUE(arel->IsAREL());
+    const VarelPoint arelAt = arel->GetPosition();
+
+    select("VA");
+    const auto [fx, fy] = pixelOf(varel->GetPosition());
+    const auto [ix, iy] = pixelOf({500.0, 300.0});
+    const auto [ox, oy] = pixelOf({-1500.0, 300.0});
+    dragThrough(ImVec2(float(fx), float(fy)),
+                {ImVec2(float(ix), float(iy)), ImVec2(float(ox), float(oy))});
+    const VarelPoint moved = varel->GetPosition();
+    EXPECT_NEAR(moved.real(), 500.0, 2.0 * upp_);
+    EXPECT_NEAR(moved.imag(), 300.0, 2.0 * upp_);
+    EXPECT_EQ(g_arrays->IsInErrorSet(varel), 0);
+    frames(2);
+    EXPECT_EQ(engineResVarel(1).position, moved);
+
+    const auto [ax, ay] = pixelOf(arelAt);
+    const auto [bx, by] = pixelOf(arelAt + VarelPoint(100.0, 100.0));
+    dragThrough(ImVec2(float(ax), float(ay)), {ImVec2(float(bx), float(by))});
+    EXPECT_EQ(arel->GetPosition(), arelAt);
+    EXPECT_EQ(g_arrays->IsInErrorSet(arel), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("The control points of ARELs cannot be moved."));
+}
+
+// The edit tool opens the dialog of a resistance VAREL it hits; a phreatic-storage element has
+// no dialog and is not queued.
+TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    addTool(13);
+    clickAt(pixelOf({500.0, 500.0}));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* resistance = g_arrays->ResistanceVAs().all[0];
+    resistance->PressDialogOk();
+    frames(2);
+    auto& phreatic = g_arrays->PhreaticVAs();
+    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 0));
+    phreatic.all.count = 1;
+    phreatic.all[0]->PutPolygon(polygon);
+    phreatic.all[0]->Move({-500.0, -500.0});
+    g_arrays->CollectCurrentLayerElements();
+    ASSERT_EQ(phreatic.layer.count, 1);
+
+    select("E");
+    clickAt(pixelOf(phreatic.all[0]->GetPosition()));
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    clickAt(pixelOf(resistance->GetPosition()));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
+}
+
 }  // namespace
 }  // namespace aem::test
