@@ -37,10 +37,10 @@ void ZyfonView::CreateToolPalettes() {
     m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
     m_tools.push_back(std::make_unique<AddWellTool_c>(input));
     m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
-    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
     m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
     m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
+    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 
