@@ -1,5 +1,7 @@
 // The frame's push of the variable-strength area elements after an edit of one of them: 2000
-// resistance VARELs (the engine's maximum of varel points), 100 on each of 20 square polygons.
+// VARELs (the engine's maximum of varel points), 100 on each of 20 square polygons, resistance
+// points on the first 10 and given-strength points (whose kind depends on their polygon's other
+// given points) on the last 10.
 // The push registers the polygons and hands every point to the engine's varels, whose real and
 // complex arrays live in the front end's varel store and are filled through its callbacks, then
 // the engine sets up its varel tables.
@@ -36,9 +38,12 @@ void setUpVarelModel() {
     aem::g_view = new aem::ZyfonView();
     aem::g_view->Init(settings);
     auto& varels = aem::g_arrays->ResistanceVAs();
-    const int total = kBenchVarelPolygons * kBenchVarelsPerPolygon;
-    aem::g_arrays->AllocateResistanceVAs(0, total - 1);
-    varels.all.count = total;
+    auto& given = aem::g_arrays->GivenVAs();
+    const int half = kBenchVarelPolygons * kBenchVarelsPerPolygon / 2;
+    aem::g_arrays->AllocateResistanceVAs(0, half - 1);
+    varels.all.count = half;
+    aem::g_arrays->AllocateGivenVAs(0, half - 1);
+    given.all.count = half;
     for (int p = 0; p < kBenchVarelPolygons; ++p) {
         const std::complex<double> corner{200.0 * (p % 5), 200.0 * (p / 5)};
         const std::complex<double> nodes[] = {corner, corner + 100.0,
@@ -48,15 +53,25 @@ void setUpVarelModel() {
         aem::Polygon_c* polygon = aem::g_arrays->NewPolygon(nodes, 4, key.c_str());
         for (int i = 0; i < kBenchVarelsPerPolygon; ++i) {
             int n = p * kBenchVarelsPerPolygon + i;
-            aem::QVRes_c* element = varels.all[n];
-            element->PutPolygon(polygon);
-            element->SetTop(1);
-            element->Move(corner +
-                          std::complex<double>(5.0 + 9.0 * (i % 10), 5.0 + 9.0 * (i / 10)));
-            element->SetResistance(100.0 + i);
-            element->SetHead(10.0);
-            element->SetThickness(2.0);
-            element->SetLabelNumber(&n);
+            const std::complex<double> at =
+                corner + std::complex<double>(5.0 + 9.0 * (i % 10), 5.0 + 9.0 * (i / 10));
+            if (n < half) {
+                aem::QVRes_c* element = varels.all[n];
+                element->PutPolygon(polygon);
+                element->SetTop(1);
+                element->Move(at);
+                element->SetResistance(100.0 + i);
+                element->SetHead(10.0);
+                element->SetThickness(2.0);
+                element->SetLabelNumber(&n);
+            } else {
+                aem::QVGiven_c* element = given.all[n - half];
+                element->PutPolygon(polygon);
+                element->SetTop(1);
+                element->Move(at);
+                element->SetStrength(0.001 * (1 + i % 7));
+                element->SetLabelNumber(&n);
+            }
         }
     }
     aem::g_arrays->GetPolygon(0)->SetChanged();
@@ -70,7 +85,7 @@ void BM_VarelPush(benchmark::State& state) {
         edited->SetChanged();
         aem::g_arrays->ToZYFON();
     }
-    state.counters["varels"] = ENGNqvcountres();
+    state.counters["varels"] = ENGNqvcountres() + ENGNqvcountgiven();
 }
 BENCHMARK(BM_VarelPush)->Unit(benchmark::kMillisecond);
 

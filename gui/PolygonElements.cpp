@@ -140,10 +140,9 @@ int PolygonBase_c::CanAddAreaElement(const char* kind, int layer, int isTop) con
 bool PolygonBase_c::HasSingleGivenVA(int layer, int isTop) const {
     int given = 0;
     for (int i = 0; i < m_numAreaElements; ++i) {
-        // Asked of the container, not of the element: a given element's kind depends on this
-        // answer.
+        // Known by its class, not by its kind: a given element's kind depends on this answer.
         const PolyElement_c* e = m_areaElements[i];
-        if (g_arrays != nullptr && g_arrays->IsGivenVA(e) && e->GetLayer() == layer &&
+        if (dynamic_cast<const QVGiven_c*>(e) != nullptr && e->GetLayer() == layer &&
             e->IsTop() == isTop) {
             ++given;
         }

@@ -30,12 +30,6 @@ constexpr int kVarelGivenPen = 10;
 // The coefficients of a phreatic storage's side.
 constexpr int kPhreaticTerms = 6;
 
-// The engine keeps an area sink's corners and values in single precision: they are written as
-// that value to 9 significant digits, which reads back to it exactly.
-double arelSingle(double value) {
-    return static_cast<float>(value);
-}
-
 // Sets the field and the modified flag when the value differs to five significant digits.
 void setVarelValue(double* field, double value, int* modified) {
     if (zyfon::sameTo5Digits(value, *field)) return;
@@ -303,6 +297,7 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
     m_modified = 1;
 }
 
+// The engine keeps an area sink's corners and values in single precision.
 void QV_c::WriteCorners(std::FILE* file) const {
     std::complex<double> corners[4];
     for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
@@ -323,8 +318,8 @@ void QVRes_c::WriteInput(std::FILE* file) {
     const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %.8e %s\n", arelSingle(m_resistance), arelSingle(m_head),
-                     arelSingle(m_thickness), m_label);
+        std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
+                     EngineSingle(m_head), EngineSingle(m_thickness), m_label);
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, m_label);
     } else {
@@ -500,7 +495,7 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
     const double y = m_position.imag();
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %s\n", arelSingle(m_resistance), arelSingle(m_porosity),
+        std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
                      m_label);
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, m_label);
@@ -659,7 +654,7 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %s\n", arelSingle(m_strength), m_label);
+        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), m_label);
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_strength, m_label);
@@ -734,9 +729,9 @@ QVMRes_c::~QVMRes_c() {
 void QVMRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", arelSingle(m_resistance1),
-                     arelSingle(m_resistance2), arelSingle(m_separatingHead), arelSingle(m_head1),
-                     arelSingle(m_head2), m_label);
+        std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_resistance1),
+                     EngineSingle(m_resistance2), EngineSingle(m_separatingHead),
+                     EngineSingle(m_head1), EngineSingle(m_head2), m_label);
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_thickness, m_label);
