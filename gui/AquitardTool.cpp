@@ -120,9 +120,9 @@ bool AddATTool_c::MouseDown(float x, float y) {
             point->OpenDialog();
         }
     }
-    // FIXME(aquitards): the check of the VARELs' aquitard defaults, without reports, belongs
-    // here once that family is in the container.
+    // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
     g_view->BeginUpdate();
+    g_arrays->CheckVarelAquitardDefaults(0);
     g_arrays->CheckWarelSequences(0);
     g_view->EndUpdate();
     return true;

@@ -56,6 +56,7 @@ using Markers = std::array<std::optional<Marker>, kSyncFamilies>;
 
 Markers markers() {
     Markers m;
+    m[kVarels] = marker<ENGNqvgetsync, ENGNqvsetsync>();
     m[kWellAreas] = marker<ENGNwagetsync, ENGNwasetsync>();
     m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
     m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();

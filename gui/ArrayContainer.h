@@ -20,6 +20,7 @@
 #include "gui/Aquitards.h"
 #include "gui/ElementClasses.h"
 #include "gui/InfArray.h"
+#include "gui/Varels.h"
 #include "gui/Wells.h"
 
 namespace aem {
@@ -463,6 +464,64 @@ class ArrayContainer_c {
     int NumWarelSequences(bool selectedOnly = false) const;
     void DeleteSelectedWarels();
 
+    // Variable-strength area elements (VarelArray.cpp) and area elements (ArelArray.cpp): five
+    // kinds' lists of at most 4001 objects together, VARELs and ARELs of a kind in one list (an
+    // AREL is the element of a polygon keyed "AREL"); the numbering of new ones, the limits, the
+    // push and the read-back, drawing, selection and the "varel" and "arel" blocks.
+    static constexpr int kMaxVarels = 4001;
+    template <typename T>
+    using VarelKind = WellKind<T, kMaxVarels>;
+    VarelKind<QVRes_c>& ResistanceVAs() { return m_resistanceVAs; }
+    VarelKind<QVLeaky_c>& LeakyVAs() { return m_leakyVAs; }
+    VarelKind<QVGiven_c>& GivenVAs() { return m_givenVAs; }
+    VarelKind<QVMRes_c>& MResVAs() { return m_mResVAs; }
+    VarelKind<QVPhreaticStorage_c>& PhreaticVAs() { return m_phreaticVAs; }
+    int& VarelLabelCounter() { return m_varelLabelCounter; }
+    int NumVarels() const;
+    bool AllocateResistanceVAs(int first, int last);
+    bool AllocateLeakyVAs(int first, int last);
+    bool AllocateGivenVAs(int first, int last);
+    bool AllocateMResVAs(int first, int last);
+    bool AllocatePhreaticVAs(int first, int last);
+    int RemoveResistanceVA(QVRes_c* element);
+    int RemoveLeakyVA(QVLeaky_c* element);
+    int RemoveGivenVA(QVGiven_c* element);
+    int RemoveMResVA(QVMRes_c* element);
+    int RemovePhreaticVA(QVPhreaticStorage_c* element);
+    void DeleteResistanceVA(QVRes_c* element);
+    void DeleteLeakyVA(QVLeaky_c* element);
+    void DeleteGivenVA(QVGiven_c* element);
+    void DeleteMResVA(QVMRes_c* element);
+    void DeletePhreaticVA(QVPhreaticStorage_c* element);
+    bool SelectResistanceVAAt(std::complex<double> point, double tolerance);
+    bool SelectLeakyVAAt(std::complex<double> point, double tolerance);
+    bool SelectGivenVAAt(std::complex<double> point, double tolerance);
+    bool SelectMResVAAt(std::complex<double> point, double tolerance);
+    bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
+    void DeleteSelectedVarels();
+    bool IsGivenVA(const AEMObject_c* object) const;
+    void PutVarels();
+    void VarelsFromZYFON();
+    void DrawVarels();
+    void DrawSelectedVarels();
+    // Whether one more element of the kind ("Resistance VA", "Leaky VA", "Given VA",
+    // "M-Resistance VA") on the polygon fits the engine's limits (adding 1), or whether the
+    // present model does (no polygon, adding 0); a refusal shows the limit's message.
+    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding);
+    bool CanAddVarelToPolygon(Polygon_c* polygon, int adding);
+    // Puts the elements whose aquitard settings cannot be met into the error set and takes the
+    // others out; the number in error (report 1: a message when there are any).
+    int CheckVarelAquitardDefaults(int report);
+    void WriteVarels(std::FILE* file, int layer, bool selectedOnly);
+    void PutArels();
+    void ArelsFromZYFON();
+    int NumArels() const;
+    int NumResistanceArels(bool selectedOnly = false) const;
+    int NumLeakyArels(bool selectedOnly = false) const;
+    int NumGivenArels(bool selectedOnly = false) const;
+    int NumMResArels(bool selectedOnly = false) const;
+    void WriteArels(std::FILE* file, int layer, bool selectedOnly);
+
     // One family's hooks; see the family table.
     struct Family {
         FamilyId id;
@@ -581,6 +640,17 @@ class ArrayContainer_c {
     int CountWarels(ReportLine line, bool selectedOnly);
     bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
 
+    // The varels' hooks.
+    void CollectCurrentLayerVarels();
+    void ClearVarelSelection();
+    int DeleteVarelHook(AEMObject_c* object);
+    void SelectVarelHook(AEMObject_c* object);
+    void WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    template <typename T>
+    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+                        bool selectedOnly);
+    int CountVarels(ReportLine line, bool selectedOnly);
+
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -610,6 +680,14 @@ class ArrayContainer_c {
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityPointArray m_densityPoints;
     DoubletArray m_doublets;
+
+    // Varels, after the error set: they leave it when the container deletes them.
+    int m_varelLabelCounter = 0;
+    VarelKind<QVRes_c> m_resistanceVAs;
+    VarelKind<QVLeaky_c> m_leakyVAs;
+    VarelKind<QVGiven_c> m_givenVAs;
+    VarelKind<QVMRes_c> m_mResVAs;
+    VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
 };
 
 extern ArrayContainer_c* g_arrays;

@@ -19,17 +19,17 @@ namespace {
 // The edit tool picks with 8 pixels, a little less than the other tools.
 constexpr int kEditPickPixels = 8;
 
-// The dialog of the first listed object near the point; whether there was one.
-template <typename T, int Slots>
-bool openFirstWellNear(const WellList<T, Slots>& list, std::complex<double> p, double tolerance) {
-    T* well = list.FirstNear(p, tolerance);
+// The dialog of the first listed well (or element) near the point; whether there was one.
+template <typename List>
+bool openFirstWellNear(const List& list, std::complex<double> p, double tolerance) {
+    auto* well = list.FirstNear(p, tolerance);
     if (well != nullptr) well->OpenDialog();
     return well != nullptr;
 }
 
-// The dialogs of every listed object near the point; whether there was one.
-template <typename T, int Slots>
-bool openEveryWellNear(const WellList<T, Slots>& list, std::complex<double> p, double tolerance) {
+// The dialogs of every listed well (or element) near the point; whether there was one.
+template <typename List>
+bool openEveryWellNear(const List& list, std::complex<double> p, double tolerance) {
     bool found = false;
     for (int i = 0; i < list.count; ++i) {
         if (list[i]->IsNear(p, tolerance) != 0) {
@@ -48,6 +48,23 @@ bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
     const bool head = openEveryWellNear(g_arrays->HeadWells().layer, p, tolerance);
     return given || head || g_arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
 }
+
+// The selected VARELs with a dialog: the first one near the point opens it.
+bool openSelectedVarelAt(std::complex<double> p, double tolerance) {
+    return openFirstWellNear(g_arrays->ResistanceVAs().selected, p, tolerance) ||
+           openFirstWellNear(g_arrays->LeakyVAs().selected, p, tolerance) ||
+           openFirstWellNear(g_arrays->GivenVAs().selected, p, tolerance);
+}
+
+// The current layer side's VARELs near the point open their dialogs; whether an element of the
+// side is near. Multi-resistance and phreatic-storage elements have no dialog and are not queued.
+bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
+    const bool resistance = openEveryWellNear(g_arrays->ResistanceVAs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(g_arrays->LeakyVAs().layer, p, tolerance);
+    const bool given = openEveryWellNear(g_arrays->GivenVAs().layer, p, tolerance);
+    return resistance || leaky || given ||
+           g_arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
+           g_arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
 
 // The first selected aquitard point near the point opens its dialog; whether there was one. The
 // multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
@@ -94,11 +111,11 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 }
 
 // The walk over the families that exist. The selected objects first, the first one hit ending
-// the press: given and head wells, aquitard points, inhomogeneities, density points and doublets
-// of the current layer, highlighted polygons. Then every hit object of the current layer: wells,
-// aquitard points, reference points, inhomogeneities, density points and doublets, polygons; the
-// layer's global aquifer only when nothing was hit. The families still to come add their passes
-// at their places, and the well-area display of a given well.
+// the press: given and head wells, VARELs, aquitard points, inhomogeneities, density points and
+// doublets of the current layer, highlighted polygons. Then every hit object of the current
+// layer: wells, VARELs, aquitard points, reference points, inhomogeneities, density points and
+// doublets, polygons; the layer's global aquifer only when nothing was hit. The families still
+// to come add their passes at their places, and the well-area display of a given well.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -111,6 +128,7 @@ bool EditTool_c::MouseDown(float x, float y) {
     };
     if (openFirstWellNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
         openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance) ||
+        openSelectedVarelAt(p, m_hitTolerance) ||
         openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
@@ -130,6 +148,7 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     bool found = openCurrentLayerWellsAt(p, m_hitTolerance);
+    found = openCurrentLayerVarelsAt(p, m_hitTolerance) || found;
     found = openCurrentLayerAtardsAt(p, m_hitTolerance) || found;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);

@@ -154,6 +154,15 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
         const int count = family != nullptr ? (this->*family->count)(row.line, selectedOnly) : 0;
         console.AddOutputLine(formatReportLine(text, count, path));
     }
+    // The engine has no keyword for phreatic-storage elements: they stay in the window only.
+    const auto& phreatic = PhreaticVAs();
+    const int unwritten = selectedOnly ? phreatic.selected.count : phreatic.all.count;
+    if (unwritten > 0) {
+        console.AddOutputLine(formatReportLine(
+            "%d Phreatic Storage varels were not written to the file '%s' (the engine has no "
+            "input for them)",
+            unwritten, path));
+    }
     console.ScrollToBottom();
 }
 

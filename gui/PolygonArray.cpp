@@ -2,6 +2,7 @@
 // push and the read-back with the record of which polygon holds which engine number, the
 // "polygon" block of model scripts, the key rules, the right-click highlight and the choice of
 // the polygon a new element attaches to.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -713,6 +714,9 @@ int ArrayContainer_c::CheckAreaElementPolygonNodes() {
             polygonMessage(text);
             return 0;
         }
+    }
+    for (const char* kind : kVarelPolygonKinds) {
+        if (!CanAddVarel(kind, nullptr, 0)) return 0;
     }
     return 1;
 }

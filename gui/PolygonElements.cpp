@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kPolygonVarelChangeKind = 4;
 constexpr int kPolygonMResVarelKind = 17;
+constexpr int kPolygonResVarelKind = 13;
+constexpr int kPolygonLeakyVarelKind = 14;
 const char* const kPolygonKeyDialogTitle = "Polygon Key";
 const char* const kPolygonErrorPopupTitle = "Polygon Error";
 
@@ -34,6 +36,17 @@ bool elementIsKind(const PolyElement_c* element, const char* kind) {
 bool elementIsOnLevel(const PolyElement_c* element, const char* kind, int layer, int isTop) {
     return elementIsKind(element, kind) && element->GetLayer() == layer &&
            element->IsTop() == isTop;
+}
+
+// A resistance or leaky VAREL that takes its values from the aquitard data.
+bool usesAquitardData(const PolyElement_c* element) {
+    if (element->GetKind() == kPolygonResVarelKind) {
+        return static_cast<const QVRes_c*>(element)->GetUseAquitardData() != 0;
+    }
+    if (element->GetKind() == kPolygonLeakyVarelKind) {
+        return static_cast<const QVLeaky_c*>(element)->GetUseAquitardData() != 0;
+    }
+    return false;
 }
 
 int elementLevel(const PolyElement_c* element) {
@@ -127,10 +140,10 @@ int PolygonBase_c::CanAddAreaElement(const char* kind, int layer, int isTop) con
 bool PolygonBase_c::HasSingleGivenVA(int layer, int isTop) const {
     int given = 0;
     for (int i = 0; i < m_numAreaElements; ++i) {
+        // Known by its class, not by its kind: a given element's kind depends on this answer.
         const PolyElement_c* e = m_areaElements[i];
-        const int kind = e->GetKind();
-        if ((kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) &&
-            e->GetLayer() == layer && e->IsTop() == isTop) {
+        if (dynamic_cast<const QVGiven_c*>(e) != nullptr && e->GetLayer() == layer &&
+            e->IsTop() == isTop) {
             ++given;
         }
     }
@@ -157,6 +170,8 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
         const PolyElement_c* e = m_areaElements[0];
         if (e->GetChangeKind() != kPolygonVarelChangeKind) {
             refusal = "Polygon contains an element other than a VAREL point.";
+        } else if (usesAquitardData(e)) {
+            refusal = "VAREL point in polygon uses ATARD data.";
         } else if (e->GetKind() == kPolygonMResVarelKind && !IsAREL()) {
             refusal = "Multi-Resistance VARELs cannot be converted to ARELs.";
         }

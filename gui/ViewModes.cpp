@@ -11,6 +11,7 @@
 #include "gui/Misc.h"
 #include "gui/PolygonTools.h"
 #include "gui/Tool.h"
+#include "gui/VarelTool.h"
 #include "gui/WellTool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -41,6 +42,8 @@ void ZyfonView::CreateToolPalettes() {
     m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
     m_tools.push_back(std::make_unique<AddATTool_c>(input));
     m_tools.push_back(std::make_unique<MoveATTool_c>(input));
+    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

@@ -31,12 +31,9 @@ constexpr int kEngineHeadWell = 2;
 constexpr int kEngineMultiWell = 5;
 
 // The engine keeps a well's position, radius, discharge, head and start time in single
-// precision: they are written as that single-precision value to 9 significant digits, which
-// reads back to it exactly (and a second save of the model read back writes the same digits).
-// The specific yield is kept in double precision and written to 17 digits.
-double engineSingle(double value) {
-    return static_cast<float>(value);
-}
+// precision: they are written as that single-precision value to 9 significant digits (and a
+// second save of the model read back writes the same digits). The specific yield is kept in
+// double precision and written to 17 digits.
 
 // The edit copies both well dialogs share: the position as the dialog found it, the label and
 // the radius.
@@ -189,8 +186,8 @@ void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const
 }
 
 void Well_c::WriteValueLine(std::FILE* file, double value) const {
-    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", engineSingle(m_position.real()),
-                 engineSingle(m_position.imag()), engineSingle(value), engineSingle(m_radius),
+    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_position.real()),
+                 EngineSingle(m_position.imag()), EngineSingle(value), EngineSingle(m_radius),
                  m_label);
 }
 
@@ -341,10 +338,10 @@ TheissWell_c::~TheissWell_c() {
 }
 
 void TheissWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  %.8e %.8e  %s\n", engineSingle(m_position.real()),
-                 engineSingle(m_position.imag()), m_label);
-    std::fprintf(file, " %.8e %.8e %.8e %.16e\n", engineSingle(m_discharge), engineSingle(m_radius),
-                 engineSingle(m_startTime), m_specificYield);
+    std::fprintf(file, "  %.8e %.8e  %s\n", EngineSingle(m_position.real()),
+                 EngineSingle(m_position.imag()), m_label);
+    std::fprintf(file, " %.8e %.8e %.8e %.16e\n", EngineSingle(m_discharge), EngineSingle(m_radius),
+                 EngineSingle(m_startTime), m_specificYield);
 }
 
 void TheissWell_c::PutInZYFON() {

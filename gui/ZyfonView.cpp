@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "frontend/front_end.h"
+#include "frontend/varel_store.h"
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EmbeddedFont.h"
@@ -167,6 +168,8 @@ void ZyfonView::Init(const Settings& settings) {
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;
     g_arrays = new ArrayContainer_c();
+    // The varel store, which the engine's varels keep their arrays in, exists before the engine.
+    zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();
 
     m_showConsole = true;

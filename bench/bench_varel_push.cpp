@@ -1,0 +1,92 @@
+// The frame's push of the variable-strength area elements after an edit of one of them: 2000
+// VARELs (the engine's maximum of varel points), 100 on each of 20 square polygons, resistance
+// points on the first 10 and given-strength points (whose kind depends on their polygon's other
+// given points) on the last 10.
+// The push registers the polygons and hands every point to the engine's varels, whose real and
+// complex arrays live in the front end's varel store and are filled through its callbacks, then
+// the engine sets up its varel tables.
+//
+// The container needs the window's view; run by hand on a display (or under xvfb-run):
+//     build/bench/bench_varel_push
+#include <benchmark/benchmark.h>
+
+#include <complex>
+#include <cstdlib>
+#include <string>
+
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/Polygons.h"
+#include "gui/Settings.h"
+#include "gui/Varels.h"
+#include "gui/ZyfonView.h"
+
+namespace {
+
+constexpr int kBenchVarelPolygons = 20;
+constexpr int kBenchVarelsPerPolygon = 100;
+
+// The view, the polygons and the varels, once per process.
+void setUpVarelModel() {
+    if (aem::g_view != nullptr) return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    aem::Settings settings;
+    settings.testing = true;
+    settings.width = 400;
+    settings.height = 300;
+    aem::g_view = new aem::ZyfonView();
+    aem::g_view->Init(settings);
+    auto& varels = aem::g_arrays->ResistanceVAs();
+    auto& given = aem::g_arrays->GivenVAs();
+    const int half = kBenchVarelPolygons * kBenchVarelsPerPolygon / 2;
+    aem::g_arrays->AllocateResistanceVAs(0, half - 1);
+    varels.all.count = half;
+    aem::g_arrays->AllocateGivenVAs(0, half - 1);
+    given.all.count = half;
+    for (int p = 0; p < kBenchVarelPolygons; ++p) {
+        const std::complex<double> corner{200.0 * (p % 5), 200.0 * (p / 5)};
+        const std::complex<double> nodes[] = {corner, corner + 100.0,
+                                              corner + std::complex<double>(100.0, 100.0),
+                                              corner + std::complex<double>(0.0, 100.0)};
+        const std::string key = "VA_" + std::to_string(p);
+        aem::Polygon_c* polygon = aem::g_arrays->NewPolygon(nodes, 4, key.c_str());
+        for (int i = 0; i < kBenchVarelsPerPolygon; ++i) {
+            int n = p * kBenchVarelsPerPolygon + i;
+            const std::complex<double> at =
+                corner + std::complex<double>(5.0 + 9.0 * (i % 10), 5.0 + 9.0 * (i / 10));
+            if (n < half) {
+                aem::QVRes_c* element = varels.all[n];
+                element->PutPolygon(polygon);
+                element->SetTop(1);
+                element->Move(at);
+                element->SetResistance(100.0 + i);
+                element->SetHead(10.0);
+                element->SetThickness(2.0);
+                element->SetLabelNumber(&n);
+            } else {
+                aem::QVGiven_c* element = given.all[n - half];
+                element->PutPolygon(polygon);
+                element->SetTop(1);
+                element->Move(at);
+                element->SetStrength(0.001 * (1 + i % 7));
+                element->SetLabelNumber(&n);
+            }
+        }
+    }
+    aem::g_arrays->GetPolygon(0)->SetChanged();
+    aem::g_arrays->ToZYFON();
+}
+
+void BM_VarelPush(benchmark::State& state) {
+    setUpVarelModel();
+    aem::QVRes_c* edited = aem::g_arrays->ResistanceVAs().all[0];
+    for (auto _ : state) {
+        edited->SetChanged();
+        aem::g_arrays->ToZYFON();
+    }
+    state.counters["varels"] = ENGNqvcountres() + ENGNqvcountgiven();
+}
+BENCHMARK(BM_VarelPush)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,625 @@
+// The variable-strength area elements in a started window: the "+VA" and "VA" tools driven by
+// mouse events through SDL, the push to the engine's varels and area sinks and the read-back,
+// the limits, the aquitard-defaults check, the "arel" blocks and their round trip through a
+// fresh view, and the phreatic storage's per-side data.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <imgui_internal.h>
+
+#include "gui/ArrayContainer.h"
+#include "gui/EngineRoutines.h"
+#include "gui/Polygons.h"
+#include "gui/Tool.h"
+#include "gui/VarelTool.h"
+#include "gui/Varels.h"
+#include "gui/ZyfonValues.h"
+#include "view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+using VarelPoint = std::complex<double>;
+
+std::vector<std::string> varelFileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines of every block that opens with the keyword line, from it to its "  return".
+std::vector<std::string> varelBlocks(const std::vector<std::string>& lines,
+                                     const std::string& keyword) {
+    std::vector<std::string> blocks;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != keyword) continue;
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            blocks.push_back(lines[j]);
+            if (lines[j] == "  return") break;
+        }
+    }
+    return blocks;
+}
+
+// One engine resistance varel point as the send wrapper gives it.
+struct EngineResVarel {
+    int layer = 0;
+    int top = 0;
+    VarelPoint position;
+    int useAquitard = 0;
+    int overspecification = 0;
+    double resistance = 0.0;
+    double head = 0.0;
+    double thickness = 0.0;
+    int polygon = 0;
+};
+
+EngineResVarel engineResVarel(int n) {
+    EngineResVarel v;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendres(&v.layer, &v.top, &n, &v.position, &v.useAquitard, &v.overspecification,
+                  &v.resistance, &v.head, &v.thickness, &v.polygon, label, &length);
+    return v;
+}
+
+class VarelTest : public ToolCanvasTest {
+  protected:
+    void SetUp() override {
+        // The view's engine is the process's: a test starts without polygons, varels and area
+        // sinks.
+        ENGNbnclear();
+        ENGNqvclear();
+        ENGNarclear();
+        AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
+        AddQVTool_c::s_useLayerLeakageAquitardData = true;
+        ToolCanvasTest::SetUp();
+    }
+    // A square polygon of the container, pushed with the next frame.
+    static Polygon_c* varelSquare(VarelPoint lowerLeft, double size, const char* key) {
+        const VarelPoint nodes[] = {lowerLeft, lowerLeft + VarelPoint(size, 0.0),
+                                    lowerLeft + VarelPoint(size, size),
+                                    lowerLeft + VarelPoint(0.0, size)};
+        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        polygon->SetChanged();
+        return polygon;
+    }
+    // The add tool with the kind chosen and its window closed.
+    AddQVTool_c* addTool(int kind) {
+        select("+VA");
+        auto* tool = dynamic_cast<AddQVTool_c*>(g_view->InputToolkit()->GetCurrentTool());
+        EXPECT_NE(tool, nullptr);
+        tool->SetKindToAdd(kind);
+        tool->ShowOptions() = false;
+        frames(1);
+        return tool;
+    }
+    // A click on the "OK" of the message popup, the first item of its last row, found from the
+    // UI's state of the popup.
+    static void dismissVarelMessage(const char* title) {
+        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        const ImGuiWindow* popup = ImGui::FindWindowByName(title);
+        ASSERT_NE(popup, nullptr);
+        const ImGuiStyle& style = ImGui::GetStyle();
+        ViewTest::clickAt(ImVec2(
+            popup->Pos.x + style.WindowPadding.x + 4.0f,
+            popup->Pos.y + popup->Size.y - style.WindowPadding.y - 0.5f * ImGui::GetFrameHeight()));
+        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+    }
+    // Command lines the engine reads from a file, as from an opened model.
+    static void typeVarelLines(std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + "\n";
+        text += "switch\n  end\n";
+        TempDir::write("typed.dat", text);
+        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+    }
+};
+
+// The first update of a phreatic storage takes the engine's six coefficients (k times the
+// element's position, and twice its real part as the value) and shows no message; an unplaced
+// element's storage is left alone. A clone equals its source.
+TEST_F(VarelTest, ThePhreaticStoragesFirstUpdateTakesTheEngineCoefficients) {
+    QVPhreaticStorage_c element;
+    QVPhreaticStorageStorage_c storage(&element);
+    storage.Update({0.0, 0.0}, {10.0, 0.0});
+    EXPECT_EQ(storage.NeedsUpdate(), 1);
+    EXPECT_EQ(storage.GetCoefficients().GetCount(), 0);
+
+    const VarelPoint at(3.0, 4.0);
+    element.Move(at);
+    storage.Update({0.0, 0.0}, {10.0, 0.0});
+    EXPECT_EQ(storage.NeedsUpdate(), 0);
+    EXPECT_EQ(storage.GetValue(), 6.0);
+    ASSERT_EQ(storage.GetCoefficients().GetCount(), 6);
+    auto coefficients = storage.GetCoefficients();
+    for (int k = 1; k <= 6; ++k) EXPECT_EQ(coefficients[k - 1], double(k) * at) << k;
+    frames(2);
+    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+
+    std::unique_ptr<PolyElementStorage_c> clone(storage.Clone());
+    auto* copy = dynamic_cast<QVPhreaticStorageStorage_c*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetElement(), &element);
+    EXPECT_EQ(copy->GetValue(), 6.0);
+    EXPECT_EQ(copy->NeedsUpdate(), 0);
+    auto copied = copy->GetCoefficients();
+    ASSERT_EQ(copied.GetCount(), 6);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(copied[k], coefficients[k]) << k;
+}
+
+// A click with "+VA" inside a polygon adds a resistance VAREL at the clicked point with the
+// defaults, labelled from the counter, and opens its dialog; while it is open the element stays
+// out of the engine. After "OK" the next frame hands it to the engine's varels, bound to the
+// polygon's engine number.
+TEST_F(VarelTest, AResistanceVarelPlacedWithTheToolReachesTheEngine) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    AddQVTool_c* tool = addTool(13);
+    EXPECT_EQ(tool->Tooltip(),
+              "Add an variable strength area element (VAREL)\nto a polygon\n - "
+              "Right-click when active for dialog");
+    const VarelPoint target(100.0, 200.0);
+    clickAt(pixelOf(target));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    EXPECT_NEAR(element->GetPosition().real(), target.real(), 2.0 * upp_);
+    EXPECT_NEAR(element->GetPosition().imag(), target.imag(), 2.0 * upp_);
+    EXPECT_EQ(element->GetResistance(), 1000.0);
+    EXPECT_EQ(element->GetHead(), 20.0);
+    EXPECT_EQ(element->GetThickness(), 5.0);
+    EXPECT_EQ(element->GetUseAquitardData(), 0);
+    EXPECT_EQ(element->IsTop(), 1);
+    EXPECT_STREQ(element->GetLabel(), "[#1]");
+    EXPECT_STREQ(element->GetName(), "Resistance VA");
+    EXPECT_FALSE(element->IsAREL());
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+    frames(2);
+    EXPECT_EQ(ENGNqvcountres(), 0);
+
+    element->PressDialogOk();
+    frames(2);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel v = engineResVarel(1);
+    EXPECT_EQ(v.position, element->GetPosition());
+    EXPECT_EQ(v.layer, 1);
+    EXPECT_EQ(v.top, 1);
+    EXPECT_EQ(v.resistance, 1000.0);
+    EXPECT_EQ(v.head, 20.0);
+    EXPECT_EQ(v.thickness, 5.0);
+    EXPECT_EQ(v.polygon, 1);
+}
+
+// A given VAREL alone on its polygon side is a constant-strength element; a second given VAREL
+// on the polygon makes both ordinary given points, and the engine holds them as such.
+TEST_F(VarelTest, AGivenVarelAloneOnItsPolygonIsAConstantElement) {
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    addTool(15);
+    clickAt(pixelOf({-200.0, 0.0}));
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 1);
+    QVGiven_c* first = g_arrays->GivenVAs().all[0];
+    EXPECT_EQ(first->GetStrength(), 0.001);
+    EXPECT_TRUE(first->IsConstant());
+    EXPECT_STREQ(first->GetName(), "Given Const VA");
+    EXPECT_EQ(first->GetKind(), 16);
+    EXPECT_STREQ(first->GetKeyword(), "given const");
+    first->PressDialogOk();
+    frames(2);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNqvcountgiven(), 0);
+
+    clickAt(pixelOf({300.0, 100.0}));
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    QVGiven_c* second = g_arrays->GivenVAs().all[1];
+    second->PressDialogOk();
+    frames(2);
+    for (QVGiven_c* e : {first, second}) {
+        EXPECT_FALSE(e->IsConstant());
+        EXPECT_STREQ(e->GetName(), "Given VA");
+        EXPECT_EQ(e->GetZYFONType(), 1);
+    }
+    EXPECT_STREQ(second->GetLabel(), "[#2]");
+    EXPECT_EQ(ENGNqvcountconst(), 0);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+}
+
+// A leaky VAREL on the top of layer 1 has no separating bed: refused with the message, nothing
+// created.
+TEST_F(VarelTest, ALeakyVarelOnTheTopOfLayerOneIsRefused) {
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    addTool(14);
+    clickAt(pixelOf({0.0, 0.0}));
+    EXPECT_EQ(g_arrays->LeakyVAs().all.count, 0);
+    EXPECT_EQ(g_arrays->VarelLabelCounter(), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("Leaky elements cannot be added to the current aquifer boundary."));
+}
+
+// The limits: one add past each is refused with its message, and nothing is created.
+TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
+    struct Case {
+        int existing;  // resistance objects already in the container, on no polygon
+        int nodes;     // of the polygon clicked
+        const char* message;
+    };
+    for (const Case& c : {Case{4001, 4, "The maximum number of varels is 4001."},
+                          Case{2000, 4, "The maximum number of varels is 2000."},
+                          Case{0, 101,
+                               "The maximum number of nodes for polygons associated with varels "
+                               "is 100."}}) {
+        SCOPED_TRACE(c.message);
+        delete g_view;
+        g_view = nullptr;
+        ENGNqvclear();
+        startOverWorld(-3500, -2000, 3500, 2000);
+        g_view->CloseAllWindows();
+        frames(2);
+        std::vector<VarelPoint> nodes;
+        for (int i = 0; i < c.nodes; ++i) {
+            const double angle = 2.0 * 3.141592653589793 * i / c.nodes;
+            nodes.push_back(1000.0 * VarelPoint(std::cos(angle), std::sin(angle)));
+        }
+        g_arrays->NewPolygon(nodes.data(), c.nodes, "P1");
+        auto& res = g_arrays->ResistanceVAs();
+        if (c.existing > 0) g_arrays->AllocateResistanceVAs(0, c.existing - 1);
+        res.all.count = c.existing;
+        addTool(13);
+        clickAt(pixelOf({0.0, 0.0}));
+        EXPECT_EQ(res.all.count, c.existing);
+        EXPECT_EQ(g_arrays->VarelLabelCounter(), 0);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+    }
+}
+
+// With the surface-leakage flag set and no aquitard points at the click, the element is made
+// without aquitard data after the message saying what is missing. An element that keeps the flag
+// without data goes into the error set and stays out of the push; the check with report 0 shows
+// nothing, with 1 it counts the wrong elements.
+TEST_F(VarelTest, MissingAquitardDataKeepAVarelOutOfThePush) {
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    addTool(13);
+    clickAt(pixelOf({0.0, 0.0}));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    EXPECT_EQ(element->GetUseAquitardData(), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("No Aquitard (AT) data points for surface leakage have been added to "
+                         "this polygon.\n\nThe 'Use Aquitard Data' option has been disabled."));
+    element->PressDialogOk();
+    element->SetUseAquitardData(1);
+    element->SetChanged();
+    const std::size_t before = g_view->PendingMessageTexts().size();
+    EXPECT_EQ(g_arrays->CheckVarelAquitardDefaults(0), 1);
+    EXPECT_EQ(g_view->PendingMessageTexts().size(), before);
+    EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+    frames(2);
+    EXPECT_EQ(ENGNqvcountres(), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("The aquitard defaults for 1 VAREL(s) are wrong.\n\nIncorrect varels are "
+                         "shown in red on their respective aquifer boundaries. Use the layer and "
+                         "edit tools to review."));
+
+    std::string reason;
+    EXPECT_FALSE(element->GetPolygon()->CanConvertToAREL(&reason));
+    EXPECT_EQ(reason, "VAREL point in polygon uses ATARD data.");
+}
+
+// An area element: "+VA" on an "AREL" polygon with the surface-leakage flag set tells the user
+// that AREL polygons take no aquitard data; the element goes to the engine's area sinks, also
+// while it is in the error set. Its "arel" block gives the corners and values exactly; a fresh
+// view that reads the script has the same area element and writes the same script.
+TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    varelSquare({4000.0 / 3.0, 100.0}, 700.1, "AREL");
+    frames(2);
+    addTool(13);
+    const VarelPoint inside(1700.0, 400.0);
+    clickAt(pixelOf(inside));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    EXPECT_TRUE(element->IsAREL());
+    EXPECT_EQ(element->GetUseAquitardData(), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("AREL polygons may not use Aquitard (AT) values.\n\nThe 'Use Aquitard "
+                         "Data' option has been disabled for this element."));
+    dismissVarelMessage("Information");
+    EXPECT_FALSE(element->IsPopupToOpen());
+    element->PressDialogOk();
+    element->SetResistance(1234.5678901);
+    element->SetHead(-2.25);
+    element->SetChanged();
+    frames(2);
+    EXPECT_EQ(ENGNarnresistance(), 1);
+    EXPECT_EQ(ENGNqvcountres(), 0);
+    g_arrays->AddToErrorSet(element);
+    element->SetChanged();
+    frames(2);
+    EXPECT_EQ(ENGNarnresistance(), 1);
+
+    ASSERT_TRUE(g_arrays->WriteModelFile("arel.dat").ok);
+    const std::vector<std::string> first = varelFileLines("arel.dat");
+    const std::vector<std::string> block = varelBlocks(first, "arel");
+    ASSERT_EQ(block.size(), 10u);
+    EXPECT_EQ(block[1], "  layer 1");
+    EXPECT_EQ(block[2], "  top");
+    EXPECT_EQ(block[3], "  resistance");
+    // The engine keeps an area sink in single precision: the numbers are written to the digits
+    // that read back to its values.
+    std::istringstream corner(block[4]);
+    double x = 0.0;
+    double y = 0.0;
+    corner >> x >> y;
+    EXPECT_EQ(float(x), float(4000.0 / 3.0));
+    EXPECT_EQ(y, 100.0);
+    std::istringstream values(block[8]);
+    double resistance = 0.0;
+    double head = 0.0;
+    double thickness = 0.0;
+    std::string label;
+    values >> resistance >> head >> thickness >> label;
+    EXPECT_EQ(float(resistance), 1234.5678901f);
+    EXPECT_EQ(head, -2.25);
+    EXPECT_EQ(thickness, 5.0);
+    EXPECT_EQ(label, "[#1]");
+    EXPECT_EQ(block[9], "  return");
+    EXPECT_THAT(consoleLines(), Contains("Wrote 1 Resistance arels to the file 'arel.dat'"));
+    EXPECT_THAT(consoleLines(), Contains("Wrote 0 Resistance varels to the file 'arel.dat'"));
+
+    delete g_view;
+    g_view = nullptr;
+    ENGNqvclear();
+    ENGNarclear();
+    ENGNbnclear();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("arel.dat");
+    frames(3);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* read = g_arrays->ResistanceVAs().all[0];
+    EXPECT_TRUE(read->IsAREL());
+    EXPECT_EQ(read->GetResistance(), double(1234.5678901f));
+    EXPECT_EQ(read->GetHead(), -2.25);
+    EXPECT_EQ(read->GetThickness(), 5.0);
+    EXPECT_STREQ(read->GetLabel(), "[#1]");
+    EXPECT_EQ(read->GetPolygon()->GetNode(0), VarelPoint(double(float(4000.0 / 3.0)), 100.0));
+    EXPECT_EQ(g_arrays->NumArelPolygons(), 1);
+    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("arel.dat"));
+}
+
+// Varels typed in the console are objects after the next frame, bound to the container's polygon
+// of the engine's number, with the engine's values and label; the numbering of new elements goes
+// on from the engine's count.
+TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    Polygon_c* second = varelSquare({1500.0, -500.0}, 1000.0, "P2");
+    frames(2);
+    typeVarelLines({"varel", "  layer 1", "  top", "  polygon P2", "  resistance",
+                    "  2000 0 150 7.5 3 [typed]", "  return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    EXPECT_EQ(element->GetPosition(), VarelPoint(2000.0, 0.0));
+    EXPECT_EQ(element->GetResistance(), 150.0);
+    EXPECT_EQ(element->GetHead(), 7.5);
+    EXPECT_EQ(element->GetThickness(), 3.0);
+    EXPECT_STREQ(element->GetLabel(), "[typed]");
+    EXPECT_EQ(element->GetPolygon(), second);
+    EXPECT_EQ(element->IsModified(), 0);
+    EXPECT_EQ(g_arrays->VarelLabelCounter(), 1);
+}
+
+// VARELs and an area element placed with the tools, the AREL polygon before the others: a given
+// VAREL alone on its polygon is written as a constant element and two on another polygon as
+// given points, each under its polygon's keyword. Saved, opened in a fresh view and saved again,
+// the two files are identical and the engine holds the same elements.
+TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    varelSquare({-3000.0, -1500.0}, 500.0, "AREL");
+    varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    varelSquare({0.0, -1000.0}, 800.0, "P2");
+    varelSquare({1000.0, -1000.0}, 800.0, "P3");
+    frames(2);
+    const auto place = [this](VarelPoint at) {
+        clickAt(pixelOf(at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        if (auto* res = dynamic_cast<QVRes_c*>(element)) res->PressDialogOk();
+        if (auto* given = dynamic_cast<QVGiven_c*>(element)) given->PressDialogOk();
+        frames(2);
+    };
+    addTool(13);
+    place({-600.0, -600.0});
+    addTool(15);
+    place({400.0, -600.0});
+    place({1400.0, -600.0});
+    place({1500.0, -300.0});
+    place({-2750.0, -1250.0});
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+    EXPECT_EQ(ENGNarngiven(), 1);
+    const EngineResVarel placed = engineResVarel(1);
+
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    const std::vector<std::string> lines = varelFileLines("first.dat");
+    const std::vector<std::string> varels = varelBlocks(lines, "varel");
+    EXPECT_THAT(varels, Contains("  polygon P2"));
+    EXPECT_THAT(varels, Contains("  given const"));
+    EXPECT_THAT(varels, Contains("  polygon P3"));
+    EXPECT_THAT(varels, Contains("  given"));
+    EXPECT_EQ(varelBlocks(lines, "arel").size(), 10u);
+    EXPECT_THAT(consoleLines(), Contains("Wrote 3 Given varels to the file 'first.dat'"));
+    EXPECT_THAT(consoleLines(), Contains("Wrote 1 Given arels to the file 'first.dat'"));
+
+    delete g_view;
+    g_view = nullptr;
+    ENGNbnclear();
+    ENGNqvclear();
+    ENGNarclear();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+    EXPECT_EQ(ENGNarngiven(), 1);
+    const EngineResVarel read = engineResVarel(1);
+    EXPECT_EQ(read.position, placed.position);
+    EXPECT_EQ(read.resistance, placed.resistance);
+    EXPECT_EQ(read.head, placed.head);
+    EXPECT_EQ(read.thickness, placed.thickness);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    EXPECT_STREQ(g_arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(g_arrays->GivenVAs().all.count, 4);
+    EXPECT_EQ(g_arrays->VarelLabelCounter(), 4);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
+}
+
+// A polygon the engine refuses gets no engine number: the VARELs of the polygons after it are
+// registered on their own polygons all the same.
+TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
+    const VarelPoint twice[] = {
+        {-3000.0, -1500.0}, {-3000.0, -1500.0}, {-2500.0, -1500.0}, {-2500.0, -1000.0}};
+    g_arrays->NewPolygon(twice, 4, "P0")->SetChanged();
+    Polygon_c* p1 = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    frames(2);
+    ASSERT_EQ(g_arrays->EnginePolygonNumber(p1), 1);
+    // The engine's refusal of P0 is on the screen.
+    while (!g_view->PendingMessageTexts().empty()) dismissVarelMessage("Error");
+    addTool(15);
+    for (int i = 0; i < 2; ++i) {
+        clickAt(pixelOf({-600.0 + 100.0 * i, -600.0 + 200.0 * i}));
+        ASSERT_EQ(g_arrays->GivenVAs().all.count, i + 1);
+        g_arrays->GivenVAs().all[i]->PressDialogOk();
+        frames(2);
+    }
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    int layer = 0;
+    int top = 0;
+    int n = 1;
+    VarelPoint position;
+    int overspecification = 0;
+    double strength = 0.0;
+    int polygon = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &position, &overspecification, &strength, &polygon, label,
+                    &length);
+    EXPECT_EQ(polygon, 1);
+    frames(2);
+    EXPECT_EQ(g_arrays->GivenVAs().all[0]->GetPolygon(), p1);
+}
+
+// Phreatic-storage elements have no input in the engine: a saved model leaves them out, and one
+// console line after the report says how many.
+TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
+    Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    frames(2);
+    auto& phreatic = g_arrays->PhreaticVAs();
+    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 1));
+    phreatic.all.count = 2;
+    for (int i = 0; i < 2; ++i) {
+        phreatic.all[i]->PutPolygon(polygon);
+        phreatic.all[i]->Move({-500.0 + 100.0 * i, -500.0});
+    }
+    frames(2);
+    ASSERT_TRUE(g_arrays->WriteModelFile("phreatic.dat").ok);
+    EXPECT_TRUE(varelBlocks(varelFileLines("phreatic.dat"), "varel").empty());
+    const std::vector<std::string> console = consoleLines();
+    EXPECT_THAT(console, Contains("2 Phreatic Storage varels were not written to the file "
+                                  "'phreatic.dat' (the engine has no input for them)"));
+}
+
+// "VA" drags a VAREL inside its polygon: a motion outside leaves it at the last point inside,
+// and the release pushes it there. An area element's control point does not move: the first
+// motion shows the message and ends the drag.
+TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    varelSquare({1500.0, -500.0}, 1000.0, "AREL");
+    frames(2);
+    addTool(13);
+    for (VarelPoint at : {VarelPoint(0.0, 0.0), VarelPoint(2000.0, 0.0)}) {
+        clickAt(pixelOf(at));
+        const int n = g_arrays->ResistanceVAs().all.count;
+        ASSERT_GT(n, 0);
+        g_arrays->ResistanceVAs().all[n - 1]->PressDialogOk();
+        frames(2);
+    }
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 2);
+    QVRes_c* varel = g_arrays->ResistanceVAs().all[0];
+    QVRes_c* arel = g_arrays->ResistanceVAs().all[1];
+    ASSERT_TRUE(arel->IsAREL());
+    const VarelPoint arelAt = arel->GetPosition();
+
+    select("VA");
+    const auto [fx, fy] = pixelOf(varel->GetPosition());
+    const auto [ix, iy] = pixelOf({500.0, 300.0});
+    const auto [ox, oy] = pixelOf({-1500.0, 300.0});
+    dragThrough(ImVec2(float(fx), float(fy)),
+                {ImVec2(float(ix), float(iy)), ImVec2(float(ox), float(oy))});
+    const VarelPoint moved = varel->GetPosition();
+    EXPECT_NEAR(moved.real(), 500.0, 2.0 * upp_);
+    EXPECT_NEAR(moved.imag(), 300.0, 2.0 * upp_);
+    EXPECT_EQ(g_arrays->IsInErrorSet(varel), 0);
+    frames(2);
+    EXPECT_EQ(engineResVarel(1).position, moved);
+
+    const auto [ax, ay] = pixelOf(arelAt);
+    const auto [bx, by] = pixelOf(arelAt + VarelPoint(100.0, 100.0));
+    dragThrough(ImVec2(float(ax), float(ay)), {ImVec2(float(bx), float(by))});
+    EXPECT_EQ(arel->GetPosition(), arelAt);
+    EXPECT_EQ(g_arrays->IsInErrorSet(arel), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("The control points of ARELs cannot be moved."));
+}
+
+// The edit tool opens the dialog of a resistance VAREL it hits; a phreatic-storage element has
+// no dialog and is not queued.
+TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    frames(2);
+    addTool(13);
+    clickAt(pixelOf({500.0, 500.0}));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* resistance = g_arrays->ResistanceVAs().all[0];
+    resistance->PressDialogOk();
+    frames(2);
+    auto& phreatic = g_arrays->PhreaticVAs();
+    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 0));
+    phreatic.all.count = 1;
+    phreatic.all[0]->PutPolygon(polygon);
+    phreatic.all[0]->Move({-500.0, -500.0});
+    g_arrays->CollectCurrentLayerElements();
+    ASSERT_EQ(phreatic.layer.count, 1);
+
+    select("E");
+    clickAt(pixelOf(phreatic.all[0]->GetPosition()));
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    clickAt(pixelOf(resistance->GetPosition()));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
+}
+
+}  // namespace
+}  // namespace aem::test
