@@ -58,6 +58,11 @@ std::string upperCased(std::string text) {
     return text;
 }
 
+// A key as a string stores it.
+std::string storedKey(const std::string& key) {
+    return upperCased(key).substr(0, static_cast<std::size_t>(kKeyLength));
+}
+
 }  // namespace
 
 int ArrayContainer_c::NumCurviStringsOnLayer(int layer) const {
@@ -396,14 +401,20 @@ std::string ArrayContainer_c::NewStringKey() {
     return MakeUniqueStringKey("STRING_#" + std::to_string(NumCurviStrings()));
 }
 
+// Candidates are compared as they would be stored (upper case, cut to the key length): the "-1"
+// appended k times stays inside the stored key, so that no two strings share a key.
 std::string ArrayContainer_c::MakeUniqueStringKey(const std::string& key) {
-    std::string candidate = key;
+    const std::string base = upperCased(key);
+    std::string suffix;
     for (int appends = 0; appends <= 20; ++appends) {
+        const auto length = static_cast<std::size_t>(kKeyLength);
+        const std::size_t room = length > suffix.size() ? length - suffix.size() : 0;
+        const std::string candidate = base.substr(0, room) + suffix;
         if (IsStringKeyUnique(candidate)) return candidate;
-        candidate += "-1";
+        suffix += "-1";
     }
     eDumpModelAndStop("Cannot find a unique string key");
-    return candidate;
+    return base;
 }
 
 std::string ArrayContainer_c::MergedStringKey(const std::string& key1, const std::string& key2) {
@@ -416,9 +427,9 @@ std::string ArrayContainer_c::MergedStringKey(const std::string& key1, const std
 }
 
 bool ArrayContainer_c::IsStringKeyUnique(const std::string& key) const {
-    const std::string upper = upperCased(key);
+    const std::string stored = storedKey(key);
     for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (upper == GetCurviString(i)->GetKey()) return false;
+        if (stored == GetCurviString(i)->GetKey()) return false;
     }
     return true;
 }
@@ -440,7 +451,7 @@ int ArrayContainer_c::ValidateStringKey(std::string* key, const CurviString_c* s
     } else {
         for (int i = 0; i < NumCurviStrings(); ++i) {
             const CurviString_c* other = GetCurviString(i);
-            if (other != s && *key == other->GetKey()) {
+            if (other != s && storedKey(*key) == other->GetKey()) {
                 refusal = "The string key entered has already been used.";
                 break;
             }

@@ -667,6 +667,18 @@ void CurviElement_c::DrawArcToNode2(Point from) {
     g_graphicsWindow->DrawTo(m_node2);
 }
 
+void CurviElement_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CurviElement_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
 void CurviElement_c::DrawWithStatusPen() {
     PenByStatus();
     DrawShape();

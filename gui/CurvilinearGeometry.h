@@ -35,8 +35,8 @@ class CurviElement_c : public Geometry_c {
     // The anchor line and the node-2 line of the string's "cu" entry.
     void WriteInput(std::FILE* file) override;
     void DrawShape() override;
-    void Draw() override { DrawShape(); }
-    void DrawStatus() override { DrawWithStatusPen(); }
+    void Draw() override;
+    void DrawStatus() override;
     void DrawWithStatusPen() override;
     const char* GetName() const override { return kinds::kCurviElement.name; }
     int GetKind() const override { return kinds::kCurviElement.kind; }

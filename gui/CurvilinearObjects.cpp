@@ -338,6 +338,22 @@ void CU_c::PressDialogOk() {
     UpdateRegion();
 }
 
+// The button is as wide as the coordinates, except in the dialogs without a field after "Width"
+// that is wider than their title and in those with the longest field labels.
+float CU_c::OkButtonWidth(float coordinatesWidth) const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const int kind = GetKind();
+    if (kind == kinds::kCuImperm.kind || kind == kinds::kCuQDrain.kind) {
+        return ImGui::CalcTextSize(m_spec.dialogTitle).x - 0.5f * style.WindowPadding.x;
+    }
+    if (kind == kinds::kCuCrack.kind || kind == kinds::kCuMRes.kind) {
+        const char* longest = kind == kinds::kCuCrack.kind ? "Transmissivity" : "Separating Head";
+        return ImGui::CalcTextSize(longest).x + InputFieldWidth() + style.ItemSpacing.x -
+               0.5f * style.WindowPadding.x;
+    }
+    return coordinatesWidth;
+}
+
 void CU_c::PopupModal() {
     const char* title = m_spec.dialogTitle;
     if (m_openPopup) {
@@ -376,7 +392,7 @@ void CU_c::PopupModal() {
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
-    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
+    if (ImGui::Button("OK", ImGuiButtonSize(1, OkButtonWidth(width)))) {
         PressDialogOk();
         ImGui::CloseCurrentPopup();
     }

@@ -145,6 +145,8 @@ class CU_c : public Element_c {
     std::array<double, kMaxCuValues> m_values{};
 
   private:
+    float OkButtonWidth(float coordinatesWidth) const;
+
     static bool s_recentreDialog;
     // The dialog's edit values.
     std::complex<double> m_savedPosition{};

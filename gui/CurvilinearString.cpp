@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -89,6 +91,18 @@ void CurviString_c::DrawShape() {
         m_elements[i]->DrawShape();
         m_elements[i]->DrawStringDataShapes();
     }
+}
+
+void CurviString_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CurviString_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
 }
 
 void CurviString_c::DrawWithStatusPen() {
@@ -309,12 +323,20 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
     }
     const int m = other->NumElements();
     if (m == 0) return 0;
+    // The total discharge of each layer: this string's where it has a "qdrain" type, else
+    // other's, so that the merged string keeps it.
+    double values[kMaxCurviLayers];
+    for (int layer = 0; layer < kMaxCurviLayers; ++layer) {
+        values[layer] =
+            GetType(layer) == kinds::kCuQDrain.kind ? m_values[layer] : other->m_values[layer];
+    }
     if (AddElement(other->GetElement(m - 1), tol) != 0) {
         TakeRestOf(other, true, tol);
     } else {
         if (m < 2 || AddElement(other->GetElement(0), tol) == 0) return 0;
         TakeRestOf(other, false, tol);
     }
+    for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
     if (g_arrays != nullptr) {
         ChangeKey(g_arrays->MergedStringKey(m_key, other->GetKey()));
         g_arrays->DeleteEmptyCurviStrings();
@@ -349,6 +371,8 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
         }
         for (int k = last; k >= i; --k) m_elements.RemoveAt(k);
         for (CurviElement_c* moved : after) rest->AppendElement(moved);
+        // The elements after e keep the total discharge of their "qdrain" layers.
+        std::copy(std::begin(m_values), std::end(m_values), std::begin(rest->m_values));
         return rest;
     }
     m_elements.RemoveAt(i);
@@ -647,6 +671,48 @@ CU_c* CurviString_c::FindStringDataAt(Point point, double tol) {
         }
     }
     return nullptr;
+}
+
+std::vector<CU_c*> CurviString_c::CollectStringDataAt(Point point, double tol) {
+    std::vector<CU_c*> found;
+    Point nearest{0.0, 0.0};
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        if (m_elements[i]->IsNear(point, nearest, tol) == 0) continue;
+        const std::vector<CU_c*> near = m_elements[i]->StringDataNear(point, tol);
+        found.insert(found.end(), near.begin(), near.end());
+    }
+    return found;
+}
+
+std::vector<CU_c*> CurviString_c::CollectSelectedStringDataAt(Point point, double tol) {
+    std::vector<CU_c*> found;
+    Point nearest{0.0, 0.0};
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        if (m_elements[i]->IsNear(point, nearest, tol) == 0) continue;
+        const std::vector<CU_c*> near = m_elements[i]->SelectedStringDataNear(point, tol);
+        found.insert(found.end(), near.begin(), near.end());
+    }
+    return found;
+}
+
+int CurviString_c::OpenSelectedStringDataDialogsAt(Point point, double tol) {
+    int opened = 0;
+    Point nearest{0.0, 0.0};
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        CurviElement_c* e = m_elements[i];
+        if (e->IsSelected() == 0 || e->IsNear(point, nearest, tol) == 0) continue;
+        if (e->OpenStringDataDialogsNear(point, tol) != 0) opened = 1;
+    }
+    return opened;
+}
+
+int CurviString_c::TouchElementsAt(Point point, double tol) {
+    int touched = 0;
+    Point nearest{0.0, 0.0};
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        if (m_elements[i]->IsNear(point, nearest, tol) != 0) touched = 1;
+    }
+    return touched;
 }
 
 // Engine exchange.

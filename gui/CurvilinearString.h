@@ -34,8 +34,8 @@ class CurviString_c : public Geometry_c {
     // The string's entry of the "string" block.
     void WriteInput(std::FILE* file) override;
     void DrawShape() override;
-    void Draw() override { DrawShape(); }
-    void DrawStatus() override { DrawWithStatusPen(); }
+    void Draw() override;
+    void DrawStatus() override;
     void DrawWithStatusPen() override;
     const char* GetName() const override { return kinds::kCurviString.name; }
     int GetKind() const override { return kinds::kCurviString.kind; }
@@ -103,6 +103,12 @@ class CurviString_c : public Geometry_c {
     int ToggleStringDataAt(Point point, double tol);
     int IsStringDataSelectedOnLayer(int layer) const;
     CU_c* FindStringDataAt(Point point, double tol);
+    // The String Data of the current layer at the point on the elements near it (all, or only the
+    // selected ones), in order.
+    std::vector<CU_c*> CollectStringDataAt(Point point, double tol);
+    std::vector<CU_c*> CollectSelectedStringDataAt(Point point, double tol);
+    int OpenSelectedStringDataDialogsAt(Point point, double tol);
+    int TouchElementsAt(Point point, double tol);
 
     // Engine and files.
     void PutGeometryInZYFON();

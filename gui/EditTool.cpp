@@ -1,9 +1,12 @@
 #include "gui/EditTool.h"
 
 #include <complex>
+#include <vector>
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
+#include "gui/CurvilinearObjects.h"
+#include "gui/CurvilinearString.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Wells.h"
@@ -47,6 +50,54 @@ bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
     return given || head || g_arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
 }
 
+// The selected String Data and strings at the point: the first selected point opens its dialog,
+// else every point near on a selected element; true when one opened and the press ends. Every
+// selected string near the point opens its dialog as well, without ending the press.
+bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        const std::vector<CU_c*> found =
+            g_arrays->GetCurviString(i)->CollectSelectedStringDataAt(p, tolerance);
+        if (!found.empty()) {
+            found.front()->OpenDialog();
+            return true;
+        }
+    }
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        if (g_arrays->GetCurviString(i)->OpenSelectedStringDataDialogsAt(p, tolerance) != 0) {
+            return true;
+        }
+    }
+    std::complex<double> nearest;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = g_arrays->GetCurviString(i);
+        if (s->IsSelected() != 0 && s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
+    }
+    return false;
+}
+
+// The String Data of the current layer at the point open their dialogs; without any, the strings
+// near the point open theirs. Whether an element is near.
+bool openCurviAt(std::complex<double> p, double tolerance) {
+    bool opened = false;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        for (CU_c* cu : g_arrays->GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
+            cu->OpenDialog();
+            opened = true;
+        }
+    }
+    if (opened) return true;
+    std::complex<double> nearest;
+    bool found = false;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = g_arrays->GetCurviString(i);
+        if (s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
+    }
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        if (g_arrays->GetCurviString(i)->TouchElementsAt(p, tolerance) != 0) found = true;
+    }
+    return found;
+}
+
 }  // namespace
 
 EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
@@ -54,10 +105,11 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 }
 
 // The walk over the families that exist. The selected objects first, the first one hit ending
-// the press: given and head wells, inhomogeneities of the current layer, highlighted polygons.
-// Then every hit object of the current layer: wells, reference points, inhomogeneities,
-// polygons; the layer's global aquifer only when nothing was hit. The families still to come add
-// their passes at their places, and the well-area display of a given well.
+// the press: given and head wells, String Data (selected strings open too), inhomogeneities of
+// the current layer, highlighted polygons. Then every hit object of the current layer: wells,
+// String Data or else strings, reference points, inhomogeneities, polygons; the layer's global
+// aquifer only when nothing was hit. The families still to come add their passes at their places,
+// and the well-area display of a given well.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -72,6 +124,7 @@ bool EditTool_c::MouseDown(float x, float y) {
         openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance)) {
         return true;
     }
+    if (openSelectedCurviAt(p, m_hitTolerance)) return true;
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
         if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
@@ -87,6 +140,7 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     bool found = openCurrentLayerWellsAt(p, m_hitTolerance);
+    found = openCurviAt(p, m_hitTolerance) || found;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {

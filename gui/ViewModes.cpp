@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gui/AquiferTool.h"
+#include "gui/CurvilinearTools.h"
 #include "gui/EditTool.h"
 #include "gui/GeneralTools.h"
 #include "gui/GraphicsWindow.h"
@@ -38,6 +39,10 @@ void ZyfonView::CreateToolPalettes() {
     m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
     m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
     m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
+    m_tools.push_back(std::make_unique<NewCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<AddCUTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCUTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <complex>
 #include <initializer_list>
@@ -431,22 +432,76 @@ TEST_F(CurviTest, TheStringKeyDialogRefusesABadKey) {
     s->OpenDialog();
     frames(2);
     EXPECT_EQ(g_arrays->IsInErrorSet(s), 1);
-    s->EditKeyField("2ABC");
-    EXPECT_FALSE(s->PressKeyOk());
+    typeFields({"2ABC"});
+    clickLastRow("String Key", 0.5f);
+    frames(2);
+    EXPECT_TRUE(popupActive("String Error"));
     EXPECT_EQ(s->KeyError(), "The first character in the string key cannot be numeric.");
     EXPECT_STREQ(s->GetKey(), "STRING_#1");
+    clickLastRow("String Error", 0.5f);
+    frames(2);
+    EXPECT_FALSE(popupActive("String Error"));
+    EXPECT_TRUE(popupActive("String Key"));
     EXPECT_TRUE(s->IsDialogOpen());
     s->EditKeyField("river");
-    EXPECT_TRUE(s->PressKeyOk());
+    clickLastRow("String Key", 0.5f);
+    frames(2);
+    EXPECT_FALSE(popupActive("String Key"));
     EXPECT_STREQ(s->GetKey(), "RIVER");
     EXPECT_EQ(g_arrays->IsInErrorSet(s), 0);
-    frames(2);
     EXPECT_TRUE(g_view->ModalDialogs().empty());
 }
 
-// A String Data dialog's "OK" takes the edited values in single precision; the total discharge
-// of one discharge-specified drain point becomes the string's on that layer and every point of
-// the string on it follows.
+// Keys are unique as they are stored, cut to 32 characters: two merges whose keys agree in their
+// first 32 characters give two keys, and a typed key that agrees with another in them is used.
+TEST_F(CurviTest, KeysStayUniqueWithinTheirStoredLength) {
+    CurviString_c* s1 = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)}});
+    s1->ChangeKey("NORTH_RIVER_CANAL_SECTION1");
+    addString({{CurviZ(100, 0), CurviZ(150, 0), CurviZ(200, 0)}});
+    CurviString_c* s3 = addString({{CurviZ(0, 50), CurviZ(50, 50), CurviZ(100, 50)}});
+    s3->ChangeKey("NORTH_RIVER_CANAL_SECTION2");
+    addString({{CurviZ(100, 50), CurviZ(150, 50), CurviZ(200, 50)}});
+    ASSERT_EQ(s1->Merge(g_arrays->GetCurviString(1), 2.0), 1);
+    ASSERT_EQ(s3->Merge(g_arrays->GetCurviString(2), 2.0), 1);
+    ASSERT_EQ(g_arrays->NumCurviStrings(), 2);
+    EXPECT_STREQ(s1->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTION");
+    EXPECT_STREQ(s3->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTI-1");
+    std::string typed = "merged_north_river_canal_sectionZ";
+    std::string message;
+    EXPECT_EQ(g_arrays->ValidateStringKey(&typed, s3, &message), 0);
+    EXPECT_EQ(message, "The string key entered has already been used.");
+}
+
+// The total discharge of a discharge-specified drain string stays with its points when the
+// string is cut and when another string is merged into it.
+TEST_F(CurviTest, CuttingAndMergingKeepTheTotalDischarge) {
+    CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)},
+                                  {CurviZ(100, 0), CurviZ(150, 0), CurviZ(200, 0)},
+                                  {CurviZ(200, 0), CurviZ(250, 0), CurviZ(300, 0)}});
+    CU_c* first = addData(s->GetElement(0), 5, {50, 0});
+    CU_c* last = addData(s->GetElement(2), 5, {250, 0});
+    static_cast<CUQDrain_c*>(first)->SetTotalDischarge(7.5);
+    ASSERT_EQ(s->GetStringValue(1), 7.5);
+    ASSERT_EQ(static_cast<CUQDrain_c*>(last)->GetTotalDischarge(), 7.5);
+    CurviElement_c* inner = s->GetElement(1);
+    CurviString_c* rest = s->DetachElement(inner);
+    delete inner;
+    ASSERT_NE(rest, s);
+    EXPECT_EQ(rest->GetStringValue(1), 7.5);
+    EXPECT_EQ(s->GetStringValue(1), 7.5);
+
+    CurviString_c* plain = addString({{CurviZ(300, 0), CurviZ(350, 0), CurviZ(400, 0)}});
+    ASSERT_EQ(plain->Merge(rest, 2.0), 1);
+    EXPECT_EQ(plain->GetType(1), 5);
+    EXPECT_EQ(plain->GetStringValue(1), 7.5);
+    ASSERT_TRUE(g_arrays->WriteModelFile("cut.dat").ok);
+    const std::vector<std::string> lines = curviFileLines("cut.dat");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.5"), 2);
+}
+
+// A String Data dialog's fields typed and its "OK" clicked take the values in single precision;
+// the total discharge of one discharge-specified drain point becomes the string's on that layer
+// and every point of the string on it follows.
 TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)}});
     CU_c* q1 = addData(s->GetElement(0), 5, {20, 0});
@@ -454,8 +509,9 @@ TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     q1->OpenDialog();
     frames(2);
     EXPECT_EQ(g_arrays->IsInErrorSet(q1), 1);
-    q1->EditDialogFields(q1->GetPosition(), "drain", 2.5f, {33.3f});
-    q1->PressDialogOk();
+    typeFields({"drain", "2.5", "33.3"});
+    clickLastRow("Discharge (Q) Drain String Data", 0.5f);
+    EXPECT_FALSE(popupActive("Discharge (Q) Drain String Data"));
     EXPECT_EQ(g_arrays->IsInErrorSet(q1), 0);
     EXPECT_STREQ(q1->GetLabel(), "[drain]");
     EXPECT_EQ(q1->GetWidth(), 2.5);
