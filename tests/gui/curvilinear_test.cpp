@@ -17,7 +17,10 @@
 #include "gui/CurvilinearGeometry.h"
 #include "gui/CurvilinearObjects.h"
 #include "gui/CurvilinearString.h"
+#include "gui/CurvilinearTools.h"
 #include "gui/EngineRoutines.h"
+#include "gui/MenuHooks.h"
+#include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "view_fixture.h"
@@ -521,6 +524,177 @@ TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     frames(2);
     ASSERT_EQ(engineCurviCount(), 1);
     EXPECT_EQ(EngineCurviString::read(1).value, double(33.3f));
+}
+
+// The tools, driven by mouse events through SDL on the canvas.
+class CurviToolTest : public CurviTest {
+  protected:
+    void SetUp() override {
+        CurviTest::SetUp();
+        g_view->CloseAllWindows();
+        frames(2);
+    }
+    ImVec2 pixelOf(CurviZ z) const {
+        return ImVec2(float((z.real() - wx1_) / upp_), float((wy2_ - z.imag()) / upp_));
+    }
+    CurviZ worldOf(ImVec2 at) const { return {wx1_ + at.x * upp_, wy2_ - at.y * upp_}; }
+    Tool_c* select(const char* label) {
+        EXPECT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
+        Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+        tool->ShowOptions() = false;
+        frames(1);
+        return tool;
+    }
+    // Three clicks of "+S": node 1, anchor, node 2.
+    void drawElement(ImVec2 node1, ImVec2 anchor, ImVec2 node2) {
+        for (ImVec2 at : {node1, anchor, node2}) clickAt(at);
+    }
+};
+
+// "+S" makes an element of three clicks and a string for it; a second element begun at the
+// string's free end continues it (mode 0): it joins at the end node and starts along the first
+// element's end tangent. The next frame pushes the string of two segments.
+TEST_F(CurviToolTest, NewStringToolDrawsAndContinuesAString) {
+    Tool_c* tool = select("+S");
+    EXPECT_EQ(tool->Tooltip(),
+              "Create a String of curvilinear elements\n - Right-click when active for dialog");
+    drawElement(ImVec2(300, 500), ImVec2(400, 440), ImVec2(500, 500));
+    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(s->NumElements(), 1);
+    CurviElement_c* first = s->GetElement(0);
+    EXPECT_NEAR(std::abs(first->GetNode1() - worldOf(ImVec2(300, 500))), 0.0, upp_);
+    EXPECT_NEAR(std::abs(first->GetNode2() - worldOf(ImVec2(500, 500))), 0.0, upp_);
+    EXPECT_EQ(first->IsStraight(), 0);
+
+    drawElement(ImVec2(501, 501), ImVec2(600, 560), ImVec2(700, 520));
+    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(s->NumElements(), 2);
+    CurviElement_c* second = s->GetElement(1);
+    EXPECT_EQ(second->GetNode1(), first->GetNode2());
+    // The second element's first tangent continues the first's last: its anchor lies on the line
+    // from the first element's anchor through the joint.
+    const CurviZ along =
+        (second->GetAnchor() - second->GetNode1()) / (first->GetNode2() - first->GetAnchor());
+    EXPECT_NEAR(along.imag(), 0.0, 1e-9);
+    EXPECT_GT(along.real(), 0.0);
+    frames(2);
+    ASSERT_EQ(engineGeometryCount(), 1);
+    EXPECT_EQ(EngineGeometry::read(1).segments, 2);
+}
+
+// "S" in mode 1 drags the node two elements share: both end exactly at the released point (a
+// kink); in mode 0 the node slides along the common tangent and the two stay tangent.
+TEST_F(CurviToolTest, EditStringToolMovesASharedNode) {
+    CurviString_c* s = addString({{CurviZ(-400, 0), CurviZ(-200, 50), CurviZ(0, 0)},
+                                  {CurviZ(0, 0), CurviZ(200, -50), CurviZ(400, 0)}});
+    frames(2);
+    select("S");
+    MoveCurviTool_c::s_editMode = 1;
+    dragThrough(pixelOf({0, 0}), {pixelOf({5, 20}), pixelOf({10, 40}), pixelOf({10, 60})});
+    const CurviZ released = worldOf(pixelOf({10, 60}));
+    EXPECT_EQ(s->GetElement(0)->GetNode2(), s->GetElement(1)->GetNode1());
+    EXPECT_NEAR(std::abs(s->GetElement(0)->GetNode2() - released), 0.0, 1.5 * upp_);
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+
+    MoveCurviTool_c::s_editMode = 0;
+    const CurviZ start = s->GetElement(0)->GetNode2();
+    const CurviZ direction = s->GetElement(1)->GetAnchor() - s->GetElement(0)->GetAnchor();
+    dragThrough(pixelOf(start),
+                {pixelOf(start + 0.05 * direction), pixelOf(start + 0.1 * direction)});
+    const CurviZ node = s->GetElement(0)->GetNode2();
+    EXPECT_EQ(node, s->GetElement(1)->GetNode1());
+    const CurviZ onTangent =
+        (node - s->GetElement(0)->GetAnchor()) / (s->GetElement(1)->GetAnchor() - node);
+    EXPECT_NEAR(onTangent.imag(), 0.0, 1e-9);
+    EXPECT_NE(node, start);
+    MoveCurviTool_c::s_editMode = 0;
+}
+
+// "+SD" adds a head point (its default kind) on the element under the click, labelled "#1", with
+// its dialog open; after "OK" the engine holds the string's head points. A leaky-wall point on
+// that string, or a click far from any element, is refused with its message.
+TEST_F(CurviToolTest, AddStringDataToolPutsPointsOnElements) {
+    CurviString_c* s = addString({{CurviZ(-400, 0), CurviZ(0, 0), CurviZ(400, 0)}});
+    frames(2);
+    auto* tool = dynamic_cast<AddCUTool_c*>(select("+SD"));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(tool->StringDataType(), 6);
+    clickAt(pixelOf({100, 3}));
+    CurviElement_c* e = s->GetElement(0);
+    ASSERT_EQ(e->GetStringDataCount(), 1);
+    CU_c* cu = e->GetStringData(0);
+    EXPECT_EQ(cu->GetKind(), 6);
+    EXPECT_STREQ(cu->GetLabel(), "[#1]");
+    EXPECT_NEAR(cu->GetPosition().imag(), 0.0, 1e-9);
+    EXPECT_NEAR(cu->GetPosition().real(), 100.0, 1.5 * upp_);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    clickLastRow("Head-Specified String Data", 0.5f);
+    frames(2);
+    ASSERT_EQ(engineCurviCount(), 1);
+    EXPECT_EQ(EngineCurviString::read(1).kind, 6);
+    EXPECT_EQ(EngineCurviString::read(1).values[0][6], 20.0);
+
+    tool->SetStringDataType(1);
+    clickAt(pixelOf({-100, 0}));
+    EXPECT_EQ(e->GetStringDataCount(), 1);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                Contains("The curvilinear element clicked on is not of the same type as the "
+                         "current tool."));
+    clickLastRow("Error", 0.1f);
+    clickAt(pixelOf({-100, 300}));
+    EXPECT_THAT(g_view->PendingMessageTexts(), Contains("No curvilinear element was found."));
+}
+
+// "SD" slides a point along its element: dragged far off, it stays on the element (at its end
+// node past the end) and takes its new place along it.
+TEST_F(CurviToolTest, MoveStringDataToolKeepsThePointOnItsElement) {
+    CurviString_c* s = addString({{CurviZ(-400, 0), CurviZ(0, 150), CurviZ(400, 0)}});
+    CurviElement_c* e = s->GetElement(0);
+    CU_c* cu = addData(e, 6, e->HandlePoint());
+    frames(2);
+    select("SD");
+    const CurviZ target = e->ArcPoint(0.5);
+    dragThrough(pixelOf(cu->GetPosition()),
+                {pixelOf(target + CurviZ(0, 200)), pixelOf(target + CurviZ(0, 150))});
+    const CurviZ local = e->LocalLambda(cu->GetPosition());
+    EXPECT_NEAR(local.imag(), 0.0, 1e-9);
+    EXPECT_GT(local.real(), 0.2);
+    EXPECT_NEAR(cu->GetRelativePosition(),
+                e->ArcLengthTo(cu->GetPosition(), 0.01) / e->ArcLengthTo(e->GetNode2(), 0.01),
+                1e-12);
+    EXPECT_EQ(g_arrays->IsInErrorSet(cu), 0);
+
+    dragThrough(pixelOf(cu->GetPosition()), {pixelOf({700, -50}), pixelOf({800, -60})});
+    EXPECT_NEAR(std::abs(cu->GetPosition() - e->GetNode2()), 0.0, 1e-9);
+    frames(2);
+    ASSERT_EQ(engineCurviCount(), 1);
+    EXPECT_NEAR(std::abs(EngineCurviString::read(1).positions[0] - e->GetNode2()), 0.0, 1e-6);
+}
+
+// The Settings items decide whether the tools open their options windows when chosen.
+TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
+    ASSERT_NE(GetMenuHooks().showNewCurviToolDialog, nullptr);
+    ASSERT_NE(GetMenuHooks().showMoveCurviToolDialog, nullptr);
+    ASSERT_NE(GetMenuHooks().showAddCUToolDialog, nullptr);
+    struct Case {
+        const char* label;
+        bool* flag;
+    };
+    for (const Case& c : {Case{"+S", GetMenuHooks().showNewCurviToolDialog},
+                          Case{"S", GetMenuHooks().showMoveCurviToolDialog},
+                          Case{"+SD", GetMenuHooks().showAddCUToolDialog}}) {
+        SCOPED_TRACE(c.label);
+        EXPECT_TRUE(*c.flag);
+        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(c.label));
+        EXPECT_TRUE(g_view->InputToolkit()->GetCurrentTool()->ShowOptions());
+        g_view->InputToolkit()->ClearCurrentTool();
+        *c.flag = false;
+        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(c.label));
+        EXPECT_FALSE(g_view->InputToolkit()->GetCurrentTool()->ShowOptions());
+        g_view->InputToolkit()->ClearCurrentTool();
+        *c.flag = true;
+    }
 }
 
 }  // namespace
