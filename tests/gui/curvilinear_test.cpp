@@ -20,6 +20,7 @@
 #include "gui/CurvilinearTools.h"
 #include "gui/EngineRoutines.h"
 #include "gui/MenuHooks.h"
+#include "gui/SolveDialog.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
@@ -695,6 +696,67 @@ TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
         g_view->InputToolkit()->ClearCurrentTool();
         *c.flag = true;
     }
+}
+
+// A session: a layer and a reference point typed in the console, a string of two elements drawn
+// with "+S", two head points put on it with "+SD" and their dialogs' "OK" clicked, solved, saved,
+// opened in a new run to the same strings and engine data, and saved again to the same script.
+// A frame captured after the drawing shows the string where a frame captured before shows
+// nothing.
+TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
+    type({"aquifer", "layer 1", "base -5", "perm 7.5", "thick 20", "por 0.25", "return",
+          "reference", "-800 0 30", "return"});
+    frames(2);
+    const ImVec2 middle = pixelOf({0, 0});
+    g_view->RequestFrameCapture();
+    frames(1);
+
+    select("+S");
+    drawElement(pixelOf({-300, 0}), pixelOf({-150, 60}), pixelOf({0, 0}));
+    drawElement(pixelOf({0, 0}), pixelOf({150, -60}), pixelOf({300, 0}));
+    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(s->NumElements(), 2);
+    select("+SD");
+    for (int i = 0; i < 2; ++i) {
+        clickAt(pixelOf(s->GetElement(i)->HandlePoint()));
+        clickLastRow("Head-Specified String Data", 0.5f);
+    }
+    ASSERT_EQ(s->NumStringData(6, 1), 2);
+    select("E");
+    frames(2);
+    g_view->RequestFrameCapture();
+    frames(1);
+    // The images are written as at the end of a run.
+    g_view->Renderer().writeCapturedImages("capture");
+
+    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    frames(6);
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    ASSERT_TRUE(g_arrays->WriteModelFile("session.dat").ok);
+    const std::vector<std::string> first = curviFileLines("session.dat");
+    ASSERT_EQ(engineCurviCount(), 1);
+    const EngineCurviString built = EngineCurviString::read(1);
+
+    restart();
+    ASSERT_EQ(engineCurviCount(), 0);
+    g_view->OpenModelFile("session.dat");
+    frames(3);
+    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    EXPECT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
+    ASSERT_EQ(engineCurviCount(), 1);
+    const EngineCurviString opened = EngineCurviString::read(1);
+    EXPECT_EQ(opened.kind, built.kind);
+    EXPECT_EQ(opened.positions, built.positions);
+    EXPECT_EQ(opened.values, built.values);
+    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    expectSameScript(curviFileLines("again.dat"), first);
+
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    const int x = int(middle.x) - 100, y = int(middle.y) - 40;
+    EXPECT_EQ(before.drawnPixels(x, y, 200, 80), 0);
+    EXPECT_GT(after.drawnPixels(x, y, 200, 80), 100);
 }
 
 }  // namespace
