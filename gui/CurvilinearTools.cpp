@@ -43,6 +43,11 @@ bool toggleStringDataByTool(float x, float y) {
     return true;
 }
 
+// While a curvilinear tool is current every complete element shows its handle.
+void showCurviHandles(int show) {
+    g_view->Values()->SetShowCurviHandles(show);
+}
+
 // The radio buttons and "Close" of the two string tools' options windows.
 void curviModeWindow(const char* title, const char* const (&texts)[3], int* mode, bool* open,
                      bool* recentre) {
@@ -75,6 +80,12 @@ NewCurviTool_c::~NewCurviTool_c() {
 
 bool NewCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showNewCurviToolDialog;
+    showCurviHandles(1);
+    return true;
+}
+
+bool NewCurviTool_c::LoseCurToolFocus() {
+    showCurviHandles(0);
     return true;
 }
 
@@ -230,6 +241,12 @@ bool MoveCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showMoveCurviToolDialog;
     m_moved = 0;
     m_picks = {};
+    showCurviHandles(1);
+    return true;
+}
+
+bool MoveCurviTool_c::LoseCurToolFocus() {
+    showCurviHandles(0);
     return true;
 }
 
@@ -469,6 +486,12 @@ AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit) : Tool_c("+SD", "addcu", toolkit) {
 
 bool AddCUTool_c::GainCurToolFocus() {
     m_showOptions = s_showAddCUToolDialog;
+    showCurviHandles(1);
+    return true;
+}
+
+bool AddCUTool_c::LoseCurToolFocus() {
+    showCurviHandles(0);
     return true;
 }
 
@@ -565,7 +588,6 @@ void AddCUTool_c::ShowOptionsDialog() {
         ImGui::InputFloat("Default Width", &d.width, 0.0f, 0.0f, "%.3f");
         ImGui::Separator();
         if (ImGui::BeginTabBar("String Data Types")) {
-            ImVec2 generalEnd{};
             for (const Tab& tab : tabs) {
                 if (!ImGui::BeginTabItem(tab.name)) continue;
                 for (const Choice& choice : tab.choices) {
@@ -581,9 +603,9 @@ void AddCUTool_c::ShowOptionsDialog() {
                     ImGui::Unindent();
                 }
                 if (tab.name == tabs[0].name) {
-                    generalEnd = ImGui::GetCursorPos();
-                } else if (generalEnd.y > ImGui::GetCursorPos().y) {
-                    ImGui::SetCursorPos(generalEnd);
+                    m_generalTabEnd = ImGui::GetCursorPos();
+                } else if (m_generalTabEnd.y > ImGui::GetCursorPos().y) {
+                    ImGui::SetCursorPos(m_generalTabEnd);
                 }
                 ImGui::EndTabItem();
             }
@@ -605,6 +627,12 @@ MoveCUTool_c::MoveCUTool_c(Toolkit_c* toolkit) : Tool_c("SD", "circle", toolkit)
 
 bool MoveCUTool_c::GainCurToolFocus() {
     m_movingStringData = nullptr;
+    showCurviHandles(1);
+    return true;
+}
+
+bool MoveCUTool_c::LoseCurToolFocus() {
+    showCurviHandles(0);
     return true;
 }
 

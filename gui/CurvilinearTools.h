@@ -2,8 +2,11 @@
 // hands each finished one to a string; "S" drags nodes and handles of strings and merges, closes
 // or cuts strings on release; "+SD" puts a String Data point of the chosen kind on the element
 // under the pointer and opens its dialog; "SD" slides a String Data point along its element.
-// With each, a right click selects or deselects the element (or String Data point) under it.
+// With each, a right click selects or deselects the element (or String Data point) under it,
+// and while one of them is current every complete element shows its handle.
 #pragma once
+
+#include <imgui.h>
 
 #include <complex>
 
@@ -20,6 +23,7 @@ class NewCurviTool_c : public Tool_c {
     // An element still under construction is dropped.
     ~NewCurviTool_c() override;
     bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
     bool MouseUp(float, float) override { return true; }
@@ -48,6 +52,7 @@ class MoveCurviTool_c : public Tool_c {
   public:
     explicit MoveCurviTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
     bool MouseUp(float x, float y) override;
@@ -82,6 +87,7 @@ class AddCUTool_c : public Tool_c {
   public:
     explicit AddCUTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float, float, bool) override { return true; }
     bool MouseUp(float, float) override { return true; }
@@ -98,12 +104,15 @@ class AddCUTool_c : public Tool_c {
   private:
     int m_stringDataType = 6;
     CU_c* m_lastStringData = nullptr;  // not owned
+    // Where the "General" tab ends: the other tabs keep the window at its height.
+    ImVec2 m_generalTabEnd{0.0f, 0.0f};
 };
 
 class MoveCUTool_c : public Tool_c {
   public:
     explicit MoveCUTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
     bool MouseDown(float x, float y) override;
     bool MouseMoved(float x, float y, bool leftButtonDown) override;
     bool MouseUp(float x, float y) override;

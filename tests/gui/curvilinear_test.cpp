@@ -759,5 +759,32 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     EXPECT_GT(after.drawnPixels(x, y, 200, 80), 100);
 }
 
+// While a curvilinear tool is current every complete element shows its handle, a plus marker at
+// its midpoint: a frame captured with "S" current has the marker's vertical stroke above the
+// midpoint of a horizontal element, one captured with "E" current has nothing there.
+TEST_F(CurviToolTest, TheCurvilinearToolsShowTheHandles) {
+    CurviString_c* s = addString({{CurviZ(-300, 0), CurviZ(0, 0), CurviZ(300, 0)}});
+    frames(2);
+    const ImVec2 handle = pixelOf(s->GetElement(0)->HandlePoint());
+    select("S");
+    EXPECT_EQ(g_view->Values()->ShowCurviHandles(), 1);
+    frames(2);
+    g_view->RequestFrameCapture();
+    frames(1);
+    select("E");
+    EXPECT_EQ(g_view->Values()->ShowCurviHandles(), 0);
+    frames(2);
+    g_view->RequestFrameCapture();
+    frames(1);
+    g_view->Renderer().writeCapturedImages("capture");
+    const Capture withHandles = Capture::load("capture1.png");
+    const Capture without = Capture::load("capture2.png");
+    ASSERT_GT(withHandles.width, 0);
+    ASSERT_GT(without.width, 0);
+    const int x = int(handle.x) - 1, y = int(handle.y) - 4;
+    EXPECT_GT(withHandles.drawnPixels(x, y, 3, 2), 0);
+    EXPECT_EQ(without.drawnPixels(x, y, 3, 2), 0);
+}
+
 }  // namespace
 }  // namespace aem::test
