@@ -10,6 +10,7 @@
 
 #include "gui/BoundingPolygon.h"
 #include "gui/ContainerFamilies.h"
+#include "gui/CurvilinearString.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/RefPoint.h"
@@ -142,7 +143,9 @@ Values_c* containerValues() {
 
 ArrayContainer_c::ArrayContainer_c() = default;
 
-ArrayContainer_c::~ArrayContainer_c() = default;
+ArrayContainer_c::~ArrayContainer_c() {
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
+}
 
 void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;

@@ -28,6 +28,9 @@ namespace aem {
 class BoundingPolygon_c;
 class Density_c;
 class Doublet_c;
+class CU_c;
+class CurviElement_c;
+class CurviString_c;
 class InfAquifer_c;
 class PolyAquifer_c;
 class Polygon_c;
@@ -522,6 +525,51 @@ class ArrayContainer_c {
     int NumMResArels(bool selectedOnly = false) const;
     void WriteArels(std::FILE* file, int layer, bool selectedOnly);
 
+    // Curvilinear strings (CurvilinearArray.cpp): the list of strings in order of creation, the
+    // engine's five limits, the push and the read-back, drawing, the "string" and "curel"
+    // blocks, the hit tests of the curvilinear tools and the string keys.
+    int NumCurviStrings() const { return m_curviStrings.GetCount(); }
+    CurviString_c* GetCurviString(int i) const { return m_curviStrings.At(i); }
+    int NumCurviStringsOnLayer(int layer) const;
+    int NumSelectedCurviStrings() const;
+    int NumSelectedCurviStringsOnLayer(int layer) const;
+    int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
+    int HasCurviStringsOnLayer(int layer) const;
+    int HasSelectedCurviStrings() const;
+    int HasSelectedCurviStringsOnLayer(int layer) const;
+    int GetCurviStringIndex(const CurviString_c* s) const;
+    CurviString_c* CreateCurviString();
+    CurviString_c* NewCurviString();
+    int RemoveCurviString(CurviString_c* s);
+    void DeleteCurviString(CurviString_c* s);
+    void DeleteEmptyCurviStrings();
+    void DeleteSelectedCurviElements();
+    void DeleteSelectedStringData();
+    void PutCurviStrings();
+    void CurviStringsFromZYFON();
+    int CheckCurviLimits(int showMessage);
+    int DrawCurviStrings();
+    int DrawSelectedCurviStrings();
+    void WriteStringGeometries(std::FILE* file);
+    void WriteSelectedStringGeometries(std::FILE* file);
+    void WriteCurviStrings(std::FILE* file, int layer);
+    void WriteSelectedCurviStrings(std::FILE* file, int layer);
+    int ToggleCurviElementAt(std::complex<double> point, double tol);
+    int ToggleStringDataAt(std::complex<double> point, double tol);
+    int FindCurviNodeAt(std::complex<double> point, std::complex<double>* node, double tol);
+    int FindStringDataAt(CU_c** found, std::complex<double> point, double tol);
+    int FindCurviElementForTool(CurviElement_c** found, std::complex<double> point, double tol,
+                                int kind, int layer, int showMessage);
+    std::string NewStringKey();
+    std::string MakeUniqueStringKey(const std::string& key);
+    std::string MergedStringKey(const std::string& key1, const std::string& key2);
+    bool IsStringKeyUnique(const std::string& key) const;
+    // The key is upper-cased in place; on refusal the reason goes to message.
+    int ValidateStringKey(std::string* key, const CurviString_c* s, std::string* message);
+    // The element the "+S" tool is drawing, drawn with the model while "+S" is current.
+    void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
+    CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
+
     // One family's hooks; see the family table.
     struct Family {
         FamilyId id;
@@ -651,6 +699,17 @@ class ArrayContainer_c {
                         bool selectedOnly);
     int CountVarels(ReportLine line, bool selectedOnly);
 
+    // The curvilinear strings' hooks.
+    int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
+    void DrawCurviStringsHook();
+    void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
+    void DeselectCurviStrings();
+    void DeleteSelectedCurviHook();
+    int DeleteCurviStringHook(AEMObject_c* object);
+    void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountCurviStrings(ReportLine line, bool selectedOnly);
+    void ResetCurviDialogs();
+
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -688,6 +747,10 @@ class ArrayContainer_c {
     VarelKind<QVGiven_c> m_givenVAs;
     VarelKind<QVMRes_c> m_mResVAs;
     VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
+
+    // Curvilinear strings, owned, in order of creation; the element "+S" is drawing, not owned.
+    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
+    CurviElement_c* m_newCurviElement = nullptr;
 };
 
 extern ArrayContainer_c* g_arrays;

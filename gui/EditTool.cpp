@@ -1,11 +1,14 @@
 #include "gui/EditTool.h"
 
 #include <complex>
+#include <vector>
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/Density.h"
 #include "gui/Doublets.h"
+#include "gui/CurvilinearObjects.h"
+#include "gui/CurvilinearString.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Wells.h"
@@ -65,6 +68,7 @@ bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
     return resistance || leaky || given ||
            g_arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
            g_arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
+}
 
 // The first selected aquitard point near the point opens its dialog; whether there was one. The
 // multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
@@ -104,6 +108,54 @@ bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool sele
     return false;
 }
 
+// The selected String Data and strings at the point: the first selected point opens its dialog,
+// else every point near on a selected element; true when one opened and the press ends. Every
+// selected string near the point opens its dialog as well, without ending the press.
+bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        const std::vector<CU_c*> found =
+            g_arrays->GetCurviString(i)->CollectSelectedStringDataAt(p, tolerance);
+        if (!found.empty()) {
+            found.front()->OpenDialog();
+            return true;
+        }
+    }
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        if (g_arrays->GetCurviString(i)->OpenSelectedStringDataDialogsAt(p, tolerance) != 0) {
+            return true;
+        }
+    }
+    std::complex<double> nearest;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = g_arrays->GetCurviString(i);
+        if (s->IsSelected() != 0 && s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
+    }
+    return false;
+}
+
+// The String Data of the current layer at the point open their dialogs; without any, the strings
+// near the point open theirs. Whether an element is near.
+bool openCurviAt(std::complex<double> p, double tolerance) {
+    bool opened = false;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        for (CU_c* cu : g_arrays->GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
+            cu->OpenDialog();
+            opened = true;
+        }
+    }
+    if (opened) return true;
+    std::complex<double> nearest;
+    bool found = false;
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = g_arrays->GetCurviString(i);
+        if (s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
+    }
+    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+        if (g_arrays->GetCurviString(i)->TouchElementsAt(p, tolerance) != 0) found = true;
+    }
+    return found;
+}
+
 }  // namespace
 
 EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
@@ -111,11 +163,12 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 }
 
 // The walk over the families that exist. The selected objects first, the first one hit ending
-// the press: given and head wells, VARELs, aquitard points, inhomogeneities, density points and
-// doublets of the current layer, highlighted polygons. Then every hit object of the current
-// layer: wells, VARELs, aquitard points, reference points, inhomogeneities, density points and
-// doublets, polygons; the layer's global aquifer only when nothing was hit. The families still
-// to come add their passes at their places, and the well-area display of a given well.
+// the press: given and head wells, VARELs, aquitard points, String Data (selected strings open
+// too), inhomogeneities, density points and doublets of the current layer, highlighted polygons.
+// Then every hit object of the current layer: wells, VARELs, aquitard points, String Data or else
+// strings, reference points, inhomogeneities, density points and doublets, polygons; the layer's
+// global aquifer only when nothing was hit. The well-area display of a given well under a press
+// that hits nothing is not built yet.
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -132,6 +185,7 @@ bool EditTool_c::MouseDown(float x, float y) {
         openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
+    if (openSelectedCurviAt(p, m_hitTolerance)) return true;
     for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
         PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
         if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
@@ -150,6 +204,7 @@ bool EditTool_c::MouseDown(float x, float y) {
     bool found = openCurrentLayerWellsAt(p, m_hitTolerance);
     found = openCurrentLayerVarelsAt(p, m_hitTolerance) || found;
     found = openCurrentLayerAtardsAt(p, m_hitTolerance) || found;
+    found = openCurviAt(p, m_hitTolerance) || found;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
         if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {

@@ -23,6 +23,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
@@ -1168,6 +1169,70 @@ std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::compl
                                         double* dymima, std::complex<double>* z1,
                                         std::complex<double>* z2) {
     return cuarcpoint(*lambda, *bigG, *dymima, *z1, *z2);
+}
+
+bool ENGNLFCUSETSTR(int* geometry, int* kind, int* layer, double* value) {
+    return LFCUSETSTR(*geometry, *kind, *layer, *value) != 0;
+}
+
+bool ENGNLFCUSETELEMENT(int* order, double* overspecification) {
+    return LFCUSETELEMENT(*order, *overspecification) != 0;
+}
+
+bool ENGNlfcusetelementdof(int* element, int* order, double* overspecification) {
+    return lfcusetelementdof(*element, *order, *overspecification) != 0;
+}
+
+bool ENGNLFCUSETSTRENGTHFLAGS() {
+    return LFCUSETSTRENGTHFLAGS() != 0;
+}
+
+bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
+                   double* width, double* porosity, double* transmissivity, double* discharge,
+                   double* head, double* sepHead) {
+    const CuBoundaryValues values{*resistance1,    *resistance2, *width, *porosity,
+                                  *transmissivity, *discharge,   *head,  *sepHead};
+    return lfcusetbc(*position, values) != 0;
+}
+
+void ENGNlfcusetgivenstrength() {
+    lfcusetgivenstrength();
+}
+
+bool ENGNLFCUGENERATECON() {
+    return LFCUGENERATECON() != 0;
+}
+
+void ENGNCUSENDNUMSTR(int* count) {
+    CUSENDNUMSTR(*count);
+}
+
+int ENGNcustgetstrgeom(int* string) {
+    return custgetstrgeom(*string);
+}
+
+void ENGNCUSENDSTR(int* string, int* geometry, int* kind, int* layer, double* value,
+                   int* dataPoints, int* controlPoints) {
+    CUSENDSTR(*string, *geometry, *kind, *layer, *value, *dataPoints, *controlPoints);
+}
+
+void ENGNCUSENDELEMENT(int* string, int* element, int* order, double* overspecification) {
+    CUSENDELEMENT(*string, *element, *order, *overspecification);
+}
+
+void ENGNcusendbc(int* string, int* point, std::complex<double>* position, double* resistance1,
+                  double* resistance2, double* width, double* porosity, double* transmissivity,
+                  double* discharge, double* head, double* sepHead) {
+    CuBoundaryValues values;
+    cusendbc(*string, *point, *position, values);
+    *resistance1 = values.resistance1;
+    *resistance2 = values.resistance2;
+    *width = values.width;
+    *porosity = values.porosity;
+    *transmissivity = values.transmissivity;
+    *discharge = values.discharge;
+    *head = values.head;
+    *sepHead = values.sepHead;
 }
 
 }  // extern "C"

@@ -338,6 +338,26 @@ bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
 std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,
                                         double* dymima, std::complex<double>* z1,
                                         std::complex<double>* z2);
+// Building a curvilinear string on a geometry, and reading the strings back.
+bool ENGNLFCUSETSTR(int* geometry, int* kind, int* layer, double* value);
+bool ENGNLFCUSETELEMENT(int* order, double* overspecification);
+bool ENGNlfcusetelementdof(int* element, int* order, double* overspecification);
+bool ENGNLFCUSETSTRENGTHFLAGS();
+// A data point: position, resistance 1, resistance 2, width, porosity, transmissivity,
+// discharge, head, separating head.
+bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
+                   double* width, double* porosity, double* transmissivity, double* discharge,
+                   double* head, double* sepHead);
+void ENGNlfcusetgivenstrength();
+bool ENGNLFCUGENERATECON();
+void ENGNCUSENDNUMSTR(int* count);
+int ENGNcustgetstrgeom(int* string);
+void ENGNCUSENDSTR(int* string, int* geometry, int* kind, int* layer, double* value,
+                   int* dataPoints, int* controlPoints);
+void ENGNCUSENDELEMENT(int* string, int* element, int* order, double* overspecification);
+void ENGNcusendbc(int* string, int* point, std::complex<double>* position, double* resistance1,
+                  double* resistance2, double* width, double* porosity, double* transmissivity,
+                  double* discharge, double* head, double* sepHead);
 
 // Numerics.
 std::complex<double> ENGNzlocalpair(std::complex<double>* point, std::complex<double>* start,

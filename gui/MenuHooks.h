@@ -14,6 +14,11 @@ struct MenuHooks {
     bool* plotDialogOpen = nullptr;
     // "Show '+WL' Tool Dialog": the add-well tool opens its options when it becomes current.
     bool* showAddWellToolDialog = nullptr;
+    // "Show '+S' Tool Dialog", "Show 'S' Tool Dialog", "Show '+SD' Tool Dialog": the same choice
+    // for the curvilinear tools.
+    bool* showNewCurviToolDialog = nullptr;
+    bool* showMoveCurviToolDialog = nullptr;
+    bool* showAddCUToolDialog = nullptr;
     // Opens the "Aquifer Inhomogeneity Settings" window.
     std::function<void()> openAquiferSettings;
     // The shortcuts window centres itself again on its next draw.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
@@ -72,6 +73,10 @@ void ZyfonView::ShowSettingsMenu() {
                         static_cast<bool>(hooks.openAquiferSettings))) {
         hooks.openAquiferSettings();
     }
+    if (ImGui::BeginMenu("Curvilinear Strings")) {
+        ShowCurvilinearSettings();
+        ImGui::EndMenu();
+    }
     if (ImGui::BeginMenu("Layers")) {
         ShowLayerSettings();
         ImGui::EndMenu();
@@ -91,6 +96,21 @@ void ZyfonView::ShowWellSettings() {
         return;
     }
     stayOpenToggle("Show '+WL' Tool Dialog", show);
+}
+
+void ZyfonView::ShowCurvilinearSettings() {
+    const MenuHooks& hooks = GetMenuHooks();
+    const std::pair<const char*, bool*> items[] = {
+        {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
+        {"Show 'S' Tool Dialog", hooks.showMoveCurviToolDialog},
+        {"Show '+SD' Tool Dialog", hooks.showAddCUToolDialog}};
+    for (const auto& [label, show] : items) {
+        if (show == nullptr) {
+            ImGui::MenuItem(label, nullptr, false, false);
+        } else {
+            ImGui::Checkbox(label, show);
+        }
+    }
 }
 
 int ZyfonView::TakeLayersToShow(int typed) {

@@ -5,6 +5,7 @@
 
 #include "gui/AquiferTool.h"
 #include "gui/AquitardTool.h"
+#include "gui/CurvilinearTools.h"
 #include "gui/EditTool.h"
 #include "gui/GeneralTools.h"
 #include "gui/GraphicsWindow.h"
@@ -44,6 +45,10 @@ void ZyfonView::CreateToolPalettes() {
     m_tools.push_back(std::make_unique<MoveATTool_c>(input));
     m_tools.push_back(std::make_unique<AddQVTool_c>(input));
     m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
+    m_tools.push_back(std::make_unique<NewCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<AddCUTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCUTool_c>(input));
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

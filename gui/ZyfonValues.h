@@ -72,6 +72,9 @@ class Values_c {
     double CurviFactor() const { return m_dCurviFactor; }
     int CurviJoinMessages() const { return m_iCurviJoinMessages; }
     int CurviDrawExtra() const { return m_iCurviDrawExtra; }
+    // Whether complete curvilinear elements draw their handle with their shape.
+    int ShowCurviHandles() const { return m_iShowCurviHandles; }
+    void SetShowCurviHandles(int show) { m_iShowCurviHandles = show; }
 
   private:
     // The flag of a kind's own group, or null for a kind without one.
@@ -100,6 +103,7 @@ class Values_c {
     double m_dCurviFactor = 4.0;
     int m_iCurviJoinMessages = 0;
     int m_iCurviDrawExtra = 0;
+    int m_iShowCurviHandles = 0;
 };
 
 }  // namespace aem

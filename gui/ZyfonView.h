@@ -258,6 +258,7 @@ class ZyfonView {
     void ShowViewContextMenu();
     void ShowSettingsMenu();
     void ShowWellSettings();
+    void ShowCurvilinearSettings();
     void ShowLayerSettings();
     void ShowBasemapSettings();
     void ShowUtilitiesMenu();

@@ -90,9 +90,9 @@ TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
     EXPECT_TRUE(g_view->ShowsInputTools());
     EXPECT_FALSE(g_view->ShowsResultsTools());
     EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
-    EXPECT_THAT(
-        paletteLabels(*g_view->InputToolkit()),
-        ElementsAre("+AQ", "AQ", "+RF", "RF", "+WL", "WL", "+P", "P", "+AT", "AT", "+VA", "VA", "Z", "E"));
+    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
+                ElementsAre("+AQ", "AQ", "+RF", "RF", "+WL", "WL", "+P", "P", "+AT", "AT", "+VA",
+                            "VA", "+S", "S", "+SD", "SD", "Z", "E"));
     EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
     EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());

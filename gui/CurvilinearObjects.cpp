@@ -1,0 +1,402 @@
+#include "gui/CurvilinearObjects.h"
+
+#include <imgui.h>
+
+#include <new>
+
+#include "gui/ArrayContainer.h"
+#include "gui/CurvilinearGeometry.h"
+#include "gui/CurvilinearString.h"
+#include "gui/DialogWidgets.h"
+#include "gui/DrawPrimitives.h"
+#include "gui/EngineRoutines.h"
+#include "gui/External.h"
+#include "gui/GraphicsWindow.h"
+#include "gui/ZyfonValues.h"
+#include "gui/ZyfonView.h"
+
+namespace aem {
+
+StringDataDefaults g_stringDataDefaults;
+bool CU_c::s_recentreDialog = false;
+
+namespace cukinds {
+using S = CuSlot;
+constexpr int W = kCuWidth;
+const CuKindSpec kLeaky{&kinds::kCuLeaky,
+                        "leaky",
+                        "Leaky Wall String Data",
+                        2,
+                        {S::Porosity, S::Resistance1},
+                        2,
+                        {"Resistance", "Porosity"},
+                        {1, 0},
+                        3,
+                        {1, W, 0}};
+const CuKindSpec kImperm{
+    &kinds::kCuImperm, "imperm", "Impermeable Wall String Data", 0, {}, 0, {}, {}, 1, {W}};
+const CuKindSpec kCrack{&kinds::kCuCrack,
+                        "crack Head",
+                        "Crack String Data",
+                        2,
+                        {S::Porosity, S::Transmissivity},
+                        2,
+                        {"Porosity", "Transmissivity"},
+                        {0, 1},
+                        3,
+                        {1, W, 0}};
+const CuKindSpec kDrain{
+    &kinds::kCuDrain, "drain Head", "Drain String Data", 0, {}, 0, {}, {}, 1, {W}};
+// The total discharge travels with the string, not with the point.
+const CuKindSpec kQDrain{&kinds::kCuQDrain,
+                         "qdrain Head",
+                         "Discharge (Q) Drain String Data",
+                         1,
+                         {S::None},
+                         1,
+                         {"Total Discharge"},
+                         {0},
+                         1,
+                         {W}};
+const CuKindSpec kHead{
+    &kinds::kCuHead, "Head", "Head-Specified String Data", 1, {S::Head}, 1, {"Head"}, {0}, 2,
+    {0, W}};
+const CuKindSpec kGiven{&kinds::kCuGiven,
+                        "given",
+                        "Given Strength String Data",
+                        1,
+                        {S::Discharge},
+                        1,
+                        {"Strength"},
+                        {0},
+                        2,
+                        {0, W}};
+const CuKindSpec kLDis{&kinds::kCuLDis,
+                       "ldis",
+                       "Left-Discharge String Data",
+                       1,
+                       {S::Discharge},
+                       1,
+                       {"Discharge"},
+                       {0},
+                       2,
+                       {0, W}};
+const CuKindSpec kRes{&kinds::kCuRes,
+                      "res",
+                      "Resistance String Data",
+                      2,
+                      {S::Resistance1, S::Head},
+                      2,
+                      {"Head", "Reistance"},
+                      {1, 0},
+                      3,
+                      {0, 1, W}};
+const CuKindSpec kMRes{&kinds::kCuMRes,
+                       "mres",
+                       "Multi-Resistance String Data",
+                       4,
+                       {S::Resistance1, S::Resistance2, S::SepHead, S::Head},
+                       4,
+                       {"Head", "Separating Head", "Reistance1", "Reistance2"},
+                       {3, 2, 0, 1},
+                       5,
+                       {0, 1, 2, 3, W}};
+}  // namespace cukinds
+
+namespace {
+
+double widened(float value) {
+    return static_cast<double>(value);
+}
+
+}  // namespace
+
+CU_c::CU_c(const CuKindSpec& spec) : m_spec(spec), m_width(widened(g_stringDataDefaults.width)) {}
+
+CULeaky_c::CULeaky_c() : CU_c(cukinds::kLeaky) {
+    m_values = {widened(g_stringDataDefaults.leakyPorosity),
+                widened(g_stringDataDefaults.leakyResistance)};
+}
+CUImperm_c::CUImperm_c() : CU_c(cukinds::kImperm) {}
+CUCrack_c::CUCrack_c() : CU_c(cukinds::kCrack) {
+    m_values = {widened(g_stringDataDefaults.crackPorosity),
+                widened(g_stringDataDefaults.crackTransmissivity)};
+}
+CUDrain_c::CUDrain_c() : CU_c(cukinds::kDrain) {}
+CUQDrain_c::CUQDrain_c() : CU_c(cukinds::kQDrain) {
+    m_values = {widened(g_stringDataDefaults.qdrainTotalDischarge)};
+}
+CUHead_c::CUHead_c() : CU_c(cukinds::kHead) {
+    m_values = {widened(g_stringDataDefaults.head)};
+}
+CUGiven_c::CUGiven_c() : CU_c(cukinds::kGiven) {
+    m_values = {widened(g_stringDataDefaults.givenStrength)};
+}
+CULDis_c::CULDis_c() : CU_c(cukinds::kLDis) {
+    m_values = {widened(g_stringDataDefaults.leftDischarge)};
+}
+CURes_c::CURes_c() : CU_c(cukinds::kRes) {
+    m_values = {widened(g_stringDataDefaults.resResistance), widened(g_stringDataDefaults.resHead)};
+}
+CUMRes_c::CUMRes_c() : CU_c(cukinds::kMRes) {
+    m_values = {widened(g_stringDataDefaults.mresResistance1),
+                widened(g_stringDataDefaults.mresResistance2),
+                widened(g_stringDataDefaults.mresSeparatingHead),
+                widened(g_stringDataDefaults.mresHead)};
+}
+
+CU_c::~CU_c() {
+    if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
+    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+}
+
+CU_c* CU_c::Create(int kind) {
+    CU_c* cu = nullptr;
+    switch (kind) {
+        case 1:
+            cu = new (std::nothrow) CULeaky_c();
+            break;
+        case 2:
+            cu = new (std::nothrow) CUImperm_c();
+            break;
+        case 3:
+            cu = new (std::nothrow) CUCrack_c();
+            break;
+        case 4:
+            cu = new (std::nothrow) CUDrain_c();
+            break;
+        case 5:
+            cu = new (std::nothrow) CUQDrain_c();
+            break;
+        case 6:
+            cu = new (std::nothrow) CUHead_c();
+            break;
+        case 7:
+            cu = new (std::nothrow) CUGiven_c();
+            break;
+        case 8:
+            cu = new (std::nothrow) CULDis_c();
+            break;
+        case 9:
+            cu = new (std::nothrow) CURes_c();
+            break;
+        case 10:
+            cu = new (std::nothrow) CUMRes_c();
+            break;
+        default:
+            return nullptr;
+    }
+    if (cu == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    return cu;
+}
+
+// The multi-resistance line has no indent. Every number is written so that it reads back to the
+// stored value.
+void CU_c::WriteInput(std::FILE* file) {
+    std::fprintf(file, GetKind() == kinds::kCuMRes.kind ? "%.16e %.16e" : "    %.16e %.16e",
+                 m_position.real(), m_position.imag());
+    for (int k = 0; k < m_spec.lineCount; ++k) {
+        const int i = m_spec.line[static_cast<std::size_t>(k)];
+        std::fprintf(file, " %.17g", i == kCuWidth ? m_width : Value(i));
+    }
+    std::fprintf(file, "\n");
+}
+
+void CU_c::DrawShape() {
+    DrawTriangleMarker(m_position, 9);
+}
+
+void CU_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CU_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CU_c::DrawWithStatusPen() {
+    if (m_selected != 0) {
+        g_graphicsWindow->SetPenColor(pen::kSelected);
+    } else if (HasError()) {
+        g_graphicsWindow->SetPenColor(pen::kError);
+    } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
+        const int background = g_graphicsWindow->GetBackgroundColor();
+        if (background == 9 || background == 17) {
+            g_graphicsWindow->SetPenColor(1);
+        } else if (background == 6) {
+            g_graphicsWindow->SetPenColor(18);
+        }
+    } else {
+        g_graphicsWindow->SetPenColor(10);
+    }
+    DrawShape();
+}
+
+void CU_c::MarkError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->AddToErrorSet(this);
+    if (m_element != nullptr) g_arrays->AddToErrorSet(m_element->GetString());
+}
+
+void CU_c::ClearError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->RemoveFromErrorSet(this);
+    if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
+}
+
+void CU_c::PutInZYFON() {
+    std::array<double, kCuSlots> slots{};
+    slots[static_cast<std::size_t>(CuSlot::Width)] = m_width;
+    for (int i = 0; i < m_spec.valueCount; ++i) {
+        const CuSlot slot = m_spec.slots[static_cast<std::size_t>(i)];
+        if (slot != CuSlot::None) slots[static_cast<std::size_t>(slot)] = Value(i);
+    }
+    std::complex<double> position = m_position;
+    ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4], &slots[5],
+                  &slots[6], &slots[7]);
+    m_modified = 0;
+}
+
+void CU_c::FromZYFON(int s, int d) {
+    std::array<double, kCuSlots> slots{};
+    ENGNcusendbc(&s, &d, &m_position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                 &slots[5], &slots[6], &slots[7]);
+    m_width = slots[static_cast<std::size_t>(CuSlot::Width)];
+    for (int i = 0; i < m_spec.valueCount; ++i) {
+        const CuSlot slot = m_spec.slots[static_cast<std::size_t>(i)];
+        if (slot != CuSlot::None)
+            m_values[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(slot)];
+    }
+}
+
+void CU_c::SetPosition(std::complex<double> position) {
+    if (position == m_position) return;
+    m_position = position;
+    m_modified = 1;
+}
+
+void CU_c::SetElement(CurviElement_c* element) {
+    if (element == m_element) return;
+    m_element = element;
+    element->AddStringData(this);
+    m_modified = 1;
+}
+
+void CU_c::SetWidth(double width) {
+    if (width == m_width) return;
+    m_width = width;
+    m_modified = 1;
+}
+
+void CU_c::SetRelativePosition(double relative) {
+    if (relative == m_relativePosition) return;
+    m_relativePosition = relative;
+    m_modified = 1;
+    if (g_view != nullptr) g_view->Values()->SetChanged(kind::kCurvilinear);
+}
+
+void CU_c::SetValue(int i, double value) {
+    if (value == Value(i)) return;
+    m_values[static_cast<std::size_t>(i)] = value;
+    m_modified = 1;
+}
+
+void CUQDrain_c::SetValue(int i, double value) {
+    CurviString_c* string = m_element != nullptr ? m_element->GetString() : nullptr;
+    if (value == Value(i) && string != nullptr && string->GetStringValue(m_layer) == value) return;
+    m_values[static_cast<std::size_t>(i)] = value;
+    if (string != nullptr) string->SetStringValue(value, m_layer);
+    m_modified = 1;
+}
+
+void CU_c::EditDialogFields(std::complex<double> position, const char* label, float width,
+                            std::array<float, kMaxCuValues> fields) {
+    m_position = position;
+    m_labelBuffer = label;
+    m_dialogWidth = width;
+    m_dialogFields = fields;
+}
+
+void CU_c::PressDialogOk() {
+    ClearError();
+    // The fields edited the position itself: back to where the dialog found it, then set.
+    const std::complex<double> edited = m_position;
+    m_position = m_savedPosition;
+    SetPosition(edited);
+    SetLabel(m_labelBuffer.c_str());
+    SetWidth(widened(m_dialogWidth));
+    for (int k = 0; k < m_spec.fieldCount; ++k) {
+        SetValue(m_spec.fieldValues[static_cast<std::size_t>(k)],
+                 widened(m_dialogFields[static_cast<std::size_t>(k)]));
+    }
+    NotifyIfChanged();
+    m_dialogOpen = false;
+    UpdateRegion();
+}
+
+// The button is as wide as the coordinates, except in the dialogs without a field after "Width"
+// that is wider than their title and in those with the longest field labels.
+float CU_c::OkButtonWidth(float coordinatesWidth) const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const int kind = GetKind();
+    if (kind == kinds::kCuImperm.kind || kind == kinds::kCuQDrain.kind) {
+        return ImGui::CalcTextSize(m_spec.dialogTitle).x - 0.5f * style.WindowPadding.x;
+    }
+    if (kind == kinds::kCuCrack.kind || kind == kinds::kCuMRes.kind) {
+        const char* longest = kind == kinds::kCuCrack.kind ? "Transmissivity" : "Separating Head";
+        return ImGui::CalcTextSize(longest).x + InputFieldWidth() + style.ItemSpacing.x -
+               0.5f * style.WindowPadding.x;
+    }
+    return coordinatesWidth;
+}
+
+void CU_c::PopupModal() {
+    const char* title = m_spec.dialogTitle;
+    if (m_openPopup) {
+        m_openPopup = false;
+        MarkError();
+        m_savedPosition = m_position;
+        CopyLabelToBuffer(&m_labelBuffer);
+        m_dialogWidth = static_cast<float>(m_width);
+        for (int k = 0; k < m_spec.fieldCount; ++k) {
+            m_dialogFields[static_cast<std::size_t>(k)] =
+                static_cast<float>(Value(m_spec.fieldValues[static_cast<std::size_t>(k)]));
+        }
+        ImGui::OpenPopup(title);
+    }
+    // Another modal (a message) closes the popup under it: it opens again when it is served next.
+    if (m_dialogOpen && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    CenterNextWindow(&s_recentreDialog);
+    if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    if (!m_dialogOpen) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    CenteredLabelWithInt("Layer ", m_layer);
+    const float width = InputCoordinates(&m_position, "");
+    ImGui::Separator();
+    ImGui::PushItemWidth(InputFieldWidth());
+    FocusFirstFieldOnAppear();
+    char label[kLabelLength + 1]{};
+    m_labelBuffer.copy(label, kLabelTextLength);
+    if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
+    ImGui::InputFloat("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
+    for (int k = 0; k < m_spec.fieldCount; ++k) {
+        ImGui::InputFloat(m_spec.fieldLabels[static_cast<std::size_t>(k)],
+                          &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
+    }
+    ImGui::PopItemWidth();
+    ImGui::Separator();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, OkButtonWidth(width)))) {
+        PressDialogOk();
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace aem
