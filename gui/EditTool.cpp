@@ -5,10 +5,10 @@
 
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
-#include "gui/Density.h"
-#include "gui/Doublets.h"
 #include "gui/CurvilinearObjects.h"
 #include "gui/CurvilinearString.h"
+#include "gui/Density.h"
+#include "gui/Doublets.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
 #include "gui/Wells.h"
@@ -181,8 +181,7 @@ bool EditTool_c::MouseDown(float x, float y) {
     };
     if (openFirstWellNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
         openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance) ||
-        openSelectedVarelAt(p, m_hitTolerance) ||
-        openFirstSelectedAtardNear(p, m_hitTolerance)) {
+        openSelectedVarelAt(p, m_hitTolerance) || openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
     if (openSelectedCurviAt(p, m_hitTolerance)) return true;
