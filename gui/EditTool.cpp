@@ -11,6 +11,7 @@
 #include "gui/Doublets.h"
 #include "gui/Polygons.h"
 #include "gui/RefPoint.h"
+#include "gui/WellAreas.h"
 #include "gui/Wells.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -167,8 +168,8 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 // too), inhomogeneities, density points and doublets of the current layer, highlighted polygons.
 // Then every hit object of the current layer: wells, VARELs, aquitard points, String Data or else
 // strings, reference points, inhomogeneities, density points and doublets, polygons; the layer's
-// global aquifer only when nothing was hit. The well-area display of a given well under a press
-// that hits nothing is not built yet.
+// global aquifer only when nothing was hit and no given well with a well-area sequence is under
+// the cursor (such a well shows its element and polygon of the current boundary instead).
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
@@ -227,10 +228,41 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     if (found) return true;
+    found = showWarelsOfGivenWellsAt(p);
+    if (found) return true;
     for (int i = 0; i < g_arrays->NumInfAquifers(); ++i) {
         InfAquifer_c* aquifer = g_arrays->GetInfAquifer(i);
         if (aquifer->GetLayer() == layer) aquifer->OpenDialog();
     }
+    return true;
+}
+
+// Every given well near the point that has a well-area sequence, whatever its layer, counts as
+// hit: its element on the current layer and boundary and that element's polygon go into the
+// error set until the button is released (those already there stay as they are).
+bool EditTool_c::showWarelsOfGivenWellsAt(std::complex<double> p) {
+    const int layer = g_view->Values()->Layer();
+    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    bool found = false;
+    const auto& wells = g_arrays->GivenWells().all;
+    for (int i = 0; i < wells.count; ++i) {
+        GivenWell_c* well = wells[i];
+        if (well->IsNear(p, m_hitTolerance) == 0 || !well->HasWarels()) continue;
+        found = true;
+        Warel_c* element = well->GetWarelAt(layer, top);
+        AEMObject_c* polygon = element != nullptr ? element->GetPolygon() : nullptr;
+        for (AEMObject_c* object : {static_cast<AEMObject_c*>(element), polygon}) {
+            if (object == nullptr || g_arrays->IsInErrorSet(object) != 0) continue;
+            m_tempRedObjects.push_back(object);
+            g_arrays->AddToErrorSet(object);
+        }
+    }
+    return found;
+}
+
+bool EditTool_c::MouseUp(float, float) {
+    for (AEMObject_c* object : m_tempRedObjects) g_arrays->RemoveFromErrorSet(object);
+    m_tempRedObjects.clear();
     return true;
 }
 

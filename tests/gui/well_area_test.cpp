@@ -460,5 +460,48 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
     EXPECT_TRUE(pending().empty());
 }
 
+// A press of the edit tool that hits nothing but a given well of another layer with a well-area
+// sequence shows the sequence's element of the current layer and boundary and its polygon in the
+// error colour while the button is held, and opens no dialog, the global aquifer's included; the
+// release takes them out of the error set again. An object that was in error before stays there.
+TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
+    addAquitard<ResistanceAT>(2, 1);
+    addAquitard<HeadAT>(2, 1);
+    Warel_c* second = element(2, 1);
+    ASSERT_TRUE(m_well->AttachWarel(second, 1));
+    ASSERT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    frames(2);
+    g_view->Values()->PutILayer(2);
+    g_view->Values()->PutLTop(true);
+    frames(2);
+    ASSERT_EQ(g_view->Values()->Layer(), 2);
+    ASSERT_TRUE(g_view->Values()->LBoundaryTop());
+    ASSERT_EQ(m_well->GetWarelAt(2, 1), second);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
+    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    frames(1);
+    const std::complex<double> at = m_well->GetPosition();
+    ASSERT_TRUE(tool->MouseDown(float(at.real()), float(at.imag())));
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    tool->MouseUp(float(at.real()), float(at.imag()));
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+
+    g_arrays->AddToErrorSet(m_polygon);
+    ASSERT_TRUE(tool->MouseDown(float(at.real()), float(at.imag())));
+    tool->MouseUp(float(at.real()), float(at.imag()));
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    g_arrays->RemoveFromErrorSet(m_polygon);
+
+    // Away from the well a press marks nothing.
+    ASSERT_TRUE(tool->MouseDown(2500.0f, 1500.0f));
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+    tool->MouseUp(2500.0f, 1500.0f);
+}
+
 }  // namespace
 }  // namespace aem::test
