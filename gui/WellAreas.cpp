@@ -555,6 +555,22 @@ Polygon_c* GivenWell_c::GetWarelPolygonAt(int layer, int isTop) const {
                                       : nullptr;
 }
 
+void GivenWell_c::MarkError() {
+    Kind<Well_c, kinds::kGivenWell>::MarkError();
+    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) g_arrays->AddToErrorSet(element);
+    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) g_arrays->AddToErrorSet(polygon);
+}
+
+void GivenWell_c::ClearError() {
+    Kind<Well_c, kinds::kGivenWell>::ClearError();
+    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) g_arrays->RemoveFromErrorSet(element);
+    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) {
+        g_arrays->RemoveFromErrorSet(polygon);
+    }
+}
+
 void GivenWell_c::DrawWarelAt(int layer, int isTop) {
     if (m_warelSequence != nullptr) m_warelSequence->DrawShapeAtBoundary(layer, isTop);
 }

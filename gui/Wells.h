@@ -147,6 +147,10 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     bool AllWarelsSelected() const;
     Warel_c* GetWarelAt(int layer, int isTop) const;
     Polygon_c* GetWarelPolygonAt(int layer, int isTop) const;
+    // The well in error brings its sequence's element on its layer and the current side, and that
+    // element's polygon, into the error set with it; cleared, it takes them out again.
+    void MarkError() override;
+    void ClearError() override;
     void DrawWarelAt(int layer, int isTop);
     void DrawWarelStatusAt(int layer, int isTop);
     void ToggleWarelSelectionAt(int layer, int isTop);

@@ -503,5 +503,33 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     tool->MouseUp(2500.0f, 1500.0f);
 }
 
+// While a given well is dragged it is in error, and so are its sequence's element on its layer
+// and the current side and that element's polygon; the release takes all three out again when the
+// sequence still holds where the well now stands.
+TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
+    addAquitard<ResistanceAT>(1, 1);
+    addAquitard<HeadAT>(1, 1);
+    Warel_c* first = element(1, 1);
+    ASSERT_TRUE(m_well->AttachWarel(first, 1));
+    ASSERT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    frames(2);
+    ASSERT_TRUE(g_view->Values()->LBoundaryTop());
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("WL"));
+    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    tool->ShowOptions() = false;
+    frames(1);
+    const std::complex<double> grab = m_well->GetPosition();
+    ASSERT_TRUE(tool->MouseDown(float(grab.real()), float(grab.imag())));
+    tool->MouseMoved(50.0f, 60.0f, true);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(first), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
+    tool->MouseUp(50.0f, 60.0f);
+    ASSERT_EQ(m_well->GetPosition(), std::complex<double>(50.0, 60.0));
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+}
+
 }  // namespace
 }  // namespace aem::test
