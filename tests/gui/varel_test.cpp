@@ -16,6 +16,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/Polygons.h"
+#include "gui/SolveDialog.h"
 #include "gui/Tool.h"
 #include "gui/VarelTool.h"
 #include "gui/Varels.h"
@@ -490,6 +491,72 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     EXPECT_STREQ(g_arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
     EXPECT_EQ(g_arrays->GivenVAs().all.count, 4);
     EXPECT_EQ(g_arrays->VarelLabelCounter(), 4);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
+}
+
+// A session: an aquifer and reference point typed, two given VARELs on one polygon and a resistance
+// VAREL on another placed with "+VA", the model solved; the captured frame shows a marker at each
+// element and nothing on the open ground between the polygons; the saved model, opened in a fresh
+// view, gives the engine the same varels and saves to the same script.
+TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    typeVarelLines({"aquifer", "perm 10", "thic 20", "base 0", "poro 0.3", "return", "reference",
+                    "-3000 0 30", "return"});
+    varelSquare({-1000.0, -1000.0}, 800.0, "P1");
+    varelSquare({500.0, -1000.0}, 800.0, "P2");
+    frames(2);
+    const auto place = [this](VarelPoint at) {
+        clickAt(pixelOf(at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        if (auto* res = dynamic_cast<QVRes_c*>(element)) res->PressDialogOk();
+        if (auto* given = dynamic_cast<QVGiven_c*>(element)) given->PressDialogOk();
+        frames(2);
+    };
+    const VarelPoint places[] = {{-800.0, -800.0}, {-400.0, -500.0}, {900.0, -600.0}};
+    addTool(15);
+    place(places[0]);
+    place(places[1]);
+    addTool(13);
+    place(places[2]);
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    frames(6);
+    EXPECT_TRUE(consoleHas("ITERATION"));
+
+    g_view->RequestFrameCapture();
+    frames(2);
+    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
+    g_view->Renderer().writeCapturedImages("capture");
+    const Capture capture = Capture::load("capture1.png");
+    ASSERT_GT(capture.width, 0);
+    for (const VarelPoint at : places) {
+        const auto [px, py] = pixelOf(at);
+        EXPECT_GT(capture.drawnPixels(px - 8, py - 8, 17, 17), 8) << at;
+    }
+    const auto [ex, ey] = pixelOf({0.0, 500.0});
+    EXPECT_EQ(capture.drawnPixels(ex - 8, ey - 8, 17, 17), 0);
+
+    const EngineResVarel placed = engineResVarel(1);
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    delete g_view;
+    g_view = nullptr;
+    ENGNbnclear();
+    ENGNqvclear();
+    ENGNarclear();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("first.dat");
+    frames(3);
+    EXPECT_EQ(ENGNqvcountgiven(), 2);
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel read = engineResVarel(1);
+    EXPECT_EQ(read.position, placed.position);
+    EXPECT_EQ(read.resistance, placed.resistance);
+    EXPECT_EQ(g_arrays->GivenVAs().all.count, 2);
+    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 1);
     ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
