@@ -23,84 +23,84 @@ bool CU_c::s_recentreDialog = false;
 namespace cukinds {
 using S = CuSlot;
 constexpr int W = kCuWidth;
-const CuKindSpec kLeaky{&kinds::kCuLeaky,
-                        "leaky",
-                        "Leaky Wall String Data",
-                        2,
-                        {S::Porosity, S::Resistance1},
-                        2,
-                        {"Resistance", "Porosity"},
-                        {1, 0},
-                        3,
-                        {1, W, 0}};
-const CuKindSpec kImperm{
+const CuKindTable kLeaky{&kinds::kCuLeaky,
+                         "leaky",
+                         "Leaky Wall String Data",
+                         2,
+                         {S::Porosity, S::Resistance1},
+                         2,
+                         {"Resistance", "Porosity"},
+                         {1, 0},
+                         3,
+                         {1, W, 0}};
+const CuKindTable kImperm{
     &kinds::kCuImperm, "imperm", "Impermeable Wall String Data", 0, {}, 0, {}, {}, 1, {W}};
-const CuKindSpec kCrack{&kinds::kCuCrack,
-                        "crack Head",
-                        "Crack String Data",
-                        2,
-                        {S::Porosity, S::Transmissivity},
-                        2,
-                        {"Porosity", "Transmissivity"},
-                        {0, 1},
-                        3,
-                        {1, W, 0}};
-const CuKindSpec kDrain{
+const CuKindTable kCrack{&kinds::kCuCrack,
+                         "crack Head",
+                         "Crack String Data",
+                         2,
+                         {S::Porosity, S::Transmissivity},
+                         2,
+                         {"Porosity", "Transmissivity"},
+                         {0, 1},
+                         3,
+                         {1, W, 0}};
+const CuKindTable kDrain{
     &kinds::kCuDrain, "drain Head", "Drain String Data", 0, {}, 0, {}, {}, 1, {W}};
 // The total discharge travels with the string, not with the point.
-const CuKindSpec kQDrain{&kinds::kCuQDrain,
-                         "qdrain Head",
-                         "Discharge (Q) Drain String Data",
-                         1,
-                         {S::None},
-                         1,
-                         {"Total Discharge"},
-                         {0},
-                         1,
-                         {W}};
-const CuKindSpec kHead{
+const CuKindTable kQDrain{&kinds::kCuQDrain,
+                          "qdrain Head",
+                          "Discharge (Q) Drain String Data",
+                          1,
+                          {S::None},
+                          1,
+                          {"Total Discharge"},
+                          {0},
+                          1,
+                          {W}};
+const CuKindTable kHead{
     &kinds::kCuHead, "Head", "Head-Specified String Data", 1, {S::Head}, 1, {"Head"}, {0}, 2,
     {0, W}};
-const CuKindSpec kGiven{&kinds::kCuGiven,
-                        "given",
-                        "Given Strength String Data",
+const CuKindTable kGiven{&kinds::kCuGiven,
+                         "given",
+                         "Given Strength String Data",
+                         1,
+                         {S::Discharge},
+                         1,
+                         {"Strength"},
+                         {0},
+                         2,
+                         {0, W}};
+const CuKindTable kLDis{&kinds::kCuLDis,
+                        "ldis",
+                        "Left-Discharge String Data",
                         1,
                         {S::Discharge},
                         1,
-                        {"Strength"},
+                        {"Discharge"},
                         {0},
                         2,
                         {0, W}};
-const CuKindSpec kLDis{&kinds::kCuLDis,
-                       "ldis",
-                       "Left-Discharge String Data",
-                       1,
-                       {S::Discharge},
-                       1,
-                       {"Discharge"},
-                       {0},
+const CuKindTable kRes{&kinds::kCuRes,
+                       "res",
+                       "Resistance String Data",
                        2,
-                       {0, W}};
-const CuKindSpec kRes{&kinds::kCuRes,
-                      "res",
-                      "Resistance String Data",
-                      2,
-                      {S::Resistance1, S::Head},
-                      2,
-                      {"Head", "Reistance"},
-                      {1, 0},
-                      3,
-                      {0, 1, W}};
-const CuKindSpec kMRes{&kinds::kCuMRes,
-                       "mres",
-                       "Multi-Resistance String Data",
-                       4,
-                       {S::Resistance1, S::Resistance2, S::SepHead, S::Head},
-                       4,
-                       {"Head", "Separating Head", "Reistance1", "Reistance2"},
-                       {3, 2, 0, 1},
-                       5,
-                       {0, 1, 2, 3, W}};
+                       {S::Resistance1, S::Head},
+                       2,
+                       {"Head", "Reistance"},
+                       {1, 0},
+                       3,
+                       {0, 1, W}};
+const CuKindTable kMRes{&kinds::kCuMRes,
+                        "mres",
+                        "Multi-Resistance String Data",
+                        4,
+                        {S::Resistance1, S::Resistance2, S::SepHead, S::Head},
+                        4,
+                        {"Head", "Separating Head", "Reistance1", "Reistance2"},
+                        {3, 2, 0, 1},
+                        5,
+                        {0, 1, 2, 3, W}};
 }  // namespace cukinds
 
 namespace {
@@ -111,7 +111,8 @@ double widened(float value) {
 
 }  // namespace
 
-CU_c::CU_c(const CuKindSpec& spec) : m_spec(spec), m_width(widened(g_stringDataDefaults.width)) {}
+CU_c::CU_c(const CuKindTable& table)
+    : m_table(table), m_width(widened(g_stringDataDefaults.width)) {}
 
 CULeaky_c::CULeaky_c() : CU_c(cukinds::kLeaky) {
     m_values = {widened(g_stringDataDefaults.leakyPorosity),
@@ -195,8 +196,8 @@ CU_c* CU_c::Create(int kind) {
 void CU_c::WriteInput(std::FILE* file) {
     std::fprintf(file, GetKind() == kinds::kCuMRes.kind ? "%.16e %.16e" : "    %.16e %.16e",
                  m_position.real(), m_position.imag());
-    for (int k = 0; k < m_spec.lineCount; ++k) {
-        const int i = m_spec.line[static_cast<std::size_t>(k)];
+    for (int k = 0; k < m_table.lineCount; ++k) {
+        const int i = m_table.line[static_cast<std::size_t>(k)];
         std::fprintf(file, " %.17g", i == kCuWidth ? m_width : Value(i));
     }
     std::fprintf(file, "\n");
@@ -251,8 +252,8 @@ void CU_c::ClearError() {
 void CU_c::PutInZYFON() {
     std::array<double, kCuSlots> slots{};
     slots[static_cast<std::size_t>(CuSlot::Width)] = m_width;
-    for (int i = 0; i < m_spec.valueCount; ++i) {
-        const CuSlot slot = m_spec.slots[static_cast<std::size_t>(i)];
+    for (int i = 0; i < m_table.valueCount; ++i) {
+        const CuSlot slot = m_table.slots[static_cast<std::size_t>(i)];
         if (slot != CuSlot::None) slots[static_cast<std::size_t>(slot)] = Value(i);
     }
     std::complex<double> position = m_position;
@@ -266,8 +267,8 @@ void CU_c::FromZYFON(int s, int d) {
     ENGNcusendbc(&s, &d, &m_position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
                  &slots[5], &slots[6], &slots[7]);
     m_width = slots[static_cast<std::size_t>(CuSlot::Width)];
-    for (int i = 0; i < m_spec.valueCount; ++i) {
-        const CuSlot slot = m_spec.slots[static_cast<std::size_t>(i)];
+    for (int i = 0; i < m_table.valueCount; ++i) {
+        const CuSlot slot = m_table.slots[static_cast<std::size_t>(i)];
         if (slot != CuSlot::None)
             m_values[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(slot)];
     }
@@ -329,8 +330,8 @@ void CU_c::PressDialogOk() {
     SetPosition(edited);
     SetLabel(m_labelBuffer.c_str());
     SetWidth(widened(m_dialogWidth));
-    for (int k = 0; k < m_spec.fieldCount; ++k) {
-        SetValue(m_spec.fieldValues[static_cast<std::size_t>(k)],
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        SetValue(m_table.fieldValues[static_cast<std::size_t>(k)],
                  widened(m_dialogFields[static_cast<std::size_t>(k)]));
     }
     NotifyIfChanged();
@@ -344,7 +345,7 @@ float CU_c::OkButtonWidth(float coordinatesWidth) const {
     const ImGuiStyle& style = ImGui::GetStyle();
     const int kind = GetKind();
     if (kind == kinds::kCuImperm.kind || kind == kinds::kCuQDrain.kind) {
-        return ImGui::CalcTextSize(m_spec.dialogTitle).x - 0.5f * style.WindowPadding.x;
+        return ImGui::CalcTextSize(m_table.dialogTitle).x - 0.5f * style.WindowPadding.x;
     }
     if (kind == kinds::kCuCrack.kind || kind == kinds::kCuMRes.kind) {
         const char* longest = kind == kinds::kCuCrack.kind ? "Transmissivity" : "Separating Head";
@@ -355,16 +356,16 @@ float CU_c::OkButtonWidth(float coordinatesWidth) const {
 }
 
 void CU_c::PopupModal() {
-    const char* title = m_spec.dialogTitle;
+    const char* title = m_table.dialogTitle;
     if (m_openPopup) {
         m_openPopup = false;
         MarkError();
         m_savedPosition = m_position;
         CopyLabelToBuffer(&m_labelBuffer);
         m_dialogWidth = static_cast<float>(m_width);
-        for (int k = 0; k < m_spec.fieldCount; ++k) {
+        for (int k = 0; k < m_table.fieldCount; ++k) {
             m_dialogFields[static_cast<std::size_t>(k)] =
-                static_cast<float>(Value(m_spec.fieldValues[static_cast<std::size_t>(k)]));
+                static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
         }
         ImGui::OpenPopup(title);
     }
@@ -386,8 +387,8 @@ void CU_c::PopupModal() {
     m_labelBuffer.copy(label, kLabelTextLength);
     if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
     ImGui::InputFloat("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
-    for (int k = 0; k < m_spec.fieldCount; ++k) {
-        ImGui::InputFloat(m_spec.fieldLabels[static_cast<std::size_t>(k)],
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        ImGui::InputFloat(m_table.fieldLabels[static_cast<std::size_t>(k)],
                           &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
     }
     ImGui::PopItemWidth();

@@ -3,7 +3,7 @@
 // engine's kinds of curvilinear string (codes 1 to 10). A point belongs to one element, its owner,
 // and lies on one layer; the kind of a string's points on a layer is the string's type there.
 //
-// The kinds differ only in their values: each kind's table (CuKindSpec) says which values it has,
+// The kinds differ only in their values: each kind's table (CuKindTable) says which values it has,
 // the engine place each is pushed to and read from, its dialog labels and the order of its
 // model-script line, so that the push, the read-back, the line and the dialog are one code.
 #pragma once
@@ -56,7 +56,7 @@ inline constexpr int kCuSlots = 8;
 inline constexpr int kMaxCuValues = 4;
 inline constexpr int kCuWidth = -1;  // the width in a kind's line order
 
-struct CuKindSpec {
+struct CuKindTable {
     const KindInfo* info;
     const char* keyword;                     // GetKeyword
     const char* dialogTitle;                 // the properties dialog
@@ -88,11 +88,11 @@ class CU_c : public Element_c {
     void Draw() override;
     void DrawStatus() override;
     void DrawWithStatusPen() override;
-    const char* GetName() const override { return m_spec.info->name; }
-    int GetKind() const override { return m_spec.info->kind; }
-    const char* GetGroupName() const override { return m_spec.info->groupName; }
-    int GetChangeKind() const override { return m_spec.info->changeKind; }
-    const char* GetClassName() const override { return m_spec.info->baseName; }
+    const char* GetName() const override { return m_table.info->name; }
+    int GetKind() const override { return m_table.info->kind; }
+    const char* GetGroupName() const override { return m_table.info->groupName; }
+    int GetChangeKind() const override { return m_table.info->changeKind; }
+    const char* GetClassName() const override { return m_table.info->baseName; }
     int IsInside(PolygonBase_c*) override { return 0; }
     int IsPartlyInside(PolygonBase_c*) override { return 0; }
     int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
@@ -110,7 +110,7 @@ class CU_c : public Element_c {
     int GetLayerPlacement() const override { return 0; }
     // Reads data point d of the engine's curvilinear string s: position, width and values.
     void FromZYFON(int s, int d);
-    const char* GetKeyword() const { return m_spec.keyword; }
+    const char* GetKeyword() const { return m_table.keyword; }
 
     std::complex<double> GetPosition() const { return m_position; }
     void SetPosition(std::complex<double> position);
@@ -122,7 +122,7 @@ class CU_c : public Element_c {
     double GetRelativePosition() const { return m_relativePosition; }
     // Called by the owner only; reports the curvilinear change.
     void SetRelativePosition(double relative);
-    const CuKindSpec& Spec() const { return m_spec; }
+    const CuKindTable& Table() const { return m_table; }
     double Value(int i) const { return m_values[static_cast<std::size_t>(i)]; }
 
     // What the dialog's fields and its "OK" button do: the values of the dialog's fields after
@@ -133,11 +133,11 @@ class CU_c : public Element_c {
     static void RecentreDialog() { s_recentreDialog = true; }
 
   protected:
-    explicit CU_c(const CuKindSpec& spec);
+    explicit CU_c(const CuKindTable& table);
     // Stores value i unless it is equal; the total discharge mirrors it to the string.
     virtual void SetValue(int i, double value);
 
-    const CuKindSpec& m_spec;
+    const CuKindTable& m_table;
     std::complex<double> m_position{0.0, 0.0};
     CurviElement_c* m_element = nullptr;  // the owner, not owned
     double m_width;
@@ -156,7 +156,8 @@ class CU_c : public Element_c {
 };
 
 namespace cukinds {
-extern const CuKindSpec kLeaky, kImperm, kCrack, kDrain, kQDrain, kHead, kGiven, kLDis, kRes, kMRes;
+extern const CuKindTable kLeaky, kImperm, kCrack, kDrain, kQDrain, kHead, kGiven, kLDis, kRes,
+    kMRes;
 }
 
 class CULeaky_c : public CU_c {
