@@ -39,25 +39,6 @@ void atardLimitMessage(const char* format, int limit) {
     UserMessage(text, "Error");
 }
 
-// The point leaves the kind's lists; the object stays.
-template <typename T>
-bool removeAtardFromKind(AtardKind<T>& kind, T* point) {
-    if (kind.all.Find(point) < 0) return false;
-    kind.selected.Remove(point);
-    kind.layer.Remove(point);
-    kind.all.Remove(point);
-    return true;
-}
-
-template <typename T>
-void deleteSelectedAtardsOf(AtardKind<T>& kind) {
-    while (kind.selected.count > 0) {
-        T* point = kind.selected[0];
-        removeAtardFromKind(kind, point);
-        delete point;
-    }
-}
-
 template <typename T>
 int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double tolerance) {
     T* found = kind.layer.FirstNear(point, tolerance);
@@ -212,31 +193,31 @@ bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) 
 // Deletion and selection.
 
 void ArrayContainer_c::DeleteResistanceAT(ATRes_c* point) {
-    if (removeAtardFromKind(m_resistanceATs, point)) delete point;
+    if (m_resistanceATs.Remove(point)) delete point;
 }
 
 void ArrayContainer_c::DeleteHeadAT(ATHead_c* point) {
-    if (removeAtardFromKind(m_headATs, point)) delete point;
+    if (m_headATs.Remove(point)) delete point;
 }
 
 void ArrayContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
-    if (removeAtardFromKind(m_leakyATs, point)) delete point;
+    if (m_leakyATs.Remove(point)) delete point;
 }
 
 void ArrayContainer_c::DeleteMResAT(ATMRes_c* point) {
-    if (removeAtardFromKind(m_mResATs, point)) delete point;
+    if (m_mResATs.Remove(point)) delete point;
 }
 
 void ArrayContainer_c::DeleteMHeadAT(ATMHead_c* point) {
-    if (removeAtardFromKind(m_mHeadATs, point)) delete point;
+    if (m_mHeadATs.Remove(point)) delete point;
 }
 
 void ArrayContainer_c::DeleteSelectedAtards() {
-    deleteSelectedAtardsOf(m_resistanceATs);
-    deleteSelectedAtardsOf(m_headATs);
-    deleteSelectedAtardsOf(m_leakyATs);
-    deleteSelectedAtardsOf(m_mResATs);
-    deleteSelectedAtardsOf(m_mHeadATs);
+    m_resistanceATs.DeleteSelected();
+    m_headATs.DeleteSelected();
+    m_leakyATs.DeleteSelected();
+    m_mResATs.DeleteSelected();
+    m_mHeadATs.DeleteSelected();
 }
 
 int ArrayContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {

@@ -47,10 +47,7 @@ bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int la
 
 template <typename T>
 int removeVarelFromKind(VarelKindOf<T>& kind, T* element) {
-    if (kind.all.Find(element) < 0) return kind.all.count;
-    kind.selected.Remove(element);
-    kind.layer.Remove(element);
-    kind.all.Remove(element);
+    kind.Remove(element);
     return kind.all.count;
 }
 
@@ -64,25 +61,8 @@ template <typename T>
 bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tolerance) {
     T* element = kind.layer.FirstNear(point, tolerance);
     if (element == nullptr) return false;
-    element->ToggleSelected();
-    if (element->IsSelected() != 0) {
-        kind.selected.Append(element);
-    } else {
-        kind.selected.Remove(element);
-    }
-    element->DrawStatus();
+    kind.ToggleSelection(element);
     return true;
-}
-
-template <typename T>
-void deselectVarelKind(VarelKindOf<T>& kind) {
-    for (int i = 0; i < kind.selected.count; ++i) kind.selected[i]->ToggleSelected();
-    kind.selected.Clear();
-}
-
-template <typename T>
-void deleteSelectedOfKind(VarelKindOf<T>& kind) {
-    while (kind.selected.count > 0) deleteVarelFromKind(kind, kind.selected[0]);
 }
 
 // New objects for the slots from the count up to n; a refusal ends the program.
@@ -97,7 +77,7 @@ void growVarelKind(ArrayContainer_c& container, VarelKindOf<T>& kind, int n,
 // Slot i reads the engine's (i + 1)-th VAREL of the kind; the objects beyond are deleted.
 template <typename T>
 void readVarelKind(VarelKindOf<T>& kind, int engineCount, int oldCount) {
-    deselectVarelKind(kind);
+    kind.Deselect();
     for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadVarelFromZYFON(i + 1);
     for (int i = engineCount; i < oldCount; ++i) {
         delete kind.all.slots[i];
@@ -239,11 +219,11 @@ bool ArrayContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tol
 }
 
 void ArrayContainer_c::DeleteSelectedVarels() {
-    deleteSelectedOfKind(m_resistanceVAs);
-    deleteSelectedOfKind(m_leakyVAs);
-    deleteSelectedOfKind(m_givenVAs);
-    deleteSelectedOfKind(m_mResVAs);
-    deleteSelectedOfKind(m_phreaticVAs);
+    m_resistanceVAs.DeleteSelected();
+    m_leakyVAs.DeleteSelected();
+    m_givenVAs.DeleteSelected();
+    m_mResVAs.DeleteSelected();
+    m_phreaticVAs.DeleteSelected();
 }
 
 bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
@@ -353,11 +333,11 @@ void ArrayContainer_c::DrawSelectedVarels() {
 }
 
 void ArrayContainer_c::ClearVarelSelection() {
-    deselectVarelKind(m_resistanceVAs);
-    deselectVarelKind(m_leakyVAs);
-    deselectVarelKind(m_givenVAs);
-    deselectVarelKind(m_mResVAs);
-    deselectVarelKind(m_phreaticVAs);
+    m_resistanceVAs.Deselect();
+    m_leakyVAs.Deselect();
+    m_givenVAs.Deselect();
+    m_mResVAs.Deselect();
+    m_phreaticVAs.Deselect();
 }
 
 int ArrayContainer_c::DeleteVarelHook(AEMObject_c* object) {

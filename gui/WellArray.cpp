@@ -39,10 +39,7 @@ bool allocateWellSlots(WellKind<T>& kind, int first, int last) {
 template <typename T>
 int removeWellFromKind(WellKind<T>& kind, T* well) {
     well->LeaveRegion();
-    if (kind.all.Find(well) < 0) return kind.all.count;
-    kind.selected.Remove(well);
-    kind.layer.Remove(well);
-    kind.all.Remove(well);
+    kind.Remove(well);
     return kind.all.count;
 }
 

@@ -315,6 +315,23 @@ struct WellKind {
         for (int i = 0; i < selected.count; ++i) selected[i]->ToggleSelected();
         selected.Clear();
     }
+    // The object leaves the three lists (it stays, and so does its selected flag); false when it
+    // was not listed.
+    bool Remove(T* object) {
+        if (all.Find(object) < 0) return false;
+        selected.Remove(object);
+        layer.Remove(object);
+        all.Remove(object);
+        return true;
+    }
+    // Deletes the selected objects.
+    void DeleteSelected() {
+        while (selected.count > 0) {
+            T* object = selected[0];
+            Remove(object);
+            delete object;
+        }
+    }
 };
 
 }  // namespace aem
