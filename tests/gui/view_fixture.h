@@ -63,6 +63,35 @@ class Typing {
         events_ += recording::key(frame_++, false, scancode, code, modifiers);
         return wait(3);
     }
+    // The pointer moved to (x, y) with no button held, a frame on its own.
+    Typing& move(int x, int y) {
+        events_ += recording::motion(frame_++, x, y, 0, 0, false);
+        return wait(1);
+    }
+    // A left click at (x, y): the pointer comes there first, so that the hovered item is the one
+    // under it when the button goes down.
+    Typing& click(int x, int y) {
+        move(x, y);
+        events_ += recording::leftButton(frame_++, true, x, y);
+        events_ += recording::leftButton(frame_++, false, x, y);
+        return wait(3);
+    }
+    // A drag with the left button held from (x0, y0) to (x1, y1) in the given number of moves.
+    Typing& drag(int x0, int y0, int x1, int y1, int steps = 8) {
+        move(x0, y0);
+        events_ += recording::leftButton(frame_++, true, x0, y0);
+        int x = x0;
+        int y = y0;
+        for (int i = 1; i <= steps; ++i) {
+            const int nx = x0 + (x1 - x0) * i / steps;
+            const int ny = y0 + (y1 - y0) * i / steps;
+            events_ += recording::motion(frame_++, nx, ny, nx - x, ny - y, true);
+            x = nx;
+            y = ny;
+        }
+        events_ += recording::leftButton(frame_++, false, x1, y1);
+        return wait(3);
+    }
     Typing& quit() {
         events_ += std::to_string(frame_++) + " 256 0 #quit\n";
         return wait(3);
