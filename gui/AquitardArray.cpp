@@ -322,6 +322,14 @@ void ArrayContainer_c::PutAtardPoints() {
     if (Values_c* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
 }
 
+void ArrayContainer_c::LeftOutAtards(LeftOutPass& pass) {
+    pass.List(m_resistanceATs);
+    pass.List(m_headATs);
+    pass.List(m_leakyATs);
+    pass.List(m_mResATs);
+    pass.List(m_mHeadATs);
+}
+
 void ArrayContainer_c::AtardsFromZYFON() {
     if (!ENGNatgetsync() && !ENGNbngetsync()) return;
     const int resistance = ENGNatnresistance();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <vector>
@@ -155,10 +156,15 @@ void ArrayContainer_c::ToZYFON(int report) {
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
     if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
+    LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         if (const Family* family = FamilyTable::find(id)) {
+            const Values_c* v = containerValues();
+            const bool pushes = v != nullptr && FamilyChanged(*v, id);
             (this->*family->check)(report);
             (this->*family->put)();
+            // What the push left out is what the engine lacks.
+            if (pushes) (this->*family->leftOut)(record);
         } else if (Values_c* v = containerValues()) {
             // Nothing of the family's can have changed in the container: its flag is raised only
             // as a consequence of another family's change.
@@ -172,13 +178,32 @@ void ArrayContainer_c::FromZYFON() {
     const SyncGuard guard(m_syncBusy);
     ++m_fromZYFONCount;
     std::cout << "# F" << m_fromZYFONCount << " arrays->FromZYFON()" << std::endl;
+    // The objects the engine never had stay out of the read-backs and come back after them;
+    // the well areas are taken before the wells that carry them and put back after them.
+    LeftOutPass pass(*this, LeftOutPass::Step::Take, ENGNbngetsync());
+    for (auto id = std::rbegin(orders::kPull); id != std::rend(orders::kPull); ++id) {
+        if (const Family* family = FamilyTable::find(*id)) (this->*family->leftOut)(pass);
+    }
     FamilyTable::run(*this, orders::kPull, &Family::pull);
+    pass.SetStep(LeftOutPass::Step::Return);
+    std::vector<int> mended;
+    for (FamilyId id : orders::kPull) {
+        if (const Family* family = FamilyTable::find(id)) {
+            (this->*family->leftOut)(pass);
+            if (pass.TakeMended()) mended.push_back(FlagKindOf(id));
+        }
+    }
+    m_leftOut = pass.HeldObjects();
     CollectCurrentLayerElements();
     const Markers m = markers();
     for (const ReadBackRule& rule : kReadBackRules) {
         if (!anyChanged(m, rule.tested)) continue;
         if (m[rule.cleared]) m[rule.cleared]->clear();
         if (Values_c* v = containerValues()) v->ClearChanged(rule.kind);
+    }
+    // An object kept out of the engine whose error was mended meanwhile is pushed next.
+    if (Values_c* v = containerValues()) {
+        for (int kind : mended) v->SetChanged(kind);
     }
 }
 

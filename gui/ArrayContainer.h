@@ -12,10 +12,14 @@
 // does not hold yet is not pushed again on every frame.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "gui/Aquitards.h"
 #include "gui/ElementClasses.h"
@@ -32,6 +36,7 @@ class CU_c;
 class CurviElement_c;
 class CurviString_c;
 class InfAquifer_c;
+class LeftOutPass;
 class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
@@ -195,6 +200,11 @@ class ArrayContainer_c {
     int IsInErrorSet(const AEMObject_c* object) const;
     void RedrawErrorSet();
     int ErrorSetCount() const { return m_errorSet.GetCount(); }
+    // Whether the last push of the object's family left it out (it was in the error set), so
+    // that the engine does not hold it: a read-back keeps it.
+    bool IsLeftOut(const AEMObject_c* object) const;
+    // The polygon of a key, or null.
+    Polygon_c* FindPolygonByKey(const std::string& key) const;
 
     // The bounding polygon.
     BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
@@ -589,6 +599,9 @@ class ArrayContainer_c {
         int (ArrayContainer_c::*count)(ReportLine line, bool selectedOnly);
         int (ArrayContainer_c::*snap)(SnapPass pass, std::complex<double>* point, double tolerance);
         void (ArrayContainer_c::*resetDialogs)();
+        // The objects a push can leave out, for the pass that records them after a push and
+        // keeps them through a read-back.
+        void (ArrayContainer_c::*leftOut)(LeftOutPass& pass);
     };
 
   private:
@@ -600,6 +613,9 @@ class ArrayContainer_c {
     void Nothing(std::FILE*, ScriptBlock, int, bool) {}
     int Nothing(ReportLine, bool) { return 0; }
     int Nothing(SnapPass, std::complex<double>*, double) { return 0; }
+    void Nothing(LeftOutPass&) {}
+
+    friend class LeftOutPass;
 
     // The family table and the families' orders (ContainerFamilies.h).
     friend struct FamilyTable;
@@ -658,6 +674,7 @@ class ArrayContainer_c {
     void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountWells(ReportLine line, bool selectedOnly);
     void ResetWellDialogs();
+    void LeftOutWells(LeftOutPass& pass);
     // The aquitard points' hooks.
     void CollectCurrentLayerAtards();
     void ClearAtardSelection();
@@ -669,24 +686,28 @@ class ArrayContainer_c {
                         bool selectedOnly);
     int CountAtards(ReportLine line, bool selectedOnly);
     void ResetAtardDialogs();
+    void LeftOutAtards(LeftOutPass& pass);
     void PutAtardPoints();
 
     // The density points' hooks.
     int DeleteDensityHook(AEMObject_c* object);
     void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountDensityPoints(ReportLine line, bool selectedOnly);
+    void LeftOutDensityPoints(LeftOutPass& pass);
 
     // The doublets' hooks.
     int DeleteDoubletHook(AEMObject_c* object);
     void WriteDoubletBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountDoublets(ReportLine line, bool selectedOnly);
     int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
+    void LeftOutDoublets(LeftOutPass& pass);
     int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
 
     // The well areas' hooks.
     void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountWarels(ReportLine line, bool selectedOnly);
     bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
+    void LeftOutWarels(LeftOutPass& pass);
 
     // The varels' hooks.
     void CollectCurrentLayerVarels();
@@ -698,6 +719,7 @@ class ArrayContainer_c {
     void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
                         bool selectedOnly);
     int CountVarels(ReportLine line, bool selectedOnly);
+    void LeftOutVarels(LeftOutPass& pass);
 
     // The curvilinear strings' hooks.
     int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
@@ -709,6 +731,7 @@ class ArrayContainer_c {
     void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountCurviStrings(ReportLine line, bool selectedOnly);
     void ResetCurviDialogs();
+    void LeftOutCurviStrings(LeftOutPass& pass);
 
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
@@ -719,6 +742,9 @@ class ArrayContainer_c {
     int m_toZYFONCount = 0;
     int m_fromZYFONCount = 0;
     InfArray<AEMObject_c*> m_errorSet{10, nullptr};
+    // The objects the last push of their family left out (ErrorSet.cpp); entries of objects
+    // deleted since are dropped at the next read-back.
+    std::vector<const AEMObject_c*> m_leftOut;
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
@@ -752,6 +778,162 @@ class ArrayContainer_c {
     InfArray<CurviString_c*> m_curviStrings{10, nullptr};
     CurviElement_c* m_newCurviElement = nullptr;
 };
+
+// One pass over the objects of a family that a push can leave out. After a push that ran it
+// records which of them the push left out (those in the error set then): the engine does not
+// hold them. Before the read-backs it takes those out of their lists, and out of their polygons
+// when the engine's polygons are read back (which deletes every polygon with its elements), so
+// that each read-back rebuilds its lists from what the engine holds; after the read-backs it puts
+// them back where they were, in their polygons of the same key. The objects stay in the error set
+// throughout and are pushed once their error is mended.
+class LeftOutPass {
+  public:
+    enum class Step { Record, Take, Return };
+
+    LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt = false)
+        : m_container(container), m_step(step), m_polygonsRebuilt(polygonsRebuilt) {}
+
+    Step GetStep() const { return m_step; }
+    void SetStep(Step step) { m_step = step; }
+    bool PolygonsRebuilt() const { return m_polygonsRebuilt; }
+
+    // A kind's lists; pushedAnyway tells the objects its push hands over in error or not.
+    template <typename T, int Slots, typename Pushed = std::nullptr_t>
+    void List(WellKind<T, Slots>& kind, Pushed pushedAnyway = nullptr);
+    // An owned array of objects.
+    template <typename T, typename Pushed = std::nullptr_t>
+    void List(InfArray<T*>& array, Pushed pushedAnyway = nullptr);
+
+    // Record: whether the push left the object out.
+    void Note(const AEMObject_c* object, bool leftOut);
+    // Take: the element leaves its polygon when the polygons are read back; Return: it joins
+    // the polygon of the same key again, false (element deleted) when there is none.
+    void TakeFromPolygon(PolyElement_c* element);
+    bool ReturnToPolygon(PolyElement_c* element);
+    // The objects taken, kept left out after the pass.
+    void Held(const AEMObject_c* object) { m_held.push_back(object); }
+    void Forget(const AEMObject_c* object) { std::erase(m_held, object); }
+    const std::vector<const AEMObject_c*>& HeldObjects() const { return m_held; }
+    // Take: an object that hangs on another (a well-area sequence on its well) leaves it; the
+    // owner's layer and place find it again. Return: those objects, once.
+    struct Carried {
+        AEMObject_c* object;
+        AEMObject_c* owner;
+        int layer;
+        std::complex<double> position;
+    };
+    void Carry(const Carried& carried) {
+        m_carried.push_back(carried);
+        Held(carried.object);
+    }
+    std::vector<Carried> TakeCarried() { return std::exchange(m_carried, {}); }
+    // Return: whether an object put back since the last call is out of the error set by now,
+    // so that its family has to be pushed.
+    bool TakeMended() { return std::exchange(m_mended, false); }
+
+  private:
+    struct Entry {
+        const void* list;
+        int index;
+        AEMObject_c* object;
+    };
+    // The entries of the list in ascending order of index.
+    std::vector<Entry> TakenFrom(const void* list) const;
+
+  public:
+    // Return: notes whether the object put back is out of the error set by now.
+    void ReturnElement(const AEMObject_c* object);
+
+  private:
+    ArrayContainer_c& m_container;
+    Step m_step;
+    bool m_polygonsRebuilt;
+    bool m_mended = false;
+    std::vector<Entry> m_taken;
+    std::vector<Carried> m_carried;
+    std::vector<const AEMObject_c*> m_held;
+    std::vector<std::pair<const PolyElement_c*, std::string>> m_polygonKeys;
+};
+
+namespace leftout {
+// Whether a push leaves the object out: it is in the error set and its family's push does not
+// hand it over anyway.
+template <typename T, typename Pushed>
+bool IsLeftOutBy(const ArrayContainer_c& container, const T* object, const Pushed& pushedAnyway) {
+    if (container.IsInErrorSet(object) == 0) return false;
+    if constexpr (std::is_same_v<Pushed, std::nullptr_t>) {
+        return true;
+    } else {
+        return !pushedAnyway(object);
+    }
+}
+}  // namespace leftout
+
+template <typename T, int Slots, typename Pushed>
+void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
+    if (m_step == Step::Record) {
+        for (int i = 0; i < kind.all.count; ++i) {
+            Note(kind.all[i], leftout::IsLeftOutBy(m_container, kind.all[i], pushedAnyway));
+        }
+    } else if (m_step == Step::Take) {
+        for (int i = kind.all.count - 1; i >= 0; --i) {
+            T* object = kind.all[i];
+            if (!m_container.IsLeftOut(object)) continue;
+            m_taken.push_back({&kind, i, object});
+            Held(object);
+            // The selected list keeps it: the read-back deselects what is selected.
+            kind.layer.Remove(object);
+            kind.all.Remove(object);
+            if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
+        }
+    } else {
+        for (const Entry& entry : TakenFrom(&kind)) {
+            T* object = static_cast<T*>(entry.object);
+            if constexpr (std::is_base_of_v<PolyElement_c, T>) {
+                if (!ReturnToPolygon(object)) {
+                    kind.selected.Remove(object);
+                    Forget(object);
+                    delete object;
+                    continue;
+                }
+            }
+            if (kind.all.count >= Slots) {
+                // No slot is left: the read-back filled the kind to its limit.
+                kind.selected.Remove(object);
+                Forget(object);
+                delete object;
+                continue;
+            }
+            const int at = std::min(entry.index, kind.all.count);
+            for (int j = kind.all.count; j > at; --j) kind.all.slots[j] = kind.all.slots[j - 1];
+            kind.all.slots[at] = object;
+            ++kind.all.count;
+            ReturnElement(object);
+        }
+    }
+}
+
+template <typename T, typename Pushed>
+void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
+    if (m_step == Step::Record) {
+        for (int i = 0; i < array.GetCount(); ++i) {
+            Note(array[i], leftout::IsLeftOutBy(m_container, array[i], pushedAnyway));
+        }
+    } else if (m_step == Step::Take) {
+        for (int i = array.GetCount() - 1; i >= 0; --i) {
+            T* object = array[i];
+            if (!m_container.IsLeftOut(object)) continue;
+            m_taken.push_back({&array, i, object});
+            Held(object);
+            array.RemoveAt(i);
+        }
+    } else {
+        for (const Entry& entry : TakenFrom(&array)) {
+            array.InsertAt(static_cast<T*>(entry.object), std::min(entry.index, array.GetCount()));
+            ReturnElement(entry.object);
+        }
+    }
+}
 
 extern ArrayContainer_c* g_arrays;
 

@@ -19,56 +19,59 @@ struct FamilyTable {
     static constexpr F kEntries[] = {
         {FamilyId::BoundingPolygon, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
          &A::DrawBoundingPolygon, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
-         &A::NothingFor, &A::WriteBoundingPolygonBlock, &A::Nothing, &A::Nothing, &A::Nothing},
+         &A::NothingFor, &A::WriteBoundingPolygonBlock, &A::Nothing, &A::Nothing, &A::Nothing,
+         &A::Nothing},
         {FamilyId::Polygons, &A::Nothing, &A::PutPolygons, &A::PolygonsFromZYFON, &A::Nothing,
          &A::DrawPolygonsHook, &A::DrawSelectedPolygonsHook, &A::ClearPolygonHighlight,
          &A::DeleteHighlightedPolygons, &A::SelectHighlightedPolygonContents, &A::DeletePolygonHook,
          &A::NothingFor, &A::WritePolygonBlock, &A::CountPolygonsHook, &A::SnapToPolygons,
-         &A::ResetPolygonDialog},
+         &A::ResetPolygonDialog, &A::Nothing},
         {FamilyId::ReferencePoints, &A::Nothing, &A::PutReferencePoints,
          &A::ReferencePointsFromZYFON, &A::Nothing, &A::DrawReferencePointsHook, &A::Nothing,
          &A::Nothing, &A::Nothing, &A::Nothing, &A::DeleteReferencePointHook, &A::NothingFor,
          &A::WriteReferencePointBlock, &A::CountReferencePoints, &A::Nothing,
-         &A::ResetReferencePointDialog},
+         &A::ResetReferencePointDialog, &A::Nothing},
         {FamilyId::Aquifers, &A::Nothing, &A::PutAquifersHook, &A::AquifersFromZYFON, &A::Nothing,
          &A::DrawPolyAquifers, &A::DrawSelectedPolyAquifers, &A::DeselectPolyAquifers,
          &A::DeleteSelectedPolyAquifers, &A::Nothing, &A::DeletePolyAquiferHook,
          &A::SelectPolyAquiferHook, &A::WriteAquiferBlock, &A::CountAquifers, &A::Nothing,
-         &A::ResetAquiferDialogs},
+         &A::ResetAquiferDialogs, &A::Nothing},
         {FamilyId::Wells, &A::Nothing, &A::PutWells, &A::WellsFromZYFON,
          &A::CollectCurrentLayerWells, &A::DrawWells, &A::DrawSelectedWells, &A::ClearWellSelection,
          &A::DeleteSelectedWells, &A::Nothing, &A::DeleteWellHook, &A::NothingFor,
-         &A::WriteWellBlock, &A::CountWells, &A::Nothing, &A::ResetWellDialogs},
+         &A::WriteWellBlock, &A::CountWells, &A::Nothing, &A::ResetWellDialogs, &A::LeftOutWells},
         {FamilyId::Aquitards, &A::Nothing, &A::PutAtards, &A::AtardsFromZYFON,
          &A::CollectCurrentLayerAtards, &A::DrawAtards, &A::DrawSelectedAtards,
          &A::ClearAtardSelection, &A::DeleteSelectedAtards, &A::Nothing, &A::DeleteAtardHook,
          &A::SelectAtardHook, &A::WriteAtardBlock, &A::CountAtards, &A::Nothing,
-         &A::ResetAtardDialogs},
+         &A::ResetAtardDialogs, &A::LeftOutAtards},
         {FamilyId::WellAreas, &A::CheckWarelSequences, &A::PutWarels, &A::WarelsFromZYFON,
          &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::DeleteSelectedWarels, &A::Nothing,
          &A::Nothing, &A::NothingFor, &A::WriteWarelBlock, &A::CountWarels, &A::Nothing,
-         &A::Nothing},
+         &A::Nothing, &A::LeftOutWarels},
         {FamilyId::Varels, &A::CheckVarelAquitardDefaults, &A::PutVarels, &A::VarelsFromZYFON,
          &A::CollectCurrentLayerVarels, &A::DrawVarels, &A::DrawSelectedVarels,
          &A::ClearVarelSelection, &A::DeleteSelectedVarels, &A::Nothing, &A::DeleteVarelHook,
-         &A::SelectVarelHook, &A::WriteVarelBlock, &A::CountVarels, &A::Nothing, &A::Nothing},
+         &A::SelectVarelHook, &A::WriteVarelBlock, &A::CountVarels, &A::Nothing, &A::Nothing,
+         &A::LeftOutVarels},
         {FamilyId::Curvilinear, &A::CheckCurviLimitsHook, &A::PutCurviStrings,
          &A::CurviStringsFromZYFON, &A::Nothing, &A::DrawCurviStringsHook,
          &A::DrawSelectedCurviStringsHook, &A::DeselectCurviStrings, &A::DeleteSelectedCurviHook,
          &A::Nothing, &A::DeleteCurviStringHook, &A::NothingFor, &A::WriteCurviBlock,
-         &A::CountCurviStrings, &A::Nothing, &A::ResetCurviDialogs},
+         &A::CountCurviStrings, &A::Nothing, &A::ResetCurviDialogs, &A::LeftOutCurviStrings},
         {FamilyId::Doublets, &A::CheckOrphanDoublets, &A::PutDoublets, &A::DoubletsFromZYFON,
          &A::Nothing, &A::DrawDoublets, &A::DrawSelectedDoublets, &A::DeselectDoublets,
          &A::DeleteSelectedDoublets, &A::Nothing, &A::DeleteDoubletHook, &A::NothingFor,
-         &A::WriteDoubletBlock, &A::CountDoublets, &A::SnapDoubletEnds, &A::Nothing},
+         &A::WriteDoubletBlock, &A::CountDoublets, &A::SnapDoubletEnds, &A::Nothing,
+         &A::LeftOutDoublets},
         {FamilyId::Density, &A::Nothing, &A::PutDensityPoints, &A::DensityPointsFromZYFON,
          &A::Nothing, &A::DrawDensityPoints, &A::DrawSelectedDensityPoints,
          &A::DeselectDensityPoints, &A::DeleteSelectedDensityPoints, &A::Nothing,
          &A::DeleteDensityHook, &A::NothingFor, &A::WriteDensityBlock, &A::CountDensityPoints,
-         &A::Nothing, &A::Nothing},
+         &A::Nothing, &A::Nothing, &A::LeftOutDensityPoints},
         {FamilyId::LineSinks, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
          &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::NothingFor,
-         &A::WriteLineSinks, &A::CountLineSinks, &A::Nothing, &A::Nothing},
+         &A::WriteLineSinks, &A::CountLineSinks, &A::Nothing, &A::Nothing, &A::Nothing},
     };
 
     static constexpr const F* find(FamilyId id) {
@@ -94,7 +97,8 @@ consteval bool everyHookNamed() {
             f.draw == nullptr || f.drawSelected == nullptr || f.clearSelection == nullptr ||
             f.deleteSelected == nullptr || f.selectContents == nullptr ||
             f.deleteElement == nullptr || f.selectElement == nullptr || f.write == nullptr ||
-            f.count == nullptr || f.snap == nullptr || f.resetDialogs == nullptr) {
+            f.count == nullptr || f.snap == nullptr || f.resetDialogs == nullptr ||
+            f.leftOut == nullptr) {
             return false;
         }
         int entries = 0;
@@ -105,34 +109,39 @@ consteval bool everyHookNamed() {
 }
 static_assert(everyHookNamed(), "a family entry leaves a hook empty or is listed twice");
 
-// The change kind whose flag a family's push clears.
+// The change kind whose flag a family's push tests and clears, and the flag's getter.
+struct FamilyFlag {
+    FamilyId id;
+    int kind;
+    int (Values_c::*changed)() const;
+};
+inline constexpr FamilyFlag kFamilyFlags[] = {
+    {FamilyId::Polygons, kind::kPolygon, &Values_c::BnChanged},
+    {FamilyId::Wells, kind::kWell, &Values_c::WlChanged},
+    {FamilyId::Aquitards, kind::kAquitard, &Values_c::AtChanged},
+    {FamilyId::WellAreas, kind::kWellArea, &Values_c::WaChanged},
+    {FamilyId::Varels, kind::kVarel, &Values_c::QvChanged},
+    {FamilyId::Curvilinear, kind::kCurvilinear, &Values_c::CuChanged},
+    {FamilyId::Aquifers, kind::kAquifer, &Values_c::AqChanged},
+    {FamilyId::Doublets, kind::kDoublet, &Values_c::DbChanged},
+    {FamilyId::Density, kind::kDensity, &Values_c::VqChanged},
+    {FamilyId::ReferencePoints, kind::kReference, &Values_c::RpChanged},
+};
+
+// The change kind of the family (0 for the bounding polygon and the line sinks, which have none).
 constexpr int FlagKindOf(FamilyId id) {
-    switch (id) {
-        case FamilyId::Polygons:
-            return kind::kPolygon;
-        case FamilyId::Wells:
-            return kind::kWell;
-        case FamilyId::Aquitards:
-            return kind::kAquitard;
-        case FamilyId::WellAreas:
-            return kind::kWellArea;
-        case FamilyId::Varels:
-            return kind::kVarel;
-        case FamilyId::Curvilinear:
-            return kind::kCurvilinear;
-        case FamilyId::Aquifers:
-            return kind::kAquifer;
-        case FamilyId::Doublets:
-            return kind::kDoublet;
-        case FamilyId::Density:
-            return kind::kDensity;
-        case FamilyId::ReferencePoints:
-            return kind::kReference;
-        case FamilyId::BoundingPolygon:
-        case FamilyId::LineSinks:
-            break;
+    for (const FamilyFlag& f : kFamilyFlags) {
+        if (f.id == id) return f.kind;
     }
     return 0;
+}
+
+// Whether the family's flag is set: its push then runs.
+inline bool FamilyChanged(const Values_c& v, FamilyId id) {
+    for (const FamilyFlag& f : kFamilyFlags) {
+        if (f.id == id) return (v.*f.changed)() != 0;
+    }
+    return false;
 }
 
 namespace orders {

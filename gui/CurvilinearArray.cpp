@@ -191,6 +191,10 @@ void ArrayContainer_c::CurviStringsFromZYFON() {
     }
 }
 
+void ArrayContainer_c::LeftOutCurviStrings(LeftOutPass& pass) {
+    pass.List(m_curviStrings);
+}
+
 int ArrayContainer_c::CheckCurviLimits(int showMessage) {
     for (const CurviLimit& check : kCurviLimits) {
         const int limit = check.limit();

@@ -63,6 +63,10 @@ void ArrayContainer_c::DensityPointsFromZYFON() {
     }
 }
 
+void ArrayContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
+    pass.List(m_densityPoints);
+}
+
 void ArrayContainer_c::PutDensityPoints() {
     Values_c* values = densityValues();
     if (values == nullptr || values->VqChanged() == 0) return;

@@ -81,6 +81,12 @@ void ArrayContainer_c::DoubletsFromZYFON() {
     for (int i = m_doublets.GetCount() - 1; i >= n; --i) DeleteDoublet(m_doublets[i]);
 }
 
+// While the inhomogeneities generate the doublets the engine owns them: its push hands over
+// nothing and leaves nothing out.
+void ArrayContainer_c::LeftOutDoublets(LeftOutPass& pass) {
+    pass.List(m_doublets, [](const Doublet_c*) { return IsAutoDoublets(); });
+}
+
 void ArrayContainer_c::PutDoublets() {
     Values_c* values = doubletValues();
     if (values == nullptr || values->DbChanged() == 0) return;

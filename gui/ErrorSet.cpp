@@ -1,7 +1,10 @@
 // The model container's error set: objects that break a rule stay in the model, drawn in the
 // error colour, and are left out of every push until they leave the set.
+#include <algorithm>
+
 #include "gui/ArrayContainer.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 
@@ -48,6 +51,60 @@ void ArrayContainer_c::RedrawErrorSet() {
     for (int i = 0; i < m_errorSet.GetCount(); ++i) {
         if (IsOnCurrentLayer(m_errorSet[i])) m_errorSet[i]->DrawShape();
     }
+}
+
+// The objects a push left out.
+
+bool ArrayContainer_c::IsLeftOut(const AEMObject_c* object) const {
+    return std::find(m_leftOut.begin(), m_leftOut.end(), object) != m_leftOut.end();
+}
+
+Polygon_c* ArrayContainer_c::FindPolygonByKey(const std::string& key) const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (key == m_polygons[i]->GetKey()) return m_polygons[i];
+    }
+    return nullptr;
+}
+
+void LeftOutPass::Note(const AEMObject_c* object, bool leftOut) {
+    std::vector<const AEMObject_c*>& recorded = m_container.m_leftOut;
+    const auto at = std::find(recorded.begin(), recorded.end(), object);
+    if (leftOut && at == recorded.end()) recorded.push_back(object);
+    if (!leftOut && at != recorded.end()) recorded.erase(at);
+}
+
+void LeftOutPass::TakeFromPolygon(PolyElement_c* element) {
+    Polygon_c* polygon = element->GetPolygon();
+    if (!m_polygonsRebuilt || polygon == nullptr) return;
+    m_polygonKeys.emplace_back(element, polygon->GetKey());
+    element->PutPolygon(nullptr);
+}
+
+bool LeftOutPass::ReturnToPolygon(PolyElement_c* element) {
+    const auto at = std::find_if(m_polygonKeys.begin(), m_polygonKeys.end(),
+                                 [&](const auto& entry) { return entry.first == element; });
+    if (at == m_polygonKeys.end()) return true;
+    Polygon_c* polygon = m_container.FindPolygonByKey(at->second);
+    m_polygonKeys.erase(at);
+    // The engine no longer holds the polygon: the element goes with it, as it goes when the
+    // polygon is deleted in the window.
+    if (polygon == nullptr) return false;
+    element->PutPolygon(polygon);
+    return true;
+}
+
+std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) const {
+    std::vector<Entry> entries;
+    for (const Entry& entry : m_taken) {
+        if (entry.list == list) entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    return entries;
+}
+
+void LeftOutPass::ReturnElement(const AEMObject_c* object) {
+    if (m_container.IsInErrorSet(object) == 0) m_mended = true;
 }
 
 }  // namespace aem

@@ -259,6 +259,16 @@ void ArrayContainer_c::PutVarels() {
     varelValues()->ClearChanged(kind::kVarel);
 }
 
+// ARELs are pushed in the error set or not; the phreatic-storage elements are never pushed and
+// never read back.
+void ArrayContainer_c::LeftOutVarels(LeftOutPass& pass) {
+    auto arel = [](const QV_c* element) { return element->IsAREL(); };
+    pass.List(m_resistanceVAs, arel);
+    pass.List(m_leakyVAs, arel);
+    pass.List(m_givenVAs, arel);
+    pass.List(m_mResVAs, arel);
+}
+
 void ArrayContainer_c::VarelsFromZYFON() {
     if (!ENGNqvgetsync() && !ENGNbngetsync() && !ENGNatgetsync()) return;
     const int a = ENGNqvcountres();

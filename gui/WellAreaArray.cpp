@@ -47,6 +47,68 @@ void ArrayContainer_c::WarelsFromZYFON() {
     CheckWarelSequences(1);
 }
 
+namespace {
+
+void deleteSequence(Warel_c* head) {
+    while (head != nullptr) {
+        Warel_c* bottom = head->GetBottom();
+        if (bottom == head) head = nullptr;
+        delete bottom;
+    }
+}
+
+}  // namespace
+
+// The sequences a push left out (their well or their first element in error) are kept through a
+// read-back: each leaves its well, and its polygons when the engine's polygons are read back,
+// and afterwards joins the given well of the same layer and place again, in the polygons of the
+// same keys. Without such a well, with a well the engine gave a sequence of its own, or without
+// one of its polygons, the sequence goes with what the engine no longer holds.
+void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
+    if (pass.GetStep() == LeftOutPass::Step::Record) {
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            if (!well->HasWarels()) continue;
+            pass.Note(well->GetWarelSequence(), IsInErrorSet(well) != 0 || well->HasWarelError());
+        }
+        return;
+    }
+    if (pass.GetStep() == LeftOutPass::Step::Take) {
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            Warel_c* head = well->GetWarelSequence();
+            if (head == nullptr || (!IsLeftOut(head) && !IsLeftOut(well))) continue;
+            pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
+            for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
+            head->SetWell(nullptr);
+            well->SetWarelSequence(nullptr);
+        }
+        return;
+    }
+    for (const LeftOutPass::Carried& carried : pass.TakeCarried()) {
+        auto* head = static_cast<Warel_c*>(carried.object);
+        auto sameWell = [&](const GivenWell_c* well) {
+            return well->GetLayer() == carried.layer && well->GetPosition() == carried.position;
+        };
+        GivenWell_c* owner = nullptr;
+        for (int i = 0; i < m_givenWells.all.count && owner != carried.owner; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            if (sameWell(well) && (owner == nullptr || well == carried.owner)) owner = well;
+        }
+        bool kept = owner != nullptr && owner->GetWarelSequence() == nullptr;
+        for (Warel_c* e = head; e != nullptr && kept; e = e->GetBelow()) {
+            kept = pass.ReturnToPolygon(e);
+        }
+        if (!kept) {
+            pass.Forget(head);
+            deleteSequence(head);
+            continue;
+        }
+        head->SetWell(owner);
+        pass.ReturnElement(head);
+    }
+}
+
 void ArrayContainer_c::PutWarels() {
     Values_c* values = warelValues();
     if (values == nullptr || values->WaChanged() == 0) return;

@@ -295,6 +295,13 @@ void ArrayContainer_c::WellsFromZYFON() {
     readWellKind(m_multiWells, nMulti, oldMulti);
 }
 
+void ArrayContainer_c::LeftOutWells(LeftOutPass& pass) {
+    pass.List(m_givenWells);
+    pass.List(m_headWells);
+    pass.List(m_theissWells);
+    pass.List(m_multiWells);
+}
+
 void ArrayContainer_c::ResetWellsForRead() {
     resetWellKind(m_givenWells);
     resetWellKind(m_headWells);
