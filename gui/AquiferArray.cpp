@@ -263,6 +263,11 @@ void ArrayContainer_c::PolyAquifersFromZYFON() {
     }
 }
 
+// The global aquifers are pushed in the error set or not; the inhomogeneities are left out.
+void ArrayContainer_c::LeftOutPolyAquifers(LeftOutPass& pass) {
+    pass.List(m_polyAquifers);
+}
+
 void ArrayContainer_c::AquifersFromZYFON() {
     InfAquifersFromZYFON();
     PolyAquifersFromZYFON();

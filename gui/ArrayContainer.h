@@ -198,11 +198,16 @@ class ArrayContainer_c {
     void AddToErrorSet(AEMObject_c* object);
     void RemoveFromErrorSet(AEMObject_c* object);
     int IsInErrorSet(const AEMObject_c* object) const;
+    // Removes the object without drawing anything: for a destructor whose kind is gone
+    // already, so that the object can no longer say where it lies.
+    void DropFromErrorSet(const AEMObject_c* object);
     void RedrawErrorSet();
     int ErrorSetCount() const { return m_errorSet.GetCount(); }
     // Whether the last push of the object's family left it out (it was in the error set), so
     // that the engine does not hold it: a read-back keeps it.
     bool IsLeftOut(const AEMObject_c* object) const;
+    // The engine emptied its model: nothing it lacks is kept through the next read-back.
+    void ForgetLeftOut();
     // The polygon of a key, or null.
     Polygon_c* FindPolygonByKey(const std::string& key) const;
 
@@ -664,6 +669,7 @@ class ArrayContainer_c {
     void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountAquifers(ReportLine line, bool selectedOnly);
     void ResetAquiferDialogs();
+    void LeftOutPolyAquifers(LeftOutPass& pass);
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
@@ -813,6 +819,8 @@ class LeftOutPass {
     // The objects taken, kept left out after the pass.
     void Held(const AEMObject_c* object) { m_held.push_back(object); }
     void Forget(const AEMObject_c* object) { std::erase(m_held, object); }
+    // Return: the kind is full; the user is told that the object goes.
+    void NoRoomFor(const AEMObject_c* object);
     const std::vector<const AEMObject_c*>& HeldObjects() const { return m_held; }
     // Take: an object that hangs on another (a well-area sequence on its well) leaves it; the
     // owner's layer and place find it again. Return: those objects, once.
@@ -900,7 +908,7 @@ void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
             if (kind.all.count >= Slots) {
                 // No slot is left: the read-back filled the kind to its limit.
                 kind.selected.Remove(object);
-                Forget(object);
+                NoRoomFor(object);
                 delete object;
                 continue;
             }
@@ -926,11 +934,20 @@ void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
             m_taken.push_back({&array, i, object});
             Held(object);
             array.RemoveAt(i);
+            if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
         }
     } else {
         for (const Entry& entry : TakenFrom(&array)) {
-            array.InsertAt(static_cast<T*>(entry.object), std::min(entry.index, array.GetCount()));
-            ReturnElement(entry.object);
+            T* object = static_cast<T*>(entry.object);
+            if constexpr (std::is_base_of_v<PolyElement_c, T>) {
+                if (!ReturnToPolygon(object)) {
+                    Forget(object);
+                    delete object;
+                    continue;
+                }
+            }
+            array.InsertAt(object, std::min(entry.index, array.GetCount()));
+            ReturnElement(object);
         }
     }
 }

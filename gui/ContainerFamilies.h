@@ -35,7 +35,7 @@ struct FamilyTable {
          &A::DrawPolyAquifers, &A::DrawSelectedPolyAquifers, &A::DeselectPolyAquifers,
          &A::DeleteSelectedPolyAquifers, &A::Nothing, &A::DeletePolyAquiferHook,
          &A::SelectPolyAquiferHook, &A::WriteAquiferBlock, &A::CountAquifers, &A::Nothing,
-         &A::ResetAquiferDialogs, &A::Nothing},
+         &A::ResetAquiferDialogs, &A::LeftOutPolyAquifers},
         {FamilyId::Wells, &A::Nothing, &A::PutWells, &A::WellsFromZYFON,
          &A::CollectCurrentLayerWells, &A::DrawWells, &A::DrawSelectedWells, &A::ClearWellSelection,
          &A::DeleteSelectedWells, &A::Nothing, &A::DeleteWellHook, &A::NothingFor,

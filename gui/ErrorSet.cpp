@@ -4,6 +4,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -40,6 +41,12 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
     g_graphicsWindow->EndObjectDraw();
 }
 
+void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
+    for (int i = m_errorSet.GetCount() - 1; i >= 0; --i) {
+        if (m_errorSet[i] == object) m_errorSet.RemoveAt(i);
+    }
+}
+
 int ArrayContainer_c::IsInErrorSet(const AEMObject_c* object) const {
     for (int i = 0; i < m_errorSet.GetCount(); ++i) {
         if (m_errorSet.At(i) == object) return 1;
@@ -54,6 +61,10 @@ void ArrayContainer_c::RedrawErrorSet() {
 }
 
 // The objects a push left out.
+
+void ArrayContainer_c::ForgetLeftOut() {
+    m_leftOut.clear();
+}
 
 bool ArrayContainer_c::IsLeftOut(const AEMObject_c* object) const {
     return std::find(m_leftOut.begin(), m_leftOut.end(), object) != m_leftOut.end();
@@ -77,6 +88,8 @@ void LeftOutPass::TakeFromPolygon(PolyElement_c* element) {
     Polygon_c* polygon = element->GetPolygon();
     if (!m_polygonsRebuilt || polygon == nullptr) return;
     m_polygonKeys.emplace_back(element, polygon->GetKey());
+    // Not every kind leaves its polygon's lists when it is given none.
+    polygon->DetachAreaElement(element);
     element->PutPolygon(nullptr);
 }
 
@@ -101,6 +114,19 @@ std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) const {
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.index < b.index; });
     return entries;
+}
+
+void LeftOutPass::NoRoomFor(const AEMObject_c* object) {
+    std::string text = "No room is left to keep the ";
+    text += object->GetName();
+    if (const auto* element = dynamic_cast<const Element_c*>(object)) {
+        text += std::string(" ") + element->GetLabel();
+    }
+    text +=
+        " that was left out of the model for its error: the maximum number of its kind has "
+        "been reached. It has been deleted.";
+    UserMessage(text.c_str(), "Error");
+    Forget(object);
 }
 
 void LeftOutPass::ReturnElement(const AEMObject_c* object) {

@@ -184,6 +184,8 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void resetModel() override {
         if (viewReady()) g_view->ResetGridAndPlots();
         if (g_arrays->GetBoundingPolygon() != nullptr) g_arrays->DeleteBoundingPolygon();
+        // The model the window keeps out of the engine goes with the rest at the next read-back.
+        g_arrays->ForgetLeftOut();
     }
 
     void beginCalculation() override {

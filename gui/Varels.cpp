@@ -157,8 +157,8 @@ void finishVarelDialog(QV_c& element) {
 // QV_c.
 
 QV_c::~QV_c() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0)
-        g_arrays->RemoveFromErrorSet(this);
+    // The kind's part is destroyed already: the element cannot be drawn any more.
+    if (g_arrays != nullptr) g_arrays->DropFromErrorSet(this);
     if (m_polygon != nullptr) {
         m_polygon->DetachAreaElement(this);
         m_polygon->RemoveStorage(this);

@@ -305,6 +305,33 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
     EXPECT_EQ(ENGNqvcountres(), 2);
 }
 
+// An AREL in the error set is pushed all the same: a read-back brings it from the engine as it
+// brings the others, and the container does not hold it twice.
+TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
+    square("P1", {-1000, -1000}, 2000);
+    frames(2);
+    type({"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
+          "  1400 700", "  100 2 3 [A]", "  return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* arel = g_arrays->ResistanceVAs().all[0];
+    ASSERT_TRUE(arel->IsAREL());
+    // The check before the push puts it in the error set: an AREL takes no aquitard data.
+    arel->SetUseAquitardData(1);
+    arel->SetChanged();
+    frames(2);
+    ASSERT_EQ(g_arrays->IsInErrorSet(arel), 1);
+    ASSERT_EQ(ENGNarnresistance(), 1);
+
+    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance", "  100 0 150 7.5 3 [V]",
+          "  return"});
+    frames(2);
+    EXPECT_EQ(ENGNqvcountres(), 1);
+    EXPECT_EQ(ENGNarnresistance(), 1);
+    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 2);
+    EXPECT_EQ(g_arrays->NumResistanceArels(), 1);
+}
+
 // One kind of point object that a push leaves out while it is in error: held there (as while it
 // is dragged, under the edit tool's pressed button or while its dialog is open) after a move.
 struct PointCase {
@@ -399,6 +426,115 @@ TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) 
         EXPECT_EQ(c.engineCount(), 2);
         EXPECT_EQ(c.count(), 2);
     }
+}
+
+// An inhomogeneity held in error (as while its dialog is open) with a new value is left out of
+// the push; a polygon typed afterwards makes every polygon object anew: the inhomogeneity stays,
+// with its value, in the error set, on the new polygon of its key; mended, the push hands it over.
+TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
+    Polygon_c* polygon = square("P1", {-300, -300}, 600);
+    frames(2);
+    inhomogeneity(polygon, {10.0, 20.0});
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_GE(ENGNaqnpoints(), 1);
+    aquifer->MarkError();
+    aquifer->SetPermeability(7.0);
+    aquifer->SetChanged();
+    frames(2);
+    ASSERT_EQ(ENGNaqnpoints(), 0);
+
+    type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(g_arrays->GetPolyAquifer(0), aquifer);
+    EXPECT_EQ(aquifer->GetPermeability(), 7.0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    ASSERT_NE(aquifer->GetPolygon(), nullptr);
+    EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
+    EXPECT_GE(g_arrays->GetPolygonIndex(aquifer->GetPolygon()), 0);
+
+    aquifer->ClearError();
+    aquifer->SetChanged();
+    frames(2);
+    EXPECT_GE(ENGNaqnpoints(), 1);
+    EXPECT_EQ(g_arrays->NumPolyAquifers(), 1);
+}
+
+// What the engine no longer holds goes, kept objects included: a VAREL held in error goes with
+// its polygon when the engine's polygons are reset, and nothing of it is pushed later.
+TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
+    square("P1", {-1000, -1000}, 2000);
+    frames(2);
+    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
+          "  100 0 150 7.5 3 [first]", "  return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    element->SetUseAquitardData(1);
+    element->SetChanged();
+    frames(2);
+    ASSERT_EQ(g_arrays->IsInErrorSet(element), 1);
+
+    type({"polygon", "reset", "yes", "return"});
+    frames(2);
+    EXPECT_EQ(g_arrays->NumPolygons(), 0);
+    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    g_view->Values()->SetChanged(kind::kVarel);
+    frames(2);
+    EXPECT_EQ(ENGNqvcountres(), 0);
+}
+
+// A reset of the whole model in the console takes the objects held in error with the rest.
+TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
+    square("P1", {-1000, -1000}, 2000);
+    frames(2);
+    type({"well", "given", "10 20 5 0.5 [A]", "return"});
+    type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "10 20 1234.5 [A]",
+          "return"});
+    type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(g_arrays->NumDensityPoints(), 1);
+    for (Point_c* object : std::initializer_list<Point_c*>{g_arrays->GivenWells().all[0],
+                                                           g_arrays->ResistanceATs().all[0],
+                                                           g_arrays->GetDensityPoint(0)}) {
+        object->MarkError();
+        object->Move({30.0, 40.0});
+        object->SetChanged();
+    }
+    frames(2);
+    ASSERT_EQ(ENGNwlngiven(), 0);
+
+    type({"reset", "yes"});
+    frames(3);
+    EXPECT_EQ(g_arrays->GivenWells().all.count, 0);
+    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(g_arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+}
+
+// A VAREL in the error set can be deleted: it leaves the set without being drawn any more.
+TEST_F(ErrorSetReadBackTest, AVarelInErrorCanBeDeleted) {
+    square("P1", {-1000, -1000}, 2000);
+    frames(2);
+    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
+          "  100 0 150 7.5 3 [first]", "  return"});
+    frames(2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    element->SetUseAquitardData(1);
+    element->SetChanged();
+    frames(2);
+    ASSERT_EQ(g_arrays->IsInErrorSet(element), 1);
+    g_arrays->SelectElement(element);
+    g_arrays->DeleteSelected();
+    frames(2);
+    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
 }
 
 }  // namespace
