@@ -115,6 +115,22 @@ class ErrorSetReadBackTest : public ViewTest {
               "1200 1000", "return"});
         frames(1);
     }
+    // A resistance VAREL typed on the square P1 (-1000, -1000)-(1000, 1000) at (100, 0), then set
+    // to use aquitard data where there is none: the check puts it in the error set and the push
+    // leaves it out. Null when it did not come so far.
+    QVRes_c* varelInError() {
+        square("P1", {-1000, -1000}, 2000);
+        frames(2);
+        type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
+              "  100 0 150 7.5 3 [first]", "  return"});
+        frames(2);
+        if (g_arrays->ResistanceVAs().all.count != 1) return nullptr;
+        QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+        element->SetUseAquitardData(1);
+        element->SetChanged();
+        frames(2);
+        return g_arrays->IsInErrorSet(element) != 0 && ENGNqvcountres() == 0 ? element : nullptr;
+    }
     static bool holds(const WellKind<GivenWell_c>& kind, const GivenWell_c* well) {
         return kind.all.Find(well) >= 0;
     }
@@ -261,18 +277,8 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
 // anew), keep it with its values in the error set, on the new polygon of its key; mended, the
 // push hands it to the engine.
 TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
-    square("P1", {-1000, -1000}, 2000);
-    frames(2);
-    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
-          "  100 0 150 7.5 3 [first]", "  return"});
-    frames(2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
-    element->SetUseAquitardData(1);
-    element->SetChanged();
-    frames(2);
-    ASSERT_EQ(g_arrays->IsInErrorSet(element), 1);
-    ASSERT_EQ(ENGNqvcountres(), 0);
+    QVRes_c* element = varelInError();
+    ASSERT_NE(element, nullptr);
 
     type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
           "  -100 0 250 8.5 4 [typed]", "  return"});
@@ -465,17 +471,8 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
 // What the engine no longer holds goes, kept objects included: a VAREL held in error goes with
 // its polygon when the engine's polygons are reset, and nothing of it is pushed later.
 TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
-    square("P1", {-1000, -1000}, 2000);
-    frames(2);
-    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
-          "  100 0 150 7.5 3 [first]", "  return"});
-    frames(2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
-    element->SetUseAquitardData(1);
-    element->SetChanged();
-    frames(2);
-    ASSERT_EQ(g_arrays->IsInErrorSet(element), 1);
+    QVRes_c* element = varelInError();
+    ASSERT_NE(element, nullptr);
 
     type({"polygon", "reset", "yes", "return"});
     frames(2);
@@ -519,17 +516,8 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
 
 // A VAREL in the error set can be deleted: it leaves the set without being drawn any more.
 TEST_F(ErrorSetReadBackTest, AVarelInErrorCanBeDeleted) {
-    square("P1", {-1000, -1000}, 2000);
-    frames(2);
-    type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
-          "  100 0 150 7.5 3 [first]", "  return"});
-    frames(2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
-    element->SetUseAquitardData(1);
-    element->SetChanged();
-    frames(2);
-    ASSERT_EQ(g_arrays->IsInErrorSet(element), 1);
+    QVRes_c* element = varelInError();
+    ASSERT_NE(element, nullptr);
     g_arrays->SelectElement(element);
     g_arrays->DeleteSelected();
     frames(2);
