@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -74,165 +75,258 @@ constexpr std::ptrdiff_t kParallelEntries = 1 << 15;
 // The fewest stored rows of a block and columns of a slice of the substitution.
 constexpr std::ptrdiff_t kMinBlockRows = 2;
 constexpr std::ptrdiff_t kMinSliceColumns = 32;
-// How often a thread of the substitution looks for the block before it before it sleeps.
-constexpr int kLooksBeforeSleep = 256;
+// Slices of the substitution per block: the wavefront's fill and drain cost about one slice per
+// block, so more slices waste less of it, at a little more bookkeeping each.
+constexpr std::ptrdiff_t kSlicesPerBlock = 8;
+// How often a waiting thread looks at what it waits for while it keeps its core, then while it
+// yields it, before it sleeps.
+constexpr int kSpinsBeforeYield = 4000;
+constexpr int kYieldsBeforeSleep = 64;
 
-// The stored rows 1 .. rows split into consecutive blocks, one per thread, the same split in the
-// substitution and the update of an equation, so each thread reads in the one the rows it wrote in
-// the other: block b holds rows first[b] .. first[b+1]-1. The newest row (rows), stored apart,
-// stays with the last block, which always starts at a packed row. One block when the equation is
-// too small to share.
-std::vector<std::ptrdiff_t> rowBlocks(std::ptrdiff_t rows, std::ptrdiff_t length) {
-    const std::ptrdiff_t threads = parallelThreads();
-    std::ptrdiff_t blocks = std::min(threads, rows / kMinBlockRows);
-    if (rows * length < kParallelEntries) blocks = 1;
-    std::vector<std::ptrdiff_t> first(
-        static_cast<std::size_t>(std::max<std::ptrdiff_t>(blocks, 1)) + 1);
-    for (std::size_t b = 0; b + 1 < first.size(); ++b) {
-        first[b] = 1 + (rows - 1) * static_cast<std::ptrdiff_t>(b) /
-                           static_cast<std::ptrdiff_t>(first.size() - 1);
-    }
-    first.back() = rows + 1;
-    return first;
+void relax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
-// Substitutes the k-1 pivoted unknowns into the incoming row: entry j of its tail (positions
-// k-1..n) gains stored row e's entry j times the row's factor, for e = 1..k-1 in this order. In
-// parallel each thread substitutes its block of rows as a wavefront over slices of columns: a
-// slice passes from block to block in order, so every entry is still summed row after row, the
-// running value carried on from one block's thread to the next.
-template <typename RowStart>
-void substitute(const double* A, double* reduced, std::ptrdiff_t kk, std::ptrdiff_t length,
-                const std::vector<std::ptrdiff_t>& blocks, const RowStart& rowStart) {
-    double* tail = reduced + (kk - 1);
-    const auto rowsOnColumns = [&](std::ptrdiff_t firstRow, std::ptrdiff_t endRow,
-                                   std::ptrdiff_t first, std::ptrdiff_t last) {
-        for (std::ptrdiff_t e = firstRow; e < endRow; ++e) {
-            addScaled(tail + first, tail + first, A + rowStart(e) + first, reduced[e - 1],
-                      last - first);
+// A count one thread raises and others wait for. A waiting thread first watches it (the thread
+// it waits for normally runs on another core and is about to raise it), then yields its core a
+// few times, then sleeps until the raising thread wakes it: with more threads than free cores,
+// the thread it waits for may itself be waiting for a core.
+struct alignas(64) Signal {
+    std::atomic<std::int32_t> count{0};
+    std::atomic<bool> sleeper{false};
+
+    void reset() {
+        count.store(0, std::memory_order_relaxed);
+        sleeper.store(false, std::memory_order_relaxed);
+    }
+
+    void raise(std::int32_t value) {
+        count.store(value);
+        if (sleeper.load()) count.notify_all();
+    }
+
+    // Returns the count once it has reached `value`.
+    std::int32_t waitFor(std::int32_t value) {
+        for (int look = 0; look < kSpinsBeforeYield + kYieldsBeforeSleep; ++look) {
+            const std::int32_t seen = count.load(std::memory_order_acquire);
+            if (seen >= value) return seen;
+            if (look < kSpinsBeforeYield) {
+                relax();
+            } else {
+                std::this_thread::yield();
+            }
         }
-    };
-    const std::size_t blockCount = blocks.size() - 1;
-    if (blockCount == 1) {
-        rowsOnColumns(1, kk, 0, length);
-        return;
+        // The sleeper flag is set before the count is read again, and the count is stored before
+        // the flag is read (both sequentially consistent), so either this thread sees the count
+        // raised or the raising thread sees the flag and wakes it.
+        sleeper.store(true);
+        for (;;) {
+            const std::int32_t seen = count.load();
+            if (seen >= value) return seen;
+            count.wait(seen);
+        }
+    }
+};
+
+// The stretch of storage just below a block's first row that the block's first new slots cover,
+// and its copy, from which the rows of earlier blocks reaching into it read.
+struct Stretch {
+    std::ptrdiff_t begin = 0;
+    std::ptrdiff_t end = 0;
+    std::vector<double> copy;
+};
+
+// What the threads of one equation share, kept from one equation to the next on the calling thread
+// so that an equation allocates nothing once the sizes have been seen.
+struct Team {
+    // Stored rows first[b] .. first[b+1]-1 are block b's.
+    std::vector<std::ptrdiff_t> first;
+    // The slices of the substitution each block has finished.
+    std::unique_ptr<Signal[]> done;
+    std::size_t doneSize = 0;
+    // 0 while the pivot is sought, then 1 with the new row stored, or 2 for a zero pivot.
+    Signal stage;
+    std::vector<Stretch> stretches;
+    // Per block: a row reaching into later blocks' stretches, put together from storage and copies.
+    std::vector<std::vector<double>> patched;
+
+    std::size_t blocks() const { return first.size() - 1; }
+
+    void prepare(std::size_t blockCount) {
+        if (doneSize < blockCount) {
+            done = std::make_unique<Signal[]>(blockCount);
+            doneSize = blockCount;
+        }
+        for (std::size_t b = 0; b < blockCount; ++b) done[b].reset();
+        stage.reset();
+        if (stretches.size() < blockCount) stretches.resize(blockCount);
+        if (patched.size() < blockCount) patched.resize(blockCount);
+    }
+};
+
+Team& team() {
+    thread_local Team instance;
+    return instance;
+}
+
+// Splits the stored rows 1 .. rows into consecutive blocks, one per thread, the same split in the
+// substitution and the update of an equation, so each thread reads in the one the rows it wrote
+// in the other, and from one equation to the next the same rows, which move down a little each
+// time, stay with the same thread. The newest row (rows), stored apart, stays with the last block,
+// which always starts at a packed row. One block when the equation is too small to share or no
+// thread is free to share it. Returns the number of blocks.
+std::size_t rowBlocks(std::ptrdiff_t rows, std::ptrdiff_t length,
+                      std::vector<std::ptrdiff_t>& first) {
+    std::ptrdiff_t blocks = 1;
+    if (rows * length >= kParallelEntries && !inParallelLoop()) {
+        blocks = std::clamp<std::ptrdiff_t>(rows / kMinBlockRows, 1, parallelThreads());
+    }
+    first.resize(static_cast<std::size_t>(blocks) + 1);
+    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
+        first[static_cast<std::size_t>(b)] = 1 + (rows - 1) * b / blocks;
+    }
+    first.back() = rows + 1;
+    return static_cast<std::size_t>(blocks);
+}
+
+// Substitutes stored rows firstRow .. endRow-1 into columns first .. last-1 of the incoming row's
+// tail (positions k-1..n): entry j gains row e's entry j times the row's factor, for e in this
+// order.
+template <typename RowStart>
+void substituteRows(const double* A, double* reduced, std::ptrdiff_t kk, std::ptrdiff_t firstRow,
+                    std::ptrdiff_t endRow, std::ptrdiff_t first, std::ptrdiff_t last,
+                    const RowStart& rowStart) {
+    double* tail = reduced + (kk - 1);
+    for (std::ptrdiff_t e = firstRow; e < endRow; ++e) {
+        addScaled(tail + first, tail + first, A + rowStart(e) + first, reduced[e - 1],
+                  last - first);
+    }
+}
+
+// The update of stored row e after a pivot: it takes the column swap, drops the pivoted column,
+// gains the new row times its coefficient and moves down to its shorter slot, (e-1) x newLength,
+// from `old`, where its old entries are (in the storage, or put together elsewhere).
+void moveRow(double* A, const double* fresh, std::ptrdiff_t e, double* old,
+             std::ptrdiff_t newLength, std::ptrdiff_t pivotOffset) {
+    double* moved = A + (e - 1) * newLength;
+    const double coef = old[pivotOffset];
+    old[pivotOffset] = old[0];
+    addScaled(moved, old + 1, fresh, coef, newLength);
+}
+
+// The update of block b's rows, in increasing order, in place: a row's new slot overlaps the end
+// of the rows before it, which the serial order reads first. The only place where a block writes
+// into what an earlier block still has to read is the stretch just below its own first row; each
+// block copies its stretch before any block writes, and a row that reaches into a later block's
+// stretch reads the copy.
+template <typename RowStart>
+void updateBlock(Team& t, double* A, const double* fresh, std::ptrdiff_t newLength,
+                 std::ptrdiff_t pivotOffset, std::size_t block, const RowStart& rowStart) {
+    const auto blocks = static_cast<std::ptrdiff_t>(t.blocks());
+    const auto b = static_cast<std::ptrdiff_t>(block);
+    const std::ptrdiff_t oldLength = newLength + 1;
+    std::vector<double>& patched = t.patched[block];
+    for (std::ptrdiff_t e = t.first[block]; e < t.first[block + 1]; ++e) {
+        const std::ptrdiff_t begin = rowStart(e);
+        const std::ptrdiff_t end = begin + oldLength;
+        bool reaches = false;
+        for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
+            const Stretch& s = t.stretches[static_cast<std::size_t>(later)];
+            if (s.begin < end && begin < s.end) reaches = true;
+        }
+        if (!reaches) {
+            moveRow(A, fresh, e, A + begin, newLength, pivotOffset);
+            continue;
+        }
+        // The row as it was: each stretch from its copy, the rest from the storage.
+        patched.resize(static_cast<std::size_t>(oldLength));
+        for (std::ptrdiff_t a = begin; a < end;) {
+            const Stretch* holding = nullptr;
+            std::ptrdiff_t next = end;
+            for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
+                const Stretch& s = t.stretches[static_cast<std::size_t>(later)];
+                if (s.begin <= a && a < s.end) holding = &s;
+                if (s.begin > a) next = std::min(next, s.begin);
+            }
+            const std::ptrdiff_t stop = holding != nullptr ? std::min(end, holding->end) : next;
+            const double* from =
+                holding != nullptr ? holding->copy.data() + (a - holding->begin) : A + a;
+            std::copy(from, from + (stop - a), patched.begin() + (a - begin));
+            a = stop;
+        }
+        moveRow(A, fresh, e, patched.data(), newLength, pivotOffset);
+    }
+}
+
+// One equation on a team of threads, one block of stored rows each: the substitution of the
+// pivoted unknowns into the incoming row, the choice of the pivot with the new row, and the update
+// of the stored rows, with a single hand-off to the pool. The substitution runs as a wavefront:
+// the incoming row is cut into slices of columns that pass from block to block in order, so every
+// entry is still summed row after row, the running value carried on from one block's thread to
+// the next. The last block completes the row, chooses the pivot (the maps follow it) and stores
+// the new row; the other blocks wait for it and then update their rows. The value in every entry
+// is formed by one thread with the same operations as on the calling thread alone. Returns false,
+// having done nothing, when the pool cannot run the blocks at once.
+template <typename RowStart>
+bool eliminateTogether(Team& t, double* A, std::ptrdiff_t n, std::ptrdiff_t kk, double* reduced,
+                       int* columnMap, int* permutation, double* fresh, std::ptrdiff_t& pivot,
+                       const RowStart& rowStart) {
+    const std::size_t blockCount = t.blocks();
+    const std::ptrdiff_t oldLength = n + 2 - kk;
+    const std::ptrdiff_t newLength = oldLength - 1;
+    t.prepare(blockCount);
+    for (std::size_t b = 1; b < blockCount; ++b) {
+        const std::ptrdiff_t e0 = t.first[b];
+        Stretch& s = t.stretches[b];
+        s.begin = (e0 - 1) * newLength;
+        s.end = rowStart(e0);
+        s.copy.resize(static_cast<std::size_t>(s.end - s.begin));
     }
     // Slices of columns ending on cache lines of the tail, so neighbouring threads do not write
-    // into the same line; several slices per block keep the wavefront's fill and drain short.
+    // into the same line.
     const auto parts = static_cast<std::int32_t>(std::max<std::ptrdiff_t>(
-        1, std::min<std::ptrdiff_t>(4 * static_cast<std::ptrdiff_t>(blockCount),
-                                    length / kMinSliceColumns)));
+        1, std::min<std::ptrdiff_t>(kSlicesPerBlock * static_cast<std::ptrdiff_t>(blockCount),
+                                    oldLength / kMinSliceColumns)));
     constexpr std::ptrdiff_t kLine = 64 / sizeof(double);
+    const double* tail = reduced + (kk - 1);
     const auto misalignment = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(tail) /
                                                           sizeof(double) % kLine);
     const auto sliceEnd = [&](std::ptrdiff_t p) {
-        if (p >= parts) return length;
+        if (p >= parts) return oldLength;
         const std::ptrdiff_t end =
-            (length * p / parts + misalignment) / kLine * kLine - misalignment;
-        return std::clamp<std::ptrdiff_t>(end, 0, length);
+            (oldLength * p / parts + misalignment) / kLine * kLine - misalignment;
+        return std::clamp<std::ptrdiff_t>(end, 0, oldLength);
     };
-    // The slices a block has finished. A thread waiting for the block before it looks a few
-    // times, then sleeps until that block's thread wakes it: with more threads than free cores,
-    // the thread it waits for may itself be waiting for a core.
-    struct alignas(64) Progress {
-        std::atomic<std::int32_t> slices{0};
-        std::atomic<bool> sleeper{false};
-    };
-    std::vector<Progress> done(blockCount);
-    const auto waitFor = [](Progress& before, std::int32_t slice) {
-        for (int look = 0; look < kLooksBeforeSleep; ++look) {
-            if (before.slices.load(std::memory_order_acquire) > slice) return;
-            std::this_thread::yield();
+    const std::size_t lastBlock = blockCount - 1;
+    return parallelTeam(blockCount, [&](std::size_t b) {
+        if (b > 0) {
+            Stretch& s = t.stretches[b];
+            std::copy(A + s.begin, A + s.end, s.copy.begin());
         }
-        // The sleeper flag is set before the count is read again, and the count is stored
-        // before the flag is read (both sequentially consistent), so either this thread sees the
-        // slice finished or the finishing thread sees the flag and wakes it.
-        before.sleeper.store(true);
-        for (;;) {
-            const std::int32_t seen = before.slices.load();
-            if (seen > slice) return;
-            before.slices.wait(seen);
-        }
-    };
-    parallelForEachThread(blockCount, [&](std::size_t b) {
         for (std::int32_t p = 0; p < parts; ++p) {
-            if (b > 0) waitFor(done[b - 1], p);
-            rowsOnColumns(blocks[b], blocks[b + 1], sliceEnd(p), sliceEnd(p + 1));
-            done[b].slices.store(p + 1);
-            if (done[b].sleeper.load()) done[b].slices.notify_all();
+            if (b > 0) t.done[b - 1].waitFor(p + 1);
+            substituteRows(A, reduced, kk, t.first[b], t.first[b + 1], sliceEnd(p), sliceEnd(p + 1),
+                           rowStart);
+            t.done[b].raise(p + 1);
         }
-    });
-}
-
-// The update of the stored rows after a pivot: each earlier row takes the column swap, drops the
-// pivoted column and gains the new row times its coefficient, and moves down to its shorter slot
-// (row e to (e-1) x newLength). The moves run in place: a row's new slot overlaps the end of the
-// rows before it, which the serial order reads first. In parallel each thread moves its block of
-// rows; the only place where a block writes into what an earlier block still has to read is the
-// stretch just below its own first row, so those stretches are copied aside before the blocks
-// start, and a row that reaches into one reads the copy.
-template <typename RowStart>
-void updateRows(double* A, const double* fresh, std::ptrdiff_t kk, std::ptrdiff_t newLength,
-                std::ptrdiff_t pivotOffset, const std::vector<std::ptrdiff_t>& first,
-                const RowStart& rowStart) {
-    const auto moveRow = [&](std::ptrdiff_t e, double* old) {
-        double* moved = A + (e - 1) * newLength;
-        const double coef = old[pivotOffset];
-        old[pivotOffset] = old[0];
-        addScaled(moved, old + 1, fresh, coef, newLength);
-    };
-    const auto blocks = static_cast<std::ptrdiff_t>(first.size()) - 1;
-    if (blocks == 1) {
-        for (std::ptrdiff_t e = 1; e < kk; ++e) moveRow(e, A + rowStart(e));
-        return;
-    }
-    // The stretch below block b's first row that its first new slots cover, and its copy.
-    struct Stretch {
-        std::ptrdiff_t begin, end;
-        std::vector<double> copy;
-    };
-    std::vector<Stretch> stretches(static_cast<std::size_t>(blocks));
-    for (std::ptrdiff_t b = 1; b < blocks; ++b) {
-        const std::ptrdiff_t e0 = first[static_cast<std::size_t>(b)];
-        Stretch& s = stretches[static_cast<std::size_t>(b)];
-        s.begin = (e0 - 1) * newLength;
-        s.end = rowStart(e0);
-        s.copy.assign(A + s.begin, A + s.end);
-    }
-    const std::ptrdiff_t oldLength = newLength + 1;
-    parallelForEachThread(static_cast<std::size_t>(blocks), [&](std::size_t block) {
-        const auto b = static_cast<std::ptrdiff_t>(block);
-        std::vector<double> patched;
-        for (std::ptrdiff_t e = first[block]; e < first[block + 1]; ++e) {
-            const std::ptrdiff_t begin = rowStart(e);
-            const std::ptrdiff_t end = begin + oldLength;
-            bool reaches = false;
-            for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
-                const Stretch& s = stretches[static_cast<std::size_t>(later)];
-                if (s.begin < end && begin < s.end) reaches = true;
-            }
-            if (!reaches) {
-                moveRow(e, A + begin);
-                continue;
-            }
-            // The row as it was: each stretch from its copy, the rest from the storage.
-            patched.resize(static_cast<std::size_t>(oldLength));
-            for (std::ptrdiff_t a = begin; a < end;) {
-                const Stretch* holding = nullptr;
-                std::ptrdiff_t next = end;
-                for (std::ptrdiff_t later = b + 1; later < blocks; ++later) {
-                    const Stretch& s = stretches[static_cast<std::size_t>(later)];
-                    if (s.begin <= a && a < s.end) holding = &s;
-                    if (s.begin > a) next = std::min(next, s.begin);
+        std::int32_t stage = 0;
+        if (b == lastBlock) {
+            if (kk < n) pivot = choosePivot(reduced, kk - 1, n - 1, columnMap, permutation);
+            const double pivotValue = reduced[kk - 1];
+            stage = 2;
+            if (pivotValue != 0.0) {
+                for (std::ptrdiff_t j = 0; j < newLength; ++j) {
+                    fresh[j] = -reduced[kk + j] / pivotValue;
                 }
-                const std::ptrdiff_t stop = holding != nullptr ? std::min(end, holding->end) : next;
-                const double* from =
-                    holding != nullptr ? holding->copy.data() + (a - holding->begin) : A + a;
-                std::copy(from, from + (stop - a), patched.begin() + (a - begin));
-                a = stop;
+                stage = 1;
             }
-            moveRow(e, patched.data());
+            t.stage.raise(stage);
+        } else {
+            stage = t.stage.waitFor(1);
         }
+        if (stage == 1) updateBlock(t, A, fresh, newLength, pivot - (kk - 1), b, rowStart);
     });
 }
 
@@ -321,27 +415,33 @@ LinsolveStatus linsolve(std::span<double> storage, int nUnknowns, std::span<doub
     };
 
     // Substitute the k-1 pivoted unknowns; each stored row expresses one of them through the
-    // unknowns not yet pivoted (positions k-1..n-1) and the constant (position n).
-    const std::vector<std::ptrdiff_t> blocks = rowBlocks(kk - 1, oldLength);
-    substitute(A, reduced, kk, oldLength, blocks, oldRowStart);
-
+    // unknowns not yet pivoted (positions k-1..n-1) and the constant (position n). Then choose the
+    // pivot, store the new row and update the earlier rows: they lose the column just pivoted,
+    // take the column swap and gain the new row. Rows move down to their shorter slots in
+    // increasing order, and a row's new start never lies above its old one, so nothing is
+    // overwritten before it is read.
+    double* fresh = A + newRow;
     std::ptrdiff_t pivot = kk - 1;
-    if (kk < n) pivot = choosePivot(reduced, kk - 1, n - 1, columnMap, permutation);
+    Team& t = team();
+    const bool together =
+        rowBlocks(kk - 1, oldLength, t.first) > 1 &&
+        eliminateTogether(t, A, n, kk, reduced, columnMap, permutation, fresh, pivot, oldRowStart);
+    if (!together) {
+        substituteRows(A, reduced, kk, 1, kk, 0, oldLength, oldRowStart);
+        if (kk < n) pivot = choosePivot(reduced, kk - 1, n - 1, columnMap, permutation);
+    }
     if (std::abs(reduced[kk - 1]) < kPivotTolerance) columnMap[n] = k;
     if (reduced[kk - 1] == 0.0) {
         permutation[n] = k;
         return LinsolveStatus::kSingular;
     }
-
-    const double pivotValue = reduced[kk - 1];
-    double* fresh = A + newRow;
-    for (std::ptrdiff_t j = 0; j < newLength; ++j) fresh[j] = -reduced[kk + j] / pivotValue;
-
-    // The earlier rows lose the column just pivoted: apply the column swap to each stored row and
-    // substitute the new row. Rows move down to their shorter slots in increasing order, and a
-    // row's new start never lies above its old one, so nothing is overwritten before it is read.
-    const std::ptrdiff_t pivotOffset = pivot - (kk - 1);
-    updateRows(A, fresh, kk, newLength, pivotOffset, blocks, oldRowStart);
+    if (!together) {
+        const double pivotValue = reduced[kk - 1];
+        for (std::ptrdiff_t j = 0; j < newLength; ++j) fresh[j] = -reduced[kk + j] / pivotValue;
+        for (std::ptrdiff_t e = 1; e < kk; ++e) {
+            moveRow(A, fresh, e, A + oldRowStart(e), newLength, pivot - (kk - 1));
+        }
+    }
     if (kk < n) return LinsolveStatus::kOk;
 
     // Every reduced row is now a single constant: the unknowns in pivoted order.
