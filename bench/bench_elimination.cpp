@@ -1,9 +1,12 @@
 // Progressive elimination against a plain dense LU with partial pivoting, for the solver's sizes.
-// The rows are built beforehand, so both sides measure the elimination alone.
+// The rows are built beforehand, so both sides measure the elimination alone. The thread count is
+// ZYFON_THREADS (default: the processors the process may use).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -33,6 +36,32 @@ void BM_ProgressiveElimination(benchmark::State& state) {
             std::copy(source, source + n + 1, row.begin());
             if (zyfon::linsolve(storage, n, row, k, columnMap, reduced, permutation) !=
                 zyfon::LinsolveStatus::kOk) {
+                state.SkipWithError("elimination failed");
+                return;
+            }
+        }
+        benchmark::DoNotOptimize(row.data());
+    }
+    state.counters["storage_MB"] = static_cast<double>(storage.size()) * sizeof(double) / 1e6;
+}
+
+// The same equations handed in 64 at a time, as the solver hands in the rows it builds ahead.
+void BM_ProgressiveEliminationTogether(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> rows = randomRows(n);
+    std::vector<double> storage(static_cast<std::size_t>(zyfon::linsolveStorageSize(n)));
+    std::vector<double> row(n + 1);
+    std::vector<double> reduced(n + 1);
+    std::vector<int> columnMap(n + 1);
+    std::vector<int> permutation(n + 1);
+    constexpr int kTogether = 64;
+    const std::size_t width = static_cast<std::size_t>(n) + 1;
+    for (auto _ : state) {
+        for (int k = 1; k <= n; k += kTogether) {
+            const int count = std::min(kTogether, n - k + 1);
+            const std::span<const double> batch(rows.data() + (k - 1) * width, count * width);
+            if (zyfon::linsolveRows(storage, n, batch, k, count, row, columnMap, reduced,
+                                    permutation) != zyfon::LinsolveStatus::kOk) {
                 state.SkipWithError("elimination failed");
                 return;
             }
@@ -80,4 +109,9 @@ void BM_DenseLU(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ProgressiveElimination)->Arg(500)->Arg(1250)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressiveEliminationTogether)
+    ->Arg(500)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseLU)->Arg(500)->Arg(1250)->Arg(2500)->Unit(benchmark::kMillisecond);

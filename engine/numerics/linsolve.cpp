@@ -330,6 +330,122 @@ bool eliminateTogether(Team& t, double* A, std::ptrdiff_t n, std::ptrdiff_t kk, 
     });
 }
 
+// dst[j] = src[j] and tail[j] = tail[j] + src[j] * f for j = 0 .. count-1: a stored row copied
+// while it is substituted, each sum one product and one addition rounded as in addScaled.
+ZYFON_VECTOR_CLONES void copyAndAdd(double* dst, double* tail, const double* src, double f,
+                                    std::ptrdiff_t count) {
+    using Double4 = double __attribute__((vector_size(32)));
+    std::ptrdiff_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        Double4 a;
+        Double4 t;
+        std::memcpy(&a, src + j, sizeof a);
+        std::memcpy(&t, tail + j, sizeof t);
+        std::memcpy(dst + j, &a, sizeof a);
+        const Double4 sum = t + a * f;
+        std::memcpy(tail + j, &sum, sizeof sum);
+    }
+    for (; j < count; ++j) {
+        dst[j] = src[j];
+        tail[j] = tail[j] + src[j] * f;
+    }
+}
+
+// r[j] = r[j] + fresh[j] * coef, then tail[j] = tail[j] + r[j] * f, for j = 0 .. count-1: the
+// update of a stored row after one pivot and its substitution into the next incoming row in one
+// pass, each value rounded as the two separate loops round it.
+ZYFON_VECTOR_CLONES void updateAndAdd(double* r, double* tail, const double* fresh, double coef,
+                                      double f, std::ptrdiff_t count) {
+    using Double4 = double __attribute__((vector_size(32)));
+    std::ptrdiff_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        Double4 a;
+        Double4 x;
+        Double4 t;
+        std::memcpy(&a, r + j, sizeof a);
+        std::memcpy(&x, fresh + j, sizeof x);
+        std::memcpy(&t, tail + j, sizeof t);
+        const Double4 moved = a + x * coef;
+        std::memcpy(r + j, &moved, sizeof moved);
+        const Double4 sum = t + moved * f;
+        std::memcpy(tail + j, &sum, sizeof sum);
+    }
+    for (; j < count; ++j) {
+        const double moved = r[j] + fresh[j] * coef;
+        r[j] = moved;
+        tail[j] = tail[j] + moved * f;
+    }
+}
+
+// updateAndAdd for four stored rows r[0..3] in this order, each entry of the incoming row kept in
+// a register while the four rows are added into it: the same sums in the same order, with the
+// incoming row read and written once for four rows instead of four times.
+ZYFON_VECTOR_CLONES void updateAndAddFour(double* const* r, double* tail, const double* fresh,
+                                          const double* coef, const double* f,
+                                          std::ptrdiff_t count) {
+    using Double4 = double __attribute__((vector_size(32)));
+    std::ptrdiff_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        Double4 x;
+        Double4 t;
+        std::memcpy(&x, fresh + j, sizeof x);
+        std::memcpy(&t, tail + j, sizeof t);
+        for (int i = 0; i < 4; ++i) {
+            Double4 a;
+            std::memcpy(&a, r[i] + j, sizeof a);
+            const Double4 moved = a + x * coef[i];
+            std::memcpy(r[i] + j, &moved, sizeof moved);
+            t = t + moved * f[i];
+        }
+        std::memcpy(tail + j, &t, sizeof t);
+    }
+    for (; j < count; ++j) {
+        double t = tail[j];
+        for (int i = 0; i < 4; ++i) {
+            const double moved = r[i][j] + fresh[j] * coef[i];
+            r[i][j] = moved;
+            t = t + moved * f[i];
+        }
+        tail[j] = t;
+    }
+}
+
+// Where the newest stored row lies in the packed storage: before equation k (equation k-1's row)
+// and after it (equation k's row), 0-based. After equation k the rows 1..k-1 lie packed at the
+// front, row e at (e-1)(n+1-k), each n+1-k long; the newest row alternates between ending exactly
+// at the end of the storage (even k) and ending just before the previous newest row (odd k), so
+// the front rows can grow into the freed space.
+struct NewestRow {
+    std::ptrdiff_t before;
+    std::ptrdiff_t after;
+};
+
+NewestRow newestRow(std::ptrdiff_t n, std::ptrdiff_t nSize, std::ptrdiff_t k) {
+    // The offsets as 1-based positions, as they are usually reasoned about.
+    std::ptrdiff_t offA = 1;
+    std::ptrdiff_t offB = nSize + k - n;
+    if (k > 2) {
+        offA = nSize + k - n - 1;
+        if (k % 2 == 0) {
+            offB = nSize + k - n;
+            offA -= n + 3 - k;
+        } else {
+            offB = nSize + 2 * k - 2 * n - 2;
+        }
+    }
+    return {offA - 1, offB - 1};
+}
+
+// After equation n every stored row is a single constant, the unknowns in pivoted order; the
+// newest row, stored apart, starts at `newest`.
+LinsolveStatus finishSystem(double* A, std::ptrdiff_t n, std::ptrdiff_t newest, double* row,
+                            const int* columnMap, const int* permutation) {
+    A[n - 1] = A[newest];
+    if (columnMap[n] != 0) return LinsolveStatus::kIllConditioned;
+    for (std::ptrdiff_t c = 0; c < n; ++c) row[c] = A[permutation[c]];
+    return LinsolveStatus::kOk;
+}
+
 LinsolveStatus firstEquation(double* A, std::ptrdiff_t n, double* row, int* columnMap,
                              double* reduced, int* permutation) {
     for (std::ptrdiff_t c = 0; c < n; ++c) {
@@ -352,6 +468,272 @@ LinsolveStatus firstEquation(double* A, std::ptrdiff_t n, double* row, int* colu
     if (n == 1) row[0] = A[0];
     return LinsolveStatus::kOk;
 }
+
+// Several equations handed in together: equations k0 .. kLast eliminated as one at a time would,
+// with the same operations on every value, but with one pass over the stored rows per equation
+// instead of two. While the equations are under way the stored rows live apart from the packed
+// storage, each at a fixed place (row e at (e-1) x stride, the entry of column position c at
+// c - (k0-1) in it), so a row is updated where it lies and the update after one pivot and the
+// substitution into the next incoming row go through it together: each entry is updated, stored
+// and at once added into the incoming row. The first equation copies the packed rows over while
+// it substitutes them; after the last the rows are updated into the packed storage.
+//
+// On a team of threads each thread keeps a block of the stored rows; the substitution runs as a
+// wavefront over slices of columns (each entry of the incoming row summed row after row, carried
+// from one block's thread to the next), and the thread of the last block, which holds the newest
+// row, completes the incoming row, chooses the pivot, stores the new row and loads the next
+// incoming row while the others wait for it.
+class Batch {
+  public:
+    Batch(double* A, std::ptrdiff_t n, const double* rows, std::ptrdiff_t k0, std::ptrdiff_t kLast,
+          int* columnMap, double* reduced, int* permutation)
+        : A_(A),
+          n_(n),
+          nSize_(linsolveStorageSize(static_cast<int>(n))),
+          rows_(rows),
+          k0_(k0),
+          kLast_(kLast),
+          stride_(n + 2 - k0),
+          columnMap_(columnMap),
+          reduced_(reduced),
+          permutation_(permutation) {}
+
+    // Returns the status of the first equation that is not kOk, or of the last.
+    LinsolveStatus run() {
+        BatchScratch& scratch = batchScratch();
+        stored_ = scratch.reserve(static_cast<std::size_t>(kLast_ * stride_));
+        // A team when the first equation's stored rows are worth sharing; the blocks stay with
+        // their threads for the whole batch.
+        const std::ptrdiff_t rows = k0_ - 1;
+        std::ptrdiff_t blocks = 1;
+        if (rows * stride_ >= kParallelEntries && !inParallelLoop()) {
+            blocks = std::clamp<std::ptrdiff_t>(rows / kMinBlockRows, 1, parallelThreads());
+        }
+        blocks_ = static_cast<std::size_t>(blocks);
+        scratch.prepare(blocks_, static_cast<std::size_t>(kLast_));
+        scratch_ = &scratch;
+        loadRow(k0_);
+        const auto item = [&](std::size_t b) { work(b); };
+        if (blocks_ == 1 || !parallelTeam(blocks_, item)) {
+            blocks_ = 1;
+            scratch.prepare(1, static_cast<std::size_t>(kLast_));
+            work(0);
+        }
+        if (stoppedAt_ != 0) {
+            if (stoppedAt_ > k0_) storeRowsBefore(stoppedAt_);
+            return LinsolveStatus::kSingular;
+        }
+        return LinsolveStatus::kOk;
+    }
+
+  private:
+    struct alignas(64) BlockState {
+        std::vector<double> coef;  // the update coefficient of each of the block's rows
+    };
+
+    struct BatchScratch {
+        // The stored rows while they are apart; kept (it grows, never shrinks, and is not cleared)
+        // so that the batches of a system, and later systems, find it in place.
+        std::unique_ptr<double[]> stored;
+        std::size_t storedSize = 0;
+        std::unique_ptr<Signal[]> done;
+        std::size_t doneSize = 0;
+        Signal stage;
+        std::vector<BlockState> blocks;
+
+        double* reserve(std::size_t size) {
+            if (size > storedSize) {
+                stored.reset();
+                storedSize = std::max(size, storedSize + storedSize / 2);
+                stored = std::make_unique_for_overwrite<double[]>(storedSize);
+            }
+            return stored.get();
+        }
+
+        void prepare(std::size_t count, std::size_t rows) {
+            if (doneSize < count) {
+                done = std::make_unique<Signal[]>(count);
+                doneSize = count;
+            }
+            for (std::size_t b = 0; b < count; ++b) done[b].reset();
+            stage.reset();
+            if (blocks.size() < count) blocks.resize(count);
+            for (std::size_t b = 0; b < count; ++b) {
+                if (blocks[b].coef.size() < rows) blocks[b].coef.resize(rows);
+            }
+        }
+    };
+
+    static BatchScratch& batchScratch() {
+        thread_local BatchScratch instance;
+        return instance;
+    }
+
+    // Stored row e with its entries indexed by column position.
+    double* storedRow(std::ptrdiff_t e) const { return stored_ + (e - 1) * stride_ - (k0_ - 1); }
+
+    // Block b's rows of the rows 1 .. rows: first .. end-1.
+    std::pair<std::ptrdiff_t, std::ptrdiff_t> blockRows(std::size_t b, std::ptrdiff_t rows) const {
+        const auto count = static_cast<std::ptrdiff_t>(blocks_);
+        const auto i = static_cast<std::ptrdiff_t>(b);
+        const std::ptrdiff_t end = i + 1 == count ? rows + 1 : 1 + (rows - 1) * (i + 1) / count;
+        return {1 + (rows - 1) * i / count, end};
+    }
+
+    // The incoming row of equation k in the current column order, its right-hand side negated.
+    void loadRow(std::ptrdiff_t k) {
+        const double* row = rows_ + (k - k0_) * (n_ + 1);
+        for (std::ptrdiff_t c = 0; c < n_; ++c) reduced_[permutation_[c]] = row[c];
+        reduced_[n_] = -row[n_];
+    }
+
+    // The pivot of equation k among the completed incoming row and its new stored row. False
+    // for a zero pivot.
+    bool pivotAndNewRow(std::ptrdiff_t k) {
+        pivot_ = k - 1;
+        if (k < n_) pivot_ = choosePivot(reduced_, k - 1, n_ - 1, columnMap_, permutation_);
+        if (std::abs(reduced_[k - 1]) < kPivotTolerance) columnMap_[n_] = static_cast<int>(k);
+        const double pivotValue = reduced_[k - 1];
+        if (pivotValue == 0.0) {
+            permutation_[n_] = static_cast<int>(k);
+            return false;
+        }
+        double* fresh = storedRow(k);
+        for (std::ptrdiff_t c = k; c <= n_; ++c) fresh[c] = -reduced_[c] / pivotValue;
+        return true;
+    }
+
+    // Thread b's part of every equation of the batch.
+    void work(std::size_t b) {
+        const std::size_t last = blocks_ - 1;
+        Signal* done = scratch_->done.get();
+        std::vector<double>& coef = scratch_->blocks[b].coef;
+        std::int32_t slicesBefore = 0;
+        for (std::ptrdiff_t k = k0_; k <= kLast_; ++k) {
+            if (k > k0_ && b != last) {
+                scratch_->stage.waitFor(static_cast<std::int32_t>(k - k0_));
+                if (stoppedAt_ != 0) return;
+            }
+            const auto [first, end] = blockRows(b, k - 1);
+            const std::ptrdiff_t length = n_ + 2 - k;  // positions k-1 .. n
+            // The pending update of the stored rows after equation k-1's pivot: the column swap,
+            // and each row's coefficient of the new row.
+            const std::ptrdiff_t updated = std::min(end, k - 1);  // rows below the newest
+            if (k > k0_) {
+                for (std::ptrdiff_t e = first; e < updated; ++e) {
+                    double* r = storedRow(e);
+                    coef[static_cast<std::size_t>(e - first)] = r[pivot_];
+                    r[pivot_] = r[k - 2];
+                }
+            }
+            const std::int32_t parts =
+                blocks_ == 1 ? 1
+                             : static_cast<std::int32_t>(std::max<std::ptrdiff_t>(
+                                   1, std::min<std::ptrdiff_t>(
+                                          kSlicesPerBlock * static_cast<std::ptrdiff_t>(blocks_),
+                                          length / kMinSliceColumns)));
+            double* tail = reduced_ + (k - 1);
+            constexpr std::ptrdiff_t kLine = 64 / sizeof(double);
+            const auto misalignment = static_cast<std::ptrdiff_t>(
+                reinterpret_cast<std::uintptr_t>(tail) / sizeof(double) % kLine);
+            const auto sliceEnd = [&](std::int32_t p) {
+                if (p >= parts) return length;
+                const std::ptrdiff_t sliceStop =
+                    (length * p / parts + misalignment) / kLine * kLine - misalignment;
+                return std::clamp<std::ptrdiff_t>(sliceStop, 0, length);
+            };
+            const double* fresh = storedRow(k - 1);
+            for (std::int32_t p = 0; p < parts; ++p) {
+                if (b > 0) done[b - 1].waitFor(slicesBefore + p + 1);
+                const std::ptrdiff_t c0 = k - 1 + sliceEnd(p);
+                const std::ptrdiff_t count = sliceEnd(p + 1) - sliceEnd(p);
+                if (k == k0_) {
+                    const NewestRow newest = newestRow(n_, nSize_, k);
+                    for (std::ptrdiff_t e = first; e < end; ++e) {
+                        const double* old =
+                            A_ + (e < k - 1 ? (e - 1) * length : newest.before) - (k - 1);
+                        copyAndAdd(storedRow(e) + c0, reduced_ + c0, old + c0, reduced_[e - 1],
+                                   count);
+                    }
+                } else {
+                    std::ptrdiff_t e = first;
+                    for (; e + 4 <= updated; e += 4) {
+                        double* const four[4] = {storedRow(e) + c0, storedRow(e + 1) + c0,
+                                                 storedRow(e + 2) + c0, storedRow(e + 3) + c0};
+                        updateAndAddFour(four, reduced_ + c0, fresh + c0, coef.data() + (e - first),
+                                         reduced_ + (e - 1), count);
+                    }
+                    for (; e < updated; ++e) {
+                        updateAndAdd(storedRow(e) + c0, reduced_ + c0, fresh + c0,
+                                     coef[static_cast<std::size_t>(e - first)], reduced_[e - 1],
+                                     count);
+                    }
+                    if (end == k) {
+                        addScaled(reduced_ + c0, reduced_ + c0, fresh + c0, reduced_[k - 2], count);
+                    }
+                }
+                if (blocks_ > 1) done[b].raise(slicesBefore + p + 1);
+            }
+            slicesBefore += parts;
+            if (b == last) {
+                if (!pivotAndNewRow(k)) {
+                    stoppedAt_ = k;
+                } else if (k < kLast_) {
+                    loadRow(k + 1);
+                }
+                if (blocks_ > 1) scratch_->stage.raise(static_cast<std::int32_t>(k - k0_ + 1));
+                if (stoppedAt_ != 0) return;
+            }
+        }
+        if (b != last) {
+            scratch_->stage.waitFor(static_cast<std::int32_t>(kLast_ - k0_ + 1));
+            if (stoppedAt_ != 0) return;
+        }
+        // The last equation's update, from the rows apart into the packed storage.
+        const std::ptrdiff_t k = kLast_;
+        const std::ptrdiff_t newLength = n_ + 1 - k;
+        const double* fresh = storedRow(k);
+        const auto [first, end] = blockRows(b, k - 1);
+        for (std::ptrdiff_t e = first; e < end; ++e) {
+            double* r = storedRow(e);
+            const double c = r[pivot_];
+            r[pivot_] = r[k - 1];
+            addScaled(A_ + (e - 1) * newLength, r + k, fresh + k, c, newLength);
+        }
+        if (b == last) {
+            std::copy(fresh + k, fresh + n_ + 1, A_ + newestRow(n_, nSize_, k).after);
+        }
+    }
+
+    // After a zero pivot at equation k: the rows as they stand after equation k-1, into the
+    // packed storage.
+    void storeRowsBefore(std::ptrdiff_t k) {
+        const std::ptrdiff_t length = n_ + 2 - k;
+        for (std::ptrdiff_t e = 1; e < k - 1; ++e) {
+            const double* r = storedRow(e) + (k - 1);
+            std::copy(r, r + length, A_ + (e - 1) * length);
+        }
+        const double* newest = storedRow(k - 1) + (k - 1);
+        std::copy(newest, newest + length, A_ + newestRow(n_, nSize_, k - 1).after);
+    }
+
+    double* A_;
+    std::ptrdiff_t n_;
+    std::ptrdiff_t nSize_;
+    const double* rows_;
+    std::ptrdiff_t k0_;
+    std::ptrdiff_t kLast_;
+    std::ptrdiff_t stride_;
+    int* columnMap_;
+    double* reduced_;
+    int* permutation_;
+    double* stored_ = nullptr;
+    BatchScratch* scratch_ = nullptr;
+    std::size_t blocks_ = 1;
+    // Written by the last block's thread before it raises the stage, read by the others after.
+    std::ptrdiff_t pivot_ = 0;
+    std::ptrdiff_t stoppedAt_ = 0;
+};
 
 }  // namespace
 
@@ -388,26 +770,10 @@ LinsolveStatus linsolve(std::span<double> storage, int nUnknowns, std::span<doub
     for (std::ptrdiff_t c = 0; c < n; ++c) reduced[permutation[c]] = row[c];
     reduced[n] = -row[n];
 
-    // Layout (1-based positions, as the offsets are usually reasoned about): after equation k the
-    // rows 1..k-1 lie packed at the front, row e at (e-1)(n+1-k)+1, each n+1-k long; the newest
-    // row alternates between ending exactly at nSize (even k) and ending just before the
-    // previous newest row (odd k), so the front rows can grow into the freed space.
     const std::ptrdiff_t kk = k;
-    const std::ptrdiff_t nSize = linsolveStorageSize(nUnknowns);
-    const bool evenEquation = (k % 2) == 0;
-    std::ptrdiff_t offA = 1;
-    std::ptrdiff_t offB = nSize + kk - n;
-    if (k > 2) {
-        offA = nSize + kk - n - 1;
-        if (evenEquation) {
-            offB = nSize + kk - n;
-            offA -= n + 3 - kk;
-        } else {
-            offB = nSize + 2 * kk - 2 * n - 2;
-        }
-    }
-    const std::ptrdiff_t previousRow = offA - 1;  // 0-based start of equation k-1's row
-    const std::ptrdiff_t newRow = offB - 1;       // 0-based start of this equation's row
+    const NewestRow newest = newestRow(n, linsolveStorageSize(nUnknowns), kk);
+    const std::ptrdiff_t previousRow = newest.before;  // equation k-1's row
+    const std::ptrdiff_t newRow = newest.after;        // this equation's row
     const std::ptrdiff_t oldLength = n + 2 - kk;
     const std::ptrdiff_t newLength = n + 1 - kk;
     auto oldRowStart = [&](std::ptrdiff_t e) {
@@ -444,11 +810,34 @@ LinsolveStatus linsolve(std::span<double> storage, int nUnknowns, std::span<doub
     }
     if (kk < n) return LinsolveStatus::kOk;
 
-    // Every reduced row is now a single constant: the unknowns in pivoted order.
-    A[n - 1] = fresh[0];
-    if (columnMap[n] != 0) return LinsolveStatus::kIllConditioned;
-    for (std::ptrdiff_t c = 0; c < n; ++c) row[c] = A[permutation[c]];
-    return LinsolveStatus::kOk;
+    return finishSystem(A, n, newRow, row, columnMap, permutation);
+}
+
+LinsolveStatus linsolveRows(std::span<double> storage, int nUnknowns, std::span<const double> rows,
+                            int k, int count, std::span<double> row, std::span<int> columnMap,
+                            std::span<double> reducedRow, std::span<int> permutation) {
+    const std::ptrdiff_t n = nUnknowns;
+    const auto width = static_cast<std::size_t>(n) + 1;
+    // The first equation, and a single one, as they come.
+    while (count > 0 && (k == 1 || count == 1)) {
+        std::copy_n(rows.begin(), width, row.begin());
+        const LinsolveStatus status =
+            linsolve(storage, nUnknowns, row, k, columnMap, reducedRow, permutation);
+        if (status != LinsolveStatus::kOk) return status;
+        rows = rows.subspan(width);
+        ++k;
+        --count;
+    }
+    if (count == 0) return LinsolveStatus::kOk;
+    if (permutation[static_cast<std::size_t>(n)] != 0) return LinsolveStatus::kSingular;
+    const std::ptrdiff_t kLast = k + count - 1;
+    Batch batch(storage.data(), n, rows.data(), k, kLast, columnMap.data(), reducedRow.data(),
+                permutation.data());
+    const LinsolveStatus status = batch.run();
+    if (status != LinsolveStatus::kOk || kLast < n) return status;
+    return finishSystem(storage.data(), n,
+                        newestRow(n, linsolveStorageSize(nUnknowns), kLast).after, row.data(),
+                        columnMap.data(), permutation.data());
 }
 
 }  // namespace zyfon

@@ -51,4 +51,14 @@ LinsolveStatus linsolve(std::span<double> A, int n, std::span<double> row, int k
                         std::span<int> columnMap, std::span<double> reducedRow,
                         std::span<int> permutation);
 
+// Hands in equations k .. k+count-1 of n together, equation k+r in rows[r(n+1) .. r(n+1)+n]: the
+// same as handing them in one after the other with linsolve, and after the call every array holds
+// what it would hold then (row receives the solution after equation n; before, its contents are
+// undefined), with the same value in every entry, but the stored rows pass through memory once
+// per equation instead of twice. Stops at the first equation that is not kOk and returns its
+// status (permutation[n] tells which equation a zero pivot stopped).
+LinsolveStatus linsolveRows(std::span<double> A, int n, std::span<const double> rows, int k,
+                            int count, std::span<double> row, std::span<int> columnMap,
+                            std::span<double> reducedRow, std::span<int> permutation);
+
 }  // namespace zyfon
