@@ -377,39 +377,6 @@ ZYFON_VECTOR_CLONES void updateAndAdd(double* r, double* tail, const double* fre
     }
 }
 
-// updateAndAdd for four stored rows r[0..3] in this order, each entry of the incoming row kept in
-// a register while the four rows are added into it: the same sums in the same order, with the
-// incoming row read and written once for four rows instead of four times.
-ZYFON_VECTOR_CLONES void updateAndAddFour(double* const* r, double* tail, const double* fresh,
-                                          const double* coef, const double* f,
-                                          std::ptrdiff_t count) {
-    using Double4 = double __attribute__((vector_size(32)));
-    std::ptrdiff_t j = 0;
-    for (; j + 4 <= count; j += 4) {
-        Double4 x;
-        Double4 t;
-        std::memcpy(&x, fresh + j, sizeof x);
-        std::memcpy(&t, tail + j, sizeof t);
-        for (int i = 0; i < 4; ++i) {
-            Double4 a;
-            std::memcpy(&a, r[i] + j, sizeof a);
-            const Double4 moved = a + x * coef[i];
-            std::memcpy(r[i] + j, &moved, sizeof moved);
-            t = t + moved * f[i];
-        }
-        std::memcpy(tail + j, &t, sizeof t);
-    }
-    for (; j < count; ++j) {
-        double t = tail[j];
-        for (int i = 0; i < 4; ++i) {
-            const double moved = r[i][j] + fresh[j] * coef[i];
-            r[i][j] = moved;
-            t = t + moved * f[i];
-        }
-        tail[j] = t;
-    }
-}
-
 // Where the newest stored row lies in the packed storage: before equation k (equation k-1's row)
 // and after it (equation k's row), 0-based. After equation k the rows 1..k-1 lie packed at the
 // front, row e at (e-1)(n+1-k), each n+1-k long; the newest row alternates between ending exactly
@@ -656,14 +623,7 @@ class Batch {
                                    count);
                     }
                 } else {
-                    std::ptrdiff_t e = first;
-                    for (; e + 4 <= updated; e += 4) {
-                        double* const four[4] = {storedRow(e) + c0, storedRow(e + 1) + c0,
-                                                 storedRow(e + 2) + c0, storedRow(e + 3) + c0};
-                        updateAndAddFour(four, reduced_ + c0, fresh + c0, coef.data() + (e - first),
-                                         reduced_ + (e - 1), count);
-                    }
-                    for (; e < updated; ++e) {
+                    for (std::ptrdiff_t e = first; e < updated; ++e) {
                         updateAndAdd(storedRow(e) + c0, reduced_ + c0, fresh + c0,
                                      coef[static_cast<std::size_t>(e - first)], reduced_[e - 1],
                                      count);
