@@ -119,7 +119,9 @@ const std::vector<double>& systemRows(benchmark::State& state, SolverStorage& s,
     return rows;
 }
 
-void BM_Solution(benchmark::State& state) {
+// The elimination of the model's rows handed in one at a time (together = 1) or `together` at a
+// time, as SOLUT hands in the rows it builds ahead.
+void eliminate(benchmark::State& state, int together) {
     const int n = static_cast<int>(state.range(0));
     SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
     const std::vector<double>& rows = systemRows(state, s, n);
@@ -127,35 +129,8 @@ void BM_Solution(benchmark::State& state) {
     zyfon::setParallelThreads(static_cast<int>(state.range(1)));
     const std::size_t width = static_cast<std::size_t>(n) + 1;
     for (auto _ : state) {
-        for (int k = 1; k <= n; ++k) {
-            std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>((k - 1) * width), width,
-                        s.row.begin());
-            if (zyfon::linsolve(s.elimination, n, s.row.first(width), k, s.columnMap.first(width),
-                                s.reducedRow.first(width),
-                                s.permutation.first(width)) != zyfon::LinsolveStatus::kOk) {
-                state.SkipWithError("the elimination failed");
-                break;
-            }
-        }
-        benchmark::DoNotOptimize(s.row.data());
-    }
-    state.counters["unknowns"] = n;
-    zyfon::setParallelThreads(0);
-}
-
-// The same elimination with the rows handed in 64 at a time, as SOLUT hands in the rows it builds
-// ahead.
-void BM_SolutionTogether(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
-    const std::vector<double>& rows = systemRows(state, s, n);
-    if (rows.empty()) return;
-    zyfon::setParallelThreads(static_cast<int>(state.range(1)));
-    const std::size_t width = static_cast<std::size_t>(n) + 1;
-    constexpr int kTogether = 64;
-    for (auto _ : state) {
-        for (int k = 1; k <= n; k += kTogether) {
-            const int count = std::min(kTogether, n - k + 1);
+        for (int k = 1; k <= n; k += together) {
+            const int count = std::min(together, n - k + 1);
             const std::span<const double> batch(rows.data() + (k - 1) * width, count * width);
             if (zyfon::linsolveRows(s.elimination, n, batch, k, count, s.row.first(width),
                                     s.columnMap.first(width), s.reducedRow.first(width),
@@ -168,6 +143,14 @@ void BM_SolutionTogether(benchmark::State& state) {
     }
     state.counters["unknowns"] = n;
     zyfon::setParallelThreads(0);
+}
+
+void BM_Solution(benchmark::State& state) {
+    eliminate(state, 1);
+}
+
+void BM_SolutionTogether(benchmark::State& state) {
+    eliminate(state, 64);
 }
 
 // The same system by LAPACK's dgesv (Debian's reference LAPACK and BLAS, one thread), with the
