@@ -21,6 +21,12 @@
 //               permutation[n] is the equation whose pivot was exactly zero, 0 if none.
 // The caller owns all arrays (the solver hands down the engine's work storage) and must not touch
 // them between the calls of one system. Only one system is in progress per set of arrays.
+//
+// Large equations are shared among the engine's threads (thread_pool.h), each thread keeping a
+// block of the stored rows; every value is formed by one thread with the same operations as on
+// one thread, so the results do not depend on the thread count. Equations handed in together
+// (linsolveRows) keep their stored rows in a buffer of the calling thread while they are under
+// way, which the thread keeps for later systems.
 #pragma once
 
 #include <span>
