@@ -468,7 +468,9 @@ class Batch {
     // Returns the status of the first equation that is not kOk, or of the last.
     LinsolveStatus run() {
         BatchScratch& scratch = batchScratch();
-        stored_ = scratch.reserve(static_cast<std::size_t>(kLast_ * stride_));
+        // Room below the first row for the columns before k0-1, which no entry is read from, so
+        // that a row indexed by column position points into the buffer.
+        stored_ = scratch.reserve(static_cast<std::size_t>(kLast_ * stride_ + k0_)) + (k0_ - 1);
         // A team when the first equation's stored rows are worth sharing; the blocks stay with
         // their threads for the whole batch.
         const std::ptrdiff_t rows = k0_ - 1;
@@ -617,10 +619,10 @@ class Batch {
                 if (k == k0_) {
                     const NewestRow newest = newestRow(n_, nSize_, k);
                     for (std::ptrdiff_t e = first; e < end; ++e) {
-                        const double* old =
-                            A_ + (e < k - 1 ? (e - 1) * length : newest.before) - (k - 1);
-                        copyAndAdd(storedRow(e) + c0, reduced_ + c0, old + c0, reduced_[e - 1],
-                                   count);
+                        // The packed row holds columns k-1 .. n.
+                        const double* old = A_ + (e < k - 1 ? (e - 1) * length : newest.before);
+                        copyAndAdd(storedRow(e) + c0, reduced_ + c0, old + (c0 - (k - 1)),
+                                   reduced_[e - 1], count);
                     }
                 } else {
                     for (std::ptrdiff_t e = first; e < updated; ++e) {
