@@ -575,5 +575,42 @@ TEST(Linsolve, AZeroPivotInsideABatchStopsItAsOneAtATimeWould) {
     setParallelThreads(0);
 }
 
+// A zero pivot of an equation that the threads share (equation 200 of 401: 199 stored rows of 203
+// entries) stores nothing for the row, as on one thread: the status, the equation recorded and the
+// whole storage bit for bit those of one thread, at every thread count.
+TEST(Linsolve, AZeroPivotOfASharedEquationStoresNothing) {
+    constexpr int n = 401;
+    std::mt19937 gen(9);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::vector<double> rows(static_cast<std::size_t>(n) * (n + 1));
+    for (double& v : rows) v = uniform(gen);
+    std::fill_n(rows.begin() + 199 * (n + 1), n, 0.0);
+    std::vector<double> oneThread;
+    for (int threads : {1, 2, 4, 8}) {
+        setParallelThreads(threads);
+        Elimination e(n);
+        std::fill(e.storage.begin(), e.storage.end(), 0.0);
+        LinsolveStatus status = LinsolveStatus::kOk;
+        int k = 1;
+        for (; k <= 200 && status == LinsolveStatus::kOk; ++k) {
+            std::copy_n(rows.begin() + (k - 1) * (n + 1), n + 1, e.row.begin());
+            status = linsolve(e.storage, n, e.row, k, e.columnMap, e.reduced, e.permutation);
+        }
+        EXPECT_EQ(status, LinsolveStatus::kSingular) << threads << " threads";
+        EXPECT_EQ(k - 1, 200) << threads << " threads";
+        EXPECT_EQ(e.permutation[n], 200) << threads << " threads";
+        if (threads == 1) {
+            oneThread = e.storage;
+            continue;
+        }
+        for (std::size_t i = 0; i < oneThread.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(e.storage[i]),
+                      std::bit_cast<std::uint64_t>(oneThread[i]))
+                << threads << " threads, entry " << i;
+        }
+    }
+    setParallelThreads(0);
+}
+
 }  // namespace
 }  // namespace zyfon
