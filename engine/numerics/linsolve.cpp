@@ -171,25 +171,67 @@ Team& team() {
     return instance;
 }
 
-// Splits the stored rows 1 .. rows into consecutive blocks, one per thread, the same split in the
-// substitution and the update of an equation, so each thread reads in the one the rows it wrote
-// in the other, and from one equation to the next the same rows, which move down a little each
-// time, stay with the same thread. The newest row (rows), stored apart, stays with the last block,
-// which always starts at a packed row. One block when the equation is too small to share or no
-// thread is free to share it. Returns the number of blocks.
+// The stored rows 1 .. rows (of `length` entries each) are split into consecutive blocks, one per
+// thread, the same split in the substitution and the update of an equation, so each thread reads
+// in the one the rows it wrote in the other, and from one equation to the next the same rows stay
+// with the same thread. The newest row (rows) stays with the last block, which always starts at
+// an earlier row. One block when the equation is too small to share or no thread is free to share
+// it.
+std::size_t blockCount(std::ptrdiff_t rows, std::ptrdiff_t length) {
+    if (rows * length < kParallelEntries || inParallelLoop()) return 1;
+    return static_cast<std::size_t>(
+        std::clamp<std::ptrdiff_t>(rows / kMinBlockRows, 1, parallelThreads()));
+}
+
+// The first row of block b of `blocks` over the rows 1 .. rows; rows + 1 for b = blocks.
+std::ptrdiff_t firstRowOfBlock(std::size_t b, std::size_t blocks, std::ptrdiff_t rows) {
+    if (b >= blocks) return rows + 1;
+    return 1 + (rows - 1) * static_cast<std::ptrdiff_t>(b) / static_cast<std::ptrdiff_t>(blocks);
+}
+
+// The split for one equation: block b holds rows first[b] .. first[b+1]-1. Returns the number of
+// blocks.
 std::size_t rowBlocks(std::ptrdiff_t rows, std::ptrdiff_t length,
                       std::vector<std::ptrdiff_t>& first) {
-    std::ptrdiff_t blocks = 1;
-    if (rows * length >= kParallelEntries && !inParallelLoop()) {
-        blocks = std::clamp<std::ptrdiff_t>(rows / kMinBlockRows, 1, parallelThreads());
-    }
-    first.resize(static_cast<std::size_t>(blocks) + 1);
-    for (std::ptrdiff_t b = 0; b < blocks; ++b) {
-        first[static_cast<std::size_t>(b)] = 1 + (rows - 1) * b / blocks;
-    }
-    first.back() = rows + 1;
-    return static_cast<std::size_t>(blocks);
+    const std::size_t blocks = blockCount(rows, length);
+    first.resize(blocks + 1);
+    for (std::size_t b = 0; b <= blocks; ++b) first[b] = firstRowOfBlock(b, blocks, rows);
+    return blocks;
 }
+
+// The slices of columns of the substitution's wavefront over the incoming row's tail (`length`
+// entries from `tail`): several per block keep the wavefront's fill and drain short, and they end
+// on cache lines of the tail, so neighbouring threads do not write into the same line. One slice
+// for one block.
+class Slices {
+  public:
+    Slices(const double* tail, std::ptrdiff_t length, std::size_t blocks)
+        : length_(length),
+          misalignment_(static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(tail) /
+                                                    sizeof(double) % kLine)) {
+        if (blocks > 1) {
+            parts_ = static_cast<std::int32_t>(std::max<std::ptrdiff_t>(
+                1, std::min<std::ptrdiff_t>(kSlicesPerBlock * static_cast<std::ptrdiff_t>(blocks),
+                                            length / kMinSliceColumns)));
+        }
+    }
+
+    std::int32_t count() const { return parts_; }
+
+    // Where slice p ends (and p+1 begins), from the tail's start.
+    std::ptrdiff_t end(std::ptrdiff_t p) const {
+        if (p >= parts_) return length_;
+        const std::ptrdiff_t stop =
+            (length_ * p / parts_ + misalignment_) / kLine * kLine - misalignment_;
+        return std::clamp<std::ptrdiff_t>(stop, 0, length_);
+    }
+
+  private:
+    static constexpr std::ptrdiff_t kLine = 64 / sizeof(double);
+    std::ptrdiff_t length_;
+    std::ptrdiff_t misalignment_;
+    std::int32_t parts_ = 1;
+};
 
 // Substitutes stored rows firstRow .. endRow-1 into columns first .. last-1 of the incoming row's
 // tail (positions k-1..n): entry j gains row e's entry j times the row's factor, for e in this
@@ -284,21 +326,9 @@ bool eliminateTogether(Team& t, double* A, std::ptrdiff_t n, std::ptrdiff_t kk, 
         s.end = rowStart(e0);
         s.copy.resize(static_cast<std::size_t>(s.end - s.begin));
     }
-    // Slices of columns ending on cache lines of the tail, so neighbouring threads do not write
-    // into the same line.
-    const auto parts = static_cast<std::int32_t>(std::max<std::ptrdiff_t>(
-        1, std::min<std::ptrdiff_t>(kSlicesPerBlock * static_cast<std::ptrdiff_t>(blockCount),
-                                    oldLength / kMinSliceColumns)));
-    constexpr std::ptrdiff_t kLine = 64 / sizeof(double);
-    const double* tail = reduced + (kk - 1);
-    const auto misalignment = static_cast<std::ptrdiff_t>(reinterpret_cast<std::uintptr_t>(tail) /
-                                                          sizeof(double) % kLine);
-    const auto sliceEnd = [&](std::ptrdiff_t p) {
-        if (p >= parts) return oldLength;
-        const std::ptrdiff_t end =
-            (oldLength * p / parts + misalignment) / kLine * kLine - misalignment;
-        return std::clamp<std::ptrdiff_t>(end, 0, oldLength);
-    };
+    const Slices slices(reduced + (kk - 1), oldLength, blockCount);
+    const std::int32_t parts = slices.count();
+    const auto sliceEnd = [&](std::ptrdiff_t p) { return slices.end(p); };
     const std::size_t lastBlock = blockCount - 1;
     return parallelTeam(blockCount, [&](std::size_t b) {
         if (b > 0) {
@@ -473,12 +503,7 @@ class Batch {
         stored_ = scratch.reserve(static_cast<std::size_t>(kLast_ * stride_ + k0_)) + (k0_ - 1);
         // A team when the first equation's stored rows are worth sharing; the blocks stay with
         // their threads for the whole batch.
-        const std::ptrdiff_t rows = k0_ - 1;
-        std::ptrdiff_t blocks = 1;
-        if (rows * stride_ >= kParallelEntries && !inParallelLoop()) {
-            blocks = std::clamp<std::ptrdiff_t>(rows / kMinBlockRows, 1, parallelThreads());
-        }
-        blocks_ = static_cast<std::size_t>(blocks);
+        blocks_ = blockCount(k0_ - 1, stride_);
         scratch.prepare(blocks_, static_cast<std::size_t>(kLast_));
         scratch_ = &scratch;
         loadRow(k0_);
@@ -488,11 +513,12 @@ class Batch {
             scratch.prepare(1, static_cast<std::size_t>(kLast_));
             work(0);
         }
-        if (stoppedAt_ != 0) {
-            if (stoppedAt_ > k0_) storeRowsBefore(stoppedAt_);
-            return LinsolveStatus::kSingular;
-        }
-        return LinsolveStatus::kOk;
+        const bool singular = stoppedAt_ != 0;
+        if (singular && stoppedAt_ > k0_) storeRowsBefore(stoppedAt_);
+        // The rows apart take as much memory again as the packed storage at its largest; it is
+        // kept from one batch of a system to the next and given back when the system ends.
+        if (singular || kLast_ == n_) scratch.release();
+        return singular ? LinsolveStatus::kSingular : LinsolveStatus::kOk;
     }
 
   private:
@@ -501,8 +527,8 @@ class Batch {
     };
 
     struct BatchScratch {
-        // The stored rows while they are apart; kept (it grows, never shrinks, and is not cleared)
-        // so that the batches of a system, and later systems, find it in place.
+        // The stored rows while they are apart; kept from one batch of a system to the next (it
+        // grows and is not cleared in between).
         std::unique_ptr<double[]> stored;
         std::size_t storedSize = 0;
         std::unique_ptr<Signal[]> done;
@@ -517,6 +543,11 @@ class Batch {
                 stored = std::make_unique_for_overwrite<double[]>(storedSize);
             }
             return stored.get();
+        }
+
+        void release() {
+            stored.reset();
+            storedSize = 0;
         }
 
         void prepare(std::size_t count, std::size_t rows) {
@@ -543,10 +574,7 @@ class Batch {
 
     // Block b's rows of the rows 1 .. rows: first .. end-1.
     std::pair<std::ptrdiff_t, std::ptrdiff_t> blockRows(std::size_t b, std::ptrdiff_t rows) const {
-        const auto count = static_cast<std::ptrdiff_t>(blocks_);
-        const auto i = static_cast<std::ptrdiff_t>(b);
-        const std::ptrdiff_t end = i + 1 == count ? rows + 1 : 1 + (rows - 1) * (i + 1) / count;
-        return {1 + (rows - 1) * i / count, end};
+        return {firstRowOfBlock(b, blocks_, rows), firstRowOfBlock(b + 1, blocks_, rows)};
     }
 
     // The incoming row of equation k in the current column order, its right-hand side negated.
@@ -595,22 +623,9 @@ class Batch {
                     r[pivot_] = r[k - 2];
                 }
             }
-            const std::int32_t parts =
-                blocks_ == 1 ? 1
-                             : static_cast<std::int32_t>(std::max<std::ptrdiff_t>(
-                                   1, std::min<std::ptrdiff_t>(
-                                          kSlicesPerBlock * static_cast<std::ptrdiff_t>(blocks_),
-                                          length / kMinSliceColumns)));
-            double* tail = reduced_ + (k - 1);
-            constexpr std::ptrdiff_t kLine = 64 / sizeof(double);
-            const auto misalignment = static_cast<std::ptrdiff_t>(
-                reinterpret_cast<std::uintptr_t>(tail) / sizeof(double) % kLine);
-            const auto sliceEnd = [&](std::int32_t p) {
-                if (p >= parts) return length;
-                const std::ptrdiff_t sliceStop =
-                    (length * p / parts + misalignment) / kLine * kLine - misalignment;
-                return std::clamp<std::ptrdiff_t>(sliceStop, 0, length);
-            };
+            const Slices slices(reduced_ + (k - 1), length, blocks_);
+            const std::int32_t parts = slices.count();
+            const auto sliceEnd = [&](std::int32_t p) { return slices.end(p); };
             const double* fresh = storedRow(k - 1);
             for (std::int32_t p = 0; p < parts; ++p) {
                 if (b > 0) done[b - 1].waitFor(slicesBefore + p + 1);

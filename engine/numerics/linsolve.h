@@ -25,8 +25,9 @@
 // Large equations are shared among the engine's threads (thread_pool.h), each thread keeping a
 // block of the stored rows; every value is formed by one thread with the same operations as on
 // one thread, so the results do not depend on the thread count. Equations handed in together
-// (linsolveRows) keep their stored rows in a buffer of the calling thread while they are under
-// way, which the thread keeps for later systems.
+// (linsolveRows) keep their stored rows in a buffer of the calling thread while the system is
+// under way, up to about as much again as the packed storage (13 MB at 2500 unknowns), given back
+// after the last equation or a zero pivot.
 #pragma once
 
 #include <span>

@@ -523,33 +523,43 @@ TEST(Linsolve, EquationsHandedInTogetherStoreThePlainStepsValuesBitForBit) {
     setParallelThreads(0);
 }
 
+// Random rows of n equations, each n coefficients and a right-hand side, except that equation
+// `zero` has no coefficients: every value substituted into it is a product with zero, so its pivot
+// is exactly zero.
+std::vector<double> rowsWithAZeroEquation(int n, int zero, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::vector<double> rows(static_cast<std::size_t>(n) * (n + 1));
+    for (double& v : rows) v = uniform(gen);
+    std::fill_n(rows.begin() + (zero - 1) * (n + 1), n, 0.0);
+    return rows;
+}
+
+// Hands the rows to e one at a time until one is not kOk; returns that status and its equation.
+std::pair<LinsolveStatus, int> feedUntilFailure(Elimination& e, const std::vector<double>& rows) {
+    const int n = e.n;
+    for (int k = 1; k <= n; ++k) {
+        std::copy_n(rows.begin() + (k - 1) * (n + 1), n + 1, e.row.begin());
+        const LinsolveStatus status =
+            linsolve(e.storage, n, e.row, k, e.columnMap, e.reduced, e.permutation);
+        if (status != LinsolveStatus::kOk) return {status, k};
+    }
+    return {LinsolveStatus::kOk, n};
+}
+
 // A zero pivot inside a batch stops it there: the status, the equation recorded, the stored rows
 // as the equations before it left them and every later hand-in answering kSingular, as for
 // equations handed in one at a time.
 TEST(Linsolve, AZeroPivotInsideABatchStopsItAsOneAtATimeWould) {
     constexpr int n = 400;
-    std::mt19937 gen(5);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::vector<double> rows(static_cast<std::size_t>(n) * (n + 1));
-    for (double& v : rows) v = uniform(gen);
-    // Equation 300 has no coefficients: every value substituted into it is a product with zero,
-    // so its pivot is exactly zero.
-    std::fill_n(rows.begin() + 299 * (n + 1), n, 0.0);
+    const std::vector<double> rows = rowsWithAZeroEquation(n, 300, 5);
     for (int threads : {1, 4}) {
         setParallelThreads(threads);
         Elimination together(n);
         Elimination single(n);
         std::fill(together.storage.begin(), together.storage.end(), 0.0);
         std::fill(single.storage.begin(), single.storage.end(), 0.0);
-        LinsolveStatus status = LinsolveStatus::kOk;
-        int k = 1;
-        for (; k <= n && status == LinsolveStatus::kOk; ++k) {
-            std::copy_n(rows.begin() + (k - 1) * (n + 1), n + 1, single.row.begin());
-            status = linsolve(single.storage, n, single.row, k, single.columnMap, single.reduced,
-                              single.permutation);
-        }
-        ASSERT_EQ(status, LinsolveStatus::kSingular);
-        ASSERT_EQ(k - 1, 300);
+        ASSERT_EQ(feedUntilFailure(single, rows), std::make_pair(LinsolveStatus::kSingular, 300));
         ASSERT_EQ(linsolveRows(together.storage, n, rows, 1, 200, together.row, together.columnMap,
                                together.reduced, together.permutation),
                   LinsolveStatus::kOk);
@@ -580,24 +590,14 @@ TEST(Linsolve, AZeroPivotInsideABatchStopsItAsOneAtATimeWould) {
 // whole storage bit for bit those of one thread, at every thread count.
 TEST(Linsolve, AZeroPivotOfASharedEquationStoresNothing) {
     constexpr int n = 401;
-    std::mt19937 gen(9);
-    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
-    std::vector<double> rows(static_cast<std::size_t>(n) * (n + 1));
-    for (double& v : rows) v = uniform(gen);
-    std::fill_n(rows.begin() + 199 * (n + 1), n, 0.0);
+    const std::vector<double> rows = rowsWithAZeroEquation(n, 200, 9);
     std::vector<double> oneThread;
     for (int threads : {1, 2, 4, 8}) {
         setParallelThreads(threads);
         Elimination e(n);
         std::fill(e.storage.begin(), e.storage.end(), 0.0);
-        LinsolveStatus status = LinsolveStatus::kOk;
-        int k = 1;
-        for (; k <= 200 && status == LinsolveStatus::kOk; ++k) {
-            std::copy_n(rows.begin() + (k - 1) * (n + 1), n + 1, e.row.begin());
-            status = linsolve(e.storage, n, e.row, k, e.columnMap, e.reduced, e.permutation);
-        }
-        EXPECT_EQ(status, LinsolveStatus::kSingular) << threads << " threads";
-        EXPECT_EQ(k - 1, 200) << threads << " threads";
+        EXPECT_EQ(feedUntilFailure(e, rows), std::make_pair(LinsolveStatus::kSingular, 200))
+            << threads << " threads";
         EXPECT_EQ(e.permutation[n], 200) << threads << " threads";
         if (threads == 1) {
             oneThread = e.storage;
