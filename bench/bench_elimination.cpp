@@ -1,9 +1,12 @@
 // Progressive elimination against a plain dense LU with partial pivoting, for the solver's sizes.
-// The rows are built beforehand, so both sides measure the elimination alone.
+// The rows are built beforehand, so both sides measure the elimination alone. The thread count is
+// ZYFON_THREADS (default: the processors the process may use).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,7 +22,9 @@ std::vector<double> randomRows(int n) {
     return rows;
 }
 
-void BM_ProgressiveElimination(benchmark::State& state) {
+// The equations handed in one at a time (together = 1) or `together` at a time, as the solver
+// hands in the rows it builds ahead.
+void eliminate(benchmark::State& state, int together) {
     const int n = static_cast<int>(state.range(0));
     const std::vector<double> rows = randomRows(n);
     std::vector<double> storage(static_cast<std::size_t>(zyfon::linsolveStorageSize(n)));
@@ -27,12 +32,13 @@ void BM_ProgressiveElimination(benchmark::State& state) {
     std::vector<double> reduced(n + 1);
     std::vector<int> columnMap(n + 1);
     std::vector<int> permutation(n + 1);
+    const std::size_t width = static_cast<std::size_t>(n) + 1;
     for (auto _ : state) {
-        for (int k = 1; k <= n; ++k) {
-            const double* source = rows.data() + static_cast<std::size_t>(k - 1) * (n + 1);
-            std::copy(source, source + n + 1, row.begin());
-            if (zyfon::linsolve(storage, n, row, k, columnMap, reduced, permutation) !=
-                zyfon::LinsolveStatus::kOk) {
+        for (int k = 1; k <= n; k += together) {
+            const int count = std::min(together, n - k + 1);
+            const std::span<const double> batch(rows.data() + (k - 1) * width, count * width);
+            if (zyfon::linsolveRows(storage, n, batch, k, count, row, columnMap, reduced,
+                                    permutation) != zyfon::LinsolveStatus::kOk) {
                 state.SkipWithError("elimination failed");
                 return;
             }
@@ -40,6 +46,14 @@ void BM_ProgressiveElimination(benchmark::State& state) {
         benchmark::DoNotOptimize(row.data());
     }
     state.counters["storage_MB"] = static_cast<double>(storage.size()) * sizeof(double) / 1e6;
+}
+
+void BM_ProgressiveElimination(benchmark::State& state) {
+    eliminate(state, 1);
+}
+
+void BM_ProgressiveEliminationTogether(benchmark::State& state) {
+    eliminate(state, 64);
 }
 
 // Row-major LU with partial pivoting on the full matrix and the right-hand side, then back
@@ -80,4 +94,9 @@ void BM_DenseLU(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ProgressiveElimination)->Arg(500)->Arg(1250)->Arg(2500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgressiveEliminationTogether)
+    ->Arg(500)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DenseLU)->Arg(500)->Arg(1250)->Arg(2500)->Unit(benchmark::kMillisecond);

@@ -2,13 +2,15 @@
 // head-specified wells and line sinks on a lattice in one confined layer with its reference point
 // (one unknown each, plus the layer's constant). The assembly is SOLUT's counting pass (with the
 // coincidence search of a changed model), the known vector and every row through the families'
-// row hooks; the solution is the progressive elimination of those rows, shown beside LAPACK's dgesv
-// of the same matrix. Assembly and elimination run at 1, 2, 4 and 8 threads. Run by hand:
+// row hooks; the solution is the progressive elimination of those rows, handed in one at a time
+// and 64 at a time, shown beside LAPACK's dgesv of the same matrix. Assembly and elimination run
+// at 1, 2, 4, 6 and 8 threads. Run by hand:
 //     build/bench/bench_solve
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,7 +119,9 @@ const std::vector<double>& systemRows(benchmark::State& state, SolverStorage& s,
     return rows;
 }
 
-void BM_Solution(benchmark::State& state) {
+// The elimination of the model's rows handed in one at a time (together = 1) or `together` at a
+// time, as SOLUT hands in the rows it builds ahead.
+void eliminate(benchmark::State& state, int together) {
     const int n = static_cast<int>(state.range(0));
     SolverStorage s = zyfon::sostorage(zyfon::mnworkspace());
     const std::vector<double>& rows = systemRows(state, s, n);
@@ -125,12 +129,12 @@ void BM_Solution(benchmark::State& state) {
     zyfon::setParallelThreads(static_cast<int>(state.range(1)));
     const std::size_t width = static_cast<std::size_t>(n) + 1;
     for (auto _ : state) {
-        for (int k = 1; k <= n; ++k) {
-            std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>((k - 1) * width), width,
-                        s.row.begin());
-            if (zyfon::linsolve(s.elimination, n, s.row.first(width), k, s.columnMap.first(width),
-                                s.reducedRow.first(width),
-                                s.permutation.first(width)) != zyfon::LinsolveStatus::kOk) {
+        for (int k = 1; k <= n; k += together) {
+            const int count = std::min(together, n - k + 1);
+            const std::span<const double> batch(rows.data() + (k - 1) * width, count * width);
+            if (zyfon::linsolveRows(s.elimination, n, batch, k, count, s.row.first(width),
+                                    s.columnMap.first(width), s.reducedRow.first(width),
+                                    s.permutation.first(width)) != zyfon::LinsolveStatus::kOk) {
                 state.SkipWithError("the elimination failed");
                 break;
             }
@@ -139,6 +143,14 @@ void BM_Solution(benchmark::State& state) {
     }
     state.counters["unknowns"] = n;
     zyfon::setParallelThreads(0);
+}
+
+void BM_Solution(benchmark::State& state) {
+    eliminate(state, 1);
+}
+
+void BM_SolutionTogether(benchmark::State& state) {
+    eliminate(state, 64);
 }
 
 // The same system by LAPACK's dgesv (Debian's reference LAPACK and BLAS, one thread), with the
@@ -173,7 +185,7 @@ void BM_LapackDgesv(benchmark::State& state) {
 
 void threadCounts(benchmark::internal::Benchmark* b) {
     for (int n : {100, 500, 1000, 2400}) {
-        for (int threads : {1, 2, 4, 8}) b->Args({n, threads});
+        for (int threads : {1, 2, 4, 6, 8}) b->Args({n, threads});
     }
 }
 
@@ -182,6 +194,10 @@ BENCHMARK(BM_Assembly)
     ->ArgNames({"n", "threads"})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Solution)
+    ->Apply(threadCounts)
+    ->ArgNames({"n", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolutionTogether)
     ->Apply(threadCounts)
     ->ArgNames({"n", "threads"})
     ->Unit(benchmark::kMillisecond);

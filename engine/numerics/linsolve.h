@@ -21,6 +21,13 @@
 //               permutation[n] is the equation whose pivot was exactly zero, 0 if none.
 // The caller owns all arrays (the solver hands down the engine's work storage) and must not touch
 // them between the calls of one system. Only one system is in progress per set of arrays.
+//
+// Large equations are shared among the engine's threads (thread_pool.h), each thread keeping a
+// block of the stored rows; every value is formed by one thread with the same operations as on
+// one thread, so the results do not depend on the thread count. Equations handed in together
+// (linsolveRows) keep their stored rows in a buffer of the calling thread while the system is
+// under way, up to about as much again as the packed storage (13 MB at 2500 unknowns), given back
+// after the last equation or a zero pivot.
 #pragma once
 
 #include <span>
@@ -50,5 +57,15 @@ int linsolveStorageSize(int n);
 LinsolveStatus linsolve(std::span<double> A, int n, std::span<double> row, int k,
                         std::span<int> columnMap, std::span<double> reducedRow,
                         std::span<int> permutation);
+
+// Hands in equations k .. k+count-1 of n together, equation k+r in rows[r(n+1) .. r(n+1)+n]: the
+// same as handing them in one after the other with linsolve, and after the call every array holds
+// what it would hold then (row receives the solution after equation n; before, its contents are
+// undefined), with the same value in every entry, but the stored rows pass through memory once
+// per equation instead of twice. Stops at the first equation that is not kOk and returns its
+// status (permutation[n] tells which equation a zero pivot stopped).
+LinsolveStatus linsolveRows(std::span<double> A, int n, std::span<const double> rows, int k,
+                            int count, std::span<double> row, std::span<int> columnMap,
+                            std::span<double> reducedRow, std::span<int> permutation);
 
 }  // namespace zyfon

@@ -125,6 +125,9 @@ class Pool {
     void run(std::size_t count, std::size_t grain, bool pinned,
              const std::function<void(std::size_t)>& item,
              const std::function<void(std::size_t)>& progress) {
+        // Loops asked for by different threads run one after the other: the workers follow one
+        // loop at a time, and a loop whose items wait for one another needs them all.
+        const std::lock_guard running(runMutex_);
         auto job = std::make_shared<Job>();
         job->count = count;
         job->grain = grain;
@@ -223,6 +226,7 @@ class Pool {
         }
     }
 
+    std::mutex runMutex_;     // held by the thread whose loop is running
     std::mutex configMutex_;  // thread count and the set of workers
     int threads_ = 0;         // 0: not yet read from the environment
     std::vector<std::thread> workers_;
@@ -274,6 +278,20 @@ void parallelFor(std::size_t count, std::size_t grain, const std::function<void(
         return;
     }
     pool().run(count, grain, false, item, progress);
+}
+
+bool parallelTeam(std::size_t count, const std::function<void(std::size_t)>& item) {
+    if (count == 0) return true;
+    if (t_inLoop || count > static_cast<std::size_t>(parallelThreads())) return false;
+    if (count == 1) {
+        parallelFor(1, 1, item);
+        return true;
+    }
+    // Each thread takes its own item or, once free, one not yet taken; a thread is free only after
+    // its item has ended, which waits for the others to have run, so every item is taken by a
+    // thread of its own before any ends.
+    pool().run(count, 1, true, item, {});
+    return true;
 }
 
 void parallelForEachThread(std::size_t count, const std::function<void(std::size_t)>& item) {

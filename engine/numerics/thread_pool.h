@@ -45,4 +45,11 @@ void parallelFor(std::size_t count, std::size_t grain, const std::function<void(
 // wait for must therefore not throw, or they would wait for ever.
 void parallelForEachThread(std::size_t count, const std::function<void(std::size_t)>& item);
 
+// Runs item(i) for every i in [0, count) all at the same time, each on a thread of its own (item 0
+// on the calling thread, item i mostly on the pool's i-th thread), so items may wait for one
+// another in any order. Returns false without running anything when that cannot be had: inside a
+// loop, or when count exceeds parallelThreads(). Items must not throw before the last wait that
+// others have on them.
+bool parallelTeam(std::size_t count, const std::function<void(std::size_t)>& item);
+
 }  // namespace zyfon

@@ -1,6 +1,7 @@
 #include "engine/solver/solut.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,6 +73,29 @@ bool eliminate(SolverStorage& s, int n, int k) {
     const LinsolveStatus status =
         linsolve(s.elimination, n, s.row.first(width), k, s.columnMap.first(width),
                  s.reducedRow.first(width), s.permutation.first(width));
+    if (status == LinsolveStatus::kOk) return true;
+    Logical abort = kFalse;
+    luprogressinit(abort);
+    failed(linsolveMessage(status));
+    return false;
+}
+
+// Hands equations k .. k+count-1 of n, built ahead in `rows`, to the elimination together; a
+// singular or ill-conditioned system ends the solution with its message.
+bool eliminateTogether(SolverStorage& s, int n, int k, int count, std::span<const double> rows) {
+    const std::size_t width = solutAt(n + 1);
+    const LinsolveStatus status =
+        linsolveRows(s.elimination, n, rows, k, count, s.row.first(width), s.columnMap.first(width),
+                     s.reducedRow.first(width), s.permutation.first(width));
+    // A dot for each equation eliminated, as if they had been handed in one at a time: all of
+    // them, or those before the one that failed (a zero pivot's, recorded in the permutation, or
+    // the last equation's when the matrix proved ill-conditioned).
+    int eliminated = count;
+    if (status == LinsolveStatus::kSingular) {
+        eliminated = std::max(0, s.permutation[solutAt(n)] - k);
+    }
+    if (status == LinsolveStatus::kIllConditioned) eliminated = count - 1;
+    for (int r = 0; r < eliminated; ++r) luprogressstep(10);
     if (status == LinsolveStatus::kOk) return true;
     Logical abort = kFalse;
     luprogressinit(abort);
@@ -213,6 +237,19 @@ bool assemble(SolverStorage& s, int nEq) {
     for (int start = 1; start <= t.nCp; start += kRowsAhead) {
         const int count = std::min(kRowsAhead, t.nCp - start + 1);
         sobuildrows(s, nEq, start, count, ahead, columns);
+        // The rows of control points with one equation each, from `plain` on, go to the
+        // elimination together, before anything else is eliminated or reported.
+        int plain = start;
+        int plainCount = 0;
+        const auto handOver = [&] {
+            if (plainCount == 0) return true;
+            const std::span<const double> rows(ahead.data() + solutAt(plain - start) * width,
+                                               solutAt(plainCount) * width);
+            const bool ok = eliminateTogether(s, nEq, k + 1, plainCount, rows);
+            k += plainCount;
+            plainCount = 0;
+            return ok;
+        };
         for (int i = start; i < start + count; ++i) {
             if (i > t.iBlkCp[solutAt(b + 1)] - 1) ++b;
             const int first = t.iBlkCp[solutAt(b)];
@@ -221,16 +258,16 @@ bool assemble(SolverStorage& s, int nEq) {
             const int lastEq = t.iBlkEq[solutAt(b + 1)] - 1;
             const bool overspecified = last - first != lastEq - firstEq;
             if (columns[solutAt(i - start)] != nEq) {
-                rowLengthError();
+                if (handOver()) rowLengthError();
                 return false;
             }
             const std::span<const double> row(ahead.data() + solutAt(i - start) * width, width);
             if (!overspecified) {
-                std::copy(row.begin(), row.end(), s.row.begin());
-                if (!eliminate(s, nEq, ++k)) return false;
-                luprogressstep(10);
+                if (plainCount == 0) plain = i;
+                ++plainCount;
                 continue;
             }
+            if (!handOver()) return false;
             const std::size_t r = solutAt(i - first);
             for (std::size_t c = 0; c < width; ++c) s.blockArray[c * kMaxBlockRows + r] = row[c];
             if (i != last) continue;
@@ -241,6 +278,7 @@ bool assemble(SolverStorage& s, int nEq) {
                 luprogressstep(10);
             }
         }
+        if (!handOver()) return false;
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -433,6 +434,179 @@ TEST(Linsolve, StoredValuesAreThoseOfThePlainStepsBitForBit) {
                 EXPECT_EQ(std::bit_cast<std::uint64_t>(e.row[c - 1]),
                           std::bit_cast<std::uint64_t>(plain.A[plain.perm[c]]));
             }
+        }
+    }
+    setParallelThreads(0);
+}
+
+// The entries of the packed storage that hold stored rows after equation k of n (1-based, as the
+// plain steps index them): the k-1 earlier rows packed at the front, n+1-k each, and the newest row
+// where the plain steps put it. The other entries hold whatever earlier equations left there.
+std::vector<int> liveEntries(int n, int k) {
+    const int nSize = linsolveStorageSize(n);
+    int offB = nSize + k - n;
+    if (k > 2 && k % 2 != 0) offB = nSize + 2 * k - 2 * n - 2;
+    if (k == 1) offB = 1;
+    std::vector<int> live;
+    for (int i = 1; i <= (k - 1) * (n + 1 - k); ++i) live.push_back(i);
+    for (int i = 0; i < n + 1 - k; ++i) live.push_back(offB + i);
+    return live;
+}
+
+// Equations handed in together go through the stored rows once per equation, with the rows kept
+// apart while they are under way: after every batch the stored rows hold bit for bit what the
+// plain steps hold after its last equation, the column order is theirs, and so is the solution, for
+// batches of every size (single equations, short ones, ones that straddle the sizes where the rows
+// are shared among threads, the whole rest of the system) at thread counts that split the rows
+// evenly and unevenly, for odd and even sizes.
+TEST(Linsolve, EquationsHandedInTogetherStoreThePlainStepsValuesBitForBit) {
+    struct Case {
+        int n;
+        std::vector<int> batches;  // sizes, repeated until the system is complete
+    };
+    const std::vector<Case> cases = {
+        {37, {1, 2, 3, 5, 64}},
+        {37, {37}},
+        {402, {64}},
+        {401, {1, 7, 130, 2, 300}},
+    };
+    for (const Case& c : cases) {
+        const int n = c.n;
+        std::mt19937 gen(101 + n);
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        LinsolveMatrix a(n, std::vector<double>(n));
+        std::vector<double> b(n);
+        std::vector<double> rows;
+        for (int i = 0; i < n; ++i) {
+            for (double& v : a[i]) v = uniform(gen);
+            b[i] = uniform(gen);
+            rows.insert(rows.end(), a[i].begin(), a[i].end());
+            rows.push_back(b[i]);
+        }
+        PlainElimination plain(n);
+        for (int k = 1; k <= n; ++k) plain.feed(k, a[k - 1], b[k - 1]);
+        for (int threads : {1, 2, 3, 5, 8}) {
+            setParallelThreads(threads);
+            Elimination e(n, 64);
+            std::fill_n(e.storage.begin(), linsolveStorageSize(n), 0.0);
+            PlainElimination step(n);
+            int k = 1;
+            for (std::size_t i = 0; k <= n; ++i) {
+                const int count = std::min(c.batches[i % c.batches.size()], n - k + 1);
+                const std::span<const double> batch(rows.data() + (k - 1) * (n + 1),
+                                                    static_cast<std::size_t>(count) * (n + 1));
+                ASSERT_EQ(linsolveRows(e.storage, n, batch, k, count, e.row, e.columnMap, e.reduced,
+                                       e.permutation),
+                          LinsolveStatus::kOk);
+                for (int j = 0; j < count; ++j, ++k) step.feed(k, a[k - 1], b[k - 1]);
+                for (int s : liveEntries(n, k - 1)) {
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(e.storage[s - 1]),
+                              std::bit_cast<std::uint64_t>(step.A[s]))
+                        << "n " << n << ", " << threads << " threads, after equation " << k - 1
+                        << ", entry " << s;
+                }
+                for (int c2 = 1; c2 <= n; ++c2) {
+                    ASSERT_EQ(e.permutation[c2 - 1], step.perm[c2] - 1) << "column " << c2;
+                }
+            }
+            for (std::size_t g = e.storage.size() - 64; g < e.storage.size(); ++g) {
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(e.storage[g]),
+                          std::bit_cast<std::uint64_t>(Elimination::kGuard));
+            }
+            for (int c2 = 1; c2 <= n; ++c2) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(e.row[c2 - 1]),
+                          std::bit_cast<std::uint64_t>(plain.A[plain.perm[c2]]))
+                    << "n " << n << ", " << threads << " threads, unknown " << c2;
+            }
+        }
+    }
+    setParallelThreads(0);
+}
+
+// Random rows of n equations, each n coefficients and a right-hand side, except that equation
+// `zero` has no coefficients: every value substituted into it is a product with zero, so its pivot
+// is exactly zero.
+std::vector<double> rowsWithAZeroEquation(int n, int zero, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+    std::vector<double> rows(static_cast<std::size_t>(n) * (n + 1));
+    for (double& v : rows) v = uniform(gen);
+    std::fill_n(rows.begin() + (zero - 1) * (n + 1), n, 0.0);
+    return rows;
+}
+
+// Hands the rows to e one at a time until one is not kOk; returns that status and its equation.
+std::pair<LinsolveStatus, int> feedUntilFailure(Elimination& e, const std::vector<double>& rows) {
+    const int n = e.n;
+    for (int k = 1; k <= n; ++k) {
+        std::copy_n(rows.begin() + (k - 1) * (n + 1), n + 1, e.row.begin());
+        const LinsolveStatus status =
+            linsolve(e.storage, n, e.row, k, e.columnMap, e.reduced, e.permutation);
+        if (status != LinsolveStatus::kOk) return {status, k};
+    }
+    return {LinsolveStatus::kOk, n};
+}
+
+// A zero pivot inside a batch stops it there: the status, the equation recorded, the stored rows
+// as the equations before it left them and every later hand-in answering kSingular, as for
+// equations handed in one at a time.
+TEST(Linsolve, AZeroPivotInsideABatchStopsItAsOneAtATimeWould) {
+    constexpr int n = 400;
+    const std::vector<double> rows = rowsWithAZeroEquation(n, 300, 5);
+    for (int threads : {1, 4}) {
+        setParallelThreads(threads);
+        Elimination together(n);
+        Elimination single(n);
+        std::fill(together.storage.begin(), together.storage.end(), 0.0);
+        std::fill(single.storage.begin(), single.storage.end(), 0.0);
+        ASSERT_EQ(feedUntilFailure(single, rows), std::make_pair(LinsolveStatus::kSingular, 300));
+        ASSERT_EQ(linsolveRows(together.storage, n, rows, 1, 200, together.row, together.columnMap,
+                               together.reduced, together.permutation),
+                  LinsolveStatus::kOk);
+        EXPECT_EQ(
+            linsolveRows(together.storage, n, std::span<const double>(rows).subspan(200 * (n + 1)),
+                         201, 200, together.row, together.columnMap, together.reduced,
+                         together.permutation),
+            LinsolveStatus::kSingular);
+        EXPECT_EQ(together.permutation[n], 300);
+        EXPECT_EQ(together.permutation, single.permutation);
+        EXPECT_EQ(together.columnMap, single.columnMap);
+        for (int i : liveEntries(n, 299)) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(together.storage[i - 1]),
+                      std::bit_cast<std::uint64_t>(single.storage[i - 1]))
+                << threads << " threads, entry " << i;
+        }
+        EXPECT_EQ(
+            linsolveRows(together.storage, n, std::span<const double>(rows).subspan(399 * (n + 1)),
+                         400, 1, together.row, together.columnMap, together.reduced,
+                         together.permutation),
+            LinsolveStatus::kSingular);
+    }
+    setParallelThreads(0);
+}
+
+// A zero pivot of an equation that the threads share (equation 200 of 401: 199 stored rows of 203
+// entries) stores nothing for the row, as on one thread: the status, the equation recorded and the
+// whole storage bit for bit those of one thread, at every thread count.
+TEST(Linsolve, AZeroPivotOfASharedEquationStoresNothing) {
+    constexpr int n = 401;
+    const std::vector<double> rows = rowsWithAZeroEquation(n, 200, 9);
+    std::vector<double> oneThread;
+    for (int threads : {1, 2, 4, 8}) {
+        setParallelThreads(threads);
+        Elimination e(n);
+        std::fill(e.storage.begin(), e.storage.end(), 0.0);
+        EXPECT_EQ(feedUntilFailure(e, rows), std::make_pair(LinsolveStatus::kSingular, 200))
+            << threads << " threads";
+        EXPECT_EQ(e.permutation[n], 200) << threads << " threads";
+        if (threads == 1) {
+            oneThread = e.storage;
+            continue;
+        }
+        for (std::size_t i = 0; i < oneThread.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<std::uint64_t>(e.storage[i]),
+                      std::bit_cast<std::uint64_t>(oneThread[i]))
+                << threads << " threads, entry " << i;
         }
     }
     setParallelThreads(0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
 #include <thread>
@@ -143,6 +144,50 @@ TEST_F(ThreadPoolTest, ItemsOfALoopPerThreadRunOnceAndMayWaitForLowerItems) {
         });
     });
     EXPECT_EQ(inner.load(), 12);
+}
+
+// A team runs all its items at once on threads of their own: every item waits until all have
+// started, in rounds, which a loop that ran any two items on one thread could never finish (the
+// wait gives up after a few seconds so that such a fault fails instead of hanging). A team larger
+// than the thread count, or one asked for inside a loop, runs nothing and says so.
+TEST_F(ThreadPoolTest, ATeamRunsAllItsItemsAtOnceOrNotAtAll) {
+    struct Case {
+        int threads;
+        std::size_t count;
+    };
+    for (const Case c : {Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{8, 5}, Case{8, 8}, Case{4, 1}}) {
+        setParallelThreads(c.threads);
+        for (int round = 1; round <= 20; ++round) {
+            std::atomic<std::size_t> arrived{0};
+            std::vector<std::atomic<int>> ran(c.count);
+            std::atomic<bool> gaveUp{false};
+            std::thread::id first;
+            const bool ranTeam = parallelTeam(c.count, [&](std::size_t i) {
+                EXPECT_TRUE(inParallelLoop());
+                if (i == 0) first = std::this_thread::get_id();
+                arrived.fetch_add(1);
+                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (arrived.load() < c.count) {
+                    if (std::chrono::steady_clock::now() > limit) {
+                        gaveUp = true;
+                        break;
+                    }
+                    std::this_thread::yield();
+                }
+                ran[i].fetch_add(1);
+            });
+            ASSERT_TRUE(ranTeam) << c.threads << " threads, " << c.count << " items";
+            ASSERT_FALSE(gaveUp) << c.threads << " threads, " << c.count << " items";
+            EXPECT_EQ(first, std::this_thread::get_id());
+            for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(ran[i].load(), 1) << "item " << i;
+        }
+    }
+    setParallelThreads(3);
+    int calls = 0;
+    EXPECT_FALSE(parallelTeam(4, [&](std::size_t) { ++calls; }));
+    parallelFor(2, 1,
+                [&](std::size_t) { EXPECT_FALSE(parallelTeam(2, [&](std::size_t) { ++calls; })); });
+    EXPECT_EQ(calls, 0);
 }
 
 // The processors this thread may run on.
