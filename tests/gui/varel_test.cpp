@@ -688,5 +688,205 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
 }
 
+// One engine given varel point as the send wrapper gives it.
+struct EngineGivenVarel {
+    VarelPoint position;
+    double strength = 0.0;
+    int polygon = 0;
+};
+
+EngineGivenVarel engineGivenVarel(int n) {
+    EngineGivenVarel v;
+    int layer = 0;
+    int top = 0;
+    int overspecification = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
+                    label, &length);
+    return v;
+}
+
+// Sessions played from a recording: the engine starts without polygons, varels and area sinks,
+// and the add tool with both aquitard-data flags set.
+class VarelSessionTest : public ProbedSessionTest {
+  protected:
+    void SetUp() override {
+        ProbedSessionTest::SetUp();
+        clearVarelEngine();
+    }
+    static void clearVarelEngine() {
+        ENGNbnclear();
+        ENGNqvclear();
+        ENGNarclear();
+        AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
+        AddQVTool_c::s_useLayerLeakageAquitardData = true;
+    }
+    // "start.dat": an aquifer, a reference point and square polygons, written by a view of its
+    // own without its "window" line, so that the view that reads it keeps its canvas.
+    void writeStartModel(std::initializer_list<std::pair<const char*, VarelPoint>> squares,
+                         double side) {
+        start();
+        frames(2);
+        TempDir::write("typed.dat",
+                       "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
+                       "3000 1500 30\nreturn\nswitch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        for (const auto& [key, lowerLeft] : squares) {
+            const VarelPoint nodes[] = {lowerLeft, lowerLeft + VarelPoint(side, 0.0),
+                                        lowerLeft + VarelPoint(side, side),
+                                        lowerLeft + VarelPoint(0.0, side)};
+            g_arrays->NewPolygon(nodes, 4, key)->SetChanged();
+        }
+        frames(2);
+        ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
+        std::string model;
+        for (const std::string& line : varelFileLines("written.dat")) {
+            if (line.rfind("window ", 0) != 0) model += line + "\n";
+        }
+        TempDir::write("start.dat", model);
+        delete g_view;
+        g_view = nullptr;
+        clearVarelEngine();
+    }
+};
+
+// The user's session, played from a recording: "+VA" chosen by a click on its palette button,
+// the aquitard-data flag cleared and the kind chosen in "Add VARELs", two given VARELs placed on
+// one polygon and a resistance VAREL on another by clicks on the canvas, each dialog filled by
+// typing and closed by a click on its "OK"; "solve" typed, the frame captured, the model saved
+// through "Save As". The capture shows a marker at each element where the one before showed
+// none; the engine holds the elements with the typed values at the clicked points; the saved
+// file opened in a fresh view gives the same engine data and saves to the same script.
+TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
+    writeStartModel({{"P1", {-2000.0, 200.0}}, {"P2", {-800.0, 200.0}}}, 800.0);
+    startProbe(-3500, -2000, 3500, 2000);
+    probeConsoleLine("switch start.dat", true);
+    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    typing_.key(SDL_SCANCODE_F8, SDLK_F8);
+
+    const std::string palette = g_view->InputToolkit()->Name();
+    const VarelPoint places[] = {{-1800.0, 400.0}, {-1500.0, 750.0}, {-400.0, 600.0}};
+    const char* given = "Given-Strength VAREL";
+    ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Use Surface-Leakage Aquitard Data"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Add Given-Strength VARELs"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Close"));
+    const char* givenLabels[] = {"g1", "g2"};
+    const char* strengths[] = {"0.25", "-0.125"};
+    for (int i = 0; i < 2; ++i) {
+        probeClickCanvas(places[i]);
+        ASSERT_TRUE(probeType(given, "Label", givenLabels[i]));
+        ASSERT_TRUE(probeType(given, "Strength", strengths[i]));
+        ASSERT_TRUE(probeClick(given, "OK"));
+    }
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    ASSERT_TRUE(probeClick(palette.c_str(), "VA"));
+    ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Add Surface-Leakage (Resistance) VARELs"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Close"));
+    const char* resistance = "Resistance VAREL";
+    probeClickCanvas(places[2]);
+    ASSERT_TRUE(probeType(resistance, "Label", "r1"));
+    ASSERT_TRUE(probeType(resistance, "Thickness", "7.5"));
+    ASSERT_TRUE(probeType(resistance, "Head", "12.5"));
+    ASSERT_TRUE(probeType(resistance, "Resistance", "250"));
+    ASSERT_TRUE(probeClick(resistance, "OK"));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    // The pixels of the placed elements on the probe's canvas, which the played one shares.
+    std::vector<std::pair<int, int>> pixels;
+    for (const VarelPoint at : places) pixels.push_back(canvasPixel(at));
+    const VarelPoint empty(-1000.0, 600.0);  // open ground between the polygons
+    const std::pair<int, int> emptyPixel = canvasPixel(empty);
+
+    probeConsoleLine("solve", false, 30);
+    typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
+    // "Save As" from the Project menu; the probe finds the dialog's "OK" and leaves by "Cancel".
+    const char* saveAs = "Save As##FileDialog";
+    ASSERT_TRUE(probeMenuItem("Project", "Save As"));
+    ASSERT_TRUE(probeType(saveAs, "##filename", "session.dat"));
+    const std::optional<ImVec2> ok = probeItem(saveAs, "OK");
+    ASSERT_TRUE(ok);
+    typing_.click(int(std::lround(ok->x)), int(std::lround(ok->y))).wait(5);
+    ASSERT_TRUE(clickItem(saveAs, "Cancel"));
+    probeConsoleLine("stop", false, 20);
+    typing_.quit();
+
+    clearVarelEngine();
+    const int exitCode = playProbedSession();
+    std::string shown;
+    for (const std::string& line : consoleLines()) shown += line + "\n";
+    for (const std::string& text : g_view->PendingMessageTexts())
+        shown += "message: " + text + "\n";
+    ASSERT_EQ(exitCode, 0) << shown;
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
+
+    // The objects where the clicks put them, with the typed values, and the engine holding them.
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    for (int i = 0; i < 2; ++i) {
+        const QVGiven_c* element = g_arrays->GivenVAs().all[i];
+        EXPECT_NEAR(element->GetPosition().real(), places[i].real(), upp_) << i;
+        EXPECT_NEAR(element->GetPosition().imag(), places[i].imag(), upp_) << i;
+        EXPECT_EQ(element->GetStrength(), std::stod(strengths[i])) << i;
+        EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(givenLabels[i]) + "]");
+        EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
+    }
+    const QVRes_c* placed = g_arrays->ResistanceVAs().all[0];
+    EXPECT_NEAR(placed->GetPosition().real(), places[2].real(), upp_);
+    EXPECT_NEAR(placed->GetPosition().imag(), places[2].imag(), upp_);
+    EXPECT_STREQ(placed->GetLabel(), "[r1]");
+    EXPECT_EQ(placed->GetUseAquitardData(), 0);
+    EXPECT_STREQ(placed->GetPolygon()->GetKey(), "P2");
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    for (int i = 0; i < 2; ++i) {
+        const EngineGivenVarel v = engineGivenVarel(i + 1);
+        EXPECT_EQ(v.position, g_arrays->GivenVAs().all[i]->GetPosition()) << i;
+        EXPECT_EQ(v.strength, std::stod(strengths[i])) << i;
+    }
+    const EngineResVarel engine = engineResVarel(1);
+    EXPECT_EQ(engine.position, placed->GetPosition());
+    EXPECT_EQ(engine.thickness, 7.5);
+    EXPECT_EQ(engine.head, 12.5);
+    EXPECT_EQ(engine.resistance, 250.0);
+    EXPECT_EQ(engine.useAquitard, 0);
+
+    // The second capture shows a marker at each element, where the first showed the bare inside
+    // of the polygon; the open ground stays empty in both.
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(before.width, 1200);
+    ASSERT_EQ(after.width, 1200);
+    for (const auto& [px, py] : pixels) {
+        EXPECT_EQ(before.drawnPixels(px - 8, py - 8, 17, 17), 0) << px << "," << py;
+        EXPECT_GT(after.drawnPixels(px - 8, py - 8, 17, 17), 8) << px << "," << py;
+    }
+    EXPECT_EQ(after.drawnPixels(emptyPixel.first - 8, emptyPixel.second - 8, 17, 17), 0);
+
+    // The saved model opened in a fresh view.
+    const std::vector<std::string> saved = varelFileLines("session.dat");
+    ASSERT_FALSE(saved.empty());
+    delete g_view;
+    g_view = nullptr;
+    clearVarelEngine();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("session.dat");
+    frames(3);
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel read = engineResVarel(1);
+    EXPECT_EQ(read.position, engine.position);
+    EXPECT_EQ(read.thickness, 7.5);
+    EXPECT_EQ(read.head, 12.5);
+    EXPECT_EQ(read.resistance, 250.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(engineGivenVarel(i + 1).strength, std::stod(strengths[i])) << i;
+    }
+    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    expectSameScript(varelFileLines("again.dat"), saved);
+}
+
 }  // namespace
 }  // namespace aem::test

@@ -551,4 +551,142 @@ class ToolCanvasTest : public ViewTest {
     }
 };
 
+// A played session built on a probe. The test first takes the session's steps in a view of its
+// own, started with the settings the played one gets: each step is done there in-process, and
+// every item it clicks is found where ImGui's own item state puts it in that view; at the same
+// time the step goes into a recording. Played in a fresh view, the recording meets the same
+// windows at the same places.
+class ProbedSessionTest : public ViewTest {
+  protected:
+    // The played view's settings: a canvas that a solve leaves in Input mode without a grid, so
+    // that a captured frame shows the objects without contours.
+    static Settings sessionSettings() {
+        Settings settings = testSettings();
+        settings.width = 1200;
+        settings.height = 900;
+        settings.autoToggleResultsMode = false;
+        settings.autoGridAfterSolve = false;
+        return settings;
+    }
+    // The probe: a view with the session's settings whose canvas shows the world window, set by
+    // a "window" line typed into the console as the recording's first line.
+    void startProbe(float x1, float y1, float x2, float y2) {
+        start(sessionSettings());
+        frames(3);
+        char line[200];
+        std::snprintf(line, sizeof line, "window %.9g %.9g %.9g %.9g", x1, y1, x2, y2);
+        g_view->Console()->RunCommand(line);
+        typing_.line(line).wait(3);
+        frames(3);
+        noteCanvas();
+    }
+    // The canvas's corners and pixel size as the probe's view has them now.
+    void noteCanvas() {
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    }
+    // The window pixel of a world point on the probe's canvas.
+    std::pair<int, int> canvasPixel(std::complex<double> z) const {
+        return {int(std::lround((z.real() - wx1_) / upp_)),
+                int(std::lround((wy2_ - z.imag()) / upp_))};
+    }
+    // Where the UI reports the item of the shown window (its own scope unless another is given);
+    // a failure when it is not there.
+    static std::optional<ImVec2> probeItem(const char* windowName, const char* label,
+                                           ImGuiID scope = 0) {
+        // A window that has just appeared takes its size and place in its first frames.
+        eventFrames(3);
+        const ImGuiWindow* window = shownWindow(windowName);
+        if (window == nullptr) {
+            ADD_FAILURE() << "no window " << windowName;
+            return std::nullopt;
+        }
+        std::optional<ImVec2> at = findItem(window, itemId(scope ? scope : window->ID, label));
+        if (!at) ADD_FAILURE() << "no item " << label << " in " << windowName;
+        return at;
+    }
+    // A left click at a window point in the probe and in the recording.
+    void probeClickAt(ImVec2 at, int framesAfter = 2) {
+        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 1);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, framesAfter);
+        typing_.click(int(std::lround(at.x)), int(std::lround(at.y)));
+    }
+    // A click on an item where the UI reports it; false when it is not found.
+    bool probeClick(const char* windowName, const char* label, ImGuiID scope = 0) {
+        const std::optional<ImVec2> at = probeItem(windowName, label, scope);
+        if (at) probeClickAt(*at);
+        return at.has_value();
+    }
+    // A click on the canvas at a world point; a failure when a window covers the point.
+    void probeClickCanvas(std::complex<double> z) {
+        const std::pair<int, int> pixel = canvasPixel(z);
+        const ImVec2 at{float(pixel.first), float(pixel.second)};
+        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        const ImGuiWindow* over = ImGui::GetCurrentContext()->HoveredWindow;
+        EXPECT_EQ(over, nullptr) << "a window covers the canvas at " << z << ": "
+                                 << (over != nullptr ? over->Name : "");
+        probeClickAt(at);
+    }
+    // Text typed into a field: a click in it, Ctrl+A selecting what it holds, the text and
+    // Return.
+    bool probeType(const char* windowName, const char* label, const std::string& text,
+                   ImGuiID scope = 0) {
+        if (!probeClick(windowName, label, scope)) return false;
+        pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text.c_str());
+        SDL_PushEvent(&event);
+        eventFrames(1);
+        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        // A recorded key carries its modifiers on its release too, and the UI takes characters
+        // as shortcuts while Ctrl is down: a press of Ctrl alone, without modifiers, lets it go.
+        typing_.key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)
+            .key(SDL_SCANCODE_LCTRL, SDLK_LCTRL)
+            .line(text);
+        return true;
+    }
+    // A line for the console: a click on its input line, which takes the keyboard back from the
+    // canvas and the other windows, then the line. The probe runs the line only when asked to.
+    void probeConsoleLine(const std::string& line, bool runInProbe, int waitFrames = 5) {
+        probeClick("Command Console", "##input");
+        if (runInProbe) {
+            g_view->Console()->RunCommand(line);
+            frames(3);
+            noteCanvas();
+        }
+        typing_.line(line).wait(waitFrames);
+    }
+    // A menu of the bar opened by a click on its title, then a click on its item.
+    bool probeMenuItem(const char* title, const char* item) {
+        const ImGuiWindow* bar = shownWindow("##MainMenuBar");
+        if (bar == nullptr) return false;
+        const ImGuiID id = itemId(itemId(bar->ID, "##menubar"), title);
+        const ImRect rect = bar->MenuBarRect();
+        const float y = 0.5f * (rect.Min.y + rect.Max.y);
+        for (float x = rect.Min.x + 2.0f; x < rect.Max.x; x += 0.5f * ImGui::GetFontSize()) {
+            if (hovers(ImVec2(x, y), id)) {
+                probeClickAt(ImVec2(x, y));
+                return probeClick(menuWindow(0).c_str(), item);
+            }
+        }
+        ADD_FAILURE() << "no menu " << title;
+        return false;
+    }
+    // Ends the probe: the recording, so far, played in a fresh view with the session's settings.
+    int playProbedSession() {
+        delete g_view;
+        g_view = nullptr;
+        SDL_SetEventFilter(nullptr, nullptr);
+        // The probe's own events left in SDL's queue would reach the played view as a user's
+        // mouse, which ends playback.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return play(typing_, sessionSettings());
+    }
+
+    Typing typing_;
+};
+
 }  // namespace aem::test
