@@ -722,33 +722,6 @@ class VarelSessionTest : public ProbedSessionTest {
         AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
         AddQVTool_c::s_useLayerLeakageAquitardData = true;
     }
-    // "start.dat": an aquifer, a reference point and square polygons, written by a view of its
-    // own without its "window" line, so that the view that reads it keeps its canvas.
-    void writeStartModel(std::initializer_list<std::pair<const char*, VarelPoint>> squares,
-                         double side) {
-        start();
-        frames(2);
-        TempDir::write("typed.dat",
-                       "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
-                       "3000 1500 30\nreturn\nswitch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
-        for (const auto& [key, lowerLeft] : squares) {
-            const VarelPoint nodes[] = {lowerLeft, lowerLeft + VarelPoint(side, 0.0),
-                                        lowerLeft + VarelPoint(side, side),
-                                        lowerLeft + VarelPoint(0.0, side)};
-            g_arrays->NewPolygon(nodes, 4, key)->SetChanged();
-        }
-        frames(2);
-        ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
-        std::string model;
-        for (const std::string& line : varelFileLines("written.dat")) {
-            if (line.rfind("window ", 0) != 0) model += line + "\n";
-        }
-        TempDir::write("start.dat", model);
-        delete g_view;
-        g_view = nullptr;
-        clearVarelEngine();
-    }
 };
 
 // The user's session, played from a recording: "+VA" chosen by a click on its palette button,
@@ -760,6 +733,7 @@ class VarelSessionTest : public ProbedSessionTest {
 // file opened in a fresh view gives the same engine data and saves to the same script.
 TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     writeStartModel({{"P1", {-2000.0, 200.0}}, {"P2", {-800.0, 200.0}}}, 800.0);
+    clearVarelEngine();
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
     ASSERT_EQ(g_arrays->NumPolygons(), 2);

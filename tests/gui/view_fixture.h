@@ -26,7 +26,9 @@
 
 #include "TempDir.h"
 #include "engine/bridge/callbacks.h"
+#include "gui/ArrayContainer.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Polygons.h"
 #include "gui/Settings.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
@@ -673,6 +675,35 @@ class ProbedSessionTest : public ViewTest {
         }
         ADD_FAILURE() << "no menu " << title;
         return false;
+    }
+    // "start.dat": an aquifer, a reference point and square polygons with the given keys and
+    // lower left corners, written by a view of its own without its "window" line, so that the
+    // view that reads it keeps its canvas. The engine keeps what that view gave it.
+    void writeStartModel(
+        std::initializer_list<std::pair<const char*, std::complex<double>>> squares, double side) {
+        start();
+        frames(2);
+        TempDir::write("typed.dat",
+                       "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
+                       "3000 1500 30\nreturn\nswitch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        for (const auto& [key, lowerLeft] : squares) {
+            const std::complex<double> nodes[] = {lowerLeft,
+                                                  lowerLeft + std::complex<double>(side, 0.0),
+                                                  lowerLeft + std::complex<double>(side, side),
+                                                  lowerLeft + std::complex<double>(0.0, side)};
+            g_arrays->NewPolygon(nodes, 4, key)->SetChanged();
+        }
+        frames(2);
+        ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
+        std::istringstream written(TempDir::read("written.dat"));
+        std::string model;
+        for (std::string line; std::getline(written, line);) {
+            if (line.rfind("window ", 0) != 0) model += line + "\n";
+        }
+        TempDir::write("start.dat", model);
+        delete g_view;
+        g_view = nullptr;
     }
     // Ends the probe: the recording, so far, played in a fresh view with the session's settings.
     int playProbedSession() {
