@@ -32,6 +32,7 @@
 #include "gui/Settings.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
+#include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 #include "sre/ImGuiAddOn.h"
 #include "window/RecordingFile.h"
@@ -682,6 +683,13 @@ class ProbedSessionTest : public ViewTest {
     void writeStartModel(
         std::initializer_list<std::pair<const char*, std::complex<double>>> squares, double side) {
         start();
+        frames(2);
+        // The engine outlives the views of the tests before: its whole model is cleared first,
+        // and the current boundary is the top of layer 1.
+        g_view->Console()->RunCommand("reset yes");
+        frames(2);
+        g_view->Values()->PutILayer(1);
+        g_view->Values()->PutBoundary(1);
         frames(2);
         TempDir::write("typed.dat",
                        "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
