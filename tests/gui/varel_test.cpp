@@ -288,6 +288,82 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
     }
 }
 
+// The engine's polygon, side and area-sink limits, with the models built through the container:
+// one add past each is refused with its message and creates nothing, in the window or the
+// engine.
+TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
+    struct Case {
+        int polygons;     // polygons that carry the elements already there
+        int nodes;        // nodes of each of them
+        int perPolygon;   // resistance elements on each
+        const char* key;  // key of those polygons
+        bool onTheFirst;  // the click goes into the first of them, else into a new square
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{300, 4, 1, "P", false,
+               "The maximum number of polygons that can be associated with varels is 300."},
+          Case{45, 100, 1, "P", false, "The maximum total number of varel polygon sides is 4500."},
+          Case{1, 100, 450, "P", true, "The maximum number of varel sides is 45000."},
+          Case{3000, 4, 1, "AREL", false, "The maximum number of ARELs is 3000"}}) {
+        SCOPED_TRACE(c.message);
+        delete g_view;
+        g_view = nullptr;
+        ENGNbnclear();
+        ENGNqvclear();
+        ENGNarclear();
+        AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+        startOverWorld(-3500, -2000, 3500, 2000);
+        g_view->CloseAllWindows();
+        frames(2);
+        // Polygons on a grid in the lower left of the canvas, or the one clicked at the centre.
+        const double radius = c.onTheFirst ? 500.0 : 4.0;
+        auto& res = g_arrays->ResistanceVAs();
+        ASSERT_TRUE(g_arrays->AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
+        for (int p = 0; p < c.polygons; ++p) {
+            const VarelPoint centre =
+                c.onTheFirst ? VarelPoint(0.0, 0.0)
+                             : VarelPoint(-3400.0 + 10.0 * (p % 60), -1900.0 + 10.0 * (p / 60));
+            std::vector<VarelPoint> nodes;
+            for (int i = 0; i < c.nodes; ++i) {
+                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / c.nodes;
+                nodes.push_back(centre + radius * VarelPoint(std::cos(angle), std::sin(angle)));
+            }
+            const std::string key =
+                std::string(c.key) +
+                (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
+            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), c.nodes, key.c_str());
+            polygon->SetChanged();
+            for (int k = 0; k < c.perPolygon; ++k) {
+                QVRes_c* element = res.all[p * c.perPolygon + k];
+                element->PutPolygon(polygon);
+                element->SetLayer(1);
+                element->SetTop(1);
+                element->SetUseAquitardData(0);
+                element->Move(centre + VarelPoint(0.0, 0.5 * k));
+            }
+        }
+        res.all.count = c.polygons * c.perPolygon;
+        VarelPoint target(0.0, 0.0);
+        if (!c.onTheFirst) {
+            varelSquare({-200.0, -200.0}, 400.0, std::string(c.key) == "AREL" ? "AREL" : "T");
+        }
+        frames(2);
+        // The engine took the model at its limit.
+        const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
+        ASSERT_EQ(engineBefore, c.polygons * c.perPolygon);
+        const int labels = g_arrays->VarelLabelCounter();
+        addTool(13);
+        clickAt(pixelOf(target));
+        EXPECT_EQ(res.all.count, c.polygons * c.perPolygon);
+        EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+        frames(2);
+        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+    }
+}
+
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
 // without aquitard data after the message saying what is missing. An element that keeps the flag
 // without data goes into the error set and stays out of the push; the check with report 0 shows
