@@ -364,6 +364,79 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
     }
 }
 
+// Each dialog as the user meets it: the popup under its title, the label and values typed into
+// its fields and its "OK" clicked where the UI reports it; the element takes the values, leaves
+// the error set and the engine takes it. (The dialogs have no "Cancel": "OK" is the only way out.)
+TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    AddQVTool_c::s_useLayerLeakageAquitardData = false;
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    varelSquare({1500.0, -500.0}, 1000.0, "AREL");
+    frames(2);
+    struct Field {
+        const char* label;
+        const char* text;
+    };
+    struct Case {
+        int kind;
+        const char* title;
+        VarelPoint at;
+        std::vector<Field> fields;
+        std::vector<double> expected;  // the values in the order of the fields after "Label"
+    };
+    const Case cases[] = {
+        {13,
+         "Resistance VAREL",
+         {-500.0, 0.0},
+         {{"Label", "res"}, {"Thickness", "7.5"}, {"Head", "12.25"}, {"Resistance", "250"}},
+         {7.5, 12.25, 250.0}},
+        {15,
+         "Given-Strength VAREL",
+         {0.0, 500.0},
+         {{"Label", "giv"}, {"Strength", "0.375"}},
+         {0.375}},
+        {13,
+         "Resistance AREL",
+         {2000.0, 0.0},
+         {{"Label", "are"}, {"Thickness", "2.5"}, {"Head", "-3.5"}, {"Resistance", "125"}},
+         {2.5, -3.5, 125.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        addTool(c.kind);
+        clickAt(pixelOf(c.at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        frames(3);
+        ASSERT_TRUE(popupActive(c.title));
+        EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+        for (const Field& field : c.fields) {
+            ASSERT_TRUE(typeInto(c.title, field.label, field.text)) << field.label;
+        }
+        ASSERT_TRUE(clickItem(c.title, "OK"));
+        frames(2);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_FALSE(popupActive(c.title));
+        EXPECT_EQ(g_arrays->IsInErrorSet(element), 0);
+        EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(c.fields[0].text) + "]");
+        std::vector<double> values;
+        if (auto* res = dynamic_cast<QVRes_c*>(element)) {
+            values = {res->GetThickness(), res->GetHead(), res->GetResistance()};
+        } else if (auto* given = dynamic_cast<QVGiven_c*>(element)) {
+            values = {given->GetStrength()};
+        }
+        EXPECT_EQ(values, c.expected);
+    }
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel v = engineResVarel(1);
+    EXPECT_EQ(v.thickness, 7.5);
+    EXPECT_EQ(v.head, 12.25);
+    EXPECT_EQ(v.resistance, 250.0);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNarnresistance(), 1);
+}
+
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
 // without aquitard data after the message saying what is missing. An element that keeps the flag
 // without data goes into the error set and stays out of the push; the check with report 0 shows
