@@ -858,17 +858,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     for (const Step& step : steps) pixels.push_back(canvasPixel(step.at));
     const std::pair<int, int> emptyPixel = canvasPixel({-1400.0, 800.0});
 
-    probeConsoleLine("solve", false, 30);
-    typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
-    const char* saveAs = "Save As##FileDialog";
-    ASSERT_TRUE(probeMenuItem("Project", "Save As"));
-    ASSERT_TRUE(probeType(saveAs, "##filename", "session.dat"));
-    const std::optional<ImVec2> ok = probeItem(saveAs, "OK");
-    ASSERT_TRUE(ok);
-    typing_.click(int(std::lround(ok->x)), int(std::lround(ok->y))).wait(5);
-    ASSERT_TRUE(clickItem(saveAs, "Cancel"));
-    probeConsoleLine("stop", false, 20);
-    typing_.quit();
+    ASSERT_TRUE(probeSolveCaptureSaveAndStop("session.dat"));
 
     clearAtardEngine();
     ASSERT_EQ(playProbedSession(), 0);

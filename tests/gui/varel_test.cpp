@@ -922,18 +922,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     const VarelPoint empty(-1000.0, 600.0);  // open ground between the polygons
     const std::pair<int, int> emptyPixel = canvasPixel(empty);
 
-    probeConsoleLine("solve", false, 30);
-    typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
-    // "Save As" from the Project menu; the probe finds the dialog's "OK" and leaves by "Cancel".
-    const char* saveAs = "Save As##FileDialog";
-    ASSERT_TRUE(probeMenuItem("Project", "Save As"));
-    ASSERT_TRUE(probeType(saveAs, "##filename", "session.dat"));
-    const std::optional<ImVec2> ok = probeItem(saveAs, "OK");
-    ASSERT_TRUE(ok);
-    typing_.click(int(std::lround(ok->x)), int(std::lround(ok->y))).wait(5);
-    ASSERT_TRUE(clickItem(saveAs, "Cancel"));
-    probeConsoleLine("stop", false, 20);
-    typing_.quit();
+    ASSERT_TRUE(probeSolveCaptureSaveAndStop("session.dat"));
 
     clearVarelEngine();
     const int exitCode = playProbedSession();

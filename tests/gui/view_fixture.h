@@ -677,6 +677,23 @@ class ProbedSessionTest : public ViewTest {
         ADD_FAILURE() << "no menu " << title;
         return false;
     }
+    // The session's end: "solve" typed, the frame captured with F8, the model saved through the
+    // Project menu's "Save As" under the name (the probe finds the file dialog's "OK" and leaves
+    // by "Cancel"), and "stop" typed; a closing of the window follows in case "stop" goes astray.
+    bool probeSolveCaptureSaveAndStop(const char* fileName) {
+        probeConsoleLine("solve", false, 30);
+        typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
+        const char* saveAs = "Save As##FileDialog";
+        if (!probeMenuItem("Project", "Save As")) return false;
+        if (!probeType(saveAs, "##filename", fileName)) return false;
+        const std::optional<ImVec2> ok = probeItem(saveAs, "OK");
+        if (!ok) return false;
+        typing_.click(int(std::lround(ok->x)), int(std::lround(ok->y))).wait(5);
+        if (!clickItem(saveAs, "Cancel")) return false;
+        probeConsoleLine("stop", false, 20);
+        typing_.quit();
+        return true;
+    }
     // "start.dat": an aquifer, a reference point and square polygons with the given keys and
     // lower left corners, written by a view of its own without its "window" line, so that the
     // view that reads it keeps its canvas. The engine keeps what that view gave it.
