@@ -147,6 +147,9 @@ class AquitardTest : public ToolCanvasTest {
     }
     void TearDown() override {
         if (g_view != nullptr) {
+            // A test that went to another layer or boundary leaves the top of layer 1 current.
+            g_view->Values()->PutILayer(1);
+            g_view->Values()->PutBoundary(1);
             TempDir::write("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
             g_view->OpenModelFile("reset.dat");
             frames(3);
