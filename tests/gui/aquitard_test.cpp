@@ -147,6 +147,9 @@ class AquitardTest : public ToolCanvasTest {
     }
     void TearDown() override {
         if (g_view != nullptr) {
+            // A test that went to another layer or boundary leaves the top of layer 1 current.
+            g_view->Values()->PutILayer(1);
+            g_view->Values()->PutBoundary(1);
             TempDir::write("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
             g_view->OpenModelFile("reset.dat");
             frames(3);
@@ -777,6 +780,135 @@ TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
         EXPECT_EQ(engine[0].delta, 0.5);
         EXPECT_EQ(engine[0].label, "[typed]         ");
     }
+}
+
+// Sessions played from a recording; the engine starts and ends without aquitard data and
+// polygons.
+class AquitardSessionTest : public ProbedSessionTest {
+  protected:
+    void SetUp() override {
+        ProbedSessionTest::SetUp();
+        clearAtardEngine();
+    }
+    void TearDown() override {
+        ProbedSessionTest::TearDown();
+        clearAtardEngine();
+    }
+    static void clearAtardEngine() {
+        ENGNatclear();
+        ENGNbnclear();
+        int off = 0;
+        ENGNatsetsync(&off);
+    }
+};
+
+// The user's session, played from a recording: "+AT" chosen by a click on its palette button, a
+// head point and then a resistance point chosen in "Add Aquitard Elements" and placed by clicks
+// on the canvas, each dialog filled by typing and closed by a click on its "OK"; "solve" typed,
+// the frame captured, the model saved through "Save As". The capture shows a marker at each
+// point where the one before showed none; the engine holds the points with the typed values at
+// the clicked places; the saved file opened in a fresh view gives the same engine data and saves
+// to the same script.
+TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
+    writeStartModel({{"P1", {-2000.0, 200.0}}}, 1200.0);
+    clearAtardEngine();
+    startProbe(-3500, -2000, 3500, 2000);
+    probeConsoleLine("switch start.dat", true);
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    typing_.key(SDL_SCANCODE_F8, SDLK_F8);
+
+    const std::string palette = g_view->InputToolkit()->Name();
+    const char* options = "Add Aquitard Elements";
+    struct Step {
+        const char* radio;
+        const char* title;
+        const char* valueField;
+        Point at;
+        const char* label;
+        const char* delta;
+        const char* value;
+    };
+    const Step steps[] = {
+        {"Add Head Data Point for Surface Leakage",
+         "Surface Head Aquitard",
+         "Head",
+         {-1700.0, 500.0},
+         "h1",
+         "0.5",
+         "42.25"},
+        {"Add Resistance Data Point for Surface Leakage",
+         "Surface Resistance Aquitard",
+         "Resistance",
+         {-1100.0, 1000.0},
+         "r1",
+         "0.25",
+         "750"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        ASSERT_TRUE(probeClick(palette.c_str(), "AT"));
+        ASSERT_TRUE(probeClick(palette.c_str(), "+AT"));
+        ASSERT_TRUE(probeClick(options, step.radio));
+        ASSERT_TRUE(probeClick(options, "Close"));
+        probeClickCanvas(step.at);
+        ASSERT_TRUE(probeType(step.title, "Label", step.label));
+        ASSERT_TRUE(probeType(step.title, "Delta", step.delta));
+        ASSERT_TRUE(probeType(step.title, step.valueField, step.value));
+        ASSERT_TRUE(probeClick(step.title, "OK"));
+    }
+    ASSERT_EQ(g_arrays->NumAtards(), 2);
+    std::vector<std::pair<int, int>> pixels;
+    for (const Step& step : steps) pixels.push_back(canvasPixel(step.at));
+    const std::pair<int, int> emptyPixel = canvasPixel({-1400.0, 800.0});
+
+    ASSERT_TRUE(probeSolveCaptureSaveAndStop("session.dat"));
+
+    clearAtardEngine();
+    ASSERT_EQ(playProbedSession(), 0);
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
+
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
+    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
+    const AT_c* points[] = {g_arrays->HeadATs().all[0], g_arrays->ResistanceATs().all[0]};
+    const int engineKinds[] = {atkind::kHead, atkind::kResistance};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(steps[i].title);
+        EXPECT_NEAR(points[i]->GetPosition().real(), steps[i].at.real(), upp_);
+        EXPECT_NEAR(points[i]->GetPosition().imag(), steps[i].at.imag(), upp_);
+        EXPECT_EQ(std::string(points[i]->GetLabel()), "[" + std::string(steps[i].label) + "]");
+        EXPECT_EQ(points[i]->GetDelta(), std::stod(steps[i].delta));
+        const std::vector<EngineAtard> engine = engineAtards(engineKinds[i]);
+        ASSERT_EQ(engine.size(), 1u);
+        EXPECT_EQ(engine[0].position, points[i]->GetPosition());
+        EXPECT_EQ(engine[0].value, std::stod(steps[i].value));
+        EXPECT_EQ(engine[0].delta, std::stod(steps[i].delta));
+        EXPECT_EQ(engine[0].level, 1);
+    }
+
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(before.width, 1200);
+    ASSERT_EQ(after.width, 1200);
+    for (const auto& [px, py] : pixels) {
+        EXPECT_EQ(before.drawnPixels(px - 8, py - 8, 17, 17), 0) << px << "," << py;
+        EXPECT_GT(after.drawnPixels(px - 8, py - 8, 17, 17), 8) << px << "," << py;
+    }
+    EXPECT_EQ(after.drawnPixels(emptyPixel.first - 8, emptyPixel.second - 8, 17, 17), 0);
+
+    const std::vector<EngineAtard> saved = allEngineAtards();
+    const std::vector<std::string> script = atardFileLines("session.dat");
+    ASSERT_FALSE(script.empty());
+    delete g_view;
+    g_view = nullptr;
+    clearAtardEngine();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("session.dat");
+    frames(3);
+    EXPECT_EQ(allEngineAtards(), saved);
+    EXPECT_EQ(g_arrays->NumAtards(), 2);
+    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    expectSameScript(atardFileLines("again.dat"), script);
 }
 
 }  // namespace

@@ -288,6 +288,155 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
     }
 }
 
+// The engine's polygon, side and area-sink limits, with the models built through the container:
+// one add past each is refused with its message and creates nothing, in the window or the
+// engine.
+TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
+    struct Case {
+        int polygons;     // polygons that carry the elements already there
+        int nodes;        // nodes of each of them
+        int perPolygon;   // resistance elements on each
+        const char* key;  // key of those polygons
+        bool onTheFirst;  // the click goes into the first of them, else into a new square
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{300, 4, 1, "P", false,
+               "The maximum number of polygons that can be associated with varels is 300."},
+          Case{45, 100, 1, "P", false, "The maximum total number of varel polygon sides is 4500."},
+          Case{1, 100, 450, "P", true, "The maximum number of varel sides is 45000."},
+          Case{3000, 4, 1, "AREL", false, "The maximum number of ARELs is 3000"}}) {
+        SCOPED_TRACE(c.message);
+        delete g_view;
+        g_view = nullptr;
+        ENGNbnclear();
+        ENGNqvclear();
+        ENGNarclear();
+        AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+        startOverWorld(-3500, -2000, 3500, 2000);
+        g_view->CloseAllWindows();
+        frames(2);
+        // Polygons on a grid in the lower left of the canvas, or the one clicked at the centre.
+        const double radius = c.onTheFirst ? 500.0 : 4.0;
+        auto& res = g_arrays->ResistanceVAs();
+        ASSERT_TRUE(g_arrays->AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
+        for (int p = 0; p < c.polygons; ++p) {
+            const VarelPoint centre =
+                c.onTheFirst ? VarelPoint(0.0, 0.0)
+                             : VarelPoint(-3400.0 + 10.0 * (p % 60), -1900.0 + 10.0 * (p / 60));
+            std::vector<VarelPoint> nodes;
+            for (int i = 0; i < c.nodes; ++i) {
+                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / c.nodes;
+                nodes.push_back(centre + radius * VarelPoint(std::cos(angle), std::sin(angle)));
+            }
+            const std::string key =
+                std::string(c.key) +
+                (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
+            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), c.nodes, key.c_str());
+            polygon->SetChanged();
+            for (int k = 0; k < c.perPolygon; ++k) {
+                QVRes_c* element = res.all[p * c.perPolygon + k];
+                element->PutPolygon(polygon);
+                element->SetLayer(1);
+                element->SetTop(1);
+                element->SetUseAquitardData(0);
+                element->Move(centre + VarelPoint(0.0, 0.5 * k));
+            }
+        }
+        res.all.count = c.polygons * c.perPolygon;
+        VarelPoint target(0.0, 0.0);
+        if (!c.onTheFirst) {
+            varelSquare({-200.0, -200.0}, 400.0, std::string(c.key) == "AREL" ? "AREL" : "T");
+        }
+        frames(2);
+        // The engine took the model at its limit.
+        const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
+        ASSERT_EQ(engineBefore, c.polygons * c.perPolygon);
+        const int labels = g_arrays->VarelLabelCounter();
+        addTool(13);
+        clickAt(pixelOf(target));
+        EXPECT_EQ(res.all.count, c.polygons * c.perPolygon);
+        EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+        frames(2);
+        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+    }
+}
+
+// Each dialog as the user meets it: the popup under its title, the label and values typed into
+// its fields and its "OK" clicked where the UI reports it; the element takes the values, leaves
+// the error set and the engine takes it. (The dialogs have no "Cancel": "OK" is the only way out.)
+TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    AddQVTool_c::s_useLayerLeakageAquitardData = false;
+    varelSquare({-1000.0, -1000.0}, 2000.0, "P1");
+    varelSquare({1500.0, -500.0}, 1000.0, "AREL");
+    frames(2);
+    struct Field {
+        const char* label;
+        const char* text;
+    };
+    struct Case {
+        int kind;
+        const char* title;
+        VarelPoint at;
+        std::vector<Field> fields;
+        std::vector<double> expected;  // the values in the order of the fields after "Label"
+    };
+    const Case cases[] = {
+        {13,
+         "Resistance VAREL",
+         {-500.0, 0.0},
+         {{"Label", "res"}, {"Thickness", "7.5"}, {"Head", "12.25"}, {"Resistance", "250"}},
+         {7.5, 12.25, 250.0}},
+        {15,
+         "Given-Strength VAREL",
+         {0.0, 500.0},
+         {{"Label", "giv"}, {"Strength", "0.375"}},
+         {0.375}},
+        {13,
+         "Resistance AREL",
+         {2000.0, 0.0},
+         {{"Label", "are"}, {"Thickness", "2.5"}, {"Head", "-3.5"}, {"Resistance", "125"}},
+         {2.5, -3.5, 125.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        addTool(c.kind);
+        clickAt(pixelOf(c.at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        frames(3);
+        ASSERT_TRUE(popupActive(c.title));
+        EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+        for (const Field& field : c.fields) {
+            ASSERT_TRUE(typeInto(c.title, field.label, field.text)) << field.label;
+        }
+        ASSERT_TRUE(clickItem(c.title, "OK"));
+        frames(2);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_FALSE(popupActive(c.title));
+        EXPECT_EQ(g_arrays->IsInErrorSet(element), 0);
+        EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(c.fields[0].text) + "]");
+        std::vector<double> values;
+        if (auto* res = dynamic_cast<QVRes_c*>(element)) {
+            values = {res->GetThickness(), res->GetHead(), res->GetResistance()};
+        } else if (auto* given = dynamic_cast<QVGiven_c*>(element)) {
+            values = {given->GetStrength()};
+        }
+        EXPECT_EQ(values, c.expected);
+    }
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel v = engineResVarel(1);
+    EXPECT_EQ(v.thickness, 7.5);
+    EXPECT_EQ(v.head, 12.25);
+    EXPECT_EQ(v.resistance, 250.0);
+    EXPECT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(ENGNarnresistance(), 1);
+}
+
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
 // without aquitard data after the message saying what is missing. An element that keeps the flag
 // without data goes into the error set and stays out of the push; the check with report 0 shows
@@ -686,6 +835,169 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     clickAt(pixelOf(resistance->GetPosition()));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
+}
+
+// One engine given varel point as the send wrapper gives it.
+struct EngineGivenVarel {
+    VarelPoint position;
+    double strength = 0.0;
+    int polygon = 0;
+};
+
+EngineGivenVarel engineGivenVarel(int n) {
+    EngineGivenVarel v;
+    int layer = 0;
+    int top = 0;
+    int overspecification = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
+                    label, &length);
+    return v;
+}
+
+// Sessions played from a recording: the engine starts without polygons, varels and area sinks,
+// and the add tool with both aquitard-data flags set.
+class VarelSessionTest : public ProbedSessionTest {
+  protected:
+    void SetUp() override {
+        ProbedSessionTest::SetUp();
+        clearVarelEngine();
+    }
+    static void clearVarelEngine() {
+        ENGNbnclear();
+        ENGNqvclear();
+        ENGNarclear();
+        AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
+        AddQVTool_c::s_useLayerLeakageAquitardData = true;
+    }
+};
+
+// The user's session, played from a recording: "+VA" chosen by a click on its palette button,
+// the aquitard-data flag cleared and the kind chosen in "Add VARELs", two given VARELs placed on
+// one polygon and a resistance VAREL on another by clicks on the canvas, each dialog filled by
+// typing and closed by a click on its "OK"; "solve" typed, the frame captured, the model saved
+// through "Save As". The capture shows a marker at each element where the one before showed
+// none; the engine holds the elements with the typed values at the clicked points; the saved
+// file opened in a fresh view gives the same engine data and saves to the same script.
+TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
+    writeStartModel({{"P1", {-2000.0, 200.0}}, {"P2", {-800.0, 200.0}}}, 800.0);
+    clearVarelEngine();
+    startProbe(-3500, -2000, 3500, 2000);
+    probeConsoleLine("switch start.dat", true);
+    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    typing_.key(SDL_SCANCODE_F8, SDLK_F8);
+
+    const std::string palette = g_view->InputToolkit()->Name();
+    const VarelPoint places[] = {{-1800.0, 400.0}, {-1500.0, 750.0}, {-400.0, 600.0}};
+    const char* given = "Given-Strength VAREL";
+    ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Use Surface-Leakage Aquitard Data"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Add Given-Strength VARELs"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Close"));
+    const char* givenLabels[] = {"g1", "g2"};
+    const char* strengths[] = {"0.25", "-0.125"};
+    for (int i = 0; i < 2; ++i) {
+        probeClickCanvas(places[i]);
+        ASSERT_TRUE(probeType(given, "Label", givenLabels[i]));
+        ASSERT_TRUE(probeType(given, "Strength", strengths[i]));
+        ASSERT_TRUE(probeClick(given, "OK"));
+    }
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    ASSERT_TRUE(probeClick(palette.c_str(), "VA"));
+    ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Add Surface-Leakage (Resistance) VARELs"));
+    ASSERT_TRUE(probeClick("Add VARELs", "Close"));
+    const char* resistance = "Resistance VAREL";
+    probeClickCanvas(places[2]);
+    ASSERT_TRUE(probeType(resistance, "Label", "r1"));
+    ASSERT_TRUE(probeType(resistance, "Thickness", "7.5"));
+    ASSERT_TRUE(probeType(resistance, "Head", "12.5"));
+    ASSERT_TRUE(probeType(resistance, "Resistance", "250"));
+    ASSERT_TRUE(probeClick(resistance, "OK"));
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    // The pixels of the placed elements on the probe's canvas, which the played one shares.
+    std::vector<std::pair<int, int>> pixels;
+    for (const VarelPoint at : places) pixels.push_back(canvasPixel(at));
+    const VarelPoint empty(-1000.0, 600.0);  // open ground between the polygons
+    const std::pair<int, int> emptyPixel = canvasPixel(empty);
+
+    ASSERT_TRUE(probeSolveCaptureSaveAndStop("session.dat"));
+
+    clearVarelEngine();
+    const int exitCode = playProbedSession();
+    std::string shown;
+    for (const std::string& line : consoleLines()) shown += line + "\n";
+    for (const std::string& text : g_view->PendingMessageTexts())
+        shown += "message: " + text + "\n";
+    ASSERT_EQ(exitCode, 0) << shown;
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
+
+    // The objects where the clicks put them, with the typed values, and the engine holding them.
+    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    for (int i = 0; i < 2; ++i) {
+        const QVGiven_c* element = g_arrays->GivenVAs().all[i];
+        EXPECT_NEAR(element->GetPosition().real(), places[i].real(), upp_) << i;
+        EXPECT_NEAR(element->GetPosition().imag(), places[i].imag(), upp_) << i;
+        EXPECT_EQ(element->GetStrength(), std::stod(strengths[i])) << i;
+        EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(givenLabels[i]) + "]");
+        EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
+    }
+    const QVRes_c* placed = g_arrays->ResistanceVAs().all[0];
+    EXPECT_NEAR(placed->GetPosition().real(), places[2].real(), upp_);
+    EXPECT_NEAR(placed->GetPosition().imag(), places[2].imag(), upp_);
+    EXPECT_STREQ(placed->GetLabel(), "[r1]");
+    EXPECT_EQ(placed->GetUseAquitardData(), 0);
+    EXPECT_STREQ(placed->GetPolygon()->GetKey(), "P2");
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    for (int i = 0; i < 2; ++i) {
+        const EngineGivenVarel v = engineGivenVarel(i + 1);
+        EXPECT_EQ(v.position, g_arrays->GivenVAs().all[i]->GetPosition()) << i;
+        EXPECT_EQ(v.strength, std::stod(strengths[i])) << i;
+    }
+    const EngineResVarel engine = engineResVarel(1);
+    EXPECT_EQ(engine.position, placed->GetPosition());
+    EXPECT_EQ(engine.thickness, 7.5);
+    EXPECT_EQ(engine.head, 12.5);
+    EXPECT_EQ(engine.resistance, 250.0);
+    EXPECT_EQ(engine.useAquitard, 0);
+
+    // The second capture shows a marker at each element, where the first showed the bare inside
+    // of the polygon; the open ground stays empty in both.
+    const Capture before = Capture::load("capture1.png");
+    const Capture after = Capture::load("capture2.png");
+    ASSERT_EQ(before.width, 1200);
+    ASSERT_EQ(after.width, 1200);
+    for (const auto& [px, py] : pixels) {
+        EXPECT_EQ(before.drawnPixels(px - 8, py - 8, 17, 17), 0) << px << "," << py;
+        EXPECT_GT(after.drawnPixels(px - 8, py - 8, 17, 17), 8) << px << "," << py;
+    }
+    EXPECT_EQ(after.drawnPixels(emptyPixel.first - 8, emptyPixel.second - 8, 17, 17), 0);
+
+    // The saved model opened in a fresh view.
+    const std::vector<std::string> saved = varelFileLines("session.dat");
+    ASSERT_FALSE(saved.empty());
+    delete g_view;
+    g_view = nullptr;
+    clearVarelEngine();
+    startOverWorld(-3500, -2000, 3500, 2000);
+    g_view->OpenModelFile("session.dat");
+    frames(3);
+    ASSERT_EQ(ENGNqvcountgiven(), 2);
+    ASSERT_EQ(ENGNqvcountres(), 1);
+    const EngineResVarel read = engineResVarel(1);
+    EXPECT_EQ(read.position, engine.position);
+    EXPECT_EQ(read.thickness, 7.5);
+    EXPECT_EQ(read.head, 12.5);
+    EXPECT_EQ(read.resistance, 250.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(engineGivenVarel(i + 1).strength, std::stod(strengths[i])) << i;
+    }
+    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    expectSameScript(varelFileLines("again.dat"), saved);
 }
 
 }  // namespace

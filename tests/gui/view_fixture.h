@@ -26,10 +26,13 @@
 
 #include "TempDir.h"
 #include "engine/bridge/callbacks.h"
+#include "gui/ArrayContainer.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Polygons.h"
 #include "gui/Settings.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
+#include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 #include "sre/ImGuiAddOn.h"
 #include "window/RecordingFile.h"
@@ -549,6 +552,197 @@ class ToolCanvasTest : public ViewTest {
     static void select(const char* label) {
         ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
     }
+};
+
+// A played session built on a probe. The test first takes the session's steps in a view of its
+// own, started with the settings the played one gets: each step is done there in-process, and
+// every item it clicks is found where ImGui's own item state puts it in that view; at the same
+// time the step goes into a recording. Played in a fresh view, the recording meets the same
+// windows at the same places.
+class ProbedSessionTest : public ViewTest {
+  protected:
+    // The played view's settings: a canvas that a solve leaves in Input mode without a grid, so
+    // that a captured frame shows the objects without contours.
+    static Settings sessionSettings() {
+        Settings settings = testSettings();
+        settings.width = 1200;
+        settings.height = 900;
+        settings.autoToggleResultsMode = false;
+        settings.autoGridAfterSolve = false;
+        return settings;
+    }
+    // The probe: a view with the session's settings whose canvas shows the world window, set by
+    // a "window" line typed into the console as the recording's first line.
+    void startProbe(float x1, float y1, float x2, float y2) {
+        start(sessionSettings());
+        frames(3);
+        char line[200];
+        std::snprintf(line, sizeof line, "window %.9g %.9g %.9g %.9g", x1, y1, x2, y2);
+        g_view->Console()->RunCommand(line);
+        typing_.line(line).wait(3);
+        frames(3);
+        noteCanvas();
+    }
+    // The canvas's corners and pixel size as the probe's view has them now.
+    void noteCanvas() {
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    }
+    // The window pixel of a world point on the probe's canvas.
+    std::pair<int, int> canvasPixel(std::complex<double> z) const {
+        return {int(std::lround((z.real() - wx1_) / upp_)),
+                int(std::lround((wy2_ - z.imag()) / upp_))};
+    }
+    // Where the UI reports the item of the shown window (its own scope unless another is given);
+    // a failure when it is not there.
+    static std::optional<ImVec2> probeItem(const char* windowName, const char* label,
+                                           ImGuiID scope = 0) {
+        // A window that has just appeared takes its size and place in its first frames.
+        eventFrames(3);
+        const ImGuiWindow* window = shownWindow(windowName);
+        if (window == nullptr) {
+            ADD_FAILURE() << "no window " << windowName;
+            return std::nullopt;
+        }
+        std::optional<ImVec2> at = findItem(window, itemId(scope ? scope : window->ID, label));
+        if (!at) ADD_FAILURE() << "no item " << label << " in " << windowName;
+        return at;
+    }
+    // A left click at a window point in the probe and in the recording.
+    void probeClickAt(ImVec2 at, int framesAfter = 2) {
+        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, at, 1);
+        mouseFrames(SDL_MOUSEBUTTONUP, at, framesAfter);
+        typing_.click(int(std::lround(at.x)), int(std::lround(at.y)));
+    }
+    // A click on an item where the UI reports it; false when it is not found.
+    bool probeClick(const char* windowName, const char* label, ImGuiID scope = 0) {
+        const std::optional<ImVec2> at = probeItem(windowName, label, scope);
+        if (at) probeClickAt(*at);
+        return at.has_value();
+    }
+    // A click on the canvas at a world point; a failure when a window covers the point.
+    void probeClickCanvas(std::complex<double> z) {
+        const std::pair<int, int> pixel = canvasPixel(z);
+        const ImVec2 at{float(pixel.first), float(pixel.second)};
+        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        const ImGuiWindow* over = ImGui::GetCurrentContext()->HoveredWindow;
+        EXPECT_EQ(over, nullptr) << "a window covers the canvas at " << z << ": "
+                                 << (over != nullptr ? over->Name : "");
+        probeClickAt(at);
+    }
+    // Text typed into a field: a click in it, Ctrl+A selecting what it holds, the text and
+    // Return.
+    bool probeType(const char* windowName, const char* label, const std::string& text,
+                   ImGuiID scope = 0) {
+        if (!probeClick(windowName, label, scope)) return false;
+        pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        std::snprintf(event.text.text, sizeof event.text.text, "%s", text.c_str());
+        SDL_PushEvent(&event);
+        eventFrames(1);
+        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        // A recorded key carries its modifiers on its release too, and the UI takes characters
+        // as shortcuts while Ctrl is down: a press of Ctrl alone, without modifiers, lets it go.
+        typing_.key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)
+            .key(SDL_SCANCODE_LCTRL, SDLK_LCTRL)
+            .line(text);
+        return true;
+    }
+    // A line for the console: a click on its input line, which takes the keyboard back from the
+    // canvas and the other windows, then the line. The probe runs the line only when asked to.
+    void probeConsoleLine(const std::string& line, bool runInProbe, int waitFrames = 5) {
+        probeClick("Command Console", "##input");
+        if (runInProbe) {
+            g_view->Console()->RunCommand(line);
+            frames(3);
+            noteCanvas();
+        }
+        typing_.line(line).wait(waitFrames);
+    }
+    // A menu of the bar opened by a click on its title, then a click on its item.
+    bool probeMenuItem(const char* title, const char* item) {
+        const ImGuiWindow* bar = shownWindow("##MainMenuBar");
+        if (bar == nullptr) return false;
+        const ImGuiID id = itemId(itemId(bar->ID, "##menubar"), title);
+        const ImRect rect = bar->MenuBarRect();
+        const float y = 0.5f * (rect.Min.y + rect.Max.y);
+        for (float x = rect.Min.x + 2.0f; x < rect.Max.x; x += 0.5f * ImGui::GetFontSize()) {
+            if (hovers(ImVec2(x, y), id)) {
+                probeClickAt(ImVec2(x, y));
+                return probeClick(menuWindow(0).c_str(), item);
+            }
+        }
+        ADD_FAILURE() << "no menu " << title;
+        return false;
+    }
+    // The session's end: "solve" typed, the frame captured with F8, the model saved through the
+    // Project menu's "Save As" under the name (the probe finds the file dialog's "OK" and leaves
+    // by "Cancel"), and "stop" typed; a closing of the window follows in case "stop" goes astray.
+    bool probeSolveCaptureSaveAndStop(const char* fileName) {
+        probeConsoleLine("solve", false, 30);
+        typing_.key(SDL_SCANCODE_F8, SDLK_F8).wait(3);
+        const char* saveAs = "Save As##FileDialog";
+        if (!probeMenuItem("Project", "Save As")) return false;
+        if (!probeType(saveAs, "##filename", fileName)) return false;
+        const std::optional<ImVec2> ok = probeItem(saveAs, "OK");
+        if (!ok) return false;
+        typing_.click(int(std::lround(ok->x)), int(std::lround(ok->y))).wait(5);
+        if (!clickItem(saveAs, "Cancel")) return false;
+        probeConsoleLine("stop", false, 20);
+        typing_.quit();
+        return true;
+    }
+    // "start.dat": an aquifer, a reference point and square polygons with the given keys and
+    // lower left corners, written by a view of its own without its "window" line, so that the
+    // view that reads it keeps its canvas. The engine keeps what that view gave it.
+    void writeStartModel(
+        std::initializer_list<std::pair<const char*, std::complex<double>>> squares, double side) {
+        start();
+        frames(2);
+        // The engine outlives the views of the tests before: its whole model is cleared first,
+        // and the current boundary is the top of layer 1.
+        g_view->Console()->RunCommand("reset yes");
+        frames(2);
+        g_view->Values()->PutILayer(1);
+        g_view->Values()->PutBoundary(1);
+        frames(2);
+        TempDir::write("typed.dat",
+                       "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
+                       "3000 1500 30\nreturn\nswitch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        for (const auto& [key, lowerLeft] : squares) {
+            const std::complex<double> nodes[] = {lowerLeft,
+                                                  lowerLeft + std::complex<double>(side, 0.0),
+                                                  lowerLeft + std::complex<double>(side, side),
+                                                  lowerLeft + std::complex<double>(0.0, side)};
+            g_arrays->NewPolygon(nodes, 4, key)->SetChanged();
+        }
+        frames(2);
+        ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
+        std::istringstream written(TempDir::read("written.dat"));
+        std::string model;
+        for (std::string line; std::getline(written, line);) {
+            if (line.rfind("window ", 0) != 0) model += line + "\n";
+        }
+        TempDir::write("start.dat", model);
+        delete g_view;
+        g_view = nullptr;
+    }
+    // Ends the probe: the recording, so far, played in a fresh view with the session's settings.
+    int playProbedSession() {
+        delete g_view;
+        g_view = nullptr;
+        SDL_SetEventFilter(nullptr, nullptr);
+        // The probe's own events left in SDL's queue would reach the played view as a user's
+        // mouse, which ends playback.
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return play(typing_, sessionSettings());
+    }
+
+    Typing typing_;
 };
 
 }  // namespace aem::test
