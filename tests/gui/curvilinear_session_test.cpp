@@ -240,13 +240,7 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
 
     ASSERT_TRUE(g_arrays->WriteModelFile("session.dat").ok);
     const std::string script = TempDir::read("session.dat");
-    delete g_view;
-    g_view = nullptr;
-    resetEngineStrings();
-    start(playedSettings());
-    frames(2);
-    g_view->OpenModelFile("session.dat");
-    frames(3);
+    reopen("session.dat", resetEngineStrings);
     ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
     EXPECT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineSessionCurviCount(), 1);

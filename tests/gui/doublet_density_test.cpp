@@ -610,13 +610,7 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = doubletFileLines("first.dat");
     resetInhomogeneities();
-    delete g_view;
-    g_view = nullptr;
-    clearEngine();
-    start(playedSettings());
-    frames(2);
-    g_view->OpenModelFile("first.dat");
-    frames(3);
+    reopen("first.dat", clearEngine);
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);
     EXPECT_EQ(g_arrays->NumDoublets(), 4);

@@ -58,6 +58,18 @@ class PlayedSessionTest : public ViewTest {
         EXPECT_EQ(x2, wx2_);
         EXPECT_EQ(y2, wy2_);
     }
+    // The saved model opened in a fresh view of the session's size, over an engine that the given
+    // step has emptied of the session's objects.
+    template <typename ClearEngine>
+    void reopen(const char* file, ClearEngine clearEngine) {
+        delete g_view;
+        g_view = nullptr;
+        clearEngine();
+        start(playedSettings());
+        frames(2);
+        g_view->OpenModelFile(file);
+        frames(3);
+    }
     // The window pixel of a world point.
     std::pair<int, int> pixelOf(std::complex<double> z) const {
         return {int(std::lround((z.real() - wx1_) / upp_)),

@@ -94,6 +94,26 @@ std::vector<std::string> warelBlock(const std::vector<std::string>& lines) {
     return {};
 }
 
+// The engine's well-area element i of system 1: its boundary, layer, well position, strength,
+// radius and polygon number.
+struct EngineWarel {
+    int boundary = 0;
+    int layer = 0;
+    std::complex<double> position;
+    double strength = 0.0;
+    double radius = 0.0;
+    int polygon = 0;
+    bool operator==(const EngineWarel&) const = default;
+};
+
+EngineWarel engineWarel(int element) {
+    EngineWarel e;
+    int system = 1;
+    EXPECT_TRUE(ENGNwasend(&system, &element, &e.boundary, &e.layer, &e.position, &e.strength,
+                           &e.radius, &e.polygon));
+    return e;
+}
+
 class WellAreaTest : public ViewTest {
   protected:
     void SetUp() override {
@@ -389,23 +409,8 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     frames(2);
     ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
     EXPECT_EQ(m_well->GetWarelSequence()->IsConfined(), 0);
-    auto engineElement = [] {
-        int i = 1;
-        int j = 1;
-        int boundary = 0;
-        int layer = 0;
-        std::complex<double> position;
-        double strength = 0.0;
-        double radius = 0.0;
-        int polygon = 0;
-        EXPECT_TRUE(ENGNwasend(&i, &j, &boundary, &layer, &position, &strength, &radius, &polygon));
-        std::ostringstream text;
-        text << boundary << " " << layer << " " << position << " " << strength << " " << radius
-             << " " << polygon;
-        return text.str();
-    };
     ASSERT_EQ(ENGNwanelements(), 1);
-    const std::string saved = engineElement();
+    const EngineWarel saved = engineWarel(1);
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
@@ -425,7 +430,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     g_view->OpenModelFile("first.dat");
     frames(3);
     ASSERT_EQ(ENGNwanelements(), 1);
-    EXPECT_EQ(engineElement(), saved);
+    EXPECT_EQ(engineWarel(1), saved);
     ASSERT_EQ(g_arrays->NumPolygons(), 1);
     ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
     m_polygon = g_arrays->GetPolygon(0);
@@ -530,26 +535,6 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
     EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 0);
     EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
-}
-
-// The engine's well-area element i of system 1: its boundary, layer, well position, strength,
-// radius and polygon number.
-struct EngineWarel {
-    int boundary = 0;
-    int layer = 0;
-    std::complex<double> position;
-    double strength = 0.0;
-    double radius = 0.0;
-    int polygon = 0;
-    bool operator==(const EngineWarel&) const = default;
-};
-
-EngineWarel engineWarel(int element) {
-    EngineWarel e;
-    int system = 1;
-    EXPECT_TRUE(ENGNwasend(&system, &element, &e.boundary, &e.layer, &e.position, &e.strength,
-                           &e.radius, &e.polygon));
-    return e;
 }
 
 // Well areas in played sessions: no editing tool makes them, so the session types them in the
@@ -661,13 +646,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> script = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(script).empty()) << TempDir::read("first.dat");
-    delete g_view;
-    g_view = nullptr;
-    clearEngine();
-    start(playedSettings());
-    frames(2);
-    g_view->OpenModelFile("first.dat");
-    frames(3);
+    reopen("first.dat", clearEngine);
     ASSERT_EQ(ENGNwanelements(), 1);
     // The well's line in the script carries nine digits: the reopened system's well lies within
     // the last of them.
