@@ -50,27 +50,8 @@ std::vector<SessionZ> engineSessionDataPoints(int c) {
     return found;
 }
 
-std::vector<std::string> sessionLines(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class CurviSessionTest : public PlayedSessionTest {
   protected:
-    void SetUp() override {
-        PlayedSessionTest::SetUp();
-        resetEngineStrings();
-    }
-    // The engine outlives every view: a run starts without strings.
-    static void resetEngineStrings() {
-        ENGNcureset();
-        ENGNstclear();
-        int off = 0;
-        ENGNcusetsync(&off);
-        ENGNstsetsync(&off);
-    }
     // The world point under a window pixel.
     SessionZ worldOf(std::pair<int, int> at) const {
         return {wx1_ + at.first * upp_, wy2_ - at.second * upp_};
@@ -104,13 +85,16 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     // The question as the probe's press raises it (unanswered there: no frame loop runs).
     for (auto at : {n1, a1, bad1}) ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     ASSERT_THAT(g_view->PendingQuestionNames(), ::testing::ElementsAre("Information"));
+    EXPECT_THAT(g_view->PendingQuestionTexts(),
+                ::testing::ElementsAre("An error occured in an unfinished curvilinear "
+                                       "element.\nDo you wish to delete it?"));
     frames(3);
     const auto yes = itemPoint("Information", "Yes");
     const auto no = itemPoint("Information", "No");
     ASSERT_TRUE(clickItem("Information", "No"));
     const auto console = consoleInput();
     endProbe();
-    resetEngineStrings();
+    emptyEngine();
 
     Typing typing;
     typing.line(kCurviWindowLine).wait(5);
@@ -122,7 +106,7 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     clickOn(typing.wait(10), no).wait(5);
     clickOn(typing, e2).wait(5);
     clickOn(typing, console).line("stop").wait(20);
-    ASSERT_EQ(play(typing, playedSettings()), 0);
+    ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
     EXPECT_EQ(g_arrays->GetNewCurviString(), nullptr);
@@ -141,7 +125,8 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
 // the palette and a string of two elements placed by six clicks; "+SD" chosen and a head point put
 // on each element's handle, each dialog's "OK" clicked; "SD" chosen and the first point dragged
 // along its element; "solve" typed. The frame captured after the solve shows the string and its
-// points where the one captured before shows nothing; the engine holds the string with the points
+// points where the one captured before shows nothing, and more around each point than the frame
+// captured with the string alone; the engine holds the string with the points
 // where the objects are, the dragged one still on its element; the saved model opened in a fresh
 // view gives the same engine data and saves to the same script.
 TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
@@ -174,7 +159,7 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     const auto moveData = chooseTool("SD");
     const auto console = consoleInput();
     endProbe();
-    resetEngineStrings();
+    emptyEngine();
 
     Typing typing;
     typing.line(kCurviWindowLine).wait(5);
@@ -183,6 +168,7 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     clickOn(typing, plus);
     clickOn(typing, closePlus);
     for (auto at : presses) clickOn(typing, at);
+    captureFrame(typing.wait(5));
     clickOn(typing, plusData);
     clickOn(typing, closeData);
     for (std::size_t i = 0; i < oks.size(); ++i) {
@@ -193,7 +179,7 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     dragOn(typing, handle1, along).wait(5);
     clickOn(typing, console).line("solve").wait(10);
     captureFrame(typing.wait(5)).line("stop").wait(20);
-    ASSERT_EQ(play(typing, playedSettings()), 0);
+    ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
@@ -226,7 +212,8 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     EXPECT_NEAR(std::abs(engine[1] - points[1]), 0.0, 1e-6);
 
     const Capture before = capture(1);
-    const Capture after = capture(2);
+    const Capture stringOnly = capture(2);
+    const Capture after = capture(3);
     ASSERT_EQ(before.width, 1200);
     ASSERT_EQ(after.width, 1200);
     // Along the string (its nodes, its arcs) and at its points.
@@ -237,16 +224,24 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
         EXPECT_EQ(before.drawnPixels(x - 5, y - 5, 11, 11), 0) << z;
         EXPECT_GT(after.drawnPixels(x - 5, y - 5, 11, 11), 5) << z;
     }
+    // The points' triangles reach off the string's line: around each point more is drawn than
+    // in the frame of the string alone.
+    for (const SessionZ z : points) {
+        const auto [x, y] = pixelOf(z);
+        EXPECT_GT(after.drawnPixels(x - 5, y - 5, 11, 11),
+                  stringOnly.drawnPixels(x - 5, y - 5, 11, 11) + 3)
+            << z;
+    }
 
     ASSERT_TRUE(g_arrays->WriteModelFile("session.dat").ok);
-    const std::string script = TempDir::read("session.dat");
-    reopen("session.dat", resetEngineStrings);
+    const std::vector<std::string> script = fileLines("session.dat");
+    reopen("session.dat");
     ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
     EXPECT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineSessionCurviCount(), 1);
     EXPECT_EQ(engineSessionDataPoints(1), engine);
     ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
-    expectSameScript(sessionLines(TempDir::read("again.dat")), sessionLines(script));
+    expectSameScript(fileLines("again.dat"), script);
 }
 
 }  // namespace

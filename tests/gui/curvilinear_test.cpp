@@ -792,10 +792,14 @@ TEST_F(CurviToolTest, TheCurvilinearToolsShowTheHandles) {
 
 // The values record's arc-marker switch: nothing in the program sets it. Set, every arc element
 // draws a triangle marker of 9 pixels at its arc's point of parameter 0; a straight element draws
-// none; unset, no element draws one. A capture with the switch set has the triangle's top corner
-// (4.5 pixels above the point, clear of the arc's line) drawn, one without has nothing there.
+// none; unset, no element draws one. Around the point of a flat arc bulging upwards (horizontal
+// there), a capture with the switch set has more drawn at the triangle's top corner (4.5 pixels
+// above, where a capture without has nothing) and along its lower edge near its two lower
+// corners (2.25 pixels below, 3.9 to either side, at the edge of the arc's line) than one
+// without; 4 to 5 pixels below the point, where a plus marker's lower arm would end, both have
+// nothing.
 TEST_F(CurviToolTest, TheArcMarkerSwitchDrawsATriangleOnArcElements) {
-    CurviString_c* arc = addString({{CurviZ(-400, 100), CurviZ(-250, 250), CurviZ(-100, 100)}});
+    CurviString_c* arc = addString({{CurviZ(-800, 100), CurviZ(-450, 200), CurviZ(-100, 100)}});
     CurviString_c* straight = addString({{CurviZ(100, 100), CurviZ(250, 100), CurviZ(400, 100)}});
     frames(2);
     ASSERT_EQ(arc->GetElement(0)->IsStraight(), 0);
@@ -815,13 +819,38 @@ TEST_F(CurviToolTest, TheArcMarkerSwitchDrawsATriangleOnArcElements) {
     const Capture without = Capture::load("capture1.png");
     const Capture with = Capture::load("capture2.png");
     ASSERT_GT(with.width, 0);
-    const auto topCorner = [](const Capture& c, ImVec2 at) {
-        return c.drawnPixels(int(std::lround(at.x)) - 1, int(std::lround(at.y)) - 6, 3, 3);
+    // Pixels of the box (dx, dy, w, h) placed relative to the point that differ from the canvas's
+    // background, taken 30 pixels above the point, where nothing is drawn.
+    const auto box = [](const Capture& c, ImVec2 at, int dx, int dy, int w, int h) {
+        const int x = int(std::lround(at.x));
+        const int y = int(std::lround(at.y));
+        const auto pixel = [&c](int px, int py) {
+            return &c.rgba[(std::size_t(py) * c.width + px) * 4];
+        };
+        const unsigned char* background = pixel(x, y - 30);
+        int count = 0;
+        for (int py = y + dy; py < y + dy + h; ++py) {
+            for (int px = x + dx; px < x + dx + w; ++px) {
+                if (!std::equal(background, background + 3, pixel(px, py))) ++count;
+            }
+        }
+        return count;
     };
-    EXPECT_EQ(topCorner(without, arcMiddle), 0);
-    EXPECT_GT(topCorner(with, arcMiddle), 0);
-    EXPECT_EQ(topCorner(without, chordMiddle), 0);
-    EXPECT_EQ(topCorner(with, chordMiddle), 0);
+    struct Part {
+        const char* name;
+        int dx, dy, w, h;
+    };
+    for (const Part& part : {Part{"top corner", -1, -6, 3, 3}, Part{"lower left", -5, 2, 3, 2},
+                             Part{"lower right", 3, 2, 3, 2}}) {
+        SCOPED_TRACE(part.name);
+        EXPECT_GT(box(with, arcMiddle, part.dx, part.dy, part.w, part.h),
+                  box(without, arcMiddle, part.dx, part.dy, part.w, part.h));
+        EXPECT_EQ(box(with, chordMiddle, part.dx, part.dy, part.w, part.h),
+                  box(without, chordMiddle, part.dx, part.dy, part.w, part.h));
+    }
+    EXPECT_EQ(box(without, arcMiddle, -1, -6, 3, 3), 0);
+    EXPECT_EQ(box(without, arcMiddle, -1, 4, 3, 2), 0);
+    EXPECT_EQ(box(with, arcMiddle, -1, 4, 3, 2), 0);
     // Besides the marker the two frames are alike: the arc and the chord are drawn in both.
     const ImVec2 arcNode = pixelOf(arc->GetElement(0)->GetNode1());
     EXPECT_GT(without.drawnPixels(int(arcNode.x) - 4, int(arcNode.y) - 4, 9, 9), 0);

@@ -497,22 +497,11 @@ TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
 // session types them in the console as the engine's own commands.
 class DoubletDensitySessionTest : public PlayedSessionTest {
   protected:
-    void SetUp() override {
-        PlayedSessionTest::SetUp();
-        clearEngine();
-    }
     void TearDown() override {
         if (g_view != nullptr) resetInhomogeneities();
         const bool automatic = true;
         SetAutoDoublets(&automatic);
         PlayedSessionTest::TearDown();
-    }
-    // The engine outlives every view: a run starts without polygons, inhomogeneities, doublets
-    // and density points.
-    static void clearEngine() {
-        ENGNbnclear();
-        ENGNdbclear();
-        ENGNvqclear();
     }
     static void resetInhomogeneities() {
         TempDir::write("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\nswitch\n  end\n");
@@ -536,7 +525,7 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     for (const auto z : corners) EXPECT_FALSE(onSomeWindow(pixelOf(z))) << z;
     for (const auto z : densityAt) EXPECT_FALSE(onSomeWindow(pixelOf(z))) << z;
     endProbe();
-    clearEngine();
+    emptyEngine();
 
     Typing typing;
     typing.line(window).wait(5);
@@ -561,7 +550,7 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     }
     typing.wait(5).line("solve").wait(10);
     captureFrame(typing.wait(5)).line("stop").wait(20);
-    ASSERT_EQ(play(typing, playedSettings()), 0);
+    ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
@@ -610,7 +599,7 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = doubletFileLines("first.dat");
     resetInhomogeneities();
-    reopen("first.dat", clearEngine);
+    reopen("first.dat");
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);
     EXPECT_EQ(g_arrays->NumDoublets(), 4);

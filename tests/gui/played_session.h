@@ -8,9 +8,12 @@
 #include <imgui_internal.h>
 
 #include <complex>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
@@ -31,6 +34,27 @@ inline Settings playedSettings() {
 
 class PlayedSessionTest : public ViewTest {
   protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        emptyEngine();
+    }
+    // The engine outlives every view: a session starts, and a saved model is opened, over an
+    // engine without the element families' objects.
+    static void emptyEngine() {
+        ENGNbnclear();
+        ENGNwlclear();
+        ENGNwaclear();
+        ENGNatclear();
+        ENGNqvclear();
+        ENGNarclear();
+        ENGNdbclear();
+        ENGNvqclear();
+        ENGNcureset();
+        ENGNstclear();
+        int off = 0;
+        ENGNcusetsync(&off);
+        ENGNstsetsync(&off);
+    }
     // The probe view: the session's settings, the console's first frames, and the world window
     // typed as the session types it; the canvas's corners as the view fitted them.
     void startProbe(const std::string& windowLine) {
@@ -58,13 +82,43 @@ class PlayedSessionTest : public ViewTest {
         EXPECT_EQ(x2, wx2_);
         EXPECT_EQ(y2, wy2_);
     }
-    // The saved model opened in a fresh view of the session's size, over an engine that the given
-    // step has emptied of the session's objects.
-    template <typename ClearEngine>
-    void reopen(const char* file, ClearEngine clearEngine) {
+    // Plays the session as play() does, with the display's own pointer and focus events kept
+    // from the window: other windows coming and going on a display that several tests share send
+    // the window pointer motions, leaves and focus losses, and pointer jumps end a playback as a
+    // user's hand taking the mouse back would; the recording's own events do not pass through
+    // SDL's queue and still arrive. The exit code.
+    int playSession(const Typing& typing) {
+        TempDir::write("events.txt", typing.file());
+        Settings settings = playedSettings();
+        settings.playEvents = true;
+        settings.eventsFile = "events.txt";
+        start(settings);
+        SDL_SetEventFilter(recordingOnly, nullptr);
+        g_view->Run();
+        return g_view->ExitCode();
+    }
+    static int recordingOnly(void*, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+                return 0;
+            case SDL_WINDOWEVENT:
+                return event->window.event == SDL_WINDOWEVENT_LEAVE ||
+                               event->window.event == SDL_WINDOWEVENT_ENTER ||
+                               event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
+                           ? 0
+                           : 1;
+            default:
+                return 1;
+        }
+    }
+    // The saved model opened in a fresh view of the session's size.
+    void reopen(const char* file) {
         delete g_view;
         g_view = nullptr;
-        clearEngine();
+        emptyEngine();
         start(playedSettings());
         frames(2);
         g_view->OpenModelFile(file);
@@ -114,6 +168,14 @@ class PlayedSessionTest : public ViewTest {
     // The F8 captures the exit sequence wrote, first to last.
     static Capture capture(int n) { return Capture::load("capture" + std::to_string(n) + ".png"); }
 };
+
+// The lines of a file of the working directory.
+inline std::vector<std::string> fileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 // A recording's steps at points the probe found.
 inline Typing& clickOn(Typing& typing, std::pair<int, int> at) {

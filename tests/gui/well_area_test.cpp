@@ -539,21 +539,7 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
 
 // Well areas in played sessions: no editing tool makes them, so the session types them in the
 // console and the read-back brings them.
-class WellAreaSessionTest : public PlayedSessionTest {
-  protected:
-    void SetUp() override {
-        PlayedSessionTest::SetUp();
-        clearEngine();
-    }
-    // The engine outlives every view: a run starts without polygons, wells, aquitard points and
-    // well areas.
-    static void clearEngine() {
-        ENGNwaclear();
-        ENGNwlclear();
-        ENGNatclear();
-        ENGNbnclear();
-    }
-};
+class WellAreaSessionTest : public PlayedSessionTest {};
 
 // The session for well areas: a layer, a polygon, a given well, the aquitard data of the
 // top of layer 1 on the polygon (a resistance and a head point) and a reference point typed, a
@@ -578,7 +564,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     }
     const auto console = consoleInput();
     endProbe();
-    clearEngine();
+    emptyEngine();
 
     Typing typing;
     typing.line(window).wait(5);
@@ -601,7 +587,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     dragOn(typing, grab, drop).wait(5);
     clickOn(typing, console).line("solve").wait(10);
     captureFrame(typing.wait(5)).line("stop").wait(20);
-    ASSERT_EQ(play(typing, playedSettings()), 0);
+    ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
@@ -646,7 +632,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> script = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(script).empty()) << TempDir::read("first.dat");
-    reopen("first.dat", clearEngine);
+    reopen("first.dat");
     ASSERT_EQ(ENGNwanelements(), 1);
     // The well's line in the script carries nine digits: the reopened system's well lies within
     // the last of them.
