@@ -708,6 +708,10 @@ TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
 // A frame captured after the drawing shows the string where a frame captured before shows
 // nothing.
 TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
+    // The engine's aquifers as a new model has them, whatever layers an earlier test of the
+    // process left: the typed layer 1 must not meet a layer 2 above its base.
+    type({"aquifer", "reset", "yes", "return"});
+    g_view->Values()->PutILayer(1);
     type({"aquifer", "layer 1", "base -5", "perm 7.5", "thick 20", "por 0.25", "return",
           "reference", "-800 0 30", "return"});
     frames(2);

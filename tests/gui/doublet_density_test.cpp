@@ -498,14 +498,10 @@ TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
 class DoubletDensitySessionTest : public PlayedSessionTest {
   protected:
     void TearDown() override {
-        if (g_view != nullptr) resetInhomogeneities();
+        if (g_view != nullptr) resetAquifers();
         const bool automatic = true;
         SetAutoDoublets(&automatic);
         PlayedSessionTest::TearDown();
-    }
-    static void resetInhomogeneities() {
-        TempDir::write("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\nswitch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("reset.dat");
     }
 };
 
@@ -598,7 +594,6 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
 
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = doubletFileLines("first.dat");
-    resetInhomogeneities();
     reopen("first.dat");
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);

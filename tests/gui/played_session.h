@@ -17,6 +17,7 @@
 #include "gui/GraphicsWindow.h"
 #include "gui/Tool.h"
 #include "gui/ZyfonConsole.h"
+#include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 #include "view_fixture.h"
 
@@ -39,7 +40,8 @@ class PlayedSessionTest : public ViewTest {
         emptyEngine();
     }
     // The engine outlives every view: a session starts, and a saved model is opened, over an
-    // engine without the element families' objects.
+    // engine without the element families' objects (the probe and the reopening reset its
+    // aquifers too, through the console).
     static void emptyEngine() {
         ENGNbnclear();
         ENGNwlclear();
@@ -60,6 +62,11 @@ class PlayedSessionTest : public ViewTest {
     void startProbe(const std::string& windowLine) {
         start(playedSettings());
         frames(3);
+        resetAquifers();
+        g_view->Values()->PutILayer(1);
+        frames(2);
+        EXPECT_EQ(ENGNaqnlayers(), 1);
+        EXPECT_EQ(g_view->Values()->Layer(), 1);
         g_view->Console()->EnterLine(windowLine);
         frames(4);
         noteCanvas();
@@ -114,8 +121,15 @@ class PlayedSessionTest : public ViewTest {
                 return 1;
         }
     }
+    // The engine's aquifers back to one layer without properties, typed into the view's console
+    // as the engine's own reset.
+    static void resetAquifers() {
+        TempDir::write("reset.dat", "aquifer\nreset\nyes\nreturn\nswitch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("reset.dat");
+    }
     // The saved model opened in a fresh view of the session's size.
     void reopen(const char* file) {
+        resetAquifers();
         delete g_view;
         g_view = nullptr;
         emptyEngine();
