@@ -649,6 +649,10 @@ void CurviElement_c::DrawShape() {
         const Point handle = HandlePoint();
         DrawArcToNode1(handle);
         DrawArcToNode2(handle);
+        // The arc's point at parameter 0, halfway along its parameter from node 1 to node 2.
+        if (g_view != nullptr && g_view->Values()->CurviDrawExtra() != 0) {
+            DrawTriangleMarker(ArcPoint(0.0), 9);
+        }
     }
     if (g_view != nullptr && g_view->Values()->ShowCurviHandles() != 0) DrawHandle();
 }
@@ -716,6 +720,12 @@ void CurviElement_c::DrawNodes() {
     if (m_pointCount >= 3) DrawBoldCircleMarker(m_node2, 6);
 }
 
+void CurviElement_c::DrawNodesFramed() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawNodes();
+    g_graphicsWindow->EndObjectDraw();
+}
+
 void CurviElement_c::DrawNodeMarker(int which) {
     if (m_visible == 0) return;
     DrawCircleMarker(which == 1 ? m_node1 : m_node2, 6);
@@ -723,6 +733,12 @@ void CurviElement_c::DrawNodeMarker(int which) {
 
 void CurviElement_c::DrawHandle() {
     if (m_visible == 1 && m_pointCount > 2) DrawPlusMarker(HandlePoint(), 9);
+}
+
+void CurviElement_c::DrawHandleFramed() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawHandle();
+    g_graphicsWindow->EndObjectDraw();
 }
 
 // String Data.

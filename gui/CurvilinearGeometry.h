@@ -62,8 +62,12 @@ class CurviElement_c : public Geometry_c {
     void DrawStringDataShapes();
     void DrawStringDataWithStatusPen();
     void DrawSelectedStringData();
+    // The node markers and the handle each drawn as an object of its own, outside the model's
+    // full redraw.
+    void DrawNodesFramed();
     void DrawNodeMarker(int which);
     void DrawHandle();
+    void DrawHandleFramed();
     void WriteStringData(std::FILE* file, int layer);
 
     // Points.

@@ -72,6 +72,8 @@ class Values_c {
     double CurviFactor() const { return m_dCurviFactor; }
     int CurviJoinMessages() const { return m_iCurviJoinMessages; }
     int CurviDrawExtra() const { return m_iCurviDrawExtra; }
+    // Nothing in the program turns the arc marker on; a developer's build or a test does.
+    void SetCurviDrawExtra(int on) { m_iCurviDrawExtra = on != 0 ? 1 : 0; }
     // Whether complete curvilinear elements draw their handle with their shape.
     int ShowCurviHandles() const { return m_iShowCurviHandles; }
     void SetShowCurviHandles(int show) { m_iShowCurviHandles = show; }

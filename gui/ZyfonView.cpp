@@ -662,6 +662,12 @@ std::vector<std::string> ZyfonView::PendingQuestionNames() const {
     return names;
 }
 
+std::vector<std::string> ZyfonView::PendingQuestionTexts() const {
+    std::vector<std::string> texts;
+    for (const Question& question : m_questions) texts.push_back(question.text);
+    return texts;
+}
+
 void ZyfonView::ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                                 bool waitForUser, bool showOk, bool* stillBusy) {
     if (m_stopping) return;

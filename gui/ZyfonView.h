@@ -211,6 +211,7 @@ class ZyfonView {
     bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
     std::vector<std::string> PendingMessageNames() const;
     std::vector<std::string> PendingQuestionNames() const;
+    std::vector<std::string> PendingQuestionTexts() const;
     std::vector<std::string> PendingMessageTexts() const;
 
     // The queue of object dialogs; the front one shows every frame.

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <complex>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -550,6 +552,8 @@ class CurviToolTest : public CurviTest {
     void drawElement(ImVec2 node1, ImVec2 anchor, ImVec2 node2) {
         for (ImVec2 at : {node1, anchor, node2}) clickAt(at);
     }
+    // A test's own tool in the Input palette; it outlives the view, which keeps it listed.
+    std::unique_ptr<Tool_c> m_overlay;
 };
 
 // "+S" makes an element of three clicks and a string for it; a second element begun at the
@@ -704,6 +708,10 @@ TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
 // A frame captured after the drawing shows the string where a frame captured before shows
 // nothing.
 TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
+    // The engine's aquifers as a new model has them, whatever layers an earlier test of the
+    // process left: the typed layer 1 must not meet a layer 2 above its base.
+    type({"aquifer", "reset", "yes", "return"});
+    g_view->Values()->PutILayer(1);
     type({"aquifer", "layer 1", "base -5", "perm 7.5", "thick 20", "por 0.25", "return",
           "reference", "-800 0 30", "return"});
     frames(2);
@@ -784,6 +792,131 @@ TEST_F(CurviToolTest, TheCurvilinearToolsShowTheHandles) {
     const int x = int(handle.x) - 1, y = int(handle.y) - 4;
     EXPECT_GT(withHandles.drawnPixels(x, y, 3, 2), 0);
     EXPECT_EQ(without.drawnPixels(x, y, 3, 2), 0);
+}
+
+// The values record's arc-marker switch: nothing in the program sets it. Set, every arc element
+// draws a triangle marker of 9 pixels at its arc's point of parameter 0; a straight element draws
+// none; unset, no element draws one. Around the point of a flat arc bulging upwards (horizontal
+// there), a capture with the switch set has more drawn at the triangle's top corner (4.5 pixels
+// above, where a capture without has nothing) and along its lower edge near its two lower
+// corners (2.25 pixels below, 3.9 to either side, at the edge of the arc's line) than one
+// without; 4 to 5 pixels below the point, where a plus marker's lower arm would end, both have
+// nothing.
+TEST_F(CurviToolTest, TheArcMarkerSwitchDrawsATriangleOnArcElements) {
+    CurviString_c* arc = addString({{CurviZ(-800, 100), CurviZ(-450, 200), CurviZ(-100, 100)}});
+    CurviString_c* straight = addString({{CurviZ(100, 100), CurviZ(250, 100), CurviZ(400, 100)}});
+    frames(2);
+    ASSERT_EQ(arc->GetElement(0)->IsStraight(), 0);
+    ASSERT_NE(straight->GetElement(0)->IsStraight(), 0);
+    ASSERT_EQ(g_view->Values()->CurviDrawExtra(), 0);
+    ASSERT_EQ(g_view->Values()->ShowCurviHandles(), 0);
+    const ImVec2 arcMiddle = pixelOf(arc->GetElement(0)->ArcPoint(0.0));
+    const ImVec2 chordMiddle = pixelOf({250, 100});
+    g_view->RequestFrameCapture();
+    frames(1);
+    g_view->Values()->SetCurviDrawExtra(1);
+    frames(2);
+    g_view->RequestFrameCapture();
+    frames(1);
+    g_view->Values()->SetCurviDrawExtra(0);
+    g_view->Renderer().writeCapturedImages("capture");
+    const Capture without = Capture::load("capture1.png");
+    const Capture with = Capture::load("capture2.png");
+    ASSERT_GT(with.width, 0);
+    // Pixels of the box (dx, dy, w, h) placed relative to the point that differ from the canvas's
+    // background, taken 30 pixels above the point, where nothing is drawn.
+    const auto box = [](const Capture& c, ImVec2 at, int dx, int dy, int w, int h) {
+        const int x = int(std::lround(at.x));
+        const int y = int(std::lround(at.y));
+        const auto pixel = [&c](int px, int py) {
+            return &c.rgba[(std::size_t(py) * c.width + px) * 4];
+        };
+        const unsigned char* background = pixel(x, y - 30);
+        int count = 0;
+        for (int py = y + dy; py < y + dy + h; ++py) {
+            for (int px = x + dx; px < x + dx + w; ++px) {
+                if (!std::equal(background, background + 3, pixel(px, py))) ++count;
+            }
+        }
+        return count;
+    };
+    struct Part {
+        const char* name;
+        int dx, dy, w, h;
+    };
+    for (const Part& part : {Part{"top corner", -1, -6, 3, 3}, Part{"lower left", -5, 2, 3, 2},
+                             Part{"lower right", 3, 2, 3, 2}}) {
+        SCOPED_TRACE(part.name);
+        EXPECT_GT(box(with, arcMiddle, part.dx, part.dy, part.w, part.h),
+                  box(without, arcMiddle, part.dx, part.dy, part.w, part.h));
+        EXPECT_EQ(box(with, chordMiddle, part.dx, part.dy, part.w, part.h),
+                  box(without, chordMiddle, part.dx, part.dy, part.w, part.h));
+    }
+    EXPECT_EQ(box(without, arcMiddle, -1, -6, 3, 3), 0);
+    EXPECT_EQ(box(without, arcMiddle, -1, 4, 3, 2), 0);
+    EXPECT_EQ(box(with, arcMiddle, -1, 4, 3, 2), 0);
+    // Besides the marker the two frames are alike: the arc and the chord are drawn in both.
+    const ImVec2 arcNode = pixelOf(arc->GetElement(0)->GetNode1());
+    EXPECT_GT(without.drawnPixels(int(arcNode.x) - 4, int(arcNode.y) - 4, 9, 9), 0);
+}
+
+// A tool that draws a curvilinear element's node markers and its handle over the canvas through
+// their framed variants. The element is in no string, so the model's drawing leaves it out.
+class FramedCurviOverlay : public Tool_c {
+  public:
+    FramedCurviOverlay(Toolkit_c* toolkit, CurviElement_c* element)
+        : Tool_c("##framed", "circle", toolkit), m_element(element) {}
+    bool MouseDown(float, float) override { return true; }
+    bool MouseMoved(float, float, bool) override { return true; }
+    bool MouseUp(float, float) override { return true; }
+    void DrawOverlay() override {
+        if (nodes) m_element->DrawNodesFramed();
+        if (handle) m_element->DrawHandleFramed();
+    }
+    bool nodes = false;
+    bool handle = false;
+
+  private:
+    CurviElement_c* m_element;
+};
+
+// The framed variants draw what their unframed forms draw: `DrawNodesFramed` the two bold node
+// circles and no handle, `DrawHandleFramed` the handle's plus at the arc's apex and no node.
+TEST_F(CurviToolTest, TheFramedNodeAndHandleDrawingsDrawTheirMarkers) {
+    std::unique_ptr<CurviElement_c> element(
+        curviElement({CurviZ(-300, -100), CurviZ(0, 100), CurviZ(300, -100)}));
+    auto tool = std::make_unique<FramedCurviOverlay>(g_view->InputToolkit(), element.get());
+    FramedCurviOverlay* overlay = tool.get();
+    m_overlay = std::move(tool);
+    g_view->InputToolkit()->SetCurrentTool(overlay);
+    g_view->CloseAllWindows();
+    frames(2);
+    for (int pass = 0; pass < 3; ++pass) {
+        overlay->nodes = pass == 1;
+        overlay->handle = pass == 2;
+        frames(2);
+        g_view->RequestFrameCapture();
+        frames(1);
+    }
+    g_view->InputToolkit()->ClearCurrentTool();
+    g_view->Renderer().writeCapturedImages("capture");
+    const ImVec2 node1 = pixelOf(element->GetNode1());
+    const ImVec2 node2 = pixelOf(element->GetNode2());
+    const ImVec2 handle = pixelOf(element->HandlePoint());
+    const auto around = [](const Capture& c, ImVec2 at) {
+        return c.drawnPixels(int(std::lround(at.x)) - 4, int(std::lround(at.y)) - 4, 9, 9);
+    };
+    const Capture none = Capture::load("capture1.png");
+    const Capture nodes = Capture::load("capture2.png");
+    const Capture handles = Capture::load("capture3.png");
+    ASSERT_GT(handles.width, 0);
+    for (const ImVec2 at : {node1, node2, handle}) EXPECT_EQ(around(none, at), 0);
+    EXPECT_GT(around(nodes, node1), 4);
+    EXPECT_GT(around(nodes, node2), 4);
+    EXPECT_EQ(around(nodes, handle), 0);
+    EXPECT_GT(around(handles, handle), 4);
+    EXPECT_EQ(around(handles, node1), 0);
+    EXPECT_EQ(around(handles, node2), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
+#include "played_session.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -490,6 +491,116 @@ TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
     EXPECT_EQ(point->IsOnLayer(1, 0), 1);
     EXPECT_EQ(point->IsOnLayer(1, 1), 1);
     EXPECT_EQ(point->IsOnLayer(2, 1), 0);
+}
+
+// Doublets and density points in played sessions: the window has no tool that makes them, so the
+// session types them in the console as the engine's own commands.
+class DoubletDensitySessionTest : public PlayedSessionTest {
+  protected:
+    void TearDown() override {
+        if (g_view != nullptr) resetAquifers();
+        const bool automatic = true;
+        SetAutoDoublets(&automatic);
+        PlayedSessionTest::TearDown();
+    }
+};
+
+// The session for doublets and density points: a polygon with an inhomogeneity (its
+// automatic doublets off) and a reference point typed, a frame captured; doublets on the four
+// sides of the polygon and two density points typed; "solve" typed and a frame captured. The
+// objects came after the next frame: four doublets, none an orphan, and two density points, as
+// the engine holds them; the second capture shows the density points' markers where the first
+// shows nothing and more drawn along the sides, where the doublets lie over the polygon. The saved
+// model opened in a fresh view gives the engine the same doublets and points and saves to the
+// same script.
+TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAndReopens) {
+    const std::string window = "window -1000 -750 1000 750";
+    const std::complex<double> corners[] = {{-600, 0}, {-100, 0}, {-100, 500}, {-600, 500}};
+    const std::complex<double> densityAt[] = {{-400, 200}, {-250, 350}};
+    startProbe(window);
+    for (const auto z : corners) EXPECT_FALSE(onSomeWindow(pixelOf(z))) << z;
+    for (const auto z : densityAt) EXPECT_FALSE(onSomeWindow(pixelOf(z))) << z;
+    endProbe();
+    emptyEngine();
+
+    Typing typing;
+    typing.line(window).wait(5);
+    for (const char* line : {"polygon", "input P1", "-600 0", "-100 0", "-100 500", "-600 500",
+                             "return", "aquifer", "auto off", "layer 1", "polygon P1",
+                             "perm -350 250 5", "return", "reference", "-800 -500 30", "return"}) {
+        typing.line(line);
+    }
+    captureFrame(typing.wait(5));
+    typing.line("doublet").line("layer 1").line("order 6").line("controlpoints 24");
+    for (int i = 0; i < 4; ++i) {
+        const auto a = corners[i];
+        const auto b = corners[(i + 1) % 4];
+        typing.line("element");
+        typing.line(std::to_string(int(a.real())) + " " + std::to_string(int(a.imag())));
+        typing.line(std::to_string(int(b.real())) + " " + std::to_string(int(b.imag())));
+    }
+    typing.line("return");
+    for (const char* line :
+         {"vdens", "layer 1", "input", "-400 200 -10 1025", "-250 350 -5 1010", "return"}) {
+        typing.line(line);
+    }
+    typing.wait(5).line("solve").wait(10);
+    captureFrame(typing.wait(5)).line("stop").wait(20);
+    ASSERT_EQ(playSession(typing), 0);
+    expectProbedCanvas();
+
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    EXPECT_FALSE(IsAutoDoublets());
+    const std::vector<EngineDoublet> doublets = engineDoublets();
+    ASSERT_EQ(doublets.size(), 4u);
+    ASSERT_EQ(g_arrays->NumDoublets(), 4);
+    EXPECT_EQ(g_arrays->CheckOrphanDoublets(0), 0);
+    for (int i = 0; i < 4; ++i) {
+        const auto a = corners[i];
+        const auto b = corners[(i + 1) % 4];
+        EXPECT_EQ(std::count_if(doublets.begin(), doublets.end(),
+                                [&](const EngineDoublet& d) {
+                                    return d.layer == 1 && d.start == a && d.end == b &&
+                                           d.order == 6 && d.overspecification == 4;
+                                }),
+                  1)
+            << a << " " << b;
+        EXPECT_EQ(g_arrays->GetDoublet(i)->GetStart(), doublets[i].start);
+        EXPECT_EQ(g_arrays->GetDoublet(i)->GetEnd(), doublets[i].end);
+    }
+    const std::vector<EngineDensityPoint> points = engineDensityPoints();
+    ASSERT_EQ(points.size(), 2u);
+    ASSERT_EQ(g_arrays->NumDensityPoints(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetPosition(), points[i].position);
+        EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetDensity(), points[i].density);
+    }
+    EXPECT_THAT(std::vector<std::complex<double>>({points[0].position, points[1].position}),
+                ::testing::UnorderedElementsAre(densityAt[0], densityAt[1]));
+
+    const Capture before = capture(1);
+    const Capture after = capture(2);
+    ASSERT_EQ(after.width, 1200);
+    for (const auto z : densityAt) {
+        const auto [x, y] = pixelOf(z);
+        EXPECT_EQ(before.drawnPixels(x - 4, y - 4, 9, 9), 0) << z;
+        EXPECT_GT(after.drawnPixels(x - 4, y - 4, 9, 9), 4) << z;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const auto [x, y] = pixelOf(0.5 * (corners[i] + corners[(i + 1) % 4]));
+        EXPECT_GT(after.drawnPixels(x - 6, y - 6, 13, 13), before.drawnPixels(x - 6, y - 6, 13, 13))
+            << corners[i];
+    }
+
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    const std::vector<std::string> first = doubletFileLines("first.dat");
+    reopen("first.dat");
+    EXPECT_EQ(engineDoublets(), doublets);
+    EXPECT_EQ(engineDensityPoints(), points);
+    EXPECT_EQ(g_arrays->NumDoublets(), 4);
+    EXPECT_EQ(g_arrays->NumDensityPoints(), 2);
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    expectSameScript(doubletFileLines("second.dat"), first);
 }
 
 }  // namespace

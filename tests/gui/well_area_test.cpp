@@ -21,6 +21,7 @@
 #include "gui/WellAreas.h"
 #include "gui/Wells.h"
 #include "gui/ZyfonValues.h"
+#include "played_session.h"
 #include "view_fixture.h"
 
 namespace aem::test {
@@ -91,6 +92,26 @@ std::vector<std::string> warelBlock(const std::vector<std::string>& lines) {
         return block;
     }
     return {};
+}
+
+// The engine's well-area element i of system 1: its boundary, layer, well position, strength,
+// radius and polygon number.
+struct EngineWarel {
+    int boundary = 0;
+    int layer = 0;
+    std::complex<double> position;
+    double strength = 0.0;
+    double radius = 0.0;
+    int polygon = 0;
+    bool operator==(const EngineWarel&) const = default;
+};
+
+EngineWarel engineWarel(int element) {
+    EngineWarel e;
+    int system = 1;
+    EXPECT_TRUE(ENGNwasend(&system, &element, &e.boundary, &e.layer, &e.position, &e.strength,
+                           &e.radius, &e.polygon));
+    return e;
 }
 
 class WellAreaTest : public ViewTest {
@@ -388,23 +409,8 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     frames(2);
     ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
     EXPECT_EQ(m_well->GetWarelSequence()->IsConfined(), 0);
-    auto engineElement = [] {
-        int i = 1;
-        int j = 1;
-        int boundary = 0;
-        int layer = 0;
-        std::complex<double> position;
-        double strength = 0.0;
-        double radius = 0.0;
-        int polygon = 0;
-        EXPECT_TRUE(ENGNwasend(&i, &j, &boundary, &layer, &position, &strength, &radius, &polygon));
-        std::ostringstream text;
-        text << boundary << " " << layer << " " << position << " " << strength << " " << radius
-             << " " << polygon;
-        return text.str();
-    };
     ASSERT_EQ(ENGNwanelements(), 1);
-    const std::string saved = engineElement();
+    const EngineWarel saved = engineWarel(1);
     ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
@@ -424,7 +430,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     g_view->OpenModelFile("first.dat");
     frames(3);
     ASSERT_EQ(ENGNwanelements(), 1);
-    EXPECT_EQ(engineElement(), saved);
+    EXPECT_EQ(engineWarel(1), saved);
     ASSERT_EQ(g_arrays->NumPolygons(), 1);
     ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
     m_polygon = g_arrays->GetPolygon(0);
@@ -529,6 +535,116 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
     EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 0);
     EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+}
+
+// Well areas in played sessions: no editing tool makes them, so the session types them in the
+// console and the read-back brings them.
+class WellAreaSessionTest : public PlayedSessionTest {};
+
+// The session for well areas: a layer, a polygon, a given well, the aquitard data of the
+// top of layer 1 on the polygon (a resistance and a head point) and a reference point typed, a
+// frame captured; a well-area sequence on the well typed and a frame captured; the well dragged
+// with "WL" (chosen on the palette) to another place in the polygon, "solve" typed and a frame
+// captured. The sequence came after the next frame and holds where the well now stands: the
+// engine's element has the well's new position; the captures show the element's circle around
+// the well once it is typed, and around it at its new place after the drag, with nothing left at
+// the old place. The saved model opened in a fresh view gives the same engine element and saves
+// to the same script.
+TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) {
+    const std::string window = "window -1000 -750 1000 750";
+    const std::complex<double> wellAt(-400, 200), movedTo(-250, 350);
+    startProbe(window);
+    const auto moveWell = chooseTool("WL");
+    const auto grab = pixelOf(wellAt);
+    const auto drop = pixelOf(movedTo);
+    EXPECT_FALSE(onSomeWindow(grab));
+    EXPECT_FALSE(onSomeWindow(drop));
+    for (const std::complex<double> z : {std::complex<double>(-600, 0), {-100, 500}}) {
+        EXPECT_FALSE(onSomeWindow(pixelOf(z))) << z;
+    }
+    const auto console = consoleInput();
+    endProbe();
+    emptyEngine();
+
+    Typing typing;
+    typing.line(window).wait(5);
+    for (const char* line :
+         {"aquifer",     "layer 1", "base -5",    "perm 7.5", "thick 20",   "por 0.25",
+          "return",      "polygon", "input P1",   "-600 0",   "-100 0",     "-100 500",
+          "-600 500",    "return",  "well",       "layer 1",  "given",      "-400 200 100 0.5 [W1]",
+          "return",      "atard",   "layer 1",    "top",      "polygon P1", "rresistivity",
+          "-550 50 100", "fhead",   "-550 50 25", "return",   "reference",  "-800 -500 30",
+          "return"}) {
+        typing.line(line);
+    }
+    captureFrame(typing.wait(5));
+    for (const char* line : {"warel", "layer 1", "polygon P1", "well", "-400 200 100 0.5 [W1]",
+                             "polygon P1", "boundary 1", "return", "return"}) {
+        typing.line(line);
+    }
+    captureFrame(typing.wait(5));
+    clickOn(typing, moveWell);
+    dragOn(typing, grab, drop).wait(5);
+    clickOn(typing, console).line("solve").wait(10);
+    captureFrame(typing.wait(5)).line("stop").wait(20);
+    ASSERT_EQ(playSession(typing), 0);
+    expectProbedCanvas();
+
+    EXPECT_TRUE(consoleHas("ITERATION"));
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    GivenWell_c* well = g_arrays->GivenWells().all[0];
+    const std::complex<double> moved = well->GetPosition();
+    EXPECT_NEAR(std::abs(moved - movedTo), 0.0, upp_);
+    ASSERT_TRUE(well->HasWarels());
+    const Warel_c* first = well->GetWarelSequence();
+    EXPECT_EQ(first->GetBoundary(), 1);
+    EXPECT_EQ(first->GetBelow(), nullptr);
+    ASSERT_NE(first->GetPolygon(), nullptr);
+    EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    ASSERT_EQ(ENGNwanelements(), 1);
+    const EngineWarel element = engineWarel(1);
+    EXPECT_EQ(element.boundary, 1);
+    EXPECT_EQ(element.layer, 1);
+    // The system's well is where the engine's own given well is.
+    int layer = 0, n = 1, labelLength = 0;
+    std::complex<double> enginePosition;
+    double radius = 0.0, strength = 0.0;
+    int label[kLabelLength];
+    ENGNwlsendgiven(&layer, &n, &enginePosition, &radius, &strength, label, &labelLength);
+    EXPECT_NEAR(std::abs(enginePosition - moved), 0.0, 1e-3);
+    EXPECT_EQ(element.position, enginePosition);
+    EXPECT_EQ(element.strength, 100.0);
+
+    const Capture before = capture(1);
+    const Capture typed = capture(2);
+    const Capture after = capture(3);
+    ASSERT_EQ(after.width, 1200);
+    // The well's square is 4 pixels wide; the element's circle of 6 pixels reaches beyond it.
+    const auto ring = [](const Capture& c, std::pair<int, int> at) {
+        return c.drawnPixels(at.first - 4, at.second - 4, 9, 9);
+    };
+    EXPECT_GT(ring(typed, grab), ring(before, grab));
+    EXPECT_EQ(ring(after, grab), 0);
+    EXPECT_GT(ring(after, pixelOf(moved)), ring(before, grab));
+
+    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    const std::vector<std::string> script = warelFileLines("first.dat");
+    ASSERT_FALSE(warelBlock(script).empty()) << TempDir::read("first.dat");
+    reopen("first.dat");
+    ASSERT_EQ(ENGNwanelements(), 1);
+    // The well's line in the script carries nine digits: the reopened system's well lies within
+    // the last of them.
+    const EngineWarel reopened = engineWarel(1);
+    EXPECT_NEAR(std::abs(reopened.position - element.position), 0.0, 5e-7);
+    EngineWarel same = reopened;
+    same.position = element.position;
+    EXPECT_EQ(same, element);
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    EXPECT_TRUE(g_arrays->GivenWells().all[0]->HasWarels());
+    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    expectSameScript(warelFileLines("second.dat"), script);
 }
 
 }  // namespace
