@@ -89,38 +89,8 @@ class PlayedSessionTest : public ViewTest {
         EXPECT_EQ(x2, wx2_);
         EXPECT_EQ(y2, wy2_);
     }
-    // Plays the session as play() does, with the display's own pointer and focus events kept
-    // from the window: other windows coming and going on a display that several tests share send
-    // the window pointer motions, leaves and focus losses, and pointer jumps end a playback as a
-    // user's hand taking the mouse back would; the recording's own events do not pass through
-    // SDL's queue and still arrive. The exit code.
-    int playSession(const Typing& typing) {
-        TempDir::write("events.txt", typing.file());
-        Settings settings = playedSettings();
-        settings.playEvents = true;
-        settings.eventsFile = "events.txt";
-        start(settings);
-        SDL_SetEventFilter(recordingOnly, nullptr);
-        g_view->Run();
-        return g_view->ExitCode();
-    }
-    static int recordingOnly(void*, SDL_Event* event) {
-        switch (event->type) {
-            case SDL_MOUSEMOTION:
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-            case SDL_MOUSEWHEEL:
-                return 0;
-            case SDL_WINDOWEVENT:
-                return event->window.event == SDL_WINDOWEVENT_LEAVE ||
-                               event->window.event == SDL_WINDOWEVENT_ENTER ||
-                               event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
-                           ? 0
-                           : 1;
-            default:
-                return 1;
-        }
-    }
+    // Plays the session in a view of the session's size. The exit code.
+    int playSession(const Typing& typing) { return play(typing, playedSettings()); }
     // The engine's aquifers back to one layer without properties, typed into the view's console
     // as the engine's own reset.
     static void resetAquifers() {

@@ -204,11 +204,14 @@ class ViewTest : public ::testing::Test {
     // A test that drives the view frame by frame gives it its own mouse events only: the X
     // server's pointer (somewhere on the virtual screen) and its focus and leave events would
     // otherwise reach the UI between them, at times that depend on the machine's load. A played
-    // recording brings its own events and keeps the display's.
+    // recording brings its own events, which do not pass through SDL's queue: the display's
+    // pointer and focus events are kept from it, since other windows coming and going on a display
+    // that several tests share send the window pointer motions, leaves and focus losses, and a
+    // pointer jump ends a playback as a user's hand taking the mouse back would.
     void start(const Settings& settings = testSettings()) {
         g_view = new ZyfonView();
         g_view->Init(settings);
-        SDL_SetEventFilter(settings.playEvents ? nullptr : ownEventsOnly, nullptr);
+        SDL_SetEventFilter(settings.playEvents ? recordingOnly : ownEventsOnly, nullptr);
     }
     // The mouse instance the tests' own events carry.
     static constexpr Uint32 kTestMouse = 0x7e57;
@@ -255,6 +258,23 @@ class ViewTest : public ::testing::Test {
         start(settings);
         g_view->Run();
         return g_view->ExitCode();
+    }
+    static int recordingOnly(void*, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+                return 0;
+            case SDL_WINDOWEVENT:
+                return event->window.event == SDL_WINDOWEVENT_LEAVE ||
+                               event->window.event == SDL_WINDOWEVENT_ENTER ||
+                               event->window.event == SDL_WINDOWEVENT_FOCUS_LOST
+                           ? 0
+                           : 1;
+            default:
+                return 1;
+        }
     }
     // A button or motion event at a window point, pushed to SDL's queue: the renderer takes it
     // with its next events, as it takes the user's, so that the UI sees it too, and what the UI
