@@ -104,7 +104,15 @@ optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
 with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 
-step "Configuring (build/)" cmake -S . -B build "${optimised[@]}"
+# Ninja where it is installed (scripts/deps.sh installs it) and the tree is new: it compiles a
+# program's sources without waiting for the libraries the program links, so that two cores stay
+# busy through the whole build, and it spends less time than make deciding what to rebuild. A
+# tree configured before keeps its generator.
+generator() {
+    if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
+}
+
+step "Configuring (build/)" cmake -S . -B build $(generator build) "${optimised[@]}"
 step "Building (build/)" cmake --build build -j"$jobs"
 
 start_display
@@ -117,8 +125,8 @@ ctest_dirs+=(build)
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \
-    cmake -S . -B build-asan "${with_lines[@]}" -DZYFON_SANITIZE=ON -DZYFON_ENGINE_ONLY=ON \
-    -DZYFON_HEADER_CHECK=OFF
+    cmake -S . -B build-asan $(generator build-asan) "${with_lines[@]}" -DZYFON_SANITIZE=ON \
+    -DZYFON_ENGINE_ONLY=ON -DZYFON_HEADER_CHECK=OFF
 step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

@@ -420,7 +420,8 @@ void ZyfonView::FrameRender() {
         m_skipBlitOnce = false;
     }
     m_previousWindowSize = m_windowSize;
-    if (m_captureFrame) {
+    // A frame of the UI's state alone draws nothing: the capture waits for a drawn one.
+    if (m_captureFrame && sre::Renderer::instance->isDrawing()) {
         m_captureFrame = false;
         m_renderer.captureFrame(&pass, true);
         zyfon->AddOutputLine("CAPTURED IMAGE #" + std::to_string(m_renderer.numCapturedImages()));

@@ -418,9 +418,12 @@ class ViewTest : public ::testing::Test {
         ImGuiWindow* window = ImGui::FindWindowByName(name);
         return window != nullptr && window->Active ? window : nullptr;
     }
-    // The pointer moves to the point; true when the UI then reports the item under it.
+    // The pointer moves to the point; true when the UI then reports the item under it. The UI
+    // tells its hovered item from its own frame, so the probe's frame is not drawn.
     static bool hovers(ImVec2 at, ImGuiID id) {
-        mouseFrames(SDL_MOUSEMOTION, at, 1);
+        pushMouse(SDL_MOUSEMOTION, at);
+        g_view->Renderer().getAndProcessEvents();
+        g_view->Renderer().uiFrame();
         return ImGui::GetCurrentContext()->HoveredId == id;
     }
     // A point of the window over which the UI reports the item: the pointer goes down the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "engine/bridge/callbacks.h"
 #include "gui/External.h"
@@ -177,6 +178,48 @@ TEST_F(ProgressTest, AProgressStepWithoutTheProcessDialogDrawsItsFrameAndGoesOn)
                 ::testing::HasSubstr("Progress step without a process dialog"));
     EXPECT_EQ(g_view->Renderer().getFrameNumber(), frameBefore + 1);
     EXPECT_FALSE(g_view->IsExitRequested());
+}
+
+class UiFrameTest : public ViewTest {};
+
+// A frame of the UI alone (the hover probes of findItem and clickMenu) counts as a frame and tells
+// the item under the pointer as a drawn frame does; a capture asked for meanwhile is taken by the
+// next drawn frame, not by the undrawn one.
+TEST_F(UiFrameTest, TheUiAloneReportsTheHoveredItemAndACaptureWaitsForADrawnFrame) {
+    start();
+    frames(2);
+    const ImGuiWindow* bar = shownWindow("##MainMenuBar");
+    ASSERT_NE(bar, nullptr);
+    const ImGuiID settings = itemId(itemId(bar->ID, "##menubar"), "Settings");
+    const ImRect rect = bar->MenuBarRect();
+    const float y = 0.5f * (rect.Min.y + rect.Max.y);
+    std::optional<ImVec2> over;
+    for (float x = rect.Min.x + 2.0f; x < rect.Max.x && !over; x += 4.0f) {
+        mouseFrames(SDL_MOUSEMOTION, ImVec2(x, y), 1);
+        if (ImGui::GetCurrentContext()->HoveredId == settings) over = ImVec2(x, y);
+    }
+    ASSERT_TRUE(over) << "no drawn frame reported the Settings menu under the pointer";
+    const ImVec2 away(rect.Min.x + 2.0f, rect.Max.y + 200.0f);
+    mouseFrames(SDL_MOUSEMOTION, away, 1);
+    ASSERT_NE(ImGui::GetCurrentContext()->HoveredId, settings);
+
+    const int frameBefore = g_view->Renderer().getFrameNumber();
+    EXPECT_TRUE(hovers(*over, settings));
+    EXPECT_FALSE(hovers(away, settings));
+    EXPECT_EQ(g_view->Renderer().getFrameNumber(), frameBefore + 2);
+
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_F8;
+    event.key.keysym.scancode = SDL_SCANCODE_F8;
+    SDL_PushEvent(&event);
+    event.type = SDL_KEYUP;
+    SDL_PushEvent(&event);
+    g_view->Renderer().getAndProcessEvents();
+    g_view->Renderer().uiFrame();
+    EXPECT_FALSE(consoleHas("CAPTURED IMAGE"));
+    frames(1);
+    EXPECT_TRUE(consoleHas("CAPTURED IMAGE #1"));
 }
 
 class MessagesTest : public ViewTest {

@@ -48,6 +48,10 @@ class Renderer {
 
     // Closes the frame: statistics roll over, the window's buffers are swapped.
     void swapWindow();
+    // While off, a render pass builds the UI's frame as usual but draws nothing, not even its
+    // clear (SDLRenderer::uiFrame).
+    void setDrawing(bool enabled) { drawing = enabled; }
+    bool isDrawing() const { return drawing; }
 
     static Renderer* instance;
     static constexpr int sre_version_major = 1;
@@ -61,6 +65,7 @@ class Renderer {
     SDL_Window* window;
     SDL_GLContext glContext = nullptr;
     bool vsync;
+    bool drawing = true;
     RenderStats lastFrameRenderStats;
     RenderStats renderStats;
     std::vector<Framebuffer*> framebuffers;

@@ -117,6 +117,10 @@ class SDLRenderer {
     void getAndProcessEvents();
     // One frame outside the loop: no events, no minimal rendering.
     void drawFrame();
+    // A frame as drawFrame() gives it, for the UI's state alone: the update and the UI run, the
+    // render passes draw nothing and the window keeps its picture. The UI's items know the
+    // pointer from such a frame as from a drawn one.
+    void uiFrame();
     // Processes events until no key or button is held; false after 31 passes.
     bool processKeyPressedAndMouseDownEvents(std::string* message);
     void SetMinimalRendering(bool enabled) { minimalRendering = enabled; }

@@ -212,6 +212,12 @@ glm::vec2 RenderPass::frameSize() {
 
 void RenderPass::finish() {
     if (mIsFinished) return;
+    if (!Renderer::instance->isDrawing()) {
+        // The UI's frame ends as in a drawn pass; its draw data and the queue go unused.
+        if (builder.gui) ImGui::Render();
+        mIsFinished = true;
+        return;
+    }
     if (builder.framebuffer) {
         builder.framebuffer->bind();
     } else {

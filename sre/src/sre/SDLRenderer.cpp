@@ -369,6 +369,18 @@ void SDLRenderer::drawFrame() {
     renderer->swapWindow();
 }
 
+void SDLRenderer::uiFrame() {
+    if (minimized) return;
+    struct Undrawn {
+        explicit Undrawn(Renderer& r) : renderer(r) { renderer.setDrawing(false); }
+        ~Undrawn() { renderer.setDrawing(true); }
+        Renderer& renderer;
+    } undrawn(*renderer);
+    updateHandler(0.0f);
+    renderHandler();
+    frameNumber++;
+}
+
 std::vector<SDL_Event> SDLRenderer::collectEvents() {
     std::vector<SDL_Event> events;
     if (!m_playingBackEvents) {
