@@ -85,6 +85,7 @@ class VarelTest : public ToolCanvasTest {
         AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
         AddQVTool_c::s_useLayerLeakageAquitardData = true;
         ToolCanvasTest::SetUp();
+        takeTheTopOfOneLayer();
     }
     // A square polygon of the container, pushed with the next frame.
     static Polygon_c* varelSquare(VarelPoint lowerLeft, double size, const char* key) {
@@ -130,6 +131,23 @@ class VarelTest : public ToolCanvasTest {
 // The first update of a phreatic storage takes the engine's six coefficients (k times the
 // element's position, and twice its real part as the value) and shows no message; an unplaced
 // element's storage is left alone. A clone equals its source.
+// A test that went to the bottom of layer 2 of three and ended without a reset (as one that
+// fails half-way does): the next test's start still has one layer with its top current.
+TEST_F(VarelTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
+    Values_c* values = g_view->Values();
+    values->PutILayer(3);
+    values->PutILayer(2);
+    values->PutBoundary(3);
+    frames(2);
+    ASSERT_EQ(values->CurrentSBed(), 2);
+    ToolCanvasTest::TearDown();
+    SetUp();
+    values = g_view->Values();
+    EXPECT_EQ(values->INumOfLayers(), 1);
+    EXPECT_EQ(values->Layer(), 1);
+    EXPECT_EQ(values->Boundary(), 1);
+}
+
 TEST_F(VarelTest, ThePhreaticStoragesFirstUpdateTakesTheEngineCoefficients) {
     QVPhreaticStorage_c element;
     QVPhreaticStorageStorage_c storage(&element);
