@@ -310,21 +310,41 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
 // one add past each is refused with its message and creates nothing, in the window or the
 // engine.
 TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
+    // Each limit from both sides: a model one below it takes the added element (its dialog opens
+    // and the engine holds it after its OK), one at it refuses the element with the message.
     struct Case {
-        int polygons;     // polygons that carry the elements already there
-        int nodes;        // nodes of each of them
-        int perPolygon;   // resistance elements on each
-        const char* key;  // key of those polygons
-        bool onTheFirst;  // the click goes into the first of them, else into a new square
+        int polygons;      // polygons that carry the elements already there
+        int nodes;         // nodes of each of them
+        int lastNodes;     // nodes of the last of them
+        int perPolygon;    // resistance elements on each
+        const char* key;   // key of those polygons
+        bool onTheFirst;   // the click goes into the first of them, else into a new square
+        const char* into;  // key of the new square
+        bool taken;
         const char* message;
     };
+    const char* polygons =
+        "The maximum number of polygons that can be associated with varels is 300.";
+    const char* sides = "The maximum total number of varel polygon sides is 4500.";
+    const char* contourSides = "The maximum number of varel sides is 45000.";
+    const char* arels = "The maximum number of ARELs is 3000";
     for (const Case& c :
-         {Case{300, 4, 1, "P", false,
-               "The maximum number of polygons that can be associated with varels is 300."},
-          Case{45, 100, 1, "P", false, "The maximum total number of varel polygon sides is 4500."},
-          Case{1, 100, 450, "P", true, "The maximum number of varel sides is 45000."},
-          Case{3000, 4, 1, "AREL", false, "The maximum number of ARELs is 3000"}}) {
-        SCOPED_TRACE(c.message);
+         {// 299 polygons and the new square make 300; 300 and the square 301.
+          Case{299, 4, 4, 1, "P", false, "T", true, polygons},
+          Case{300, 4, 4, 1, "P", false, "T", false, polygons},
+          // 4496 sides and the square's 4 make 4500; 4497 and 4 make 4501.
+          Case{45, 100, 96, 1, "P", false, "T", true, sides},
+          Case{45, 100, 97, 1, "P", false, "T", false, sides},
+          // 449 elements on a 100-sided polygon and one more count 45000 sides; 450, 45100.
+          Case{1, 100, 100, 449, "P", true, "", true, contourSides},
+          Case{1, 100, 100, 450, "P", true, "", false, contourSides},
+          // 2999 ARELs and one more make 3000; with 3000 the next AREL is refused, but a
+          // VAREL is still added.
+          Case{2999, 4, 4, 1, "AREL", false, "AREL", true, arels},
+          Case{3000, 4, 4, 1, "AREL", false, "AREL", false, arels},
+          Case{3000, 4, 4, 1, "AREL", false, "T", true, arels}}) {
+        SCOPED_TRACE(std::string(c.message) + (c.taken ? ", one below" : ", at the limit") +
+                     ", into " + c.into);
         delete g_view;
         g_view = nullptr;
         ENGNbnclear();
@@ -342,15 +362,16 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
             const VarelPoint centre =
                 c.onTheFirst ? VarelPoint(0.0, 0.0)
                              : VarelPoint(-3400.0 + 10.0 * (p % 60), -1900.0 + 10.0 * (p / 60));
+            const int n = p + 1 == c.polygons ? c.lastNodes : c.nodes;
             std::vector<VarelPoint> nodes;
-            for (int i = 0; i < c.nodes; ++i) {
-                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / c.nodes;
+            for (int i = 0; i < n; ++i) {
+                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / n;
                 nodes.push_back(centre + radius * VarelPoint(std::cos(angle), std::sin(angle)));
             }
             const std::string key =
                 std::string(c.key) +
                 (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
-            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), c.nodes, key.c_str());
+            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), n, key.c_str());
             polygon->SetChanged();
             for (int k = 0; k < c.perPolygon; ++k) {
                 QVRes_c* element = res.all[p * c.perPolygon + k];
@@ -361,24 +382,38 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
                 element->Move(centre + VarelPoint(0.0, 0.5 * k));
             }
         }
-        res.all.count = c.polygons * c.perPolygon;
+        const int before = c.polygons * c.perPolygon;
+        res.all.count = before;
         VarelPoint target(0.0, 0.0);
-        if (!c.onTheFirst) {
-            varelSquare({-200.0, -200.0}, 400.0, std::string(c.key) == "AREL" ? "AREL" : "T");
-        }
+        if (!c.onTheFirst) varelSquare({-200.0, -200.0}, 400.0, c.into);
         frames(2);
-        // The engine took the model at its limit.
+        // The engine took the model below or at its limit.
         const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
-        ASSERT_EQ(engineBefore, c.polygons * c.perPolygon);
+        ASSERT_EQ(engineBefore, before);
+        const int arelsBefore = ENGNarnresistance();
         const int labels = g_arrays->VarelLabelCounter();
         addTool(13);
         clickAt(pixelOf(target));
-        EXPECT_EQ(res.all.count, c.polygons * c.perPolygon);
-        EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
-        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+        const auto messages = g_view->PendingMessageTexts();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(c.message)),
+                  c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_EQ(res.all.count, before);
+            EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
+            EXPECT_TRUE(g_view->ModalDialogs().empty());
+            frames(2);
+            EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+            continue;
+        }
+        ASSERT_EQ(res.all.count, before + 1);
+        QVRes_c* added = res.all[before];
+        EXPECT_EQ(added->IsAREL(), std::string(c.into) == "AREL");
+        EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+        added->PressDialogOk();
         frames(2);
-        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore + 1);
+        EXPECT_EQ(ENGNarnresistance(), arelsBefore + (added->IsAREL() ? 1 : 0));
     }
 }
 
