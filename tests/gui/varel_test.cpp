@@ -74,6 +74,25 @@ EngineResVarel engineResVarel(int n) {
     return v;
 }
 
+// One engine given varel point as the send wrapper gives it.
+struct EngineGivenVarel {
+    VarelPoint position;
+    double strength = 0.0;
+    int polygon = 0;
+};
+
+EngineGivenVarel engineGivenVarel(int n) {
+    EngineGivenVarel v;
+    int layer = 0;
+    int top = 0;
+    int overspecification = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
+                    label, &length);
+    return v;
+}
+
 class VarelTest : public ToolCanvasTest {
   protected:
     void SetUp() override {
@@ -486,8 +505,24 @@ TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
     EXPECT_EQ(v.thickness, 7.5);
     EXPECT_EQ(v.head, 12.25);
     EXPECT_EQ(v.resistance, 250.0);
-    EXPECT_EQ(ENGNqvcountconst(), 1);
-    EXPECT_EQ(ENGNarnresistance(), 1);
+    // The given element, alone on its polygon, is the engine's constant element: it comes after
+    // the (no) given points.
+    ASSERT_EQ(ENGNqvcountgiven(), 0);
+    ASSERT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(engineGivenVarel(1).strength, 0.375);
+    ASSERT_EQ(ENGNarnresistance(), 1);
+    int kind = 2;  // the engine's resistance area elements
+    int layer = 0, top = 0, boundary = 0, ordinal = 1, labelLength = 0;
+    VarelPoint centre, z1, z2, z3, z4;
+    double porosity = 0, thickness = 0, resistance = 0, resistance2 = 0, sepHead = 0, head = 0,
+           head2 = 0, strength = 0;
+    int label[kLabelLength];
+    ASSERT_TRUE(ENGNarsend(&kind, &layer, &top, &boundary, &ordinal, &centre, &z1, &z2, &z3, &z4,
+                           &porosity, &thickness, &resistance, &resistance2, &sepHead, &head,
+                           &head2, &strength, label, &labelLength));
+    EXPECT_EQ(thickness, 2.5);
+    EXPECT_EQ(head, -3.5);
+    EXPECT_EQ(resistance, 125.0);
 }
 
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
@@ -888,25 +923,6 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     clickAt(pixelOf(resistance->GetPosition()));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
-}
-
-// One engine given varel point as the send wrapper gives it.
-struct EngineGivenVarel {
-    VarelPoint position;
-    double strength = 0.0;
-    int polygon = 0;
-};
-
-EngineGivenVarel engineGivenVarel(int n) {
-    EngineGivenVarel v;
-    int layer = 0;
-    int top = 0;
-    int overspecification = 0;
-    int label[kLabelLength];
-    int length = 0;
-    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
-                    label, &length);
-    return v;
 }
 
 // Sessions played from a recording: the engine starts without polygons, varels and area sinks,
