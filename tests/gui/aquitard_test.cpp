@@ -144,6 +144,7 @@ class AquitardTest : public ToolCanvasTest {
     void SetUp() override {
         resetAtardEngine();
         ToolCanvasTest::SetUp();
+        takeTheTopOfOneLayer();
     }
     void TearDown() override {
         if (g_view != nullptr) {
@@ -217,6 +218,23 @@ class AquitardTest : public ToolCanvasTest {
 // and opens its dialog; while the dialog is open the point stays out of the engine. After "OK"
 // the next frame hands it to the engine on the polygon's aquitard entry, and a saved script holds
 // it in an "atard" block of the top of layer 1.
+// A test that went to the bottom of layer 2 of three and ended without its fixture's reset (as
+// one whose view is gone does): the next test's start still has one layer with its top current.
+TEST_F(AquitardTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
+    Values_c* values = g_view->Values();
+    values->PutILayer(3);
+    values->PutILayer(2);
+    values->PutBoundary(3);
+    frames(2);
+    ASSERT_EQ(values->CurrentSBed(), 2);
+    ToolCanvasTest::TearDown();
+    SetUp();
+    values = g_view->Values();
+    EXPECT_EQ(values->INumOfLayers(), 1);
+    EXPECT_EQ(values->Layer(), 1);
+    EXPECT_EQ(values->Boundary(), 1);
+}
+
 TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     Polygon_c* polygon = square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);

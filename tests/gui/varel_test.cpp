@@ -74,6 +74,25 @@ EngineResVarel engineResVarel(int n) {
     return v;
 }
 
+// One engine given varel point as the send wrapper gives it.
+struct EngineGivenVarel {
+    VarelPoint position;
+    double strength = 0.0;
+    int polygon = 0;
+};
+
+EngineGivenVarel engineGivenVarel(int n) {
+    EngineGivenVarel v;
+    int layer = 0;
+    int top = 0;
+    int overspecification = 0;
+    int label[kLabelLength];
+    int length = 0;
+    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
+                    label, &length);
+    return v;
+}
+
 class VarelTest : public ToolCanvasTest {
   protected:
     void SetUp() override {
@@ -85,6 +104,7 @@ class VarelTest : public ToolCanvasTest {
         AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
         AddQVTool_c::s_useLayerLeakageAquitardData = true;
         ToolCanvasTest::SetUp();
+        takeTheTopOfOneLayer();
     }
     // A square polygon of the container, pushed with the next frame.
     static Polygon_c* varelSquare(VarelPoint lowerLeft, double size, const char* key) {
@@ -130,6 +150,23 @@ class VarelTest : public ToolCanvasTest {
 // The first update of a phreatic storage takes the engine's six coefficients (k times the
 // element's position, and twice its real part as the value) and shows no message; an unplaced
 // element's storage is left alone. A clone equals its source.
+// A test that went to the bottom of layer 2 of three and ended without a reset (as one that
+// fails half-way does): the next test's start still has one layer with its top current.
+TEST_F(VarelTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
+    Values_c* values = g_view->Values();
+    values->PutILayer(3);
+    values->PutILayer(2);
+    values->PutBoundary(3);
+    frames(2);
+    ASSERT_EQ(values->CurrentSBed(), 2);
+    ToolCanvasTest::TearDown();
+    SetUp();
+    values = g_view->Values();
+    EXPECT_EQ(values->INumOfLayers(), 1);
+    EXPECT_EQ(values->Layer(), 1);
+    EXPECT_EQ(values->Boundary(), 1);
+}
+
 TEST_F(VarelTest, ThePhreaticStoragesFirstUpdateTakesTheEngineCoefficients) {
     QVPhreaticStorage_c element;
     QVPhreaticStorageStorage_c storage(&element);
@@ -292,21 +329,41 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
 // one add past each is refused with its message and creates nothing, in the window or the
 // engine.
 TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
+    // Each limit from both sides: a model one below it takes the added element (its dialog opens
+    // and the engine holds it after its OK), one at it refuses the element with the message.
     struct Case {
-        int polygons;     // polygons that carry the elements already there
-        int nodes;        // nodes of each of them
-        int perPolygon;   // resistance elements on each
-        const char* key;  // key of those polygons
-        bool onTheFirst;  // the click goes into the first of them, else into a new square
+        int polygons;      // polygons that carry the elements already there
+        int nodes;         // nodes of each of them
+        int lastNodes;     // nodes of the last of them
+        int perPolygon;    // resistance elements on each
+        const char* key;   // key of those polygons
+        bool onTheFirst;   // the click goes into the first of them, else into a new square
+        const char* into;  // key of the new square
+        bool taken;
         const char* message;
     };
+    const char* polygons =
+        "The maximum number of polygons that can be associated with varels is 300.";
+    const char* sides = "The maximum total number of varel polygon sides is 4500.";
+    const char* contourSides = "The maximum number of varel sides is 45000.";
+    const char* arels = "The maximum number of ARELs is 3000";
     for (const Case& c :
-         {Case{300, 4, 1, "P", false,
-               "The maximum number of polygons that can be associated with varels is 300."},
-          Case{45, 100, 1, "P", false, "The maximum total number of varel polygon sides is 4500."},
-          Case{1, 100, 450, "P", true, "The maximum number of varel sides is 45000."},
-          Case{3000, 4, 1, "AREL", false, "The maximum number of ARELs is 3000"}}) {
-        SCOPED_TRACE(c.message);
+         {// 299 polygons and the new square make 300; 300 and the square 301.
+          Case{299, 4, 4, 1, "P", false, "T", true, polygons},
+          Case{300, 4, 4, 1, "P", false, "T", false, polygons},
+          // 4496 sides and the square's 4 make 4500; 4497 and 4 make 4501.
+          Case{45, 100, 96, 1, "P", false, "T", true, sides},
+          Case{45, 100, 97, 1, "P", false, "T", false, sides},
+          // 449 elements on a 100-sided polygon and one more count 45000 sides; 450, 45100.
+          Case{1, 100, 100, 449, "P", true, "", true, contourSides},
+          Case{1, 100, 100, 450, "P", true, "", false, contourSides},
+          // 2999 ARELs and one more make 3000; with 3000 the next AREL is refused, but a
+          // VAREL is still added.
+          Case{2999, 4, 4, 1, "AREL", false, "AREL", true, arels},
+          Case{3000, 4, 4, 1, "AREL", false, "AREL", false, arels},
+          Case{3000, 4, 4, 1, "AREL", false, "T", true, arels}}) {
+        SCOPED_TRACE(std::string(c.message) + (c.taken ? ", one below" : ", at the limit") +
+                     ", into " + c.into);
         delete g_view;
         g_view = nullptr;
         ENGNbnclear();
@@ -324,15 +381,16 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
             const VarelPoint centre =
                 c.onTheFirst ? VarelPoint(0.0, 0.0)
                              : VarelPoint(-3400.0 + 10.0 * (p % 60), -1900.0 + 10.0 * (p / 60));
+            const int n = p + 1 == c.polygons ? c.lastNodes : c.nodes;
             std::vector<VarelPoint> nodes;
-            for (int i = 0; i < c.nodes; ++i) {
-                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / c.nodes;
+            for (int i = 0; i < n; ++i) {
+                const double angle = 2.0 * 3.141592653589793 * (i + 0.5) / n;
                 nodes.push_back(centre + radius * VarelPoint(std::cos(angle), std::sin(angle)));
             }
             const std::string key =
                 std::string(c.key) +
                 (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
-            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), c.nodes, key.c_str());
+            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), n, key.c_str());
             polygon->SetChanged();
             for (int k = 0; k < c.perPolygon; ++k) {
                 QVRes_c* element = res.all[p * c.perPolygon + k];
@@ -343,24 +401,38 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
                 element->Move(centre + VarelPoint(0.0, 0.5 * k));
             }
         }
-        res.all.count = c.polygons * c.perPolygon;
+        const int before = c.polygons * c.perPolygon;
+        res.all.count = before;
         VarelPoint target(0.0, 0.0);
-        if (!c.onTheFirst) {
-            varelSquare({-200.0, -200.0}, 400.0, std::string(c.key) == "AREL" ? "AREL" : "T");
-        }
+        if (!c.onTheFirst) varelSquare({-200.0, -200.0}, 400.0, c.into);
         frames(2);
-        // The engine took the model at its limit.
+        // The engine took the model below or at its limit.
         const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
-        ASSERT_EQ(engineBefore, c.polygons * c.perPolygon);
+        ASSERT_EQ(engineBefore, before);
+        const int arelsBefore = ENGNarnresistance();
         const int labels = g_arrays->VarelLabelCounter();
         addTool(13);
         clickAt(pixelOf(target));
-        EXPECT_EQ(res.all.count, c.polygons * c.perPolygon);
-        EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
-        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+        const auto messages = g_view->PendingMessageTexts();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(c.message)),
+                  c.taken ? 0 : 1);
+        if (!c.taken) {
+            EXPECT_EQ(res.all.count, before);
+            EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
+            EXPECT_TRUE(g_view->ModalDialogs().empty());
+            frames(2);
+            EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+            continue;
+        }
+        ASSERT_EQ(res.all.count, before + 1);
+        QVRes_c* added = res.all[before];
+        EXPECT_EQ(added->IsAREL(), std::string(c.into) == "AREL");
+        EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+        added->PressDialogOk();
         frames(2);
-        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
+        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore + 1);
+        EXPECT_EQ(ENGNarnresistance(), arelsBefore + (added->IsAREL() ? 1 : 0));
     }
 }
 
@@ -433,8 +505,24 @@ TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
     EXPECT_EQ(v.thickness, 7.5);
     EXPECT_EQ(v.head, 12.25);
     EXPECT_EQ(v.resistance, 250.0);
-    EXPECT_EQ(ENGNqvcountconst(), 1);
-    EXPECT_EQ(ENGNarnresistance(), 1);
+    // The given element, alone on its polygon, is the engine's constant element: it comes after
+    // the (no) given points.
+    ASSERT_EQ(ENGNqvcountgiven(), 0);
+    ASSERT_EQ(ENGNqvcountconst(), 1);
+    EXPECT_EQ(engineGivenVarel(1).strength, 0.375);
+    ASSERT_EQ(ENGNarnresistance(), 1);
+    int kind = 2;  // the engine's resistance area elements
+    int layer = 0, top = 0, boundary = 0, ordinal = 1, labelLength = 0;
+    VarelPoint centre, z1, z2, z3, z4;
+    double porosity = 0, thickness = 0, resistance = 0, resistance2 = 0, sepHead = 0, head = 0,
+           head2 = 0, strength = 0;
+    int label[kLabelLength];
+    ASSERT_TRUE(ENGNarsend(&kind, &layer, &top, &boundary, &ordinal, &centre, &z1, &z2, &z3, &z4,
+                           &porosity, &thickness, &resistance, &resistance2, &sepHead, &head,
+                           &head2, &strength, label, &labelLength));
+    EXPECT_EQ(thickness, 2.5);
+    EXPECT_EQ(head, -3.5);
+    EXPECT_EQ(resistance, 125.0);
 }
 
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
@@ -835,25 +923,6 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     clickAt(pixelOf(resistance->GetPosition()));
     ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
     EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
-}
-
-// One engine given varel point as the send wrapper gives it.
-struct EngineGivenVarel {
-    VarelPoint position;
-    double strength = 0.0;
-    int polygon = 0;
-};
-
-EngineGivenVarel engineGivenVarel(int n) {
-    EngineGivenVarel v;
-    int layer = 0;
-    int top = 0;
-    int overspecification = 0;
-    int label[kLabelLength];
-    int length = 0;
-    ENGNqvsendgiven(&layer, &top, &n, &v.position, &overspecification, &v.strength, &v.polygon,
-                    label, &length);
-    return v;
 }
 
 // Sessions played from a recording: the engine starts without polygons, varels and area sinks,

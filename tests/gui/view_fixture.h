@@ -577,6 +577,18 @@ class ToolCanvasTest : public ViewTest {
     }
 };
 
+// The engine outlives the views: the current view's engine gets one layer (the aquifer's reset,
+// which keeps the canvas and the other modules) with its top current, whatever the tests before
+// left. The file answers the reset's question; a line typed after "reset" would not.
+inline void takeTheTopOfOneLayer() {
+    TempDir::write("one_layer.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
+    g_view->Console()->LoadFileIntoZYFON("one_layer.dat");
+    for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+    g_view->Values()->PutILayer(1);
+    g_view->Values()->PutBoundary(1);
+    for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+}
+
 // A played session built on a probe. The test first takes the session's steps in a view of its
 // own, started with the settings the played one gets: each step is done there in-process, and
 // every item it clicks is found where ImGui's own item state puts it in that view; at the same
