@@ -214,10 +214,6 @@ class AquitardTest : public ToolCanvasTest {
     std::vector<std::string> messages() const { return g_view->PendingMessageTexts(); }
 };
 
-// A click with "+AT" inside a polygon adds a head point (the tool's first kind) with the defaults
-// and opens its dialog; while the dialog is open the point stays out of the engine. After "OK"
-// the next frame hands it to the engine on the polygon's aquitard entry, and a saved script holds
-// it in an "atard" block of the top of layer 1.
 // A test that went to the bottom of layer 2 of three and ended without its fixture's reset (as
 // one whose view is gone does): the next test's start still has one layer with its top current.
 TEST_F(AquitardTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
@@ -235,6 +231,10 @@ TEST_F(AquitardTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
     EXPECT_EQ(values->Boundary(), 1);
 }
 
+// A click with "+AT" inside a polygon adds a head point (the tool's first kind) with the defaults
+// and opens its dialog; while the dialog is open the point stays out of the engine. After "OK"
+// the next frame hands it to the engine on the polygon's aquitard entry, and a saved script holds
+// it in an "atard" block of the top of layer 1.
 TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     Polygon_c* polygon = square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);

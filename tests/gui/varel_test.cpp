@@ -147,9 +147,6 @@ class VarelTest : public ToolCanvasTest {
     }
 };
 
-// The first update of a phreatic storage takes the engine's six coefficients (k times the
-// element's position, and twice its real part as the value) and shows no message; an unplaced
-// element's storage is left alone. A clone equals its source.
 // A test that went to the bottom of layer 2 of three and ended without a reset (as one that
 // fails half-way does): the next test's start still has one layer with its top current.
 TEST_F(VarelTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
@@ -167,6 +164,9 @@ TEST_F(VarelTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
     EXPECT_EQ(values->Boundary(), 1);
 }
 
+// The first update of a phreatic storage takes the engine's six coefficients (k times the
+// element's position, and twice its real part as the value) and shows no message; an unplaced
+// element's storage is left alone. A clone equals its source.
 TEST_F(VarelTest, ThePhreaticStoragesFirstUpdateTakesTheEngineCoefficients) {
     QVPhreaticStorage_c element;
     QVPhreaticStorageStorage_c storage(&element);
