@@ -5,6 +5,7 @@
 
 #include "engine/elements/given/given_record.h"
 #include "engine/numerics/complex_helpers.h"
+#include "engine/numerics/complex_log.h"
 
 namespace zyfon {
 
@@ -37,7 +38,7 @@ ComplexF gvpondpotential(ComplexF z, int pond) {
     const ComplexF dz = z - QvGv.pondcentre[pond];
     const float radius = QvGv.pondradius[pond];
     const float r2 = radius * radius;
-    if (std::abs(dz) >= radius) return 0.5f * r2 * std::log(dz / radius);
+    if (std::abs(dz) >= radius) return 0.5f * r2 * zlogs(dz / radius);
     return {-0.25f * (r2 - std::norm(dz)), 0.0f};
 }
 

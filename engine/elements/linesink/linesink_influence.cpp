@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/elements/linesink/linesink_record.h"
+#include "engine/numerics/complex_log.h"
 
 namespace zyfon {
 
@@ -25,7 +26,7 @@ constexpr float kEndShift = 1e-5f;  // discharge: move a point this close to an 
 // vanishes.
 [[gnu::always_inline]] inline ComplexF endTerm(float x, float y) {
     if (!modulusAbove(ComplexF(x, y), kEndDrop)) return {};
-    return times(ComplexF(x, y), std::log(ComplexF(x, y)));
+    return times(ComplexF(x, y), zlogs(ComplexF(x, y)));
 }
 
 std::uint64_t bits(ComplexF z) {
@@ -97,7 +98,7 @@ LineSinkShape lsshape(ComplexF z1, ComplexF z2) {
     shape.empty = false;
     shape.sum = z1 + z2;
     shape.toLocal = ComplexDivisor(Complex(delta));
-    shape.twiceLogHalf = 2.0f * std::log(delta * 0.5f);
+    shape.twiceLogHalf = 2.0f * zlogs(delta * 0.5f);
     shape.potentialScale = static_cast<float>(0.5 * static_cast<double>(QvLs.rtwopi) * length);
     shape.inverse = ComplexF(1.0 / Complex(delta));
     const auto s = static_cast<float>(static_cast<double>(QvLs.rtwopi) * length);
@@ -124,7 +125,7 @@ ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape) {
     if (modulusBelow(z - shape.z2, kEndShift)) z += kEndShift;
     const ComplexF u(2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag());
     const ComplexF zlocal = times(u, shape.inverse);
-    return times(std::log(zlocal - 1.0f) - std::log(zlocal + 1.0f), shape.dischargeScale);
+    return times(zlogs(zlocal - 1.0f) - zlogs(zlocal + 1.0f), shape.dischargeScale);
 }
 
 ComplexF lspotentialunit(ComplexF z, ComplexF z1, ComplexF z2) {

@@ -7,6 +7,7 @@
 #include "engine/elements/well/well_record.h"
 #include "engine/model/mainstate.h"
 #include "engine/numerics/complex_helpers.h"
+#include "engine/numerics/complex_log.h"
 
 namespace zyfon {
 
@@ -43,7 +44,7 @@ ComplexF steady(int slot, ComplexF z) {
 
 ComplexF wlpotentialunit(ComplexF z, int slot) {
     const ComplexF dz = z - QvWl.zw[slot];
-    if (modulusAbove(dz, QvWl.rw[slot])) return QvWl.rtwopi * std::log(dz / QvWl.rw[slot]);
+    if (modulusAbove(dz, QvWl.rw[slot])) return QvWl.rtwopi * zlogs(dz / QvWl.rw[slot]);
     return {};
 }
 
