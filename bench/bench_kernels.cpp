@@ -18,6 +18,7 @@
 #include "engine/elements/given/given_influence.h"
 #include "engine/elements/linesink/linesink_influence.h"
 #include "engine/elements/well/well_influence.h"
+#include "engine/numerics/complex_log.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ void BM_TwoFloatLogs(benchmark::State& state) {
     perElementPoint(state, kElements, z.size());
 }
 
+// The same two logarithms by the kernels' own zlogs (the library's bits, in plain arithmetic).
+void BM_TwoKernelLogs(benchmark::State& state) {
+    const std::vector<ComplexF> z = points();
+    for (auto _ : state) {
+        ComplexF total;
+        for (int k = 0; k < kElements; ++k) {
+            const ComplexF shift(0.37f * static_cast<float>(k), 1.0f);
+            for (const ComplexF& p : z) total += zyfon::zlogs(p + shift) - zyfon::zlogs(p - shift);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    perElementPoint(state, kElements, z.size());
+}
+
 // What a real part alone would cost: the logarithm of the modulus (hypotf, then logf), twice per
 // element and point, beside the two complex logarithms above.
 void BM_TwoFloatLogsOfTheModulus(benchmark::State& state) {
@@ -146,6 +161,7 @@ void BM_TwoFloatLogsOfTheModulus(benchmark::State& state) {
 }
 
 BENCHMARK(BM_TwoFloatLogs);
+BENCHMARK(BM_TwoKernelLogs);
 BENCHMARK(BM_TwoFloatLogsOfTheModulus);
 BENCHMARK(BM_WellPotential);
 BENCHMARK(BM_WellDischarge);

@@ -1,5 +1,6 @@
 #include "engine/elements/linesink/linesink_influence.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <complex>
@@ -23,10 +24,39 @@ constexpr float kEndShift = 1e-5f;  // discharge: move a point this close to an 
 }
 
 // Term (Z + a) log(Z + a) of the local point Z + a = x + iy, or 0 close to the end where it
-// vanishes.
-[[gnu::always_inline]] inline ComplexF endTerm(float x, float y) {
-    if (!modulusAbove(ComplexF(x, y), kEndDrop)) return {};
-    return times(ComplexF(x, y), zlogs(ComplexF(x, y)));
+// vanishes; log is the logarithm of x + iy (taken only where the term is kept).
+[[gnu::always_inline]] inline bool endKept(float x, float y) {
+    return modulusAbove(ComplexF(x, y), kEndDrop);
+}
+[[gnu::always_inline]] inline ComplexF endTerm(float x, float y, ComplexF log) {
+    if (!endKept(x, y)) return {};
+    return times(ComplexF(x, y), log);
+}
+
+// The local point Z = x + iy of z for a line sink of nonzero length.
+struct LocalPoint {
+    float x, y;
+};
+[[gnu::always_inline]] inline LocalPoint localPoint(ComplexF z, const LineSinkShape& shape) {
+    const Complex local = shape.toLocal.divide(
+        {2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag()});
+    return {static_cast<float>(local.real()), static_cast<float>(local.imag())};
+}
+
+// The unit potential from the local point and the logarithms of Z + 1 and Z - 1.
+[[gnu::always_inline]] inline ComplexF potentialFrom(LocalPoint p, ComplexF logPlus,
+                                                     ComplexF logMinus,
+                                                     const LineSinkShape& shape) {
+    const ComplexF a = endTerm(p.x + 1.0f, p.y, logPlus);
+    const ComplexF b = endTerm(p.x - 1.0f, p.y, logMinus);
+    const float s = shape.potentialScale;
+    return {(((a.real() - b.real()) + shape.twiceLogHalf.real()) - 2.0f) * s,
+            ((a.imag() - b.imag()) + shape.twiceLogHalf.imag()) * s};
+}
+
+// The logarithm of an end's local point where its term is kept, else 0 (not used).
+[[gnu::always_inline]] inline ComplexF endLog(float x, float y) {
+    return endKept(x, y) ? zlogs(ComplexF(x, y)) : ComplexF();
 }
 
 std::uint64_t bits(ComplexF z) {
@@ -75,6 +105,57 @@ ComplexF dischargeOf(ComplexF z, int i) {
         i, [&](const LineSinkShape& shape) { return QvLs.qls[i] * lsdischargeunit(z, shape); });
 }
 
+// Adds qls times the unit potential of each line sink of a list in the layer, in list order, as
+// sum += potentialOf(z, i) would: the logarithms of the two ends of a chunk of line sinks are taken
+// together first. A line sink without a prepared shape, or of zero length, gives its term at once.
+void addPotentials(ComplexF& sum, const QvLsRecord::SlotList& list,
+                   const QvLsRecord::PerLayer<int>& count, int layer, ComplexF z) {
+    constexpr int kEnds = 2 * kLogChunk;
+    float x[kEnds];
+    float y[kEnds];
+    float re[kEnds];
+    float im[kEnds];
+    LocalPoint local[kLogChunk];
+    const LineSinkShape* shapes[kLogChunk];
+    ComplexF direct[kLogChunk];
+    const int n = count[layer];
+    for (int first = 1; first <= n; first += kLogChunk) {
+        const int m = std::min(kLogChunk, n - first + 1);
+        for (int j = 0; j < m; ++j) {
+            const int i = list[layer][first + j];
+            const LineSinkShape* shape = preparedShape(i);
+            shapes[j] = shape != nullptr && !shape->empty ? shape : nullptr;
+            if (shapes[j] == nullptr) {
+                direct[j] = potentialOf(z, i);
+                x[2 * j] = x[2 * j + 1] = 2.0f;
+                y[2 * j] = y[2 * j + 1] = 0.0f;
+                continue;
+            }
+            const LocalPoint p = localPoint(z, *shape);
+            local[j] = p;
+            // An end whose term is dropped takes a harmless operand; its logarithm is not used.
+            const bool plusKept = endKept(p.x + 1.0f, p.y);
+            const bool minusKept = endKept(p.x - 1.0f, p.y);
+            x[2 * j] = plusKept ? p.x + 1.0f : 2.0f;
+            y[2 * j] = plusKept ? p.y : 0.0f;
+            x[2 * j + 1] = minusKept ? p.x - 1.0f : 2.0f;
+            y[2 * j + 1] = minusKept ? p.y : 0.0f;
+        }
+        zlogschunk(x, y, re, im, 2 * m);
+        for (int j = 0; j < m; ++j) {
+            if (shapes[j] == nullptr) {
+                sum += direct[j];
+                continue;
+            }
+            const int i = list[layer][first + j];
+            const ComplexF unit =
+                potentialFrom(local[j], ComplexF(re[2 * j], im[2 * j]),
+                              ComplexF(re[2 * j + 1], im[2 * j + 1]), *shapes[j]);
+            sum += QvLs.qls[i] * unit;
+        }
+    }
+}
+
 template <typename F>
 ComplexF sumSolved(int layer, F term) {
     const QvLsRecord& s = QvLs;
@@ -108,15 +189,8 @@ LineSinkShape lsshape(ComplexF z1, ComplexF z2) {
 
 ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape) {
     if (shape.empty) return {};
-    const Complex local = shape.toLocal.divide(
-        {2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag()});
-    const auto x = static_cast<float>(local.real());
-    const auto y = static_cast<float>(local.imag());
-    const ComplexF a = endTerm(x + 1.0f, y);
-    const ComplexF b = endTerm(x - 1.0f, y);
-    const float s = shape.potentialScale;
-    return {(((a.real() - b.real()) + shape.twiceLogHalf.real()) - 2.0f) * s,
-            ((a.imag() - b.imag()) + shape.twiceLogHalf.imag()) * s};
+    const LocalPoint p = localPoint(z, shape);
+    return potentialFrom(p, endLog(p.x + 1.0f, p.y), endLog(p.x - 1.0f, p.y), shape);
 }
 
 ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape) {
@@ -155,7 +229,7 @@ const LineSinkShape& lsslotshape(int slot, LineSinkShape& scratch) {
 
 ComplexF lspotentiallayer(int layer, ComplexF z) {
     ComplexF sum;
-    QvLs.addList(sum, QvLs.lstgiven, QvLs.ngiven, layer, [&](int i) { return potentialOf(z, i); });
+    addPotentials(sum, QvLs.lstgiven, QvLs.ngiven, layer, z);
     return sum;
 }
 
@@ -166,7 +240,12 @@ ComplexF lsdischargelayer(int layer, ComplexF z) {
 }
 
 ComplexF lspotential(int layer, ComplexF z) {
-    return sumSolved(layer, [&](int i) { return potentialOf(z, i); });
+    const QvLsRecord& s = QvLs;
+    ComplexF sum;
+    addPotentials(sum, s.lsthead, s.nhead, layer, z);
+    addPotentials(sum, s.lstres, s.nres, layer, z);
+    addPotentials(sum, s.lstmres, s.nmres, layer, z);
+    return sum;
 }
 
 ComplexF lsdischarge(int layer, ComplexF z) {

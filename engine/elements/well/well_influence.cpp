@@ -40,6 +40,37 @@ ComplexF steady(int slot, ComplexF z) {
     return QvWl.qw[slot] * wldischargeunit(z, QvWl.zw[slot], QvWl.rw[slot]);
 }
 
+// Adds qw times the unit potential of each steady well of a list in the layer, in list order, as
+// omega += qw * wlpotentialunit(z, slot) would: the logarithms of a chunk of wells are taken
+// together first (a well whose radius holds the point gives 0, as there).
+void addPotentials(ComplexF& omega, const QvWlRecord::SlotList& list,
+                   const QvWlRecord::PerLayer<int>& count, int layer, ComplexF z) {
+    const QvWlRecord& w = QvWl;
+    float x[kLogChunk];
+    float y[kLogChunk];
+    float re[kLogChunk];
+    float im[kLogChunk];
+    bool outside[kLogChunk];
+    const int n = count[layer];
+    for (int first = 1; first <= n; first += kLogChunk) {
+        const int m = std::min(kLogChunk, n - first + 1);
+        for (int j = 0; j < m; ++j) {
+            const int slot = list[layer][first + j];
+            const ComplexF dz = z - w.zw[slot];
+            outside[j] = modulusAbove(dz, w.rw[slot]);
+            const ComplexF scaled = outside[j] ? dz / w.rw[slot] : ComplexF(2.0f, 0.0f);
+            x[j] = scaled.real();
+            y[j] = scaled.imag();
+        }
+        zlogschunk(x, y, re, im, m);
+        for (int j = 0; j < m; ++j) {
+            const int slot = list[layer][first + j];
+            const ComplexF unit = outside[j] ? w.rtwopi * ComplexF(re[j], im[j]) : ComplexF();
+            omega += w.qw[slot] * unit;
+        }
+    }
+}
+
 }  // namespace
 
 ComplexF wlpotentialunit(ComplexF z, int slot) {
@@ -90,8 +121,7 @@ double wltheisdpotdt(Complex z, double time, int slot) {
 ComplexF wlpotentiallayer(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF omega;
-    w.addList(omega, w.lstgiven, w.ngiven, layer,
-              [&](int slot) { return w.qw[slot] * wlpotentialunit(z, slot); });
+    addPotentials(omega, w.lstgiven, w.ngiven, layer, z);
     w.addList(omega, w.lsttrans, w.ntrans, layer,
               [&](int slot) { return ComplexF(w.qw[slot] * wltheispotential(z, slot), 0.0f); });
     return omega;
@@ -109,9 +139,8 @@ ComplexF wldischargelayer(int layer, ComplexF z) {
 ComplexF wlpotential(int layer, ComplexF z) {
     const QvWlRecord& w = QvWl;
     ComplexF omega;
-    const auto unit = [&](int slot) { return w.qw[slot] * wlpotentialunit(z, slot); };
-    w.addList(omega, w.lsthead, w.nhead, layer, unit);
-    w.addList(omega, w.lstmpart, w.nmpart, layer, unit);
+    addPotentials(omega, w.lsthead, w.nhead, layer, z);
+    addPotentials(omega, w.lstmpart, w.nmpart, layer, z);
     return omega;
 }
 
