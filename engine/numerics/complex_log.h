@@ -170,14 +170,10 @@ ComplexF libraryLog(ComplexF z);
 }
 
 // The logarithms of a chunk of operands, re[i] + i im[i] = zlogs(x[i] + i y[i]) for i < n, parts
-// apart: the iterations stay independent, so the processor overlaps them.
-inline void zlogschunk(const float* x, const float* y, float* re, float* im, int n) {
-    for (int i = 0; i < n; ++i) {
-        const ComplexF l = zlogs({x[i], y[i]});
-        re[i] = l.real();
-        im[i] = l.imag();
-    }
-}
+// apart, bit for bit those of zlogs: four operands at a time in vector lanes by the same
+// operations in the same order, an operand off the common route (or one of zlogs's special cases
+// of the argument) by zlogs itself.
+void zlogschunk(const float* x, const float* y, float* re, float* im, int n);
 
 // The chunk size of the kernels' sums: the logarithms of this many elements are taken together,
 // then the terms added in list order.

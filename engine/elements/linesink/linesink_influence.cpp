@@ -148,9 +148,8 @@ void addPotentials(ComplexF& sum, const QvLsRecord::SlotList& list,
                 continue;
             }
             const int i = list[layer][first + j];
-            const ComplexF unit =
-                potentialFrom(local[j], ComplexF(re[2 * j], im[2 * j]),
-                              ComplexF(re[2 * j + 1], im[2 * j + 1]), *shapes[j]);
+            const ComplexF unit = potentialFrom(local[j], ComplexF(re[2 * j], im[2 * j]),
+                                                ComplexF(re[2 * j + 1], im[2 * j + 1]), *shapes[j]);
             sum += QvLs.qls[i] * unit;
         }
     }
