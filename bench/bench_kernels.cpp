@@ -4,6 +4,7 @@
 // them the floor the kernels are measured against: two std::log calls on std::complex<float>. Run
 // by hand (one thread; the kernels themselves are serial):
 //     build/bench/bench_kernels
+// Beside it the kernels' own logarithm (zlogs, the same bits), one at a time and a chunk at a time.
 // The counter per_element_point is the figure to read (seconds per element and point, "31n" is
 // 31 ns).
 #include <benchmark/benchmark.h>
@@ -68,6 +69,7 @@ std::vector<ComplexF> points() {
     return z;
 }
 
+// Beside it the kernels' own logarithm (zlogs, the same bits), one at a time and a chunk at a time.
 // The counter per_element_point of a case that evaluates `elements` elements at `points` points
 // per iteration.
 void perElementPoint(benchmark::State& state, int elements, std::size_t points) {
@@ -140,6 +142,34 @@ void BM_TwoKernelLogs(benchmark::State& state) {
     perElementPoint(state, kElements, z.size());
 }
 
+// The same two logarithms as the kernels' sums take them, a chunk at a time (zlogschunk: four
+// operands at once in vector lanes), per element and point.
+void BM_TwoKernelLogsChunked(benchmark::State& state) {
+    const std::vector<ComplexF> z = points();
+    std::vector<float> x(2 * z.size());
+    std::vector<float> y(x.size());
+    std::vector<float> re(x.size());
+    std::vector<float> im(x.size());
+    for (auto _ : state) {
+        ComplexF total;
+        for (int k = 0; k < kElements; ++k) {
+            const ComplexF shift(0.37f * static_cast<float>(k), 1.0f);
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                x[2 * i] = z[i].real() + shift.real();
+                y[2 * i] = z[i].imag() + shift.imag();
+                x[2 * i + 1] = z[i].real() - shift.real();
+                y[2 * i + 1] = z[i].imag() - shift.imag();
+            }
+            zyfon::zlogschunk(x.data(), y.data(), re.data(), im.data(), static_cast<int>(x.size()));
+            for (std::size_t i = 0; i < z.size(); ++i) {
+                total += ComplexF(re[2 * i] - re[2 * i + 1], im[2 * i] - im[2 * i + 1]);
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    perElementPoint(state, kElements, z.size());
+}
+
 // What a real part alone would cost: the logarithm of the modulus (hypotf, then logf), twice per
 // element and point, beside the two complex logarithms above.
 void BM_TwoFloatLogsOfTheModulus(benchmark::State& state) {
@@ -162,6 +192,7 @@ void BM_TwoFloatLogsOfTheModulus(benchmark::State& state) {
 
 BENCHMARK(BM_TwoFloatLogs);
 BENCHMARK(BM_TwoKernelLogs);
+BENCHMARK(BM_TwoKernelLogsChunked);
 BENCHMARK(BM_TwoFloatLogsOfTheModulus);
 BENCHMARK(BM_WellPotential);
 BENCHMARK(BM_WellDischarge);

@@ -10,11 +10,7 @@ ComplexF libraryLog(ComplexF z) {
     return std::log(z);
 }
 
-}  // namespace complex_log_detail
-
 namespace {
-
-using namespace complex_log_detail;
 
 // Four lanes of floats, of their bits, and two lanes of doubles.
 using Floats = float __attribute__((vector_size(16)));
@@ -147,9 +143,11 @@ void logFour(const float* x, const float* y, float* re, float* im) {
 
 }  // namespace
 
+}  // namespace complex_log_detail
+
 void zlogschunk(const float* x, const float* y, float* re, float* im, int n) {
     int i = 0;
-    for (; i + 4 <= n; i += 4) logFour(x + i, y + i, re + i, im + i);
+    for (; i + 4 <= n; i += 4) complex_log_detail::logFour(x + i, y + i, re + i, im + i);
     for (; i < n; ++i) {
         const ComplexF v = zlogs({x[i], y[i]});
         re[i] = v.real();

@@ -179,5 +179,62 @@ TEST(ComplexLog, ArgumentIsTheLibraryAtan2) {
     EXPECT_EQ(failures, 0);
 }
 
+// The chunk's vector lanes give zlogs's bits, for every lane of a chunk and its remainder, on
+// the common route and off it (special values, near the unit circle, scaled operands, the axes).
+TEST(ComplexLog, ChunkGivesZlogsBitForBit) {
+    std::mt19937 gen(4);
+    const float special[] = {0.0f,  -0.0f, 1.0f,  -1.0f,   0.5f,   2.0f, kInf,
+                             -kInf, kNaN,  kTiny, FLT_MAX, 1e-30f, 1e30f};
+    std::uniform_int_distribution<int> kind(0, 5);
+    std::uniform_int_distribution<int> pickSpecial(0, 12);
+    std::uniform_real_distribution<float> modest(-3.0f, 3.0f);
+    std::uniform_real_distribution<float> wide(-2000.0f, 2000.0f);
+    const auto operand = [&](float& x, float& y) {
+        switch (kind(gen)) {
+            case 0:
+                x = modest(gen), y = modest(gen);
+                break;
+            case 1:
+                x = randomPart(gen, -149, 127), y = randomPart(gen, -149, 127);
+                break;
+            case 2:
+                x = wide(gen), y = wide(gen);
+                break;
+            case 3:
+                x = special[pickSpecial(gen)], y = modest(gen);
+                break;
+            case 4:
+                x = wide(gen), y = special[pickSpecial(gen)];
+                break;
+            default:
+                x = special[pickSpecial(gen)], y = special[pickSpecial(gen)];
+                break;
+        }
+    };
+    int failures = 0;
+    for (int n = 0; n < 20000; ++n) {
+        const int count = 1 + n % 11;
+        std::vector<float> x(static_cast<std::size_t>(count));
+        std::vector<float> y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) operand(x[i], y[i]);
+        std::vector<float> re(x.size());
+        std::vector<float> im(x.size());
+        zlogschunk(x.data(), y.data(), re.data(), im.data(), count);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const ComplexF one = zlogs({x[i], y[i]});
+            const bool same =
+                (bits(re[i]) == bits(one.real()) ||
+                 (std::isnan(re[i]) && std::isnan(one.real()))) &&
+                (bits(im[i]) == bits(one.imag()) || (std::isnan(im[i]) && std::isnan(one.imag())));
+            if (!same && ++failures <= 10) {
+                ADD_FAILURE() << std::hexfloat << "lane " << i << " of " << count
+                              << ": z = " << x[i] << " + i " << y[i] << ": " << re[i] << ", "
+                              << im[i] << " against " << one;
+            }
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace zyfon

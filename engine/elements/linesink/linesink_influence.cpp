@@ -76,7 +76,7 @@ struct PreparedShape {
 std::vector<PreparedShape> preparedShapes(QvLsRecord::kMaxSlots + 1);
 
 // The slot's prepared shape while its end points are those it was prepared for, else nullptr.
-const LineSinkShape* preparedShape(int slot) {
+[[gnu::always_inline]] inline const LineSinkShape* preparedShape(int slot) {
     const PreparedShape& prepared = preparedShapes[static_cast<std::size_t>(slot)];
     const auto& ends = QvLs.zls[slot];
     if (prepared.ready && prepared.z1 == bits(ends[0]) && prepared.z2 == bits(ends[1]) &&

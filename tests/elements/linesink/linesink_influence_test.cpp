@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <thread>
 #include <vector>
@@ -225,6 +227,50 @@ TEST_F(LineSinkInfluence, IndependentConcurrentCallersGetTheSerialValues) {
         for (auto& result : results) callers.emplace_back([&] { evaluate(result); });
     }
     for (const auto& result : results) EXPECT_EQ(result, serial);
+}
+
+// The per-layer sums take the logarithms of many line sinks together; each sum is still, bit for
+// bit, the terms of the line sinks one at a time added in list order: over more than one chunk,
+// with shapes prepared and not, a line sink of zero length, and points on an element, at and
+// near its ends (terms dropped), near the unit circle of its local coordinates and far away.
+TEST_F(LineSinkInfluence, ChunkedLayerSumsAreTheTermsOneAtATimeInListOrder) {
+    for (int k = 0; k < 150; ++k) {
+        const double x = 13.0 * (k % 12);
+        const double y = 11.0 * (k / 12);
+        const LineSinkKind kind = k % 3 == 0 ? LineSinkKind::kHead : LineSinkKind::kGiven;
+        const Complex z2 = k == 40 ? Complex(x, y) : Complex(x + 7.0 + 0.1 * k, y + 2.5);
+        const int slot = store(kind, 1, {x, y}, z2, 0.5f + 0.01f * k);
+        if (kind == LineSinkKind::kHead) QvLs.qls[slot] = -1.0f + 0.02f * k;
+    }
+    // Some shapes not prepared: end points moved behind the placing.
+    for (int slot = 5; slot <= QvLs.nls; slot += 7) QvLs.zls[slot][1] += ComplexF(0.25f, 0.0f);
+    std::vector<ComplexF> points = {QvLs.zls[1][0],
+                                    QvLs.zls[1][1],
+                                    QvLs.zls[2][0] + 1e-6f,
+                                    0.5f * (QvLs.zls[3][0] + QvLs.zls[3][1]),
+                                    QvLs.zls[4][0] + ComplexF(0.0f, 0.3f),
+                                    ComplexF(-500.0f, 800.0f),
+                                    ComplexF(1e5f, -3e4f)};
+    for (int i = 0; i < 60; ++i) points.emplace_back(-7.0f + 2.71f * i, -3.0f + 1.93f * (i % 31));
+    const auto oneAtATime = [](int layer, ComplexF z, const QvLsRecord::SlotList& list,
+                               const QvLsRecord::PerLayer<int>& count, ComplexF sum) {
+        for (int k = 1; k <= count[layer]; ++k) {
+            const int i = list[layer][k];
+            sum += QvLs.qls[i] * lspotentialunit(z, QvLs.zls[i][0], QvLs.zls[i][1]);
+        }
+        return sum;
+    };
+    for (const ComplexF& z : points) {
+        SCOPED_TRACE(testing::Message() << "z = " << z);
+        const ComplexF given = oneAtATime(1, z, QvLs.lstgiven, QvLs.ngiven, {});
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(lspotentiallayer(1, z)),
+                  std::bit_cast<std::uint64_t>(given));
+        ComplexF solved = oneAtATime(1, z, QvLs.lsthead, QvLs.nhead, {});
+        solved = oneAtATime(1, z, QvLs.lstres, QvLs.nres, solved);
+        solved = oneAtATime(1, z, QvLs.lstmres, QvLs.nmres, solved);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(lspotential(1, z)),
+                  std::bit_cast<std::uint64_t>(solved));
+    }
 }
 
 }  // namespace

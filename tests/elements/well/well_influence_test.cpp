@@ -2,7 +2,9 @@
 // integral, discharges as numerical gradients of the potential, and the per-layer sums.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "engine/elements/well/well_influence.h"
@@ -239,6 +241,42 @@ TEST_F(WellInfluence, LayerSumsSeparateKnownAndSolvedDischarges) {
     EXPECT_EQ(wlpotentiallayer(1, z), ComplexF());
     EXPECT_EQ(wlpotential(1, z), ComplexF());
     EXPECT_EQ(wldischarge(4, z), ComplexF());
+}
+
+// The per-layer sums take the logarithms of many wells together; each sum is still, bit for bit,
+// the terms of the wells one at a time added in list order: over more than one chunk, with points
+// at a centre, inside and on a radius, near it and far away.
+TEST_F(WellInfluence, ChunkedLayerSumsAreTheTermsOneAtATimeInListOrder) {
+    for (int k = 0; k < 150; ++k) {
+        const WellKind kind = k % 4 == 0 ? WellKind::kHead : WellKind::kGiven;
+        const int slot =
+            store(kind, 1, {9.0 * (k % 13), 7.0 * (k / 13)}, 0.1f + 0.01f * k, 20.0f + k);
+        if (kind == WellKind::kHead) QvWl.qw[slot] = -3.0f + 0.1f * k;
+    }
+    std::vector<ComplexF> points = {QvWl.zw[1],
+                                    QvWl.zw[2] + ComplexF(QvWl.rw[2], 0.0f),
+                                    QvWl.zw[3] + ComplexF(0.5f * QvWl.rw[3], 0.0f),
+                                    QvWl.zw[4] + ComplexF(0.0f, 1.5f * QvWl.rw[4]),
+                                    ComplexF(-900.0f, 40.0f),
+                                    ComplexF(2e5f, 1e5f)};
+    for (int i = 0; i < 60; ++i) points.emplace_back(-5.0f + 2.17f * i, -2.0f + 1.37f * (i % 29));
+    const auto oneAtATime = [](int layer, ComplexF z, const QvWlRecord::SlotList& list,
+                               const QvWlRecord::PerLayer<int>& count, ComplexF sum) {
+        for (int k = 1; k <= count[layer]; ++k) {
+            const int slot = list[layer][k];
+            sum += QvWl.qw[slot] * wlpotentialunit(z, slot);
+        }
+        return sum;
+    };
+    for (const ComplexF& z : points) {
+        SCOPED_TRACE(testing::Message() << "z = " << z);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(wlpotentiallayer(1, z)),
+                  std::bit_cast<std::uint64_t>(oneAtATime(1, z, QvWl.lstgiven, QvWl.ngiven, {})));
+        const ComplexF solved = oneAtATime(1, z, QvWl.lstmpart, QvWl.nmpart,
+                                           oneAtATime(1, z, QvWl.lsthead, QvWl.nhead, {}));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(wlpotential(1, z)),
+                  std::bit_cast<std::uint64_t>(solved));
+    }
 }
 
 }  // namespace
