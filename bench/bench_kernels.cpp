@@ -69,7 +69,6 @@ std::vector<ComplexF> points() {
     return z;
 }
 
-// Beside it the kernels' own logarithm (zlogs, the same bits), one at a time and a chunk at a time.
 // The counter per_element_point of a case that evaluates `elements` elements at `points` points
 // per iteration.
 void perElementPoint(benchmark::State& state, int elements, std::size_t points) {

@@ -1,7 +1,5 @@
 #include "engine/numerics/complex_log.h"
 
-#include <emmintrin.h>
-
 namespace zyfon {
 
 namespace complex_log_detail {
@@ -93,8 +91,10 @@ void logFour(const float* x, const float* y, float* re, float* im) {
     const Doubles b01 = {b[0], b[1]};
     const Doubles a23 = {a[2], a[3]};
     const Doubles b23 = {b[2], b[3]};
-    const Doubles d01 = reinterpret_cast<Doubles>(_mm_sqrt_pd(a01 * a01 + b01 * b01));
-    const Doubles d23 = reinterpret_cast<Doubles>(_mm_sqrt_pd(a23 * a23 + b23 * b23));
+    const Doubles s01 = a01 * a01 + b01 * b01;
+    const Doubles s23 = a23 * a23 + b23 * b23;
+    const Doubles d01 = {std::sqrt(s01[0]), std::sqrt(s01[1])};
+    const Doubles d23 = {std::sqrt(s23[0]), std::sqrt(s23[1])};
     const Floats modulus = {static_cast<float>(d01[0]), static_cast<float>(d01[1]),
                             static_cast<float>(d23[0]), static_cast<float>(d23[1])};
     float real[4];

@@ -14,9 +14,14 @@
 //     reduction of t = |y/x| to one of five intervals (t below 7/16; 2t - 1 over 2 + t; t - 1 over
 //     t + 1; t - 3/2 over 1 + 3t/2; -1/t), an odd polynomial of eleven terms, the quadrant from the
 //     signs. The branch cut is the library's: log(-1 + 0i) = +i pi, log(-1 - 0i) = -i pi.
-// Zero, infinite and NaN operands go to std::log. The argument lies within one unit in the last
-// place of the exact value; the real part within two, where the rounding of the modulus to float
-// costs the library up to half a unit of the modulus (|log|z|| near 0.35).
+// Zero, infinite and NaN operands go to std::log. The results are this C library's (glibc 2.36 on
+// x86-64; the tests say so where another library differs): the argument within one unit in the
+// last place of the exact value, the real part within two where the modulus is rounded to float
+// (|log|z|| near 0.35) and within three on the library's route near the unit circle.
+// The constants of the argument are those of the classic freely distributable float atan, those of
+// the logarithm the library's float logf table.
+// Everything below is inline and must be compiled without contraction of a * b + c into fused
+// multiply-adds (the default of baseline x86-64): a fused form would leave the library's bits.
 #pragma once
 
 #include <bit>

@@ -36,16 +36,31 @@ std::complex<long double> reference(float x, float y) {
     return std::log(std::complex<long double>(x, y));
 }
 
-// The library rounds the modulus to float before its logarithm, so the real part may be off by
-// up to half a unit of the modulus: two units in the last place where |log|z|| is about 0.35 (the
-// library's routes near the unit circle keep smaller values within one). The argument stays within
-// one unit.
-constexpr std::int64_t kRealUlps = 2;
+// The bounds against the exact value. zlogs keeps the library's rounding, whose real part may be
+// off by up to half a unit of the float modulus (two units in the last place where |log|z|| is
+// about 0.35) and, on its route near the unit circle (log1p of |z|^2 - 1 formed in float), by up
+// to three units. The argument stays within one unit.
+constexpr std::int64_t kRealUlps = 3;
 constexpr std::int64_t kArgumentUlps = 1;
 
-// Checks zlogs(x + iy): the library's std::log bit for bit (NaN parts where it gives NaN), and for
-// finite results within the bounds above of the long double reference.
-void checkLog(float x, float y) {
+// Whether zlogs(x + iy) lies within the bounds above of the long double reference.
+void checkNearReference(float x, float y) {
+    SCOPED_TRACE(testing::Message() << std::hexfloat << "z = " << x << " + i " << y);
+    const ComplexF ours = zlogs({x, y});
+    const std::complex<long double> exact = reference(x, y);
+    if (std::isfinite(exact.real()) && std::isfinite(ours.real())) {
+        EXPECT_LE(ulps(ours.real(), static_cast<float>(exact.real())), kRealUlps);
+    }
+    if (std::isfinite(exact.imag())) {
+        EXPECT_LE(ulps(ours.imag(), static_cast<float>(exact.imag())), kArgumentUlps);
+    }
+}
+
+// Whether zlogs(x + iy) is this C library's std::log bit for bit (NaN parts where it gives NaN):
+// what keeps every printed result of the kernels as it was with the library's logarithm. On
+// another C library this is the check that fails first, and it says that printed digits may move,
+// not that the logarithm is wrong (the check above says that).
+void checkLibraryBits(float x, float y) {
     SCOPED_TRACE(testing::Message() << std::hexfloat << "z = " << x << " + i " << y);
     const ComplexF ours = zlogs({x, y});
     const ComplexF library = std::log(ComplexF(x, y));
@@ -59,19 +74,12 @@ void checkLog(float x, float y) {
     } else {
         EXPECT_EQ(bits(ours.imag()), bits(library.imag()));
     }
-    const std::complex<long double> exact = reference(x, y);
-    if (std::isfinite(exact.real()) && std::isfinite(ours.real())) {
-        EXPECT_LE(ulps(ours.real(), static_cast<float>(exact.real())), kRealUlps);
-    }
-    if (std::isfinite(exact.imag())) {
-        EXPECT_LE(ulps(ours.imag(), static_cast<float>(exact.imag())), kArgumentUlps);
-    }
 }
 
 // Cases where the logarithm takes its other routes or meets its special values: near the unit
 // circle, tiny, huge and subnormal moduli, both sides of the negative real axis, the axes, the
 // interval bounds of the argument's reduction, infinities and NaN.
-TEST(ComplexLog, TableOfCasesAsTheLibraryAndNearTheReference) {
+void forTableOfCases(void (*check)(float, float)) {
     const float one = 1.0f;
     const float below = std::nextafter(one, 0.0f);
     const float above = std::nextafter(one, 2.0f);
@@ -85,8 +93,20 @@ TEST(ComplexLog, TableOfCasesAsTheLibraryAndNearTheReference) {
                             -kInf,       kNaN,       FLT_EPSILON, FLT_EPSILON / 4,
                             0.999f,      1.001f,     -0.6f};
     for (const float x : values) {
-        for (const float y : values) checkLog(x, y);
+        for (const float y : values) check(x, y);
     }
+    // Where the library's route near the unit circle is three units off.
+    check(-0x1.1f6412p+0f, -0x1.f4084p-4f);
+    check(0x1.6c3cp-5f, -0x1.215c2ap+0f);
+    check(-0x1.0fc27ep+0f, 0x1.1796p-7f);
+}
+
+TEST(ComplexLog, TableOfCasesNearTheReference) {
+    forTableOfCases(checkNearReference);
+}
+
+TEST(ComplexLog, TableOfCasesGiveTheLibrarysBits) {
+    forTableOfCases(checkLibraryBits);
 }
 
 // The branch cut: the sign of a zero imaginary part chooses the side of the negative real axis.
@@ -129,7 +149,7 @@ float randomPart(std::mt19937& gen, int lo, int hi) {
 
 // A dense random sweep over the regions the kernels meet (the unit circle, the modest moduli of
 // local coordinates, the wide float range): the library's bits, near the reference.
-TEST(ComplexLog, RandomSweepAsTheLibraryAndNearTheReference) {
+TEST(ComplexLog, RandomSweepNearTheReferenceAndAsTheLibrary) {
     std::mt19937 gen(16);
     struct Region {
         int lo, hi;
@@ -139,18 +159,23 @@ TEST(ComplexLog, RandomSweepAsTheLibraryAndNearTheReference) {
     std::uniform_real_distribution<float> nearOne(0.999f, 1.001f);
     int failures = 0;
     long cases = 0;
+    int differences = 0;
     const auto check = [&](float x, float y) {
         ++cases;
         const ComplexF ours = zlogs({x, y});
         const ComplexF library = std::log(ComplexF(x, y));
         const std::complex<long double> exact = reference(x, y);
-        const bool good = bits(ours.real()) == bits(library.real()) &&
-                          bits(ours.imag()) == bits(library.imag()) &&
-                          ulps(ours.real(), static_cast<float>(exact.real())) <= kRealUlps &&
+        const bool near = ulps(ours.real(), static_cast<float>(exact.real())) <= kRealUlps &&
                           ulps(ours.imag(), static_cast<float>(exact.imag())) <= kArgumentUlps;
-        if (!good && ++failures <= 10) {
+        if (!near && ++failures <= 10) {
             ADD_FAILURE() << std::hexfloat << "z = " << x << " + i " << y << ": " << ours
-                          << ", library " << library;
+                          << ", reference " << exact.real() << ", " << exact.imag();
+        }
+        const bool same =
+            bits(ours.real()) == bits(library.real()) && bits(ours.imag()) == bits(library.imag());
+        if (!same && ++differences <= 10) {
+            ADD_FAILURE() << std::hexfloat << "z = " << x << " + i " << y << ": " << ours
+                          << ", this C library " << library;
         }
     };
     for (const Region r : regions) {
@@ -162,7 +187,10 @@ TEST(ComplexLog, RandomSweepAsTheLibraryAndNearTheReference) {
         const float m = nearOne(gen);
         check(m * std::cos(t), m * std::sin(t));
     }
-    EXPECT_EQ(failures, 0) << "of " << cases;
+    std::uniform_real_distribution<float> square(-3.0f, 3.0f);
+    for (int n = 0; n < 200000; ++n) check(square(gen), square(gen));
+    EXPECT_EQ(failures, 0) << "beyond the bounds of the reference, of " << cases;
+    EXPECT_EQ(differences, 0) << "other bits than this C library's std::log, of " << cases;
 }
 
 // The argument alone is the library's float atan2.
