@@ -1,5 +1,9 @@
 #include "engine/numerics/complex_log.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zyfon {
 
 namespace complex_log_detail {
@@ -93,8 +97,13 @@ void logFour(const float* x, const float* y, float* re, float* im) {
     const Doubles b23 = {b[2], b[3]};
     const Doubles s01 = a01 * a01 + b01 * b01;
     const Doubles s23 = a23 * a23 + b23 * b23;
+#if defined(__SSE2__)
+    const auto d01 = reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(s01)));
+    const auto d23 = reinterpret_cast<Doubles>(_mm_sqrt_pd(reinterpret_cast<__m128d>(s23)));
+#else
     const Doubles d01 = {std::sqrt(s01[0]), std::sqrt(s01[1])};
     const Doubles d23 = {std::sqrt(s23[0]), std::sqrt(s23[1])};
+#endif
     const Floats modulus = {static_cast<float>(d01[0]), static_cast<float>(d01[1]),
                             static_cast<float>(d23[0]), static_cast<float>(d23[1])};
     float real[4];
