@@ -18,8 +18,9 @@
 // x86-64; the tests say so where another library differs): the argument within one unit in the
 // last place of the exact value, the real part within two where the modulus is rounded to float
 // (|log|z|| near 0.35) and within three on the library's route near the unit circle.
-// The constants of the argument are those of the classic freely distributable float atan, those of
-// the logarithm the library's float logf table.
+// The constants of the argument are those of the classic freely distributable float atan (notice
+// above kAtanIntervals), those of the logarithm the float logf table of Arm's optimized routines
+// (notice above kLogPieces); README.md lists both under "Third-party notices".
 // Everything below is inline and must be compiled without contraction of a * b + c into fused
 // multiply-adds (the default of baseline x86-64): a fused form would leave the library's bits.
 #pragma once
@@ -46,6 +47,13 @@ inline std::int32_t bitsOf(float v) {
 // (t' = t), 7/16 to 11/16 (around 1/2), 11/16 to 19/16 (around 1), 19/16 to 39/16 (around 3/2),
 // and above (t' = -1/t, around infinity). high is the float of the centre's angle and low the
 // float of its remainder; the odd series of atan(t') has eleven terms.
+// The intervals' constants and the series follow the float atan derived from fdlibm, whose
+// notice is kept here as its licence asks:
+//   Copyright (C) 1993 by Sun Microsystems, Inc. All rights reserved.
+//   Developed at SunPro, a Sun Microsystems, Inc. business.
+//   Permission to use, copy, modify, and distribute this software is freely granted, provided
+//   that this notice is preserved.
+//   (Conversion to float by Ian Lance Taylor, Cygnus Support.)
 struct AtanInterval {
     float p, q, r, s, high, low;
 };
@@ -84,6 +92,9 @@ inline constexpr float kPiLow = -8.7422776573e-08f;
 // log(m) for a normal positive float m, rounded to float as the library's float logarithm
 // rounds it: m = 2^k z with z within [0.7, 1.4), and log z = log c + log(z/c) for the c of one
 // of sixteen subintervals (1/c and log c tabulated), log(1 + r) by a polynomial of degree four.
+// The table and the polynomial are those of the float logf of Arm's optimized routines:
+//   Copyright (c) 2017-2018, Arm Limited.
+//   SPDX-License-Identifier: MIT (the licence's text: README.md, "Third-party notices").
 struct LogPiece {
     double inverse, log;
 };
