@@ -30,6 +30,9 @@ struct Settings {
     int numLayersToShow = 3;
     bool showBottomBoundary = true;
     bool autoToggleResultsMode = true;
+    // Not read from the file: the tests' played recordings run their frames back to back
+    // (SDLRenderer::SetFramePacing); a user's session keeps the frame rate.
+    bool framePacing = true;
 };
 
 inline constexpr const char* kSettingsFile = "settings.json";

@@ -103,6 +103,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowSize({settings.width, settings.height});
     m_renderer.init().withMinimalRendering(true).withSdlWindowFlags(flags).withDpiScaling(
         m_dpiScaling);
+    m_renderer.SetFramePacing(settings.framePacing);
     if (m_testing) m_smoothLines = false;
     if (m_hidden && !m_testing) m_confirmExit = false;
 

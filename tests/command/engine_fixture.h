@@ -22,24 +22,21 @@ class EngineTest : public ::testing::Test {
     // Runs before the set-up pass (for files the initialise pass should find).
     virtual void prepare() {}
 
+    // The passes run here for every test, the first of the process too: a session starts the
+    // engine only when no session of the process has started it, and another fixture's session
+    // may have run first.
     void SetUp() override {
-        static bool started = false;
         prepare();
         resetCommandLanguage();
         QvMn = QvMnRecord{};
         QvMnTm = QvMnTmRecord{};
         batch::SessionOptions options;
         session_.emplace(options);
-        if (started) {
-            batch::HeadlessFrontEnd& frontEnd = session_->frontEnd();
-            start_ = run([&] {
-                frontEnd.setUpEngine();
-                frontEnd.startEngine();
-            });
-        } else {
-            start_ = session_->start();
-        }
-        started = true;
+        batch::HeadlessFrontEnd& frontEnd = session_->frontEnd();
+        start_ = run([&] {
+            frontEnd.setUpEngine();
+            frontEnd.startEngine();
+        });
     }
 
     batch::RunResult lines(std::vector<std::string> input) {

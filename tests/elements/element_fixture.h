@@ -56,13 +56,22 @@ class ElementTest : public ModelTest {
         ModelTest::TearDown();
     }
 
+    // The records back to their value-initialised state. The large ones are compared against a
+    // fresh image in the program file and only the blocks that differ are written: a test's
+    // process starts with the records' pages still those of the program file, and writing a
+    // whole record copies every page of it.
     static void clearElements() {
-        QvWl = QvWlRecord{};
-        QvLs = QvLsRecord{};
+        freshRecordFrom(QvWl, freshImage<QvWlRecord>());
+        freshRecordFrom(QvLs, freshImage<QvLsRecord>());
         QvGv = QvGvRecord{};
         QvMnTm = QvMnTmRecord{};
         QvSo = QvSoRecord{};
-        freshRecord(QvAr);
+        freshRecordFrom(QvAr, freshImage<QvArRecord>());
+    }
+    template <class Record>
+    static const Record& freshImage() {
+        static constexpr Record kFresh{};
+        return kFresh;
     }
 };
 

@@ -250,11 +250,13 @@ class ViewTest : public ::testing::Test {
     std::complex<double> worldAt(int px, int py) const {
         return {wx1_ + px * upp_, wy2_ - py * upp_};
     }
-    // Plays the typed session in the frame loop until the program ends; the exit code.
+    // Plays the typed session in the frame loop until the program ends; the exit code. The
+    // frames run back to back: the recording's clock is its frames, not the time they take.
     int play(const Typing& typing, Settings settings = testSettings()) {
         TempDir::write("events.txt", typing.file());
         settings.playEvents = true;
         settings.eventsFile = "events.txt";
+        settings.framePacing = false;
         start(settings);
         g_view->Run();
         return g_view->ExitCode();

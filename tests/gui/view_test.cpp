@@ -153,10 +153,13 @@ TEST_F(CanvasTest, ThreeZoomStepsLeaveTheHeightTimesPointNinetyFourCubed) {
 TEST_F(CanvasTest, ZoomStopsAtTheResolutionOfTheCoordinates) {
     start();
     frames(2);
+    // Each step's frame brings the canvas's window to the zoomed camera, the window the next step
+    // is measured against; the UI's frame does so without drawing, and the last is drawn.
     for (int i = 0; i < 2000; ++i) {
         g_view->ZoomCamera(-1.0f);
-        frames(1);
+        g_view->Renderer().uiFrame();
     }
+    frames(1);
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
     EXPECT_LT(x1, x2);

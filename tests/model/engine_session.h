@@ -1,5 +1,7 @@
-// The engine the model tests drive: one per process (the engine keeps its state for the whole
-// process), with the help files of the source tree, whichever test of the program runs first.
+// The engine the engine tests' fixtures drive: one per process (the engine keeps its state for the
+// whole process), with the help files of the source tree, whichever test of the program runs
+// first. Every fixture of a program takes this one: the engine starts once, so a second session
+// with other options would find it started and its options (the help prefix) would not apply.
 #pragma once
 
 #include "batch/session.h"

@@ -69,9 +69,15 @@ class ModelTest : public ::testing::Test {
         session();
         batch::headless().setFatalStopThrows(true);
         resetModel();
+        // The front end brings each run back into the menu the engine was last in: a test begins
+        // at the main menu whatever menu the test before it ended in.
+        batch::headless().setEntryPath("");
         batch::headless().clearTranscript();
     }
-    void TearDown() override { resetModel(); }
+    void TearDown() override {
+        resetModel();
+        batch::headless().setEntryPath("");
+    }
 
     static void resetModel() {
         Match.LERROR = kFalse;

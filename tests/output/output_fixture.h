@@ -29,6 +29,7 @@
 #include "engine/model/dispatchers.h"
 #include "engine/output/contour.h"
 #include "engine/output/map.h"
+#include "model/engine_session.h"
 
 namespace zyfon::test {
 
@@ -101,11 +102,9 @@ class OutputTest : public ::testing::Test {
         iostartstate();
     }
 
-    // The engine with the headless front end; its set-up runs once per process.
-    static batch::HeadlessSession& session() {
-        static batch::HeadlessSession engine;
-        return engine;
-    }
+    // The engine with the headless front end; its set-up runs once per process, and the
+    // program's other fixtures share it (tests/model/engine_session.h).
+    static batch::HeadlessSession& session() { return engineSession(); }
     // Lines typed at the main menu; the return path then walks the engine back to it. (The
     // console would otherwise re-enter the menu of the previous run first.)
     static batch::RunResult run(std::vector<std::string> lines) {

@@ -124,6 +124,10 @@ class SDLRenderer {
     // Processes events until no key or button is held; false after 31 passes.
     bool processKeyPressedAndMouseDownEvents(std::string* message);
     void SetMinimalRendering(bool enabled) { minimalRendering = enabled; }
+    // Whether the event loop waits out the rest of each frame's time (the default) or runs the
+    // next frame at once. A played recording advances the UI clock by a whole frame per frame
+    // either way; tests play theirs unpaced.
+    void SetFramePacing(bool enabled) { framePacing = enabled; }
     void SetAppUpdated(bool updated) { appUpdated = updated; }
 
     // Event recording and playback.
@@ -185,6 +189,7 @@ class SDLRenderer {
     int lastEventFrameNumber = -99;
     bool appUpdated = false;
     bool minimalRendering = false;
+    bool framePacing = true;
     SDL_Cursor* cursor = nullptr;
     Cursor cursorType = Cursor::Arrow;
     bool windowHidden = false;

@@ -307,7 +307,7 @@ void SDLRenderer::runLoop(bool& loopFlag) {
         frame(deltaTime);
         Clock::time_point now = Clock::now();
         float elapsed = secondsBetween(iterationStart, now);
-        while (elapsed < timePerFrame) {
+        while (framePacing && elapsed < timePerFrame) {
             const Uint32 delayMs = static_cast<Uint32>((timePerFrame - elapsed) * 1000.0f) +
                                    (minimalRendering ? 1 : 0);
             SDL_Delay(delayMs);

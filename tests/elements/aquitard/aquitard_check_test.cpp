@@ -29,8 +29,6 @@ class AquitardCheck : public ElementTest {
         pushPolygon(rectangle(40, 40, 60, 60), "pond");
     }
     void TearDown() override {
-        // The front end would bring a later test back into the check menu.
-        batch::headless().setEntryPath("");
         atcheckreset();
         freshRecord(QvAt);
         ElementTest::TearDown();

@@ -22,8 +22,6 @@ using ::testing::Not;
 class AreaSinkCheck : public ElementTest {
   protected:
     void TearDown() override {
-        // The front end would bring a later test back into the check menu.
-        batch::headless().setEntryPath("");
         archeckreset();
         ElementTest::TearDown();
     }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/headless.h"
 #include "engine/check/check_fields.h"
 #include "engine/command/workspace.h"
 #include "engine/elements/varel/varel_exchange.h"
@@ -47,7 +46,6 @@ class VarelCheck : public ElementTest {
         clearText();
     }
     void TearDown() override {
-        batch::headless().setEntryPath("");
         qvcheckreset();
         qvreset();
         ElementTest::TearDown();
@@ -144,6 +142,9 @@ TEST_F(VarelCheck, RangesAreCutToTheListsWithTheirMessages) {
 TEST_F(VarelCheck, NumbersOutsideTheStoredDataAreRefused) {
     mixedModel();
     const double given = qvgetgiven(1);
+    // The store keeps what earlier models left beyond the points in use: the ninth point's
+    // values start at 0 here, so that a refused INPU 9 is seen to leave them.
+    qvnewpoint(9);
     const std::string text =
         checkLines({"rang give 1 3", "rang give 0 2", "basi", "inpu 9 0.5", "inpu 0 0.5", "inpu 2",
                     "cdis 0 1", "cdis 3 2", "laye x", "basi"});

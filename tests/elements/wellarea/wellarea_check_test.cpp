@@ -25,7 +25,6 @@ class WellAreaCheck : public ElementTest {
         pushPolygon(rectangle(-500, -500, 500, 500), "field");
     }
     void TearDown() override {
-        batch::headless().setEntryPath("");
         wacheckreset();
         wareset();
         freshRecord(QvWa);
