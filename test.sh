@@ -121,6 +121,10 @@ export SDL_AUDIODRIVER=dummy
 # video driver whose OpenGL context GLEW cannot initialise, when one process opens many windows.
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11}
 export LIBGL_ALWAYS_SOFTWARE=1
+# Mesa's software rasteriser draws on the test's own thread: ctest already keeps every core busy
+# with tests, and the rasteriser's threads of each window test only contend with them (without
+# them the window tests took a sixth less processor time on 6 cores, a little less on 2).
+export LP_NUM_THREADS=0
 ctest_dirs+=(build)
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
 
