@@ -42,7 +42,7 @@ std::vector<float> storeOf(const std::vector<StoredPoint>& points) {
 }
 
 // The pen moves and lines the front end was given.
-std::vector<batch::FrontEndCall> strokes() {
+std::vector<batch::FrontEndCall> penStrokes() {
     std::vector<batch::FrontEndCall> calls;
     for (const batch::FrontEndCall& c : batch::headless().drawLog().calls()) {
         if (c.name == "MOVEGUIPEN" || c.name == "DRAWGUILINE") calls.push_back(c);
@@ -115,9 +115,9 @@ TEST_F(TraceStore, StoredPathIsDrawnAtDistanceAndScaledElevationMirroredWhenFlip
         batch::headless().drawLog().clear();
         trdrawstoredpath(s, 3, flip);
         const auto h = [&](double d) { return isTrue(flip) ? 100.0 - d : d; };
-        EXPECT_THAT(strokes(), ElementsAre(batch::FrontEndCall{"MOVEGUIPEN", {h(0.0), 30.0}},
-                                           batch::FrontEndCall{"DRAWGUILINE", {h(25.0), 36.0}},
-                                           batch::FrontEndCall{"DRAWGUILINE", {h(60.0), 33.0}}))
+        EXPECT_THAT(penStrokes(), ElementsAre(batch::FrontEndCall{"MOVEGUIPEN", {h(0.0), 30.0}},
+                                              batch::FrontEndCall{"DRAWGUILINE", {h(25.0), 36.0}},
+                                              batch::FrontEndCall{"DRAWGUILINE", {h(60.0), 33.0}}))
             << "flip " << flip;
     }
 }
@@ -144,7 +144,7 @@ TEST_F(TraceStore, CrossMarkIsAStrokeOfTheMarkerSizeAcrossTheLastSegment) {
     // 0.03 of a window 400 wide: a stroke 12 long, centred on the point, square to the segment.
     trdrawpoint({10.0f, 20.0f}, kPathPenMove, 0.03f);
     trdrawpoint({40.0f, 60.0f}, kPathPenMark, 0.03f);
-    const auto calls = strokes();
+    const auto calls = penStrokes();
     ASSERT_EQ(calls.size(), 5u);
     const Mark m = markOf(calls, 1);
     EXPECT_EQ(m.p, std::complex<double>(40.0, 60.0));
@@ -170,14 +170,14 @@ TEST_F(TraceStore, FirstCrossMarkOfTheRunMeasuresFromTheOrigin) {
     Grid.X1 = 0.0f;
     Grid.X2 = 100.0f;
     trdrawpoint({0.0f, 0.0f}, kPathPenMark, 0.1f);
-    Mark m = markOf(strokes(), 0);
+    Mark m = markOf(penStrokes(), 0);
     EXPECT_NEAR(std::abs(m.from - std::complex<double>(0.0, -5.0)), 0.0, 1e-6) << "upright";
     EXPECT_NEAR(std::abs(m.to - std::complex<double>(0.0, 5.0)), 0.0, 1e-6);
 
     trstorestartstate();
     batch::headless().drawLog().clear();
     trdrawpoint({30.0f, 0.0f}, kPathPenMark, 0.1f);
-    m = markOf(strokes(), 0);
+    m = markOf(penStrokes(), 0);
     EXPECT_NEAR(std::abs(m.from - std::complex<double>(30.0, -5.0)), 0.0, 1e-6)
         << "across the line from the origin";
     EXPECT_NEAR(std::abs(m.to - std::complex<double>(30.0, 5.0)), 0.0, 1e-6);
@@ -187,9 +187,9 @@ TEST_F(TraceStore, PenCodesAboveOneOtherThanTheMarkMove) {
     trdrawpoint({1.0f, 2.0f}, kPathPenDraw, 0.03f);
     trdrawpoint({3.0f, 4.0f}, 2, 0.03f);
     trdrawpoint({5.0f, 6.0f}, kPathPenMove, 0.03f);
-    EXPECT_THAT(strokes(), ElementsAre(batch::FrontEndCall{"DRAWGUILINE", {1.0, 2.0}},
-                                       batch::FrontEndCall{"MOVEGUIPEN", {3.0, 4.0}},
-                                       batch::FrontEndCall{"MOVEGUIPEN", {5.0, 6.0}}));
+    EXPECT_THAT(penStrokes(), ElementsAre(batch::FrontEndCall{"DRAWGUILINE", {1.0, 2.0}},
+                                          batch::FrontEndCall{"MOVEGUIPEN", {3.0, 4.0}},
+                                          batch::FrontEndCall{"MOVEGUIPEN", {5.0, 6.0}}));
 }
 
 class TraceSectionStart : public TraceStore {
