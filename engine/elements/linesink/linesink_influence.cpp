@@ -23,40 +23,36 @@ constexpr float kEndShift = 1e-5f;  // discharge: move a point this close to an 
     return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
 }
 
-// Term (Z + a) log(Z + a) of the local point Z + a = x + iy, or 0 close to the end where it
-// vanishes; log is the logarithm of x + iy (taken only where the term is kept).
-[[gnu::always_inline]] inline bool endKept(float x, float y) {
-    return modulusAbove(ComplexF(x, y), kEndDrop);
-}
-[[gnu::always_inline]] inline ComplexF endTerm(float x, float y, ComplexF log) {
-    if (!endKept(x, y)) return {};
-    return times(ComplexF(x, y), log);
-}
-
-// The local point Z = x + iy of z for a line sink of nonzero length.
+// The local point Z = x + iy of z for a line sink of nonzero length, and whether the terms
+// (Z + 1) log(Z + 1) and (Z - 1) log(Z - 1) are kept: each is dropped (taken as 0) close to the
+// end where it vanishes, and its logarithm is then not taken.
 struct LocalPoint {
     float x, y;
+    bool plusKept, minusKept;
 };
 [[gnu::always_inline]] inline LocalPoint localPoint(ComplexF z, const LineSinkShape& shape) {
     const Complex local = shape.toLocal.divide(
         {2.0f * z.real() - shape.sum.real(), 2.0f * z.imag() - shape.sum.imag()});
-    return {static_cast<float>(local.real()), static_cast<float>(local.imag())};
+    const auto x = static_cast<float>(local.real());
+    const auto y = static_cast<float>(local.imag());
+    return {x, y, modulusAbove(ComplexF(x + 1.0f, y), kEndDrop),
+            modulusAbove(ComplexF(x - 1.0f, y), kEndDrop)};
+}
+
+// Term (Z + a) log(Z + a) of the local point Z + a = x + iy, or 0 where it is dropped.
+[[gnu::always_inline]] inline ComplexF endTerm(float x, float y, bool kept, ComplexF log) {
+    return kept ? times(ComplexF(x, y), log) : ComplexF();
 }
 
 // The unit potential from the local point and the logarithms of Z + 1 and Z - 1.
 [[gnu::always_inline]] inline ComplexF potentialFrom(LocalPoint p, ComplexF logPlus,
                                                      ComplexF logMinus,
                                                      const LineSinkShape& shape) {
-    const ComplexF a = endTerm(p.x + 1.0f, p.y, logPlus);
-    const ComplexF b = endTerm(p.x - 1.0f, p.y, logMinus);
+    const ComplexF a = endTerm(p.x + 1.0f, p.y, p.plusKept, logPlus);
+    const ComplexF b = endTerm(p.x - 1.0f, p.y, p.minusKept, logMinus);
     const float s = shape.potentialScale;
     return {(((a.real() - b.real()) + shape.twiceLogHalf.real()) - 2.0f) * s,
             ((a.imag() - b.imag()) + shape.twiceLogHalf.imag()) * s};
-}
-
-// The logarithm of an end's local point where its term is kept, else 0 (not used).
-[[gnu::always_inline]] inline ComplexF endLog(float x, float y) {
-    return endKept(x, y) ? zlogs(ComplexF(x, y)) : ComplexF();
 }
 
 std::uint64_t bits(ComplexF z) {
@@ -134,12 +130,10 @@ void addPotentials(ComplexF& sum, const QvLsRecord::SlotList& list,
             const LocalPoint p = localPoint(z, *shape);
             local[j] = p;
             // An end whose term is dropped takes a harmless operand; its logarithm is not used.
-            const bool plusKept = endKept(p.x + 1.0f, p.y);
-            const bool minusKept = endKept(p.x - 1.0f, p.y);
-            x[2 * j] = plusKept ? p.x + 1.0f : 2.0f;
-            y[2 * j] = plusKept ? p.y : 0.0f;
-            x[2 * j + 1] = minusKept ? p.x - 1.0f : 2.0f;
-            y[2 * j + 1] = minusKept ? p.y : 0.0f;
+            x[2 * j] = p.plusKept ? p.x + 1.0f : 2.0f;
+            y[2 * j] = p.plusKept ? p.y : 0.0f;
+            x[2 * j + 1] = p.minusKept ? p.x - 1.0f : 2.0f;
+            y[2 * j + 1] = p.minusKept ? p.y : 0.0f;
         }
         zlogschunk(x, y, re, im, 2 * m);
         for (int j = 0; j < m; ++j) {
@@ -189,7 +183,9 @@ LineSinkShape lsshape(ComplexF z1, ComplexF z2) {
 ComplexF lspotentialunit(ComplexF z, const LineSinkShape& shape) {
     if (shape.empty) return {};
     const LocalPoint p = localPoint(z, shape);
-    return potentialFrom(p, endLog(p.x + 1.0f, p.y), endLog(p.x - 1.0f, p.y), shape);
+    const ComplexF logPlus = p.plusKept ? zlogs(ComplexF(p.x + 1.0f, p.y)) : ComplexF();
+    const ComplexF logMinus = p.minusKept ? zlogs(ComplexF(p.x - 1.0f, p.y)) : ComplexF();
+    return potentialFrom(p, logPlus, logMinus, shape);
 }
 
 ComplexF lsdischargeunit(ComplexF& z, const LineSinkShape& shape) {
