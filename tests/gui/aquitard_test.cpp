@@ -217,18 +217,7 @@ class AquitardTest : public ToolCanvasTest {
 // A test that went to the bottom of layer 2 of three and ended without its fixture's reset (as
 // one whose view is gone does): the next test's start still has one layer with its top current.
 TEST_F(AquitardTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
-    Values_c* values = g_view->Values();
-    values->PutILayer(3);
-    values->PutILayer(2);
-    values->PutBoundary(3);
-    frames(2);
-    ASSERT_EQ(values->CurrentSBed(), 2);
-    ToolCanvasTest::TearDown();
-    SetUp();
-    values = g_view->Values();
-    EXPECT_EQ(values->INumOfLayers(), 1);
-    EXPECT_EQ(values->Layer(), 1);
-    EXPECT_EQ(values->Boundary(), 1);
+    expectOneLayerAfterATestThatLeftLayerTwo();
 }
 
 // A click with "+AT" inside a polygon adds a head point (the tool's first kind) with the defaults

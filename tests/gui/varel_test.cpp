@@ -150,18 +150,7 @@ class VarelTest : public ToolCanvasTest {
 // A test that went to the bottom of layer 2 of three and ended without a reset (as one that
 // fails half-way does): the next test's start still has one layer with its top current.
 TEST_F(VarelTest, ATestStartsOnTheTopOfLayerOneWhateverTheTestBeforeLeft) {
-    Values_c* values = g_view->Values();
-    values->PutILayer(3);
-    values->PutILayer(2);
-    values->PutBoundary(3);
-    frames(2);
-    ASSERT_EQ(values->CurrentSBed(), 2);
-    ToolCanvasTest::TearDown();
-    SetUp();
-    values = g_view->Values();
-    EXPECT_EQ(values->INumOfLayers(), 1);
-    EXPECT_EQ(values->Layer(), 1);
-    EXPECT_EQ(values->Boundary(), 1);
+    expectOneLayerAfterATestThatLeftLayerTwo();
 }
 
 // The first update of a phreatic storage takes the engine's six coefficients (k times the
