@@ -494,6 +494,11 @@ class ViewTest : public ::testing::Test {
         const bool focused =
             ImGui::GetCurrentContext()->ActiveId == itemId(scope ? scope : window->ID, label);
         if (!focused && !clickItem(windowName, label, scope)) return false;
+        replaceFocusedText(text);
+        return true;
+    }
+    // Into the focused field: Ctrl+A selecting what it holds, the text and Return.
+    static void replaceFocusedText(const std::string& text) {
         pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
         SDL_Event event{};
         event.type = SDL_TEXTINPUT;
@@ -501,7 +506,6 @@ class ViewTest : public ::testing::Test {
         SDL_PushEvent(&event);
         eventFrames(1);
         pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
-        return true;
     }
     // A click on the title of a menu of the main menu bar, found where the UI reports it.
     static bool clickMenu(const char* title) {
@@ -690,13 +694,7 @@ class ProbedSessionTest : public ViewTest {
     bool probeType(const char* windowName, const char* label, const std::string& text,
                    ImGuiID scope = 0) {
         if (!probeClick(windowName, label, scope)) return false;
-        pressKey(SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL);
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        std::snprintf(event.text.text, sizeof event.text.text, "%s", text.c_str());
-        SDL_PushEvent(&event);
-        eventFrames(1);
-        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        replaceFocusedText(text);
         // A recorded key carries its modifiers on its release too, and the UI takes characters
         // as shortcuts while Ctrl is down: a press of Ctrl alone, without modifiers, lets it go.
         typing_.key(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL)
