@@ -48,7 +48,7 @@ print_times() {
     done
 }
 # The GoogleTest tests a ctest run ran, from every test program's closing count in ctest's log
-# (in build-asan/ a ctest test is a suite of them).
+# (in build-asan/ a ctest test runs a few suites of them).
 gtest_count() {
     awk '/^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran/ { n += $2 } END { print n + 0 }' "$1"
 }
@@ -126,7 +126,10 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # them the window tests took a sixth less processor time on 6 cores, a little less on 2).
 export LP_NUM_THREADS=0
 ctest_dirs+=(build)
-step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$jobs"
+# Twice as many tests at once as there are cores: a window test spends part of its time waiting
+# for the X server (on 2 cores this step took 185 s instead of 203 s with one test per core, and
+# more again with three per core). The window tests start first (their COST, tests/CMakeLists.txt).
+step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$((2 * jobs))"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \
     cmake -S . -B build-asan $(generator build-asan) "${with_lines[@]}" -DZYFON_SANITIZE=ON \

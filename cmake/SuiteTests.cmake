@@ -1,13 +1,15 @@
-# One ctest test per GoogleTest suite of a test program: the suite's tests run in one process.
+# ctest tests that each run a few consecutive GoogleTest suites of a test program in one process.
 #   zyfon_suite_tests(<target> PREFIX <prefix> WORKING_DIRECTORY <dir> LABELS <labels...>
 #                     [ENVIRONMENT <vars...>])
-# A suite's test is named <prefix>:<suite> (two programs may have suites of the same name).
-# The sanitizer build registers the engine's tests this way: there every process pays for the
-# sanitizer's start and the leak check at its end besides the engine's own start (together about
-# half a second), more than most tests take. The normal build runs each test alone. As with
+# Consecutive suites are gathered until they hold at least 40 tests (cmake/SuiteTestsAdd.cmake);
+# a test is named <prefix>:<first suite>..<last suite>, or <prefix>:<suite> for one suite (two
+# programs may have suites of the same name). The sanitizer build registers the engine's tests
+# this way: there every process pays for the sanitizer's start and the leak check at its end
+# besides the engine's own start, more than most tests take; every engine test program passes run
+# whole in one process, and every suite alone. The normal build runs each test alone. As with
 # gtest_discover_tests(), the suites are listed when ctest runs, from the program as it was built;
-# every test of every suite runs, and a failing test fails its suite with the test's own report
-# in the output.
+# every test of every suite runs, and a failing test fails its ctest test with the test's own
+# report in the output.
 set(ZYFON_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SuiteTestsAdd.cmake)
 
 function(zyfon_suite_tests target)

@@ -1,6 +1,8 @@
 # Included by ctest (see SuiteTests.cmake) with ZYFON_SUITE_PROGRAM, ZYFON_SUITE_PREFIX,
 # ZYFON_SUITE_WORKING_DIRECTORY, ZYFON_SUITE_LABELS and ZYFON_SUITE_ENVIRONMENT set: lists the
-# program's suites and adds one test for each.
+# program's suites and adds one test for each run of consecutive suites that together hold at
+# least ZYFON_SUITE_GROUP_TESTS tests (the last run of a program may hold fewer).
+set(ZYFON_SUITE_GROUP_TESTS 40)
 if(NOT EXISTS "${ZYFON_SUITE_PROGRAM}")
     add_test(ZYFON_SUITE_PROGRAM_MISSING "${ZYFON_SUITE_PROGRAM}")
     return()
@@ -11,15 +13,22 @@ execute_process(COMMAND "${ZYFON_SUITE_PROGRAM}" --gtest_list_tests
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "Listing the tests of ${ZYFON_SUITE_PROGRAM} failed (${result}):\n${listing}")
 endif()
-string(REPLACE ";" "\\;" listing "${listing}")
-string(REPLACE "\n" ";" lines "${listing}")
-foreach(line IN LISTS lines)
-    # A suite line starts in the first column and ends its name with a dot; a parameterised
-    # suite's line carries a comment after it.
-    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
-        set(suite "${CMAKE_MATCH_1}")
-        set(name "${ZYFON_SUITE_PREFIX}:${suite}")
-        add_test("${name}" "${ZYFON_SUITE_PROGRAM}" "--gtest_filter=${suite}.*")
+
+# add_group(): one test for the suites gathered so far, named <prefix>:<first suite> or
+# <prefix>:<first suite>..<last suite>, running exactly those suites' tests.
+set(group_suites "")
+set(group_tests 0)
+macro(add_group)
+    if(group_suites)
+        list(GET group_suites 0 first)
+        list(GET group_suites -1 last)
+        set(name "${ZYFON_SUITE_PREFIX}:${first}")
+        if(NOT first STREQUAL last)
+            string(APPEND name "..${last}")
+        endif()
+        list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
+        list(JOIN patterns ":" filter)
+        add_test("${name}" "${ZYFON_SUITE_PROGRAM}" "--gtest_filter=${filter}")
         set_tests_properties("${name}" PROPERTIES
             WORKING_DIRECTORY "${ZYFON_SUITE_WORKING_DIRECTORY}"
             LABELS "${ZYFON_SUITE_LABELS}")
@@ -27,4 +36,22 @@ foreach(line IN LISTS lines)
             set_tests_properties("${name}" PROPERTIES ENVIRONMENT "${ZYFON_SUITE_ENVIRONMENT}")
         endif()
     endif()
+    set(group_suites "")
+    set(group_tests 0)
+endmacro()
+
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+    # A suite line starts in the first column and ends its name with a dot; a parameterised
+    # suite's line carries a comment after it. Its tests follow, indented.
+    if(line MATCHES "^([^ #][^ ]*)\\.( .*)?$")
+        if(group_tests GREATER_EQUAL ZYFON_SUITE_GROUP_TESTS)
+            add_group()
+        endif()
+        list(APPEND group_suites "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  [^ ]" AND group_suites)
+        math(EXPR group_tests "${group_tests} + 1")
+    endif()
 endforeach()
+add_group()
