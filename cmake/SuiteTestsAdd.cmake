@@ -1,7 +1,8 @@
 # Included by ctest (see SuiteTests.cmake) with ZYFON_SUITE_PROGRAM, ZYFON_SUITE_PREFIX,
 # ZYFON_SUITE_WORKING_DIRECTORY, ZYFON_SUITE_LABELS and ZYFON_SUITE_ENVIRONMENT set: lists the
 # program's suites and adds one test for each run of consecutive suites that together hold at
-# least ZYFON_SUITE_GROUP_TESTS tests (the last run of a program may hold fewer).
+# least ZYFON_SUITE_GROUP_TESTS tests (the last run of a program may hold fewer). As in the normal
+# build, disabled tests run too.
 set(ZYFON_SUITE_GROUP_TESTS 40)
 if(NOT EXISTS "${ZYFON_SUITE_PROGRAM}")
     add_test(ZYFON_SUITE_PROGRAM_MISSING "${ZYFON_SUITE_PROGRAM}")
@@ -19,7 +20,8 @@ endif()
 set(group_suites "")
 set(group_tests 0)
 macro(add_group)
-    if(group_suites)
+    list(LENGTH group_suites group_size)
+    if(group_size GREATER 0)
         list(GET group_suites 0 first)
         list(GET group_suites -1 last)
         set(name "${ZYFON_SUITE_PREFIX}:${first}")
@@ -28,7 +30,8 @@ macro(add_group)
         endif()
         list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
         list(JOIN patterns ":" filter)
-        add_test("${name}" "${ZYFON_SUITE_PROGRAM}" "--gtest_filter=${filter}")
+        add_test("${name}" "${ZYFON_SUITE_PROGRAM}" "--gtest_filter=${filter}"
+            --gtest_also_run_disabled_tests)
         set_tests_properties("${name}" PROPERTIES
             WORKING_DIRECTORY "${ZYFON_SUITE_WORKING_DIRECTORY}"
             LABELS "${ZYFON_SUITE_LABELS}")
@@ -50,7 +53,7 @@ foreach(line IN LISTS lines)
             add_group()
         endif()
         list(APPEND group_suites "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^  [^ ]" AND group_suites)
+    elseif(line MATCHES "^  [^ ]")
         math(EXPR group_tests "${group_tests} + 1")
     endif()
 endforeach()
