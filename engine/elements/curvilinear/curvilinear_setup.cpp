@@ -341,7 +341,7 @@ void curesetseries(std::int32_t s) {
         for (std::int32_t i = 0; i < custgetelneartotcount(e); ++i) {
             lfcustputrealpool(custgetelneartotptr(e) + i, 0.0);
         }
-        for (const auto [ptr, count] :
+        for (const auto& [ptr, count] :
              {std::pair{custgetelfcorrtotptr(e), custgetelfcorrtotcount(e)},
               std::pair{custgetelfexptotptr(e), custgetelfexptotcount(e)}}) {
             for (std::int32_t i = 0; i < count; ++i) {

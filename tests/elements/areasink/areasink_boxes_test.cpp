@@ -123,7 +123,7 @@ TEST_F(AreaSinkBoxes, AllPiecesListedGiveTheExactPhiAndDischarge) {
     for (const ArBoxCorners& corners : {kArBoxSquare, kArBoxQuad}) {
         // A regular box and the outside pseudo-box; the stored nine series terms of a side and
         // the twelve the table holds.
-        for (const auto [box, terms] : {std::pair{1, 9}, std::pair{5, 9}, std::pair{1, 12}}) {
+        for (const auto& [box, terms] : {std::pair{1, 9}, std::pair{5, 9}, std::pair{1, 12}}) {
             freshRecord(QvAr);
             QvAr.arsbterms = terms;
             ArBoxCorners ordered = corners;

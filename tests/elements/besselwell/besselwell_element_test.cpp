@@ -130,8 +130,11 @@ TEST_F(BesselElement, LogMomentKernelsAgreeWithTheirClosedFormsAndQuadrature) {
     EXPECT_TRUE(near("I(2)", m[1], Complex(0.0, kBwPi / 2.0 - 1.0), 1e-6));
     for (int n = 1; n <= kBesselMoments; ++n) {
         const Complex v = m[static_cast<std::size_t>(n - 1)];
-        if (n % 2 == 1) EXPECT_NEAR(v.imag(), -kBwPi / n, 1e-6) << n;
-        if (n % 2 == 0) EXPECT_NEAR(v.real(), 0.0, 1e-6) << n;
+        if (n % 2 == 1) {
+            EXPECT_NEAR(v.imag(), -kBwPi / n, 1e-6) << n;
+        } else {
+            EXPECT_NEAR(v.real(), 0.0, 1e-6) << n;
+        }
     }
     const Complex z(0.3, -0.4);
     bwlogmoments(m, z, -1.0, 1.0);

@@ -181,7 +181,9 @@ TEST_F(DoubleRootModel, ControlPointsOfTheKindsAndTheirBlock) {
         EXPECT_NEAR(std::abs(table.zCp[c] - e.z), 0.0, 1e-5) << c;
         EXPECT_EQ(table.iCpKind[c], e.code) << c;
         EXPECT_EQ(table.iCpLayer[c], 1) << c;
-        if (e.code != 1) EXPECT_NEAR(std::abs(table.zCp2[c] - e.second), 0.0, 1e-6) << c;
+        if (e.code != 1) {
+            EXPECT_NEAR(std::abs(table.zCp2[c] - e.second), 0.0, 1e-6) << c;
+        }
         EXPECT_EQ(table.rCpFactor2[c], e.code == -1 ? 1.0 : 0.0) << c;
     }
 }

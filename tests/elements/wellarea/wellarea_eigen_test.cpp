@@ -118,7 +118,9 @@ TEST(WellAreaEigen, EigenvaluesOfBothVariantsMatchAnIndependentSolver) {
             std::vector<double> sorted = got;
             std::sort(sorted.rbegin(), sorted.rend());
             // The quartic's closed form numbers the modes in decreasing order.
-            if (n == 4 && !confined) EXPECT_EQ(sorted, got) << "modes in decreasing order";
+            if (n == 4 && !confined) {
+                EXPECT_EQ(sorted, got) << "modes in decreasing order";
+            }
             for (std::size_t j = 0; j < expected.size(); ++j) {
                 EXPECT_TRUE(near("L" + std::to_string(j + 1) + " n=" + std::to_string(n) +
                                      (confined ? " confined" : ""),
