@@ -113,32 +113,29 @@ void BM_PondDischarge(benchmark::State& state) {
     perElement(state, kPonds, [](ComplexF z) { return zyfon::gvpondsdischarge(1, z); });
 }
 
-// The floor: two complex logarithms in single precision per element and point.
-void BM_TwoFloatLogs(benchmark::State& state) {
+// Two complex logarithms by log per element and point.
+template <typename Log>
+void twoLogs(benchmark::State& state, Log log) {
     const std::vector<ComplexF> z = points();
     for (auto _ : state) {
         ComplexF total;
         for (int k = 0; k < kElements; ++k) {
             const ComplexF shift(0.37f * static_cast<float>(k), 1.0f);
-            for (const ComplexF& p : z) total += std::log(p + shift) - std::log(p - shift);
+            for (const ComplexF& p : z) total += log(p + shift) - log(p - shift);
         }
         benchmark::DoNotOptimize(total);
     }
     perElementPoint(state, kElements, z.size());
 }
 
+// The floor: two complex logarithms in single precision per element and point.
+void BM_TwoFloatLogs(benchmark::State& state) {
+    twoLogs(state, [](ComplexF z) { return std::log(z); });
+}
+
 // The same two logarithms by the kernels' own zlogs (the library's bits, in plain arithmetic).
 void BM_TwoKernelLogs(benchmark::State& state) {
-    const std::vector<ComplexF> z = points();
-    for (auto _ : state) {
-        ComplexF total;
-        for (int k = 0; k < kElements; ++k) {
-            const ComplexF shift(0.37f * static_cast<float>(k), 1.0f);
-            for (const ComplexF& p : z) total += zyfon::zlogs(p + shift) - zyfon::zlogs(p - shift);
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    perElementPoint(state, kElements, z.size());
+    twoLogs(state, [](ComplexF z) { return zyfon::zlogs(z); });
 }
 
 // The same two logarithms as the kernels' sums take them, a chunk at a time (zlogschunk: four

@@ -460,12 +460,8 @@ TEST_F(AquitardTest, EachKindWritesItsLines) {
 TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
-    Values_c* values = g_view->Values();
-    values->PutILayer(3);
-    values->PutILayer(2);
-    values->PutBoundary(3);
-    frames(2);
-    ASSERT_EQ(values->CurrentSBed(), 2);
+    toTheBottomOfLayerTwoOfThree();
+    ASSERT_EQ(g_view->Values()->CurrentSBed(), 2);
     addTool(kinds::kAtLeaky.kind);
     clickAt(pixelOf({100.0, 100.0}));
     ASSERT_EQ(g_arrays->LeakyATs().all.count, 1);
@@ -748,11 +744,7 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
 TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
-    Values_c* values = g_view->Values();
-    values->PutILayer(3);
-    values->PutILayer(2);
-    values->PutBoundary(3);
-    frames(2);
+    toTheBottomOfLayerTwoOfThree();
     struct Case {
         int kind;
         const char* title;

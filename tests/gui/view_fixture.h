@@ -581,19 +581,23 @@ class ToolCanvasTest : public ViewTest {
     static void select(const char* label) {
         ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
     }
-    // Goes to the bottom of layer 2 of three, ends the test without its fixture's reset (as one
-    // that fails half-way does) and starts again: the fixture's start has one layer with its top
-    // current.
-    void expectOneLayerAfterATestThatLeftLayerTwo() {
+    // Three layers, with the bottom of layer 2 (separating bed 2) current.
+    void toTheBottomOfLayerTwoOfThree() {
         Values_c* values = g_view->Values();
         values->PutILayer(3);
         values->PutILayer(2);
         values->PutBoundary(3);
         frames(2);
-        ASSERT_EQ(values->CurrentSBed(), 2);
+    }
+    // Goes to the bottom of layer 2 of three, ends the test without its fixture's reset (as one
+    // that fails half-way does) and starts again: the fixture's start has one layer with its top
+    // current.
+    void expectOneLayerAfterATestThatLeftLayerTwo() {
+        toTheBottomOfLayerTwoOfThree();
+        ASSERT_EQ(g_view->Values()->CurrentSBed(), 2);
         ToolCanvasTest::TearDown();
         SetUp();
-        values = g_view->Values();
+        const Values_c* values = g_view->Values();
         EXPECT_EQ(values->INumOfLayers(), 1);
         EXPECT_EQ(values->Layer(), 1);
         EXPECT_EQ(values->Boundary(), 1);
