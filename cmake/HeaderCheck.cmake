@@ -7,15 +7,46 @@
 # so that a missing include shows.
 #
 #   zyfon_header_check(<name> HEADERS <files...> [LIBS <targets...>] [INCLUDES <dirs...>]
-#                      [DEFINES <definitions...>])
+#                      [DEFINES <definitions...>] [STANDARD_UNITS])
 # LIBS give the include directories and definitions the headers are used with.
+#
+# STANDARD_UNITS: the standard library headers these headers include are read from header units
+# compiled once for the build (ZYFON_HEADER_UNITS, g++ only). Most of a header's check is the
+# compiler reading the standard headers it includes (`<complex>` alone is more than half a second);
+# an imported header unit is read only as far as it is used. The check means the same: an
+# `#include <...>` a header lacks is still an error, since only the includes the header names are
+# turned into imports, and an import makes visible exactly what the include would. The compiler's
+# support for header units is young: a header whose check fails or says anything with them is
+# checked again the usual way, and only that verdict counts (HeaderCheckCompile.sh). The engine's
+# and the headless driver's headers take units; GoogleTest's headers, read the usual way after
+# imported standard headers, fail with them, and with those of SDL and Dear ImGui the compiler
+# warns where the usual compile does not: the test programs', the render kit's and the window's
+# headers are checked without.
 set(ZYFON_HEADER_CHECK_COMPILE ${CMAKE_CURRENT_LIST_DIR}/HeaderCheckCompile.sh)
+set(ZYFON_HEADER_UNIT_BUILD ${CMAKE_CURRENT_LIST_DIR}/HeaderUnit.sh)
+set(ZYFON_HEADER_UNITS_MAP_BUILD ${CMAKE_CURRENT_LIST_DIR}/HeaderUnitsMap.sh)
+
+if(ZYFON_HEADER_CHECK AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND
+   CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 11)
+    option(ZYFON_HEADER_UNITS "Read the standard headers of the header check from header units" ON)
+else()
+    set(ZYFON_HEADER_UNITS OFF)
+endif()
+# The units, the module mapper that names them to the compiler, and the flags they are compiled
+# with: those of the header check (the build type's, -O0 -g0, the language level). The targets'
+# own definitions do not reach the units: the standard library reads none of them but NDEBUG,
+# which comes with the build type's flags.
+set(ZYFON_HEADER_UNITS_DIR ${CMAKE_BINARY_DIR}/header_units)
+set(ZYFON_HEADER_UNITS_MAP ${ZYFON_HEADER_UNITS_DIR}/units.map)
+string(TOUPPER "${CMAKE_BUILD_TYPE}" _zyfon_config)
+separate_arguments(ZYFON_HEADER_UNITS_FLAGS UNIX_COMMAND
+    "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_zyfon_config}} -O0 -g0 ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}")
 
 function(zyfon_header_check name)
     if(NOT ZYFON_HEADER_CHECK)
         return()
     endif()
-    cmake_parse_arguments(H "" "" "HEADERS;LIBS;INCLUDES;DEFINES" ${ARGN})
+    cmake_parse_arguments(H "STANDARD_UNITS" "" "HEADERS;LIBS;INCLUDES;DEFINES" ${ARGN})
     if(NOT H_HEADERS)
         return()
     endif()
@@ -34,8 +65,15 @@ function(zyfon_header_check name)
     # sixth less time than compiling at -O0), which still compiles every declaration and every
     # inline function, and no compiler cache comes between.
     target_compile_options(${name} PRIVATE -O0 -g0)
-    set_target_properties(${name} PROPERTIES
-        CXX_COMPILER_LAUNCHER "sh;${ZYFON_HEADER_CHECK_COMPILE}")
+    set(launcher sh ${ZYFON_HEADER_CHECK_COMPILE})
+    if(H_STANDARD_UNITS AND ZYFON_HEADER_UNITS)
+        _zyfon_header_units_add(${H_HEADERS})
+        list(APPEND launcher --units=${ZYFON_HEADER_UNITS_MAP})
+        add_dependencies(${name} zyfon_header_units)
+        # New units (another compiler, changed standard headers) check the headers again.
+        set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${ZYFON_HEADER_UNITS_MAP})
+    endif()
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     if(H_LIBS)
         target_link_libraries(${name} PRIVATE ${H_LIBS})
     endif()
@@ -45,4 +83,52 @@ function(zyfon_header_check name)
     if(H_DEFINES)
         target_compile_definitions(${name} PRIVATE ${H_DEFINES})
     endif()
+endfunction()
+
+# Notes the standard headers that `headers` include (the names in angle brackets without an
+# extension: <complex>, <vector>; not <unistd.h> or <SDL.h>), for units of their own.
+function(_zyfon_header_units_add)
+    set(names "")
+    foreach(header IN LISTS ARGN)
+        file(STRINGS ${header} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<[^>.]+>")
+        foreach(line IN LISTS lines)
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" unit "${line}")
+            list(APPEND names ${unit})
+        endforeach()
+    endforeach()
+    set_property(GLOBAL APPEND PROPERTY ZYFON_HEADER_UNIT_NAMES ${names})
+    get_property(deferred GLOBAL PROPERTY ZYFON_HEADER_UNITS_DEFERRED)
+    if(NOT deferred)
+        set_property(GLOBAL PROPERTY ZYFON_HEADER_UNITS_DEFERRED ON)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _zyfon_header_units_build)
+    endif()
+endfunction()
+
+# Runs at the end of the top directory, when every header check has named its standard headers:
+# one unit per header, each compiled on its own (its own includes read the usual way, so the units
+# do not depend on one another and build side by side), then the mapper naming the units that
+# compiled.
+function(_zyfon_header_units_build)
+    get_property(names GLOBAL PROPERTY ZYFON_HEADER_UNIT_NAMES)
+    list(REMOVE_DUPLICATES names)
+    list(SORT names)
+    set(stamps "")
+    foreach(unit IN LISTS names)
+        string(MAKE_C_IDENTIFIER "${unit}" id)
+        set(stamp ${ZYFON_HEADER_UNITS_DIR}/${id}.stamp)
+        add_custom_command(OUTPUT ${stamp}
+            COMMAND sh ${ZYFON_HEADER_UNIT_BUILD} ${ZYFON_HEADER_UNITS_DIR} ${id} ${unit}
+                    ${CMAKE_CXX_COMPILER} ${ZYFON_HEADER_UNITS_FLAGS}
+            DEPENDS ${ZYFON_HEADER_UNIT_BUILD}
+            DEPFILE ${ZYFON_HEADER_UNITS_DIR}/${id}.d
+            COMMENT "Building the header unit of <${unit}>"
+            VERBATIM)
+        list(APPEND stamps ${stamp})
+    endforeach()
+    add_custom_command(OUTPUT ${ZYFON_HEADER_UNITS_MAP}
+        COMMAND sh ${ZYFON_HEADER_UNITS_MAP_BUILD} ${ZYFON_HEADER_UNITS_DIR} ${ZYFON_HEADER_UNITS_MAP}
+        DEPENDS ${stamps} ${ZYFON_HEADER_UNITS_MAP_BUILD}
+        COMMENT "Writing the module mapper of the header units"
+        VERBATIM)
+    add_custom_target(zyfon_header_units DEPENDS ${ZYFON_HEADER_UNITS_MAP})
 endfunction()
