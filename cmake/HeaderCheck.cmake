@@ -17,11 +17,11 @@
 # `#include <...>` a header lacks is still an error, since only the includes the header names are
 # turned into imports, and an import makes visible exactly what the include would. The compiler's
 # support for header units is young: a header whose check fails or says anything with them is
-# checked again the usual way, and only that verdict counts (HeaderCheckCompile.sh). The engine's
-# and the headless driver's headers take units; GoogleTest's headers, read the usual way after
-# imported standard headers, fail with them, and with those of SDL and Dear ImGui the compiler
-# warns where the usual compile does not: the test programs', the render kit's and the window's
-# headers are checked without.
+# checked again the usual way, and only that verdict counts (HeaderCheckCompile.sh). The headers
+# of the engine, the front end and the headless driver take units; GoogleTest's headers, read the
+# usual way after imported standard headers, fail with them, and with those of SDL and Dear ImGui
+# the compiler warns where the usual compile does not: the test programs', the render kit's and
+# the window's headers are checked without.
 set(ZYFON_HEADER_CHECK_COMPILE ${CMAKE_CURRENT_LIST_DIR}/HeaderCheckCompile.sh)
 set(ZYFON_HEADER_UNIT_BUILD ${CMAKE_CURRENT_LIST_DIR}/HeaderUnit.sh)
 set(ZYFON_HEADER_UNITS_MAP_BUILD ${CMAKE_CURRENT_LIST_DIR}/HeaderUnitsMap.sh)
@@ -33,9 +33,9 @@ else()
     set(ZYFON_HEADER_UNITS OFF)
 endif()
 # The units, the module mapper that names them to the compiler, and the flags they are compiled
-# with: those of the header check (the build type's, -O0 -g0, the language level). The targets'
-# own definitions do not reach the units: the standard library reads none of them but NDEBUG,
-# which comes with the build type's flags.
+# with: those of the header check (the build type's, with its NDEBUG, then -O0 -g0 and the
+# language level). A unit does not see the definitions of the target that imports it; the targets
+# that take units define nothing of their own.
 set(ZYFON_HEADER_UNITS_DIR ${CMAKE_BINARY_DIR}/header_units)
 set(ZYFON_HEADER_UNITS_MAP ${ZYFON_HEADER_UNITS_DIR}/units.map)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" _zyfon_config)
