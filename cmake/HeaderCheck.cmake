@@ -15,9 +15,12 @@
 # compiler reading the standard headers it includes (`<complex>` alone is more than half a second);
 # an imported header unit is read only as far as it is used. The check means the same: an
 # `#include <...>` a header lacks is still an error, since only the includes the header names are
-# turned into imports, and an import makes visible exactly what the include would. The compiler's
-# support for header units is young: a header whose check fails or says anything with them is
-# checked again the usual way, and only that verdict counts (HeaderCheckCompile.sh). The headers
+# turned into imports, and an import makes visible what the include would. A unit does not see the
+# importer's macros, which the include would: a header whose files define a macro other than the
+# project's ZYFON_ ones (or hold a #pragma), or a check whose command defines other macros than
+# the units saw, is checked the usual way. So is a header whose check fails or says anything with
+# the units, since the compiler's support for them is young; only the usual compile's verdict then
+# counts (HeaderCheckCompile.sh). The headers
 # of the engine, the front end and the headless driver take units; GoogleTest's headers, read the
 # usual way after imported standard headers, fail with them, and with those of SDL and Dear ImGui
 # the compiler warns where the usual compile does not: the test programs', the render kit's and
@@ -41,6 +44,22 @@ set(ZYFON_HEADER_UNITS_MAP ${ZYFON_HEADER_UNITS_DIR}/units.map)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" _zyfon_config)
 separate_arguments(ZYFON_HEADER_UNITS_FLAGS UNIX_COMMAND
     "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${_zyfon_config}} -O0 -g0 ${CMAKE_CXX20_STANDARD_COMPILE_OPTION}")
+# The macros the units see, one per line, for the launcher to compare with a check's command.
+if(ZYFON_HEADER_UNITS)
+    set(_zyfon_defines "")
+    set(_zyfon_joined "")
+    foreach(_zyfon_flag IN LISTS ZYFON_HEADER_UNITS_FLAGS)
+        if(_zyfon_joined)
+            string(APPEND _zyfon_defines "${_zyfon_joined}${_zyfon_flag}\n")
+            set(_zyfon_joined "")
+        elseif(_zyfon_flag STREQUAL "-D" OR _zyfon_flag STREQUAL "-U")
+            set(_zyfon_joined "${_zyfon_flag}")
+        elseif(_zyfon_flag MATCHES "^-[DU]")
+            string(APPEND _zyfon_defines "${_zyfon_flag}\n")
+        endif()
+    endforeach()
+    file(CONFIGURE OUTPUT ${ZYFON_HEADER_UNITS_MAP}.defines CONTENT "${_zyfon_defines}")
+endif()
 
 function(zyfon_header_check name)
     if(NOT ZYFON_HEADER_CHECK)
@@ -66,13 +85,15 @@ function(zyfon_header_check name)
     # inline function, and no compiler cache comes between.
     target_compile_options(${name} PRIVATE -O0 -g0)
     set(launcher sh ${ZYFON_HEADER_CHECK_COMPILE})
+    # A changed launcher checks the headers again; so do new units (changed standard headers).
+    set(depends ${ZYFON_HEADER_CHECK_COMPILE})
     if(H_STANDARD_UNITS AND ZYFON_HEADER_UNITS)
         _zyfon_header_units_add(${H_HEADERS})
         list(APPEND launcher --units=${ZYFON_HEADER_UNITS_MAP})
         add_dependencies(${name} zyfon_header_units)
-        # New units (another compiler, changed standard headers) check the headers again.
-        set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS ${ZYFON_HEADER_UNITS_MAP})
+        list(APPEND depends ${ZYFON_HEADER_UNITS_MAP})
     endif()
+    set_source_files_properties(${sources} PROPERTIES OBJECT_DEPENDS "${depends}")
     set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
     if(H_LIBS)
         target_link_libraries(${name} PRIVATE ${H_LIBS})

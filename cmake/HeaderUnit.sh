@@ -24,12 +24,12 @@ if [ -n "${path:-}" ] && [ -f "$path" ]; then
     printf '%s %s/%s\n' "$path" "$id" "$gcm" >"$dir/$id.line"
     # The dependency file keeps its first rule, the files read, for the stamp alone; the rules the
     # compiler adds for the unit itself are no files of the build.
-    awk -v stamp="$dir/$id.stamp" 'NR == 1 { sub(/^[^:]*:/, stamp ":") } { print } !/\\$/ { exit }' \
-        "$dir/$id.d.new" >"$dir/$id.d"
+    awk -v stamp="$dir/$id.stamp" 'NR == 1 { gsub(/ /, "\\ ", stamp); sub(/^[^:]*:/, stamp ":") }
+        { print } !/\\$/ { exit }' "$dir/$id.d.new" >"$dir/$id.d"
     rm -f "$dir/$id.log"
 else
     rm -rf "$unit_dir"
-    printf '%s/%s.stamp:\n' "$dir" "$id" >"$dir/$id.d"
+    printf '%s/%s.stamp:\n' "$dir" "$id" | sed 's/ /\\ /g' >"$dir/$id.d"
 fi
 rm -f "$dir/$id.d.new"
 : >"$dir/$id.stamp"

@@ -2,7 +2,9 @@
 # The header check's compile (cmake/HeaderCheckCompile.sh) with the standard headers' units: a
 # header that lacks an include still fails, with the usual compiler's message; a complete header
 # passes and leaves its object file and a dependency file the build tool can read; a header the
-# units trip the compiler on, or that makes it warn, gets the usual compile's verdict and words.
+# units trip the compiler on, or that makes it warn, gets the usual compile's verdict and words;
+# a macro that would reach a standard header (from the header or from the command) is seen, as the
+# usual compile sees it, though an imported unit does not.
 #   header_check_test.sh <launcher> <module mapper> <compiler> <flags...>
 launcher=$1
 units=$2
@@ -24,7 +26,7 @@ check() {
     printf '%s\n' "$3" >"$work/$name.h"
     printf '#include "%s.h"\n#include "%s.h"\n' "$name" "$name" >"$work/$name.cpp"
     rm -f "$work/$name.o" "$work/$name.d"
-    if sh "$launcher" --units="$units" "${compile[@]}" -MD -MT "$name.o" -MF "$work/$name.d" \
+    if sh "$launcher" --units="$units" "${compile[@]}" "${extra[@]}" -MD -MT "$name.o" -MF "$work/$name.d" \
         -o "$work/$name.o" -c "$work/$name.cpp" >"$work/$name.log" 2>&1; then
         got=pass
     else
@@ -42,6 +44,7 @@ check() {
 }
 
 guard='#pragma once'
+extra=()
 check complete pass "$guard
 #include <complex>
 #include <vector>
@@ -63,6 +66,21 @@ inline std::string below(const std::filesystem::path& p, const std::string& s) {
 check warns pass "$guard
 #include <complex>
 inline int unused(int x) { int y = x; return 0; }" "unused variable"
+# A macro of the header's own, or of the command, that breaks the standard header read after it.
+check macro_before fail "$guard
+#define size_type int
+#include <vector>
+inline std::vector<int> none() { return {}; }" "size_type"
+extra=(-Dsize_type=int)
+check command_macro fail "$guard
+#include <vector>
+inline std::vector<int> none() { return {}; }" "size_type"
+extra=()
+# The project's own macros reach no standard header.
+check own_macro pass "$guard
+#define ZYFON_TWICE(x) (2 * (x))
+#include <vector>
+inline std::vector<int> two() { return {ZYFON_TWICE(1)}; }"
 
 [ "$failures" = 0 ] && echo "All cases passed"
 exit "$failures"
