@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/numerics/chebyshev.h"
@@ -24,7 +25,9 @@ inline double& at(double* m, int i, int j) {
 }
 
 // What chebfitnodes keeps from one call to the next: the inverse normal matrix for the last
-// (order, nodes, constraints) and the Chebyshev-to-power table for the last order.
+// (order, nodes, constraints), the Chebyshev-to-power table for the last order, and the values of
+// T_0 .. T_N at the P nodes for the last (order, nodes). The nodes depend on P alone, so a fit of
+// the same order and nodes reuses the values, computed as before and so the same to the bit.
 struct FitCache {
     Square inverse{};
     // conversion[k][i]: coefficient of t^i in T_k, k, i = 0..40.
@@ -33,6 +36,10 @@ struct FitCache {
     int nodes = 0;
     int lo = 0;
     int hi = 0;
+    // atNodes[k * tableNodes + i] = T_k(x_i), k = 0..tableOrder, i = 0..tableNodes-1.
+    std::vector<double> atNodes;
+    int tableOrder = -1;
+    int tableNodes = -1;
 };
 
 FitCache cache;
@@ -54,6 +61,20 @@ double fittedPart(const ChebFitFunction& fn, double x, int part) {
 
 double chebyshevT(int k, double x) {
     return std::cos(k * std::acos(x));
+}
+
+// The values T_k(x_i) for k = 0..N at the P nodes x, from the cache when the order and the nodes
+// are those of the last call.
+const std::vector<double>& chebyshevAtNodes(int N, int P, const double* x) {
+    if (N != cache.tableOrder || P != cache.tableNodes) {
+        cache.atNodes.assign(static_cast<std::size_t>(N + 1) * static_cast<std::size_t>(P), 0.0);
+        for (int k = 0; k <= N; ++k) {
+            for (int i = 0; i < P; ++i) cache.atNodes[k * P + i] = chebyshevT(k, x[i]);
+        }
+        cache.tableOrder = N;
+        cache.tableNodes = P;
+    }
+    return cache.atNodes;
 }
 
 void buildConversion(int N) {
@@ -118,12 +139,13 @@ void chebfitnodes(double* c, double* b, double* x, double* f, int& N, int P, int
     const double fb = hi == 1 ? fittedPart(fn, 1.0, part) : 0.0;
 
     const int size = N + 3;  // N + 1 coefficients and the two multipliers
+    const std::vector<double>& T = chebyshevAtNodes(N, P, x);
     if (N != cache.order || P != cache.nodes || lo != cache.lo || hi != cache.hi) {
         Square A{};
         for (int j = 0; j <= N; ++j) {
             for (int k = 0; k <= N; ++k) {
                 double sum = 0.0;
-                for (int i = 0; i < P; ++i) sum += chebyshevT(j, x[i]) * chebyshevT(k, x[i]);
+                for (int i = 0; i < P; ++i) sum += T[j * P + i] * T[k * P + i];
                 at(A.data(), j + 1, k + 1) = sum;
             }
         }
@@ -148,7 +170,7 @@ void chebfitnodes(double* c, double* b, double* x, double* f, int& N, int P, int
     std::array<double, kLd> g{};
     for (int k = 0; k <= N; ++k) {
         double sum = 0.0;
-        for (int i = 0; i < P; ++i) sum += f[i] * chebyshevT(k, x[i]);
+        for (int i = 0; i < P; ++i) sum += f[i] * T[k * P + i];
         g[k] = sum;
     }
     g[N + 1] = lo == 1 ? fa : 0.0;

@@ -118,13 +118,14 @@ TEST(ChebFit, LowerOrderFitPassesThroughTheEndsAndIsLeastSquaresBetween) {
 TEST(ChebFit, CachedInverseServesRepeatedAndAlternatingConfigurations) {
     const auto first = polynomial({1.0, 2.0, 3.0});
     const auto second = polynomial({-0.5, 0.0, 0.0, 1.5});
-    // The same configuration twice (the second call reuses the inverse) reports success both
-    // times, whatever the caller's status variable held.
+    // The same configuration twice (the second call reuses the inverse and the values at the
+    // nodes) reports success both times, whatever the caller's status variable held, and fills
+    // the work array alike to the bit.
     const FitResult a1 = fit(first, 3, 5, 2.0, 1);
     const FitResult a2 = fit(first, 3, 5, 2.0, 1);
     ASSERT_EQ(a1.ierr, 1);
     ASSERT_EQ(a2.ierr, 1);
-    EXPECT_EQ(a1.block(0, 4), a2.block(0, 4));
+    EXPECT_EQ(a1.w, a2.w);
     // Alternating order, node count and constraints: each call fits its own polynomial.
     for (int round = 0; round < 2; ++round) {
         const FitResult b = fit(second, 4, 5, 1.5, 1);
@@ -133,6 +134,8 @@ TEST(ChebFit, CachedInverseServesRepeatedAndAlternatingConfigurations) {
         EXPECT_TRUE(isNear(b.w[4], 0.0, 1e-13, "quartic term, order 4"));
         const FitResult a = fit(first, 3, 5, 2.0, 1);
         EXPECT_TRUE(isNear(a.w[2], 3.0, 1e-13, "quadratic term, order 3"));
+        // Back to the first configuration after others: the same work array to the bit.
+        EXPECT_EQ(a.w, a1.w);
 
         std::vector<double> c(4), bb(4), x(9), f(9);
         int N = 3;
