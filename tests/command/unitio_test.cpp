@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,19 @@ using zyfon::test::ScratchDir;
 
 class UnitIoTest : public ::testing::Test {
   protected:
-    void TearDown() override { closeAll(); }
+    // The units the engine of this process holds open (its console units among them) stay open:
+    // the tests close only those they opened, so that the suites after them find the engine's
+    // messages where it writes them.
+    void SetUp() override {
+        for (std::int32_t unit = 0; unit < kUnitsScanned; ++unit) {
+            if (isOpen(unit)) engineUnits_.insert(unit);
+        }
+    }
+    void TearDown() override {
+        for (std::int32_t unit = 0; unit < kUnitsScanned; ++unit) {
+            if (isOpen(unit) && !engineUnits_.contains(unit)) close(unit);
+        }
+    }
 
     std::string line(std::int32_t unit, std::size_t size = 80) {
         std::string record(size, '#');
@@ -26,6 +39,8 @@ class UnitIoTest : public ::testing::Test {
         return record;
     }
 
+    static constexpr std::int32_t kUnitsScanned = 1000;
+    std::set<std::int32_t> engineUnits_;
     ScratchDir dir_;
     std::int32_t last_ = kOk;
 };
