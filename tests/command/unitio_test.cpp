@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/command/scratch_dir.h"
@@ -19,17 +19,21 @@ using zyfon::test::ScratchDir;
 
 class UnitIoTest : public ::testing::Test {
   protected:
-    // The units the engine of this process holds open (its console units among them) stay open:
-    // the tests close only those they opened, so that the suites after them find the engine's
-    // messages where it writes them.
+    // The tests work on an empty table of units. The engine of this process holds its console
+    // units open (a session of another suite may have started it): they are bound again after
+    // each test, so that the suites after these find the engine's messages where it writes them.
     void SetUp() override {
         for (std::int32_t unit = 0; unit < kUnitsScanned; ++unit) {
-            if (isOpen(unit)) engineUnits_.insert(unit);
+            if (isOpen(unit) && isConsoleUnit(unit)) {
+                engineConsoles_.emplace_back(unit, nameOf(unit));
+            }
         }
+        closeAll();
     }
     void TearDown() override {
-        for (std::int32_t unit = 0; unit < kUnitsScanned; ++unit) {
-            if (isOpen(unit) && !engineUnits_.contains(unit)) close(unit);
+        closeAll();
+        for (const auto& [unit, name] : engineConsoles_) {
+            EXPECT_EQ(open(unit, name, Status::Unknown, Form::Formatted), kOk) << name;
         }
     }
 
@@ -40,7 +44,7 @@ class UnitIoTest : public ::testing::Test {
     }
 
     static constexpr std::int32_t kUnitsScanned = 1000;
-    std::set<std::int32_t> engineUnits_;
+    std::vector<std::pair<std::int32_t, std::string>> engineConsoles_;
     ScratchDir dir_;
     std::int32_t last_ = kOk;
 };
