@@ -56,6 +56,11 @@ TEST_F(SessionTest, TheFatalStopEndsTheRunWithExitCodeOne) {
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back().channel, Channel::Fatal);
     EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
+    // A fatal stop ends the process of a real run; here the engine stays as the stop left it,
+    // and the sessions after it in this process would start no engine of their own. STOP ends
+    // it, so that the next session starts the engine again.
+    HeadlessSession after;
+    EXPECT_TRUE(after.runLines({"stop"}).stopRequested);
 }
 
 TEST_F(SessionTest, StopEndsTheInput) {

@@ -66,6 +66,7 @@ TEST_F(SystemTest, UnitWriterCutsAt78ColumnsAndMarksDevices) {
     luwriteline(4, 7, std::string(80, ' '), 78);
     luwriteline(4, 7, "text   ", 78);
     unitio::close(7);
+    unitio::close(8);  // the device stays bound otherwise, for the rest of the process
     EXPECT_EQ(ScratchDir::read("out.txt"), std::string(78, 'x') + "\n \ntext\n");
 
     // Console units go to the front end; ERROR lines through its echo path.

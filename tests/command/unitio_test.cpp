@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/command/scratch_dir.h"
@@ -18,7 +19,23 @@ using zyfon::test::ScratchDir;
 
 class UnitIoTest : public ::testing::Test {
   protected:
-    void TearDown() override { closeAll(); }
+    // The tests work on an empty table of units. The engine of this process holds its console
+    // units open (a session of another suite may have started it): they are bound again after
+    // each test, so that the suites after these find the engine's messages where it writes them.
+    void SetUp() override {
+        for (std::int32_t unit = 0; unit < kUnitsScanned; ++unit) {
+            if (isOpen(unit) && isConsoleUnit(unit)) {
+                engineConsoles_.emplace_back(unit, nameOf(unit));
+            }
+        }
+        closeAll();
+    }
+    void TearDown() override {
+        closeAll();
+        for (const auto& [unit, name] : engineConsoles_) {
+            EXPECT_EQ(open(unit, name, Status::Unknown, Form::Formatted), kOk) << name;
+        }
+    }
 
     std::string line(std::int32_t unit, std::size_t size = 80) {
         std::string record(size, '#');
@@ -26,6 +43,8 @@ class UnitIoTest : public ::testing::Test {
         return record;
     }
 
+    static constexpr std::int32_t kUnitsScanned = 1000;
+    std::vector<std::pair<std::int32_t, std::string>> engineConsoles_;
     ScratchDir dir_;
     std::int32_t last_ = kOk;
 };

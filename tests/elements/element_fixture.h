@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
@@ -54,6 +55,19 @@ class ElementTest : public ModelTest {
     void TearDown() override {
         clearElements();
         ModelTest::TearDown();
+    }
+
+    // The area-sink menu's thickness and porosity defaults of boundaries 1..5 back to those the
+    // program starts with (1 and 0.3), typed at the menu: they are kept for the whole run, and
+    // every resistance or multi-resistance element entered with a thickness makes it the default
+    // of its boundary. The layers the menu visits come into use; the caller resets the model.
+    static void restoreAreaSinkDefaults() {
+        std::vector<std::string> lines{"arel", "lkup off"};
+        for (int boundary = 1; boundary <= QvArRecord::kBoundaries; ++boundary) {
+            lines.insert(lines.end(), {"layer " + std::to_string(boundary), "thic 1", "poro 0.3"});
+        }
+        lines.push_back("return");
+        run(std::move(lines));
     }
 
     // The records back to their value-initialised state. The large ones are compared against a

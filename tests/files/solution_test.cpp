@@ -61,6 +61,11 @@ class SolutionFrameTest : public test::SolutionFileTest {
         calls.clear();
         failingCode = 0;
     }
+    // The tests set the time record directly; no reset of the model clears it.
+    void TearDown() override {
+        QvMnTm = QvMnTmRecord{};
+        test::SolutionFileTest::TearDown();
+    }
 };
 
 TEST_F(SolutionFrameTest, GlobalsThenTheBuiltFamiliesInFileOrder) {

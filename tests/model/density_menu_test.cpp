@@ -24,9 +24,19 @@ class DensityMenu : public ModelTest {
   protected:
     void SetUp() override {
         ModelTest::SetUp();
+        // The linear or cubic form is kept for the whole run (a reset keeps it); the script
+        // block names it only when it is the cubic one. The tests begin in the linear form a run
+        // starts with, and with the new model that the visit's RETURN changed.
+        run({"vden", "line", "return"});
+        resetModel();
         vqmenureset();
+        clearText();
         setLayer(1, 5.0, -20.0, 30.0);
         setLayer(2, 2.0, -60.0, 30.0);
+    }
+    void TearDown() override {
+        run({"vden", "line", "return"});
+        ModelTest::TearDown();
     }
     static double relative(int layer, int k) {
         return QvVq.relative[static_cast<std::size_t>(vqpoint(layer, k))];

@@ -23,6 +23,13 @@ class DensityQueries : public ModelTest {
         setLayer(1, 5.0, -20.0, 30.0);
         setReference(1, {500.0, 0.0}, 12.0);
     }
+    // The tests set the representation directly, the cubic form among it, which a reset keeps:
+    // back to a new model's, in the linear form a run starts with.
+    void TearDown() override {
+        vqreset();
+        QvVq.linear = kTrue;
+        ModelTest::TearDown();
+    }
     // Points of layer 1 with their coefficients, and the base relative density.
     static void representation(bool linear, double e) {
         QvVq.linear = toLogical(linear);

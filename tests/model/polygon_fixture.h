@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon::test {
@@ -76,6 +77,8 @@ inline double boundaryDistance(const Complex& z, const Nodes& nodes) {
 // An empty store with its default tolerances and switches.
 inline void resetPolygonStore() {
     bnreset();
+    // The side lists are built from the polygons and a reset of the store keeps them.
+    bninitsides(0);
     qvbnstate().nodeTolerance[0] = 1e-7;
     qvbnstate().sideTolerance[0] = 0.0;
     qvbn().draw = kFalse;
@@ -85,7 +88,10 @@ inline void resetPolygonStore() {
 class PolygonStoreTest : public ::testing::Test {
   protected:
     void SetUp() override { resetPolygonStore(); }
-    void TearDown() override { bnreset(); }
+    void TearDown() override {
+        bnreset();
+        bninitsides(0);
+    }
 };
 
 }  // namespace zyfon::test

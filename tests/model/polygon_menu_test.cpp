@@ -22,6 +22,10 @@ using ::testing::Not;
 class PolygonMenuTest : public ::testing::Test {
   protected:
     void SetUp() override { resetPolygonStore(); }
+    void TearDown() override {
+        bnreset();
+        bninitsides(0);
+    }
 
     batch::RunResult run(std::vector<std::string> lines) {
         return engineSession().runLines(std::move(lines));

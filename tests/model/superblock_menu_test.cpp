@@ -14,9 +14,17 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using SuperblockMenu = ModelTest;
+// The menu's OFF lasts for the whole process: tests that need a layout on RETURN begin with ON,
+// and the fixture types ON after each test, so that the suites after these find RETURN laying out
+// the boxes, as it does in a run that never typed OFF.
+class SuperblockMenu : public ModelTest {
+  protected:
+    void TearDown() override {
+        run({"superblock", "on", "return"});
+        ModelTest::TearDown();
+    }
+};
 
-// The menu's OFF lasts for the whole process: tests that need a layout on RETURN begin with ON.
 TEST_F(SuperblockMenu, WindowColumnsAndReturnLayOutTheBoxes) {
     const auto r = run({"superblock", "on", "bwin 0 0 10 5", "xbox 2", "return"});
     EXPECT_THAT(r.text, HasSubstr("\\\\\\  Module=SUPERBLOCK;             Level=1          "

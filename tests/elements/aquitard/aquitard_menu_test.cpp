@@ -31,6 +31,8 @@ class AquitardMenu : public ElementTest {
         pushPolygon(rectangle(0, 0, 100, 100), "field");
     }
     void TearDown() override {
+        // DELTA is kept for the whole run: back to 0, the value a run starts with.
+        run({"atar", "delt 0", "return"});
         freshRecord(QvAt);
         ElementTest::TearDown();
     }

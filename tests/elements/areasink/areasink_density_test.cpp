@@ -30,8 +30,11 @@ using ::testing::Not;
 
 class AreaSinkDensity : public ElementTest {
   protected:
+    // The resistance elements entered here made their thicknesses the area-sink menu's
+    // defaults of their boundaries.
     void TearDown() override {
         vqreset();
+        restoreAreaSinkDefaults();
         ElementTest::TearDown();
     }
 };

@@ -20,7 +20,24 @@ using ::testing::Not;
 
 constexpr const char* kArParameters = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
 
-using ArelMenu = ElementTest;
+// EveryKindInBothForms checks the thickness default the program starts with, which holds only in
+// a fresh process: the menu's defaults are kept for the whole run, so the fixture types them back
+// before each test, and after it for the tests that come next (entering a thickness makes it the
+// default of its boundary).
+class ArelMenu : public ElementTest {
+  protected:
+    void SetUp() override {
+        ElementTest::SetUp();
+        restoreAreaSinkDefaults();
+        resetModel();
+        clearElements();
+        clearText();
+    }
+    void TearDown() override {
+        restoreAreaSinkDefaults();
+        ElementTest::TearDown();
+    }
+};
 
 int arOccurrences(const std::string& text, const std::string& what) {
     int n = 0;

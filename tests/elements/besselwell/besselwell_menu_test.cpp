@@ -48,6 +48,9 @@ class BesselWellMenu : public test::SolutionFileTest {
         run({"aquifer", "layer 1", "perm 1", "thic 100", "base 0", "return"});
     }
     void TearDown() override {
+        // The manual input's side (TOP or BOTTOM) is kept for the whole run: back to the top,
+        // the side a run starts on.
+        run({"ware", "manu", "top", "retu", "return"});
         fresh();
         test::SolutionFileTest::TearDown();
     }

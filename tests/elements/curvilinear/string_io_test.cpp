@@ -19,6 +19,8 @@ class StringIoTest : public test::SolutionFileTest {
     void SetUp() override {
         SolutionFileTest::SetUp();
         streset();
+        // A reset keeps the draw flag; the empty store is written with it off, as a run starts.
+        QvSt.draw = kFalse;
     }
     void TearDown() override {
         streset();

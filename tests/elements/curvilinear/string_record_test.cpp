@@ -154,7 +154,14 @@ TEST(SegmentGeometry, NearPastEndAngleAndSectorTests) {
     }
 }
 
-using StringStore = ElementTest;
+// Some tests turn the draw flag on, which a reset keeps: back off, as a run starts with it.
+class StringStore : public ElementTest {
+  protected:
+    void TearDown() override {
+        QvSt.draw = kFalse;
+        ElementTest::TearDown();
+    }
+};
 
 std::vector<std::int32_t> codesOf(const std::string& key) {
     return {key.begin(), key.end()};

@@ -12,6 +12,7 @@
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "tests/check/check_fixture.h"
+#include "tests/elements/doublet/fresh_doublets.h"
 
 namespace zyfon::test {
 namespace {
@@ -20,11 +21,11 @@ class DoubletCheck : public CheckTest {
   protected:
     void SetUp() override {
         CheckTest::SetUp();
-        dbreset();
+        freshDoublets();
         dbcheckreset();
     }
     void TearDown() override {
-        dbreset();
+        freshDoublets();
         dbcheckreset();
         CheckTest::TearDown();
     }

@@ -16,6 +16,7 @@
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/aquifer.h"
 #include "files/solution_fixture.h"
+#include "tests/elements/doublet/fresh_doublets.h"
 
 namespace zyfon {
 namespace {
@@ -26,10 +27,10 @@ class DoubletIoTest : public test::SolutionFileTest {
   protected:
     void SetUp() override {
         test::SolutionFileTest::SetUp();
-        dbreset();
+        test::freshDoublets();
     }
     void TearDown() override {
-        dbreset();
+        test::freshDoublets();
         test::SolutionFileTest::TearDown();
     }
     // A doublet of the order with strengths 1, 2, ..., side data and control points.

@@ -16,10 +16,12 @@
 #include "engine/base/fresh_record.h"
 #include "engine/elements/doublet/doublet_equations.h"
 #include "engine/elements/doublet/doublet_influence.h"
+#include "engine/elements/doublet/doublet_menu.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
+#include "tests/elements/doublet/fresh_doublets.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -45,9 +47,17 @@ class DoubletModel : public ElementTest {
   protected:
     void SetUp() override {
         ElementTest::SetUp();
+        // ORDER and OVERSPEC typed at the doublet menu are kept for the whole run.
+        dbcontrol() = DoubletControl{};
         batch::headless().aqAuto = true;
         batch::headless().aqOrder = 6;
         batch::headless().aqOverspec = 4;
+    }
+    // The solves leave the family's rows and the slots' side data in the record.
+    void TearDown() override {
+        dbcontrol() = DoubletControl{};
+        freshDoublets();
+        ElementTest::TearDown();
     }
 
     static std::vector<Complex> zoneNodes(Complex centre) {

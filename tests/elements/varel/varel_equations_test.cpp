@@ -275,9 +275,12 @@ TEST_F(VarelEquations, ParameterEstimationReproducesMeasuredHeads) {
 
     ElementTest::TearDown();
     SetUp();
+    // The measured heads are those of layer 1: LAYE names it the estimation layer, which a run
+    // keeps from the last LAYE typed.
     std::vector<std::string> lines =
-        qvEqAquifer(20.0) + std::vector<std::string>{"qvar",     "pare on",  "poly 1SQ", "resi",
-                                                     "20 20 25", "80 30 25", "50 80 25", "extr"};
+        qvEqAquifer(20.0) + std::vector<std::string>{"qvar",     "laye 1",   "pare on",
+                                                     "poly 1SQ", "resi",     "20 20 25",
+                                                     "80 30 25", "50 80 25", "extr"};
     for (std::size_t i = 0; i < heads.size(); ++i) {
         lines.push_back(std::to_string(measured[i].real()) + " " +
                         std::to_string(measured[i].imag()) + " " + std::to_string(heads[i]));

@@ -36,6 +36,9 @@ class VarelIoTest : public test::SolutionFileTest {
         test::pushPolygon(test::rectangle(400, 0, 500, 100), "3WEST");
     }
     void TearDown() override {
+        // The model typed LAYE 2 last, which the varel menu keeps for the whole run as the layer
+        // of its estimation points: back to layer 1.
+        run({"qvar", "laye 1", "return"});
         qvreset();
         test::SolutionFileTest::TearDown();
     }

@@ -32,6 +32,15 @@ class VarelMenu : public ElementTest {
         // command at the point prompt.
         pushPolygon(rectangle(0, 0, 100, 100), "1SQ");
         pushPolygon(rectangle(200, 0, 300, 100), "2EAST");
+        // The drawing switches are kept for the whole run (a reset keeps them): the tests that
+        // read them as the program starts them, all off, hold in a process whatever ran before
+        // only when DRAW OFF puts them back first.
+        run({"qvar", "draw off", "return"});
+        clearText();
+    }
+    void TearDown() override {
+        run({"qvar", "draw off", "return"});
+        ElementTest::TearDown();
     }
 };
 
