@@ -31,8 +31,10 @@
 //     the fields that are specified to survive a reset; it does not repeat the record's defaults
 //     field by field, so that a new field cannot be forgotten. A record of hundreds of kilobytes
 //     and more is `constinit` and its reset copies from a constant fresh record with
-//     `freshRecordFrom(QvXx, kFreshXx)`, which writes only the parts that differ: a program then
-//     never touches the pages of tables a model did not use.
+//     `freshRecordFrom(QvXx, kFreshXx)`: the pages of the record that the process never wrote
+//     still hold the fresh state and are left alone, the others are compared with the fresh
+//     record and only the parts that differ written, so that a program does not touch the pages
+//     of tables no model used.
 //   - An enum of the engine (kinds, codes) is numbered once, in the record's header; other files
 //     use it and do not keep a second numbering.
 //   - Pen and layout codes are the named constants of engine/draw, never bare numbers.

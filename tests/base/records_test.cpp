@@ -1,12 +1,20 @@
 // Global records are put back to their fresh state in place.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
+#include "engine/base/page_state.h"
 
 namespace zyfon {
 namespace {
@@ -68,6 +76,194 @@ TEST(FreshRecord, FromAFreshImageRestoresEveryPartThatDiffers) {
     for (double v : r.values) ASSERT_FALSE(std::signbit(v) || v != 0.0);
     EXPECT_EQ(r.tail, (std::array<std::int32_t, 3>{4, 5, 6}));
     EXPECT_EQ(std::memcmp(&r, &kFreshConstantSample, sizeof r), 0);
+}
+
+// Records of 130 pages, `constinit` with the value of a constant fresh record, as the large
+// records of the element families: one with defaults that are not zero (its load image in the
+// program file's initialised data), one all zeros (zero-filled data). Each test has records of its
+// own, which no other code touches.
+struct PagedRecord {
+    int count = 0;
+    double tolerance = 1e-6;
+    std::array<double, 66000> values{};
+    std::array<std::int32_t, 3> tail{4, 5, 6};
+};
+struct PagedZeros {
+    int count;
+    std::array<double, 66000> values;
+    std::array<std::int32_t, 3> tail;
+};
+constexpr PagedRecord kFreshPaged{};
+constexpr PagedZeros kFreshZeros{};
+
+// On page boundaries, so that the blocks of the copy are the pages of the record: a reset reads
+// only the pages whose blocks it compares.
+alignas(4096) constinit PagedRecord untouchedPaged;
+alignas(4096) constinit PagedZeros untouchedZeros;
+alignas(4096) constinit PagedRecord oneBlockPaged;
+alignas(4096) constinit PagedZeros oneBlockZeros;
+constinit PagedRecord writtenBackPaged;
+constinit PagedZeros writtenBackZeros;
+constinit PagedRecord writtenAllOverPaged;
+constinit PagedZeros writtenAllOverZeros;
+
+// A record that starts 1000 bytes into a page, so that every block of the copy runs over two pages.
+struct alignas(4096) OffsetPaged {
+    char lead[1000]{};
+    PagedRecord record;
+};
+constinit OffsetPaged offsetPaged;
+
+template <class Record>
+unsigned char* bytesOf(Record& record) {
+    return reinterpret_cast<unsigned char*>(&record);
+}
+
+bool sameAsFresh(const auto& record, const auto& fresh) {
+    static_assert(sizeof record == sizeof fresh);
+    return std::memcmp(&record, &fresh, sizeof record) == 0;
+}
+
+// The pages of `object` that are not in memory.
+template <class Record>
+std::vector<bool> notPresent(const Record& object) {
+    std::vector<bool> pages;
+    for (PageState s : pageStates(&object, sizeof object))
+        pages.push_back(s == PageState::NotPresent);
+    return pages;
+}
+
+std::size_t countOf(const std::vector<bool>& pages) {
+    return static_cast<std::size_t>(std::count(pages.begin(), pages.end(), true));
+}
+
+// True when every page that was not in memory before still is not: nothing read or wrote it.
+bool stillNotPresent(const std::vector<bool>& before, const std::vector<bool>& after) {
+    if (before.size() != after.size()) return false;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] && !after[i]) return false;
+    }
+    return true;
+}
+
+// A reset reads and writes only the blocks whose pages were written: no other page of the record
+// is brought into memory, and when none was written, no page of its fresh image either.
+template <class Record>
+void expectUnwrittenPagesLeftAlone(Record& record, const Record& fresh, bool writeOne) {
+    SCOPED_TRACE(sizeof record);
+    ASSERT_TRUE(inLoadedData(&record, sizeof record));
+    if (writeOne) record.values[33000] = 2.5;
+    const std::vector<bool> recordBefore = notPresent(record);
+    const std::vector<bool> freshBefore = notPresent(fresh);
+    // Pages at its ends may be mapped beside neighbours that were read; most are not.
+    ASSERT_GT(countOf(recordBefore), recordBefore.size() / 2);
+    if (!writeOne) {
+        ASSERT_GT(countOf(freshBefore), freshBefore.size() / 2);
+    }
+    freshRecordFrom(record, fresh);
+    EXPECT_TRUE(stillNotPresent(recordBefore, notPresent(record)));
+    if (!writeOne) {
+        EXPECT_TRUE(stillNotPresent(freshBefore, notPresent(fresh)));
+    }
+    EXPECT_EQ(record.values[33000], 0.0);
+    EXPECT_TRUE(sameAsFresh(record, fresh));
+}
+
+TEST(FreshRecord, FromAFreshImageLeavesAnUntouchedRecordAndItsImageAlone) {
+    expectUnwrittenPagesLeftAlone(untouchedPaged, kFreshPaged, false);
+    expectUnwrittenPagesLeftAlone(untouchedZeros, kFreshZeros, false);
+}
+
+TEST(FreshRecord, FromAFreshImageRestoresAWrittenBlockAndLeavesTheOthersAlone) {
+    expectUnwrittenPagesLeftAlone(oneBlockPaged, kFreshPaged, true);
+    expectUnwrittenPagesLeftAlone(oneBlockZeros, kFreshZeros, true);
+}
+
+// Values written back to their fresh state beside values that still differ: pages written, some
+// of them equal to the fresh image again.
+template <class Record>
+void expectWrittenBackReset(Record& record, const Record& fresh) {
+    SCOPED_TRACE(sizeof record);
+    record.values[1000] = 1.0;
+    record.values[1000] = 0.0;  // back to the fresh value
+    record.values[20000] = -0.0;
+    record.values[20001] = 0.0;  // the page written, its block unchanged
+    record.tail[2] = 9;
+    record.tail[2] = fresh.tail[2];
+    record.values[50000] = 3.0;
+    record.count = 4;
+    freshRecordFrom(record, fresh);
+    EXPECT_FALSE(std::signbit(record.values[20000]));
+    EXPECT_EQ(record.values[50000], 0.0);
+    EXPECT_EQ(record.count, 0);
+    EXPECT_TRUE(sameAsFresh(record, fresh));
+}
+
+TEST(FreshRecord, FromAFreshImageIsRightWhetherAWrittenBlockStillDiffersOrNot) {
+    expectWrittenBackReset(writtenBackPaged, kFreshPaged);
+    expectWrittenBackReset(writtenBackZeros, kFreshZeros);
+}
+
+// Every page written, put back, and then some values written again: the pages are the process's
+// own now and every block is compared.
+template <class Record>
+void expectWrittenAllOverReset(Record& record, const Record& fresh) {
+    SCOPED_TRACE(sizeof record);
+    std::memset(static_cast<void*>(&record), 0x5A, sizeof record);
+    freshRecordFrom(record, fresh);
+    ASSERT_TRUE(sameAsFresh(record, fresh));
+    for (PageState s : pageStates(&record, sizeof record)) EXPECT_FALSE(holdsMappedContent(s));
+    record.values[0] = 1.0;
+    record.values[65999] = 2.0;
+    record.tail[0] = 0;
+    freshRecordFrom(record, fresh);
+    EXPECT_TRUE(sameAsFresh(record, fresh));
+}
+
+TEST(FreshRecord, FromAFreshImageRestoresARecordWrittenAllOverAndPutBack) {
+    expectWrittenAllOverReset(writtenAllOverPaged, kFreshPaged);
+    expectWrittenAllOverReset(writtenAllOverZeros, kFreshZeros);
+}
+
+TEST(FreshRecord, FromAFreshImageComparesABlockThatRunsIntoAWrittenPage) {
+    PagedRecord& record = offsetPaged.record;
+    unsigned char* bytes = bytesOf(record);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % kStatePageBytes, 1000u);
+    // Block k of the copy (bytes 4096 k .. 4096 k + 4095) starts in page k of the record and ends
+    // in page k + 1. Written: the end of block 3 (in page 4, page 3 left as loaded), the start of
+    // block 5 (in page 5, page 6 left as loaded), and the last byte of the record.
+    bytes[3 * 4096 + 3500] ^= 0xFF;
+    bytes[5 * 4096 + 100] ^= 0xFF;
+    bytes[sizeof record - 1] ^= 0xFF;
+    const auto pageAt = [&](std::size_t at) { return pageStates(bytes + at, 1).front(); };
+    ASSERT_TRUE(holdsMappedContent(pageAt(3 * 4096)));
+    ASSERT_TRUE(holdsMappedContent(pageAt(6 * 4096 - 1000)));
+    offsetPaged.lead[999] = 'x';  // beside the record: not the reset's business
+    freshRecordFrom(record, kFreshPaged);
+    EXPECT_TRUE(sameAsFresh(record, kFreshPaged));
+    EXPECT_EQ(offsetPaged.lead[999], 'x');
+}
+
+// A record outside the program's loaded data is compared block by block whatever its pages say:
+// a written page of shared memory, for one, reads as a page of a file.
+TEST(FreshRecord, FromAFreshImageComparesEveryBlockOfARecordOutsideTheLoadedData) {
+    const std::size_t bytes = (sizeof(PagedRecord) / kStatePageBytes + 1) * kStatePageBytes;
+    void* shared =
+        ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    auto* inShared = new (shared) PagedRecord;
+    inShared->values[40000] = 1.0;
+    inShared->tail[1] = 0;
+    EXPECT_TRUE(holdsMappedContent(pageStates(&inShared->values[40000], 8).front()));
+    freshRecordFrom(*inShared, kFreshPaged);
+    EXPECT_TRUE(sameAsFresh(*inShared, kFreshPaged));
+    ::munmap(shared, bytes);
+
+    const auto onHeap = std::make_unique<PagedRecord>();
+    onHeap->values[12345] = 1.0;
+    onHeap->count = 2;
+    freshRecordFrom(*onHeap, kFreshPaged);
+    EXPECT_TRUE(sameAsFresh(*onHeap, kFreshPaged));
 }
 
 }  // namespace
