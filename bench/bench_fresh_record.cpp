@@ -17,17 +17,11 @@
 
 namespace {
 
-template <class Record>
-const Record& freshImage() {
-    static constexpr Record kFresh{};
-    return kFresh;
-}
-
 void resetFamilyRecords() {
-    zyfon::freshRecordFrom(zyfon::QvWl, freshImage<zyfon::QvWlRecord>());
-    zyfon::freshRecordFrom(zyfon::QvLs, freshImage<zyfon::QvLsRecord>());
-    zyfon::freshRecordFrom(zyfon::QvAr, freshImage<zyfon::QvArRecord>());
-    zyfon::freshRecordFrom(zyfon::QvQv, freshImage<zyfon::QvQvRecord>());
+    zyfon::freshRecordFrom(zyfon::QvWl);
+    zyfon::freshRecordFrom(zyfon::QvLs);
+    zyfon::freshRecordFrom(zyfon::QvAr);
+    zyfon::freshRecordFrom(zyfon::QvQv);
 }
 
 // Nothing of the records written: every block is left alone, whatever the iteration.
@@ -56,7 +50,7 @@ void BM_CompareEveryBlockOfTheAreaSinks(benchmark::State& state) {
     const auto copy = std::make_unique<zyfon::QvArRecord>();
     for (auto _ : state) {
         copy->nar = 1;
-        zyfon::freshRecordFrom(*copy, freshImage<zyfon::QvArRecord>());
+        zyfon::freshRecordFrom(*copy);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof *copy));
 }

@@ -16,6 +16,14 @@ namespace zyfon {
 
 namespace {
 
+// A range of memory and the writable load segment that holds it.
+struct RangeInSegment {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+    bool found;
+    std::uintptr_t fileEnd;  // where the segment's bytes from the file end, once found
+};
+
 #if defined(__linux__)
 
 // Bits of a page-table entry as /proc/self/pagemap gives it, one 64-bit entry per page.
@@ -72,12 +80,6 @@ bool readPageMap(std::uintptr_t firstPage, std::vector<std::uint64_t>& entries) 
     return true;
 }
 
-struct RangeInSegment {
-    std::uintptr_t begin;
-    std::uintptr_t end;
-    bool found;
-};
-
 int findWritableSegment(dl_phdr_info* info, std::size_t, void* data) {
     auto* range = static_cast<RangeInSegment*>(data);
     for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
@@ -87,6 +89,7 @@ int findWritableSegment(dl_phdr_info* info, std::size_t, void* data) {
         const std::uintptr_t end = begin + segment.p_memsz;
         if (begin <= range->begin && range->end <= end) {
             range->found = true;
+            range->fileEnd = begin + segment.p_filesz;
             return 1;
         }
     }
@@ -94,6 +97,20 @@ int findWritableSegment(dl_phdr_info* info, std::size_t, void* data) {
 }
 
 #endif
+
+// The writable load segment that holds [begin, begin + bytes), if any.
+RangeInSegment findLoadedData(const void* begin, std::size_t bytes) {
+    const auto address = reinterpret_cast<std::uintptr_t>(begin);
+    RangeInSegment range{address, address, false, 0};
+#if defined(__linux__)
+    if (bytes > std::numeric_limits<std::uintptr_t>::max() - address) return range;
+    range.end = address + bytes;
+    ::dl_iterate_phdr(findWritableSegment, &range);
+#else
+    (void)bytes;
+#endif
+    return range;
+}
 
 }  // namespace
 
@@ -113,22 +130,22 @@ std::vector<PageState> pageStates(const void* begin, std::size_t bytes) {
 }
 
 bool inLoadedData(const void* begin, std::size_t bytes) {
-#if defined(__linux__)
-    const auto address = reinterpret_cast<std::uintptr_t>(begin);
-    if (bytes > std::numeric_limits<std::uintptr_t>::max() - address) return false;
-    RangeInSegment range{address, address + bytes, false};
-    ::dl_iterate_phdr(findWritableSegment, &range);
-    return range.found;
-#else
-    (void)begin;
-    (void)bytes;
-    return false;
-#endif
+    return findLoadedData(begin, bytes).found;
 }
 
 LoadImagePages::LoadImagePages(const void* begin, std::size_t bytes)
     : firstPage_(reinterpret_cast<std::uintptr_t>(begin) / kStatePageBytes) {
-    if (inLoadedData(begin, bytes)) states_ = pageStates(begin, bytes);
+    const RangeInSegment segment = findLoadedData(begin, bytes);
+    if (!segment.found) return;
+    states_ = pageStates(begin, bytes);
+    // The page where the file's bytes end and the zero-filled part begins: its zeros were written
+    // by the loader, and once the process gives that page back (madvise MADV_DONTNEED) it reads the
+    // file's bytes again while it shows as never written. Its state never counts.
+    const std::uintptr_t boundary = segment.fileEnd / kStatePageBytes;
+    if (segment.fileEnd % kStatePageBytes != 0 && boundary >= firstPage_ &&
+        boundary - firstPage_ < states_.size()) {
+        states_[boundary - firstPage_] = PageState::Unknown;
+    }
 }
 
 bool LoadImagePages::holdLoadImage(const void* at, std::size_t bytes) const {

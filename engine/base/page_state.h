@@ -46,7 +46,11 @@ std::vector<PageState> pageStates(const void* begin, std::size_t bytes);
 bool inLoadedData(const void* begin, std::size_t bytes);
 
 // The pages of a range of the program's loaded data that still hold its load image, read once.
-// A range outside the loaded data, or whose page tables cannot be read, has none.
+// A range outside the loaded data, or whose page tables cannot be read, has none. Nor has the page
+// of a segment that holds both the end of its bytes from the file and the start of its zero-filled
+// part, whatever its state: the loader wrote those zeros, and a page the process gives back with
+// madvise(MADV_DONTNEED) reads the file again, here bytes that are not zeros, while it shows as
+// never written.
 class LoadImagePages {
   public:
     LoadImagePages(const void* begin, std::size_t bytes);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/fresh_record.h"
 #include "engine/base/page_state.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/linesink/linesink_record.h"
@@ -66,12 +67,6 @@ std::vector<unsigned char> loadImage(const void* begin, std::size_t bytes) {
     file.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(source.fromFile));
     if (!file) return {};
     return image;
-}
-
-template <class Record>
-const Record& freshImage() {
-    static constexpr Record kFresh{};
-    return kFresh;
 }
 
 struct FamilyRecord {

@@ -61,17 +61,12 @@ class ElementTest : public ModelTest {
     // file, which are left alone, and of the pages a test wrote only the blocks that differ from a
     // fresh image are written (writing a whole record would copy every page of it).
     static void clearElements() {
-        freshRecordFrom(QvWl, freshImage<QvWlRecord>());
-        freshRecordFrom(QvLs, freshImage<QvLsRecord>());
+        freshRecordFrom(QvWl);
+        freshRecordFrom(QvLs);
         QvGv = QvGvRecord{};
         QvMnTm = QvMnTmRecord{};
         QvSo = QvSoRecord{};
-        freshRecordFrom(QvAr, freshImage<QvArRecord>());
-    }
-    template <class Record>
-    static const Record& freshImage() {
-        static constexpr Record kFresh{};
-        return kFresh;
+        freshRecordFrom(QvAr);
     }
 };
 
