@@ -30,9 +30,12 @@
 //     `QvXx = QvXxRecord{}`, which builds the whole record on the stack) and then puts back only
 //     the fields that are specified to survive a reset; it does not repeat the record's defaults
 //     field by field, so that a new field cannot be forgotten. A record of hundreds of kilobytes
-//     and more is `constinit` and its reset copies from a constant fresh record with
-//     `freshRecordFrom(QvXx, kFreshXx)`, which writes only the parts that differ: a program then
-//     never touches the pages of tables a model did not use.
+//     and more is declared `constinit QvXxRecord QvXx;`, with no initialiser of its own (its load
+//     image is then `QvXxRecord{}`), is listed in tests/base/family_records_test.cpp, which checks
+//     that image, and its reset is `freshRecordFrom(QvXx)`: the pages of the record that the
+//     process never wrote still hold the fresh state and are left alone, the others are compared
+//     with `QvXxRecord{}` and only the parts that differ written, so that a program does not touch
+//     the pages of tables no model used.
 //   - An enum of the engine (kinds, codes) is numbered once, in the record's header; other files
 //     use it and do not keep a second numbering.
 //   - Pen and layout codes are the named constants of engine/draw, never bare numbers.

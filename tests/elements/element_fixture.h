@@ -70,22 +70,17 @@ class ElementTest : public ModelTest {
         run(std::move(lines));
     }
 
-    // The records back to their value-initialised state. The large ones are compared against a
-    // fresh image in the program file and only the blocks that differ are written: a test's
-    // process starts with the records' pages still those of the program file, and writing a
-    // whole record copies every page of it.
+    // The records back to their value-initialised state. The large ones go back with
+    // freshRecordFrom: a test's process starts with the records' pages still those of the program
+    // file, which are left alone, and of the pages a test wrote only the blocks that differ from a
+    // fresh image are written (writing a whole record would copy every page of it).
     static void clearElements() {
-        freshRecordFrom(QvWl, freshImage<QvWlRecord>());
-        freshRecordFrom(QvLs, freshImage<QvLsRecord>());
+        freshRecordFrom(QvWl);
+        freshRecordFrom(QvLs);
         QvGv = QvGvRecord{};
         QvMnTm = QvMnTmRecord{};
         QvSo = QvSoRecord{};
-        freshRecordFrom(QvAr, freshImage<QvArRecord>());
-    }
-    template <class Record>
-    static const Record& freshImage() {
-        static constexpr Record kFresh{};
-        return kFresh;
+        freshRecordFrom(QvAr);
     }
 };
 

@@ -17,9 +17,6 @@ namespace zyfon {
 
 namespace {
 
-// The fresh record, in the program file: a reset compares against it and writes only what differs.
-constexpr QvArRecord kFreshAreaSinks{};
-
 // What reset and clear keep: the drawing switches and the superblock settings; clear also the
 // tolerances.
 void arEmpty(bool keepTolerances) {
@@ -29,7 +26,7 @@ void arEmpty(bool keepTolerances) {
     const int sbterms = s.arsbterms;
     const float tol = s.artol;
     const float farfac = s.arfarfac;
-    freshRecordFrom(s, kFreshAreaSinks);
+    freshRecordFrom(s);
     s.ardrawon = drawon;
     s.arsbfar = sbfar;
     s.arsbterms = sbterms;

@@ -20,9 +20,6 @@ namespace zyfon {
 
 namespace {
 
-// The fresh record, in the program file: a reset compares against it and writes only what differs.
-constexpr QvLsRecord kFreshLineSinks{};
-
 using SlotList = QvLsRecord::SlotList;
 using Counts = QvLsRecord::PerLayer<int>;
 
@@ -92,7 +89,7 @@ void lsreset() {
     // the knowledge that solved heads exist.
     const auto kept = std::make_unique<ResetSurvivors>();
     exchangeSurvivors(QvLs, *kept);
-    freshRecordFrom(QvLs, kFreshLineSinks);
+    freshRecordFrom(QvLs);
     exchangeSurvivors(QvLs, *kept);
     QvLs.lssbfactor = 1.5f;
     mninvalidate();

@@ -17,9 +17,6 @@ namespace zyfon {
 
 namespace {
 
-// The fresh record, in the program file: a reset compares against it and writes only what differs.
-constexpr QvQvRecord kFreshVarels{};
-
 // The store's computed heads of every point back to 0 (the store keeps everything else).
 void qvZeroComputedHeads() {
     for (std::int32_t i = 1; i <= QvQvRecord::kMaxPoints; ++i) {
@@ -39,7 +36,7 @@ void qvreset() {
     const std::int32_t rowFirst = QvQv.qvrowfirst;
     const std::int32_t rowSecond = QvQv.qvrowsecond;
     const auto storageState = QvQv.storstate;
-    freshRecordFrom(QvQv, kFreshVarels);
+    freshRecordFrom(QvQv);
     QvQv.drawSwitches = drawSwitches;
     QvQv.drawStorage = drawStorage;
     QvQv.qvsbfactor = sbFactor;

@@ -18,9 +18,6 @@ namespace zyfon {
 
 namespace {
 
-// The fresh record, in the program file: a reset compares against it and writes only what differs.
-constexpr QvWlRecord kFreshWells{};
-
 using SlotList = QvWlRecord::SlotList;
 using Counts = QvWlRecord::PerLayer<int>;
 
@@ -217,7 +214,7 @@ void wlreset() {
     const double yield = QvWl.swdefault;
     const float minThickness = QvWl.wlminthick;
     const Logical drawOn = QvWl.wldrawon;
-    freshRecordFrom(QvWl, kFreshWells);
+    freshRecordFrom(QvWl);
     QvWl.rwdefault = radius;
     QvWl.swdefault = yield;
     QvWl.wlminthick = minThickness;

@@ -12,8 +12,7 @@ namespace zyfon::test {
 // doublet stored there shows until it is prepared, and the family's rows of the last solve, which
 // a solution file written before the next solve carries.
 inline void freshDoublets() {
-    static constexpr QvDbRecord kFresh{};
-    freshRecordFrom(QvDb, kFresh);
+    freshRecordFrom(QvDb);
     dbreset();
 }
 
