@@ -133,10 +133,20 @@ bool inLoadedData(const void* begin, std::size_t bytes) {
     return findLoadedData(begin, bytes).found;
 }
 
+bool pageTablesTellWrittenPages() {
+    // A page this process has just written is in memory as its own. Page tables that say anything
+    // else of it (an emulated /proc that reports every page as not present, say) are not trusted
+    // to tell which pages were never written.
+    volatile unsigned char written = 1;
+    written = written + 1;
+    const std::vector<PageState> states = pageStates(const_cast<unsigned char*>(&written), 1);
+    return states.size() == 1 && states.front() == PageState::Anonymous;
+}
+
 LoadImagePages::LoadImagePages(const void* begin, std::size_t bytes)
     : firstPage_(reinterpret_cast<std::uintptr_t>(begin) / kStatePageBytes) {
     const RangeInSegment segment = findLoadedData(begin, bytes);
-    if (!segment.found) return;
+    if (!segment.found || !pageTablesTellWrittenPages()) return;
     states_ = pageStates(begin, bytes);
     // The page where the file's bytes end and the zero-filled part begins: its zeros were written
     // by the loader, and once the process gives that page back (madvise MADV_DONTNEED) it reads the

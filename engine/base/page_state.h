@@ -45,8 +45,13 @@ std::vector<PageState> pageStates(const void* begin, std::size_t bytes);
 // program file and anonymous memory. False on systems where this cannot be told.
 bool inLoadedData(const void* begin, std::size_t bytes);
 
+// Whether the page tables tell this process's written pages from the others: they must show a
+// page it has just written (on its stack) as its own, in memory.
+bool pageTablesTellWrittenPages();
+
 // The pages of a range of the program's loaded data that still hold its load image, read once.
-// A range outside the loaded data, or whose page tables cannot be read, has none. Nor has the page
+// A range outside the loaded data, or whose page tables cannot be read or do not tell written
+// pages (pageTablesTellWrittenPages), has none. Nor has the page
 // of a segment that holds both the end of its bytes from the file and the start of its zero-filled
 // part, whatever its state: the loader wrote those zeros, and a page the process gives back with
 // madvise(MADV_DONTNEED) reads the file again, here bytes that are not zeros, while it shows as

@@ -63,6 +63,8 @@ TEST(PageState, AnonymousMemoryHoldsItsZerosUntilWritten) {
     EXPECT_TRUE(holdsMappedContent(states[0]));
     EXPECT_FALSE(holdsMappedContent(states[1]));
     EXPECT_FALSE(holdsMappedContent(states[2]));
+    // Page tables that tell written pages so are trusted by the reset.
+    EXPECT_TRUE(pageTablesTellWrittenPages());
 }
 
 TEST(PageState, PrivateFilePagesAreTheFilesUntilWritten) {
