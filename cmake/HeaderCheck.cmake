@@ -37,8 +37,8 @@ else()
 endif()
 # The units, the module mapper that names them to the compiler, and the flags they are compiled
 # with: those of the header check (the build type's, with its NDEBUG, then -O0 -g0 and the
-# language level). A unit does not see the definitions of the target that imports it; the targets
-# that take units define nothing of their own.
+# language level). A unit does not see the definitions of the target that imports it: a check
+# whose command defines other macros than those in units.map.defines is compiled the usual way.
 set(ZYFON_HEADER_UNITS_DIR ${CMAKE_BINARY_DIR}/header_units)
 set(ZYFON_HEADER_UNITS_MAP ${ZYFON_HEADER_UNITS_DIR}/units.map)
 string(TOUPPER "${CMAKE_BUILD_TYPE}" _zyfon_config)
