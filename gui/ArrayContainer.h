@@ -182,6 +182,9 @@ class ArrayContainer_c {
     ScriptResult WriteSelectedModelFile(const char* path);
     // The "given" block: ponds, rain, uniform flow.
     void WriteAquiferGivenBlock(std::FILE* file);
+    // Whether there is anything a script would carry: a defined layer, a polygon, an element of
+    // any family, a reference point, given flow.
+    bool HoldsModel();
     // A line the engine writes into the script being written (nothing when none is).
     void WriteModelLine(std::string_view line);
 

@@ -11,6 +11,7 @@
 #include "engine/command/system.h"
 #include "engine/command/workspace.h"
 #include "engine/commands/entry.h"
+#include "engine/commands/model_modules.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/fiplot.h"
@@ -243,6 +244,11 @@ void ENGNguisetup(bool setup, bool initialize) {
     }
     const std::int32_t mode = setup ? 1 : (initialize ? 2 : 0);
     guisetup(mode);
+}
+
+void ENGNmnreset() {
+    mnresetall();
+    grsetwindow();
 }
 
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,

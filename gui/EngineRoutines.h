@@ -61,6 +61,9 @@ void ENGNgvdraw(int* layer);
 
 // Engine control, work storage, files and settings.
 void ENGNguisetup(bool setup, bool initialize);
+// The main menu's RESET without its question: every family, the layers, the grid and the
+// window back to their start.
+void ENGNmnreset();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
 void ENGNmnresumenone();

@@ -72,7 +72,109 @@ class ModelFileTest : public ViewTest {
         g_view->Renderer().drawFrame();
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
+    // A line typed into the console's input line, and the frames in which the engine runs it.
+    static void typeLine(const std::string& line) {
+        ASSERT_TRUE(typeInto("Command Console", "##input", line)) << line;
+        eventFrames(4);
+    }
+    // The engine's lines for a command file typed as "switch FILE": the lines of the console's
+    // output that the file's commands added.
+    std::vector<std::string> engineAnswer(const std::string& commands) {
+        TempDir::write("ask.dat", commands + "switch\n  end\n");
+        const std::size_t before = consoleLines().size();
+        typeLine("switch ask.dat");
+        const std::vector<std::string> lines = consoleLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())),
+                lines.end()};
+    }
+    // The engine's count of given-strength wells in layer 1, as its WELL check reports it.
+    int engineGivenWells() {
+        for (const std::string& line : engineAnswer("check\nwell\nsummary\nreturn\nreturn\n")) {
+            if (line.find("WITH GIVEN STRENGTH") == std::string::npos) continue;
+            return std::stoi(line.substr(line.find(':') + 1));
+        }
+        return -1;
+    }
+    // The engine's labels of the given-strength wells of layer 1, as its WELL check lists them.
+    std::vector<std::string> engineWellLabels(int count) {
+        std::vector<std::string> labels;
+        const std::string range = "range give 1 " + std::to_string(count) + "\n";
+        for (const std::string& line :
+             engineAnswer("check\nwell\n" + range + "discharge\nreturn\nreturn\n")) {
+            if (line.rfind("NR,DISCHARGE", 0) == 0) labels.push_back(line.substr(line.find('[')));
+        }
+        return labels;
+    }
+    // The Project menu's "Open" and a click on the file in the dialog's listing, then on "OK".
+    static void openThroughMenu(const std::string& file) {
+        ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));
+        eventFrames(3);
+        const char* popup = "Open##FileDialog";
+        const ImGuiWindow* dialog = shownWindow(popup);
+        ASSERT_NE(dialog, nullptr);
+        char listing[256];
+        std::snprintf(listing, sizeof listing, "%s/%s_%08X", popup, "##listing",
+                      ImHashStr("##listing", 0, dialog->ID));
+        ASSERT_TRUE(clickItem(listing, ("[F] " + file).c_str())) << file;
+        ASSERT_TRUE(clickItem(popup, "OK"));
+        eventFrames(3);
+    }
 };
+
+// "Open" with a model in memory asks first; "No" keeps the model, "Yes" resets the engine and the
+// window's model and reads the file alone: the title names it, the engine holds only its well,
+// and opening it again does not double it. "switch FILE" typed in the console adds the file.
+TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
+    TempDir::write("one.dat",
+                   "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
+                   "-3000 0 40\nreturn\nwell\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    typeLine("switch demo.dat");
+    frames(2);
+    ASSERT_EQ(engineGivenWells(), 1);
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_GT(ENGNlscount(), 0);
+
+    openThroughMenu("one.dat");
+    EXPECT_THAT(g_view->PendingQuestionTexts(),
+                ElementsAre("Discard the model in memory and open one.dat?"));
+    answer("Discard Model?", false);
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 1);
+    EXPECT_EQ(ENGNlscount(), 4);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+
+    for (int round = 0; round < 2; ++round) {
+        openThroughMenu("one.dat");
+        EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Discard Model?"));
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat") << round;
+        EXPECT_EQ(engineGivenWells(), 1) << round;
+        EXPECT_THAT(engineWellLabels(1), ElementsAre("[ONE]")) << round;
+        EXPECT_EQ(ENGNlscount(), 0) << round;
+        EXPECT_EQ(g_arrays->GivenWells().all.count, 1) << round;
+    }
+
+    // The console's SWITCH adds a file to the model in memory.
+    typeLine("switch demo.dat");
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 2);
+    EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
+}
+
+// An empty model is replaced without a question.
+TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
+    TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    // The file answers the question of the engine's RESET.
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    frames(2);
+    openThroughMenu("one.dat");
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 1);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat");
+}
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
     g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
