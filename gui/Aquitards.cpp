@@ -153,7 +153,7 @@ void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
 void ATSingle_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
     std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 m_label);
+                 GetScriptLabel().c_str());
 }
 
 void ATSingle_c::PutInZYFON() {
@@ -318,7 +318,8 @@ void ATLeaky_c::SetLayer(int bed) {
 
 void ATMulti_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    std::fprintf(file, "  %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_label);
+    std::fprintf(file, "  %.17g %.17g %s\n", m_position.real(), m_position.imag(),
+                 GetScriptLabel().c_str());
     for (int i = 0; i < m_numPairs; ++i) {
         std::fprintf(file, "  %.17g %.17g \n", m_pairValues[i], m_pairSeparatingHeads[i]);
     }

@@ -321,7 +321,7 @@ void QVRes_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
                      EngineSingle(m_head), EngineSingle(m_thickness), m_label);
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, m_label);
+        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_head,
                      m_thickness, m_label);
@@ -498,7 +498,7 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
                      m_label);
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, m_label);
+        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_porosity,
                      m_label);
@@ -654,7 +654,7 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), m_label);
+        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_strength, m_label);

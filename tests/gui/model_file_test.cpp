@@ -162,6 +162,71 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
     EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
 }
 
+// The headless driver's output for a saved model followed by a command file.
+std::vector<std::string> driverLines(const std::string& model, const std::string& commands) {
+    TempDir::write("driver.dat", commands);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    std::system((driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
+    return fileLines("driver.txt");
+}
+
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
+                                           const std::string& start) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// Save writes what the model holds, through "Save As" and a bare name typed in its dialog (the
+// ".dat" of the chosen filter is added): labels with blanks read back as the same labels, a layer
+// whose properties were never given stays undefined (the driver still refuses to solve it), and
+// the "window" line is the one the model was opened with. Opened again and saved again, the
+// script is the same, line for line.
+TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("labels.dat",
+                   "window -1600.00012 -1000 1600 1000.5\nreference\n-3000 0 40\nreturn\n"
+                   "well\ngive\n0 0 800 0.3 [PW_1]\n"
+                   "100 0 800 0.3 [A_VERY_LONG_LABEL_NAME_XYZ]\nreturn\n");
+    typeLine("switch labels.dat");
+    frames(2);
+    const std::vector<std::string> stored = engineWellLabels(2);
+    ASSERT_THAT(stored, ElementsAre("[PW 1]", "[A VERY LONG LA]"));
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "saved"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    ASSERT_TRUE(fs::exists("saved.dat"));
+    EXPECT_FALSE(fs::exists("saved"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    const std::vector<std::string> first = fileLines("saved.dat");
+    EXPECT_THAT(linesStartingWith(first, "window"),
+                ElementsAre("window -1600.00012 -1000 1600 1000.5"));
+    EXPECT_THAT(linesStartingWith(first, "  global"), ::testing::IsEmpty());
+
+    const std::vector<std::string> read =
+        driverLines("saved.dat", "check\nwell\nrange give 1 2\ndischarge\nreturn\nreturn\nsolve\n");
+    const std::vector<std::string> listed = linesStartingWith(read, "NR,DISCHARGE");
+    ASSERT_EQ(listed.size(), 2u) << TempDir::read("driver.txt");
+    EXPECT_EQ(listed[0].substr(listed[0].find('[')), stored[0]);
+    EXPECT_EQ(listed[1].substr(listed[1].find('[')), stored[1]);
+    EXPECT_THAT(read, ::testing::Contains(::testing::HasSubstr("HAS NOT BEEN INITIALIZED")));
+
+    openThroughMenu("saved.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    EXPECT_THAT(engineWellLabels(2), ElementsAre("[PW 1]", "[A VERY LONG LA]"));
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "again.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    EXPECT_EQ(fileLines("again.dat"), first);
+}
+
 // An empty model is replaced without a question.
 TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
     TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
