@@ -248,7 +248,6 @@ void ENGNguisetup(bool setup, bool initialize) {
 
 void ENGNmnreset() {
     mnresetall();
-    grsetwindow();
 }
 
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,

@@ -10,6 +10,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -239,7 +240,17 @@ void ZyfonView::OpenModelFile(const fs::path& path) {
     }
     // The window's objects follow the emptied engine before the file is read, so that none of
     // them is pushed into the new model.
+    // The view keeps its window until the file sets another: the reset's window is replaced by
+    // the canvas's.
+    CanvasCoordinates& canvas = g_graphicsWindow->Coordinates();
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    canvas.GetWindow(x1, y1, x2, y2);
     ENGNmnreset();
+    canvas.SetByZYFON(x1, y1, x2, y2);
+    canvas.SendToEngine();
     g_arrays->FromZYFON();
     zyfon->LoadFileIntoZYFON(path);
     SetModelFileName(path.string());

@@ -82,6 +82,9 @@ class FirstModelTest : public ToolCanvasTest {
         dialog.Click(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
+        // The engine outlives the views: the model it still holds is discarded.
+        if (!g_view->PendingQuestionNames().empty()) answer("Discard Model?", true);
+        frames(3);
     }
 };
 
