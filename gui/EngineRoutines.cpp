@@ -261,6 +261,12 @@ void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* incr
     *end = endF;
 }
 
+int ENGNmncontourcount(int useDefaults, int count, double start, double increment, double end,
+                       int given) {
+    return mncontourcount(logical(useDefaults != 0), count, static_cast<float>(start),
+                          static_cast<float>(increment), static_cast<float>(end), given);
+}
+
 void ENGNmnresumenone() {
     mnresumenone();
 }

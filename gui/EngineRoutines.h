@@ -66,6 +66,10 @@ void ENGNguisetup(bool setup, bool initialize);
 void ENGNmnreset();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
+// How many levels ENGNmncontourwork would draw for the same settings (0 when it would draw none);
+// nothing is drawn.
+int ENGNmncontourcount(int useDefaults, int count, double start, double increment, double end,
+                       int given);
 void ENGNmnresumenone();
 // The TRACE module: entered with the engine's work storage (its first line, "start", and the
 // following ones read through the console), resumed where its input waits (continuing it, or
