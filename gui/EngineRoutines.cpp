@@ -1206,6 +1206,12 @@ bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* 
     return lfcusetbc(*position, values) != 0;
 }
 
+bool ENGNlfcuusablevalues(int kind, const double* values) {
+    const CuBoundaryValues v{values[0], values[1], values[2], values[3],
+                             values[4], values[5], values[6], values[7]};
+    return isTrue(lfcuusablevalues(kind, v));
+}
+
 void ENGNlfcusetgivenstrength() {
     lfcusetgivenstrength();
 }

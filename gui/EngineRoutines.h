@@ -355,6 +355,9 @@ bool ENGNLFCUSETSTRENGTHFLAGS();
 bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
                    double* width, double* porosity, double* transmissivity, double* discharge,
                    double* head, double* sepHead);
+// Whether the engine's menu takes a data point of the string kind with these values (the eight
+// of ENGNlfcusetbc after the position, in its order); it refuses one it could not solve with.
+bool ENGNlfcuusablevalues(int kind, const double* values);
 void ENGNlfcusetgivenstrength();
 bool ENGNLFCUGENERATECON();
 void ENGNCUSENDNUMSTR(int* count);
