@@ -440,6 +440,10 @@ PolyAquifer_c::DialogFields& PolyAquifer_c::Fields() {
     return s_polyFields;
 }
 
+const std::string& PolyAquifer_c::ErrorText() {
+    return s_polyErrorText;
+}
+
 void PolyAquifer_c::RecentreDialog() {
     s_recentrePolyDialog = true;
 }
@@ -606,6 +610,10 @@ void OpenInhomogeneitySettingsDialog() {
 
 void RecentreInhomogeneitySettingsDialog() {
     s_recentreSettings = true;
+}
+
+const std::string& InhomogeneitySettingsErrorText() {
+    return s_settingsErrorText;
 }
 
 void ShowInhomogeneitySettingsDialog() {

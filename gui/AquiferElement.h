@@ -151,6 +151,8 @@ class PolyAquifer_c : public Kind<Aquifer_c, kinds::kPolyAquifer> {
         float value[kNumRows]{};
     };
     static DialogFields& Fields();
+    // The reason of the last refused "OK".
+    static const std::string& ErrorText();
     // A checkbox changed by the user: clearing one applies the fields at once and lets the
     // element reach the engine, so that the field shows what applies there without it.
     void ToggleDialogProperty(Property row);
@@ -191,5 +193,7 @@ void SetDoubletOverspecification(const int* overspecification);
 void ShowInhomogeneitySettingsDialog();
 void OpenInhomogeneitySettingsDialog();
 void RecentreInhomogeneitySettingsDialog();
+// The reason of the settings dialog's last refused "OK".
+const std::string& InhomogeneitySettingsErrorText();
 
 }  // namespace aem

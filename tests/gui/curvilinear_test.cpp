@@ -135,19 +135,15 @@ class CurviTest : public ViewTest {
         g_view->Values()->SetChanged(kind::kCurvilinear);
         return s;
     }
-    // The engine's count of curvilinear strings, and of those of a kind in layer 1, as its
-    // check menu's summary reports them in the console.
+    // The engine's count of curvilinear strings, or of those of a kind in layer 1, as its check
+    // menu's summary reports them in the console.
     int engineStringsInSummary(const char* typeLine = nullptr) {
-        type({"check", "curel", "summary", "return", "return"});
-        frames(1);
-        const std::string prefix = typeLine != nullptr
-                                       ? std::string("   TYPE ") + typeLine
-                                       : std::string("TOTAL NUMBER OF CURVILINEAR ELEMENT STRINGS");
-        const std::vector<std::string> lines = consoleLines();
-        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (line->rfind(prefix, 0) == 0) return std::stoi(line->substr(line->find(':') + 1));
-        }
-        return -1;
+        const std::vector<std::string> replies =
+            engineReplies({"check", "curel", "summary", "return", "return"});
+        return countAfter(replies,
+                          typeLine != nullptr
+                              ? std::string("   TYPE ") + typeLine
+                              : std::string("TOTAL NUMBER OF CURVILINEAR ELEMENT STRINGS"));
     }
     static CU_c* addData(CurviElement_c* e, int kind, CurviZ at, int layer = 1) {
         CU_c* cu = CU_c::Create(kind);
