@@ -24,11 +24,13 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
+#include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/given/given_exchange.h"
@@ -48,8 +50,10 @@
 #include "engine/model/dispatchers.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
+#include "engine/model/superblock.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/numerics/series.h"
@@ -758,6 +762,22 @@ void ENGNwlsetsync(int* flag) {
 
 int ENGNlscount() {
     return lscount();
+}
+
+int ENGNdrcount() {
+    return QvDr.count;
+}
+
+int ENGNbwcount() {
+    return QvBw.nbw;
+}
+
+int ENGNaqnmeasuredheads() {
+    return QvAqMh.count;
+}
+
+int ENGNsbnboxes() {
+    return sbnboxes();
 }
 
 void ENGNlsscript() {

@@ -225,6 +225,12 @@ bool ENGNwlgetsync();
 void ENGNwlsetsync(int* flag);
 int ENGNlscount();
 void ENGNlsscript();
+// What the engine holds of the families the window keeps no objects of: double-root elements,
+// Bessel wells (well areas entered by hand), measured heads, and superblock boxes laid out.
+int ENGNdrcount();
+int ENGNbwcount();
+int ENGNaqnmeasuredheads();
+int ENGNsbnboxes();
 
 // Area sinks and doublets.
 int ENGNarnresistance();

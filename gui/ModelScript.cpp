@@ -196,6 +196,17 @@ bool hasGivenFlow() {
     return !zyfon::sameTo5Digits(sum, 0.0) || ENGNgvnponds() != 0;
 }
 
+// Whether the engine holds what the window keeps no objects of (double-root elements, Bessel
+// wells, measured heads, superblock boxes), or curvilinear strings the window has not read back.
+bool holdsEngineOnlyObjects() {
+    int geometries = 0;
+    int strings = 0;
+    ENGNstsendnumstr(&geometries);
+    ENGNCUSENDNUMSTR(&strings);
+    return ENGNdrcount() > 0 || ENGNbwcount() > 0 || ENGNaqnmeasuredheads() > 0 ||
+           ENGNsbnboxes() > 0 || geometries > 0 || strings > 0;
+}
+
 }  // namespace
 
 bool ArrayContainer_c::HoldsModel() {
@@ -209,7 +220,7 @@ bool ArrayContainer_c::HoldsModel() {
         const Family* family = FamilyTable::find(row.family);
         if (family != nullptr && (this->*family->count)(row.line, false) > 0) return true;
     }
-    return hasGivenFlow();
+    return hasGivenFlow() || holdsEngineOnlyObjects();
 }
 
 void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -239,6 +240,63 @@ TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
     frames(2);
     EXPECT_EQ(engineGivenWells(), 1);
     EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat");
+}
+
+// What only the engine holds (the window keeps no objects of it) is a model too: with nothing in
+// memory but a double-root element, a Bessel well or laid-out superblock boxes, "Open" asks
+// first; "Yes" discards it, as the engine's check menu then reports.
+TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
+    TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string check;   // the check menu's lines that report it
+        const char* prefix;  // the line with the count, the first such line
+        const char* always;  // a line the report always has: without the count's line, none
+        int held;
+        int discarded;
+    };
+    const Case cases[] = {
+        {"double-root element", "droo\ncrac\n0 0 10 0 1.5 0.1 0.3\nretu\n",
+         "check\nsummary\nreturn\n", "TOTAL NUMBER OF DOUBLE ROOT ELEMENTS",
+         "MAXIMUM NUMBER OF DOUBLE-ROOT ELEMENTS", 1, 0},
+        {"Bessel well",
+         "ware\nmanu\ntop\nlamb 20\nboun\n-30 0\n30 0\ngive\n5 20 100 0.3\nretu\nreturn\n",
+         "check\nsummary\nreturn\n", "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS",
+         "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS", 1, 0},
+        {"superblock boxes", "superblock\nbwin 0 0 10 5\nxbox 2\nreturn\n",
+         "check\nsuper\nsummary\nreturn\nreturn\n",
+         "TOTAL NUMBER OF BOXES (INCLUDING INFINITY BOX)",
+         "TOTAL NUMBER OF BOXES (INCLUDING INFINITY BOX)", 3, 1},
+    };
+    auto reported = [this](const Case& c) {
+        const std::vector<std::string> lines = engineAnswer(c.check);
+        for (const std::string& line : lines) {
+            if (line.rfind(c.prefix, 0) != 0) continue;
+            return std::stoi(line.substr(line.find_first_of(":=", std::strlen(c.prefix)) + 1));
+        }
+        const bool reportShown = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.rfind(c.always, 0) == 0;
+        });
+        return reportShown ? 0 : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeLine("switch empty.dat");
+        TempDir::write("engine_only.dat", c.input + "switch\n  end\n");
+        typeLine("switch engine_only.dat");
+        frames(2);
+        ASSERT_EQ(reported(c), c.held);
+        openThroughMenu("one.dat");
+        EXPECT_THAT(g_view->PendingQuestionTexts(),
+                    ElementsAre("Discard the model in memory and open one.dat?"));
+        if (g_view->PendingQuestionNames().empty()) continue;
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_EQ(reported(c), c.discarded);
+        EXPECT_EQ(engineGivenWells(), 1);
+    }
 }
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
