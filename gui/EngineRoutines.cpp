@@ -886,6 +886,11 @@ bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
     return true;
 }
 
+bool ENGNarusableresistances(int kind, double resistance1, double resistance2) {
+    return arusableresistances(kind, static_cast<float>(resistance1),
+                               static_cast<float>(resistance2));
+}
+
 bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
                  std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
                  std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,

@@ -247,6 +247,9 @@ bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
                 std::complex<double>* z3, std::complex<double>* z4, double* porosity,
                 double* thickness, double* resistance1, double* resistance2, double* sepHead,
                 double* head1, double* head2, double* strength, int* label, int* labelLength);
+// Whether the engine's AREL menu takes an area element of the kind with these resistances (the
+// second one counts for the multi-resistance kind only).
+bool ENGNarusableresistances(int kind, double resistance1, double resistance2);
 bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
                  std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
                  std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,

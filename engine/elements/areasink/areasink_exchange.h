@@ -55,6 +55,10 @@ struct AreaSinkSent {
 // False (nothing written) when the ordinal lies outside the kind's count.
 bool arsend(int kind, AreaSinkSent& out);
 
+// Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
+// resistances its conditions divide by: above 0 for every kind but the given one, the second one
+// too for a multi-resistance element. The AREL menu refuses an element without them.
+bool arusableresistances(int kind, float resistance, float resistance2);
 // One area sink from the front end; the label as 16 character codes. False when nothing was
 // stored: 3000 in use, a kind, layer, side or boundary out of range, or coinciding consecutive
 // corners. The local geometry waits for arsetup(1) at the end of the push.
