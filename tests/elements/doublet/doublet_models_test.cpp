@@ -286,6 +286,37 @@ TEST_F(DoubletModel, TheSameZoneInTwoLayersGetsDoubletsInEach) {
     });
 }
 
+// With the aquifer's SOLVE switch off the zone adds no potential constant and its doublets carry
+// the whole jump; the reference constant is still solved ahead, so the doublets' first
+// linearisation sees the heads of the uniform flow and not a dry aquifer where the flow's potential
+// alone is negative (east of the origin here). The heads are those of the same model with the
+// switch on, which splits the jump between the zone's constant and its doublets.
+TEST_F(DoubletModel, ZoneWithTheSolveSwitchOffSolvesWhereTheFlowPotentialIsNegative) {
+    const std::vector<std::string> square = {"poly",  "input sq", "-50 -50", "50 -50",
+                                             "50 50", "-50 50",   "return",  "perm 0 0 50"};
+    const std::vector<Complex> points = {{0, 0}, {30, -20}, {120, 10}, {-80, 60}, {49.9, 0}};
+    std::vector<double> heads;
+    for (const std::string solveSwitch : {"solve on", "solve off"}) {
+        const auto r = run(modelLines(square + std::vector<std::string>{solveSwitch}) +
+                           std::vector<std::string>{"iter 0.005 20"});
+        ASSERT_THAT(r.text, Not(HasSubstr("SINGULAR"))) << solveSwitch << r.text;
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << solveSwitch << r.text;
+        EXPECT_THAT(r.text, HasSubstr("SOLVING    1 EQUATIONS")) << solveSwitch;
+        EXPECT_NEAR(mnhead(1, {-3000.0, 0.0}), 100.0, 1e-5) << solveSwitch;
+        // The square's corners bound the doublets' fit.
+        betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
+            EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 0.02)
+                << solveSwitch << " doublet " << i << at(left);
+        });
+        for (const Complex& z : points) heads.push_back(mnhead(1, z));
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(heads[i + points.size()], heads[i], 5e-3) << at(points[i]);
+    }
+}
+
 TEST_F(DoubletModel, DoubletInsideAZoneReportsTheZoneHeads) {
     // A doublet entered by hand inside the zone lies on no side: its control report gives the
     // model's heads, the zone's constant included.
