@@ -21,6 +21,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
+#include "tests/command/scratch_dir.h"
 #include "tests/elements/doublet/fresh_doublets.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
@@ -88,12 +89,15 @@ class DoubletModel : public ElementTest {
         return lines;
     }
 
-    // A confined aquifer k = 10, H = 10, base 0, uniform flow Q0 = 1 in +x, reference head 100.
-    static std::vector<std::string> modelLines(const std::vector<std::string>& zone) {
+    // A confined aquifer k = 10, H = 10, base 0, uniform flow Q0 = 1 in +x, reference head 100
+    // (3000 west of the origin moved by shift).
+    static std::vector<std::string> modelLines(const std::vector<std::string>& zone,
+                                               Complex shift = {}) {
         std::vector<std::string> lines = {"aquifer", "perm 10", "thic 10", "base 0"};
-        lines =
-            lines + zone + std::vector<std::string>{"return", "reference", "-3000 0 100", "return",
-                                                    "given",  "unif 1 0",  "return"};
+        const std::string reference =
+            std::to_string(shift.real() - 3000.0) + " " + std::to_string(shift.imag()) + " 100";
+        lines = lines + zone + std::vector<std::string>{"return", "reference", reference, "return",
+                                                        "given",  "unif 1 0",  "return"};
         return lines;
     }
 
@@ -314,6 +318,61 @@ TEST_F(DoubletModel, ZoneWithTheSolveSwitchOffSolvesWhereTheFlowPotentialIsNegat
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
         EXPECT_NEAR(heads[i + points.size()], heads[i], 5e-3) << at(points[i]);
+    }
+}
+
+// Typed as a user would, from a command file: a doublet with coincident ends is refused, so the
+// flow field stays the uniform flow (it was NaN at every point of the layer, and the next solve
+// aborted on coinciding control points), at the origin and far from it.
+TEST_F(DoubletModel, CommandFileWithCoincidentDoubletEndsKeepsTheFlowField) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto point = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        const ScratchDir dir;
+        ScratchDir::write("coincident.dat",
+                          "aquifer\nperm 10\nthic 10\nbase 0\nreturn\n"
+                          "reference\n" +
+                              point(-3000, 0) +
+                              " 100\nreturn\n"
+                              "given\nunif 1 0\nreturn\nsolve\ndoublet\nelem\n" +
+                              point(5, 5) + "\n" + point(5, 5) +
+                              "\nreturn\n"
+                              "solve\ncheck\ndischarge " +
+                              point(20, 20) +
+                              "\n"
+                              "return\n");
+        const auto r = session().runFile("coincident.dat");
+        EXPECT_THAT(r.text, HasSubstr("+++illegal or missing parameters in dbinput+++")) << shift;
+        EXPECT_THAT(r.text, HasSubstr("QX       , QY          1.00000E+00  0.00000E+00")) << shift;
+        EXPECT_THAT(r.text, Not(HasSubstr("NaN"))) << shift;
+        EXPECT_THAT(r.text, Not(HasSubstr("COINCID"))) << shift;
+        EXPECT_EQ(QvDb.count, 0) << shift;
+        run({"rese", "yes"});
+    }
+}
+
+// TOLE 1 took the logarithm beside the element along all of it: the solve reported convergence
+// with the head 0 beside the zone's sides. It is refused, and the zone solves with the tolerance it
+// had, its heads continuous across its sides and near those of the regional flow.
+TEST_F(DoubletModel, ToleranceOfOneIsRefusedAndTheZoneSolves) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto r = run(modelLines(zoneLines("zone", shift, {{"perm", 50.0}}), shift) +
+                           std::vector<std::string>{"doublet", "tole 1", "retu", "solve"});
+        EXPECT_THAT(r.text,
+                    HasSubstr("+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); "
+                              "NOT CHANGED+++"))
+            << shift;
+        EXPECT_EQ(QvDb.tolerance, 1e-8) << shift;
+        betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
+            EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 1e-4)
+                << shift << " doublet " << i << at(left);
+            // Near the regional head 100 - (x + 3000) / 100 of the uniform flow.
+            const double regional = 100.0 - (left.real() - shift.real() + 3000.0) / 100.0;
+            EXPECT_NEAR(mnhead(1, left), regional, 1.0) << shift << " doublet " << i << at(left);
+        });
+        freshDoublets();
+        run({"rese", "yes"});
     }
 }
 
