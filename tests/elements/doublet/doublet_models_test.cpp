@@ -376,6 +376,63 @@ TEST_F(DoubletModel, ToleranceOfOneIsRefusedAndTheZoneSolves) {
     }
 }
 
+// Two zones of one layer whose sides cross stay accepted (neither nests in the other), but their
+// doublets cannot join the heads: every solve command names the two keys once on the ERROR stream.
+// Zones that share a side, or nest touching their parent's side, are not warned about.
+TEST_F(DoubletModel, CrossingZonesAreKeptAndEverySolveCommandWarnsOnce) {
+    const std::string warning = "+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER 1 CROSS:";
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto rectangle = [&](const std::string& key, double x0, double y0, double x1,
+                                   double y1, double k) {
+            const auto point = [&](double x, double y) {
+                return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+            };
+            return std::vector<std::string>{
+                "poly",
+                "input " + key,
+                point(x0, y0),
+                point(x1, y0),
+                point(x1, y1),
+                point(x0, y1),
+                "return",
+                "perm " + point(0.5 * (x0 + x1), 0.5 * (y0 + y1)) + " " + std::to_string(k)};
+        };
+        const std::string where = " at " + std::to_string(shift.real());
+        auto r = run(modelLines(rectangle("west", -100, -50, 0, 50, 50) +
+                                    rectangle("bar", -50, -20, 50, 20, 2),
+                                shift) +
+                     std::vector<std::string>{"solve"});
+        EXPECT_EQ(QvAq.entryCount, 2) << where;
+        EXPECT_EQ(count(r.text, warning), 1) << where << r.text;
+        EXPECT_THAT(r.linesOf(batch::Channel::Error),
+                    testing::IsSupersetOf({warning, std::string("   west AND bar"),
+                                           std::string("   HEADS NEAR THEM ARE NOT RELIABLE; "
+                                                       "NEST THE POLYGONS OR KEEP THEM APART+++")}))
+            << where;
+        r = run({"iter 0.05 2"});
+        EXPECT_EQ(count(r.text, warning), 1) << where << r.text;
+        freshDoublets();
+        run({"rese", "yes"});
+
+        r = run(modelLines(rectangle("west", -100, -50, 0, 50, 50) +
+                               rectangle("east", 0, -50, 100, 50, 2) +
+                               rectangle("corner", -100, -50, -60, -10, 20),
+                           shift) +
+                std::vector<std::string>{"solve"});
+        EXPECT_THAT(r.text, Not(HasSubstr("WARNING"))) << where << r.text;
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+}
+
 TEST_F(DoubletModel, DoubletInsideAZoneReportsTheZoneHeads) {
     // A doublet entered by hand inside the zone lies on no side: its control report gives the
     // model's heads, the zone's constant included.
