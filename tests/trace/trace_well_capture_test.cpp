@@ -1,4 +1,5 @@
-// Capture of pathlines by a well, against the closed form of a well in uniform flow.
+// Capture of pathlines by a well, against the closed form of a well in uniform flow, and by a
+// line sink the water converges on.
 //
 // A well of discharge Q at the origin in a uniform flow q0 along +x: Omega = -q0 z + Q/(2 pi)
 // ln z, stream function Psi = -q0 y + Q/(2 pi) arg z. The water that reaches the well lies
@@ -183,6 +184,29 @@ TEST_F(WellCapture, AStepAcrossAWellEndsInItOnlyWhereTheFlowRunsIn) {
             EXPECT_EQ(code, kStepOutsideWindow);
             EXPECT_GT(std::abs(p.x), 400.0f);
         }
+    }
+}
+
+TEST_F(WellCapture, ALineSinkTheWaterConvergesOnCapturesEveryStepThatCrossesIt) {
+    // The line-sink counterpart, tested on the whole step as before: a line sink across the flow
+    // from (0, -100) to (0, 100) that takes 3 per unit length from a uniform flow of 1 draws water
+    // from both sides (normal discharge 2.5 upstream, -0.5 downstream), so every pathline that
+    // reaches its middle part ends there, at default step lengths.
+    resetModel();
+    clearElements();
+    std::vector<std::string> lines = modelLines(false);
+    lines.insert(lines.end() - 2, {"linesink", "give", "0 -100 0 100 3", "return"});
+    const auto r = run(lines);
+    ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+    fillLists();
+    trreset();
+    for (float y : {-60.0f, -20.0f, 0.0f, 35.0f, 70.0f}) {
+        SCOPED_TRACE("start at y = " + std::to_string(y));
+        std::int32_t code = 0;
+        const PathState p = trace(static_cast<float>(kStartX), y, kStartZ, &code);
+        EXPECT_EQ(code, kStepLineElement);
+        EXPECT_LE(std::abs(p.x), QvTr.settings.maxstep);
+        EXPECT_LE(std::abs(p.y), 100.0f);
     }
 }
 
