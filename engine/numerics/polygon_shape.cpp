@@ -49,6 +49,9 @@ PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance) {
     double longest = 0.0;
     for (std::size_t k = 0; k < n; ++k) longest = std::max(longest, std::abs(node(k + 1) - node(k)));
     if (!(longest > 0.0)) return PolygonShape::kNoArea;
+    if (std::abs(polygonsignedarea(nodes)) <= tolerance * longest * longest) {
+        return PolygonShape::kNoArea;
+    }
     const double near = tolerance * longest;
     for (std::size_t j = 0; j < n; ++j) {
         const Complex a = node(j);
@@ -63,9 +66,6 @@ PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance) {
                 return PolygonShape::kCrossing;
             }
         }
-    }
-    if (std::abs(polygonsignedarea(nodes)) <= tolerance * longest * longest) {
-        return PolygonShape::kNoArea;
     }
     return PolygonShape::kSimple;
 }

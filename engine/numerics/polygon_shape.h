@@ -17,12 +17,12 @@ double polygonsignedarea(std::span<const Complex> nodes);
 
 enum class PolygonShape {
     kSimple,    // bounds one area once
-    kCrossing,  // two sides cross, or a node touches a side it does not end (also a repeated node)
     kNoArea,    // |area| at most tolerance * L^2, L the longest side (also fewer than 3 nodes)
+    kCrossing,  // two sides cross, or a node touches a side it does not end (also a repeated node)
 };
 
 // `tolerance` is relative to the longest side L: a node closer than tolerance * L to a side it
-// does not end touches it. Crossing is tested first.
+// does not end touches it. The area is tested first (a symmetric bow tie has none).
 PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance);
 
 }  // namespace zyfon
