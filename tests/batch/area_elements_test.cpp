@@ -239,5 +239,16 @@ TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
     }
 }
 
+TEST_F(AreaElementsDriver, TheExamplesMeetNoneOfTheseRefusals) {
+    for (const char* example : {"demo.dat", "layers.dat", "results.dat"}) {
+        const BatchRun r = run(std::string(ZYFON_SOURCE_DIR) + "/examples/" + example, "");
+        EXPECT_EQ(r.exitCode, 0) << example;
+        for (const char* message : {"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
+                                    "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"}) {
+            EXPECT_THAT(r.out, Not(HasSubstr(message))) << example;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zyfon::batch
