@@ -47,7 +47,8 @@ PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance) {
     if (n < 3) return PolygonShape::kNoArea;
     const auto node = [&](std::size_t k) { return nodes[k % n]; };
     double longest = 0.0;
-    for (std::size_t k = 0; k < n; ++k) longest = std::max(longest, std::abs(node(k + 1) - node(k)));
+    for (std::size_t k = 0; k < n; ++k)
+        longest = std::max(longest, std::abs(node(k + 1) - node(k)));
     if (!(longest > 0.0)) return PolygonShape::kNoArea;
     if (std::abs(polygonsignedarea(nodes)) <= tolerance * longest * longest) {
         return PolygonShape::kNoArea;

@@ -84,21 +84,21 @@ const std::vector<std::string> kOneLayer = {"aquifer", "perm 10",   "thic 20",  
 TEST_F(AreaElementsDriver, CrossingAndFlatAreaSinksAreRefusedAndNothingIsStored) {
     for (const double dx : {0.0, 1e5}) {
         std::vector<std::string> script = kOneLayer;
-        script.insert(script.end(),
-                      {"arel", "give",
-                       point(0, 0, dx) + " " + point(100, 100, dx) + " " + point(100, 0, dx) + " " +
-                           point(0, 100, dx) + " 0.001",
-                       "resi",
-                       point(0, 0, dx) + " " + point(100, 60, dx) + " " + point(100, 0, dx) + " " +
-                           point(0, 100, dx) + " 100 30",
-                       "leak",
-                       point(0, 0, dx) + " " + point(100, 0, dx) + " " + point(200, 0, dx) + " " +
-                           point(300, 0, dx) + " 100",
-                       "return", "check", "arel", "summ", "return", "return"});
+        script.insert(script.end(), {"arel", "give",
+                                     point(0, 0, dx) + " " + point(100, 100, dx) + " " +
+                                         point(100, 0, dx) + " " + point(0, 100, dx) + " 0.001",
+                                     "resi",
+                                     point(0, 0, dx) + " " + point(100, 60, dx) + " " +
+                                         point(100, 0, dx) + " " + point(0, 100, dx) + " 100 30",
+                                     "leak",
+                                     point(0, 0, dx) + " " + point(100, 0, dx) + " " +
+                                         point(200, 0, dx) + " " + point(300, 0, dx) + " 100",
+                                     "return", "check", "arel", "summ", "return", "return"});
         for (const std::string& out : runBoth(lines(script))) {
             EXPECT_EQ(occurrences(out, "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++"), 3) << out;
-            EXPECT_THAT(out, HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
-                                       ":   0\n"));
+            EXPECT_THAT(out,
+                        HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
+                                  ":   0\n"));
         }
     }
 }
@@ -115,15 +115,30 @@ TEST_F(AreaElementsDriver, DegenerateVarelsAreRefusedAndNothingIsStored) {
             for (const auto& node : nodes) script.push_back(point(node[0], node[1], dx));
             script.push_back("return");
         }
-        script.insert(script.end(),
-                      {"varel", "layer 1", "top", "given poly", "/SQ " + point(50, 50, dx) + " 0.001",
-                       "/SQ " + point(50, 50.0002, dx) + " 0.002", "return", "varel",
-                       "given cons poly", "/P " + point(100, 0, dx) + " -0.001", "return", "varel",
-                       "given cons poly", "/BT " + point(50, 0, dx) + " -0.001", "return", "check",
-                       "varel", "summ", "return", "return"});
+        script.insert(script.end(), {"varel",
+                                     "layer 1",
+                                     "top",
+                                     "given poly",
+                                     "/SQ " + point(50, 50, dx) + " 0.001",
+                                     "/SQ " + point(50, 50.0002, dx) + " 0.002",
+                                     "return",
+                                     "varel",
+                                     "given cons poly",
+                                     "/P " + point(100, 0, dx) + " -0.001",
+                                     "return",
+                                     "varel",
+                                     "given cons poly",
+                                     "/BT " + point(50, 0, dx) + " -0.001",
+                                     "return",
+                                     "check",
+                                     "varel",
+                                     "summ",
+                                     "return",
+                                     "return"});
         for (const std::string& out : runBoth(lines(script))) {
-            EXPECT_EQ(occurrences(out, "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER "
-                                       "POINT OF ITS\n   POLYGON; LAST ENTRY VOID+++"),
+            EXPECT_EQ(occurrences(out,
+                                  "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER "
+                                  "POINT OF ITS\n   POLYGON; LAST ENTRY VOID+++"),
                       1)
                 << out;
             EXPECT_THAT(out, HasSubstr("+++POLYGON WITH KEY /P CROSSES ITSELF OR ENCLOSES NO "
@@ -132,10 +147,11 @@ TEST_F(AreaElementsDriver, DegenerateVarelsAreRefusedAndNothingIsStored) {
                                        "AREA;\n   THE ENTRY IS VOID+++"));
             EXPECT_THAT(out, Not(HasSubstr("SINGULAR")));
             // Only the first point of /SQ is stored.
-            EXPECT_THAT(out, HasSubstr("TOTAL NUMBER OF VAREL ELEMENTS                              "
-                                       ":   1\n"
-                                       "TOTAL NUMBER OF POLYGONS                                     "
-                                       ":   1\n"));
+            EXPECT_THAT(out,
+                        HasSubstr("TOTAL NUMBER OF VAREL ELEMENTS                              "
+                                  ":   1\n"
+                                  "TOTAL NUMBER OF POLYGONS                                     "
+                                  ":   1\n"));
         }
     }
 }
@@ -145,15 +161,23 @@ TEST_F(AreaElementsDriver, DegenerateVarelsAreRefusedAndNothingIsStored) {
 // the four sides, each from corner to corner, is the extraction inside: LEAK times the area for
 // the area sink, its integral for the varel (the strength varies over the polygon).
 TEST_F(AreaElementsDriver, AtTheCornersTheDischargeIsFiniteAndTheSidesBalanceTheStrength) {
-    const std::vector<std::string> model = {"aquifer", "perm 10",    "thic 20",   "base 0",
+    const std::vector<std::string> model = {"aquifer", "perm 10",    "thic 20",    "base 0",
                                             "return",  "reference",  "-3000 0 40", "return",
                                             "given",   "unif 0.2 0", "return"};
     const std::vector<std::string> arel = {"arel", "resi", "0 0 100 0 100 100 0 100 100 30",
                                            "return"};
-    const std::vector<std::string> varel = {"polygon",          "input /SQ",        "0 0",
-                                            "100 0",            "100 100",          "0 100",
-                                            "return",           "varel",            "resi poly",
-                                            "/SQ 50 50 100 30", "/SQ 20 30 100 30", "/SQ 70 80 100 30",
+    const std::vector<std::string> varel = {"polygon",
+                                            "input /SQ",
+                                            "0 0",
+                                            "100 0",
+                                            "100 100",
+                                            "0 100",
+                                            "return",
+                                            "varel",
+                                            "resi poly",
+                                            "/SQ 50 50 100 30",
+                                            "/SQ 20 30 100 30",
+                                            "/SQ 70 80 100 30",
                                             "return"};
     for (const auto* family : {&arel, &varel}) {
         std::vector<std::string> script = model;
@@ -171,7 +195,8 @@ TEST_F(AreaElementsDriver, AtTheCornersTheDischargeIsFiniteAndTheSidesBalanceThe
         script.push_back("return");
         for (const std::string& out : runBoth(lines(script))) {
             EXPECT_THAT(out, Not(HasSubstr("NaN"))) << out;
-            for (const char* corner : {"0.00000E+00  0.00000E+00\nQX", "1.00000E+02  1.00000E+02\nQX"}) {
+            for (const char* corner :
+                 {"0.00000E+00  0.00000E+00\nQX", "1.00000E+02  1.00000E+02\nQX"}) {
                 const std::size_t at = out.find(corner);
                 ASSERT_NE(at, std::string::npos) << corner;
                 const std::vector<double> q = numbersAfter(out, "QX       , QY", at);
@@ -201,18 +226,17 @@ TEST_F(AreaElementsDriver, AtTheCornersTheDischargeIsFiniteAndTheSidesBalanceThe
 // given ones.
 TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
     const std::vector<std::string> model = {
-        "aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "1000 0 30", "return",
-        "polygon", "input /SQ", "0 0", "100 0", "100 100", "0 100", "return"};
-    const std::vector<std::string> first = {"varel",           "layer 1",         "top",
-                                            "given poly",      "/SQ 25 25 0.001", "/SQ 75 25 0.002",
-                                            "/SQ 50 75 0.0015", "return",         "solve"};
+        "aquifer", "perm 10",   "thic 20", "base 0", "return",  "reference", "1000 0 30", "return",
+        "polygon", "input /SQ", "0 0",     "100 0",  "100 100", "0 100",     "return"};
+    const std::vector<std::string> first = {
+        "varel",           "layer 1",          "top",    "given poly", "/SQ 25 25 0.001",
+        "/SQ 75 25 0.002", "/SQ 50 75 0.0015", "return", "solve"};
     const std::vector<std::string> reset = {"varel", "reset", "yes", "layer 1", "top"};
-    const std::vector<std::string> given = {"given poly", "/SQ 25 25 0.003", "/SQ 75 25 0.001",
-                                            "/SQ 50 75 0.002", "return", "solve"};
-    const std::vector<std::string> resistance = {"resi poly", "/SQ 25 25 100 25",
-                                                 "/SQ 75 25 100 25", "/SQ 50 75 100 25", "return",
-                                                 "solve"};
-    const std::vector<std::string> check = {"check", "leak 25 25", "leak 75 25", "leak 50 75",
+    const std::vector<std::string> given = {"given poly",      "/SQ 25 25 0.003", "/SQ 75 25 0.001",
+                                            "/SQ 50 75 0.002", "return",          "solve"};
+    const std::vector<std::string> resistance = {
+        "resi poly", "/SQ 25 25 100 25", "/SQ 75 25 100 25", "/SQ 50 75 100 25", "return", "solve"};
+    const std::vector<std::string> check = {"check",      "leak 25 25", "leak 75 25", "leak 50 75",
                                             "leak 50 50", "head 50 50", "return"};
     for (const auto* second : {&given, &resistance}) {
         std::vector<std::string> fresh = model;
@@ -243,8 +267,9 @@ TEST_F(AreaElementsDriver, TheExamplesMeetNoneOfTheseRefusals) {
     for (const char* example : {"demo.dat", "layers.dat", "results.dat"}) {
         const BatchRun r = run(std::string(ZYFON_SOURCE_DIR) + "/examples/" + example, "");
         EXPECT_EQ(r.exitCode, 0) << example;
-        for (const char* message : {"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
-                                    "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"}) {
+        for (const char* message :
+             {"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++", "CROSSES ITSELF OR ENCLOSES NO AREA",
+              "+++VAREL POINT WITHIN"}) {
             EXPECT_THAT(r.out, Not(HasSubstr(message))) << example;
         }
     }

@@ -23,8 +23,8 @@ TEST(PolygonShape, SignedAreaOfRectanglesAndTriangles) {
     const Nodes triangle = {{1, 1}, {11, 3}, {4, 9}};  // (10 * 8 - 2 * 3) / 2
     for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
         EXPECT_DOUBLE_EQ(polygonsignedarea(shifted(rectangle, by)), 210.0);
-        EXPECT_DOUBLE_EQ(polygonsignedarea(shifted(Nodes(rectangle.rbegin(), rectangle.rend()), by)),
-                         -210.0);
+        EXPECT_DOUBLE_EQ(
+            polygonsignedarea(shifted(Nodes(rectangle.rbegin(), rectangle.rend()), by)), -210.0);
         EXPECT_DOUBLE_EQ(polygonsignedarea(shifted(triangle, by)), 37.0);
     }
 }
@@ -43,9 +43,11 @@ TEST(PolygonShape, OnlyPolygonsThatBoundOneAreaOnceAreSimple) {
         {"strip 100 by 0.01", {{0, 0}, {100, 0}, {100, 0.01}, {0, 0.01}}, PolygonShape::kSimple},
         {"bow tie", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, PolygonShape::kNoArea},
         {"lopsided bow tie", {{0, 0}, {100, 60}, {100, 0}, {0, 100}}, PolygonShape::kCrossing},
-        {"crossing pentagon", {{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}},
+        {"crossing pentagon",
+         {{0, 0}, {100, 0}, {100, 100}, {50, -50}, {0, 100}},
          PolygonShape::kCrossing},
-        {"node on a side", {{0, 0}, {100, 0}, {100, 100}, {50, 0}, {0, 100}},
+        {"node on a side",
+         {{0, 0}, {100, 0}, {100, 100}, {50, 0}, {0, 100}},
          PolygonShape::kCrossing},
         {"folded back", {{0, 0}, {100, 0}, {50, 0}, {50, 100}}, PolygonShape::kCrossing},
         {"repeated node", {{0, 0}, {100, 0}, {100, 0}, {0, 100}}, PolygonShape::kCrossing},

@@ -410,10 +410,10 @@ Complex sidesApproxPotential(Complex z, const SidesBlocks& blocks, std::int32_t 
     return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl, node, j, k));
 }
 
-Complex sidesApproxDischarge(Complex zl, SidesNode node, const SidesBlocks& blocks,
-                             std::int32_t j, std::int32_t k) {
-    return sidesDerivative(sidesBlockSeriesDeriv(blocks.a, blocks.b, blocks.far, zl, node, j, k),
-                           j, k);
+Complex sidesApproxDischarge(Complex zl, SidesNode node, const SidesBlocks& blocks, std::int32_t j,
+                             std::int32_t k) {
+    return sidesDerivative(sidesBlockSeriesDeriv(blocks.a, blocks.b, blocks.far, zl, node, j, k), j,
+                           k);
 }
 
 // One cone side's discharge, at the node given or at zl.
@@ -549,8 +549,7 @@ Complex qvsidesdischarge(Complex z, std::int32_t i, std::int32_t k) {
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
         sum += sidesPointDischarge(sidesLocal(z, j, k), sidesNodeOfSide(near, j, k), i, j, k);
     }
-    return sum +
-           sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, near);
+    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, near);
 }
 
 bool qvnearnode(Complex z, std::int32_t k) {

@@ -1,6 +1,6 @@
 // The area sinks' exchange with the front end: storing through lfarput (limits, coinciding,
-// crossing and flat corners, the model-changed rule), reading back by kind and ordinal, the counts, clear, and the
-// drawing under the switches.
+// crossing and flat corners, the model-changed rule), reading back by kind and ordinal, the counts,
+// clear, and the drawing under the switches.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

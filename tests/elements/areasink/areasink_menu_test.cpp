@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/elements/areasink/areasink_exchange.h"
-#include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/areasink/areasink_influence.h"
+#include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polygon_shape.h"
@@ -177,8 +177,8 @@ TEST_F(ArelMenu, CrossingAndFlatQuadrilateralsAreRefusedForEveryKind) {
         for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
             std::string line;
             for (std::size_t k = 0; k < c.size(); k += 2) {
-                line += std::to_string(c[k] + by.real()) + " " + std::to_string(c[k + 1] + by.imag()) +
-                        " ";
+                line += std::to_string(c[k] + by.real()) + " " +
+                        std::to_string(c[k + 1] + by.imag()) + " ";
             }
             for (const auto& [kind, values] : kinds) {
                 SCOPED_TRACE(kind + ": " + line);
@@ -213,8 +213,8 @@ TEST_F(ArelMenu, ControlPointOutsideRefusesHeadDependentKindsOnly) {
 
 TEST_F(ArelMenu, ADartActsAsTheSameDartEnteredTheOtherWay) {
     // The dart's mean (27.5, 27.5) lies outside it; infiltration must raise the head.
-    const std::vector<std::string> model = {"aquifer", "perm 10", "thic 20", "base 0", "return",
-                                            "reference", "5000 0 100", "return"};
+    const std::vector<std::string> model = {"aquifer", "perm 10",   "thic 20",    "base 0",
+                                            "return",  "reference", "5000 0 100", "return"};
     double heads[2] = {0.0, 0.0};
     const std::string darts[2] = {"0 0 100 0 10 10 0 100 -0.001", "0 0 0 100 10 10 100 0 -0.001"};
     for (int k = 0; k < 2; ++k) {
@@ -223,10 +223,9 @@ TEST_F(ArelMenu, ADartActsAsTheSameDartEnteredTheOtherWay) {
         run(model + std::vector<std::string>{"arel", "give", darts[k], "return", "solve"});
         heads[k] = mnhead(1, {20, 20});
         // Both store the corners counter-clockwise.
-        EXPECT_GT(polygonsignedarea(std::array<Complex, 4>{Complex(QvAr.arz[1][0]),
-                                                          Complex(QvAr.arz[1][1]),
-                                                          Complex(QvAr.arz[1][2]),
-                                                          Complex(QvAr.arz[1][3])}),
+        EXPECT_GT(polygonsignedarea(
+                      std::array<Complex, 4>{Complex(QvAr.arz[1][0]), Complex(QvAr.arz[1][1]),
+                                             Complex(QvAr.arz[1][2]), Complex(QvAr.arz[1][3])}),
                   0.0);
     }
     EXPECT_GT(heads[0], 100.0);

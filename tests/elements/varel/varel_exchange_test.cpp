@@ -73,8 +73,9 @@ TEST_F(VarelExchange, DegeneratePolygonsAndCoincidingPointsAreRefused) {
     clearText();
     VarelPut second = point(1, k, {50, 50.0009});
     EXPECT_FALSE(qvput(second));
-    EXPECT_EQ(text(), "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
-                      "   POLYGON; LAST ENTRY VOID+++\n");
+    EXPECT_EQ(text(),
+              "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
+              "   POLYGON; LAST ENTRY VOID+++\n");
     EXPECT_EQ(qvgetnel(), 1);
     EXPECT_EQ(qvcountgiven(), 1);
     VarelPut apart = point(1, k, {50, 50.002});

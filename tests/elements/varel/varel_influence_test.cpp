@@ -332,10 +332,10 @@ TEST_F(VarelInfluence, AtTheNodesTheDischargeIsItsLimit) {
                     // 0.004 d (2 + ln(100/d)) / pi at the distance d.
                     const double bound = 0.004 * d * (2.0 + std::log(100.0 / d)) / std::numbers::pi;
                     const Complex z = node + d * inward;
-                    const Complex numerical(-(qvInfPhi(z + d / 4) - qvInfPhi(z - d / 4)) / (d / 2),
-                                            (qvInfPhi(z + Complex(0, d / 4)) -
-                                             qvInfPhi(z - Complex(0, d / 4))) /
-                                                (d / 2));
+                    const Complex numerical(
+                        -(qvInfPhi(z + d / 4) - qvInfPhi(z - d / 4)) / (d / 2),
+                        (qvInfPhi(z + Complex(0, d / 4)) - qvInfPhi(z - Complex(0, d / 4))) /
+                            (d / 2));
                     EXPECT_LT(std::abs(numerical - w0), bound + 1e-7)
                         << node << " from " << z << ": " << numerical << " against " << w0;
                 }

@@ -259,9 +259,9 @@ TEST_F(VarelMenu, PolygonsThatCrossThemselvesOrEncloseNoAreaAreRefused) {
                      Complex(0, 0.0001) + by},
                     "5THIN" + suffix);
         for (const std::string key : {"3LINE", "4BOW", "5THIN"}) {
-            const std::string message =
-                "+++POLYGON WITH KEY " + key + suffix + " CROSSES ITSELF OR ENCLOSES NO AREA;\n"
-                "   THE ENTRY IS VOID+++";
+            const std::string message = "+++POLYGON WITH KEY " + key + suffix +
+                                        " CROSSES ITSELF OR ENCLOSES NO AREA;\n"
+                                        "   THE ENTRY IS VOID+++";
             const std::vector<std::vector<std::string>> entries = {
                 {"qvar", "give cons poly", key + suffix + " " + at(50, 0) + " -0.001", "return"},
                 {"qvar", "give poly", key + suffix + " " + at(50, 0) + " 0.001", "return"},
@@ -284,8 +284,9 @@ TEST_F(VarelMenu, PolygonsThatCrossThemselvesOrEncloseNoAreaAreRefused) {
 // Two points of one polygon closer than the node tolerance (1e-5 of the longest side, here 1e-3)
 // would give two equal cone bases and a singular system: the second is refused.
 TEST_F(VarelMenu, APointWithinTheNodeToleranceOfAnotherOfItsPolygonIsRefused) {
-    const std::string message = "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
-                                "   POLYGON; LAST ENTRY VOID+++";
+    const std::string message =
+        "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
+        "   POLYGON; LAST ENTRY VOID+++";
     pushPolygon(rectangle(1e5, -1e5, 1e5 + 100, -1e5 + 100), "7FAR");
     struct Case {
         std::vector<std::string> lines;
@@ -317,16 +318,21 @@ TEST_F(VarelMenu, APointWithinTheNodeToleranceOfAnotherOfItsPolygonIsRefused) {
 // are those a fresh model gets (a given varel's strength is its given value at its points), and
 // head-dependent points that replace given ones get their rows.
 TEST_F(VarelMenu, AResetThenAsManyNewElementsRunsTheSetUp) {
-    const std::vector<std::string> model = {"aquifer", "perm 10", "thic 20", "base 0", "return",
-                                            "reference", "1000 0 30", "return"};
-    const std::vector<std::string> first = {"qvar",           "layer 1",        "top",
-                                            "give poly",      "1SQ 25 25 0.001", "1SQ 75 25 0.002",
-                                            "1SQ 50 75 0.0015", "return",        "solve"};
-    const std::vector<std::string> given = {"given poly", "1SQ 25 25 0.003", "1SQ 75 25 0.001",
-                                            "1SQ 50 75 0.002", "return", "solve"};
-    const std::vector<std::string> resistance = {"resi poly", "1SQ 25 25 100 25",
-                                                 "1SQ 75 25 100 25", "1SQ 50 75 100 25", "return",
-                                                 "solve"};
+    const std::vector<std::string> model = {"aquifer", "perm 10",   "thic 20",   "base 0",
+                                            "return",  "reference", "1000 0 30", "return"};
+    const std::vector<std::string> first = {"qvar",
+                                            "layer 1",
+                                            "top",
+                                            "give poly",
+                                            "1SQ 25 25 0.001",
+                                            "1SQ 75 25 0.002",
+                                            "1SQ 50 75 0.0015",
+                                            "return",
+                                            "solve"};
+    const std::vector<std::string> given = {"given poly",      "1SQ 25 25 0.003", "1SQ 75 25 0.001",
+                                            "1SQ 50 75 0.002", "return",          "solve"};
+    const std::vector<std::string> resistance = {
+        "resi poly", "1SQ 25 25 100 25", "1SQ 75 25 100 25", "1SQ 50 75 100 25", "return", "solve"};
     const std::vector<std::string> reset = {"qvar", "reset", "yes", "layer 1", "top"};
     for (const auto* second : {&given, &resistance}) {
         SCOPED_TRACE((*second)[0]);
