@@ -5,6 +5,7 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/areasink/areasink_record.h"
@@ -227,7 +228,10 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.side = side;
     in.boundary = boundary;
     for (std::size_t k = 0; k < 4; ++k) in.corners[k] = ComplexF(corners[k]);
-    if (arcornerscoincide(in.corners)) return false;
+    if (arcornersdegenerate(in.corners)) {
+        luwrite(kErrors, {kArParameterMessage});
+        return false;
+    }
     arcorners(in.corners);
     in.porosity = static_cast<float>(porosity);
     in.thickness = static_cast<float>(thickness);

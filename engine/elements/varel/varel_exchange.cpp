@@ -1,8 +1,14 @@
 #include "engine/elements/varel/varel_exchange.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "engine/base/fresh_record.h"
 #include "engine/base/text.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/common/label_codes.h"
@@ -12,6 +18,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/polygon_shape.h"
 
 namespace zyfon {
 
@@ -218,6 +225,47 @@ void qvPutPoint(VarelPut& in) {
 
 }  // namespace
 
+namespace {
+
+// The nodes of keyed polygon `key` and its longest side.
+std::vector<Complex> qvKeyedNodes(std::int32_t key) {
+    std::vector<Complex> nodes;
+    for (std::int32_t j = 1; j <= bnnsides(key); ++j) nodes.push_back(bnnode(j, key));
+    return nodes;
+}
+
+double qvLongestSide(std::int32_t key) {
+    double longest = 0.0;
+    for (std::int32_t j = 1; j <= bnnsides(key); ++j) {
+        longest = std::max(longest, bnsidelength(j, key));
+    }
+    return longest;
+}
+
+}  // namespace
+
+bool qvpolygonbounds(std::int32_t key) {
+    if (polygonshape(qvKeyedNodes(key), QvQv.qvseriestol) == PolygonShape::kSimple) return true;
+    int length = 0;
+    std::string name;
+    bngetkey(80, length, name, key);
+    luwrite(kErrors, {"+++POLYGON WITH KEY " + name.substr(0, static_cast<std::size_t>(length)) +
+                          " CROSSES ITSELF OR ENCLOSES NO AREA;",
+                      "   THE ENTRY IS VOID+++"});
+    return false;
+}
+
+bool qvpointapart(std::int32_t k, Complex z) {
+    const double near = QvQv.qvseriestol * qvLongestSide(qvgetjqvbnptrcont(k));
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        if (qvgetjqvcont(i) != k || std::abs(qvgetpos(i) - z) > near) continue;
+        luwrite(kErrors, {"+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS",
+                          "   POLYGON; LAST ENTRY VOID+++"});
+        return false;
+    }
+    return true;
+}
+
 std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t boundary,
                           std::int32_t kind) {
     if (QvQv.ncont >= R::kMaxPolygons || !qvInRange(key, 1, bnnpolygons()) ||
@@ -226,6 +274,7 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     }
     const std::int32_t sides = bnnsides(key);
     if (sides > R::kMaxNodes || qvAllSides() + sides > R::kMaxSides) return 0;
+    if (!qvpolygonbounds(key)) return 0;
     std::int32_t bound = boundary;
     if (kind == static_cast<std::int32_t>(VarelKind::kLeaky)) {
         bound = boundary == 1 ? layer - 1 : layer;
@@ -255,6 +304,7 @@ bool qvput(VarelPut& in) {
         !qvInRange(in.separating, 1, R::kBoundaries)) {
         return false;
     }
+    if (!qvpointapart(in.polygon, in.position)) return false;
     qvPutPoint(in);
     return true;
 }
