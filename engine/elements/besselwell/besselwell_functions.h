@@ -3,9 +3,12 @@
 //
 // Formula: the small-argument polynomials of Abramowitz and Stegun 9.8.1, 9.8.3, 9.8.5 and 9.8.7
 // (tables of QvBw), for every argument: there is no large-argument branch. Within the ranges of
-// the formulas (x <= 3.75 for I, 0 < x <= 2 for K) they hold to the published accuracy (I0 1.6e-7
-// relative, I1/x 8e-9 relative, K0 1e-8, x K1 8e-9 absolute); beyond, the same polynomials are
-// used unchanged (K0(4) gives 0.016786, K1(4) 0.013894), which the cut-off is built from.
+// the formulas (x <= 3.75 for I, 0 < x <= 2 for K) they hold to 1.6e-7 (I0) and 8e-9 (I1/x),
+// the published accuracy, and to 4e-8 (K0) and 8.2e-9 (x K1) absolute: the published 1e-8 and
+// 8e-9 of the K formulas hold with the exact I0 and I1, and these take the polynomial ones, whose
+// error the logarithmic term carries in (3.9e-8 at x = 0.61 for K0). Beyond those ranges the
+// same polynomials are used unchanged (K0(4) gives 0.016786, K1(4) 0.013894), which the cut-off
+// is built from.
 //
 // The logarithm takes h = x/2 raised to 1e-50, so K0(0) = 114.55...; the K1 forms divide by x
 // before that floor and are +infinity at 0.

@@ -17,22 +17,23 @@ class BesselFunctions : public ::testing::Test {
     void TearDown() override { freshRecord(QvBw); }
 };
 
-// Within the ranges of the formulas the published error bounds hold (Abramowitz and Stegun
-// 9.8.1: |e| < 1.6e-7 relative to I0; 9.8.3: |e| < 8e-9 on I1/x; 9.8.5: |e| < 1e-8 on K0 +
-// ln(x/2) I0; 9.8.7: |e| < 8e-9 on x K1 - x ln(x/2) I1). The small slack covers the rounding of
-// the bounds' own arguments.
-TEST_F(BesselFunctions, AgreeWithTheStandardFunctionsWithinThePublishedBounds) {
+// Within the ranges of the formulas the published error bounds of the I polynomials hold
+// (Abramowitz and Stegun 9.8.1: |e| < 1.6e-7; 9.8.3: |e| < 8e-9 on I1/x). The small slack covers
+// the rounding of the bounds' own arguments.
+TEST_F(BesselFunctions, IPolynomialsAgreeWithTheStandardFunctionsWithinThePublishedBounds) {
     for (double x = 0.05; x <= 3.75; x += 0.05) {
-        const double i1x = std::cyl_bessel_i(1.0, x) / x;
         EXPECT_NEAR(bwi0(x), std::cyl_bessel_i(0.0, x), 1.7e-7) << "I0 at " << x;
-        EXPECT_NEAR(bwi1(x) / x, i1x, 8.5e-9) << "I1/x at " << x;
-        if (x <= 2.0) {
-            // The K polynomials inherit the error of I in their logarithmic term.
-            const double lg = std::abs(std::log(x / 2.0));
-            EXPECT_NEAR(bwk0(x), std::cyl_bessel_k(0.0, x), 1.1e-8 + lg * 1.7e-7) << "K0 at " << x;
-            EXPECT_NEAR(x * bwk1(x), x * std::cyl_bessel_k(1.0, x), 8.5e-9 + x * x * lg * 8.5e-9)
-                << "x K1 at " << x;
-        }
+        EXPECT_NEAR(bwi1(x) / x, std::cyl_bessel_i(1.0, x) / x, 8.5e-9) << "I1/x at " << x;
+    }
+}
+
+// The K forms take the polynomial I0 and I1 in their logarithmic terms, so the published bounds
+// of 9.8.5 (1e-8 on K0 + ln(x/2) I0) and 9.8.7 (8e-9 on x K1 - x ln(x/2) I1), which hold with the
+// exact I, do not: K0 holds to 4e-8 (3.9e-8 at x = 0.61), x K1 to 8.2e-9 (8.1e-9 at x = 1.91).
+TEST_F(BesselFunctions, KFormsAgreeWithTheStandardFunctionsK0Within4em8AndXK1Within8p2em9) {
+    for (double x = 0.0005; x <= 2.0; x += 0.0005) {
+        EXPECT_NEAR(bwk0(x), std::cyl_bessel_k(0.0, x), 4e-8) << "K0 at " << x;
+        EXPECT_NEAR(x * bwk1(x), x * std::cyl_bessel_k(1.0, x), 8.2e-9) << "x K1 at " << x;
     }
 }
 
