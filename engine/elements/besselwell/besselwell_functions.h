@@ -46,6 +46,13 @@ struct BesselCutoff {
 BesselCutoff besselcutoff(double r0, int m, int n, const BesselTable& k0orig,
                           const BesselTable& k1orig);
 
+// The largest cut-off argument r0 the polynomial tables serve. Up to x = 4 their K0 and K1 keep
+// the deviation stated above (K0(4) 0.016786 for 0.011160, K1(4) 0.013894 for 0.012483); beyond,
+// the deviation grows fast (K0 2.5 times the function at 4.25, 5.3 times at 4.5, 30 times at 5),
+// and a cut-off built there is further from K0, not nearer: max |W - K0| is least at r0 = 3.94 to
+// 3.98 for every pair of powers, within 1 % of its value at 4, and nearly twice that at 4.5.
+inline constexpr double kBesselCutoffLimit = 4.0;
+
 // Powers m and n of a cut-off that the tables can hold: different, each in 1..6.
 bool besselpowersvalid(int m, int n);
 

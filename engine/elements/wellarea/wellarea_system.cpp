@@ -44,6 +44,10 @@ struct BoundaryLevel {
 };
 BoundaryLevel level;
 double wacnext = 0.0;  // resistance of the next given boundaries; kept between wells
+// Resistances a boundary may be given: the conductances and leakage factors of the eigen-system
+// stay finite and normal for every thickness and conductivity the aquifer takes.
+constexpr double kWaMinResistance = 1e-30;
+constexpr double kWaMaxResistance = 1e30;
 
 void waSystemHeader() {
     luwrite(kMessages, {"\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(level.layer, 4) +
@@ -104,7 +108,18 @@ MenuStep waResistanceCommand() {
         if (k == 1) QvWa.lwaresauto = kTrue;
         return MenuStep::Stay;
     }
-    matchsetdouble(wacnext, 2);
+    const double c = matchdouble(2);
+    // 0 or less closes the boundary (a confined top); a positive resistance outside the range
+    // overflows the conductances 1/(T c) or the leakage factors sqrt(T c). A refused value
+    // changes nothing.
+    const bool read = !isTrue(Match.LMISSING);
+    if (read && !isTrue(Match.LERROR) &&
+        !(c <= 0.0 || (c >= kWaMinResistance && c <= kWaMaxResistance))) {
+        luwrite(kErrors, {"+++A RESISTANCE MUST LIE BETWEEN 1E-30 AND 1E30, OR BE 0 (NO LEAKAGE);",
+                          "   THE RESISTANCE STAYS" + format::e13(wacnext) + "+++"});
+        return MenuStep::Stay;
+    }
+    if (read) wacnext = c;
     QvWa.lwaresauto = kFalse;
     return MenuStep::Stay;
 }
