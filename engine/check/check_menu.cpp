@@ -113,12 +113,14 @@ MenuStep mncheckmodule(MainContext&) {
 
 void mncheckcontrol() {
     constexpr int kEveryLayer = 0;
+    mnresultnote();
     forEachFamily(orders::kCheckControl, [](const FamilyEntry& entry) {
         if (entry.check.control.present()) entry.check.control(kEveryLayer);
     });
 }
 
 void mnchecksummary() {
+    mnresultnote();
     forEachFamily(orders::kCheckSummary, [](const FamilyEntry& entry) {
         if (entry.check.summary.present()) entry.check.summary();
     });

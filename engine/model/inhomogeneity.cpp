@@ -1,5 +1,7 @@
 #include "engine/model/inhomogeneity.h"
 
+#include <optional>
+#include <cmath>
 #include <algorithm>
 
 #include "engine/model/aquifer.h"
@@ -234,6 +236,13 @@ void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& 
     properties(right, zRight, kRight, thicknessRight, baseRight);
     leftConstant = aqconstantsum(layer, zLeft);
     jump = isTrue(QvAq.solve) ? leftConstant - aqconstantsum(layer, zRight) : 0.0;
+}
+
+std::optional<std::string> aqnonfinite() {
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (!std::isfinite(entryAt(e).constant)) return elementsite("AQUIFER POLYGON ENTRY", e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -1,5 +1,6 @@
 #include "engine/elements/areasink/areasink_equations.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +16,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -313,6 +315,13 @@ double araccuracy(Logical& converged, double accuracy) {
     }
     if (undefined || largest > accuracy) converged = kFalse;
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> arnonfinite() {
+    for (int i = 1; i <= QvAr.nar; ++i) {
+        if (!std::isfinite(QvAr.arsigma[i])) return elementsite("AREL", i, QvAr.arlabel[i].view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -18,6 +18,8 @@
 // replace the specified heads (the transmissivity, the choice of a multi-resistance string).
 #pragma once
 
+#include <string>
+#include <optional>
 #include <cstdint>
 #include <span>
 
@@ -47,5 +49,9 @@ void cueqstore(int layers, std::span<const double> solution, int& counter);
 // The resistance strings' report: the largest |(head difference/resistance - leakage)/average
 // leakage|. Returns it (NaN when undefined, 0 without resistance strings).
 double cuaccuracy(Logical& converged, double accuracy);
+
+// The first string with a node strength, total discharge or element coefficient that is not a
+// finite number, named by its number and key; nullopt when there is none.
+std::optional<std::string> cunonfinite();
 
 }  // namespace zyfon

@@ -7,6 +7,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
@@ -97,9 +98,9 @@ MenuStep poleCommand() {
     if (poles < 2) return MenuStep::Stay;
     const long long needed = drpoleunknowns(poles, order) + 1;
     if (c.controlPoints < needed) {
-        luwrite(kMessages,
-                {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
-                 "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
+        luwarning(Warning::kPoleControlPoints,
+                  {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
+                   "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
     }
     return MenuStep::Stay;
 }

@@ -1,5 +1,6 @@
 #include "engine/elements/linesink/linesink_equations.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -13,6 +14,7 @@
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -195,6 +197,15 @@ double lsaccuracy(Logical& converged, double accuracy) {
                           format::e13(accuracy) + format::e13(largest)});
     }
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> lsnonfinite() {
+    for (int slot = 1; slot <= QvLs.nls; ++slot) {
+        if (!std::isfinite(QvLs.qls[slot])) {
+            return elementsite("LINESINK", slot, QvLs.lslabel[slot].view());
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -1,5 +1,7 @@
 #include "engine/elements/varel/varel_equations.h"
 
+#include <string>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -20,6 +22,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -643,6 +646,18 @@ double qvaccuracy(Logical& converged, double accuracy) {
         }
     }
     return tally.report(accuracy, converged);
+}
+
+std::optional<std::string> qvnonfinite() {
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        if (!std::isfinite(qvgetstrength(i)) || !std::isfinite(qvgetgiven(i))) {
+            return elementsite("VAREL POINT", i);
+        }
+    }
+    for (std::int32_t k = 1; k <= QvQv.ncont; ++k) {
+        if (!std::isfinite(qvgetcontstrength(k))) return elementsite("VAREL POLYGON", k);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

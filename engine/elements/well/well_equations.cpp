@@ -1,5 +1,6 @@
 #include "engine/elements/well/well_equations.h"
 
+#include <optional>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -193,6 +195,14 @@ double wlaccuracy(Logical& converged, double accuracy) {
                       "MAX ERR, RQRD ACC, AV ERR " + format::e13(largest) + format::e13(accuracy) +
                           format::e13(average)});
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> wlnonfinite() {
+    for (int slot = 1; slot <= QvWl.nwl; ++slot) {
+        if (std::isfinite(QvWl.qw[slot]) && std::isfinite(QvWl.qmulti[slot])) continue;
+        return elementsite("WELL", slot, QvWl.wllabel[slot].view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon
