@@ -1,3 +1,4 @@
+#include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
 
 #include <cmath>
@@ -91,6 +92,7 @@ bool aqmhadd(int layer, int set, int polygon, Complex location, double head, dou
     s.polygon = polygon;
     s.layer = layer;
     s.constant = 0.0;
+    mnmodeledited();
     return true;
 }
 

@@ -303,6 +303,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     if (isTrue(found)) e.label = label;
     somodelchanged();
+    mnmodeledited();
     return i;
 }
 

@@ -45,6 +45,7 @@ void qvreset() {
     QvQv.qvrowsecond = rowSecond;
     QvQv.storstate = storageState;
     qvZeroComputedHeads();
+    mnmodeledited();
 }
 
 void qvclear() {
@@ -70,6 +71,7 @@ void qvclear() {
     r.qvinputstate = 0;
     r.nctrlpts = 0;
     r.qvpointstate = 0;
+    mnmodeledited();
 }
 
 Logical qvgetsync() {
@@ -234,6 +236,7 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     const std::int32_t k = qvnewpolygon(layer, key);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    mnmodeledited();
     return k;
 }
 
@@ -248,6 +251,7 @@ bool qvput(VarelPut& in) {
     if (constant) {
         if (QvQv.nconst >= R::kMaxConstants) return false;
         qvPutConstant(in);
+        mnmodeledited();
         return true;
     }
     if (QvQv.nel >= R::kMaxPoints) return false;
@@ -256,6 +260,7 @@ bool qvput(VarelPut& in) {
         return false;
     }
     qvPutPoint(in);
+    mnmodeledited();
     return true;
 }
 

@@ -714,6 +714,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
         if (kind == 4) qvLeakyWarnings();
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
+        if (stored) mnmodeledited();
         if (counting) {
             ++lines;
             if (stored) ++storedPoints;
@@ -827,6 +828,7 @@ MenuStep qvReturn(MainContext& context) {
     if (QvQv.nel + QvQv.nconst != qvEntryCount || qvChanged) {
         Workspace& space = context.workspace != nullptr ? *context.workspace : mnworkspace();
         qvsetupwork(space.elimination, kMaxEquations, space.work);
+        mnmodeledited();
     }
     return MenuStep::Leave;
 }
