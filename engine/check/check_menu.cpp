@@ -120,7 +120,6 @@ void mncheckcontrol() {
 }
 
 void mnchecksummary() {
-    mnresultnote();
     forEachFamily(orders::kCheckSummary, [](const FamilyEntry& entry) {
         if (entry.check.summary.present()) entry.check.summary();
     });

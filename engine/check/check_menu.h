@@ -43,8 +43,7 @@ MenuStep mncheckmodule(MainContext& context);
 // CONTROL: the control-point report of every family, in the registry's CHECK control order, each
 // over every layer and element (selection mode 0), after the solution's note (mnresultnote).
 void mncheckcontrol();
-// SUMMARY: the summary of every family, in the registry's CHECK summary order, after the
-// solution's note.
+// SUMMARY: the summary of every family, in the registry's CHECK summary order.
 void mnchecksummary();
 
 // Back to the program-start values of the module's record and of what the family check menus keep

@@ -20,6 +20,8 @@ class PointChecks : public CheckTest {
     void SetUp() override {
         CheckTest::SetUp();
         confinedLayer(static_cast<float>(kConstant));
+        // The closed-form field stands for the solution of the model, as a solution file read.
+        mnsolutionsolved();
     }
     double head(Complex z) const { return confinedHead(closedForm.omega(z).real() + kConstant); }
 
