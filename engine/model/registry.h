@@ -352,11 +352,12 @@ inline constexpr std::array kUnknownReport{F::kWell,       F::kLineSink, F::kAre
 // (REIT), for their side effects and a report of the starting state.
 inline constexpr std::array kEquationPrepass{F::kVarel};
 inline constexpr std::array kRefit{F::kAquitard};
-// After each solution, the strengths that must be finite numbers: the families of the solve in
-// their order, then the aquifer's polygon constants.
-inline constexpr std::array kNonFinite{F::kVarel,    F::kCurvilinear, F::kReference,
-                                       F::kWell,     F::kLineSink,    F::kAreaSink,
-                                       F::kDoubleRoot, F::kDoublet,   F::kAquifer};
+// After each solution, the strengths that must be finite numbers: the element families in the
+// solve's order, then the layer constants and the aquifer's polygon constants, which a strength
+// that is no number makes no number too (so the element is named, not the constant).
+inline constexpr std::array kNonFinite{F::kVarel,     F::kCurvilinear, F::kWell,
+                                       F::kLineSink,  F::kAreaSink,    F::kDoubleRoot,
+                                       F::kDoublet,   F::kReference,   F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is
