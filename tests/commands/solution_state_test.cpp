@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/elements/aquitard/aquitard_exchange.h"
+#include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
@@ -28,6 +29,7 @@
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/well/well_exchange.h"
+#include "engine/elements/well/well_record.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_record.h"
@@ -356,6 +358,168 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, ChangeAfterSolve,
     ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Values(kOrigin, kFarAway)),
     [](const ::testing::TestParamInfo<std::tuple<Case, Shift>>& info) {
+        return std::get<0>(info.param).name + std::get<1>(info.param).name;
+    });
+
+// --- The notes themselves -----------------------------------------------------------------------
+
+class Notes : public SolutionStateTest, public ::testing::WithParamInterface<Shift> {};
+
+// A model never solved says so once, at its first result.
+TEST_P(Notes, AModelNeverSolvedSaysSoOnce) {
+    const Shift& s = GetParam();
+    lines(baseModel(s));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 1);
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+// GRID and TRACE write the note before their output, and it is written once for all of them.
+TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
+    const Shift& s = GetParam();
+    solvedModel(s);
+    lines({"given", "unif 2 0", "return", "window " + s.p(-100, -100) + " " + s.p(100, 100)});
+    const std::string grid = lines({"grid 4"}).text;
+    EXPECT_THAT(grid, HasSubstr(std::string("grid 4\n") + kChanged + "\n"));
+    EXPECT_EQ(occurrences(lines({"grid 4"}).text, kChanged), 0);
+    lines({"given", "unif 1 0", "return"});
+    const std::string trace = lines({"trace", "return"}).text;
+    EXPECT_EQ(occurrences(trace, kChanged), 1) << trace;
+    EXPECT_THAT(trace, HasSubstr(std::string("trace\n") + kChanged + "\n"));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+// A solution file read holds a solution: no note after it; a file that cannot be read leaves the
+// state as it was.
+TEST_P(Notes, ASolutionFileReadIsASolution) {
+    const Shift& s = GetParam();
+    solvedModel(s);
+    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given",
+           "unif 2 0", "return"});
+    ASSERT_FALSE(isTrue(lfmnsolutioncurrent()));
+    writeFile("broken.sol", {"not a solution file"});
+    lines({"read", "s", "broken.sol", ""});
+    EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
+    lines({"read", "s", "solved.sol"});
+    EXPECT_TRUE(isTrue(lfmnsolutioncurrent()));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Notes, ::testing::Values(kOrigin, kFarAway),
+                         [](const ::testing::TestParamInfo<Shift>& info) {
+                             return info.param.name;
+                         });
+
+// --- The front end's entries ----------------------------------------------------------------------
+
+struct Entry {
+    std::string name;
+    std::function<void(const Shift&)> call;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+    return out << e.name;
+}
+
+constexpr std::array<std::int32_t, 16> kNoLabel{};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all{
+        {"AquiferLayer", [](const Shift&) { aqputlayer(1, 0.0, 20.0, 10.0, 0.3, kTrue); }},
+        {"AquiferPolygonEntry", [](const Shift&) { aqaddpolygon(1, 1); }},
+        {"AquiferPoint",
+         [](const Shift& s) { aqaddpoint(kPointConductivity, 1, 1, 20.0, s.z(50, 50)); }},
+        {"ReferencePoint", [](const Shift& s) { rfput(1, 31.0, s.z(-3000, 0), kTrue); }},
+        {"Polygon",
+         [](const Shift& s) {
+             const std::array<Complex, 3> nodes{s.z(200, 200), s.z(300, 200), s.z(300, 300)};
+             const std::array<std::int32_t, 2> key{'p', '2'};
+             bnputpolygon(nodes, 3, key, 2);
+         }},
+        {"PolygonRemoved", [](const Shift&) { bnremovelast(); }},
+        {"PolygonsCleared", [](const Shift&) { bnclear(); }},
+        {"Well",
+         [](const Shift& s) {
+             lfwlput(1, 1, static_cast<int>(WellKind::kGiven), s.z(200, 200), 0.3, 50.0, kNoLabel);
+         }},
+        {"TransientWell",
+         [](const Shift& s) {
+             lfwlputtransient(1, s.z(200, 200), 0.3, 50.0, 0.0, 0.1, kNoLabel);
+         }},
+        {"WellsCleared", [](const Shift&) { wlclear(); }},
+        {"Doublet", [](const Shift& s) { dbput(1, s.z(10, 10), s.z(20, 20), 2, 2); }},
+        {"DoubletsCleared", [](const Shift&) { dbclear(); }},
+        {"AreaSink",
+         [](const Shift& s) {
+             const std::array<Complex, 4> corners{s.z(0, 0), s.z(10, 0), s.z(10, 10), s.z(0, 10)};
+             lfarput(1, 1, 1, 1, s.z(5, 5), corners, 0.3, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.001,
+                     kNoLabel);
+         }},
+        {"AreaSinksCleared", [](const Shift&) { arclear(); }},
+        {"AquitardPoint",
+         [](const Shift& s) {
+             const std::array<double, 1> none{};
+             atputpolygon(1, 1);
+             atput(1, 1, 1, 1, 1, s.z(50, 50), 0.0, 100.0, none, none, 0, kNoLabel);
+         }},
+        {"AquitardsCleared", [](const Shift&) { atclear(); }},
+        {"VarelPolygonAndPoint",
+         [](const Shift& s) {
+             VarelPut in;
+             in.polygon = qvputpolygon(1, 1, 1, 1);
+             in.position = s.z(50, 50);
+             in.given = 0.001;
+             qvput(in);
+         }},
+        {"VarelsCleared", [](const Shift&) { qvclear(); }},
+        {"String",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(600, 0);
+             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
+         }},
+        {"StringsCleared", [](const Shift&) { stclear(); }},
+        {"CurvilinearString",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(610, 0);
+             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             // The string geometry has cleared the state: the element alone is looked at.
+             mnsolutionsolved();
+             LFCUSETSTR(1, 6, 1, 0.0);
+         }},
+        {"WellAreaWell",
+         [](const Shift& s) {
+             waput(kTrue, 1, 1, 1000.0);
+             Logical confined = kFalse;
+             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
+         }},
+        {"WellAreasCleared", [](const Shift&) { waclear(); }},
+        {"DensityPoint", [](const Shift& s) { vqaddpoint(1, s.z(50, 50), 1010.0, 5.0, kFalse); }},
+        {"DensityPointsCleared", [](const Shift&) { vqclear(); }},
+        {"SolverReset", [](const Shift&) { soreset(); }},
+    };
+    return all;
+}
+
+class FrontEndEntry : public SolutionStateTest,
+                      public ::testing::WithParamInterface<std::tuple<Entry, Shift>> {};
+
+TEST_P(FrontEndEntry, ClearsTheSolution) {
+    const auto& [entry, s] = GetParam();
+    solvedModel(s);
+    entry.call(s);
+    EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pushes, FrontEndEntry,
+    ::testing::Combine(::testing::ValuesIn(entries()), ::testing::Values(kOrigin, kFarAway)),
+    [](const ::testing::TestParamInfo<std::tuple<Entry, Shift>>& info) {
         return std::get<0>(info.param).name + std::get<1>(info.param).name;
     });
 
