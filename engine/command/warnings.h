@@ -34,7 +34,8 @@ struct WarningText {
 inline constexpr std::array kWarnings{
     WarningText{Warning::kNotConverged,
                 "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++", true},
-    WarningText{Warning::kStrengthNotFinite, "+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE", true},
+    WarningText{Warning::kStrengthNotFinite, "+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE",
+                true},
     WarningText{Warning::kPoleControlPoints, "+++THE NUMBER OF CONTROL POINTS MUST BE >=", false},
     WarningText{Warning::kCommandUnsupported, "+++THIS COMMAND IS NO LONGER SUPPORTED+++", false},
     WarningText{Warning::kTitleTruncated,

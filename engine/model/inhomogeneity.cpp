@@ -1,8 +1,8 @@
 #include "engine/model/inhomogeneity.h"
 
-#include <optional>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"

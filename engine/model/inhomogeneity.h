@@ -12,8 +12,8 @@
 // continuous across every boundary.
 #pragma once
 
-#include <string>
 #include <optional>
+#include <string>
 
 #include "engine/base/types.h"
 

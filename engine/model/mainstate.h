@@ -2,11 +2,11 @@
 // the elements themselves.
 //
 // `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level,
-// the model-changed flag and whether the strengths solve the model (SolutionState); `QvMnTm` holds the model time, the time step,
-// the number of steps and the time-function name of transient runs. Only a change of the active
-// layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER). The whole-model
-// reset touches only the active layer and the leakage switch; time, time-function name and user
-// level survive it.
+// the model-changed flag and whether the strengths solve the model (SolutionState); `QvMnTm` holds
+// the model time, the time step, the number of steps and the time-function name of transient runs.
+// Only a change of the active layer or of the leakage boundary is announced to the front end
+// (NOTIFYGUILAYER). The whole-model reset touches only the active layer and the leakage switch;
+// time, time-function name and user level survive it.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
+#include "engine/model/mainstate.h"
 
 #include <cmath>
 #include <complex>

@@ -1,5 +1,5 @@
-#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/model/mainstate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -195,7 +195,7 @@ struct EquationHooks {
     Hook<UnknownCountFn> unknowns;
     Hook<EquationPrepassFn> prepass;
     Hook<RefitFn> refit;
-    Hook<ActionFn> preliminary;  // after the preliminary solution of the layer constants
+    Hook<ActionFn> preliminary;   // after the preliminary solution of the layer constants
     Hook<NonFiniteFn> nonFinite;  // after each solution: a strength that is no finite number
 };
 inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook,
@@ -355,9 +355,9 @@ inline constexpr std::array kRefit{F::kAquitard};
 // After each solution, the strengths that must be finite numbers: the element families in the
 // solve's order, then the layer constants and the aquifer's polygon constants, which a strength
 // that is no number makes no number too (so the element is named, not the constant).
-inline constexpr std::array kNonFinite{F::kVarel,     F::kCurvilinear, F::kWell,
-                                       F::kLineSink,  F::kAreaSink,    F::kDoubleRoot,
-                                       F::kDoublet,   F::kReference,   F::kAquifer};
+inline constexpr std::array kNonFinite{F::kVarel,    F::kCurvilinear, F::kWell,
+                                       F::kLineSink, F::kAreaSink,    F::kDoubleRoot,
+                                       F::kDoublet,  F::kReference,   F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is

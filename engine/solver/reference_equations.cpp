@@ -1,13 +1,13 @@
 #include "engine/solver/reference_equations.h"
 
-#include <optional>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
-#include "engine/model/reference.h"
-#include "engine/solver/row_builders.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/reference.h"
 #include "engine/model/registry.h"
+#include "engine/solver/row_builders.h"
 
 namespace zyfon {
 

@@ -4,9 +4,9 @@
 // that layer (and to the subtracted side of a potential difference whose second layer it is).
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/solver/equations.h"
 

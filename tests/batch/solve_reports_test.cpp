@@ -58,8 +58,17 @@ class SolveReports : public BatchProcessTest, public ::testing::WithParamInterfa
     // a uniform flow of 1 towards +x.
     std::vector<std::string> layer() const {
         const Shift& s = GetParam();
-        return {"aquifer", "perm 10",   "thic 10",  "base 0", "return", "reference",
-                s.p(-3000, 0) + " 30", "return", "given",  "unif 1 0", "return"};
+        return {"aquifer",
+                "perm 10",
+                "thic 10",
+                "base 0",
+                "return",
+                "reference",
+                s.p(-3000, 0) + " 30",
+                "return",
+                "given",
+                "unif 1 0",
+                "return"};
     }
 };
 
@@ -114,9 +123,16 @@ TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {
 TEST_P(SolveReports, AChangeSinceTheLastSolveIsNotedOnceBeforeTheNextResult) {
     const Shift& s = GetParam();
     const std::vector<std::string> lines =
-        layer() + std::vector<std::string>{"solve",  "check",  "head " + s.p(-3000, 0), "return",
-                                           "given",  "unif 2 0", "return", "check",
-                                           "head " + s.p(-3000, 0), "head " + s.p(-3000, 0),
+        layer() + std::vector<std::string>{"solve",
+                                           "check",
+                                           "head " + s.p(-3000, 0),
+                                           "return",
+                                           "given",
+                                           "unif 2 0",
+                                           "return",
+                                           "check",
+                                           "head " + s.p(-3000, 0),
+                                           "head " + s.p(-3000, 0),
                                            "return"};
     for (const BatchRun& r : fileAndInput(lines)) {
         EXPECT_EQ(occurrences(r.out, kChanged), 1) << r.out;
@@ -176,8 +192,7 @@ TEST_P(SolveReports, AFailedSolveIsNotedBeforeEveryResultUntilASolveSucceeds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SolveReports,
-                         ::testing::Values(Shift{0.0, 0.0}, Shift{1e5, -1e5}),
+INSTANTIATE_TEST_SUITE_P(Models, SolveReports, ::testing::Values(Shift{0.0, 0.0}, Shift{1e5, -1e5}),
                          [](const ::testing::TestParamInfo<Shift>& info) {
                              return info.param.dx == 0.0 ? "AtTheOrigin" : "Shifted";
                          });
@@ -188,9 +203,8 @@ class ExamplesTest : public BatchProcessTest {};
 
 TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
     const std::string examples = std::string(ZYFON_SOURCE_DIR) + "/examples/";
-    for (const std::string& files :
-         {examples + "demo.dat", examples + "layers.dat",
-          examples + "demo.dat " + examples + "results.dat"}) {
+    for (const std::string& files : {examples + "demo.dat", examples + "layers.dat",
+                                     examples + "demo.dat " + examples + "results.dat"}) {
         const BatchRun r = run(files, "");
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_THAT(r.out, Not(HasSubstr(kChanged))) << files;

@@ -39,9 +39,10 @@ TEST_F(WarningStream, WarningsGoToTheErrorStream) {
         luwarning(Warning::kPoleControlPoints,
                   {"+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"});
     });
-    EXPECT_THAT(errors(r),
-                ElementsAre("+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++",
-                            "+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
+    EXPECT_THAT(
+        errors(r),
+        ElementsAre("+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++",
+                    "+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
     EXPECT_EQ(luwarningbeingwritten(), std::nullopt);
 }
 
@@ -53,10 +54,9 @@ TEST_F(WarningStream, MenuWarningsShowWhileAFileIsRead) {
         out << "grid\ntitl\nMeadow Creek and its long name\nreturn\npset\nprinter\nreturn\n";
     }
     const batch::RunResult r = lines({"switch warnings.dat"});
-    EXPECT_THAT(errors(r),
-                ::testing::IsSupersetOf(
-                    {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++",
-                     "+++THIS COMMAND IS NO LONGER SUPPORTED+++"}));
+    EXPECT_THAT(errors(r), ::testing::IsSupersetOf(
+                               {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++",
+                                "+++THIS COMMAND IS NO LONGER SUPPORTED+++"}));
 }
 
 }  // namespace

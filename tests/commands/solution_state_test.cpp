@@ -80,11 +80,11 @@ int occurrences(const std::string& text, const std::string& what) {
 // One layer (k 10, H 10, base 0) with its reference point 3000 west of the origin at head 30, a
 // uniform flow of 1 towards +x, the square polygon "sq" (0, 0)-(100, 100) and a given well.
 Lines baseModel(const Shift& s) {
-    return {"reset",   "yes",          "aquifer",    "solve on",    "perm 10",     "thic 10",
-            "base 0",  "return",       "reference",  s.p(-3000, 0) + " 30",
-            "return",  "given",        "unif 1 0",   "return",      "polygon",
-            "input sq", s.p(0, 0),     s.p(100, 0),  s.p(100, 100), s.p(0, 100),
-            "return",  "return",       "well",       "give",        s.p(-500, -500) + " 100 0.3 [W1]",
+    return {"reset",    "yes",     "aquifer",   "solve on",    "perm 10",
+            "thic 10",  "base 0",  "return",    "reference",   s.p(-3000, 0) + " 30",
+            "return",   "given",   "unif 1 0",  "return",      "polygon",
+            "input sq", s.p(0, 0), s.p(100, 0), s.p(100, 100), s.p(0, 100),
+            "return",   "return",  "well",      "give",        s.p(-500, -500) + " 100 0.3 [W1]",
             "return"};
 }
 
@@ -128,19 +128,24 @@ void writeFile(const std::string& name, const Lines& content) {
 }
 
 Lines twoLayers(const Shift& s) {
-    return {"aquifer", "layer 2", "perm 10", "thic 10", "base -20", "return", "reference",
-            "layer 2", s.p(-3000, 0) + " 30", "return", "layer 1"};
+    return {"aquifer",   "layer 2",  "perm 10",
+            "thic 10",   "base -20", "return",
+            "reference", "layer 2",  s.p(-3000, 0) + " 30",
+            "return",    "layer 1"};
 }
 
 Lines curvedString(const Shift& s) {
-    return {"string", "input g1", "cu", s.p(600, -100), s.p(610, 0), s.p(600, 100), "return",
-            "return"};
+    return {"string",    "input g1",    "cu",     s.p(600, -100),
+            s.p(610, 0), s.p(600, 100), "return", "return"};
 }
 
 const std::vector<Case>& cases() {
     static const std::vector<Case> all{
         // Element input, change and reset of every family, given kinds included.
-        {"GivenUniformFlow", [](const Shift&) { return Lines{"given", "unif 2 0", "return"}; },
+        {"GivenUniformFlow",
+         [](const Shift&) {
+             return Lines{"given", "unif 2 0", "return"};
+         },
          true},
         {"GivenRain",
          [](const Shift& s) {
@@ -148,14 +153,24 @@ const std::vector<Case>& cases() {
          },
          true},
         {"GivenPond",
-         [](const Shift& s) { return Lines{"given", "pond", s.p(300, 300) + " 50 0.01", "return"}; },
+         [](const Shift& s) {
+             return Lines{"given", "pond", s.p(300, 300) + " 50 0.01", "return"};
+         },
          true},
-        {"GivenReset", [](const Shift&) { return Lines{"given", "reset", "yes", "return"}; }, true},
+        {"GivenReset",
+         [](const Shift&) {
+             return Lines{"given", "reset", "yes", "return"};
+         },
+         true},
         {"GivenWell",
-         [](const Shift& s) { return Lines{"well", "give", s.p(200, 200) + " 50", "return"}; },
+         [](const Shift& s) {
+             return Lines{"well", "give", s.p(200, 200) + " 50", "return"};
+         },
          true},
         {"HeadWell",
-         [](const Shift& s) { return Lines{"well", "head", s.p(200, 200) + " 25 0.3", "return"}; },
+         [](const Shift& s) {
+             return Lines{"well", "head", s.p(200, 200) + " 25 0.3", "return"};
+         },
          true},
         {"MultiAquiferWell",
          [](const Shift& s) {
@@ -167,7 +182,11 @@ const std::vector<Case>& cases() {
              return Lines{"well", "twel", s.p(200, 200), "50 0.3 0 0.1", "return"};
          },
          true},
-        {"WellReset", [](const Shift&) { return Lines{"well", "reset", "yes", "return"}; }, true},
+        {"WellReset",
+         [](const Shift&) {
+             return Lines{"well", "reset", "yes", "return"};
+         },
+         true},
         {"GivenLineSink",
          [](const Shift& s) {
              return Lines{"linesink", "give", s.p(600, -100) + " " + s.p(600, 100) + " 1",
@@ -188,42 +207,70 @@ const std::vector<Case>& cases() {
          true},
         {"HeadLineSinkChanged",
          [](const Shift& s) {
-             return Lines{"linesink", "head", s.p(600, -100) + " " + s.p(600, 100) + " 25",
-                          "return", "solve", "linesink", "fcha 1",
-                          s.p(600, -100) + " " + s.p(600, 100) + " 26", "return"};
+             return Lines{"linesink",
+                          "head",
+                          s.p(600, -100) + " " + s.p(600, 100) + " 25",
+                          "return",
+                          "solve",
+                          "linesink",
+                          "fcha 1",
+                          s.p(600, -100) + " " + s.p(600, 100) + " 26",
+                          "return"};
          },
          true},
-        {"LineSinkReset", [](const Shift&) { return Lines{"linesink", "reset", "yes", "return"}; },
+        {"LineSinkReset",
+         [](const Shift&) {
+             return Lines{"linesink", "reset", "yes", "return"};
+         },
          true},
         {"Doublet",
-         [](const Shift& s) { return Lines{"doublet", "elem", s.p(10, 10), s.p(20, 20), "return"}; },
+         [](const Shift& s) {
+             return Lines{"doublet", "elem", s.p(10, 10), s.p(20, 20), "return"};
+         },
          true},
-        {"DoubletReset", [](const Shift&) { return Lines{"doublet", "reset", "yes", "return"}; },
+        {"DoubletReset",
+         [](const Shift&) {
+             return Lines{"doublet", "reset", "yes", "return"};
+         },
          true},
         {"Canal",
          [](const Shift& s) {
              return Lines{"droot", "canal", s.p(600, -100) + " " + s.p(600, 100) + " 25", "return"};
          },
          true},
-        {"DoubleRootReset", [](const Shift&) { return Lines{"droot", "reset", "yes", "return"}; },
+        {"DoubleRootReset",
+         [](const Shift&) {
+             return Lines{"droot", "reset", "yes", "return"};
+         },
          true},
         {"GivenAreaSink",
          [](const Shift& s) {
-             return Lines{"arel", "give",
-                          s.p(0, 0) + " " + s.p(10, 0) + " " + s.p(10, 10) + " " + s.p(0, 10) +
-                              " 0.001",
-                          "return"};
+             return Lines{
+                 "arel", "give",
+                 s.p(0, 0) + " " + s.p(10, 0) + " " + s.p(10, 10) + " " + s.p(0, 10) + " 0.001",
+                 "return"};
          },
          true},
-        {"AreaSinkReset", [](const Shift&) { return Lines{"arel", "reset", "yes", "return"}; },
+        {"AreaSinkReset",
+         [](const Shift&) {
+             return Lines{"arel", "reset", "yes", "return"};
+         },
          true},
         {"AquitardPoints",
          [](const Shift& s) {
-             return Lines{"atar", "poly sq", "rres", s.p(10, 10) + " 100", s.p(90, 10) + " 100",
-                          s.p(50, 90) + " 100", "return"};
+             return Lines{"atar",
+                          "poly sq",
+                          "rres",
+                          s.p(10, 10) + " 100",
+                          s.p(90, 10) + " 100",
+                          s.p(50, 90) + " 100",
+                          "return"};
          },
          true},
-        {"AquitardReset", [](const Shift&) { return Lines{"atar", "reset", "yes", "return"}; },
+        {"AquitardReset",
+         [](const Shift&) {
+             return Lines{"atar", "reset", "yes", "return"};
+         },
          true},
         {"GivenVarels",
          [](const Shift& s) {
@@ -236,36 +283,65 @@ const std::vector<Case>& cases() {
                           "return"};
          },
          true},
-        {"VarelReset", [](const Shift&) { return Lines{"qvar", "reset", "yes", "return"}; }, true},
+        {"VarelReset",
+         [](const Shift&) {
+             return Lines{"qvar", "reset", "yes", "return"};
+         },
+         true},
         {"String", curvedString, true},
-        {"StringReset", [](const Shift&) { return Lines{"string", "reset", "yes", "return"}; },
+        {"StringReset",
+         [](const Shift&) {
+             return Lines{"string", "reset", "yes", "return"};
+         },
          true},
         {"CurvilinearHeadString",
          [](const Shift& s) {
-             return curvedString(s) + Lines{"sd", "string g1", "head", "boundary",
-                                            s.p(600, -100) + " 25 1", "return", "return"};
+             return curvedString(s) +
+                    Lines{"sd",     "string g1", "head", "boundary", s.p(600, -100) + " 25 1",
+                          "return", "return"};
          },
          true},
-        {"CurvilinearReset", [](const Shift&) { return Lines{"sd", "reset", "yes", "return"}; },
+        {"CurvilinearReset",
+         [](const Shift&) {
+             return Lines{"sd", "reset", "yes", "return"};
+         },
          true},
         {"WellAreaWell",
          [](const Shift& s) {
-             return Lines{"warel",      "poly sq",           "well",  s.p(50, 50) + " 100 0.3",
+             return Lines{"warel",           "poly sq",    "well",   s.p(50, 50) + " 100 0.3",
                           "resistance 1000", "boundary 1", "return", "return"};
          },
          true},
-        {"WellAreaReset", [](const Shift&) { return Lines{"warel", "reset", "yes", "return"}; },
+        {"WellAreaReset",
+         [](const Shift&) {
+             return Lines{"warel", "reset", "yes", "return"};
+         },
          true},
         {"DensityPoint",
-         [](const Shift& s) { return Lines{"vden", "inpu", s.p(50, 50) + " 5 1010", "return"}; },
+         [](const Shift& s) {
+             return Lines{"vden", "inpu", s.p(50, 50) + " 5 1010", "return"};
+         },
          true},
         // The aquifer, the reference point and the polygons.
-        {"AquiferPermeability", [](const Shift&) { return Lines{"aquifer", "perm 20", "return"}; },
+        {"AquiferPermeability",
+         [](const Shift&) {
+             return Lines{"aquifer", "perm 20", "return"};
+         },
          true},
-        {"AquiferThickness", [](const Shift&) { return Lines{"aquifer", "thic 12", "return"}; },
+        {"AquiferThickness",
+         [](const Shift&) {
+             return Lines{"aquifer", "thic 12", "return"};
+         },
          true},
-        {"AquiferBase", [](const Shift&) { return Lines{"aquifer", "base 1", "return"}; }, true},
-        {"AquiferPorosity", [](const Shift&) { return Lines{"aquifer", "poro 0.2", "return"}; },
+        {"AquiferBase",
+         [](const Shift&) {
+             return Lines{"aquifer", "base 1", "return"};
+         },
+         true},
+        {"AquiferPorosity",
+         [](const Shift&) {
+             return Lines{"aquifer", "poro 0.2", "return"};
+         },
          true},
         {"AquiferInhomogeneity",
          [](const Shift& s) {
@@ -273,18 +349,30 @@ const std::vector<Case>& cases() {
          },
          true},
         {"AquiferSolveSwitchedOff",
-         [](const Shift&) { return Lines{"aquifer", "solve off", "return"}; }, true},
-        {"AquiferSystemBase", [](const Shift&) { return Lines{"aquifer", "sysbase 5", "return"}; },
-         true},
-        {"ReferencePoint",
-         [](const Shift& s) { return Lines{"reference", s.p(-3000, 0) + " 31", "return"}; }, true},
-        {"Polygon",
-         [](const Shift& s) {
-             return Lines{"polygon", "input p2", s.p(200, 200), s.p(300, 200), s.p(300, 300),
-                          "return", "return"};
+         [](const Shift&) {
+             return Lines{"aquifer", "solve off", "return"};
          },
          true},
-        {"PolygonReset", [](const Shift&) { return Lines{"polygon", "reset", "yes", "return"}; },
+        {"AquiferSystemBase",
+         [](const Shift&) {
+             return Lines{"aquifer", "sysbase 5", "return"};
+         },
+         true},
+        {"ReferencePoint",
+         [](const Shift& s) {
+             return Lines{"reference", s.p(-3000, 0) + " 31", "return"};
+         },
+         true},
+        {"Polygon",
+         [](const Shift& s) {
+             return Lines{"polygon",     "input p2", s.p(200, 200), s.p(300, 200),
+                          s.p(300, 300), "return",   "return"};
+         },
+         true},
+        {"PolygonReset",
+         [](const Shift&) {
+             return Lines{"polygon", "reset", "yes", "return"};
+         },
          true},
         {"ModelTime", [](const Shift&) { return Lines{"time 5"}; }, true},
         {"TimeStep", [](const Shift&) { return Lines{"tstep 2"}; }, true},
@@ -296,26 +384,96 @@ const std::vector<Case>& cases() {
          },
          true},
         // Menus entered and left without a change, and commands that only show results.
-        {"WellMenu", [](const Shift&) { return Lines{"well", "return"}; }, false},
-        {"WellGivenModeWithoutAWell", [](const Shift&) { return Lines{"well", "give", "return"}; },
+        {"WellMenu",
+         [](const Shift&) {
+             return Lines{"well", "return"};
+         },
          false},
-        {"WellDrawingOff", [](const Shift&) { return Lines{"well", "draw off", "return"}; }, false},
-        {"GivenMenu", [](const Shift&) { return Lines{"given", "return"}; }, false},
-        {"LineSinkMenu", [](const Shift&) { return Lines{"linesink", "return"}; }, false},
-        {"DoubletMenu", [](const Shift&) { return Lines{"doublet", "return"}; }, false},
-        {"DoubleRootMenu", [](const Shift&) { return Lines{"droot", "return"}; }, false},
-        {"AreaSinkMenu", [](const Shift&) { return Lines{"arel", "return"}; }, false},
-        {"AquitardMenu", [](const Shift&) { return Lines{"atar", "return"}; }, false},
-        {"VarelMenu", [](const Shift&) { return Lines{"qvar", "return"}; }, false},
-        {"StringMenu", [](const Shift&) { return Lines{"string", "return"}; }, false},
-        {"CurvilinearMenu", [](const Shift&) { return Lines{"sd", "return"}; }, false},
-        {"WellAreaMenu", [](const Shift&) { return Lines{"warel", "return"}; }, false},
-        {"AquiferMenu", [](const Shift&) { return Lines{"aquifer", "return"}; }, false},
+        {"WellGivenModeWithoutAWell",
+         [](const Shift&) {
+             return Lines{"well", "give", "return"};
+         },
+         false},
+        {"WellDrawingOff",
+         [](const Shift&) {
+             return Lines{"well", "draw off", "return"};
+         },
+         false},
+        {"GivenMenu",
+         [](const Shift&) {
+             return Lines{"given", "return"};
+         },
+         false},
+        {"LineSinkMenu",
+         [](const Shift&) {
+             return Lines{"linesink", "return"};
+         },
+         false},
+        {"DoubletMenu",
+         [](const Shift&) {
+             return Lines{"doublet", "return"};
+         },
+         false},
+        {"DoubleRootMenu",
+         [](const Shift&) {
+             return Lines{"droot", "return"};
+         },
+         false},
+        {"AreaSinkMenu",
+         [](const Shift&) {
+             return Lines{"arel", "return"};
+         },
+         false},
+        {"AquitardMenu",
+         [](const Shift&) {
+             return Lines{"atar", "return"};
+         },
+         false},
+        {"VarelMenu",
+         [](const Shift&) {
+             return Lines{"qvar", "return"};
+         },
+         false},
+        {"StringMenu",
+         [](const Shift&) {
+             return Lines{"string", "return"};
+         },
+         false},
+        {"CurvilinearMenu",
+         [](const Shift&) {
+             return Lines{"sd", "return"};
+         },
+         false},
+        {"WellAreaMenu",
+         [](const Shift&) {
+             return Lines{"warel", "return"};
+         },
+         false},
+        {"AquiferMenu",
+         [](const Shift&) {
+             return Lines{"aquifer", "return"};
+         },
+         false},
         {"AquiferSolveSwitchedOnAgain",
-         [](const Shift&) { return Lines{"aquifer", "solve on", "return"}; }, false},
-        {"ReferenceMenu", [](const Shift&) { return Lines{"reference", "return"}; }, false},
-        {"PolygonMenu", [](const Shift&) { return Lines{"polygon", "return"}; }, false},
-        {"DensityMenu", [](const Shift&) { return Lines{"vden", "return"}; }, false},
+         [](const Shift&) {
+             return Lines{"aquifer", "solve on", "return"};
+         },
+         false},
+        {"ReferenceMenu",
+         [](const Shift&) {
+             return Lines{"reference", "return"};
+         },
+         false},
+        {"PolygonMenu",
+         [](const Shift&) {
+             return Lines{"polygon", "return"};
+         },
+         false},
+        {"DensityMenu",
+         [](const Shift&) {
+             return Lines{"vden", "return"};
+         },
+         false},
         {"TheSameTime", [](const Shift&) { return Lines{"time 0"}; }, false},
         {"GridAndWindow",
          [](const Shift& s) {
@@ -354,12 +512,12 @@ TEST_P(ChangeAfterSolve, ClearsTheSolutionOnlyWhenTheModelChanges) {
     EXPECT_EQ(occurrences(text, kFailed), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, ChangeAfterSolve,
-    ::testing::Combine(::testing::ValuesIn(cases()), ::testing::Values(kOrigin, kFarAway)),
-    [](const ::testing::TestParamInfo<std::tuple<Case, Shift>>& info) {
-        return std::get<0>(info.param).name + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Inputs, ChangeAfterSolve,
+                         ::testing::Combine(::testing::ValuesIn(cases()),
+                                            ::testing::Values(kOrigin, kFarAway)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Shift>>& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         });
 
 // --- The notes themselves -----------------------------------------------------------------------
 
@@ -393,8 +551,8 @@ TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
 TEST_P(Notes, ASolutionFileReadIsASolution) {
     const Shift& s = GetParam();
     solvedModel(s);
-    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given",
-           "unif 2 0", "return"});
+    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given", "unif 2 0",
+           "return"});
     ASSERT_FALSE(isTrue(lfmnsolutioncurrent()));
     writeFile("broken.sol", {"not a solution file"});
     lines({"read", "s", "broken.sol", ""});
@@ -409,7 +567,8 @@ INSTANTIATE_TEST_SUITE_P(Models, Notes, ::testing::Values(kOrigin, kFarAway),
                              return info.param.name;
                          });
 
-// --- The front end's entries ----------------------------------------------------------------------
+// --- The front end's entries
+// ----------------------------------------------------------------------
 
 struct Entry {
     std::string name;
@@ -442,9 +601,7 @@ const std::vector<Entry>& entries() {
              lfwlput(1, 1, static_cast<int>(WellKind::kGiven), s.z(200, 200), 0.3, 50.0, kNoLabel);
          }},
         {"TransientWell",
-         [](const Shift& s) {
-             lfwlputtransient(1, s.z(200, 200), 0.3, 50.0, 0.0, 0.1, kNoLabel);
-         }},
+         [](const Shift& s) { lfwlputtransient(1, s.z(200, 200), 0.3, 50.0, 0.0, 0.1, kNoLabel); }},
         {"WellsCleared", [](const Shift&) { wlclear(); }},
         {"Doublet", [](const Shift& s) { dbput(1, s.z(10, 10), s.z(20, 20), 2, 2); }},
         {"DoubletsCleared", [](const Shift&) { dbclear(); }},
@@ -516,12 +673,12 @@ TEST_P(FrontEndEntry, ClearsTheSolution) {
     EXPECT_EQ(occurrences(twoHeads(s), kChanged), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pushes, FrontEndEntry,
-    ::testing::Combine(::testing::ValuesIn(entries()), ::testing::Values(kOrigin, kFarAway)),
-    [](const ::testing::TestParamInfo<std::tuple<Entry, Shift>>& info) {
-        return std::get<0>(info.param).name + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Pushes, FrontEndEntry,
+                         ::testing::Combine(::testing::ValuesIn(entries()),
+                                            ::testing::Values(kOrigin, kFarAway)),
+                         [](const ::testing::TestParamInfo<std::tuple<Entry, Shift>>& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace zyfon::test

@@ -74,7 +74,8 @@ TEST_F(SolutionStateTest, ASolveMakesTheSolutionCurrent) {
 TEST_F(SolutionStateTest, ASolveThatDidNotConvergeIsNoFailure) {
     scripted.convergeAfter = -1;
     const batch::RunResult r = run({"iter 0.01 2"});
-    EXPECT_EQ(count(r, "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"), 1);
+    EXPECT_EQ(count(r, "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"),
+              1);
     EXPECT_THAT(errors(r),
                 ::testing::Contains(
                     "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"));
@@ -123,25 +124,28 @@ TEST_P(FailedSolve, IsNotedBeforeEveryResultUntilASolveSucceeds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solves, FailedSolve,
-    ::testing::Values(
-        Failure{"Singular", [] { scripted.points[1].coefficients = {2.0, 2.0}; },
-                "SINGULAR SYSTEM OF EQUATIONS!"},
-        Failure{"IllConditioned",
-                [] {
-                    scripted.points[0].coefficients = {1e-11, 0.0};
-                    scripted.points[1].coefficients = {0.0, 1.0};
-                },
-                "ILL-CONDITIONED MATRIX!"},
-        Failure{"Underspecified", [] { scripted.points.pop_back(); },
-                "+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++"},
-        Failure{"KnownVectorShort", [] { scripted.knownShort = true; },
-                "+++ SOLUT: ERROR IN KNOWN VECTOR +++"},
-        Failure{"StoreShort", [] { scripted.storeShort = true; },
-                "+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++"},
-        // An overspecified block of more rows than the block store holds: the solution is
-        // abandoned with the error flag, and ITERATE's abort message.
-        Failure{"Aborted", [] { scripted.extraPoints = 5000; }, "PROCESS ABORTED.+++"},
-        Failure{"NotFinite", [] { scripted.points[0].known = kNaN; }, kStopped}),
+    ::testing::Values(Failure{"Singular",
+                              [] {
+                                  scripted.points[1].coefficients = {2.0, 2.0};
+                              },
+                              "SINGULAR SYSTEM OF EQUATIONS!"},
+                      Failure{"IllConditioned",
+                              [] {
+                                  scripted.points[0].coefficients = {1e-11, 0.0};
+                                  scripted.points[1].coefficients = {0.0, 1.0};
+                              },
+                              "ILL-CONDITIONED MATRIX!"},
+                      Failure{"Underspecified", [] { scripted.points.pop_back(); },
+                              "+++THE SYSTEM OF EQUATIONS IS UNDERSPECIFIED+++"},
+                      Failure{"KnownVectorShort", [] { scripted.knownShort = true; },
+                              "+++ SOLUT: ERROR IN KNOWN VECTOR +++"},
+                      Failure{"StoreShort", [] { scripted.storeShort = true; },
+                              "+++ SOLUT: ERROR IN SUBSTITUTION OF SOLUTION +++"},
+                      // An overspecified block of more rows than the block store holds: the
+                      // solution is abandoned with the error flag, and ITERATE's abort message.
+                      Failure{"Aborted", [] { scripted.extraPoints = 5000; },
+                              "PROCESS ABORTED.+++"},
+                      Failure{"NotFinite", [] { scripted.points[0].known = kNaN; }, kStopped}),
     [](const ::testing::TestParamInfo<Failure>& info) { return info.param.name; });
 
 // A reset of the model forgets the failure: the model has changed since, and says so once.

@@ -33,7 +33,7 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 struct StrengthCase {
     std::string name;
     FamilyId family;
-    std::vector<std::string> lines;  // the element, as typed
+    std::vector<std::string> lines;   // the element, as typed
     std::function<void(double)> set;  // its strength
     std::string site;                 // how the warning names it
 };
@@ -42,7 +42,7 @@ std::ostream& operator<<(std::ostream& out, const StrengthCase& c) {
     return out << c.name;
 }
 
-const std::vector<std::string> kSquare{"polygon", "input sq", "0 0",   "100 0",
+const std::vector<std::string> kSquare{"polygon", "input sq", "0 0",    "100 0",
                                        "100 100", "0 100",    "return", "return"};
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -52,32 +52,48 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 
 const std::vector<StrengthCase>& strengthCases() {
     static const std::vector<StrengthCase> all{
-        {"Well", FamilyId::kWell, {"well", "give", "0 0 100 0.3 [PW1]", "return"},
-         [](double v) { QvWl.qw[1] = static_cast<float>(v); }, "WELL NR    1 [PW1]"},
-        {"LineSink", FamilyId::kLineSink, {"linesink", "head", "0 0 100 0 25 [river]", "return"},
-         [](double v) { QvLs.qls[1] = static_cast<float>(v); }, "LINESINK NR    1 [river]"},
-        {"AreaSink", FamilyId::kAreaSink, {"arel", "give", "0 0 10 0 10 10 0 10 0.001", "return"},
-         [](double v) { QvAr.arsigma[1] = static_cast<float>(v); }, "AREL NR    1"},
-        {"Doublet", FamilyId::kDoublet, {"doublet", "elem", "0 0", "10 10", "return"},
-         [](double v) { QvDb.strength[1][0] = v; }, "DOUBLET NR    1"},
-        {"DoubleRoot", FamilyId::kDoubleRoot, {"droot", "canal", "0 0 100 0 25 [wall]", "return"},
+        {"Well",
+         FamilyId::kWell,
+         {"well", "give", "0 0 100 0.3 [PW1]", "return"},
+         [](double v) { QvWl.qw[1] = static_cast<float>(v); },
+         "WELL NR    1 [PW1]"},
+        {"LineSink",
+         FamilyId::kLineSink,
+         {"linesink", "head", "0 0 100 0 25 [river]", "return"},
+         [](double v) { QvLs.qls[1] = static_cast<float>(v); },
+         "LINESINK NR    1 [river]"},
+        {"AreaSink",
+         FamilyId::kAreaSink,
+         {"arel", "give", "0 0 10 0 10 10 0 10 0.001", "return"},
+         [](double v) { QvAr.arsigma[1] = static_cast<float>(v); },
+         "AREL NR    1"},
+        {"Doublet",
+         FamilyId::kDoublet,
+         {"doublet", "elem", "0 0", "10 10", "return"},
+         [](double v) { QvDb.strength[1][0] = v; },
+         "DOUBLET NR    1"},
+        {"DoubleRoot",
+         FamilyId::kDoubleRoot,
+         {"droot", "canal", "0 0 100 0 25 [wall]", "return"},
          [](double v) {
              QvDr.polynomial[static_cast<std::size_t>(QvDr.polynomialStart[1])] =
                  static_cast<float>(v);
          },
          "DROOT NR    1 [wall]"},
-        {"Curvilinear", FamilyId::kCurvilinear,
+        {"Curvilinear",
+         FamilyId::kCurvilinear,
          {"string", "input g1", "cu", "0 0", "10 5", "20 0", "return", "return", "sd", "string g1",
           "head", "boundary", "0 0 25 1", "return", "return"},
          [](double v) { lfcustputnodestrength(1, custgetstrelptr(1), v); },
          "CURVILINEAR STRING NR    1 g1"},
         {"Varel", FamilyId::kVarel,
-         with(kSquare, {"qvar", "poly sq", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015",
-                        "return"}),
+         with(kSquare,
+              {"qvar", "poly sq", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015", "return"}),
          [](double v) { lfqvputstrength(2, v); }, "VAREL POINT NR    2"},
-        {"ReferencePoint", FamilyId::kReference, {}, [](double v) {
-             QvRf.constant[1] = static_cast<float>(v);
-         },
+        {"ReferencePoint",
+         FamilyId::kReference,
+         {},
+         [](double v) { QvRf.constant[1] = static_cast<float>(v); },
          "REFERENCE POINT NR    1"},
         {"AquiferPolygonEntry", FamilyId::kAquifer,
          with(kSquare, {"aquifer", "poly sq", "perm 50 50 20", "return"}),

@@ -1,9 +1,9 @@
 #include "engine/elements/areasink/areasink_equations.h"
 
-#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -14,9 +14,9 @@
 #include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

@@ -14,9 +14,9 @@
 // then leaky by boundary.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

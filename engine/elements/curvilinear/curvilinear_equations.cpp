@@ -1,10 +1,10 @@
 #include "engine/elements/curvilinear/curvilinear_equations.h"
 
-#include <string>
-#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -16,9 +16,9 @@
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

@@ -18,10 +18,10 @@
 // replace the specified heads (the transmissivity, the choice of a multi-resistance string).
 #pragma once
 
-#include <string>
-#include <optional>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

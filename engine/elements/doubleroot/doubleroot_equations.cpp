@@ -1,16 +1,16 @@
 #include "engine/elements/doubleroot/doubleroot_equations.h"
 
-#include <optional>
 #include <cmath>
+#include <optional>
 
 #include "engine/command/linegate.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -213,8 +213,9 @@ std::optional<std::string> drnonfinite() {
         const DoubleRootElement& e = s.element[i];
         bool finite = true;
         for (int k = 0; k < e.polynomialOrder; ++k) {
-            finite = finite && std::isfinite(s.polynomial[static_cast<std::size_t>(
-                                   s.polynomialStart[i] + k)]);
+            finite =
+                finite &&
+                std::isfinite(s.polynomial[static_cast<std::size_t>(s.polynomialStart[i] + k)]);
         }
         for (int k = 0; k < e.poles * e.poleOrder; ++k) {
             const ComplexF c = s.pole[static_cast<std::size_t>(s.poleStart[i] + k)];

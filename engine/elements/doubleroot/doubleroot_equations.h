@@ -15,9 +15,9 @@
 // first end point being the reference.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

@@ -1,11 +1,11 @@
 #include "engine/elements/doublet/doublet_equations.h"
 
-#include <optional>
-#include <complex>
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -15,10 +15,10 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

@@ -9,9 +9,9 @@
 // so that ITERATE converges the nonlinear condition.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

@@ -1,9 +1,9 @@
 #include "engine/elements/linesink/linesink_equations.h"
 
-#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -11,10 +11,10 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

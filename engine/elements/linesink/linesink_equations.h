@@ -9,9 +9,9 @@
 // multi-resistance line sinks, each list in its order.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

@@ -1,11 +1,11 @@
 #include "engine/elements/varel/varel_equations.h"
 
-#include <string>
-#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/command/linegate.h"
@@ -20,9 +20,9 @@
 #include "engine/model/density_faces.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

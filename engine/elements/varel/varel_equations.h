@@ -26,9 +26,9 @@
 // solution; the strengths keep their values.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

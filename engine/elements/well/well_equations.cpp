@@ -1,8 +1,8 @@
 #include "engine/elements/well/well_equations.h"
 
-#include <optional>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -12,10 +12,10 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/reference.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
-#include "engine/model/registry.h"
 
 namespace zyfon {
 

@@ -10,9 +10,9 @@
 // that top layer, each with its parts in slot order.
 #pragma once
 
-#include <string>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 

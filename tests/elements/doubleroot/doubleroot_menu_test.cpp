@@ -149,9 +149,9 @@ TEST_F(DoubleRootMenu, ControlPointReportGoesToTheErrorStream) {
     LuSys.LOUTON = kFalse;
     const auto r = run({"droo", "cont 5", "pole 3 2", "retu"});
     LuSys.LOUTON = kTrue;
-    EXPECT_THAT(r.linesOf(batch::Channel::Error),
-                ::testing::Contains(
-                    "+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
+    EXPECT_THAT(
+        r.linesOf(batch::Channel::Error),
+        ::testing::Contains("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
 }
 
 // The store itself refuses a pole order no element can have, whatever the menu let through.
