@@ -152,7 +152,7 @@ TEST_P(SolveReports, AChangeSinceTheLastSolveIsNotedOnceBeforeTheNextResult) {
 // singular. Every result after either says that the last solve failed, until a solve succeeds.
 TEST_P(SolveReports, AFailedSolveIsNotedBeforeEveryResultUntilASolveSucceeds) {
     const Shift& s = GetParam();
-    for (const std::string& coincidence : {"coin on", "coin off"}) {
+    for (const std::string coincidence : {"coin on", "coin off"}) {
         const std::vector<std::string> lines =
             layer() + std::vector<std::string>{coincidence,
                                                "well",

@@ -508,7 +508,9 @@ TEST_P(ChangeAfterSolve, ClearsTheSolutionOnlyWhenTheModelChanges) {
     // The note once, before the first result, when the model changed; else no note.
     const std::string text = twoHeads(s);
     EXPECT_EQ(occurrences(text, kChanged), c.clears ? 1 : 0) << text;
-    if (c.clears) EXPECT_THAT(text, HasSubstr(std::string(kChanged) + "\nLAYER      X"));
+    if (c.clears) {
+        EXPECT_THAT(text, HasSubstr(std::string(kChanged) + "\nLAYER      X"));
+    }
     EXPECT_EQ(occurrences(text, kFailed), 0);
 }
 

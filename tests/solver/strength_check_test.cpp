@@ -124,7 +124,8 @@ TEST_P(StrengthCheck, NamesTheElementWhoseStrengthIsNotANumber) {
         EXPECT_EQ(entry->equations.nonFinite(), c.site) << value;
         clearText();
         EXPECT_FALSE(isTrue(sofinite()));
-        const batch::RunResult shown{.lines = batch::headless().transcript()};
+        batch::RunResult shown;
+        shown.lines = batch::headless().transcript();
         EXPECT_THAT(shown.linesOf(batch::Channel::Error),
                     ElementsAre("+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT",
                                 c.site + "+++"));
