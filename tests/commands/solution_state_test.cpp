@@ -306,27 +306,6 @@ const std::vector<Case>& cases() {
              return Lines{"sd", "reset", "yes", "return"};
          },
          true},
-        {"StringRemoved",
-         [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(600, 0);
-             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
-             mnsolutionsolved();
-             stremovelast();
-         }},
-        {"CurvilinearStringRemoved",
-         [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(610, 0);
-             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
-             LFCUSETSTR(1, 6, 1, 0.0);
-             mnsolutionsolved();
-             curemovelast();
-         }},
         {"WellAreaWell",
          [](const Shift& s) {
              return Lines{"warel",           "poly sq",    "well",   s.p(50, 50) + " 100 0.3",
@@ -670,6 +649,27 @@ const std::vector<Entry>& entries() {
              // The string geometry has cleared the state: the element alone is looked at.
              mnsolutionsolved();
              LFCUSETSTR(1, 6, 1, 0.0);
+         }},
+        {"StringRemoved",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(600, 0);
+             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
+             mnsolutionsolved();
+             stremovelast();
+         }},
+        {"CurvilinearStringRemoved",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(610, 0);
+             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             LFCUSETSTR(1, 6, 1, 0.0);
+             mnsolutionsolved();
+             curemovelast();
          }},
         {"WellAreaWell",
          [](const Shift& s) {
