@@ -1,5 +1,6 @@
 #include "engine/check/point_checks.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/check/check_fields.h"
@@ -52,7 +53,7 @@ MenuStep ckomega() {
     QvCk.point = matchpoint(2);
     if (failed()) return MenuStep::Stay;
     mnresultnote();
-    const ComplexF omega = mnpotentialsp(QvCk.layer, QvCk.point);
+    const ComplexF omega = mnzonepotentialsp(QvCk.layer, QvCk.point);
     if (checkNewColumn()) {
         luwrite(kOutput,
                 {"LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI"});
@@ -63,15 +64,23 @@ MenuStep ckomega() {
 }
 
 void mncheckderivative(int layer, ComplexF z, float delta, Logical derivative) {
-    const ComplexF w = mndischargesp(layer, z);
+    const std::optional<ComplexF> w = mnzonedischargesp(layer, z);
     luwrite(kOutput, {"LAYER, X , Y      " + fieldI(layer, 3) + fieldXY(z)});
-    luwrite(kOutput, {"QX       , QY        " + fieldE(w.real()) + fieldE(-w.imag())});
+    if (w) {
+        luwrite(kOutput, {"QX       , QY        " + fieldE(w->real()) + fieldE(-w->imag())});
+    } else {
+        luwrite(kOutput,
+                {"+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++"});
+    }
     if (!isTrue(derivative)) return;
     const float h = delta / 2.0f;
     const float x = z.real();
     const float y = z.imag();
-    const double dx = static_cast<double>(mnphisp(layer, {x + h, y})) - mnphisp(layer, {x - h, y});
-    const double dy = static_cast<double>(mnphisp(layer, {x, y + h})) - mnphisp(layer, {x, y - h});
+    const auto phi = [&](float px, float py) {
+        return static_cast<double>(mnzonepotentialsp(layer, {px, py}).real());
+    };
+    const double dx = phi(x + h, y) - phi(x - h, y);
+    const double dy = phi(x, y + h) - phi(x, y - h);
     const auto qx = static_cast<float>(-dx / delta);
     const auto qy = static_cast<float>(-dy / delta);
     luwrite(kOutput,
@@ -103,7 +112,7 @@ MenuStep ckhead() {
     mnresultnote();
     ckmeasuredheader("LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD",
                      blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF.");
-    const float head = mnheadsp(QvCk.layer, QvCk.point);
+    const float head = mnzoneheadsp(QvCk.layer, QvCk.point);
     ckmeasuredline(fieldI(QvCk.layer, 3) + fieldXY(QvCk.point), head, head - QvCk.measured);
     return MenuStep::Stay;
 }

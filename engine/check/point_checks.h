@@ -38,8 +38,9 @@ MenuStep ckmresistance();    // MRES (X,Y)
 MenuStep cktime();           // TIM
 MenuStep cktimestep();       // TSTE
 
-// The discharge lines of DISC: W at the point and, when derivative is set, minus the central
-// differences of Phi over the whole step delta.
+// The discharge lines of DISC: W at the point (at a node of an aquifer zone where it has no single
+// limit, a note in its place) and, when derivative is set, minus the central differences of Phi
+// over the whole step delta.
 void mncheckderivative(int layer, ComplexF point, float delta, Logical derivative);
 
 // Shared by the checks with an optional measured value (HEAD, LEAK, RRES, LRES):

@@ -23,6 +23,7 @@ enum class Warning {
     kPoleControlPoints,   // DOUBLE-ROOT POLE: fewer control points than the poles need
     kCommandUnsupported,  // a plot command this program no longer carries out
     kTitleTruncated,      // GRID TITLE: the title was cut to 16 characters
+    kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
 };
 
 struct WarningText {
@@ -40,6 +41,8 @@ inline constexpr std::array kWarnings{
     WarningText{Warning::kCommandUnsupported, "+++THIS COMMAND IS NO LONGER SUPPORTED+++", false},
     WarningText{Warning::kTitleTruncated,
                 "++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++", false},
+    WarningText{Warning::kZonesCross, "+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER",
+                false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

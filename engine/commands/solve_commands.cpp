@@ -14,6 +14,7 @@
 #include "engine/files/defaultgrid.h"
 #include "engine/files/transient.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/inhomogeneity.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
@@ -45,6 +46,7 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     mnrefresh();
     BEGINGUICALCULATION();
     context.superblockSaved = lfsbactive();
+    aqwarncrossings();
     solve();
     sbsetactive(context.superblockSaved);
     if (isTrue(lfsbactive())) sbboxing();

@@ -76,21 +76,6 @@ double polygonArea(int entry) {
     return bnarea(entryOf(entry).polygon);
 }
 
-// The smallest entry of the layer that contains z (the earliest among equal areas); 0 when none.
-int smallestEntry(int layer, Complex z) {
-    int chosen = 0;
-    double chosenArea = 0.0;
-    for (int e = 1; e <= QvAq.entryCount; ++e) {
-        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
-        const double area = polygonArea(e);
-        if (chosen == 0 || area < chosenArea) {
-            chosen = e;
-            chosenArea = area;
-        }
-    }
-    return chosen;
-}
-
 double layerValue(const PerLayer<double>& values, int layer) {
     return validLayer(layer) ? values[static_cast<std::size_t>(layer)] : 0.0;
 }
@@ -232,9 +217,23 @@ float aqheadfromphisp(int layer, float phi, ComplexF z) {
 
 // --- Properties at a point ----------------------------------------------------------------------
 
+int aqzoneentry(int layer, Complex z) {
+    int chosen = 0;
+    double chosenArea = 0.0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
+        const double area = polygonArea(e);
+        if (chosen == 0 || area < chosenArea) {
+            chosen = e;
+            chosenArea = area;
+        }
+    }
+    return chosen;
+}
+
 void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
                   double& porosity) {
-    if (const int e = smallestEntry(layer, z); e > 0) {
+    if (const int e = aqzoneentry(layer, z); e > 0) {
         const AquiferEntry& entry = entryOf(e);
         k = entry.k;
         thickness = entry.thickness;

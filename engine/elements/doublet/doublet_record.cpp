@@ -43,7 +43,7 @@ void dbtablechanged() {
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) {
     QvDbRecord& s = QvDb;
     if (s.count >= QvDbRecord::kMaxSlots || layer < 1 || layer > QvDbRecord::kLayers ||
-        !dbfits(order, order * overspecification)) {
+        !dbfits(order, order * overspecification) || z1 == z2) {
         return false;
     }
     const int i = ++s.count;

@@ -84,7 +84,8 @@ extern QvDbRecord QvDb;
 bool dbfits(int order, int controlPoints);
 
 // Appends a doublet as the front end hands it: control points N times M. Refused (false) when the
-// table is full, the layer lies outside 1..6 or order and control points do not fit the record.
+// table is full, the layer lies outside 1..6, order and control points do not fit the record or
+// the two ends coincide.
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
 
 // Appends a doublet unless one with the same end points (in either order) exists in the same
