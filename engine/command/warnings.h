@@ -1,11 +1,12 @@
-// The "+++" warnings that the engine writes on the ERROR stream although they are no refusal of
-// a line: they must show while a command file is read, where the MESSAGES stream is silent.
+// The "+++" warnings of the ERROR stream that refuse no input line: the reports of a solve that
+// failed or did not converge, and advice on input taken as it was. They are written there so that
+// they show while a command file is read, where the MESSAGES stream is silent.
 //
-// This table is the one place that knows them. Each warning says whether it reports a solve that
-// failed or did not converge (a result the modeller must not take for a solution) or is advice on
-// input that was taken as it was. The driver counts every line of the ERROR stream alike; a front
-// end that must tell these apart reads the kind of the warning being written
-// (luwarningbeingwritten) or of a line it was shown (luwarningof).
+// This table is the one place that knows them: each warning says whether it reports a solve that
+// failed or did not converge (a result the modeller must not take for a solution) or is advice.
+// The driver counts every call of the ERROR stream alike; a front end that must tell these apart
+// asks for the warning being written (luwarningbeingwritten, from its error callback) or for the
+// warning a line it was shown begins (luwarningof).
 #pragma once
 
 #include <array>
@@ -19,6 +20,7 @@ namespace zyfon {
 
 enum class Warning {
     kNotConverged,        // the solution limit came before the accuracy asked for
+    kAccuracyOutOfReach,  // no family bettered its error for 50 solutions (no limit given)
     kStrengthNotFinite,   // a solve stopped: a strength is not a finite number
     kPoleControlPoints,   // DOUBLE-ROOT POLE: fewer control points than the poles need
     kCommandUnsupported,  // a plot command this program no longer carries out
@@ -35,6 +37,8 @@ struct WarningText {
 inline constexpr std::array kWarnings{
     WarningText{Warning::kNotConverged,
                 "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++", true},
+    WarningText{Warning::kAccuracyOutOfReach,
+                "+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN", true},
     WarningText{Warning::kStrengthNotFinite, "+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE",
                 true},
     WarningText{Warning::kPoleControlPoints, "+++THE NUMBER OF CONTROL POINTS MUST BE >=", false},

@@ -150,10 +150,11 @@ IterationEnd iterations(Workspace& workspace) {
             return IterationEnd::kNotConverged;
         }
         if (progress.stalled() && !converged && QvSo.nSolMax <= 0) {
-            luwrite(kErrors, {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
-                                  format::integer(kStallLimit, 4) + " ITERATIONS",
-                              "BEST ACCURACY REACHED" + format::e13(progress.reached()) +
-                                  ", REQUIRED" + format::e13(QvSo.rAccuracy) + "+++"});
+            luwarning(Warning::kAccuracyOutOfReach,
+                      {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
+                           format::integer(kStallLimit, 4) + " ITERATIONS",
+                       "BEST ACCURACY REACHED" + format::e13(progress.reached()) + ", REQUIRED" +
+                           format::e13(QvSo.rAccuracy) + "+++"});
             return IterationEnd::kNotConverged;
         }
         if (!converged) continue;

@@ -21,8 +21,9 @@ TEST(WarningTexts, EachIsKnownByItsTextAndOnlyTheSolveReportsReportAFailedSolve)
     for (const WarningText& w : kWarnings) {
         EXPECT_EQ(luwarningof(std::string(w.start) + " and what follows"), w.warning) << w.start;
         EXPECT_EQ(&warningtext(w.warning), &w);
-        const bool solve =
-            w.warning == Warning::kNotConverged || w.warning == Warning::kStrengthNotFinite;
+        const bool solve = w.warning == Warning::kNotConverged ||
+                           w.warning == Warning::kAccuracyOutOfReach ||
+                           w.warning == Warning::kStrengthNotFinite;
         EXPECT_EQ(lfwarningsolvefailed(w.warning), solve) << w.start;
     }
     EXPECT_EQ(luwarningof("+++ILLEGAL COMMAND IN MAIN+++"), std::nullopt);
