@@ -12,6 +12,7 @@
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -59,6 +60,7 @@ void arreset() {
 
 void arclear() {
     arEmpty(true);
+    mnmodeledited();
 }
 
 int armaxcount() {

@@ -132,6 +132,7 @@ int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelT
         }
     }
     if (label != nullptr) s.arlabel[i] = *label;
+    mnmodeledited();
     return i;
 }
 

@@ -52,6 +52,7 @@ void qvreset() {
     QvQv.qvrowsecond = rowSecond;
     QvQv.storstate = storageState;
     qvZeroComputedHeads();
+    mnmodeledited();
 }
 
 void qvclear() {
@@ -77,6 +78,7 @@ void qvclear() {
     r.qvinputstate = 0;
     r.nctrlpts = 0;
     r.qvpointstate = 0;
+    mnmodeledited();
 }
 
 Logical qvgetsync() {
@@ -283,6 +285,7 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     const std::int32_t k = qvnewpolygon(layer, key);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    mnmodeledited();
     return k;
 }
 
@@ -297,6 +300,7 @@ bool qvput(VarelPut& in) {
     if (constant) {
         if (QvQv.nconst >= R::kMaxConstants) return false;
         qvPutConstant(in);
+        mnmodeledited();
         return true;
     }
     if (QvQv.nel >= R::kMaxPoints) return false;
@@ -306,6 +310,7 @@ bool qvput(VarelPut& in) {
     }
     if (!qvpointapart(in.polygon, in.position)) return false;
     qvPutPoint(in);
+    mnmodeledited();
     return true;
 }
 

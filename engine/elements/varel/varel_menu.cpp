@@ -722,7 +722,10 @@ MenuStep qvElementCommand(std::int32_t kind) {
         if (kind == 4) qvLeakyWarnings();
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
-        if (stored) qvSetUpDue = true;
+        if (stored) {
+            qvSetUpDue = true;
+            mnmodeledited();
+        }
         if (counting) {
             ++lines;
             if (stored) ++storedPoints;
@@ -836,6 +839,7 @@ MenuStep qvReturn(MainContext& context) {
     if (QvQv.nel + QvQv.nconst != qvEntryCount || qvSetUpDue) {
         Workspace& space = context.workspace != nullptr ? *context.workspace : mnworkspace();
         qvsetupwork(space.elimination, kMaxEquations, space.work);
+        mnmodeledited();
     }
     return MenuStep::Leave;
 }

@@ -20,6 +20,7 @@
 #include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/polynomial.h"
 
@@ -325,6 +326,7 @@ bool wasidesclear(Complex centre, int bfirst, int nb) {
 
 void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label) {
+    mnmodeledited();
     QvWaRecord& w = QvWa;
     if (isTrue(w.lwaexact)) {
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
