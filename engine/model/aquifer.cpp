@@ -11,6 +11,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
@@ -73,21 +74,6 @@ const AquiferEntry& entryOf(int entry) {
 
 double polygonArea(int entry) {
     return bnarea(entryOf(entry).polygon);
-}
-
-// The smallest entry of the layer that contains z (the earliest among equal areas); 0 when none.
-int smallestEntry(int layer, Complex z) {
-    int chosen = 0;
-    double chosenArea = 0.0;
-    for (int e = 1; e <= QvAq.entryCount; ++e) {
-        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
-        const double area = polygonArea(e);
-        if (chosen == 0 || area < chosenArea) {
-            chosen = e;
-            chosenArea = area;
-        }
-    }
-    return chosen;
 }
 
 double layerValue(const PerLayer<double>& values, int layer) {
@@ -231,9 +217,23 @@ float aqheadfromphisp(int layer, float phi, ComplexF z) {
 
 // --- Properties at a point ----------------------------------------------------------------------
 
+int aqzoneentry(int layer, Complex z) {
+    int chosen = 0;
+    double chosenArea = 0.0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
+        const double area = polygonArea(e);
+        if (chosen == 0 || area < chosenArea) {
+            chosen = e;
+            chosenArea = area;
+        }
+    }
+    return chosen;
+}
+
 void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
                   double& porosity) {
-    if (const int e = smallestEntry(layer, z); e > 0) {
+    if (const int e = aqzoneentry(layer, z); e > 0) {
         const AquiferEntry& entry = entryOf(e);
         k = entry.k;
         thickness = entry.thickness;
@@ -404,7 +404,10 @@ int aqchecklayer(int n) {
                           ": IT IS SET TO " + format::integer(kMaxLayers, 2) + " NOW+++"});
         checked = kMaxLayers;
     }
-    if (checked > QvAq.layers) QvAq.layers = checked;
+    if (checked > QvAq.layers) {
+        QvAq.layers = checked;
+        mnmodeledited();
+    }
     return checked;
 }
 
@@ -515,6 +518,7 @@ void aqputlayer(int layer, double base, double k, double thickness, double poros
     QvAq.porosity[l] = porosity;
     QvAq.defined[l] = defined;
     aqdatachanged();
+    mnmodeledited();
 }
 
 void aqgetlayer(int layer, double& base, double& k, double& thickness, double& porosity,
@@ -552,6 +556,7 @@ int aqaddpolygon(int layer, int polygon) {
     entry.layer = layer;
     entry.polygon = polygon;
     aqdatachanged();
+    mnmodeledited();
     return e;
 }
 
@@ -566,6 +571,7 @@ void aqaddpoint(int kind, int layer, int entry, double value, Complex location) 
     p.entry = entry;
     aqfilepoint(i);
     aqdatachanged();
+    mnmodeledited();
 }
 
 PerLayer<double>& aqlayervalues(int kind) {

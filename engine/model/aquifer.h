@@ -109,6 +109,10 @@ double aqheadfromphi(int layer, double phi, Complex z);
 float aqheadfromphisp(int layer, float phi, ComplexF z);
 
 // --- Properties at a point ----------------------------------------------------------------------
+// The polygon entry whose properties hold at z: the smallest entry of the layer containing z (a
+// point on a node within the node tolerance counts), the earliest among equal areas; 0 when none.
+int aqzoneentry(int layer, Complex z);
+// The properties of that entry, or the layer's.
 void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
                   double& porosity);
 // Note the order: base first.

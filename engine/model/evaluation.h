@@ -22,6 +22,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "engine/base/types.h"
 
@@ -40,6 +41,20 @@ Complex mndischargelayer(int layer, Complex z);
 
 double mnhead(int layer, Complex z);
 float mnheadsp(int layer, ComplexF z);
+
+// Reported values (the point checks, the grids and their exports): off the sides and nodes of the
+// aquifer's polygon entries the values above; on a side or node the limits from the zone the
+// point belongs to, whose properties hold there (zone_points.h). The solver's conditions keep the
+// values above.
+Complex mnzonepotential(int layer, Complex z);
+ComplexF mnzonepotentialsp(int layer, ComplexF z);
+double mnzonehead(int layer, Complex z);
+float mnzoneheadsp(int layer, ComplexF z);
+// The discharge likewise. Empty at a node where it has no single limit: where it changes between
+// the two points of the path into the zone by more than a thousandth of its size near the node (a
+// doublet end whose jump the next doublet does not take up makes it grow like 1/r).
+std::optional<Complex> mnzonedischarge(int layer, Complex z);
+std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z);
 // Head for an elevation (the variable-density form; the plain head while density is off).
 double mnheadatz(int layer, Complex z, double elevation);
 // Top of the saturated zone: the head, or the aquifer top where the head is above it.

@@ -36,6 +36,8 @@ constexpr std::int32_t kSectionPlotPoints = 500;
 constexpr std::int32_t kSectionLinePen = 7;
 // The front end's line type of everything the menu draws into the section line set.
 constexpr std::int32_t kSectionLineSet = 0;
+// The coordinates of a section line lie within the model's coordinate range.
+constexpr float kSectionCoordinateLimit = 1.0e9f;
 
 struct SectionSettings {
     std::int32_t layerStart = 1;
@@ -312,11 +314,22 @@ void secline() {
     const float x2 = matchreal(4);
     const float y2 = matchreal(5);
     // A line with an unreadable coordinate, or of no length (its direction is undefined), is
-    // refused as a whole and the current line stays.
+    // refused as a whole and the current line stays. So is a line beyond the model's coordinate
+    // range, whose length overflows single precision and sends infinite pen positions.
     if (isTrue(Match.LERROR)) return;
     if (x1 == x2 && y1 == y2) {
         Match.LMISSING = kTrue;
         return;
+    }
+    for (const float v : {x1, y1, x2, y2}) {
+        if (std::abs(v) > kSectionCoordinateLimit) {
+            luwrite(kErrors,
+                    {"+++THE SECTION LINE'S COORDINATES MUST LIE BETWEEN" +
+                         format::exponent(-kSectionCoordinateLimit, 9, 1, {'E', 1}) + " AND" +
+                         format::exponent(kSectionCoordinateLimit, 8, 1, {'E', 1}) + ";",
+                     "   THE LINE IS NOT CHANGED+++"});
+            return;
+        }
     }
     Grid.RX1S = x1;
     Grid.RY1S = y1;

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
@@ -259,6 +261,48 @@ TEST_F(SectionCommand, RefusedSectionLinesKeepTheOldLine) {
     const auto shown = run({"sect"});
     EXPECT_THAT(shown.text, HasSubstr("RX1S,RY1S,RX2S,RY2S=  0.100000E+02  0.200000E+02  "
                                       "0.110000E+03  0.200000E+02\n"));
+}
+
+TEST_F(SectionCommand, LinesBeyondTheCoordinateRangeAreRefusedWithIt) {
+    // Ends 2e20 apart overflowed the length in single precision: an infinite window and NaN pen
+    // positions. Refused with the range, at the origin and shifted by (1e5, -1e5), the line kept;
+    // lines up to the range's edge plot at finite positions.
+    buildModel(false);
+    for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{1.0e5f, -1.0e5f}}) {
+        SCOPED_TRACE("shift " + std::to_string(dx));
+        const auto line = [&](float x1, float y1, float x2, float y2) {
+            char text[96];
+            std::snprintf(text, sizeof text, "sect %.9g %.9g %.9g %.9g", x1 + dx, y1 + dy, x2 + dx,
+                          y2 + dy);
+            return std::string(text);
+        };
+        run({"section", line(10, 20, 110, 20)});
+        for (const std::string& refused :
+             {line(1e20f, 0, -1e20f, 0), line(0, 0, 0, 2e9f), line(-1.5e9f, 0, 0, 0)}) {
+            SCOPED_TRACE(refused);
+            const auto r = run({refused});
+            EXPECT_THAT(errors(r), ::testing::ElementsAre("+++THE SECTION LINE'S COORDINATES MUST "
+                                                          "LIE BETWEEN -1.0E+09 AND 1.0E+09;",
+                                                          "   THE LINE IS NOT CHANGED+++"));
+            EXPECT_EQ(Grid.RX1S, 10.0f + dx);
+            EXPECT_EQ(Grid.RY1S, 20.0f + dy);
+            EXPECT_EQ(Grid.RX2S, 110.0f + dx);
+            EXPECT_EQ(Grid.RY2S, 20.0f + dy);
+        }
+        batch::headless().drawLog().clear();
+        run({"plot"});
+        ASSERT_FALSE(batch::headless().drawLog().calls("DRAWGUILINE").empty());
+        for (const batch::FrontEndCall& c : batch::headless().drawLog().calls()) {
+            for (double v : c.values) EXPECT_TRUE(std::isfinite(v)) << c.name;
+        }
+        EXPECT_FLOAT_EQ(Grid.SECLEN, 100.0f);
+        run({"return"});
+    }
+    // The edge of the range is inside it.
+    const auto r = run({"section", "sect -1e9 -1e9 1e9 1e9", "comp 5"});
+    EXPECT_THAT(errors(r), IsEmpty()) << r.text;
+    EXPECT_FLOAT_EQ(Grid.RX2S, 1.0e9f);
+    EXPECT_TRUE(std::isfinite(Grid.SECLEN) && std::isfinite(Grid.X2));
 }
 
 TEST_F(SectionCommand, ReturnRestoresThePlanWindowAndLeavesSectionMode) {

@@ -6,9 +6,11 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/pool.h"
+#include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
 #include "tests/trace/trace_fixture.h"
 
@@ -252,6 +254,65 @@ TEST_F(TraceModule, MaximumStepOfZeroIsRefused) {
     EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
     EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
     EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+}
+
+TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
+    // The test model with the pathline's start, at the origin and shifted by (1e5, -1e5). With a
+    // minimum step of -0.5 accepted, TERM TIME 400 ended the pathline at t = 404.4; refused, the
+    // step keeps its length and the pathline ends at t = 400 (single precision).
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, std::pair{1.0e5, -1.0e5}}) {
+        SCOPED_TRACE("shift " + std::to_string(dx));
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + dx) + " " + std::to_string(y + dy);
+        };
+        resetModel();
+        clearElements();
+        freshRecord(QvTr);
+        trreset();
+        std::vector<std::string> lines{"aquifer", "perm 10",   "thic 20",
+                                       "base 0",  "poro 0.25", "return"};
+        lines = lines + std::vector<std::string>{"reference", at(-2000, 0) + " 50", "return",
+                                                 "given",     "unif 1 0",           "return",
+                                                 "solve"};
+        lines = lines + std::vector<std::string>{"window " + at(-500, -500) + " " + at(500, 500),
+                                                 "trace",
+                                                 "set",
+                                                 "mins",
+                                                 "mins -0.5",
+                                                 "mins 0"};
+        lines = lines + std::vector<std::string>{"term time 400",
+                                                 "return",
+                                                 "cursor off",
+                                                 "start",
+                                                 at(-300, 20) + " trace 10",
+                                                 "ret"};
+        const auto r = run(lines);
+        const std::string range =
+            "+++THE MINIMUM STEP MUST BE GREATER THAN 0 (AND BELOW THE MAXIMUM STEP);";
+        EXPECT_THAT(traceErrors(r), ElementsAre(range, "   MINSTEP= -5.000000E-01 IS REFUSED+++",
+                                                range, "   MINSTEP=  0.000000E+00 IS REFUSED+++"));
+        // Nothing stored: the step is still the window's fraction (0.002 of the diagonal).
+        EXPECT_FALSE(isTrue(QvTr.settings.minstepgiven));
+        EXPECT_FLOAT_EQ(QvTr.settings.minstepfactor, 0.002f);
+        EXPECT_NEAR(QvTr.settings.minstep, 0.002f * std::sqrt(2.0f) * 1000.0f, 1e-3f);
+        EXPECT_THAT(r.text, HasSubstr("TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE"));
+        const std::size_t end = r.text.find(" LENGTH,S3D,TIME,CONC:");
+        ASSERT_NE(end, std::string::npos);
+        const double time = std::stod(r.text.substr(end + 50, 14));
+        EXPECT_NEAR(time, 400.0, 400.0 * 1e-5);
+    }
+}
+
+TEST_F(TraceModule, TheExamplesPrintNoneOfTheTracingRefusals) {
+    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
+        if (file.path().extension() != ".dat") continue;
+        SCOPED_TRACE(file.path().string());
+        resetModel();
+        const auto r = session().runFile(file.path());
+        lusetoverwrite(0);  // results.dat switches it on, for the whole run
+        EXPECT_THAT(r.text, Not(HasSubstr("THE MINIMUM STEP MUST BE GREATER THAN 0")));
+        EXPECT_THAT(r.text, Not(HasSubstr("THE SECTION LINE'S COORDINATES MUST LIE")));
+    }
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {

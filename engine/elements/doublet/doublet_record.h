@@ -84,7 +84,8 @@ extern QvDbRecord QvDb;
 bool dbfits(int order, int controlPoints);
 
 // Appends a doublet as the front end hands it: control points N times M. Refused (false) when the
-// table is full, the layer lies outside 1..6 or order and control points do not fit the record.
+// table is full, the layer lies outside 1..6, order and control points do not fit the record or
+// the two ends coincide.
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
 
 // Appends a doublet unless one with the same end points (in either order) exists in the same
@@ -101,7 +102,8 @@ Logical lfdbexists(Complex z1, Complex z2, int layer);
 void dbzeroelement(int i);
 
 // The doublet table changed: the side data and control points are to be prepared again, so the
-// solver's preliminary solution is due before the next solve.
+// solver's preliminary solution is due before the next solve, and the solution is no longer
+// current (mnmodeledited).
 void dbtablechanged();
 
 }  // namespace zyfon
