@@ -77,7 +77,7 @@ inline constexpr InputBound kPorosityBound{"POROSITY", InputBound::Kind::kRange,
                                            kPorosityHighest};
 
 // The text every refusal's first line begins with.
-inline constexpr std::string_view kBoundMessageStart = "+++VALUE OUT OF RANGE: ";
+inline constexpr std::string_view kBoundMessageStart = "+++OUT OF RANGE: ";
 
 // Whether the value lies in the range (NaN never does); nothing is written.
 bool lfwithinbound(const InputBound& bound, double value);
