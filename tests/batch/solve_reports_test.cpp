@@ -111,7 +111,7 @@ TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {
                                          "solv"};
     const std::vector<BatchRun> runs = fileAndInput(lines);
     for (const BatchRun& r : runs) {
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 3) << r.err;  // a solve that did not converge is a failed script
         EXPECT_EQ(occurrences(r.out, kNotConverged), 1) << r.out;
         EXPECT_EQ(occurrences(r.out, "ITERATION "), 3) << r.out;
     }
