@@ -268,6 +268,12 @@ std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z) {
     return ComplexF(*w);
 }
 
+float mnzonesurfacesp(int layer, ComplexF z) {
+    const float head = mnzoneheadsp(layer, z);
+    const float top = aqtopsp(layer, z);
+    return head < top ? head : top;
+}
+
 double mnheadatz(int layer, Complex z, double elevation) {
     return vqheadatelevation(layer, z, elevation, mnpotential(layer, z).real());
 }
@@ -438,10 +444,7 @@ float mngridhead(ComplexF p) {
 }
 
 float mngridsurface(ComplexF p) {
-    const int layer = mngetlayer();
-    const float head = mnzoneheadsp(layer, p);
-    const float top = aqtopsp(layer, p);
-    return head < top ? head : top;
+    return mnzonesurfacesp(mngetlayer(), p);
 }
 
 float mngridbase(ComplexF p) {

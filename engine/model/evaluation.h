@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/types.h"
 
@@ -55,6 +56,11 @@ float mnzoneheadsp(int layer, ComplexF z);
 // doublet end whose jump the next doublet does not take up makes it grow like 1/r).
 std::optional<Complex> mnzonedischarge(int layer, Complex z);
 std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z);
+// The note the discharge reports write in place of a discharge without a single limit.
+inline constexpr std::string_view kNoDischargeLimitNote =
+    "+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++";
+// The top of the saturated zone from that head: the head, or the aquifer top where it is above.
+float mnzonesurfacesp(int layer, ComplexF z);
 // Head for an elevation (the variable-density form; the plain head while density is off).
 double mnheadatz(int layer, Complex z, double elevation);
 // Top of the saturated zone: the head, or the aquifer top where the head is above it.
