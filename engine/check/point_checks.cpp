@@ -10,6 +10,7 @@
 #include "engine/command/readers.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 namespace {
@@ -51,6 +52,7 @@ void ckmeasuredline(std::string lead, float value, float difference) {
 MenuStep ckomega() {
     QvCk.point = matchpoint(2);
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     const ComplexF omega = mnzonepotentialsp(QvCk.layer, QvCk.point);
     if (checkNewColumn()) {
         luwrite(kOutput,
@@ -97,6 +99,7 @@ MenuStep ckdischarge() {
         QvCk.derivative = kTrue;
     }
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     mncheckderivative(QvCk.layer, QvCk.point, QvCk.delta, QvCk.derivative);
     return MenuStep::Stay;
 }
@@ -105,6 +108,7 @@ MenuStep ckhead() {
     QvCk.point = matchpoint(2);
     ckreadmeasured();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     ckmeasuredheader("LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD",
                      blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF.");
     const float head = mnzoneheadsp(QvCk.layer, QvCk.point);
@@ -117,6 +121,7 @@ MenuStep ckleakage() {
     QvCk.point = matchpoint(2);
     ckreadmeasured();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     ckmeasuredheader(
         "LAYER " + std::string(checkSideLabel(QvCk.side)) + "       X           Y         LEAKAGE",
         "      SPEC.LEK.    DIFFERENCE");
@@ -134,6 +139,7 @@ MenuStep ckndischarge() {
     if (matchhasword(6)) matchsetreal(QvCk.eps, 6);
     if (matchhasword(7)) matchsetint(QvCk.nmax, 7);
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     float change = 0.0f;
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,
                                     QvCk.eps, change, QvCk.nmax);
@@ -148,6 +154,7 @@ MenuStep ckndischarge() {
 MenuStep ckfwhead() {
     matchsetdpoint(QvCk.fwhePoint, 2);
     matchsetdouble(QvCk.z3, 4);
+    mnresultnote();
     const double head = mnheadatz(QvCk.layer, QvCk.fwhePoint, QvCk.z3);
     QvCk.fwheMeasuredFlag = toLogical(matchhasword(5));
     std::string second = "head " + fieldD(head);
@@ -173,6 +180,7 @@ MenuStep ckdensity() {
 MenuStep cksdischarge() {
     readPoint3();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     double qx = 0.0;
     double qy = 0.0;
     double qz = 0.0;

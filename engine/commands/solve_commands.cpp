@@ -89,8 +89,9 @@ MenuStep zeroSolve(MainContext& context) {
     return solveSequence(context, [&] { solveAndIterate(context); });
 }
 
-// The accuracy and limit are read once for all steps. When the run ends, the time no longer
-// counts as advanced, so later steady solves do not write transient files.
+// The accuracy and limit are read once for all steps; a step whose strengths are not all finite
+// numbers ends the run (the later steps would start from them). When the run ends, the time no
+// longer counts as advanced, so later steady solves do not write transient files.
 MenuStep transientSolve(MainContext& context) {
     context.solveOnce = kFalse;
     return solveSequence(context, [&] {
@@ -103,7 +104,9 @@ MenuStep transientSolve(MainContext& context) {
                 sboff();
                 soprepare(workspace);
                 QvSo.nSolStart = QvSo.nSolutions;
-                if (soiterate(workspace) && isTrue(lftmadvanced())) sosavetransient();
+                const IterationEnd end = soiterate(workspace);
+                if (end == IterationEnd::kNotFinite) break;
+                if (end == IterationEnd::kConverged && isTrue(lftmadvanced())) sosavetransient();
             }
         }
         QvMnTm.timeAdvanced = kFalse;

@@ -11,6 +11,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
@@ -403,7 +404,10 @@ int aqchecklayer(int n) {
                           ": IT IS SET TO " + format::integer(kMaxLayers, 2) + " NOW+++"});
         checked = kMaxLayers;
     }
-    if (checked > QvAq.layers) QvAq.layers = checked;
+    if (checked > QvAq.layers) {
+        QvAq.layers = checked;
+        mnmodeledited();
+    }
     return checked;
 }
 
@@ -514,6 +518,7 @@ void aqputlayer(int layer, double base, double k, double thickness, double poros
     QvAq.porosity[l] = porosity;
     QvAq.defined[l] = defined;
     aqdatachanged();
+    mnmodeledited();
 }
 
 void aqgetlayer(int layer, double& base, double& k, double& thickness, double& porosity,
@@ -551,6 +556,7 @@ int aqaddpolygon(int layer, int polygon) {
     entry.layer = layer;
     entry.polygon = polygon;
     aqdatachanged();
+    mnmodeledited();
     return e;
 }
 
@@ -565,6 +571,7 @@ void aqaddpoint(int kind, int layer, int entry, double value, Complex location) 
     p.entry = entry;
     aqfilepoint(i);
     aqdatachanged();
+    mnmodeledited();
 }
 
 PerLayer<double>& aqlayervalues(int kind) {

@@ -115,6 +115,7 @@ MenuStep propertyCommand(int kind) {
         }
         aqlayervalues(kind)[static_cast<std::size_t>(aquiferMenuState.layer)] = value;
         aqdatachanged();
+        mnmodeledited();
         return MenuStep::Stay;
     }
     Complex location;
@@ -280,7 +281,9 @@ const Menu& aquiferMenu() {
              {"SOLV",
               [] {
                   std::int32_t which = 0;
-                  QvAq.solve = lfmatchon(which, 2);
+                  const Logical solve = lfmatchon(which, 2);
+                  if (isTrue(solve) != isTrue(QvAq.solve)) mnmodeledited();
+                  QvAq.solve = solve;
                   return MenuStep::Stay;
               }},
              {"COMM", [] { return MenuStep::Stay; }},

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -36,6 +37,7 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
     QvVq.lost[vqindex(n)] = lost;
     QvVq.on[vqindex(layer)] = kTrue;
     QvVqMn.changed[vqindex(layer)] = true;
+    mnmodeledited();
     return true;
 }
 
@@ -83,6 +85,7 @@ void vqclear() {
     // A layer without points converts heads by the aquifer's own forms until points come.
     QvVq.on.fill(kFalse);
     QvVqMn.changed.fill(false);
+    mnmodeledited();
 }
 
 void vqreset() {
@@ -95,6 +98,7 @@ void vqreset() {
     QvVqMn.suspend = false;
     QvVqMn.convectionPlot = false;
     vqsetsync(kTrue);
+    mnmodeledited();
 }
 
 double vqdbletol() {

@@ -1,10 +1,13 @@
 #include "engine/model/inhomogeneity.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
@@ -211,11 +214,12 @@ void aqwarncrossings() {
                 !isTrue(lfbnboundariescross(b.polygon, a.polygon))) {
                 continue;
             }
-            luwrite(kErrors, {"+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER" +
-                                  format::integer(a.layer, 2) + " CROSS:",
-                              "   " + key(a.polygon) + " AND " + key(b.polygon),
-                              "   HEADS NEAR THEM ARE NOT RELIABLE; NEST THE POLYGONS OR KEEP THEM "
-                              "APART+++"});
+            luwarning(Warning::kZonesCross,
+                      {"+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER" +
+                           format::integer(a.layer, 2) + " CROSS:",
+                       "   " + key(a.polygon) + " AND " + key(b.polygon),
+                       "   HEADS NEAR THEM ARE NOT RELIABLE; NEST THE POLYGONS OR KEEP THEM "
+                       "APART+++"});
         }
     }
 }
@@ -269,6 +273,13 @@ void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& 
     properties(right, zRight, kRight, thicknessRight, baseRight);
     leftConstant = aqconstantsum(layer, zLeft);
     jump = isTrue(QvAq.solve) ? leftConstant - aqconstantsum(layer, zRight) : 0.0;
+}
+
+std::optional<std::string> aqnonfinite() {
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (!std::isfinite(entryAt(e).constant)) return elementsite("AQUIFER POLYGON ENTRY", e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -12,6 +12,9 @@
 // continuous across every boundary.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/base/types.h"
 
 namespace zyfon {
@@ -43,5 +46,9 @@ void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& 
                       double& thicknessLeft, double& baseLeft, double& kRight,
                       double& thicknessRight, double& baseRight, double& leftConstant,
                       double& jump);
+
+// The first polygon entry whose potential constant is not a finite number; nullopt when there is
+// none.
+std::optional<std::string> aqnonfinite();
 
 }  // namespace zyfon

@@ -1,4 +1,5 @@
 #include "engine/model/measured_heads.h"
+#include "engine/model/mainstate.h"
 
 #include <cmath>
 #include <complex>
@@ -91,6 +92,7 @@ bool aqmhadd(int layer, int set, int polygon, Complex location, double head, dou
     s.polygon = polygon;
     s.layer = layer;
     s.constant = 0.0;
+    mnmodeledited();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "engine/model/polygon_store.h"
+#include "engine/model/mainstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,6 +276,7 @@ Logical lfbninsidelist(const Complex& z, int n, std::span<const Complex> nodes) 
 void bnprepare(int k) {
     QvBn& bn = g_bn;
     ++g_state.generation;
+    mnmodeledited();
     const int n = bn.sideCount[k];
     auto& work = bn.work;
     auto& pointer = bn.pointer[k];
@@ -358,6 +360,7 @@ void bnremovelast() {
     const int start = keyStart(bn.polygonCount, length);
     --bn.polygonCount;
     ++g_state.generation;
+    mnmodeledited();
     if (start >= 0) {
         std::fill(g_state.keys.begin() + start, g_state.keys.end(), ' ');
         g_state.keyUsed = start;

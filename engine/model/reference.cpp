@@ -27,6 +27,7 @@ void rfput(int layer, double head, Complex point, Logical set) {
     QvRf.constant[l] = 0.0f;
     QvRf.set[l] = set;
     somodelchanged();
+    mnmodeledited();
 }
 
 void rfsend(int layer, double& head, Complex& point, Logical& set) {
@@ -56,6 +57,7 @@ void rfreset() {
     QvRf.constant.fill(0.0f);
     QvRf.set.fill(kFalse);
     QvRf.sync = kTrue;
+    mnmodeledited();
 }
 
 int rfnequations() {

@@ -43,6 +43,7 @@ MenuStep pointLine() {
     if (referenceMenuLayer < kMaxLayers) ++referenceMenuLayer;
     referenceMenuLayer = aqchecklayeronly(referenceMenuLayer);
     somodelchanged();
+    mnmodeledited();
     return MenuStep::Stay;
 }
 

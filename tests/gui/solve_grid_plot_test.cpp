@@ -464,6 +464,10 @@ TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
     pushMouse(SDL_MOUSEBUTTONUP, solve);
     eventFrames(6);
     ASSERT_TRUE(consoleHas("ITERATION"));
+    // The automatic grid belongs to the solution: the window's pull of the solved elements after
+    // the solve is no change of the model.
+    EXPECT_FALSE(consoleHas("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"));
+    EXPECT_FALSE(consoleHas("+++THE LAST SOLVE FAILED"));
     EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
     g_view->RequestFrameCapture();
     frames(2);

@@ -392,7 +392,9 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
         }
         const int before = c.polygons * c.perPolygon;
         res.all.count = before;
-        VarelPoint target(0.0, 0.0);
+        // On the first polygon, away from its elements (which stand on x = 0 from its centre):
+        // the engine refuses a point on another point of its polygon.
+        const VarelPoint target = c.onTheFirst ? VarelPoint(-20.0, -20.0) : VarelPoint(0.0, 0.0);
         if (!c.onTheFirst) varelSquare({-200.0, -200.0}, 400.0, c.into);
         frames(2);
         // The engine took the model below or at its limit.

@@ -12,6 +12,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -283,6 +284,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         if (first) atSeriesPolygon = 0;
         if (polygon != atSeriesPolygon) {
             if (r.natpoly > 0) --r.natpoly;
+            mnmodeledited();
             atSeriesPolygon = polygon;
         }
         if (code != -2 && code != -4) return;
@@ -291,6 +293,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         if (list.empty() || r.nat == 0) return;
         list.pop_back();
         --r.nat;
+        mnmodeledited();
         --r.natkind[static_cast<std::size_t>(kind)];
         return;
     }

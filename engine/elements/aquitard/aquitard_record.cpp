@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/model/aquifer.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -53,6 +54,7 @@ int atputpolygon(int layer, int polygon) {
     s.jatpolybn[k] = polygon;
     s.atpolycoef[k] = 0.0;
     for (auto& constants : s.listconst) constants[k] = 0.0;
+    mnmodeledited();
     return k;
 }
 
@@ -111,6 +113,7 @@ int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
         aqchecklayer(in.layer + 1);
     }
     if (label != nullptr) s.atlabel[i] = *label;
+    mnmodeledited();
     return i;
 }
 

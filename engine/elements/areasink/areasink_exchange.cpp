@@ -5,12 +5,14 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -58,6 +60,7 @@ void arreset() {
 
 void arclear() {
     arEmpty(true);
+    mnmodeledited();
 }
 
 int armaxcount() {
@@ -227,7 +230,10 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.side = side;
     in.boundary = boundary;
     for (std::size_t k = 0; k < 4; ++k) in.corners[k] = ComplexF(corners[k]);
-    if (arcornerscoincide(in.corners)) return false;
+    if (arcornersdegenerate(in.corners)) {
+        luwrite(kErrors, {kArParameterMessage});
+        return false;
+    }
     arcorners(in.corners);
     in.porosity = static_cast<float>(porosity);
     in.thickness = static_cast<float>(thickness);

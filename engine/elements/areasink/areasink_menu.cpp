@@ -23,8 +23,6 @@ namespace zyfon {
 
 namespace {
 
-constexpr std::string_view kArParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
-
 // Defaults by boundary index 1..5, kept for the whole run (neither reset nor saved).
 std::array<float, QvArRecord::kBoundaries + 1> arthickdef = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 std::array<float, QvArRecord::kBoundaries + 1> arpordef = {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
@@ -165,7 +163,7 @@ void arentry(AreaSinkKind kind, int boundary) {
     LabelText label;
     bool labelled = false;
     if (matchflagged() || !arReadParameters(kind, first, in, boundary, label, labelled) ||
-        arcornerscoincide(in.corners)) {
+        arcornersdegenerate(in.corners)) {
         elementrefuseline(kArParameterMessage);
         return;
     }

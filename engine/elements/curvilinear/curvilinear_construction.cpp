@@ -10,6 +10,7 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -219,6 +220,7 @@ void solveGivenStrengths(std::int32_t n) {
 }  // namespace
 
 Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value) {
+    mnmodeledited();
     const std::int32_t n = custgetnstr() + 1;
     lfcustputnstr(n);
     const std::int32_t position = custgetnstrlk(layer, kind) + 1;
@@ -462,6 +464,7 @@ void cuinterpolatebc(std::int32_t n, std::int32_t c) {
 }
 
 Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
+    mnmodeledited();
     const std::int32_t n = lastString();
     const std::int32_t count = custgetstrndp(n) + 1;
     lfcustputstrndp(n, count);
@@ -541,6 +544,7 @@ void lfcusetgivenstrength() {
 }
 
 void curemovelast() {
+    mnmodeledited();
     const std::int32_t n = custgetnstr();
     if (n <= 0) {
         lfcustputnstr(0);

@@ -5,6 +5,7 @@
 #include "engine/bridge/stubs.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
+#include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/solver_state.h"
 
@@ -107,10 +108,12 @@ Logical lfstsetstring(std::span<const std::int32_t> codes, std::int32_t length, 
     lfststputnpoint(n, 0);
     lfststputnseg(n, 0);
     lfststputptr(n, n == 1 ? 1 : ststgetptr(n - 1) + ststgetnpoint(n - 1));
+    mnmodeledited();
     return kTrue;
 }
 
 Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor) {
+    mnmodeledited();
     const std::int32_t n = ststgetnstr();
     const std::int32_t k = ststgetptr(n) + ststgetnseg(n);
     if (ststgetnpoint(n) == 0) {
@@ -147,6 +150,7 @@ Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor
 
 void stremovelast() {
     lfststputnstr(ststgetnstr() > 0 ? ststgetnstr() - 1 : 0);
+    mnmodeledited();
 }
 
 void stclear() {

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
@@ -123,9 +124,9 @@ MenuStep poleCommand() {
     if (poles < 2) return MenuStep::Stay;
     const long long needed = drpoleunknowns(poles, order) + 1;
     if (c.controlPoints < needed) {
-        luwrite(kMessages,
-                {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
-                 "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
+        luwarning(Warning::kPoleControlPoints,
+                  {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
+                   "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
     }
     return MenuStep::Stay;
 }
@@ -319,6 +320,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     if (isTrue(found)) e.label = label;
     somodelchanged();
+    mnmodeledited();
     return i;
 }
 

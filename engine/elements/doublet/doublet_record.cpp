@@ -6,6 +6,7 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -36,6 +37,7 @@ bool dbfits(int order, int controlPoints) {
 
 void dbtablechanged() {
     QvSo.lSoFirst = kTrue;
+    mnmodeledited();
 }
 
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) {

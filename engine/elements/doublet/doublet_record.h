@@ -102,7 +102,8 @@ Logical lfdbexists(Complex z1, Complex z2, int layer);
 void dbzeroelement(int i);
 
 // The doublet table changed: the side data and control points are to be prepared again, so the
-// solver's preliminary solution is due before the next solve.
+// solver's preliminary solution is due before the next solve, and the solution is no longer
+// current (mnmodeledited).
 void dbtablechanged();
 
 }  // namespace zyfon

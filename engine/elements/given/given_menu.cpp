@@ -37,6 +37,7 @@ MenuStep uniform() {
     QvGv.unirate[givenMenuLayer] = rate;
     QvGv.uniangle[givenMenuLayer] = angle;
     QvGv.unidir[givenMenuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
+    mnmodeledited();
     return MenuStep::Stay;
 }
 
@@ -57,6 +58,7 @@ MenuStep rain() {
     QvGv.rainasq = a * a;
     QvGv.rainbsq = b * b;
     QvGv.rainangle = angle * QvGvRecord::kDegree;
+    mnmodeledited();
     return MenuStep::Stay;
 }
 
@@ -81,6 +83,7 @@ void gvpondinput() {
     QvGv.pondcentre[p] = centre;
     QvGv.pondradius[p] = radius;
     QvGv.pondrate[p] = rate;
+    mnmodeledited();
 }
 
 MenuStep ponds() {

@@ -203,6 +203,7 @@ MenuStep changeHeadLineSink() {
     lsplace(slot, z1, z2);
     QvLs.hls[slot] = head;
     somodelchanged();
+    mnmodeledited();
     return MenuStep::Stay;
 }
 

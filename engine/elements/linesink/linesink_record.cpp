@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/elements/linesink/linesink_influence.h"
+#include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -58,6 +59,7 @@ int lsstore(const LineSinkInput& input, const LabelText& label) {
             break;
     }
     s.lslabel[i] = label;
+    mnmodeledited();
     return i;
 }
 

@@ -152,10 +152,16 @@ Complex inflSummedPotential(Complex z, std::int32_t k) {
     return omega;
 }
 
+// The conjugate gradients of the particular parts count at z of polygon k: inside, or at a node,
+// where the side terms take the discharge's value from inside the polygon (qvnearnode).
+bool inflGradientInside(Complex z, std::int32_t k) {
+    return isTrue(lfqvinside(z, k)) || qvnearnode(z, k);
+}
+
 // dOmega/dz of a polygon's summed field with the conjugate gradients inside (W = -this).
 Complex inflSummedGradient(Complex z, std::int32_t k) {
     Complex sum = qvsumsidesdischarge(z, k);
-    if (isTrue(lfqvinside(z, k))) sum += inflParticularGradient(z, k);
+    if (inflGradientInside(z, k)) sum += inflParticularGradient(z, k);
     return sum;
 }
 
@@ -297,13 +303,13 @@ Complex qvconstpotential(Complex z, std::int32_t k) {
 Complex qvpointdischarge(Complex z, std::int32_t point) {
     const std::int32_t k = qvgetjqvcont(point);
     Complex w = -qvsidesdischarge(z, point, k);
-    if (isTrue(lfqvinside(z, k))) w -= qvconedischarge(z, qvgetpos(point), k);
+    if (inflGradientInside(z, k)) w -= qvconedischarge(z, qvgetpos(point), k);
     return w;
 }
 
 Complex qvconstdischarge(Complex z, std::int32_t k) {
     Complex w = -qvconstsidesdischarge(z, k);
-    if (isTrue(lfqvinside(z, k))) w -= qvdiskdischarge(z, qvgetcontcentre(k));
+    if (inflGradientInside(z, k)) w -= qvdiskdischarge(z, qvgetcontcentre(k));
     return w;
 }
 

@@ -46,7 +46,9 @@ std::int32_t qvEstimationLayer = 0;
 
 // One visit.
 std::int32_t qvEntryCount = 0;
-bool qvChanged = false;
+// The set-up must run at RETURN: a setting that needs it changed, the module was reset or an
+// element was stored (the counts alone miss a reset followed by as many new elements).
+bool qvSetUpDue = false;
 bool qvWarnedTop = false;
 bool qvWarnedBottom = false;
 std::int32_t qvMenuLayer = 1;
@@ -143,13 +145,14 @@ void qvPointPrompt(std::int32_t kind, QvMode mode) {
 }
 
 // Opens a varel polygon on stored polygon `polygon` of the current layer; false (with the side
-// message) when it has more than 100 sides.
+// message) when it has more than 100 sides, or (with its own message) when it bounds no area.
 bool qvOpenPolygon(std::int32_t polygon) {
     if (bnnsides(polygon) > R::kMaxNodes) {
         luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(R::kMaxNodes, 4) +
                           " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
         return false;
     }
+    if (!qvpolygonbounds(polygon)) return false;
     const std::int32_t k = qvnewpolygon(qvMenuLayer, polygon);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = 0;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = 0;
@@ -472,6 +475,11 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         return false;
     }
 
+    if (!qvpointapart(k, z)) {
+        refuse();
+        return false;
+    }
+
     // A varel point i.
     const std::int32_t i = QvQv.nel + 1;
     const std::int32_t level = qvMenuLayer + cx.boundary - 1;
@@ -714,6 +722,10 @@ MenuStep qvElementCommand(std::int32_t kind) {
         if (kind == 4) qvLeakyWarnings();
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
+        if (stored) {
+            qvSetUpDue = true;
+            mnmodeledited();
+        }
         if (counting) {
             ++lines;
             if (stored) ++storedPoints;
@@ -761,7 +773,7 @@ MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
                               format::integer(R::kMaxFarTerms, 6) + "+++"});
         }
     }
-    if (target != before) qvChanged = true;
+    if (target != before) qvSetUpDue = true;
     return MenuStep::Stay;
 }
 
@@ -824,9 +836,10 @@ MenuStep qvDraw() {
 }
 
 MenuStep qvReturn(MainContext& context) {
-    if (QvQv.nel + QvQv.nconst != qvEntryCount || qvChanged) {
+    if (QvQv.nel + QvQv.nconst != qvEntryCount || qvSetUpDue) {
         Workspace& space = context.workspace != nullptr ? *context.workspace : mnworkspace();
         qvsetupwork(space.elimination, kMaxEquations, space.work);
+        mnmodeledited();
     }
     return MenuStep::Leave;
 }
@@ -847,8 +860,8 @@ MenuStep qvEstimationCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep qvChangedWhenRead(bool read) {
-    if (read) qvChanged = true;
+MenuStep qvSetUpDueWhen(bool read) {
+    if (read) qvSetUpDue = true;
     return MenuStep::Stay;
 }
 
@@ -881,7 +894,10 @@ const Menu& qvMenu(MainContext& context) {
              {"RETU", [] { return qvReturn(*current); }},
              {"RESE",
               [] {
-                  if (isTrue(lfmatchyes())) qvreset();
+                  if (isTrue(lfmatchyes())) {
+                      qvreset();
+                      qvSetUpDue = true;
+                  }
                   return MenuStep::Stay;
               }},
              {"COMM", [] { return MenuStep::Stay; }},
@@ -959,7 +975,7 @@ const Menu& qvMenu(MainContext& context) {
                           read = true;
                       }
                   }
-                  return qvChangedWhenRead(read);
+                  return qvSetUpDueWhen(read);
               }},
              {"FCTE", [] { return qvFarTerms(QvQv.qvfcterms, true); }},
              {"CFAR",
@@ -967,7 +983,7 @@ const Menu& qvMenu(MainContext& context) {
                   qvReadSetting(QvQv.qvcfarfactor);
                   return MenuStep::Stay;
               }},
-             {"ZMFA", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfarfactor2)); }},
+             {"ZMFA", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfarfactor2)); }},
              {"NODE",
               [] {
                   if (matchhasword(2)) {
@@ -979,11 +995,11 @@ const Menu& qvMenu(MainContext& context) {
                   return MenuStep::Stay;
               }},
              {"DELT", [] { return MenuStep::Stay; }},
-             {"FZMT", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfzmterms)); }},
+             {"FZMT", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfzmterms)); }},
              {"APPR",
               [] {
                   QvQv.lqvapprox = kTrue;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"APTE",
               [] {
@@ -995,12 +1011,12 @@ const Menu& qvMenu(MainContext& context) {
                       return MenuStep::Stay;
                   }
                   QvQv.qvapterms = terms;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"OVER",
               [] {
                   double unused = 0.0;
-                  return qvChangedWhenRead(qvReadSetting(unused));
+                  return qvSetUpDueWhen(qvReadSetting(unused));
               }},
              {"EXTR",
               [] {
@@ -1011,7 +1027,7 @@ const Menu& qvMenu(MainContext& context) {
              {"EXAC",
               [] {
                   QvQv.lqvapprox = kFalse;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"PARE", qvEstimationCommand},
              {"PUTA",
@@ -1028,7 +1044,7 @@ const Menu& qvMenu(MainContext& context) {
 
 MenuStep qvinput(MainContext& context) {
     qvEntryCount = QvQv.nel + QvQv.nconst;
-    qvChanged = false;
+    qvSetUpDue = false;
     qvWarnedTop = false;
     qvWarnedBottom = false;
     qvMenuLayer = mngetlayer();

@@ -102,6 +102,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
             break;
     }
     w.wllabel[first] = label;
+    mnmodeledited();
     return {WellStoreStatus::kStored, first};
 }
 

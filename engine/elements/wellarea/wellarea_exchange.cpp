@@ -141,6 +141,7 @@ void wareset() {
     w.nwasides = 0;
     w.iwalastside = 0;
     w.lwasync = kTrue;
+    mnmodeledited();
 }
 
 void waclear() {
@@ -152,6 +153,7 @@ void waclear() {
         w.nwasidelist[waExchangeAt(k)] = 0;
     w.nwasides = 0;
     w.iwalastside = 0;
+    mnmodeledited();
 }
 
 void wasetsync(Logical flag) {

@@ -143,13 +143,15 @@ TEST_F(DoubleRootMenu, PoleOrdersOutsideOneToTenAreRefusedWhateverTheCount) {
     }
 }
 
-// The pole check's count report is a message: it shows with the output stream off.
-TEST_F(DoubleRootMenu, ControlPointReportGoesToTheMessageStream) {
+// The pole check's count report is a warning of the error stream: it shows with the output stream
+// off, and while a command file is read.
+TEST_F(DoubleRootMenu, ControlPointReportGoesToTheErrorStream) {
     LuSys.LOUTON = kFalse;
     const auto r = run({"droo", "cont 5", "pole 3 2", "retu"});
     LuSys.LOUTON = kTrue;
-    EXPECT_THAT(r.text,
-                HasSubstr("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5"));
+    EXPECT_THAT(
+        r.linesOf(batch::Channel::Error),
+        ::testing::Contains("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
 }
 
 // The store itself refuses a pole order no element can have, whatever the menu let through.

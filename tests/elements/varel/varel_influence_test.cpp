@@ -2,13 +2,15 @@
 // strength inside a top element (minus it on a bottom element) and 0 outside, the discharge is
 // minus the numerical gradient of the potential, potential and normal discharge are continuous
 // across the sides, the flow into a loop around the polygon equals the integrated strength, and
-// the exact and approximate modes agree within the accuracy of the fit.
+// the exact and approximate modes agree within the accuracy of the fit; at the nodes the
+// discharge is the limit of its values inside.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/varel/varel_sides.h"
 #include "engine/elements/varel/varel_unknowns.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -293,6 +296,56 @@ TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
                 EXPECT_NEAR(atNode, qvInfPhi(node + 1e-6 * inward), 1e-7) << mode.name << node;
                 EXPECT_NEAR(atNode, qvInfPhi(node - 1e-6 * inward), 1e-7) << mode.name << node;
             }
+        }
+    }
+}
+
+// At a node the discharge of every basis is finite and continuous (the strength is bounded): its
+// value there is the limit of the numerical gradient of the potential from inside, and the flow
+// across the sides, corner to corner, adds up to the integrated strength.
+TEST_F(VarelInfluence, AtTheNodesTheDischargeIsItsLimit) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.003", "return"};
+    const std::array<Complex, 4> nodes{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}};
+    for (const auto* model : {&kQvInfGivenTop, &constant}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
+            qvreset();
+            std::vector<std::string> lines = *model;
+            lines.insert(lines.begin() + 1, mode.command);
+            run(lines);
+            double integral = 0.0;  // midpoint rule, independent of the discharge
+            for (int ix = 0; ix < 200; ++ix) {
+                for (int iy = 0; iy < 200; ++iy) {
+                    integral += qvInfSigma(Complex(0.25 + 0.5 * ix, 0.25 + 0.5 * iy)) * 0.25;
+                }
+            }
+            double inflow = 0.0;
+            for (std::size_t n = 0; n < nodes.size(); ++n) {
+                const Complex node = nodes[n];
+                const Complex w0 = qvInfW(node);
+                ASSERT_TRUE(std::isfinite(w0.real()) && std::isfinite(w0.imag())) << node;
+                const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
+                // (Closer than about 1e-5 of the side the potential's own snapping to the sides
+                // and nodes governs its differences.)
+                for (const double d : {0.1, 0.01}) {
+                    // Near a node a strength below 0.004 changes the discharge by less than
+                    // 0.004 d (2 + ln(100/d)) / pi at the distance d.
+                    const double bound = 0.004 * d * (2.0 + std::log(100.0 / d)) / std::numbers::pi;
+                    const Complex z = node + d * inward;
+                    const Complex numerical(
+                        -(qvInfPhi(z + d / 4) - qvInfPhi(z - d / 4)) / (d / 2),
+                        (qvInfPhi(z + Complex(0, d / 4)) - qvInfPhi(z - Complex(0, d / 4))) /
+                            (d / 2));
+                    EXPECT_LT(std::abs(numerical - w0), bound + 1e-7)
+                        << node << " from " << z << ": " << numerical << " against " << w0;
+                }
+                // The flow across the side that starts at this node, from its right (outside) to
+                // its left (inside).
+                float change = 0.0f;
+                inflow += mnndischarge(1, ComplexF(node), ComplexF(nodes[(n + 1) % nodes.size()]),
+                                       1e-5f, 1e-5f, change, 8);
+            }
+            EXPECT_NEAR(inflow, integral, 1e-4 * integral);
         }
     }
 }
