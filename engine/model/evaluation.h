@@ -99,8 +99,9 @@ inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
 
 // Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
 // rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);
-// the interior points are shifted by offset x the segment length to the left. error receives the
-// last change (relative when |Q| exceeds the tolerance).
+// the interior points are shifted by offset x the segment length to the left. At an end point on
+// a side or node of an aquifer zone the discharge is its limit along the segment (zone_points.h).
+// error receives the last change (relative when |Q| exceeds the tolerance).
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
 
