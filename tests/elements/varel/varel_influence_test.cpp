@@ -300,6 +300,40 @@ TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
     }
 }
 
+// Around a node, inside and outside the polygon, from the distance at which the side terms stop
+// taking a point at the node (1e-5 of the side) to well beyond the near-line tolerance's band of
+// the inside test (1e-3 of the side): the potential and the discharge are continuous, so they stay
+// within what the discharge (below 0.1) and the strength (below 0.004) change over that distance.
+// A point just outside the polygon gets no part of the inside's particular solution.
+TEST_F(VarelInfluence, AroundANodeInsideAndOutsideTheFieldIsContinuous) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.003", "return"};
+    for (const auto* model : {&kQvInfGivenTop, &constant}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
+            qvreset();
+            std::vector<std::string> lines = *model;
+            lines.insert(lines.begin() + 1, mode.command);
+            run(lines);
+            for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
+                const double phi0 = qvInfPhi(node);
+                const Complex w0 = qvInfW(node);
+                for (const double r : {0.3, 0.03, 0.01, 0.003}) {
+                    const double phiBound = 0.1 * r + kQvInfFit;
+                    const double wBound =
+                        0.004 * r * (2.0 + std::log(100.0 / r)) / std::numbers::pi;
+                    for (int d = 0; d < 16; ++d) {
+                        const double t = 2.0 * std::numbers::pi * (d + 0.5) / 16.0;
+                        const Complex z = node + r * Complex(std::cos(t), std::sin(t));
+                        EXPECT_NEAR(qvInfPhi(z), phi0, phiBound) << node << " from " << z;
+                        EXPECT_LT(std::abs(qvInfW(z) - w0), wBound)
+                            << node << " from " << z << ": " << qvInfW(z) << " against " << w0;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // At a node the discharge of every basis is finite and continuous (the strength is bounded): its
 // value there is the limit of the numerical gradient of the potential from inside, and the flow
 // across the sides, corner to corner, adds up to the integrated strength.
