@@ -317,6 +317,22 @@ const std::vector<Case>& cases() {
              return Lines{"warel", "reset", "yes", "return"};
          },
          true},
+        // R0 and POWE change the cut-off kernel of the wells entered, TERM the side fits: leaving
+        // the menu sets the well areas up again.
+        {"WellAreaCutOffRadius",
+         [](const Shift& s) {
+             return Lines{"warel",           "poly sq",    "well",   s.p(50, 50) + " 100 0.3",
+                          "resistance 1000", "boundary 1", "return", "return",
+                          "solve",           "warel",      "r0 3",   "return"};
+         },
+         true},
+        {"WellAreaCutOffPowers",
+         [](const Shift& s) {
+             return Lines{"warel",           "poly sq",    "well",     s.p(50, 50) + " 100 0.3",
+                          "resistance 1000", "boundary 1", "return",   "return",
+                          "solve",           "warel",      "powe 5 4", "return"};
+         },
+         true},
         {"DensityPoint",
          [](const Shift& s) {
              return Lines{"vden", "inpu", s.p(50, 50) + " 5 1010", "return"};
