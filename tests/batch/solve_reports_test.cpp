@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -199,12 +200,21 @@ INSTANTIATE_TEST_SUITE_P(Models, SolveReports, ::testing::Values(Shift{0.0, 0.0}
 
 // The examples of the README solve before they show results: none of them prints a note, the
 // warning of a solve that failed or did not converge, or another warning of the error stream.
+// Every file of examples/ runs, results.dat after the demo it reads.
 class ExamplesTest : public BatchProcessTest {};
 
 TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
-    const std::string examples = std::string(ZYFON_SOURCE_DIR) + "/examples/";
-    for (const std::string& files : {examples + "demo.dat", examples + "layers.dat",
-                                     examples + "demo.dat " + examples + "results.dat"}) {
+    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
+    std::vector<std::string> runs;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string file = entry.path().string();
+        runs.push_back(entry.path().filename() == "results.dat"
+                           ? (examples / "demo.dat").string() + " " + file
+                           : file);
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (const std::string& files : runs) {
         const BatchRun r = run(files, "");
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_THAT(r.out, Not(HasSubstr(kChanged))) << files;
