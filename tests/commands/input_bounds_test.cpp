@@ -738,20 +738,22 @@ const std::vector<EntryCase>& entryCases() {
              const std::array<std::int32_t, 2> key{'g', '2'};
              lfstsetstring(key, 2, kTrue);
          }},
+        // A data point more on a head string: its boundary values list it.
         {"CurvilinearDataPoint",
          kHead,
          [](const Shift& s, double v) {
              CuBoundaryValues values;
              values.head = v;
              values.width = 1.0;
-             return isTrue(lfcusetbc(s.z(600, -100), values));
+             return isTrue(lfcusetbc(s.z(600, 100), values));
          },
+         {"sd", "rang head 1", "bval", "return"},
          {},
-         [](const Shift&) {
-             LFCUSETSTR(1, 6, 1, 0.0);
-             LFCUSETELEMENT(2, 1.5);
-         },
-         curvedString},
+         [](const Shift& s) {
+             return curvedString(s) +
+                    Lines{"sd",     "string g1", "head", "boundary", s.p(600, -100) + " 25 1",
+                          "return", "return"};
+         }},
         {"CurvilinearQdrain",
          kDischarge,
          [](const Shift&, double v) { return isTrue(LFCUSETSTR(1, 5, 1, v)); },
