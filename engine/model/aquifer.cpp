@@ -11,6 +11,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
@@ -509,8 +510,29 @@ int aqcountsides() {
 
 // --- Front-end entries --------------------------------------------------------------------------
 
+const InputBound& aqpropertybound(int kind) {
+    switch (kind) {
+        case kPointConductivity:
+            return kConductivityBound;
+        case kPointThickness:
+            return kThicknessBound;
+        case kPointBase:
+            return kElevationBound;
+        default:
+            return kPorosityBound;
+    }
+}
+
 void aqputlayer(int layer, double base, double k, double thickness, double porosity,
                 Logical defined) {
+    if (!BoundsCheck()
+             .value(kElevationBound, base)
+             .value(kConductivityBound, k)
+             .value(kThicknessBound, thickness)
+             .value(kPorosityBound, porosity)
+             .passed()) {
+        return;
+    }
     const auto l = static_cast<std::size_t>(aqchecklayer(layer));
     QvAq.base[l] = base;
     QvAq.k[l] = k;
@@ -562,6 +584,7 @@ int aqaddpolygon(int layer, int polygon) {
 
 void aqaddpoint(int kind, int layer, int entry, double value, Complex location) {
     if (QvAq.pointCount >= kMaxAquiferPoints) return;
+    if (!BoundsCheck().point(location).value(aqpropertybound(kind), value).passed()) return;
     const int i = ++QvAq.pointCount;
     AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
     p.location = location;

@@ -8,6 +8,7 @@
 #include "engine/command/linegate.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -23,6 +24,13 @@ void vqlimitmessage() {
 bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost) {
     if (QvVq.npoints >= kVqMaxPoints) {
         vqlimitmessage();
+        return false;
+    }
+    if (!BoundsCheck()
+             .point(point)
+             .value(kElevationBound, z)
+             .value(kDensityBound, density)
+             .passed()) {
         return false;
     }
     const int n = ++QvVq.npoints;

@@ -11,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -330,6 +331,9 @@ Logical bnputpolygon(std::span<const Complex> nodes, int n, std::span<const std:
     for (int j = 0; j < n; ++j) {
         if (nodes[j] == nodes[(j + 1) % n]) return kFalse;
     }
+    BoundsCheck bounds;
+    for (int j = 0; j < n; ++j) bounds.point(nodes[j]);
+    if (!bounds.passed()) return kFalse;
     const int k = ++bn.polygonCount;
     bn.sideCount[k] = n;
     for (int j = 1; j <= n; ++j) {

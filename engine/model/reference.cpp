@@ -4,6 +4,7 @@
 
 #include "engine/bridge/stubs.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -21,6 +22,7 @@ void requireLayer(int layer, std::string_view routine) {
 
 void rfput(int layer, double head, Complex point, Logical set) {
     if (!validLayer(layer)) return;
+    if (!BoundsCheck().point(point).value(kHeadBound, head).passed()) return;
     const auto l = static_cast<std::size_t>(layer);
     QvRf.point[l] = ComplexF(point);
     QvRf.head[l] = static_cast<float>(head);

@@ -17,6 +17,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/section_record.h"
 
@@ -37,7 +38,7 @@ constexpr std::int32_t kSectionLinePen = 7;
 // The front end's line type of everything the menu draws into the section line set.
 constexpr std::int32_t kSectionLineSet = 0;
 // The coordinates of a section line lie within the model's coordinate range.
-constexpr float kSectionCoordinateLimit = 1.0e9f;
+constexpr auto kSectionCoordinateLimit = static_cast<float>(kCoordinateLimit);
 
 struct SectionSettings {
     std::int32_t layerStart = 1;

@@ -17,6 +17,7 @@
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_files.h"
 #include "engine/trace/trace_format.h"
@@ -730,7 +731,10 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
     if (word == 0) {
         if (count == 2) {
             const ComplexF typed = matchpoint(1);
-            if (!trwordsfailed()) trSession.cursorpoint = viewPoint(typed);
+            // A point beyond the coordinate bound is refused; the cursor stays.
+            if (!trwordsfailed() && BoundsCheck().point(typed).passed()) {
+                trSession.cursorpoint = viewPoint(typed);
+            }
         } else {
             Match.LERROR = kTrue;
         }
@@ -739,7 +743,7 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
     if (word == 3) {
         ComplexF typed = trSession.cursorpoint;
         matchsetpoint(typed, 1);
-        if (trwordsfailed()) return 0;
+        if (trwordsfailed() || !BoundsCheck().point(typed).passed()) return 0;
         trSession.cursorpoint = viewPoint(typed);
         trSession.paramword = 5;
     } else if (word != 1) {

@@ -191,6 +191,7 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
             in.rows.push_back({column1[r], column2[r]});
         }
     }
+    if (!atwithinbounds(in)) return false;
     const LabelText text = labelfromcodes(label);
     return atstorepoint(in, &text) != 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
@@ -56,6 +57,20 @@ int atputpolygon(int layer, int polygon) {
     for (auto& constants : s.listconst) constants[k] = 0.0;
     mnmodeledited();
     return k;
+}
+
+bool atwithinbounds(const AquitardPointInput& in) {
+    const auto kind = static_cast<AquitardKind>(in.kind);
+    const bool heads = kind == AquitardKind::kFixedHead || kind == AquitardKind::kMultiHead;
+    const InputBound& value = heads ? kHeadBound : kResistanceBound;
+    BoundsCheck check;
+    check.point(in.z);
+    if (kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead) {
+        for (const auto& row : in.rows) check.value(value, row[0]).value(kHeadBound, row[1]);
+    } else {
+        check.value(value, in.value);
+    }
+    return check.passed();
 }
 
 int atstorepoint(const AquitardPointInput& in, const LabelText* label) {

@@ -235,11 +235,6 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.side = side;
     in.boundary = boundary;
     for (std::size_t k = 0; k < 4; ++k) in.corners[k] = ComplexF(corners[k]);
-    if (arcornersdegenerate(in.corners)) {
-        luwrite(kErrors, {kArParameterMessage});
-        return false;
-    }
-    arcorners(in.corners);
     in.porosity = static_cast<float>(porosity);
     in.thickness = static_cast<float>(thickness);
     in.resistance = static_cast<float>(resistance1);
@@ -248,6 +243,13 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.head = static_cast<float>(head1);
     in.head2 = static_cast<float>(head2);
     in.sigma = static_cast<float>(strength);
+    // Values beyond their bounds first: corners beyond single precision would read as degenerate.
+    if (!arwithinbounds(in)) return false;
+    if (arcornersdegenerate(in.corners)) {
+        luwrite(kErrors, {kArParameterMessage});
+        return false;
+    }
+    arcorners(in.corners);
     const LabelText text = labelfromcodes(label);
     const int i = arstore(in, lfarconvexcorners(in.corners), 0.0f, &text);
     if (i == 0) return false;

@@ -165,6 +165,8 @@ void arentry(AreaSinkKind kind, int boundary) {
         elementrefuseline(kArParameterMessage);
         return;
     }
+    // Before the layer below a leaky element is brought into use.
+    if (!arwithinbounds(in)) return;
     arcorners(in.corners);
     const bool convex = lfarconvexcorners(in.corners);
     if (!convex && kind != AreaSinkKind::kGiven) {

@@ -4,6 +4,7 @@
 #include <complex>
 
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/polygon_shape.h"
@@ -73,11 +74,38 @@ bool lfarconvex(std::array<Complex, 4> corners, Complex& c) {
     return true;
 }
 
+bool arwithinbounds(const AreaSinkInput& in) {
+    BoundsCheck check;
+    for (const ComplexF& z : in.corners) check.point(z);
+    switch (in.kind) {
+        case AreaSinkKind::kGiven:
+            check.value(kStrengthBound, in.sigma);
+            break;
+        case AreaSinkKind::kResistance:
+            check.value(kResistanceBound, in.resistance)
+                .value(kHeadBound, in.head)
+                .value(kThicknessBound, in.thickness);
+            break;
+        case AreaSinkKind::kMultiResistance:
+            check.value(kResistanceBound, in.resistance)
+                .value(kResistanceBound, in.resistance2)
+                .value(kHeadBound, in.sepHead)
+                .value(kHeadBound, in.head)
+                .value(kHeadBound, in.head2)
+                .value(kThicknessBound, in.thickness);
+            break;
+        case AreaSinkKind::kLeaky:
+            check.value(kResistanceBound, in.resistance).value(kPorosityBound, in.porosity);
+            break;
+    }
+    return check.passed();
+}
+
 int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelText* label) {
     QvArRecord& s = QvAr;
     const bool leaky = in.kind == AreaSinkKind::kLeaky;
     if (s.nar >= QvArRecord::kMaxElements || in.layer < 1 || in.layer > QvArRecord::kLayers ||
-        arcornersdegenerate(in.corners)) {
+        !arwithinbounds(in) || arcornersdegenerate(in.corners)) {
         return 0;
     }
     if (leaky ? (in.boundary < 1 || in.boundary > QvArRecord::kBoundaries)

@@ -155,8 +155,12 @@ bool arcornersdegenerate(const std::array<ComplexF, 4>& z);
 // centroid when it may. Degenerate corners are refused.
 bool lfarconvex(std::array<Complex, 4> corners, Complex& c);
 
+// Whether the corners and the values of the kind lie within their input bounds; the first one
+// outside is reported.
+bool arwithinbounds(const AreaSinkInput& in);
 // Appends an area sink with already reordered corners: element number, or 0 when 3000 are in
-// use, a layer or boundary is out of range, or the corners are degenerate (nothing stored).
+// use, a layer or boundary is out of range, a value lies outside its input bound (reported by
+// arwithinbounds) or the corners are degenerate (nothing stored).
 // The given kind leaves the model unchanged; the others mark it changed. `thickOther` is the
 // thickness a given or leaky element keeps (1 from the menu, 0 from the front end).
 int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelText* label);

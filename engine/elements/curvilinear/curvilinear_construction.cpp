@@ -10,6 +10,7 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 
@@ -219,7 +220,45 @@ void solveGivenStrengths(std::int32_t n) {
 
 }  // namespace
 
+std::vector<CuValueSlot> cuvalueslots(std::int32_t kind) {
+    using B = CuBoundaryValues;
+    switch (kind) {
+        case 1:
+            return {&B::resistance1, &B::width, &B::porosity};
+        case 3:
+            return {&B::transmissivity, &B::width, &B::porosity};
+        case 6:
+            return {&B::head, &B::width};
+        case 7:
+        case 8:
+            return {&B::discharge, &B::width};
+        case 9:
+            return {&B::resistance1, &B::head, &B::width};
+        case 10:
+            return {&B::resistance1, &B::resistance2, &B::sepHead, &B::head, &B::width};
+        default:
+            return {&B::width};
+    }
+}
+
+Logical lfcuwithinbounds(std::int32_t kind, Complex position, const CuBoundaryValues& values) {
+    using B = CuBoundaryValues;
+    const auto boundOf = [](CuValueSlot slot) -> const InputBound& {
+        if (slot == &B::resistance1 || slot == &B::resistance2) return kResistanceBound;
+        if (slot == &B::width) return kWidthBound;
+        if (slot == &B::porosity) return kPorosityBound;
+        if (slot == &B::transmissivity) return kTransmissivityBound;
+        if (slot == &B::discharge) return kDischargeBound;
+        return kHeadBound;
+    };
+    BoundsCheck check;
+    check.point(position);
+    for (const CuValueSlot slot : cuvalueslots(kind)) check.value(boundOf(slot), values.*slot);
+    return toLogical(check.passed());
+}
+
 Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value) {
+    if (!BoundsCheck().value(kDischargeBound, value).passed()) return kFalse;
     mnmodeledited();
     const std::int32_t n = custgetnstr() + 1;
     lfcustputnstr(n);
@@ -471,8 +510,9 @@ Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& v) {
 }
 
 Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
-    mnmodeledited();
     const std::int32_t n = lastString();
+    if (!isTrue(lfcuwithinbounds(custgetstrkind(n), position, v))) return kFalse;
+    mnmodeledited();
     const std::int32_t count = custgetstrndp(n) + 1;
     lfcustputstrndp(n, count);
     const std::int32_t d = custgetstrdpptr(n) + count - 1;

@@ -134,6 +134,10 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
             if (stored) reportZeroSegment(key, end);
             continue;
         }
+        // A point beyond the coordinate bound refuses its segment alone, as a zero one.
+        if (stored && !stsegmentwithinbounds(points == 0, toLogical(tip), start, end, anchor)) {
+            continue;
+        }
         ++segments;
         if (stored && (tipLast || (tip && !isTrue(open)))) {
             reportTipPlace(key, tipLast ? segments - 1 : segments);

@@ -12,6 +12,7 @@
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -252,6 +253,25 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
         Match.LERROR = kFalse;
         return 0;
     }
+    BoundsCheck bounds;
+    bounds.point(z1).point(z2);
+    switch (static_cast<DoubleRootKind>(kind)) {
+        case DoubleRootKind::kCrack:
+        case DoubleRootKind::kLeakyWall:
+            bounds
+                .value(kind == static_cast<int>(DoubleRootKind::kCrack) ? kTransmissivityBound
+                                                                        : kResistanceBound,
+                       p[0])
+                .value(kWidthBound, p[1])
+                .value(kPorosityBound, p[2]);
+            break;
+        case DoubleRootKind::kCanal:
+            bounds.value(kHeadBound, p[0]);
+            break;
+        default:
+            break;
+    }
+    if (!bounds.passed()) return 0;
     if (poles == 1) {
         poles = 2;
         drcontrol().poles = 2;

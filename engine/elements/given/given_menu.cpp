@@ -10,6 +10,7 @@
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -34,6 +35,7 @@ MenuStep uniform() {
     const float rate = matchreal(2);
     const float angle = angleWord(3);
     if (matchflagged()) return MenuStep::Stay;
+    if (!BoundsCheck().value(kRateBound, rate).passed()) return MenuStep::Stay;
     QvGv.unirate[givenMenuLayer] = rate;
     QvGv.uniangle[givenMenuLayer] = angle;
     QvGv.unidir[givenMenuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
@@ -51,6 +53,14 @@ MenuStep rain() {
     if (matchflagged()) return MenuStep::Stay;
     if (a * a + b * b == 0.0f) {
         matchrefuse();
+        return MenuStep::Stay;
+    }
+    if (!BoundsCheck()
+             .value(kRateBound, rate)
+             .point(centre)
+             .value(kLengthBound, a)
+             .value(kLengthBound, b)
+             .passed()) {
         return MenuStep::Stay;
     }
     QvGv.rainrate = rate;
@@ -72,6 +82,9 @@ void gvpondinput() {
     if (matchflagged() || !(radius > 0.0f)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN POND+++"});
         if (!matchflagged()) matchrefuse();
+        return;
+    }
+    if (!BoundsCheck().point(centre).value(kRadiusBound, radius).value(kRateBound, rate).passed()) {
         return;
     }
     if (QvGv.npond >= QvGvRecord::kMaxPonds) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/polygon_shape.h"
@@ -289,9 +291,37 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     return k;
 }
 
+bool qvwithinbounds(const VarelPut& in) {
+    BoundsCheck check;
+    check.point(in.position);
+    const bool typed = in.useAquitard == 0;
+    switch (static_cast<VarelKind>(std::abs(in.kind))) {
+        case VarelKind::kGiven:
+            check.value(kStrengthBound, in.given);
+            break;
+        case VarelKind::kResistance:
+            if (typed) {
+                check.value(kResistanceBound, in.resistivity).value(kHeadBound, in.head);
+            }
+            check.value(kThicknessBound, in.thickness);
+            break;
+        case VarelKind::kMultiResistance:
+            check.value(kThicknessBound, in.thickness);
+            break;
+        case VarelKind::kLeaky:
+            if (typed) check.value(kResistanceBound, in.resistivity);
+            check.value(kPorosityBound, in.porosity);
+            break;
+        case VarelKind::kStorage:
+            break;
+    }
+    return check.passed();
+}
+
 bool qvput(VarelPut& in) {
     const bool constant = in.kind == kVarelConstantKind;
     if (in.kind < 0) in.kind = -in.kind;
+    if (!qvwithinbounds(in)) return false;
     if (!qvInRange(in.polygon, 1, QvQv.ncont) || !qvInRange(in.layer, 1, R::kLayers) ||
         !qvInRange(in.boundary, 1, 2) ||
         QvQv.nctrlpts + qvKeyedSides(in.polygon) > R::kMaxControlPoints) {

@@ -74,9 +74,14 @@ struct VarelPut {
     double given = 0.0;
     std::array<std::int32_t, 16> label{};
 };
+// Whether a point or constant element lies within the input bounds: its position, the given
+// strength of the given kind and of a constant element, and the resistivity, head, thickness and
+// porosity that its kind takes (a resistivity and head taken from the aquitard data are not
+// looked at). The first value outside is reported.
+bool qvwithinbounds(const VarelPut& in);
 // False when nothing was stored: 2000 points, 300 constant elements, a polygon, layer, boundary
-// or separating boundary out of range, more than 45000 control points, or a point too close to
-// another of its polygon (qvpointapart).
+// or separating boundary out of range, more than 45000 control points, a point too close to
+// another of its polygon (qvpointapart) or a value outside its bound (qvwithinbounds).
 bool qvput(VarelPut& in);
 
 // Counts over layers 1..6 and boundaries 1, 2 (leaky: separating boundaries 1..5).

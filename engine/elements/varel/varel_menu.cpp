@@ -433,6 +433,18 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         refuse();
         return false;
     }
+    VarelPut entered;
+    entered.kind = kind;
+    entered.position = z;
+    entered.given = q;
+    entered.resistivity = res;
+    entered.head = head;
+    entered.thickness = thickness;
+    entered.porosity = porosity;
+    if (!qvwithinbounds(entered)) {
+        refuse();
+        return false;
+    }
 
     if (constant) {
         QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;

@@ -20,6 +20,7 @@
 #include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/polynomial.h"
@@ -47,10 +48,6 @@ struct BoundaryLevel {
 };
 BoundaryLevel level;
 double wacnext = 0.0;  // resistance of the next given boundaries; kept between wells
-// Resistances a boundary may be given: the conductances and leakage factors of the eigen-system
-// stay finite and normal for every thickness and conductivity the aquifer takes.
-constexpr double kWaMinResistance = 1e-30;
-constexpr double kWaMaxResistance = 1e30;
 
 void waSystemHeader() {
     luwrite(kMessages, {"\\\\\\MODULE=WELL-AREL       LAYER= " + format::integer(level.layer, 4) +
@@ -116,8 +113,7 @@ MenuStep waResistanceCommand() {
     // overflows the conductances 1/(T c) or the leakage factors sqrt(T c). A refused value
     // changes nothing.
     const bool read = !isTrue(Match.LMISSING);
-    if (read && !isTrue(Match.LERROR) &&
-        !(c <= 0.0 || (c >= kWaMinResistance && c <= kWaMaxResistance))) {
+    if (read && !isTrue(Match.LERROR) && c > 0.0 && !lfwithinbound(kResistanceBound, c)) {
         luwrite(kErrors, {"+++A RESISTANCE MUST LIE BETWEEN 1E-30 AND 1E30, OR BE 0 (NO LEAKAGE);",
                           "   THE RESISTANCE STAYS" + format::e13(wacnext) + "+++"});
         return MenuStep::Stay;
@@ -138,6 +134,7 @@ MenuStep waCloseCommand() {
     QvWaRecord& w = QvWa;
     // A RETURN before any boundary has no system to build.
     if (level.bmax < level.bmin) return dropWell(kWaParameters);
+    if (!wawellwithinbounds(level.centre, level.discharge, level.radius)) return MenuStep::Leave;
     const int nb = level.bmax - level.bmin + 1;
     if (nb > kMaxWellAreaSystem) {
         luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF BOUNDARIES SUPPORTED IS " +
@@ -322,6 +319,14 @@ bool wasidesclear(Complex centre, int bfirst, int nb) {
         }
     }
     return true;
+}
+
+bool wawellwithinbounds(Complex centre, double discharge, double radius) {
+    return BoundsCheck()
+        .point(centre)
+        .value(kDischargeBound, discharge)
+        .value(kRadiusBound, radius)
+        .passed();
 }
 
 void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,

@@ -45,6 +45,10 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
 inline constexpr double kWaSideClearance = 2.0;
 bool wasidesclear(Complex centre, int bfirst, int nb);
 
+// Whether the well of a system lies within the input bounds (its centre, discharge and radius),
+// tested before its system is solved; the first value outside is reported.
+bool wawellwithinbounds(Complex centre, double discharge, double radius);
+
 // The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells (after
 // wasidesclear, which may refuse the well).
 void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
