@@ -96,7 +96,9 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
                   e.boundary.multiHead.present(),
               listed(kBoundary, id)) &&
            ok(e.boundary.porosity.present(), listed(kBoundaryPorosity, id)) &&
-           ok(e.boundaryDoublet.present(), listed(kBoundaryDoublets, id));
+           ok(e.boundaryDoublet.present(), listed(kBoundaryDoublets, id)) &&
+           ok(e.boundaryDoubletsHeld.present(), listed(kBoundaryDoublets, id)) &&
+           ok(e.boundaryDoubletsPrepared.present(), listed(kBoundaryDoublets, id));
 }
 
 constexpr bool allHooksDispatched() {

@@ -483,8 +483,13 @@ void aqclear() {
     mninvalidate();
 }
 
-void aqresetstrengths() {
-    for (AquiferEntry& e : QvAq.entries) e.constant = 0.0;
+bool aqresetstrengths() {
+    bool cleared = false;
+    for (AquiferEntry& e : QvAq.entries) {
+        cleared = cleared || e.constant != 0.0;
+        e.constant = 0.0;
+    }
+    return cleared;
 }
 
 void aqderivebases() {

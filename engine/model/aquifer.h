@@ -166,7 +166,8 @@ int aqfindentry(int polygon);
 // --- Dispatcher hooks ---------------------------------------------------------------------------
 void aqreset();
 void aqclear();
-void aqresetstrengths();
+// Every entry's potential constant := 0; true when one of them was not 0.
+bool aqresetstrengths();
 void aqderivebases();
 std::int32_t aqgetsync();
 void aqsetsync(Logical flag);

@@ -115,7 +115,10 @@ MenuStep propertyCommand(int kind) {
             return MenuStep::Stay;
         }
         if (!BoundsCheck().value(aqpropertybound(kind), value).passed()) return MenuStep::Stay;
-        aqlayervalues(kind)[static_cast<std::size_t>(aquiferMenuState.layer)] = value;
+        // The value the layer has already changes nothing a solve computes.
+        double& layerValue = aqlayervalues(kind)[static_cast<std::size_t>(aquiferMenuState.layer)];
+        if (value == layerValue) return MenuStep::Stay;
+        layerValue = value;
         aqdatachanged();
         mnmodeledited();
         return MenuStep::Stay;

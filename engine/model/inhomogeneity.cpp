@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -153,23 +154,45 @@ void aqsetconstants() {
 }
 
 void aqmakedoublets(int order, int overspecification) {
-    mninvalidate();
-    forEachFamily(orders::kBoundaryDoublets, [&](const FamilyEntry& doublets) {
-        if (doublets.model.reset.present()) doublets.model.reset();
-        const auto store = [&](const Complex& z1, const Complex& z2, int layer, int n, int m,
-                               int controlPoints) {
-            doublets.boundaryDoublet(z1, z2, layer, n, m, controlPoints);
-        };
-        for (int layer = 1; layer <= QvAq.layers; ++layer) {
-            for (int e = 1; e <= QvAq.entryCount; ++e) {
-                const AquiferEntry& entry = entryAt(e);
-                if (entry.layer != layer || entry.polygon < 1 || entry.polygon > bnnpolygons()) {
-                    continue;
-                }
-                bnsidedoublets(entry.polygon, layer, order, overspecification, store);
+    std::vector<BoundaryDoublet> doublets;
+    const auto collect = [&](const Complex& z1, const Complex& z2, int layer, int n, int m,
+                             int controlPoints) {
+        doublets.push_back({z1, z2, layer, n, m, controlPoints});
+    };
+    const auto stored = [](const AquiferEntry& entry) {
+        return entry.polygon >= 1 && entry.polygon <= bnnpolygons();
+    };
+    for (int layer = 1; layer <= QvAq.layers; ++layer) {
+        // A zone along part of another's side (a child along its parent's, or two zones side by
+        // side) meets that side at its own nodes: the side is cut there, so that the stretch the
+        // two share gets one doublet with the right zone on each side, not two overlapping ones.
+        std::vector<Complex> nodes;
+        for (int e = 1; e <= QvAq.entryCount; ++e) {
+            const AquiferEntry& entry = entryAt(e);
+            if (entry.layer != layer || !stored(entry)) continue;
+            for (int j = 1; j <= bnnsides(entry.polygon); ++j) {
+                nodes.push_back(bnnode(j, entry.polygon));
             }
         }
+        for (int e = 1; e <= QvAq.entryCount; ++e) {
+            const AquiferEntry& entry = entryAt(e);
+            if (entry.layer != layer || !stored(entry)) continue;
+            bnsidedoublets(entry.polygon, layer, order, overspecification, collect, nodes);
+        }
+    }
+    forEachFamily(orders::kBoundaryDoublets, [&](const FamilyEntry& family) {
+        // Doublets in place and prepared for the aquifer as it is keep their strengths: a layer
+        // check without a change leaves the solution as it was.
+        if (family.boundaryDoubletsHeld(doublets) && family.boundaryDoubletsPrepared()) return;
+        mninvalidate();
+        if (family.model.reset.present()) family.model.reset();
+        for (const BoundaryDoublet& d : doublets) family.boundaryDoublet(d);
     });
+}
+
+void aqcheckdoublets() {
+    forEachFamily(orders::kBoundaryDoublets,
+                  [](const FamilyEntry& family) { family.boundaryDoubletsPrepared(); });
 }
 
 double aqconstantsum(int layer, Complex z) {

@@ -21,11 +21,17 @@ namespace zyfon {
 
 // Nesting, levels and effective values of all entries.
 void aqorganize();
-// The doublets along the sides of all entries (AUTO on): the solution is invalidated, the doublet
-// family reset (which removes every doublet, also those entered by hand) and one doublet of the
-// order and overspecification stored per polygon side, layer by layer in entry order; a side
-// that two entries share gets one doublet.
+// The doublets along the sides of all entries (AUTO on): one doublet of the order and
+// overspecification per polygon side, layer by layer in entry order; a side is cut at the nodes of
+// the layer's entries that lie on it, and a side or piece that two entries share gets one doublet.
+// When the doublet family holds exactly these, prepared for the aquifer as it is, they stay with
+// their strengths and the solution stands. Otherwise the solution is invalidated, the family reset
+// (which removes every doublet, also those entered by hand) and these doublets stored.
 void aqmakedoublets(int order, int overspecification);
+// The doublets that stay as they are (AUTO off, or no entries) are asked whether they are still
+// prepared for the aquifer: where its properties or constants beside one of them changed, the next
+// solve prepares them again.
+void aqcheckdoublets();
 // Potential constants of all entries from the reference heads of their layers.
 void aqsetconstants();
 // The aquifer's potential term in the layer at z: (sum of constants, 0).

@@ -65,6 +65,8 @@ void aqchecklayers(Logical shiftOn, double systemBase, Logical& failed, Logical 
     aqorganize();
     if (isTrue(GETGUIAQAUTO()) && QvAq.entryCount > 0) {
         aqmakedoublets(GETGUIAQORDER(), GETGUIAQOVERSPEC());
+    } else {
+        aqcheckdoublets();
     }
     if (isTrue(markDefined)) {
         for (int l = 1; l <= layers; ++l) QvAq.defined[static_cast<std::size_t>(l)] = kTrue;

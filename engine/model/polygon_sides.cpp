@@ -1,9 +1,13 @@
 #include "engine/model/polygon_sides.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/numerics/polynomial.h"
 
 namespace zyfon {
 
@@ -76,9 +80,31 @@ void bnsiderecord(int j, int g, const LayoutWriter& write) {
     write(bnlayoutpoint(bnsideend(j, g)));
 }
 
-void bnsidedoublets(int k, int layer, int u, int v, const DoubletStore& store) {
+void bnsidedoublets(int k, int layer, int u, int v, const DoubletStore& store,
+                    std::span<const Complex> cuts) {
+    const double t = qvbnstate().tolerance;
     const int n = bnnsides(k);
-    for (int j = 1; j <= n; ++j) store(bnnode(j, k), bnnode(j + 1, k), layer, u, v, u * v);
+    for (int j = 1; j <= n; ++j) {
+        const Complex a = bnnode(j, k);
+        const Complex b = bnnode(j + 1, k);
+        // The cuts on the side between its ends, by their local coordinate along it.
+        std::vector<std::pair<double, Complex>> on;
+        for (const Complex& c : cuts) {
+            const Complex Z = zlocal(c, a, b);
+            if (std::abs(Z.imag()) <= t && std::abs(Z.real()) < 1.0 - t)
+                on.emplace_back(Z.real(), c);
+        }
+        std::ranges::sort(on, {}, &std::pair<double, Complex>::first);
+        Complex from = a;
+        double at = -1.0;
+        for (const auto& [x, c] : on) {
+            if (x - at <= t) continue;  // the same point once
+            store(from, c, layer, u, v, u * v);
+            from = c;
+            at = x;
+        }
+        store(from, b, layer, u, v, u * v);
+    }
 }
 
 }  // namespace zyfon

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 #include "engine/base/types.h"
 #include "engine/model/polygon_store.h"
@@ -32,7 +33,11 @@ void bnsiderecord(int j, int g, const LayoutWriter& write);
 // number of control points u * v (the doublet family's store).
 using DoubletStore = std::function<void(const Complex& first, const Complex& second, int layer,
                                         int order, int overspecification, int controlPoints)>;
-// One doublet along every side of polygon k, in node order (the last from node n to node 1).
-void bnsidedoublets(int k, int layer, int u, int v, const DoubletStore& store);
+// One doublet along every side of polygon k, in node order (the last from node n to node 1). A
+// side is cut at every point of `cuts` that lies on it between its ends (within the general
+// tolerance, in local units), in order along the side: one doublet per piece, from and to the
+// cut points as given.
+void bnsidedoublets(int k, int layer, int u, int v, const DoubletStore& store,
+                    std::span<const Complex> cuts = {});
 
 }  // namespace zyfon

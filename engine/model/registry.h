@@ -124,10 +124,23 @@ using SolutionBlockFn = void (*)(int mode, int unit, int& error);
 // A block of the binary layout file, for the given layer.
 using LayoutBlockFn = void (*)(int mode, int unit, int& error, int layer);
 using CheckControlFn = void (*)(int selectionMode);
-// One doublet along a side of an aquifer polygon entry: first and second end point, layer, order,
-// overspecification and control points.
-using BoundaryDoubletFn = void (*)(Complex z1, Complex z2, int layer, int order,
-                                   int overspecification, int controlPoints);
+// One doublet along a side of an aquifer polygon entry.
+struct BoundaryDoublet {
+    Complex first;  // first and second end point
+    Complex second;
+    int layer;
+    int order;
+    int overspecification;
+    int controlPoints;
+};
+using BoundaryDoubletFn = void (*)(const BoundaryDoublet& doublet);
+// The family holds exactly these doublets (a side listed twice, in either direction, once), in
+// this order.
+using BoundaryDoubletsHeldFn = bool (*)(std::span<const BoundaryDoublet> doublets);
+// Every doublet of the family holds what its preparation gives for the aquifer as it is now (the
+// properties and constants on its sides). When one does not, the next solve prepares them again
+// and the solution is no longer current.
+using BoundaryDoubletsPreparedFn = bool (*)();
 // Lists the family's near elements of the layer for the box and adds the series of the far ones
 // to `series`; false after the family's own message when a box overflows.
 using BoxBuildFn = bool (*)(int layer, const SuperblockBox& box, std::span<Complex> work,
@@ -249,8 +262,11 @@ struct FamilyEntry {
     CheckHooks check;
     BoundaryHooks boundary;
     // The family that places the doublets along the sides of the aquifer's polygon entries
-    // (AUTO on) stores each of them here; only that family names this slot.
+    // (AUTO on) stores each of them here, after it was asked whether it holds them already and
+    // prepared for the aquifer (which every layer check asks); only that family names these slots.
     Hook<BoundaryDoubletFn> boundaryDoublet = kNoHook;
+    Hook<BoundaryDoubletsHeldFn> boundaryDoubletsHeld = kNoHook;
+    Hook<BoundaryDoubletsPreparedFn> boundaryDoubletsPrepared = kNoHook;
 };
 
 // --- Order records ------------------------------------------------------------------------------
@@ -361,7 +377,7 @@ inline constexpr std::array kNonFinite{F::kVarel,    F::kCurvilinear, F::kWell,
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is
-// reset and then stores one doublet per side.
+// asked whether it holds them prepared, else reset and then given one doublet per side.
 inline constexpr std::array kBoundaryDoublets{F::kDoublet};
 
 // Files: the text layout file, the solution file's module blocks, the binary layout file.

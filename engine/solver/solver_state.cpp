@@ -13,7 +13,9 @@ void soinvalidate() {
     QvMn.modelChanged = kTrue;
     QvSo.iIteration = 0;
     soiterreset();
-    aqresetstrengths();
+    // The doublets along the zones' sides were prepared with the constants cleared here: the
+    // next solve prepares both again, or its doublets would carry jumps the zones no longer have.
+    if (aqresetstrengths()) QvSo.lSoFirst = kTrue;
     mnmodeledited();
 }
 

@@ -47,8 +47,9 @@ struct QvSoRecord {
 extern QvSoRecord QvSo;
 
 // The current solution no longer belongs to the model: iteration state and counters restart, the
-// coincidence factor and findings are reset, the aquifer's solved constants are cleared, and the
-// solution is no longer current (mnmodeledited). A distance set with COIN is kept.
+// coincidence factor and findings are reset, the aquifer's solved constants are cleared (when one
+// was set, the preliminary solution is due again to set them and prepare the doublets with them),
+// and the solution is no longer current (mnmodeledited). A distance set with COIN is kept.
 void soinvalidate();
 // As soinvalidate, and the coincidence distance is unset, the preliminary solution is due and a
 // failed solve is forgotten (mnsolutionreset): the solver's part of the whole-model reset.

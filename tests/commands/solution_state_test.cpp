@@ -472,6 +472,11 @@ const std::vector<Case>& cases() {
              return Lines{"aquifer", "return"};
          },
          false},
+        {"AquiferTheLayerValuesItHas",
+         [](const Shift&) {
+             return Lines{"aquifer", "perm 10", "thic 10", "base 0", "poro 0.3", "return"};
+         },
+         false},
         {"AquiferSolveSwitchedOnAgain",
          [](const Shift&) {
              return Lines{"aquifer", "solve on", "return"};

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/model/polygon_sides.h"
@@ -69,6 +70,23 @@ TEST_F(PolygonSidesTest, OneDoubletAlongEverySideInNodeOrder) {
                    });
     const std::vector<std::tuple<Complex, Complex, int, int, int, int>> expected = {
         {{0, 0}, {2, 0}, 3, 4, 2, 8}, {{2, 0}, {0, 2}, 3, 4, 2, 8}, {{0, 2}, {0, 0}, 3, 4, 2, 8}};
+    EXPECT_EQ(stored, expected);
+}
+
+// The nodes of other zones that lie on a side cut it, in order along the side; a point off the
+// side, at one of its ends or given twice cuts nothing more.
+TEST_F(PolygonSidesTest, PointsOnASideCutItIntoOneDoubletPerPiece) {
+    putPolygon({{0, 0}, {200, 0}, {200, 200}, {0, 200}}, "PAR");
+    std::vector<std::pair<Complex, Complex>> stored;
+    const std::vector<Complex> cuts = {{150, 0},   {50, 0},  {50, 0},  {0, 0},  {100, 1e-3},
+                                       {200, 200}, {0, 100}, {300, 0}, {-50, 0}};
+    bnsidedoublets(
+        1, 1, 6, 4,
+        [&](const Complex& a, const Complex& b, int, int, int, int) { stored.emplace_back(a, b); },
+        cuts);
+    const std::vector<std::pair<Complex, Complex>> expected = {
+        {{0, 0}, {50, 0}},      {{50, 0}, {150, 0}},  {{150, 0}, {200, 0}}, {{200, 0}, {200, 200}},
+        {{200, 200}, {0, 200}}, {{0, 200}, {0, 100}}, {{0, 100}, {0, 0}}};
     EXPECT_EQ(stored, expected);
 }
 

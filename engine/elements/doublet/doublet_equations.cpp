@@ -56,8 +56,17 @@ void sidePotentials(int layer, int i, Complex z, double& phiLeft, double& phiRig
     phiRight = u - 0.5 * t;
 }
 
-void prepareSides(int i) {
-    QvDbRecord& s = QvDb;
+// What dbprepare gives a doublet from the aquifer: the properties and constants on its sides.
+struct SideData {
+    double kLeft = 0.0, thicknessLeft = 0.0, baseLeft = 0.0;
+    double kRight = 0.0, thicknessRight = 0.0, baseRight = 0.0;
+    double leftConstant = 0.0;
+    double constantJump = 0.0;
+    bool operator==(const SideData&) const = default;
+};
+
+SideData sideDataOf(int i) {
+    const QvDbRecord& s = QvDb;
     const int layer = s.layer[i];
     const Complex z1 = s.ends[i][0];
     const Complex z2 = s.ends[i][1];
@@ -66,21 +75,50 @@ void prepareSides(int i) {
     const double offset = 10.0 * QvAq.nodeTolerance;
     const Complex zl = zglobal(Complex(0.0, offset), z1, z2);
     const Complex zr = zglobal(Complex(0.0, -offset), z1, z2);
-    s.kLeft[i] = aqpermeability(layer, zl);
-    s.thicknessLeft[i] = aqthickness(layer, zl);
-    s.baseLeft[i] = aqbase(layer, zl);
-    s.kRight[i] = aqpermeability(layer, zr);
-    s.thicknessRight[i] = aqthickness(layer, zr);
-    s.baseRight[i] = aqbase(layer, zr);
-    s.leftConstant[i] = aqconstantsum(layer, zl);
-    s.constantJump[i] = isTrue(lfaqsolve()) ? s.leftConstant[i] - aqconstantsum(layer, zr) : 0.0;
-    const double leftConstant = s.leftConstant[i];
+    SideData d;
+    d.kLeft = aqpermeability(layer, zl);
+    d.thicknessLeft = aqthickness(layer, zl);
+    d.baseLeft = aqbase(layer, zl);
+    d.kRight = aqpermeability(layer, zr);
+    d.thicknessRight = aqthickness(layer, zr);
+    d.baseRight = aqbase(layer, zr);
+    d.leftConstant = aqconstantsum(layer, zl);
+    d.constantJump = isTrue(lfaqsolve()) ? d.leftConstant - aqconstantsum(layer, zr) : 0.0;
+    const double leftConstant = d.leftConstant;
     Logical none = kTrue;
-    aqsideproperties(layer, z1, z2, none, s.kLeft[i], s.thicknessLeft[i], s.baseLeft[i],
-                     s.kRight[i], s.thicknessRight[i], s.baseRight[i], s.leftConstant[i],
-                     s.constantJump[i]);
+    aqsideproperties(layer, z1, z2, none, d.kLeft, d.thicknessLeft, d.baseLeft, d.kRight,
+                     d.thicknessRight, d.baseRight, d.leftConstant, d.constantJump);
     // Off every side the routine clears the left constant before it reports that it found none.
-    if (isTrue(none)) s.leftConstant[i] = leftConstant;
+    if (isTrue(none)) d.leftConstant = leftConstant;
+    return d;
+}
+
+SideData storedSideData(int i) {
+    const QvDbRecord& s = QvDb;
+    return {s.kLeft[i],          s.thicknessLeft[i], s.baseLeft[i],     s.kRight[i],
+            s.thicknessRight[i], s.baseRight[i],     s.leftConstant[i], s.constantJump[i]};
+}
+
+void prepareSides(int i) {
+    QvDbRecord& s = QvDb;
+    const SideData d = sideDataOf(i);
+    s.kLeft[i] = d.kLeft;
+    s.thicknessLeft[i] = d.thicknessLeft;
+    s.baseLeft[i] = d.baseLeft;
+    s.kRight[i] = d.kRight;
+    s.thicknessRight[i] = d.thicknessRight;
+    s.baseRight[i] = d.baseRight;
+    s.leftConstant[i] = d.leftConstant;
+    s.constantJump[i] = d.constantJump;
+}
+
+// Control point j of doublet i: the Chebyshev nodes of the element, from its first end point to
+// its second, none at an end.
+Complex controlPointOf(int i, int j) {
+    const QvDbRecord& s = QvDb;
+    const int c = s.controlCount[i];
+    const double x = -std::cos((2.0 * j - 1.0) * std::numbers::pi / (2.0 * c));
+    return zglobal(Complex(x, 0.0), s.ends[i][0], s.ends[i][1]);
 }
 
 }  // namespace
@@ -98,12 +136,20 @@ void dbprepare() {
     for (int i = 1; i <= s.count; ++i) prepareSides(i);
     dbpreparecolumns();
     for (int i = 1; i <= s.count; ++i) {
-        const int c = s.controlCount[i];
-        for (int j = 1; j <= c; ++j) {
-            const double x = -std::cos((2.0 * j - 1.0) * std::numbers::pi / (2.0 * c));
-            s.controlPoints[i][j - 1] = zglobal(Complex(x, 0.0), s.ends[i][0], s.ends[i][1]);
+        for (int j = 1; j <= s.controlCount[i]; ++j)
+            s.controlPoints[i][j - 1] = controlPointOf(i, j);
+    }
+}
+
+bool dbprepared() {
+    const QvDbRecord& s = QvDb;
+    for (int i = 1; i <= s.count; ++i) {
+        if (storedSideData(i) != sideDataOf(i)) return false;
+        for (int j = 1; j <= s.controlCount[i]; ++j) {
+            if (s.controlPoints[i][j - 1] != controlPointOf(i, j)) return false;
         }
     }
+    return true;
 }
 
 void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table) {

@@ -22,6 +22,10 @@ struct PartialRows;
 
 // Side data, Chebyshev columns and control points of every doublet.
 void dbprepare();
+// Every doublet holds the side data and control points that dbprepare would give it now: the
+// aquifer has not changed under the doublets since they were prepared (or read from a solution
+// file).
+bool dbprepared();
 
 void dbeqcount(int firstLayer, int lastLayer, ControlPointTable& table);
 void dbeqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);

@@ -51,8 +51,15 @@ inline constexpr FamilyEntry kDoubletFamily{
               .reset = dbcheckreset},
     .boundary = kNoBoundaryHooks,
     .boundaryDoublet =
-        [](Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints) {
-            dbstore(z1, z2, layer, order, overspecification, controlPoints);
+        [](const BoundaryDoublet& d) {
+            dbstore(d.first, d.second, d.layer, d.order, d.overspecification, d.controlPoints);
+        },
+    .boundaryDoubletsHeld = dbholds,
+    .boundaryDoubletsPrepared =
+        [] {
+            if (dbprepared()) return true;
+            dbtablechanged();
+            return false;
         },
 };
 

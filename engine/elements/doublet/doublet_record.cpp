@@ -54,18 +54,45 @@ bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) 
     return true;
 }
 
-Logical lfdbexists(Complex z1, Complex z2, int layer) {
+namespace {
+
+// A doublet of the layer among slots 1..slots has these two end points, in either order.
+bool storedAmong(Complex z1, Complex z2, int layer, int slots) {
     const QvDbRecord& s = QvDb;
-    for (int i = 1; i <= s.count; ++i) {
+    for (int i = 1; i <= slots; ++i) {
         if (s.layer[i] != layer) continue;
         const Complex a = s.ends[i][0];
         const Complex b = s.ends[i][1];
         if ((isTrue(EQUALGUIPOINT(a, z1)) && isTrue(EQUALGUIPOINT(b, z2))) ||
             (isTrue(EQUALGUIPOINT(a, z2)) && isTrue(EQUALGUIPOINT(b, z1)))) {
-            return kTrue;
+            return true;
         }
     }
-    return kFalse;
+    return false;
+}
+
+}  // namespace
+
+Logical lfdbexists(Complex z1, Complex z2, int layer) {
+    return toLogical(storedAmong(z1, z2, layer, QvDb.count));
+}
+
+bool dbholds(std::span<const BoundaryDoublet> doublets) {
+    const QvDbRecord& s = QvDb;
+    // Slot by slot as dbstore would fill an empty table: a doublet whose side a slot before it
+    // holds already would not be stored.
+    int slot = 0;
+    for (const BoundaryDoublet& d : doublets) {
+        if (storedAmong(d.first, d.second, d.layer, slot)) continue;
+        ++slot;
+        if (slot > s.count || s.layer[slot] != d.layer || s.ends[slot][0] != d.first ||
+            s.ends[slot][1] != d.second || s.order[slot] != d.order ||
+            s.overspecification[slot] != d.overspecification ||
+            s.controlCount[slot] != d.controlPoints) {
+            return false;
+        }
+    }
+    return slot == s.count;
 }
 
 void dbzeroelement(int i) {

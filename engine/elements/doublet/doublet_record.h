@@ -8,10 +8,12 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include "engine/base/types.h"
 #include "engine/elements/common/slot_arrays.h"
 #include "engine/model/limits.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -98,6 +100,11 @@ int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification,
 
 // True when a stored doublet of the layer has these two end points, in either order.
 Logical lfdbexists(Complex z1, Complex z2, int layer);
+
+// The table holds exactly the doublets that dbstore would make of these on an empty table (one
+// per side, however often and in whichever direction it is listed), slot by slot, each with its
+// layer, end points, order, overspecification and control-point count.
+bool dbholds(std::span<const BoundaryDoublet> doublets);
 
 // Strengths and expansion arrays of element i to zero.
 void dbzeroelement(int i);

@@ -215,9 +215,10 @@ TEST_F(DoubletModel, RegeneratedDoubletsArePreparedForTheNextSolve) {
     run(modelLines(zoneLines("zone", {0.0, 0.0}, {{"perm", 50.0}})) +
         std::vector<std::string>{"solve"});
     const Complex inside(2.0 * 50.0 / (10.0 + 50.0), 0.0);
-    // RETURN of the AQUIFER menu places the doublets anew, with zero strengths, and invalidates
-    // the solution (the zone's constants are cleared); the next solve must prepare both again.
-    const auto r = run({"aquifer", "return", "solve"});
+    // RETURN of the AQUIFER menu after a new overspecification places the doublets anew, with
+    // zero strengths, and invalidates the solution (the zone's constants are cleared); the next
+    // solve must prepare both again.
+    const auto r = run({"aquifer", "over 3", "return", "solve"});
     ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
     EXPECT_TRUE(near("inside discharge", mndischarge(1, {20.0, 10.0}), inside, 2e-3));
     betweenControlPoints([](int i, Complex left, Complex right, Complex) {
