@@ -43,6 +43,11 @@ bool isArrowKey(SDL_Keycode key) {
     return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
 
+// A window point of an event in pixels of the drawable, as the UI and the handlers get it.
+Sint32 toPixels(Sint32 value, float scale) {
+    return static_cast<Sint32>(static_cast<float>(value) * scale);
+}
+
 }  // namespace
 
 SDLRenderer::InitBuilder::~InitBuilder() {
@@ -425,11 +430,39 @@ bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
     return isPanningCombo();
 }
 
+bool SDLRenderer::holdPress(const SDL_Event& press) {
+    const float scale = getDisplayScale();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = toPixels(press.button.x, scale);
+    move.motion.y = toPixels(press.button.y, scale);
+    const ImVec2 seen = ImGui::GetIO().MousePos;
+    if (seen.x != static_cast<float>(move.motion.x) || seen.y != static_cast<float>(move.motion.y)) {
+        imguiplatform::processEvent(move);
+        return true;
+    }
+    return holdPressHandler(press);
+}
+
 void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
     ImGuiIO& io = ImGui::GetIO();
-    for (SDL_Event& event : events) {
+    if (m_recordingEvents && !pauseRecording) {
+        for (const SDL_Event& event : events) recordEvent(event);
+    }
+    // The events a press held come first; a press met now holds itself and what follows it
+    // again, before the events held by any frame nested in this one, which came later.
+    if (!heldEvents.empty()) {
+        events.insert(events.begin(), heldEvents.begin(), heldEvents.end());
+        heldEvents.clear();
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SDL_Event& event = events[i];
         lastEventFrameNumber = frameNumber;
-        if (m_recordingEvents && !pauseRecording) recordEvent(event);
+        if (event.type == SDL_MOUSEBUTTONDOWN && holdPress(event)) {
+            heldEvents.insert(heldEvents.begin(), events.begin() + static_cast<std::ptrdiff_t>(i),
+                              events.end());
+            return;
+        }
         const SDL_Event asDelivered = event;
 
         if (isKeyEvent(event)) {
@@ -458,9 +491,7 @@ void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
         }
 
         const float scale = getDisplayScale();
-        const auto scaled = [scale](Sint32 value) {
-            return static_cast<Sint32>(static_cast<float>(value) * scale);
-        };
+        const auto scaled = [scale](Sint32 value) { return toPixels(value, scale); };
         switch (event.type) {
             case SDL_MOUSEMOTION:
                 event.motion.x = scaled(event.motion.x);
