@@ -266,7 +266,9 @@ void ZyfonConsole::EnterLine(std::string line) {
     StoreTraceCommand(line);
     // Within a run the engine's next read takes the line, unless the user changed the model
     // meanwhile: then the run ends first, and the changes reach the engine before the line does.
-    if (insideEngine && !g_view->Values()->HasHeldChanges()) {
+    const bool changesHeld =
+        g_view != nullptr && g_view->Values() != nullptr && g_view->Values()->HasHeldChanges();
+    if (insideEngine && !changesHeld) {
         setCommand(std::move(line));
         StopWaitingForUser();
         return;
@@ -386,9 +388,8 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     m_input.copy(buffer, n);
     buffer[n] = '\0';
     // An Enter the console took itself is not seen again by a line that takes the focus now.
-    const bool focusInput =
-        !enteredMeanwhile &&
-        ((m_refocusInput && m_hasFocus) || (g_view != nullptr && g_view->IsInitializing()));
+    const bool focusInput = !enteredMeanwhile && ((m_refocusInput && m_hasFocus) ||
+                                                  (g_view != nullptr && g_view->IsInitializing()));
     if (focusInput) {
         ImGui::SetKeyboardFocusHere();
         m_refocusInput = false;
@@ -405,10 +406,10 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
         }
         return 0;
     };
-    const bool entered = ImGui::InputText(
-        "##input", buffer, sizeof buffer,
-        ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways, resumeAtEnd,
-        this);
+    const bool entered =
+        ImGui::InputText("##input", buffer, sizeof buffer,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                         resumeAtEnd, this);
     m_inputHovered = ImGui::IsItemHovered();
     m_inputActive = ImGui::IsItemActive();
     m_input = buffer;

@@ -108,7 +108,7 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     // The input line as the last draw left it: hovered by the pointer, taking the typed keys.
     bool m_inputHovered = false;
     bool m_inputActive = false;
-    // The input line's first frame with the keyboard again: its text is kept, the cursor at its end.
+    // The input line takes the keyboard again: it keeps its text, with the cursor at its end.
     bool m_inputResumes = false;
     // The console had the keyboard focus before the "Please Wait" popup took it.
     bool m_focusBeforeBusy = false;

@@ -86,7 +86,8 @@ std::string Values_c::ATop(const int& layer, const int& boundary) {
 void Values_c::SetChanged(int kind) {
     if (kind == 0) return;
     if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
-        const bool held = std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
+        const bool held =
+            std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
         if (g_view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
         return;
     }

@@ -2,10 +2,15 @@
 // sessions type a command into the console first, so that the engine waits for the next line,
 // and then work elsewhere: edits on the canvas, the "Shortcuts" buttons, the tools of the Results
 // palette; the engine's state is read back through typed check commands and compared with the map
-// and with the headless driver.
+// and with the headless driver. Views driven frame by frame with SDL events take presses that
+// come with the pointer onto a window, keys typed while the engine runs, Ctrl with "=" and "-",
+// edits in the frames of a running command and a message raised outside any event; the program
+// played hidden ends when its recording does.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <complex>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +18,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -190,8 +196,9 @@ std::string lastHeadValue(const std::vector<std::string>& lines) {
 // engine gives is the one the headless driver gives for the model the map holds (its script).
 TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhereTheMapHasIt) {
     startProbe(kWindowLine);
-    TempDir::write("base.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
-                               "reference\n800 600 30\nreturn\ngiven\nunif 0.5 0\nreturn\n");
+    TempDir::write("base.dat",
+                   "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
+                   "reference\n800 600 30\nreturn\ngiven\nunif 0.5 0\nreturn\n");
     g_view->Console()->LoadFileIntoZYFON("base.dat");
     frames(2);
     chooseTool("+S");
@@ -311,7 +318,8 @@ class DemoSessionTest : public ConsoleWaitSessionTest {
     }
     long linesWith(const std::string& part) const {
         long count = 0;
-        for (const std::string& line : consoleLines()) count += line.find(part) != std::string::npos;
+        for (const std::string& line : consoleLines())
+            count += line.find(part) != std::string::npos;
         return count;
     }
 };
@@ -452,6 +460,306 @@ TEST_F(DemoSessionTest, ALineTypedAtOnceAfterACommandKeepsEveryCharacter) {
     EXPECT_GE(lineIndex("head 310 0"), 0);
     EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
     EXPECT_EQ(linesWith("  1  3.10000E+02  0.00000E+00"), 1);
+}
+
+// A view driven frame by frame with real SDL events pushed to its queue; lines typed into the
+// console as a user types them.
+class ConsoleFrameTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        ENGNwlclear();
+        ENGNbnclear();
+    }
+    void TearDown() override {
+        ViewTest::TearDown();
+        ENGNwlclear();
+        ENGNbnclear();
+    }
+    // Text as SDL hands typed characters over, at most 31 bytes an event.
+    static void pushText(const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); i += 31) {
+            SDL_Event event{};
+            event.type = SDL_TEXTINPUT;
+            std::snprintf(event.text.text, sizeof event.text.text, "%s",
+                          text.substr(i, 31).c_str());
+            SDL_PushEvent(&event);
+        }
+    }
+    static void pushKey(Uint32 type, SDL_Keycode code, SDL_Scancode scancode,
+                        Uint16 modifiers = KMOD_NONE) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = code;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.mod = modifiers;
+        SDL_PushEvent(&event);
+    }
+    static void pushReturn() {
+        pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+        pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    }
+    // A line typed into the console's input line after a click on it, then Return.
+    static void typeLine(const std::string& text) {
+        ASSERT_TRUE(clickItem("Command Console", "##input"));
+        pushText(text);
+        eventFrames(1);
+        pushReturn();
+        eventFrames(3);
+    }
+    // Whether a window pixel lies on a window of the UI rather than on the canvas.
+    static bool onSomeWindow(ImVec2 at) {
+        for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (window->Active && !window->Hidden && window->Rect().Contains(at)) return true;
+        }
+        return false;
+    }
+};
+
+// "+WL" is current; the pointer comes onto the menu bar, the palette, "Shortcuts" and the
+// console in the same frame as a press there (a quick hand): no well is put under a window, and
+// the engine, asked through typed commands, holds none. A press on the bare canvas the same way
+// adds one, which the engine holds after its dialog's "OK".
+TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
+    Settings settings = testSettings();
+    settings.width = 1200;
+    settings.height = 900;
+    start(settings);
+    frames(3);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+WL"));
+    g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    frames(3);
+    const ImVec2 canvas(200, 600);
+    ASSERT_FALSE(onSomeWindow(canvas));
+    std::vector<std::pair<std::string, ImVec2>> targets;
+    const ImGuiWindow* bar = shownWindow("##MainMenuBar");
+    ASSERT_NE(bar, nullptr);
+    targets.emplace_back("menu bar", ImVec2(bar->Rect().Max.x - 20.0f, bar->Rect().GetCenter().y));
+    for (const std::string& name : {g_view->InputToolkit()->Name(), std::string("Shortcuts"),
+                                    std::string("Command Console")}) {
+        const ImGuiWindow* window = shownWindow(name.c_str());
+        ASSERT_NE(window, nullptr) << name;
+        targets.emplace_back(name, ImVec2(window->Pos.x + 0.5f * window->Size.x,
+                                          window->Pos.y + 0.5f * ImGui::GetFrameHeight()));
+    }
+    const auto quickPress = [](ImVec2 from, ImVec2 at) {
+        mouseFrames(SDL_MOUSEMOTION, from, 3);
+        pushMouse(SDL_MOUSEMOTION, at);
+        pushMouse(SDL_MOUSEBUTTONDOWN, at);
+        pushMouse(SDL_MOUSEBUTTONUP, at);
+        eventFrames(3);
+    };
+    for (const auto& [name, at] : targets) {
+        SCOPED_TRACE(name);
+        quickPress(canvas, at);
+        EXPECT_EQ(g_arrays->HeadWells().all.count, 0);
+    }
+    typeLine("check");
+    typeLine("summary");
+    typeLine("return");
+    EXPECT_FALSE(consoleHas(" WELL SUMMARY"));
+
+    quickPress(ImVec2(canvas.x + 40.0f, canvas.y), canvas);
+    EXPECT_EQ(g_arrays->HeadWells().all.count, 1);
+    eventFrames(3);
+    ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
+    eventFrames(2);
+    typeLine("check");
+    typeLine("summary");
+    typeLine("return");
+    EXPECT_TRUE(consoleHas(" TOTAL NUMBER OF WELLS               :     1"));
+}
+
+// "Ctrl" with "=" and "-" zooms the map in and out while the console's input line has the
+// keyboard; the "=" and "-" that come with the keys as text do not reach the line.
+TEST_F(ConsoleFrameTest, CtrlEqualsAndMinusZoomWithoutTypingIntoTheConsole) {
+    start();
+    frames(3);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
+    const float before = y2 - y1;
+    ASSERT_TRUE(clickItem("Command Console", "##input"));
+    pushText("chec");
+    eventFrames(2);
+    // Each a quick tap: Ctrl, the key and its text, and both let go, between two frames.
+    for (const auto& [code, scancode, text] : {std::tuple{SDLK_EQUALS, SDL_SCANCODE_EQUALS, "="},
+                                               std::tuple{SDLK_MINUS, SDL_SCANCODE_MINUS, "-"}}) {
+        pushKey(SDL_KEYDOWN, SDLK_LCTRL, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+        pushKey(SDL_KEYDOWN, code, scancode, KMOD_LCTRL);
+        pushText(text);
+        pushKey(SDL_KEYUP, code, scancode, KMOD_LCTRL);
+        pushKey(SDL_KEYUP, SDLK_LCTRL, SDL_SCANCODE_LCTRL);
+        eventFrames(2);
+    }
+    pushText("k");
+    eventFrames(1);
+    pushReturn();
+    eventFrames(3);
+    // The typed line, as the console shows it: exactly what was typed.
+    std::vector<std::string> typed;
+    for (const std::string& line : consoleLines()) {
+        if (line.rfind("chec", 0) == 0) typed.push_back(line);
+    }
+    EXPECT_THAT(typed, ::testing::ElementsAre("check"));
+    g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
+    // In by 6 percent, then out by 6 percent of that.
+    EXPECT_NEAR((y2 - y1) / before, 0.94 * 1.06, 1e-4);
+}
+
+// "solve" typed while the engine loads a model with "switch" (its keys wait in SDL's queue while
+// the load runs, and the load's solve draws progress frames that take them): every character
+// reaches the input line, and the line runs after the load.
+TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
+    std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                               "demo.dat");
+    start();
+    frames(3);
+    TempDir::write("clear.dat", "reset\nyes\n");
+    g_view->Console()->LoadFileIntoZYFON("clear.dat");
+    frames(2);
+    ASSERT_TRUE(clickItem("Command Console", "##input"));
+    pushText("switch demo.dat");
+    eventFrames(1);
+    pushReturn();
+    eventFrames(1);
+    // The load runs in the next frame's update, while the keys typed meanwhile wait.
+    pushText("solve");
+    pushReturn();
+    g_view->Renderer().drawFrame();
+    eventFrames(5);
+    const std::vector<std::string> lines = consoleLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "solve"), 2);
+    // The typed solve, after the file's, solved the model.
+    const auto typed = std::find(std::find(lines.begin(), lines.end(), "solve") + 1, lines.end(),
+                                 std::string("solve"));
+    EXPECT_NE(std::find(typed, lines.end(), "SOLVING      5 EQUATIONS"), lines.end());
+    EXPECT_FALSE(consoleHas("ILLEGAL COMMAND"));
+}
+
+// A polygon edited with "P" in frames drawn while a command really runs (the progress frames of
+// the engine's work, without the "Please Wait" popup, take the drag): the edit is held back while
+// the command runs and reaches the engine once it is done. Typed check commands then list the
+// engine's polygon as the map holds it.
+TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone) {
+    Settings settings = testSettings();
+    settings.width = 1200;
+    settings.height = 900;
+    start(settings);
+    frames(2);
+    float x1 = -1000, y1 = -750, x2 = 1000, y2 = 750;
+    ESETGUIWINDOW(&x1, &y1, &x2, &y2);
+    frames(2);
+    g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+    upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    const auto pixel = [this](Point z) {
+        return ImVec2(float((z.real() - wx1_) / upp_), float((wy2_ - z.imag()) / upp_));
+    };
+    TempDir::write("start.dat", kPolygonModel);
+    g_view->Console()->LoadFileIntoZYFON("start.dat");
+    frames(3);
+    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("P"));
+    frames(2);
+    const ImVec2 side = pixel({-350, -400});
+    const ImVec2 outward = pixel({-350, -560});
+    ASSERT_FALSE(onSomeWindow(side));
+    ASSERT_FALSE(onSomeWindow(outward));
+    mouseFrames(SDL_MOUSEMOTION, side, 2);
+
+    // A command runs; its progress steps draw frames, which take the drag.
+    ZyfonConsole& console = *g_view->Console();
+    console.insideEngine = true;
+    pushMouse(SDL_MOUSEBUTTONDOWN, side);
+    for (int i = 1; i <= 4; ++i) {
+        pushMouse(SDL_MOUSEMOTION, ImVec2(side.x, side.y + (outward.y - side.y) * i / 4.0f),
+                  SDL_BUTTON_LEFT, true);
+    }
+    pushMouse(SDL_MOUSEBUTTONUP, outward);
+    for (int i = 0; i < 3; ++i) EYIELDTONOTIFIER();
+    ASSERT_EQ(g_arrays->GetPolygon(0)->GetNumNodes(), 5);
+    EXPECT_FALSE(g_view->Values()->Changed());
+    console.insideEngine = false;
+    // The command is done: the next frame pushes the edit.
+    frames(2);
+
+    for (const char* line : {"check", "polygon", "polygon 1", "return", "return"}) {
+        typeLine(line);
+    }
+    const std::regex head(R"(POLYGON NUMBER:\s+1 WITH\s+(\d+) NODES)");
+    std::smatch m;
+    std::string listed;
+    for (const std::string& line : consoleLines()) {
+        if (std::regex_search(line, m, head)) listed = m[1];
+    }
+    EXPECT_EQ(listed, "5");
+}
+
+// A message raised outside the handling of any event (a start-up basemap that is not an image):
+// the frame loop, given no event at all, shows it in the next frames.
+TEST_F(ConsoleFrameTest, AMessageRaisedOutsideAnEventShowsWithoutAnyInput) {
+    TempDir::write("notanimage.png", "not an image\n");
+    Settings settings = testSettings();
+    settings.basemapFile = "notanimage.png";
+    start(settings);
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    bool shown = false;
+    renderer.renderHandler = [&, render = renderer.renderHandler] {
+        render();
+        if (shownWindow("Error") != nullptr) {
+            shown = true;
+            renderer.stopEventLoop();
+        }
+    };
+    // Without the message drawn, the loop ends after a few seconds all the same.
+    bool timedOut = false;
+    renderer.otherEventHandler = [&](SDL_Event& event) {
+        if (event.type != SDL_USEREVENT) return;
+        timedOut = true;
+        renderer.stopEventLoop();
+    };
+    const SDL_TimerID timer = SDL_AddTimer(
+        3000,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event event{};
+            event.type = SDL_USEREVENT;
+            SDL_PushEvent(&event);
+            return 0;
+        },
+        nullptr);
+    g_view->Run();
+    SDL_RemoveTimer(timer);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(timedOut);
+}
+
+class HiddenPlaybackTest : public ViewTest {};
+
+// The program played hidden from "settings.json": a recording that ends without stopping the
+// program ends it with exit code 1 and a message on standard error; one that types "stop" ends it
+// with 0 and no message.
+TEST_F(HiddenPlaybackTest, ARecordingThatDoesNotStopTheProgramEndsItWithExitCodeOne) {
+    struct Case {
+        bool typesStop;
+        int exitCode;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 0}}) {
+        SCOPED_TRACE(c.typesStop ? "stop typed" : "no stop");
+        Typing typing;
+        typing.line("check").wait(10);
+        if (c.typesStop) typing.line("return").line("stop").wait(20);
+        TempDir::write("events.txt", typing.file());
+        TempDir::write("settings.json", R"({"hidden": true, "play events file": "events.txt"})");
+        const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+        const int status =
+            std::system(("timeout -s KILL 60 " + program + " > out.txt 2> err.txt").c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << TempDir::read("out.txt");
+        EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << TempDir::read("err.txt");
+        EXPECT_EQ(TempDir::read("err.txt").find("has ended but the program has not stopped") !=
+                      std::string::npos,
+                  !c.typesStop)
+            << TempDir::read("err.txt");
+    }
 }
 
 }  // namespace

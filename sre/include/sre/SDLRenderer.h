@@ -169,6 +169,7 @@ class SDLRenderer {
     bool holdPress(const SDL_Event& press);
     bool isHotKeyCombo(const SDL_Event& event) const;
     bool isPanningCombo() const;
+    bool isZoomCombo() const;
     int framesAfterActivity() const;
 
     void recordEvent(const SDL_Event& event);
@@ -231,6 +232,8 @@ class SDLRenderer {
     std::vector<SDL_Keycode> keysPressed;
     // Events held back by a press, oldest first; recorded already.
     std::vector<SDL_Event> heldEvents;
+    // The UI's frame count when a press was last held for the UI to see the pointer, else -1.
+    int uiFrameOfHeldPress = -1;
 };
 
 }  // namespace sre

@@ -417,6 +417,11 @@ bool SDLRenderer::isPanningCombo() const {
     return ctrl && std::any_of(keysPressed.begin(), keysPressed.end(), isArrowKey);
 }
 
+bool SDLRenderer::isZoomCombo() const {
+    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+    return ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS));
+}
+
 bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
     if (isKeyEvent(event)) {
         const SDL_Keycode key = event.key.keysym.sym;
@@ -425,9 +430,7 @@ bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
             return true;
         }
     }
-    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
-    if (ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS))) return true;
-    return isPanningCombo();
+    return isZoomCombo() || isPanningCombo();
 }
 
 bool SDLRenderer::holdPress(const SDL_Event& press) {
@@ -437,10 +440,16 @@ bool SDLRenderer::holdPress(const SDL_Event& press) {
     move.motion.x = toPixels(press.button.x, scale);
     move.motion.y = toPixels(press.button.y, scale);
     const ImVec2 seen = ImGui::GetIO().MousePos;
-    if (seen.x != static_cast<float>(move.motion.x) || seen.y != static_cast<float>(move.motion.y)) {
+    const bool unseen =
+        seen.x != static_cast<float>(move.motion.x) || seen.y != static_cast<float>(move.motion.y);
+    // Once a frame of the UI at most: an application that draws no UI frame gets its presses.
+    const int uiFrame = ImGui::GetFrameCount();
+    if (unseen && uiFrameOfHeldPress != uiFrame) {
+        uiFrameOfHeldPress = uiFrame;
         imguiplatform::processEvent(move);
         return true;
     }
+    uiFrameOfHeldPress = -1;
     return holdPressHandler(press);
 }
 
@@ -526,6 +535,8 @@ void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
                 break;
         }
 
+        // The text that comes with Ctrl and '-' or '=' is no typing: the keys zoom the map.
+        if (event.type == SDL_TEXTINPUT && isZoomCombo()) continue;
         imguiplatform::processEvent(event);
         dispatch(event, asDelivered);
     }
