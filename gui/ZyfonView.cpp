@@ -425,6 +425,7 @@ void ZyfonView::FrameRender() {
     g_graphicsWindow->SetInRender(true);
 
     DrawBasemap(pass);
+    m_plotDialog->TakeLevelsAnswer();
     // Within a run in TRACE input the plot waits for the run's end (see PlotOutsideTrace).
     const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
     if (s_autoPlotAfterGrid && m_refreshContours && !traceRun) {

@@ -113,6 +113,7 @@ MenuStep mncheckmodule(MainContext&) {
 
 void mncheckcontrol() {
     constexpr int kEveryLayer = 0;
+    mnresultnote();
     forEachFamily(orders::kCheckControl, [](const FamilyEntry& entry) {
         if (entry.check.control.present()) entry.check.control(kEveryLayer);
     });

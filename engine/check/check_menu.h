@@ -41,7 +41,7 @@ void mncheck();
 MenuStep mncheckmodule(MainContext& context);
 
 // CONTROL: the control-point report of every family, in the registry's CHECK control order, each
-// over every layer and element (selection mode 0).
+// over every layer and element (selection mode 0), after the solution's note (mnresultnote).
 void mncheckcontrol();
 // SUMMARY: the summary of every family, in the registry's CHECK summary order.
 void mnchecksummary();

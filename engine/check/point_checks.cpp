@@ -1,5 +1,6 @@
 #include "engine/check/point_checks.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/check/check_fields.h"
@@ -9,6 +10,7 @@
 #include "engine/command/readers.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 namespace {
@@ -50,7 +52,8 @@ void ckmeasuredline(std::string lead, float value, float difference) {
 MenuStep ckomega() {
     QvCk.point = matchpoint(2);
     if (failed()) return MenuStep::Stay;
-    const ComplexF omega = mnpotentialsp(QvCk.layer, QvCk.point);
+    mnresultnote();
+    const ComplexF omega = mnzonepotentialsp(QvCk.layer, QvCk.point);
     if (checkNewColumn()) {
         luwrite(kOutput,
                 {"LAYER        X" + blanks(12) + "Y" + blanks(11) + "POT" + blanks(10) + "PSI"});
@@ -61,15 +64,22 @@ MenuStep ckomega() {
 }
 
 void mncheckderivative(int layer, ComplexF z, float delta, Logical derivative) {
-    const ComplexF w = mndischargesp(layer, z);
+    const std::optional<ComplexF> w = mnzonedischargesp(layer, z);
     luwrite(kOutput, {"LAYER, X , Y      " + fieldI(layer, 3) + fieldXY(z)});
-    luwrite(kOutput, {"QX       , QY        " + fieldE(w.real()) + fieldE(-w.imag())});
+    if (w) {
+        luwrite(kOutput, {"QX       , QY        " + fieldE(w->real()) + fieldE(-w->imag())});
+    } else {
+        luwrite(kOutput, {kNoDischargeLimitNote});
+    }
     if (!isTrue(derivative)) return;
     const float h = delta / 2.0f;
     const float x = z.real();
     const float y = z.imag();
-    const double dx = static_cast<double>(mnphisp(layer, {x + h, y})) - mnphisp(layer, {x - h, y});
-    const double dy = static_cast<double>(mnphisp(layer, {x, y + h})) - mnphisp(layer, {x, y - h});
+    const auto phi = [&](float px, float py) {
+        return static_cast<double>(mnzonepotentialsp(layer, {px, py}).real());
+    };
+    const double dx = phi(x + h, y) - phi(x - h, y);
+    const double dy = phi(x, y + h) - phi(x, y - h);
     const auto qx = static_cast<float>(-dx / delta);
     const auto qy = static_cast<float>(-dy / delta);
     luwrite(kOutput,
@@ -89,6 +99,7 @@ MenuStep ckdischarge() {
         QvCk.derivative = kTrue;
     }
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     mncheckderivative(QvCk.layer, QvCk.point, QvCk.delta, QvCk.derivative);
     return MenuStep::Stay;
 }
@@ -97,9 +108,10 @@ MenuStep ckhead() {
     QvCk.point = matchpoint(2);
     ckreadmeasured();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     ckmeasuredheader("LAYER" + blanks(6) + "X" + blanks(13) + "Y" + blanks(12) + "HEAD",
                      blanks(6) + "MEAS.HEAD" + blanks(6) + "DIFF.");
-    const float head = mnheadsp(QvCk.layer, QvCk.point);
+    const float head = mnzoneheadsp(QvCk.layer, QvCk.point);
     ckmeasuredline(fieldI(QvCk.layer, 3) + fieldXY(QvCk.point), head, head - QvCk.measured);
     return MenuStep::Stay;
 }
@@ -109,6 +121,7 @@ MenuStep ckleakage() {
     QvCk.point = matchpoint(2);
     ckreadmeasured();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     ckmeasuredheader(
         "LAYER " + std::string(checkSideLabel(QvCk.side)) + "       X           Y         LEAKAGE",
         "      SPEC.LEK.    DIFFERENCE");
@@ -126,6 +139,7 @@ MenuStep ckndischarge() {
     if (matchhasword(6)) matchsetreal(QvCk.eps, 6);
     if (matchhasword(7)) matchsetint(QvCk.nmax, 7);
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     float change = 0.0f;
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,
                                     QvCk.eps, change, QvCk.nmax);
@@ -140,6 +154,7 @@ MenuStep ckndischarge() {
 MenuStep ckfwhead() {
     matchsetdpoint(QvCk.fwhePoint, 2);
     matchsetdouble(QvCk.z3, 4);
+    mnresultnote();
     const double head = mnheadatz(QvCk.layer, QvCk.fwhePoint, QvCk.z3);
     QvCk.fwheMeasuredFlag = toLogical(matchhasword(5));
     std::string second = "head " + fieldD(head);
@@ -165,6 +180,7 @@ MenuStep ckdensity() {
 MenuStep cksdischarge() {
     readPoint3();
     if (failed()) return MenuStep::Stay;
+    mnresultnote();
     double qx = 0.0;
     double qy = 0.0;
     double qz = 0.0;

@@ -2,9 +2,11 @@
 // and the model time at points of the check layer.
 //
 // Each is one action of the CHECK menu. It reads its words from the current line, evaluates in
-// the check layer and writes its lines on the OUTPUT stream. A check that lacks a required word
-// or reads a word that is no number returns without output and leaves the matcher's flags for the
-// menu to report; FWHE, DENS, LOWE and MRES print all the same, with the values the point had.
+// the check layer and writes its lines on the OUTPUT stream. The checks of the flow field write
+// the solution's note first (mnresultnote: the last solve failed, or the model changed since). A
+// check that lacks a required word or reads a word that is no number returns without output and
+// leaves the matcher's flags for the menu to report; FWHE, DENS, LOWE and MRES print all the same,
+// with the values the point had.
 #pragma once
 
 #include <string>
@@ -36,8 +38,9 @@ MenuStep ckmresistance();    // MRES (X,Y)
 MenuStep cktime();           // TIM
 MenuStep cktimestep();       // TSTE
 
-// The discharge lines of DISC: W at the point and, when derivative is set, minus the central
-// differences of Phi over the whole step delta.
+// The discharge lines of DISC: W at the point (at a node of an aquifer zone where it has no single
+// limit, a note in its place) and, when derivative is set, minus the central differences of Phi
+// over the whole step delta.
 void mncheckderivative(int layer, ComplexF point, float delta, Logical derivative);
 
 // Shared by the checks with an optional measured value (HEAD, LEAK, RRES, LRES):

@@ -14,6 +14,7 @@
 #include "engine/command/readers.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
+#include "engine/command/warnings.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
@@ -75,7 +76,7 @@ MenuStep title() {
         return MenuStep::Stay;
     }
     if (n > kGridTitleLength) {
-        luwrite(kMessages, {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++"});
+        luwarning(Warning::kTitleTruncated);
         n = kGridTitleLength;
     }
     grsettitle(Match.ALINE.view().substr(0, static_cast<std::size_t>(n)));
@@ -258,6 +259,7 @@ bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
             return false;
         }
     }
+    mnresultnote();
     BEGINGUICALCULATION();
     Grid.NX = n < kGridMaxSide ? n + 1 : kGridMaxSide + 1;
     grsetup(values, nxout, m);

@@ -12,8 +12,9 @@
 namespace zyfon {
 
 // The grid computation (GRID n) with the number of increments n in word 2 of the current line:
-// the grid set up, filled and its extremes found, the default grid file rewritten and the front
-// end told; false (with its message, or the parser's flags set) when nothing was computed.
+// the solution's note (mnresultnote), the grid set up, filled and its extremes found, the default
+// grid file rewritten and the front end told; false (with its message, or the parser's flags set)
+// when nothing was computed.
 bool grcompute(std::span<float> values, std::int32_t& nxout, std::int32_t m,
                const GridFunctions& functions);
 

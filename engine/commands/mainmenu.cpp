@@ -108,8 +108,11 @@ void modelValue(T& value, void (*read)(T&, std::int32_t), void (*set)(T), T (*ge
     value = get();
 }
 
+// TIME and TSTE: the time and the time step enter the transient terms of a solve.
 MenuStep showTime(double& value, void (*set)(double), double (*get)(), std::string_view label) {
+    const double before = get();
     modelValue(value, matchsetdouble, set, get);
+    if (get() != before) mnmodeledited();
     luwrite(kOutput, {std::string(label) + format::exponent(value, 13, 5, {'D', 0}) + "  UNITS"});
     return MenuStep::Stay;
 }

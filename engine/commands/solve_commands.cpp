@@ -14,6 +14,7 @@
 #include "engine/files/defaultgrid.h"
 #include "engine/files/transient.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/inhomogeneity.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
@@ -45,6 +46,7 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     mnrefresh();
     BEGINGUICALCULATION();
     context.superblockSaved = lfsbactive();
+    aqwarncrossings();
     solve();
     sbsetactive(context.superblockSaved);
     if (isTrue(lfsbactive())) sbboxing();
@@ -87,8 +89,9 @@ MenuStep zeroSolve(MainContext& context) {
     return solveSequence(context, [&] { solveAndIterate(context); });
 }
 
-// The accuracy and limit are read once for all steps. When the run ends, the time no longer
-// counts as advanced, so later steady solves do not write transient files.
+// The accuracy and limit are read once for all steps; a step whose strengths are not all finite
+// numbers ends the run (the later steps would start from them). When the run ends, the time no
+// longer counts as advanced, so later steady solves do not write transient files.
 MenuStep transientSolve(MainContext& context) {
     context.solveOnce = kFalse;
     return solveSequence(context, [&] {
@@ -101,7 +104,9 @@ MenuStep transientSolve(MainContext& context) {
                 sboff();
                 soprepare(workspace);
                 QvSo.nSolStart = QvSo.nSolutions;
-                if (soiterate(workspace) && isTrue(lftmadvanced())) sosavetransient();
+                const IterationEnd end = soiterate(workspace);
+                if (end == IterationEnd::kNotFinite) break;
+                if (end == IterationEnd::kConverged && isTrue(lftmadvanced())) sosavetransient();
             }
         }
         QvMnTm.timeAdvanced = kFalse;

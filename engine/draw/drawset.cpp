@@ -10,6 +10,7 @@
 #include "engine/command/match.h"
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/draw/display.h"
 #include "engine/draw/fiplot.h"
 #include "engine/draw/grid.h"
@@ -131,7 +132,7 @@ MenuStep textWindow() {
 }
 
 MenuStep notSupported() {
-    luwrite(kMessages, {"+++THIS COMMAND IS NO LONGER SUPPORTED+++"});
+    luwarning(Warning::kCommandUnsupported);
     return MenuStep::Stay;
 }
 

@@ -81,6 +81,7 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.equations.prepass.present(), listed(kEquationPrepass, id)) &&
            ok(e.equations.refit.present(), listed(kRefit, id)) &&
            ok(e.equations.preliminary.present(), listed(kPreliminary, id)) &&
+           ok(e.equations.nonFinite.present(), listed(kNonFinite, id)) &&
            ok(e.files.layout.present(), listed(kLayout, id)) &&
            ok(e.files.solution.present(), listed(kSolutionFile, id)) &&
            ok(e.files.layoutBlock.present(), listed(kLayoutFile, id)) &&

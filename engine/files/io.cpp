@@ -17,6 +17,7 @@
 #include "engine/files/gridfile.h"
 #include "engine/files/solution.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -183,16 +184,20 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
                 grprinttitle(1);
                 return;
             }
-            // A file that fails to read leaves the model as it was.
+            // A file that fails to read leaves the model as it was, with its solution state; one
+            // that reads holds a solution.
             ModelSnapshot before;
             if (!before.take()) {
                 error = -1;
                 continue;
             }
+            const SolutionState solution = QvMn.solution;
             iosolutionfile(values, s, mode, file.unit(), error, both);
             if (error == 0) error = file.finish();
             if (error != 0) {
-                if (!before.restore()) {
+                if (before.restore()) {
+                    QvMn.solution = solution;
+                } else {
                     luwrite(kErrors, {"+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;",
                                       "THE MODEL HAS BEEN RESET+++"});
                     mnresetfamilies();
@@ -200,6 +205,7 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
                 }
                 continue;
             }
+            mnsolutionsolved();
             if (both) {
                 luwrite(kMessages, {"BOTH SOLUTION AND GRID HAVE BEEN READ FROM FILE"});
                 gridReplaced(false);

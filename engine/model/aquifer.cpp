@@ -11,6 +11,8 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
@@ -73,21 +75,6 @@ const AquiferEntry& entryOf(int entry) {
 
 double polygonArea(int entry) {
     return bnarea(entryOf(entry).polygon);
-}
-
-// The smallest entry of the layer that contains z (the earliest among equal areas); 0 when none.
-int smallestEntry(int layer, Complex z) {
-    int chosen = 0;
-    double chosenArea = 0.0;
-    for (int e = 1; e <= QvAq.entryCount; ++e) {
-        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
-        const double area = polygonArea(e);
-        if (chosen == 0 || area < chosenArea) {
-            chosen = e;
-            chosenArea = area;
-        }
-    }
-    return chosen;
 }
 
 double layerValue(const PerLayer<double>& values, int layer) {
@@ -231,9 +218,23 @@ float aqheadfromphisp(int layer, float phi, ComplexF z) {
 
 // --- Properties at a point ----------------------------------------------------------------------
 
+int aqzoneentry(int layer, Complex z) {
+    int chosen = 0;
+    double chosenArea = 0.0;
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (entryOf(e).layer != layer || !isTrue(lfaqinentry(z, e))) continue;
+        const double area = polygonArea(e);
+        if (chosen == 0 || area < chosenArea) {
+            chosen = e;
+            chosenArea = area;
+        }
+    }
+    return chosen;
+}
+
 void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
                   double& porosity) {
-    if (const int e = smallestEntry(layer, z); e > 0) {
+    if (const int e = aqzoneentry(layer, z); e > 0) {
         const AquiferEntry& entry = entryOf(e);
         k = entry.k;
         thickness = entry.thickness;
@@ -404,7 +405,10 @@ int aqchecklayer(int n) {
                           ": IT IS SET TO " + format::integer(kMaxLayers, 2) + " NOW+++"});
         checked = kMaxLayers;
     }
-    if (checked > QvAq.layers) QvAq.layers = checked;
+    if (checked > QvAq.layers) {
+        QvAq.layers = checked;
+        mnmodeledited();
+    }
     return checked;
 }
 
@@ -506,8 +510,29 @@ int aqcountsides() {
 
 // --- Front-end entries --------------------------------------------------------------------------
 
+const InputBound& aqpropertybound(int kind) {
+    switch (kind) {
+        case kPointConductivity:
+            return kConductivityBound;
+        case kPointThickness:
+            return kThicknessBound;
+        case kPointBase:
+            return kElevationBound;
+        default:
+            return kPorosityBound;
+    }
+}
+
 void aqputlayer(int layer, double base, double k, double thickness, double porosity,
                 Logical defined) {
+    if (!BoundsCheck()
+             .value(kElevationBound, base)
+             .value(kConductivityBound, k)
+             .value(kThicknessBound, thickness)
+             .value(kPorosityBound, porosity)
+             .passed()) {
+        return;
+    }
     const auto l = static_cast<std::size_t>(aqchecklayer(layer));
     QvAq.base[l] = base;
     QvAq.k[l] = k;
@@ -515,6 +540,7 @@ void aqputlayer(int layer, double base, double k, double thickness, double poros
     QvAq.porosity[l] = porosity;
     QvAq.defined[l] = defined;
     aqdatachanged();
+    mnmodeledited();
 }
 
 void aqgetlayer(int layer, double& base, double& k, double& thickness, double& porosity,
@@ -552,11 +578,13 @@ int aqaddpolygon(int layer, int polygon) {
     entry.layer = layer;
     entry.polygon = polygon;
     aqdatachanged();
+    mnmodeledited();
     return e;
 }
 
 void aqaddpoint(int kind, int layer, int entry, double value, Complex location) {
     if (QvAq.pointCount >= kMaxAquiferPoints) return;
+    if (!BoundsCheck().point(location).value(aqpropertybound(kind), value).passed()) return;
     const int i = ++QvAq.pointCount;
     AquiferPoint& p = QvAq.points[static_cast<std::size_t>(i)];
     p.location = location;
@@ -566,6 +594,7 @@ void aqaddpoint(int kind, int layer, int entry, double value, Complex location) 
     p.entry = entry;
     aqfilepoint(i);
     aqdatachanged();
+    mnmodeledited();
 }
 
 PerLayer<double>& aqlayervalues(int kind) {

@@ -109,6 +109,10 @@ double aqheadfromphi(int layer, double phi, Complex z);
 float aqheadfromphisp(int layer, float phi, ComplexF z);
 
 // --- Properties at a point ----------------------------------------------------------------------
+// The polygon entry whose properties hold at z: the smallest entry of the layer containing z (a
+// point on a node within the node tolerance counts), the earliest among equal areas; 0 when none.
+int aqzoneentry(int layer, Complex z);
+// The properties of that entry, or the layer's.
 void aqproperties(int layer, Complex z, double& k, double& thickness, double& base,
                   double& porosity);
 // Note the order: base first.
@@ -185,7 +189,14 @@ void aqdraw(int layer);
 void aqsectionlines(int lowest, int highest, float x1, float y1, float x2, float y2, Logical base,
                     Logical lookupBase, Logical top, Logical surface, Logical reverse);
 
+struct InputBound;
+// The input bound of a property kind: the base is an elevation, the thickness a length (its sign
+// is the menu's own test), conductivity and porosity coefficients (see input_bounds.h).
+const InputBound& aqpropertybound(int kind);
+
 // --- Front-end entries --------------------------------------------------------------------------
+// aqputlayer stores nothing, and aqaddpoint no point, when a value or the location lies outside
+// its input bound (reported on the error stream).
 void aqputlayer(int layer, double base, double k, double thickness, double porosity,
                 Logical defined);
 void aqgetlayer(int layer, double& base, double& k, double& thickness, double& porosity,

@@ -9,6 +9,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
@@ -113,8 +114,10 @@ MenuStep propertyCommand(int kind) {
             reportParameters();
             return MenuStep::Stay;
         }
+        if (!BoundsCheck().value(aqpropertybound(kind), value).passed()) return MenuStep::Stay;
         aqlayervalues(kind)[static_cast<std::size_t>(aquiferMenuState.layer)] = value;
         aqdatachanged();
+        mnmodeledited();
         return MenuStep::Stay;
     }
     Complex location;
@@ -124,6 +127,10 @@ MenuStep propertyCommand(int kind) {
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     if (positiveKind(kind) && !(value > 0.0)) {
         reportParameters();
+        return MenuStep::Stay;
+    }
+    // Checked before an entry is opened for the point.
+    if (!BoundsCheck().point(location).value(aqpropertybound(kind), value).passed()) {
         return MenuStep::Stay;
     }
     if (QvAq.pointCount >= kMaxAquiferPoints) {
@@ -216,7 +223,7 @@ MenuStep resetCommand() {
 MenuStep systemBaseCommand() {
     double base = QvAq.systemBase;
     matchsetdouble(base, 2);
-    if (!isTrue(Match.LERROR)) {
+    if (!isTrue(Match.LERROR) && BoundsCheck().value(kElevationBound, base).passed()) {
         QvAq.systemBase = base;
         QvAq.systemBaseSet = kTrue;
     }
@@ -280,7 +287,9 @@ const Menu& aquiferMenu() {
              {"SOLV",
               [] {
                   std::int32_t which = 0;
-                  QvAq.solve = lfmatchon(which, 2);
+                  const Logical solve = lfmatchon(which, 2);
+                  if (isTrue(solve) != isTrue(QvAq.solve)) mnmodeledited();
+                  QvAq.solve = solve;
                   return MenuStep::Stay;
               }},
              {"COMM", [] { return MenuStep::Stay; }},

@@ -8,6 +8,8 @@
 #include "engine/command/linegate.h"
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -24,6 +26,13 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
         vqlimitmessage();
         return false;
     }
+    if (!BoundsCheck()
+             .point(point)
+             .value(kElevationBound, z)
+             .value(kDensityBound, density)
+             .passed()) {
+        return false;
+    }
     const int n = ++QvVq.npoints;
     const int k = ++QvVq.count[vqindex(layer)];
     QvVq.list[vqindex(layer)][vqindex(k)] = n;
@@ -36,6 +45,7 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
     QvVq.lost[vqindex(n)] = lost;
     QvVq.on[vqindex(layer)] = kTrue;
     QvVqMn.changed[vqindex(layer)] = true;
+    mnmodeledited();
     return true;
 }
 
@@ -83,6 +93,7 @@ void vqclear() {
     // A layer without points converts heads by the aquifer's own forms until points come.
     QvVq.on.fill(kFalse);
     QvVqMn.changed.fill(false);
+    mnmodeledited();
 }
 
 void vqreset() {
@@ -95,6 +106,7 @@ void vqreset() {
     QvVqMn.suspend = false;
     QvVqMn.convectionPlot = false;
     vqsetsync(kTrue);
+    mnmodeledited();
 }
 
 double vqdbletol() {

@@ -79,8 +79,9 @@ extern QvVqState QvVqMn;
 // ---------------------------------------------------------
 
 // Stores the point as the next of the arrays in the layer's list; density on and changed become
-// true for the layer. At the limit the point is refused with the limit line on the ERROR stream.
-// True when stored.
+// true for the layer. At the limit the point is refused with the limit line on the ERROR stream,
+// and so is a point whose position, elevation z or density lies outside its input bound, with
+// the bound's message. True when stored.
 bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost);
 // i in: counted over all layers in layer order; out: the number within its layer.
 void vqgetpoint(int& i, int& layer, Complex& point, double& density, double& z, Logical& lost);

@@ -12,6 +12,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/density_record.h"
+#include "engine/model/mainstate.h"
 #include "engine/numerics/linsolve.h"
 
 namespace zyfon {
@@ -22,6 +23,8 @@ constexpr std::int32_t kVqProgressRow = 10;
 }  // namespace
 
 void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
+    // The layer's density representation, and with it the flow it drives, changes.
+    mnmodeledited();
     error = 0;
     const int m = QvVq.count[vqindex(layer)];
     if (storage.maxEquations < m + 2) {

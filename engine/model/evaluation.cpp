@@ -13,6 +13,7 @@
 #include "engine/model/measured_heads.h"
 #include "engine/model/registry.h"
 #include "engine/model/superblock.h"
+#include "engine/model/zone_points.h"
 
 namespace zyfon {
 namespace {
@@ -117,6 +118,22 @@ double crossingFlow(int layer, Complex z, Complex d) {
     return -(w * d).imag();
 }
 
+// The integrand at an end point z of the segment, which the segment leaves along u. Off the
+// zones' sides and nodes it is taken at z. On a side or node the discharge at z mixes the two
+// sides: it is taken at the first point of the path from z along u (a billionth of the side
+// beyond a side, twice the node tolerance beyond a node), the limit from the segment's own side.
+// Where the segment runs along a side of a zone that point lies on the side too, and the
+// discharge there is its limit from the zone: the integrand, its normal part, is the same from
+// both sides.
+double endFlow(int layer, Complex z, Complex d, Complex u) {
+    const ZoneApproach a = aqzoneapproach(layer, z);
+    if (a.where == ZoneApproach::Where::kPlain) return crossingFlow(layer, z, d);
+    const Complex p = a.from + a.reach * u;
+    const std::optional<Complex> limit = mnzonedischarge(layer, p);
+    const Complex w = limit ? *limit : mndischarge(layer, p);
+    return -(w * d).imag();
+}
+
 // Omega or W at z: the per-layer part and the direct terms, or with superblocks on the terms of
 // the point's box; where that box's series does not hold (near the window, within the reach of
 // the outside series) or the boxes stored belong to another layout, the direct terms again.
@@ -134,6 +151,32 @@ Complex superpose(const std::array<PointTerm, D>& direct, const std::array<Point
     }
     return sumTerms(direct, quantity, 0, layer, z, layerPart(layer, z));
 }
+
+// value(z) as a limit from the zone of z: at the path's point on a side, extrapolated linearly
+// from its two points at a node.
+template <class Value>
+auto zoneLimit(int layer, Complex z, Value value) -> decltype(value(z)) {
+    const ZoneApproach a = aqzoneapproach(layer, z);
+    const Complex first = a.from + a.reach * a.direction;
+    switch (a.where) {
+        case ZoneApproach::Where::kSide:
+            return value(first);
+        case ZoneApproach::Where::kNode: {
+            const auto near = value(first);
+            return near + (near - value(a.from + 2.0 * a.reach * a.direction));
+        }
+        case ZoneApproach::Where::kPlain:
+            break;
+    }
+    return value(z);
+}
+
+// A discharge that changes by more than this fraction of its size between the path's two points
+// has no limit at the node.
+constexpr double kLimitChange = 1e-3;
+// Its size near the node: the largest of the two and of the discharge this many path steps out,
+// where a singular term at the node has faded against the flow around it.
+constexpr double kNodeSurroundings = 1e4;
 
 }  // namespace
 
@@ -195,6 +238,56 @@ double mnhead(int layer, Complex z) {
 
 float mnheadsp(int layer, ComplexF z) {
     return static_cast<float>(mnhead(layer, Complex(z)));
+}
+
+Complex mnzonepotential(int layer, Complex z) {
+    return zoneLimit(layer, z, [&](Complex at) { return mnpotential(layer, at); });
+}
+
+ComplexF mnzonepotentialsp(int layer, ComplexF z) {
+    return ComplexF(mnzonepotential(layer, Complex(z)));
+}
+
+double mnzonehead(int layer, Complex z) {
+    return zoneLimit(layer, z, [&](Complex at) { return mnhead(layer, at); });
+}
+
+float mnzoneheadsp(int layer, ComplexF z) {
+    return static_cast<float>(mnzonehead(layer, Complex(z)));
+}
+
+std::optional<Complex> mnzonedischarge(int layer, Complex z) {
+    const ZoneApproach a = aqzoneapproach(layer, z);
+    const auto along = [&](double steps) {
+        return mndischarge(layer, a.from + steps * a.reach * a.direction);
+    };
+    switch (a.where) {
+        case ZoneApproach::Where::kSide:
+            return along(1.0);
+        case ZoneApproach::Where::kNode: {
+            const Complex near = along(1.0);
+            const Complex far = along(2.0);
+            const double size =
+                std::max({std::abs(near), std::abs(far), std::abs(along(kNodeSurroundings))});
+            if (!(std::abs(near - far) <= kLimitChange * size)) return std::nullopt;
+            return near + (near - far);
+        }
+        case ZoneApproach::Where::kPlain:
+            break;
+    }
+    return mndischarge(layer, z);
+}
+
+std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z) {
+    const std::optional<Complex> w = mnzonedischarge(layer, Complex(z));
+    if (!w) return std::nullopt;
+    return ComplexF(*w);
+}
+
+float mnzonesurfacesp(int layer, ComplexF z) {
+    const float head = mnzoneheadsp(layer, z);
+    const float top = aqtopsp(layer, z);
+    return head < top ? head : top;
 }
 
 double mnheadatz(int layer, Complex z, double elevation) {
@@ -302,7 +395,8 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     const double tol = tolerance;
     const Complex d = b - a;
     const Complex shift = static_cast<double>(offset) * Complex(0.0, 1.0) * d;
-    double s = (crossingFlow(layer, a, d) + crossingFlow(layer, b, d)) / 2.0;
+    const Complex u = d == Complex(0.0, 0.0) ? d : d / std::abs(d);
+    double s = (endFlow(layer, a, d, u) + endFlow(layer, b, d, -u)) / 2.0;
     double q = s;
     double err = 0.0;
     const int halvings = std::min(passLimit, kMaxFlowHalvings);
@@ -346,28 +440,28 @@ float mnpotentialdrysp(int, ComplexF) {
 // --- Grid value functions -----------------------------------------------------------------------
 
 float mngridphi(ComplexF p) {
-    return mnpotentialsp(mngetlayer(), p).real();
+    return mnzonepotentialsp(mngetlayer(), p).real();
 }
 
 float mngridpsi(ComplexF p) {
-    return mnpotentialsp(mngetlayer(), p).imag();
+    return mnzonepotentialsp(mngetlayer(), p).imag();
 }
 
 float mngridhead(ComplexF p) {
     const int layer = mngetlayer();
-    if (isTrue(lfvqactive(layer))) {
-        return static_cast<float>(mnheadatz(layer, Complex(p), mnevallevel(layer, p)) +
-                                  mnheadcorrection(layer, Complex(p)));
-    }
-    const float phi = mnpotentialsp(layer, p).real();
-    return aqheadfromphisp(layer, phi, p) + static_cast<float>(mnheadcorrection(layer, Complex(p)));
+    return zoneLimit(layer, Complex(p), [&](Complex z) {
+        if (isTrue(lfvqactive(layer))) {
+            return static_cast<float>(mnheadatz(layer, z, mnevallevel(layer, p)) +
+                                      mnheadcorrection(layer, z));
+        }
+        const auto phi = static_cast<float>(mnpotential(layer, z).real());
+        return aqheadfromphisp(layer, phi, ComplexF(z)) +
+               static_cast<float>(mnheadcorrection(layer, z));
+    });
 }
 
 float mngridsurface(ComplexF p) {
-    const int layer = mngetlayer();
-    const float head = mnheadsp(layer, p);
-    const float top = aqtopsp(layer, p);
-    return head < top ? head : top;
+    return mnzonesurfacesp(mngetlayer(), p);
 }
 
 float mngridbase(ComplexF p) {
@@ -409,7 +503,9 @@ float mngridmhead(ComplexF p) {
 }
 
 float mngriderhead(ComplexF p) {
-    return static_cast<float>(mnheaduncorrected(mngetlayer(), Complex(p)));
+    const int layer = mngetlayer();
+    return static_cast<float>(
+        zoneLimit(layer, Complex(p), [&](Complex z) { return mnheaduncorrected(layer, z); }));
 }
 
 float mngridfwhead(ComplexF p) {
@@ -419,7 +515,8 @@ float mngridfwhead(ComplexF p) {
     Logical atBase = kFalse;
     const float elevation =
         isTrue(lfmnuserlevel(level, atTop, atBase)) ? mnevallevel(layer, p) : level;
-    return static_cast<float>(mnheadatz(layer, Complex(p), elevation));
+    return static_cast<float>(
+        zoneLimit(layer, Complex(p), [&](Complex z) { return mnheadatz(layer, z, elevation); }));
 }
 
 float mngriddensity(ComplexF p) {

@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string_view>
 
 #include "engine/base/types.h"
 
@@ -40,6 +42,25 @@ Complex mndischargelayer(int layer, Complex z);
 
 double mnhead(int layer, Complex z);
 float mnheadsp(int layer, ComplexF z);
+
+// Reported values (the point checks, the grids and their exports): off the sides and nodes of the
+// aquifer's polygon entries the values above; on a side or node the limits from the zone the
+// point belongs to, whose properties hold there (zone_points.h). The solver's conditions keep the
+// values above.
+Complex mnzonepotential(int layer, Complex z);
+ComplexF mnzonepotentialsp(int layer, ComplexF z);
+double mnzonehead(int layer, Complex z);
+float mnzoneheadsp(int layer, ComplexF z);
+// The discharge likewise. Empty at a node where it has no single limit: where it changes between
+// the two points of the path into the zone by more than a thousandth of its size near the node (a
+// doublet end whose jump the next doublet does not take up makes it grow like 1/r).
+std::optional<Complex> mnzonedischarge(int layer, Complex z);
+std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z);
+// The note the discharge reports write in place of a discharge without a single limit.
+inline constexpr std::string_view kNoDischargeLimitNote =
+    "+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++";
+// The top of the saturated zone from that head: the head, or the aquifer top where it is above.
+float mnzonesurfacesp(int layer, ComplexF z);
 // Head for an elevation (the variable-density form; the plain head while density is off).
 double mnheadatz(int layer, Complex z, double elevation);
 // Top of the saturated zone: the head, or the aquifer top where the head is above it.
@@ -78,8 +99,9 @@ inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
 
 // Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
 // rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);
-// the interior points are shifted by offset x the segment length to the left. error receives the
-// last change (relative when |Q| exceeds the tolerance).
+// the interior points are shifted by offset x the segment length to the left. At an end point on
+// a side or node of an aquifer zone the discharge is its limit along the segment (zone_points.h).
+// error receives the last change (relative when |Q| exceeds the tolerance).
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
 

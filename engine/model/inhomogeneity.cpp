@@ -1,7 +1,13 @@
 #include "engine/model/inhomogeneity.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
 
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+#include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/dispatchers.h"
@@ -185,6 +191,39 @@ Logical lfaqsolve() {
     return QvAq.solve;
 }
 
+void aqwarncrossings() {
+    const auto key = [](int polygon) {
+        std::string text;
+        int length = 0;
+        bngetkey(kMaxPolygonKeyLength, length, text, polygon);
+        return length > 0 ? text.substr(0, static_cast<std::size_t>(length))
+                          : "POLYGON NR " + std::to_string(polygon);
+    };
+    const auto stored = [](const AquiferEntry& e) {
+        return e.polygon >= 1 && e.polygon <= bnnpolygons();
+    };
+    for (int i = 1; i <= QvAq.entryCount; ++i) {
+        const AquiferEntry& a = entryAt(i);
+        if (!stored(a)) continue;
+        for (int j = i + 1; j <= QvAq.entryCount; ++j) {
+            const AquiferEntry& b = entryAt(j);
+            // The nesting marks every entry whose boundary crosses another's (and some that only
+            // touch one) as without parent.
+            if (b.layer != a.layer || !stored(b) || (a.parent != -1 && b.parent != -1)) continue;
+            if (!isTrue(lfbnboundariescross(a.polygon, b.polygon)) &&
+                !isTrue(lfbnboundariescross(b.polygon, a.polygon))) {
+                continue;
+            }
+            luwarning(Warning::kZonesCross,
+                      {"+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER" +
+                           format::integer(a.layer, 2) + " CROSS:",
+                       "   " + key(a.polygon) + " AND " + key(b.polygon),
+                       "   HEADS NEAR THEM ARE NOT RELIABLE; NEST THE POLYGONS OR KEEP THEM "
+                       "APART+++"});
+        }
+    }
+}
+
 void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& kLeft,
                       double& thicknessLeft, double& baseLeft, double& kRight,
                       double& thicknessRight, double& baseRight, double& leftConstant,
@@ -234,6 +273,13 @@ void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& 
     properties(right, zRight, kRight, thicknessRight, baseRight);
     leftConstant = aqconstantsum(layer, zLeft);
     jump = isTrue(QvAq.solve) ? leftConstant - aqconstantsum(layer, zRight) : 0.0;
+}
+
+std::optional<std::string> aqnonfinite() {
+    for (int e = 1; e <= QvAq.entryCount; ++e) {
+        if (!std::isfinite(entryAt(e).constant)) return elementsite("AQUIFER POLYGON ENTRY", e);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

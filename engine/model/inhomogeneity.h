@@ -12,6 +12,9 @@
 // continuous across every boundary.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/base/types.h"
 
 namespace zyfon {
@@ -31,6 +34,11 @@ Complex aqpotentiallayer(int layer, Complex z);
 double aqconstantsum(int layer, Complex z);
 // SOLVE ON/OFF of the AQUIFER menu.
 Logical lfaqsolve();
+// Pairs of entries of one layer whose polygons' sides cross (neither lies inside the other):
+// they are accepted, but the doublets along their sides cannot make the heads continuous. Each
+// pair is named on the ERROR stream by its two keys, with a warning that the heads near them are
+// not reliable (the solve commands call it once per command).
+void aqwarncrossings();
 // The aquifer properties on the left and right of the segment z1 -> z2 and the jump of the
 // constants across it. `none` is true when the segment lies on no entry's side; the other outputs
 // are then left as they were.
@@ -38,5 +46,9 @@ void aqsideproperties(int layer, Complex z1, Complex z2, Logical& none, double& 
                       double& thicknessLeft, double& baseLeft, double& kRight,
                       double& thicknessRight, double& baseRight, double& leftConstant,
                       double& jump);
+
+// The first polygon entry whose potential constant is not a finite number; nullopt when there is
+// none.
+std::optional<std::string> aqnonfinite();
 
 }  // namespace zyfon

@@ -7,6 +7,7 @@
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 namespace {
@@ -41,6 +42,7 @@ void aqchecklayers(Logical shiftOn, double systemBase, Logical& failed, Logical 
         const double shift = systemBase - QvAq.base[static_cast<std::size_t>(layers)];
         for (int l = 1; l <= layers; ++l) QvAq.base[static_cast<std::size_t>(l)] += shift;
         aqdatachanged();
+        if (shift != 0.0) mnmodeledited();
     }
     for (int i = 1; i < layers; ++i) {
         const auto upper = static_cast<std::size_t>(i);

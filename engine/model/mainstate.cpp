@@ -63,6 +63,44 @@ void somodelchanged() {
     QvMn.modelChanged = kTrue;
 }
 
+void mnmodeledited() {
+    QvMn.solution.current = kFalse;
+    QvMn.solution.noted = kFalse;
+}
+
+void mnsolutionsolved() {
+    QvMn.solution = SolutionState{.current = kTrue, .failed = kFalse, .noted = kFalse};
+}
+
+void mnsolutionfailed() {
+    mnmodeledited();
+    QvMn.solution.failed = kTrue;
+}
+
+void mnsolutionreset() {
+    mnmodeledited();
+    QvMn.solution.failed = kFalse;
+}
+
+Logical lfmnsolutioncurrent() {
+    return QvMn.solution.current;
+}
+
+Logical lfmnsolutionfailed() {
+    return QvMn.solution.failed;
+}
+
+void mnresultnote() {
+    SolutionState& s = QvMn.solution;
+    if (isTrue(s.failed)) {
+        luwrite(kOutput, {"+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++"});
+        return;
+    }
+    if (isTrue(s.current) || isTrue(s.noted)) return;
+    luwrite(kOutput, {"+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"});
+    s.noted = kTrue;
+}
+
 Logical lfmnleakupper() {
     return QvMn.leakUpper;
 }

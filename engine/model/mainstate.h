@@ -1,12 +1,12 @@
 // The main model state: what every command and every point evaluation needs to know besides
 // the elements themselves.
 //
-// `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level
-// and the model-changed flag; `QvMnTm` holds the model time, the time step,
-// the number of steps and the time-function name of transient runs. Only a change of the active
-// layer or of the leakage boundary is announced to the front end (NOTIFYGUILAYER). The whole-model
-// reset touches only the active layer and the leakage switch; time, time-function name and user
-// level survive it.
+// `QvMn` holds the active layer, the leakage-boundary switch, the user-given evaluation level,
+// the model-changed flag and whether the strengths solve the model (SolutionState); `QvMnTm` holds
+// the model time, the time step, the number of steps and the time-function name of transient runs.
+// Only a change of the active layer or of the leakage boundary is announced to the front end
+// (NOTIFYGUILAYER). The whole-model reset touches only the active layer and the leakage switch;
+// time, time-function name and user level survive it.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,16 @@ namespace zyfon {
 
 inline constexpr std::int32_t kTimeNameLength = 256;
 
+// Whether the strengths the model holds are a solution of the model as it stands. Apart from the
+// model-changed flag, which only asks for the next coincidence check: this one is cleared by every
+// stored input that changes what a solve computes (mnmodeledited), and set only by a solve that
+// ends without failure and by a solution file read.
+struct SolutionState {
+    Logical current = kFalse;  // a solve succeeded and no input has changed since
+    Logical failed = kFalse;   // the last solve failed; stays until a solve succeeds or a reset
+    Logical noted = kFalse;    // the model-changed note has been written since the last change
+};
+
 struct QvMnRecord {
     std::int32_t activeLayer = 1;      // layer addressed by commands and evaluations, 1..6
     Logical userLevelSet = kFalse;     // a user-given evaluation level is in force
@@ -30,6 +40,7 @@ struct QvMnRecord {
     Logical userLevelAtBase = kFalse;  // the level means the aquifer base at each point
     Logical leakUpper = kTrue;         // leakage at the upper boundary of the active layer
     Logical modelChanged = kTrue;      // changed since the solver's last coincidence check
+    SolutionState solution;            // whether the strengths solve the model
 };
 
 struct QvMnTmRecord {
@@ -51,6 +62,25 @@ extern QvMnTmRecord QvMnTm;
 // The model changed since the solver's last coincidence check: element input sets the flag, the
 // solver reads and clears it.
 void somodelchanged();
+
+// An input that changes what a solve computes has been stored (an element entered, changed or
+// deleted, a family reset, an aquifer, reference or polygon change, a front-end push): the
+// strengths no longer solve the model. The one road that clears the solution state; a failed
+// solve stays failed.
+void mnmodeledited();
+// A solve ended without failure (converged or not), or a solution file was read.
+void mnsolutionsolved();
+// A solve failed: a singular system, an aborted solution, a strength that is no finite number.
+void mnsolutionfailed();
+// The model was reset: no longer current, and a failure is forgotten.
+void mnsolutionreset();
+Logical lfmnsolutioncurrent();
+Logical lfmnsolutionfailed();
+// Before the output of a command that shows results (the CHECK point checks, GRID, TRACE), on the
+// OUTPUT stream: after a failed solve "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF
+// THE MODEL+++" every time; else, when the model was never solved or has changed since its last
+// solve, "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++" once.
+void mnresultnote();
 
 // Active layer and leakage boundary.
 std::int32_t mngetlayer();

@@ -1,4 +1,5 @@
 #include "engine/model/measured_heads.h"
+#include "engine/model/mainstate.h"
 
 #include <cmath>
 #include <complex>
@@ -9,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/progress.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 #include "engine/numerics/linsolve.h"
 
@@ -78,6 +80,7 @@ bool aqmhadd(int layer, int set, int polygon, Complex location, double head, dou
         set > kMaxMeasuredHeadSets) {
         return false;
     }
+    if (!BoundsCheck().point(location).value(kHeadBound, head).passed()) return false;
     const int i = ++QvAqMh.count;
     QvAqMh.layerList[static_cast<std::size_t>(layer)].push_back(i);
     MeasuredHead& p = pointAt(i);
@@ -91,6 +94,7 @@ bool aqmhadd(int layer, int set, int polygon, Complex location, double head, dou
     s.polygon = polygon;
     s.layer = layer;
     s.constant = 0.0;
+    mnmodeledited();
     return true;
 }
 

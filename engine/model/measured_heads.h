@@ -46,7 +46,8 @@ struct QvAqMhRecord {
 extern QvAqMhRecord QvAqMh;
 
 // Appends a point to set s (the current set) of the layer, tied to the polygon; false when the
-// store is full. The label is stored when found is true.
+// store is full, or when the location or the head lies outside its input bound (reported). The
+// label is stored when found is true.
 bool aqmhadd(int layer, int set, int polygon, Complex location, double head, double delta,
              Logical labelFound, const FixedText<16>& label);
 

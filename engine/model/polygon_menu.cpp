@@ -10,6 +10,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -91,7 +92,8 @@ class PolygonMenu {
             const Complex z = matchdpoint(1);
             if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) continue;
             if (!roomForNode()) return MenuStep::Stay;
-            if (coincides(z, k)) continue;
+            // A node beyond the coordinate bound is refused alone, as a coinciding one.
+            if (!BoundsCheck().point(z).passed() || coincides(z, k)) continue;
             storeNode(z, k);
         }
         endNodes(key, k);

@@ -277,6 +277,60 @@ Logical lfbninpoly(int p, int q, Logical& crossing) {
     return kFalse;
 }
 
+namespace {
+
+// z lies on a side of polygon k: within the tolerance t (local units) of the side's line and
+// between its ends.
+bool onBoundary(const Complex& z, int k, double t) {
+    for (int j = 1; j <= bnnsides(k); ++j) {
+        const Complex Z = zlocal(z, bnnode(j, k), bnnode(j + 1, k));
+        if (std::abs(Z.imag()) <= t && std::abs(Z.real()) <= 1.0 + t) return true;
+    }
+    return false;
+}
+
+// The positions (0 at a, 1 at b) on the segment a-b where polygon k's boundary meets it: its
+// crossings with k's sides and k's nodes on it, with both ends.
+std::vector<double> boundaryMeetings(const Complex& a, const Complex& b, int k, double t) {
+    std::vector<double> at = {0.0, 1.0};
+    const auto add = [&](double x) {
+        if (x > -1.0 && x < 1.0) at.push_back((x + 1.0) / 2.0);
+    };
+    for (int j = 1; j <= bnnsides(k); ++j) {
+        const Complex C = zlocal(bnnode(j, k), a, b);
+        const Complex E = zlocal(bnnode(j + 1, k), a, b);
+        if (std::abs(C.imag()) <= t) add(C.real());
+        const bool apart = (C.imag() > t && E.imag() < -t) || (C.imag() < -t && E.imag() > t);
+        if (apart) add(C.real() - C.imag() * (E.real() - C.real()) / (E.imag() - C.imag()));
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+}  // namespace
+
+Logical lfbnboundariescross(int p, int q) {
+    if (p == q) return kFalse;
+    const double t = relationTolerance();
+    bool inside = false;
+    bool outside = false;
+    for (int j = 1; j <= bnnsides(p); ++j) {
+        const Complex a = bnnode(j, p);
+        const Complex b = bnnode(j + 1, p);
+        const std::vector<double> at = boundaryMeetings(a, b, q, t);
+        // Each stretch between two meetings lies wholly inside q, outside it or along its side:
+        // its middle tells which.
+        for (std::size_t i = 1; i < at.size(); ++i) {
+            if (at[i] - at[i - 1] <= t) continue;
+            const Complex middle = a + (b - a) * (0.5 * (at[i - 1] + at[i]));
+            if (onBoundary(middle, q, t)) continue;
+            (isTrue(lfbninsidepoly(middle, q, 0.0)) ? inside : outside) = true;
+            if (inside && outside) return kTrue;
+        }
+    }
+    return kFalse;
+}
+
 Logical lfbnsegonside(const Complex& P, const Complex& Q, int& side, int k, Logical& same,
                       Logical& opposite, double& length, double& area) {
     const double t = relationTolerance();

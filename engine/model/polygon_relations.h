@@ -36,6 +36,12 @@ Logical bnfirstcross2(const Complex& P, const Complex& Q, const Complex& R, cons
 // boundaries cross. False for p = q.
 Logical lfbninpoly(int p, int q, Logical& crossing);
 
+// The boundaries of polygons p and q cross: a stretch of p's boundary lies inside q and another
+// outside it (stretches along q's boundary count as neither), so that neither polygon lies inside
+// the other and they are not apart either. Polygons that share sides or nodes, nested or side by
+// side, do not cross. False for p = q.
+Logical lfbnboundariescross(int p, int q);
+
 // P-Q runs along a side of polygon k for more than the tolerance: side, the direction against the
 // side's (same / opposite), the overlap length in world units and the polygon's signed area.
 Logical lfbnsegonside(const Complex& P, const Complex& Q, int& side, int k, Logical& same,

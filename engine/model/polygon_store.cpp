@@ -1,4 +1,5 @@
 #include "engine/model/polygon_store.h"
+#include "engine/model/mainstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -275,6 +277,7 @@ Logical lfbninsidelist(const Complex& z, int n, std::span<const Complex> nodes) 
 void bnprepare(int k) {
     QvBn& bn = g_bn;
     ++g_state.generation;
+    mnmodeledited();
     const int n = bn.sideCount[k];
     auto& work = bn.work;
     auto& pointer = bn.pointer[k];
@@ -328,6 +331,9 @@ Logical bnputpolygon(std::span<const Complex> nodes, int n, std::span<const std:
     for (int j = 0; j < n; ++j) {
         if (nodes[j] == nodes[(j + 1) % n]) return kFalse;
     }
+    BoundsCheck bounds;
+    for (int j = 0; j < n; ++j) bounds.point(nodes[j]);
+    if (!bounds.passed()) return kFalse;
     const int k = ++bn.polygonCount;
     bn.sideCount[k] = n;
     for (int j = 1; j <= n; ++j) {
@@ -358,6 +364,7 @@ void bnremovelast() {
     const int start = keyStart(bn.polygonCount, length);
     --bn.polygonCount;
     ++g_state.generation;
+    mnmodeledited();
     if (start >= 0) {
         std::fill(g_state.keys.begin() + start, g_state.keys.end(), ' ');
         g_state.keyUsed = start;

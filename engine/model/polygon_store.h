@@ -183,7 +183,8 @@ void bnprepare(int k);  // work nodes 1..n must hold the nodes of polygon k
 void bnrecompute();
 // Appends a polygon pushed by the front end. Refused (kFalse, nothing stored) beyond the store's
 // limits, with fewer than 3 nodes, with a node equal to the next one (the first counting as next
-// to the last), or with a key that is empty, longer than 32 characters or holds a blank.
+// to the last), with a key that is empty, longer than 32 characters or holds a blank, or with a
+// node outside the coordinate bound (with its message).
 Logical bnputpolygon(std::span<const Complex> nodes, int n, std::span<const std::int32_t> key,
                      int keyLength);
 // Copies polygon k out: its nodes, their number, its key as character codes and the key length.

@@ -4,6 +4,7 @@
 
 #include "engine/bridge/stubs.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -21,12 +22,14 @@ void requireLayer(int layer, std::string_view routine) {
 
 void rfput(int layer, double head, Complex point, Logical set) {
     if (!validLayer(layer)) return;
+    if (!BoundsCheck().point(point).value(kHeadBound, head).passed()) return;
     const auto l = static_cast<std::size_t>(layer);
     QvRf.point[l] = ComplexF(point);
     QvRf.head[l] = static_cast<float>(head);
     QvRf.constant[l] = 0.0f;
     QvRf.set[l] = set;
     somodelchanged();
+    mnmodeledited();
 }
 
 void rfsend(int layer, double& head, Complex& point, Logical& set) {
@@ -56,6 +59,7 @@ void rfreset() {
     QvRf.constant.fill(0.0f);
     QvRf.set.fill(kFalse);
     QvRf.sync = kTrue;
+    mnmodeledited();
 }
 
 int rfnequations() {

@@ -30,7 +30,8 @@ extern QvRfRecord QvRf;
 // menu; the main menu then runs that line.
 void rfinput(Logical& handBack);
 
-// Front-end entries: store (point and head rounded to float, constant 0) and read back.
+// Front-end entries: store (point and head rounded to float, constant 0; nothing when either
+// lies outside its input bound) and read back.
 void rfput(int layer, double head, Complex point, Logical set);
 void rfsend(int layer, double& head, Complex& point, Logical& set);
 std::int32_t rfgetsync();

@@ -7,6 +7,7 @@
 #include "engine/command/menu.h"
 #include "engine/command/readers.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 
@@ -33,6 +34,7 @@ MenuStep pointLine() {
     const ComplexF point = matchpoint(1);
     const float head = matchreal(3);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
+    if (!BoundsCheck().point(point).value(kHeadBound, head).passed()) return MenuStep::Stay;
     if (referenceMenuLayer > aqnlayers()) referenceMenuLayer = aqchecklayer(referenceMenuLayer);
     const auto l = static_cast<std::size_t>(referenceMenuLayer);
     QvRf.point[l] = point;
@@ -43,6 +45,7 @@ MenuStep pointLine() {
     if (referenceMenuLayer < kMaxLayers) ++referenceMenuLayer;
     referenceMenuLayer = aqchecklayeronly(referenceMenuLayer);
     somodelchanged();
+    mnmodeledited();
     return MenuStep::Stay;
 }
 

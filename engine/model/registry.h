@@ -26,10 +26,13 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/base/types.h"
+#include "engine/command/format.h"
 #include "engine/command/modules.h"
 #include "engine/draw/layout_kinds.h"
 #include "engine/model/registry_hooks.h"
@@ -96,6 +99,19 @@ using EquationPrepassFn = void (*)(int layer, SolverStorage& storage);
 // After each solution, per layer and side (1 top, 2 bottom): refit data from the new heads
 // (aquitard multi-resistance data), on the solver's storage.
 using RefitFn = void (*)(int layer, int side, SolverStorage& storage);
+// After each solution: the first of the family's elements with a strength (solved, given or
+// derived from them) that is not a finite number, named as elementsite names it; nullopt when
+// every strength is finite.
+using NonFiniteFn = std::optional<std::string> (*)();
+
+// An element as a report names it: the family's word, the element's number and its label when it
+// has one ("WELL NR    3 [PW1]").
+inline std::string elementsite(std::string_view family, int number, std::string_view label = {}) {
+    std::string site = std::string(family) + " NR " + format::integer(number, 4);
+    const std::size_t end = label.find_last_not_of(' ');
+    if (end != std::string_view::npos) site += " " + std::string(label.substr(0, end + 1));
+    return site;
+}
 
 // --- Other hook types ---------------------------------------------------------------------------
 using ActionFn = void (*)();
@@ -179,10 +195,11 @@ struct EquationHooks {
     Hook<UnknownCountFn> unknowns;
     Hook<EquationPrepassFn> prepass;
     Hook<RefitFn> refit;
-    Hook<ActionFn> preliminary;  // after the preliminary solution of the layer constants
+    Hook<ActionFn> preliminary;   // after the preliminary solution of the layer constants
+    Hook<NonFiniteFn> nonFinite;  // after each solution: a strength that is no finite number
 };
 inline constexpr EquationHooks kNoEquationHooks{kNoHook, kNoHook, kNoHook, kNoHook, kNoHook,
-                                                kNoHook, kNoHook, kNoHook, kNoHook};
+                                                kNoHook, kNoHook, kNoHook, kNoHook, kNoHook};
 
 // Files: text layout records, the solution-file block, the binary layout block, the work after a
 // solution file has been read.
@@ -335,6 +352,12 @@ inline constexpr std::array kUnknownReport{F::kWell,       F::kLineSink, F::kAre
 // (REIT), for their side effects and a report of the starting state.
 inline constexpr std::array kEquationPrepass{F::kVarel};
 inline constexpr std::array kRefit{F::kAquitard};
+// After each solution, the strengths that must be finite numbers: the element families in the
+// solve's order, then the layer constants and the aquifer's polygon constants, which a strength
+// that is no number makes no number too (so the element is named, not the constant).
+inline constexpr std::array kNonFinite{F::kVarel,    F::kCurvilinear, F::kWell,
+                                       F::kLineSink, F::kAreaSink,    F::kDoubleRoot,
+                                       F::kDoublet,  F::kReference,   F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is

@@ -24,7 +24,10 @@ template <typename Side>
 Complex dilogOnSide(Complex z, int p, Side fromAbove) {
     const double r = std::abs(z);
     const double s = std::abs(1.0 - z);
-    if (r < kDilogTiny || s < kDilogTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
+    // At the origin the series itself is exact (Li2(z) = z + O(z^2)); the reflection would leave
+    // the truncated tail of the series at 1 there.
+    if (r < kDilogTiny) return dilogseries(z, p);
+    if (s < kDilogTiny) return kPiSquaredOver6 - dilogseries(1.0 - z, p);
     if (r > 1.0) {
         const Complex logz = std::log(z);
         const double sigma = fromAbove(z.imag()) ? 1.0 : -1.0;

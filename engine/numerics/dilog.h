@@ -8,8 +8,8 @@
 // 10 near the origin and p + 10 on the unit circle (p at most 9990). The truncation error is
 // about |z|^N / (N^2 (1 - |z|)) inside the unit circle and 1/N on it. Points outside the unit
 // circle go through the inversion Li2(z) = pi^2/3 - Li2(1/z) - log(z)^2/2 + sigma i pi log(z),
-// points at 0 and 1 through the reflection pi^2/6 - Li2(1 - z) (whose product of logarithms
-// vanishes there).
+// points at 1 through the reflection pi^2/6 - Li2(1 - z) (whose product of logarithms vanishes
+// there); at 0 the series gives Li2(0) = 0 exactly.
 //
 // The segment routines work in a frame where the segment lies on the real axis from x1 to x2.
 // For z off the segment, with A_i = log(x_i - q) and B_i = log(q - x_i),

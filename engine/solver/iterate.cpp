@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
@@ -115,7 +117,65 @@ bool accuracyReports(Progress& progress) {
     return all;
 }
 
+IterationEnd iterations(Workspace& workspace) {
+    SolverStorage s = sostorage(workspace);
+    Logical error = kFalse;
+    Progress progress;
+    for (;;) {
+        if (QvSo.iIteration == 0) {
+            QvSo.nSolStart = 0;
+            QvSo.nSolutions = 0;
+        }
+        ++QvSo.nSolutions;
+        soprogressline("ITERATION " + format::integer(QvSo.nSolutions, 4));
+        const int layers = aqnlayers();
+        if (QvSo.iIteration == -1) reiterateReport(s, layers);
+
+        SOLUT(s, error);
+        if (isTrue(QvSo.lSolutError)) return IterationEnd::kFailed;
+        if (isTrue(error)) {
+            luwrite(kErrors, {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION",
+                              "PROCESS ABORTED.+++"});
+            error = kFalse;
+            QvSo.iIteration = 0;
+            return IterationEnd::kFailed;
+        }
+        if (!isTrue(sofinite())) return IterationEnd::kNotFinite;
+        QvSo.iIteration = QvSo.iIteration == -1 ? 1 : QvSo.iIteration + 1;
+
+        refit(s, layers);
+        const bool converged = accuracyReports(progress);
+        if (!converged && QvSo.nSolutions - QvSo.nSolStart == QvSo.nSolMax) {
+            luwarning(Warning::kNotConverged);
+            return IterationEnd::kNotConverged;
+        }
+        if (progress.stalled() && !converged && QvSo.nSolMax <= 0) {
+            luwarning(Warning::kAccuracyOutOfReach,
+                      {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
+                           format::integer(kStallLimit, 4) + " ITERATIONS",
+                       "BEST ACCURACY REACHED" + format::e13(progress.reached()) + ", REQUIRED" +
+                           format::e13(QvSo.rAccuracy) + "+++"});
+            return IterationEnd::kNotConverged;
+        }
+        if (!converged) continue;
+        return IterationEnd::kConverged;
+    }
+}
+
 }  // namespace
+
+Logical sofinite() {
+    std::optional<std::string> site;
+    forEachFamily(orders::kNonFinite, [&](const FamilyEntry& entry) {
+        if (!site && entry.equations.nonFinite.present()) site = entry.equations.nonFinite();
+    });
+    if (!site) return kTrue;
+    luwarning(Warning::kStrengthNotFinite,
+              {std::string(warningtext(Warning::kStrengthNotFinite).start) + " NUMBER AT",
+               *site + "+++"});
+    QvSo.iIteration = 0;
+    return kFalse;
+}
 
 bool soiterateparameters(Logical solveOnce) {
     if (isTrue(Match.LERROR)) return parameterError();
@@ -143,48 +203,14 @@ bool soiterateparameters(Logical solveOnce) {
     return true;
 }
 
-bool soiterate(Workspace& workspace) {
-    SolverStorage s = sostorage(workspace);
-    Logical error = kFalse;
-    Progress progress;
-    for (;;) {
-        if (QvSo.iIteration == 0) {
-            QvSo.nSolStart = 0;
-            QvSo.nSolutions = 0;
-        }
-        ++QvSo.nSolutions;
-        soprogressline("ITERATION " + format::integer(QvSo.nSolutions, 4));
-        const int layers = aqnlayers();
-        if (QvSo.iIteration == -1) reiterateReport(s, layers);
-
-        SOLUT(s, error);
-        if (isTrue(QvSo.lSolutError)) return false;
-        if (isTrue(error)) {
-            luwrite(kErrors, {"+++ERROR OCCURRED IN ATTEMPTING TO OBTAIN A SOLUTION",
-                              "PROCESS ABORTED.+++"});
-            error = kFalse;
-            QvSo.iIteration = 0;
-            return false;
-        }
-        QvSo.iIteration = QvSo.iIteration == -1 ? 1 : QvSo.iIteration + 1;
-
-        refit(s, layers);
-        const bool converged = accuracyReports(progress);
-        if (!converged && QvSo.nSolutions - QvSo.nSolStart == QvSo.nSolMax) {
-            luwrite(kMessages,
-                    {"+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"});
-            return false;
-        }
-        if (progress.stalled() && !converged && QvSo.nSolMax <= 0) {
-            luwrite(kErrors, {"+++DESIRED ACCURACY CANNOT BE REACHED: NO IMPROVEMENT IN" +
-                                  format::integer(kStallLimit, 4) + " ITERATIONS",
-                              "BEST ACCURACY REACHED" + format::e13(progress.reached()) +
-                                  ", REQUIRED" + format::e13(QvSo.rAccuracy) + "+++"});
-            return false;
-        }
-        if (!converged) continue;
-        return true;
+IterationEnd soiterate(Workspace& workspace) {
+    const IterationEnd end = iterations(workspace);
+    if (end == IterationEnd::kFailed || end == IterationEnd::kNotFinite) {
+        mnsolutionfailed();
+    } else {
+        mnsolutionsolved();
     }
+    return end;
 }
 
 void ITERATE(Workspace& workspace, Logical solveOnce) {

@@ -7,7 +7,9 @@
 // 0) also ends, with "+++DESIRED ACCURACY CANNOT BE REACHED ...", once no family has bettered the
 // smallest error it reported for 50 solutions in a row. In a transient run the converged
 // solution of each time step goes to a solution file of its own, named by the time-function name
-// and the step number (sotransientname).
+// and the step number (sotransientname). A solution whose strengths are not all finite numbers
+// stops the command with a warning; so does the limit reached before convergence (on the ERROR
+// stream, so that it shows while a command file is read).
 #pragma once
 
 #include <cstdint>
@@ -23,9 +25,24 @@ namespace zyfon {
 // "+++MISSING OR ILLEGAL PARAMETERS IN ITERATE+++", when they do not read.
 bool soiterateparameters(Logical solveOnce);
 
-// The iterations of one command, the parameters already read; true when every family converged
-// (a time step's solution is then saved by the caller).
-bool soiterate(Workspace& workspace);
+// How the iterations of one command ended.
+enum class IterationEnd {
+    kConverged,     // every family holds its conditions within the accuracy
+    kNotConverged,  // the limit came first, or no family improved any more (with its warning)
+    kFailed,        // no solution was obtained (a limit, a singular system, an aborted solution)
+    kNotFinite,     // a strength was not a finite number: stopped after sofinite's warning
+};
+
+// The iterations of one command, the parameters already read. After every solution the strengths
+// must be finite numbers (sofinite). The solution state follows the end: a failure or a strength
+// that is no number marks the last solve failed; any other end makes the solution current.
+// A converged time step's solution is then saved by the caller.
+IterationEnd soiterate(Workspace& workspace);
+
+// Every family's strengths are finite numbers; otherwise false after the warning
+// "+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT" and the first element found
+// (family, number, label), with the iteration state back to 0.
+Logical sofinite();
 
 // ITERATE: the parameters, then the iterations.
 void ITERATE(Workspace& workspace, Logical solveOnce);

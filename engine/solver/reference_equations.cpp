@@ -1,8 +1,12 @@
 #include "engine/solver/reference_equations.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "engine/model/aquifer.h"
 #include "engine/model/reference.h"
+#include "engine/model/registry.h"
 #include "engine/solver/row_builders.h"
 
 namespace zyfon {
@@ -58,6 +62,15 @@ void rfeqstore(int layers, std::span<const double> solution, int& counter) {
         ++counter;
         QvRf.constant[referenceAt(layer)] = static_cast<float>(solution[referenceAt(counter - 1)]);
     }
+}
+
+std::optional<std::string> rfnonfinite() {
+    for (int layer = 1; layer <= aqnlayers(); ++layer) {
+        if (!std::isfinite(QvRf.constant[referenceAt(layer)])) {
+            return elementsite("REFERENCE POINT", layer);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -4,7 +4,9 @@
 // that layer (and to the subtracted side of a potential difference whose second layer it is).
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/solver/equations.h"
 
@@ -14,5 +16,9 @@ void rfeqcount(int firstLayer, int lastLayer, ControlPointTable& table);
 void rfeqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
 void rfeqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void rfeqstore(int layers, std::span<const double> solution, int& counter);
+
+// The first layer whose constant is not a finite number ("REFERENCE POINT NR    1"); nullopt
+// when there is none.
+std::optional<std::string> rfnonfinite();
 
 }  // namespace zyfon

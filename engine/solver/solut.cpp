@@ -11,7 +11,6 @@
 #include "engine/command/progress.h"
 #include "engine/command/system.h"
 #include "engine/model/aquifer.h"
-#include "engine/model/inhomogeneity.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
 #include "engine/numerics/linsolve.h"
@@ -327,11 +326,9 @@ void sofirstsolution(SolverStorage& s) {
             if (entry.equations.preliminary.present()) entry.equations.preliminary();
         });
     };
-    if (!isTrue(lfaqsolve())) {
-        prepare();
-        return;
-    }
-
+    // The reference constants are solved ahead whatever the aquifer's SOLVE switch says: the
+    // families prepared below linearise about the heads they give (the switch only keeps the
+    // zones' potential constants out of the model).
     ControlPointTable& t = s.table;
     PartialRows& rows = s.rows;
     const int n = aqnlayers();

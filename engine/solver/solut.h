@@ -43,8 +43,9 @@ bool sorow(SolverStorage& storage, int nEq, int i, int firstCp, int firstEq);
 void sobuildrows(SolverStorage& storage, int nEq, int first, int count, std::span<double> rows,
                  std::span<int> columns);
 
-// The layer constants from the reference equations alone, the aquifer's potential constants and
-// the doublets' preparation: once after each soreset (QvSo.lSoFirst).
+// The layer constants from the reference equations alone (also with the aquifer's SOLVE switch
+// off), the aquifer's potential constants and the doublets' preparation: once after each soreset
+// (QvSo.lSoFirst).
 void sofirstsolution(SolverStorage& storage);
 
 // Splits the engine's work storage and runs the preliminary solution when it is due.

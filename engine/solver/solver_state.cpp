@@ -14,12 +14,14 @@ void soinvalidate() {
     QvSo.iIteration = 0;
     soiterreset();
     aqresetstrengths();
+    mnmodeledited();
 }
 
 void soreset() {
     soinvalidate();
     QvSo.rCoinTol = kCoinTolUnset;
     QvSo.lSoFirst = kTrue;
+    mnsolutionreset();
 }
 
 void soiterreset() {

@@ -47,11 +47,11 @@ struct QvSoRecord {
 extern QvSoRecord QvSo;
 
 // The current solution no longer belongs to the model: iteration state and counters restart, the
-// coincidence factor and findings are reset, the aquifer's solved constants are cleared. A
-// distance set with COIN is kept.
+// coincidence factor and findings are reset, the aquifer's solved constants are cleared, and the
+// solution is no longer current (mnmodeledited). A distance set with COIN is kept.
 void soinvalidate();
-// As soinvalidate, and the coincidence distance is unset and the preliminary solution is due:
-// the solver's part of the whole-model reset.
+// As soinvalidate, and the coincidence distance is unset, the preliminary solution is due and a
+// failed solve is forgotten (mnsolutionreset): the solver's part of the whole-model reset.
 void soreset();
 // Required accuracy 0.05, solution counters 0, no limit.
 void soiterreset();

@@ -17,6 +17,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/section_record.h"
 
@@ -36,6 +37,8 @@ constexpr std::int32_t kSectionPlotPoints = 500;
 constexpr std::int32_t kSectionLinePen = 7;
 // The front end's line type of everything the menu draws into the section line set.
 constexpr std::int32_t kSectionLineSet = 0;
+// The coordinates of a section line lie within the model's coordinate range.
+constexpr auto kSectionCoordinateLimit = static_cast<float>(kCoordinateLimit);
 
 struct SectionSettings {
     std::int32_t layerStart = 1;
@@ -82,16 +85,18 @@ MenuStep onOffCommand(Logical& setting) {
 }
 
 // The value of the selected quantity of a layer at a map point; false when the grid kind is
-// none the section computes (the curve then keeps what it held).
+// none the section computes (the curve then keeps what it held). On the sides and nodes of the
+// aquifer's zones, the head, potential and saturated top are their limits from the point's zone,
+// as in the grids.
 bool quantity(std::int32_t layer, std::int32_t boundary, ComplexF p, float& value) {
     if (isTrue(Grid.LHEAD)) {
-        value = mnheadsp(layer, p);
+        value = mnzoneheadsp(layer, p);
     } else if (isTrue(Grid.LPOTENTIAL)) {
-        value = mnphisp(layer, p);
+        value = mnzonepotentialsp(layer, p).real();
     } else if (isTrue(Grid.LPSI)) {
-        value = mnpotentialsp(layer, p).imag();
+        value = mnzonepotentialsp(layer, p).imag();
     } else if (isTrue(Grid.LSURFACE)) {
-        value = mnsurfacesp(layer, p);
+        value = mnzonesurfacesp(layer, p);
     } else if (isTrue(Grid.LBASE)) {
         value = aqbase2sp(layer, p);
     } else if (isTrue(Grid.LLEAKAGE)) {
@@ -312,11 +317,22 @@ void secline() {
     const float x2 = matchreal(4);
     const float y2 = matchreal(5);
     // A line with an unreadable coordinate, or of no length (its direction is undefined), is
-    // refused as a whole and the current line stays.
+    // refused as a whole and the current line stays. So is a line beyond the model's coordinate
+    // range, whose length overflows single precision and sends infinite pen positions.
     if (isTrue(Match.LERROR)) return;
     if (x1 == x2 && y1 == y2) {
         Match.LMISSING = kTrue;
         return;
+    }
+    for (const float v : {x1, y1, x2, y2}) {
+        if (std::abs(v) > kSectionCoordinateLimit) {
+            luwrite(kErrors,
+                    {"+++THE SECTION LINE'S COORDINATES MUST LIE BETWEEN" +
+                         format::exponent(-kSectionCoordinateLimit, 9, 1, {'E', 1}) + " AND" +
+                         format::exponent(kSectionCoordinateLimit, 8, 1, {'E', 1}) + ";",
+                     "   THE LINE IS NOT CHANGED+++"});
+            return;
+        }
     }
     Grid.RX1S = x1;
     Grid.RY1S = y1;

@@ -155,10 +155,15 @@ struct Check {
         relocate();
     }
 
+    // A step that ends in a well, or passes through its circle where the water runs into it,
+    // ends in the well.
     bool pointElements() {
         std::int32_t element = 0;
         Logical sink = kFalse;
-        if (!isTrue(lftrnearpoint(initial ? p0 : p1, element, sink))) return false;
+        if (!isTrue(lftrnearpoint(initial ? p0 : p1, element, sink))) {
+            if (initial || !isTrue(lftrpointcrossed(p0, p1, element))) return false;
+            sink = kTrue;
+        }
         if (!initial) {
             trpointmove(element, p0, p1);
             relocate();

@@ -17,6 +17,7 @@
 #include "engine/draw/window.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_files.h"
 #include "engine/trace/trace_format.h"
@@ -199,7 +200,7 @@ void leakErrorReport() {
 void surfaceReport() {
     const ComplexF p = trSession.cursorpoint;
     const float top = aqtopsp(activeLayer(), p);
-    const float h = mnheadsp(activeLayer(), p);
+    const float h = mnzoneheadsp(activeLayer(), p);
     const std::string values = trfieldE146(p.real()) + trfieldE146(p.imag());
     luwrite(kOutput, {top <= h ? "CONFINED:   X,Y, TOP ELEVATION   " + values + trfieldE146(top)
                                : "UNCONFINED: X,Y, PHREATIC SURFACE" + values + trfieldE146(h)});
@@ -559,7 +560,7 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             t.showheader = kTrue;
             break;
         case kPote: {
-            const ComplexF omega = mnpotentialsp(activeLayer(), p);
+            const ComplexF omega = mnzonepotentialsp(activeLayer(), p);
             luwrite(kOutput, {"X, Y, PHI,PSI " + trfieldE146(p.real()) + trfieldE146(p.imag()) +
                               trfieldE146(omega.real()) + trfieldE146(omega.imag())});
             break;
@@ -592,12 +593,16 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             layerReport("LAYER,X,Y,POROSITY   :", aqporosity(activeLayer(), point()));
             break;
         case kHead:
-            layerReport("LAYER,X,Y,HEAD:      :", mnhead(activeLayer(), point()));
+            layerReport("LAYER,X,Y,HEAD:      :", mnzonehead(activeLayer(), point()));
             break;
         case kDisc: {
-            const Complex w = mndischarge(activeLayer(), point());
+            const std::optional<Complex> w = mnzonedischarge(activeLayer(), point());
+            if (!w) {
+                luwrite(kOutput, {kNoDischargeLimitNote, ""});
+                break;
+            }
             luwrite(kOutput, {"LAYER,X,Y,QX,QY:" + format::integer(activeLayer(), 4) + "  " + xy() +
-                                  trfieldD135(w.real()) + trfieldD135(-w.imag()),
+                                  trfieldD135(w->real()) + trfieldD135(-w->imag()),
                               ""});
             break;
         }
@@ -632,8 +637,8 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             leakErrorReport();
             break;
         case kErhe:
-            layerReport("LAYER,X,Y,TRUE-EXP HEAD:",
-                        mnhead(activeLayer(), point()) - mnheadcorrection(activeLayer(), point()));
+            layerReport("LAYER,X,Y,TRUE-EXP HEAD:", mnzonehead(activeLayer(), point()) -
+                                                        mnheadcorrection(activeLayer(), point()));
             break;
         case kMhea:
             layerReport("LAYER,X,Y,MEASURED HEAD:", mnheadcorrection(activeLayer(), point()));
@@ -726,7 +731,10 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
     if (word == 0) {
         if (count == 2) {
             const ComplexF typed = matchpoint(1);
-            if (!trwordsfailed()) trSession.cursorpoint = viewPoint(typed);
+            // A point beyond the coordinate bound is refused; the cursor stays.
+            if (!trwordsfailed() && BoundsCheck().point(typed).passed()) {
+                trSession.cursorpoint = viewPoint(typed);
+            }
         } else {
             Match.LERROR = kTrue;
         }
@@ -735,7 +743,7 @@ std::int32_t readWithoutCursor(bool& pathChanged, bool& leave) {
     if (word == 3) {
         ComplexF typed = trSession.cursorpoint;
         matchsetpoint(typed, 1);
-        if (trwordsfailed()) return 0;
+        if (trwordsfailed() || !BoundsCheck().point(typed).passed()) return 0;
         trSession.cursorpoint = viewPoint(typed);
         trSession.paramword = 5;
     } else if (word != 1) {

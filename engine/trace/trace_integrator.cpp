@@ -10,6 +10,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/trace/trace_checks.h"
 #include "engine/trace/trace_format.h"
+#include "engine/trace/trace_passage.h"
 #include "engine/trace/trace_record.h"
 #include "engine/trace/trace_recording.h"
 #include "engine/trace/trace_velocity.h"
@@ -116,6 +117,20 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
         p1 = p0;
         outcome = {kFalse, kTrue, code};
     };
+    // A step of the minimum length whose velocity reverses beside a well: the flow converges on
+    // the well, and the straight step passed it only because the pathline bends into it within
+    // the step. The particle goes to the well's centre and the step check ends it in the well.
+    const auto enteredWell = [&] {
+        TracePoint centre;
+        if (!isTrue(lftrpointbeside(p0, p1, centre))) return false;
+        const float length = std::hypot(centre.x - p0.x, centre.y - p0.y);
+        StepOutcome entered;
+        check(p0, centre, length, length, sgn * length / speed, speed, entered);
+        if (!isTrue(entered.stop)) return false;
+        p1 = centre;
+        outcome = entered;
+        return true;
+    };
     for (;;) {
         const Vec v0 = velocityAt(p0);
         const float sp0 = norm(v0);
@@ -150,6 +165,7 @@ void trstep(Logical first, PathState& p, Logical& stop, std::int32_t& code) {
                 ds = s.minstep;
                 continue;
             }
+            if (isTrue(reversalStop) && enteredWell()) break;
             if (isTrue(reversalStop)) {
                 luwrite(kOutput, {"VELOCITY CHANGED DIRECTIONS AT X,Y,Z: " + format::e13(p0.x) +
                                       format::e13(p0.y) + format::e13(p0.z),

@@ -469,6 +469,7 @@ const Menu& traceMenu() {
 }  // namespace
 
 void trinput() {
+    mnresultnote();
     setUp();
     traceMenu().run();
 }

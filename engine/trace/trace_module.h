@@ -1,11 +1,12 @@
 // The TRACE command module: its main menu (set-up of tracing, files, window, grid and plot) and
 // its cursor menu, where pathlines are traced from points and quantities reported at points.
 //
-// The module is one body with three entries sharing TrSession: trinput runs the set-up and the
-// main menu, trinputresume continues at the cursor-menu prompt, trsectioninput the section view.
-// The engine returns to the front end while TRACE is still open: at each cursor-menu prompt the
-// module sets the console's trace-input flag and sends the empty entry path, and a change of the
-// console's path mode across a line read ends the current call, keeping every state for the next.
+// The module is one body with three entries sharing TrSession: trinput writes the solution's note
+// (mnresultnote), then runs the set-up and the main menu, trinputresume continues at the
+// cursor-menu prompt, trsectioninput the section view. The engine returns to the front end while
+// TRACE is still open: at each cursor-menu prompt the module sets the console's trace-input flag
+// and sends the empty entry path, and a change of the console's path mode across a line read ends
+// the current call, keeping every state for the next.
 #pragma once
 
 #include <cstdint>

@@ -43,6 +43,39 @@ bool crosses(int i, const TracePoint& start, const TracePoint& end) {
     return std::abs(crossing(chordOf(i, start), chordOf(i, end))) <= 1.0f;
 }
 
+// Horizontal distance along the straight step z1 -> z2 at which it enters the circle of radius r
+// around c, when both ends lie outside the circle and the step passes through it; -1 otherwise.
+// In double precision: the test decides between capture and passage of a particle that skims a
+// small well.
+float circleEntry(ComplexF c, ComplexF z1, ComplexF z2, float r) {
+    const Complex step = Complex(z2) - Complex(z1);
+    const double s = std::abs(step);
+    const Complex toCentre = Complex(c) - Complex(z1);
+    const double radius = r;
+    if (s == 0.0 || std::abs(toCentre) <= radius || std::abs(Complex(c) - Complex(z2)) <= radius) {
+        return -1.0f;
+    }
+    const double a = (toCentre * std::conj(step)).real() / s;  // the closest point's distance
+    const double miss = std::norm(toCentre) - a * a;           // its squared distance to c
+    if (a <= 0.0 || a >= s || miss > radius * radius) return -1.0f;
+    return static_cast<float>(a - std::sqrt(radius * radius - miss));
+}
+
+// The water at the circle of well k, on the side that faces `from`, runs into the well in the
+// tracing direction: a pumping well traced forward, an injection well traced backward. Tested at
+// twice the radius (or at `from` when that is nearer), where the well's own flow dominates.
+bool flowsIntoWell(std::size_t k, const TracePoint& from) {
+    const ComplexF c(QvTr.points.pointx[k], QvTr.points.pointy[k]);
+    const ComplexF away = from.xy() - c;
+    const float d = std::abs(away);
+    if (d == 0.0f) return true;
+    const ComplexF u = away / d;
+    const ComplexF w = mndischargesp(QvTr.points.pointlayer[k],
+                                     c + std::min(2.0f * QvTr.points.pointradius[k], d) * u);
+    const float inflow = -(w.real() * u.real() - w.imag() * u.imag());  // -(q . u), q = conj(w)
+    return isTrue(QvTr.settings.forward) ? inflow > 0.0f : inflow < 0.0f;
+}
+
 TraceNearCache pointCache;
 TraceNearCache lineCache;
 
@@ -187,13 +220,61 @@ Logical lftrpointwithin(const TracePoint& p, std::int32_t& i, float dmax) {
     return kFalse;
 }
 
+Logical lftrpointcrossed(const TracePoint& start, const TracePoint& end, std::int32_t& i) {
+    i = 0;
+    float first = 0.0f;
+    const int layer = trlayerof(start);
+    if (trlayerof(end) != layer) return kFalse;
+    for (int j = 1; j <= QvTr.points.npointel; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        if (QvTr.points.pointlayer[k] != layer) continue;
+        const float t = circleEntry({QvTr.points.pointx[k], QvTr.points.pointy[k]}, start.xy(),
+                                    end.xy(), QvTr.points.pointradius[k]);
+        if (t >= 0.0f && (i == 0 || t < first) && flowsIntoWell(k, start)) {
+            i = j;
+            first = t;
+        }
+    }
+    return toLogical(i != 0);
+}
+
+Logical lftrpointbeside(const TracePoint& start, const TracePoint& end, TracePoint& centre) {
+    const Complex step = Complex(end.xy()) - Complex(start.xy());
+    const double s = std::abs(step);
+    const int layer = trlayerof(start);
+    if (s == 0.0 || trlayerof(end) != layer) return kFalse;
+    std::size_t found = 0;
+    double nearest = 0.0;
+    for (int j = 1; j <= QvTr.points.npointel; ++j) {
+        const auto k = static_cast<std::size_t>(j);
+        if (QvTr.points.pointlayer[k] != layer) continue;
+        // The centre in the step's frame: `along` the step from its start, `off` its line.
+        const Complex frame =
+            (Complex(QvTr.points.pointx[k], QvTr.points.pointy[k]) - Complex(start.xy())) *
+            std::conj(step) / s;
+        const double along = frame.real();
+        const double off = std::abs(frame.imag());
+        if (along < 0.0 || along > s || off > 0.5 * s) continue;
+        if ((found == 0 || off < nearest) && flowsIntoWell(k, start)) {
+            found = k;
+            nearest = off;
+        }
+    }
+    if (found == 0) return kFalse;
+    centre = {QvTr.points.pointx[found], QvTr.points.pointy[found], start.z};
+    return kTrue;
+}
+
 void trpointmove(int i, const TracePoint& start, TracePoint& end) {
     float d1 = 0.0f;
     float d2 = 0.0f;
     if (!isTrue(lftrpointdist(i, start, d1)) || !isTrue(lftrpointdist(i, end, d2))) return;
     const auto k = static_cast<std::size_t>(i);
     const float r = QvTr.points.pointradius[k];
-    if (!((d1 > r || d2 > r) && (d1 < r || d2 < r))) return;
+    const bool across = (d1 > r || d2 > r) && (d1 < r || d2 < r);
+    const bool through = !across && circleEntry({QvTr.points.pointx[k], QvTr.points.pointy[k]},
+                                                start.xy(), end.xy(), r) >= 0.0f;
+    if (!across && !through) return;
     const float s = std::hypot(end.x - start.x, end.y - start.y);
     if (s == 0.0f) return;
     const float t = d1 == 0.0f ? (1.0f + trsmallstep()) * r

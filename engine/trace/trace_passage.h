@@ -74,6 +74,20 @@ Logical lftrpointdist(int i, const TracePoint& p, float& d);
 Logical lftrlinedist(int i, const TracePoint& p, float& d);
 Logical lftrnearpoint(const TracePoint& p, std::int32_t& i, Logical& sink);
 Logical lftrpointwithin(const TracePoint& p, std::int32_t& i, float dmax);
+// The first point element whose circle the step from start to end passes through with both ends
+// outside it (a step that jumps across a small well): of the wells in the layer of both ends that
+// the water enters in the tracing direction, the one the step enters first, the first of equals.
+// Where the end point lies inside a well, lftrnearpoint finds it.
+Logical lftrpointcrossed(const TracePoint& start, const TracePoint& end, std::int32_t& i);
+// A well beside a step whose velocity reverses: of the wells in the layer of both ends that the
+// water enters in the tracing direction, the one whose centre lies alongside the step (its
+// projection between start and end) within half the step's horizontal length of its line, the
+// span of the reversal test's probes; the nearest to the line, the first of equals. Its centre,
+// at the start's elevation, in `centre`.
+Logical lftrpointbeside(const TracePoint& start, const TracePoint& end, TracePoint& centre);
+// Moves the end point just inside the circle of point element i where the step enters it, or just
+// outside where it leaves it; a step from outside that passes through the circle ends just inside
+// where it enters.
 void trpointmove(int i, const TracePoint& start, TracePoint& end);
 Logical lftrnearline(Logical initial, const TracePoint& start, const TracePoint& end,
                      std::int32_t& i, Logical& sink);

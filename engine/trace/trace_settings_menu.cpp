@@ -44,6 +44,23 @@ MenuStep lengthCommand(float& length, float& fraction, Logical& given, const cha
     return MenuStep::Stay;
 }
 
+// MINS: a minimum step of 0 or less steps nowhere or backwards, and every pathline traced with
+// it is nonsense. It is refused with its range; RETURN tests it against the maximum step.
+MenuStep minstepCommand() {
+    TraceSettings& s = settings();
+    if (matchhasword(2)) {
+        const float step = matchreal(2);
+        if (!trwordsfailed() && !(step > 0.0f)) {
+            luwrite(kErrors, {"+++THE MINIMUM STEP MUST BE GREATER THAN 0 (AND BELOW THE MAXIMUM "
+                              "STEP);",
+                              "   MINSTEP=" + trfieldE146(step) + " IS REFUSED+++"});
+            luwrite(kMessages, {"MINIMUM STEP :" + trfieldE146(s.minstep)});
+            return MenuStep::Stay;
+        }
+    }
+    return lengthCommand(s.minstep, s.minstepfactor, s.minstepgiven, "MINIMUM STEP :");
+}
+
 MenuStep maxstepCommand() {
     TraceSettings& s = settings();
     if (matchhasword(2)) {
@@ -262,12 +279,7 @@ const Menu& setFactorsMenu() {
             {{"INCR", [] { return factorCommand(settings().increasefactor, "INCREASE FACTOR :"); }},
              {"DECR", [] { return factorCommand(settings().decreasefactor, "DECREASE FACTOR :"); }},
              {"MAXS", maxstepCommand},
-             {"MINS",
-              [] {
-                  TraceSettings& s = settings();
-                  return lengthCommand(s.minstep, s.minstepfactor, s.minstepgiven,
-                                       "MINIMUM STEP :");
-              }},
+             {"MINS", minstepCommand},
              {"NEIG",
               [] {
                   TraceSettings& s = settings();

@@ -190,7 +190,9 @@ TEST_F(CheckMenu, ControlAndSummaryWalkTheRegistryOrders) {
 
 TEST_F(CheckMenu, ControlOfAModelWithoutElementsIsTheReferenceReport) {
     const auto r = check({"control"});
-    EXPECT_THAT(r.text, HasSubstr("control\nREFERENCE CONTROL:\n"
+    // Never solved: the report is preceded by the note that says so.
+    EXPECT_THAT(r.text, HasSubstr("control\n+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++\n"
+                                  "REFERENCE CONTROL:\n"
                                   "LAYER       X           Y         CALC.HEAD    MEAS.HEAD\n"
                                   "   1  "));
     EXPECT_THAT(errors(r), IsEmpty());
@@ -219,7 +221,8 @@ TEST_F(CheckMenu, ControlOfTheBuiltFamiliesCoversEveryLayer) {
     well.value = 12.0f;
     wlstore(well);
     const auto r = check({"layer 2", "control"});
-    EXPECT_THAT(r.text, HasSubstr("control\nREFERENCE CONTROL:\n"));
+    EXPECT_THAT(r.text, HasSubstr("control\n+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++\n"
+                                  "REFERENCE CONTROL:\n"));
     EXPECT_THAT(r.text, HasSubstr("\nCONTROL: WELL - LAYER NUMBER    1\n"
                                   "CONTROL: WELL - LAYER NUMBER    2\n"
                                   "WELL NR, CONTROL POINT,LABEL       1  3.00000E-01  0.00000E+00\n"

@@ -20,6 +20,8 @@ class PointChecks : public CheckTest {
     void SetUp() override {
         CheckTest::SetUp();
         confinedLayer(static_cast<float>(kConstant));
+        // The closed-form field stands for the solution of the model, as a solution file read.
+        mnsolutionsolved();
     }
     double head(Complex z) const { return confinedHead(closedForm.omega(z).real() + kConstant); }
 
@@ -153,6 +155,7 @@ TEST_F(PointChecks, FlowAcrossASegmentAndTheDefaultAccuracy) {
 
 TEST_F(PointChecks, LeakageThroughTheChosenBoundary) {
     aqputlayer(2, -20.0, 10.0, 10.0, 0.3, kTrue);
+    mnsolutionsolved();  // the field with its second layer
     const auto r = check({"layer 2", "leak 1 1", "leak 2 2 3", "bottom", "leak 1 1 0.5"});
     EXPECT_EQ(lineAfter(r, "leak 1 1"), "LAYER Top       X           Y         LEAKAGE");
     EXPECT_EQ(lineAfter(r, "leak 1 1", 2), "  2        1.00000E+00  1.00000E+00  1.00000E+00");

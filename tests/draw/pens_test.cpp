@@ -13,6 +13,7 @@
 namespace zyfon {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -192,8 +193,11 @@ TEST_F(DrawsetTest, OutOfRangeCodesAndTypesAreRefusedAndNothingIsStored) {
     EXPECT_EQ(DwMn.lineTypes.count, 4);
     EXPECT_EQ(DwMn.maxTextLines, 7);
     EXPECT_EQ(Pens.paletteCode, 0);
-    // Six refusals and the palette: the empty line shows the menu again without a message.
-    EXPECT_EQ(result.linesOf(batch::Channel::Error).size(), 7u);
+    // Six refusals, the command no longer carried out and the palette: the empty line shows the
+    // menu again without a message.
+    EXPECT_EQ(result.linesOf(batch::Channel::Error).size(), 8u);
+    EXPECT_THAT(result.linesOf(batch::Channel::Error),
+                Contains("+++THIS COMMAND IS NO LONGER SUPPORTED+++"));
 }
 
 TEST_F(DrawsetTest, OnOffSettingsAndTheDeviceDescription) {

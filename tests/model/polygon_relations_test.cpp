@@ -128,6 +128,50 @@ TEST_F(PolygonRelationsTest, PolygonInsidePolygon) {
     EXPECT_FALSE(isTrue(crossing));
 }
 
+// Boundaries cross when part of one lies inside the other and part outside; shared sides and
+// nodes do not count, so nested and side-by-side polygons that touch do not cross. The same at
+// the origin and 1e5 away, and either way round.
+TEST_F(PolygonRelationsTest, BoundariesCrossOnlyWhereTheyOverlapWithoutNesting) {
+    struct Case {
+        const char* what;
+        Nodes p, q;
+        bool cross;
+    };
+    const Nodes notched = {{0, 0}, {6, 0}, {6, 4}, {4, 4}, {4, 1}, {2, 1}, {2, 4}, {0, 4}};
+    const std::vector<Case> cases = {
+        {"overlapping", square(0, 0, 2), square(1, 1, 2), true},
+        {"a bar through a square", {{1, -1}, {2, -1}, {2, 5}, {1, 5}}, square(0, 0, 4), true},
+        {"along a side and beyond", {{2, 0}, {6, 0}, {6, 1}, {2, 1}}, square(0, 0, 4), true},
+        {"across a notch", {{1, 2}, {5, 2}, {5, 3}, {1, 3}}, notched, true},
+        {"a corner through a side", {{3, 1}, {5, 2}, {3, 3}}, square(0, 0, 4), true},
+        {"nested", square(1, 1, 1), square(0, 0, 4), false},
+        {"nested in a corner", square(0, 0, 1), square(0, 0, 4), false},
+        {"nested along part of a side", square(1, 0, 1), square(0, 0, 4), false},
+        {"touching from inside with a node", {{0, 1}, {2, 1}, {1, 3}}, square(0, 0, 4), false},
+        {"in a notched container", {{0, 0}, {6, 0}, {6, 1}, {0, 1}}, notched, false},
+        {"sharing a side", square(0, 0, 4), square(4, 0, 4), false},
+        {"sharing part of a side", square(0, 0, 4), square(4, 2, 4), false},
+        {"sharing a node", square(0, 0, 4), square(4, 4, 4), false},
+        {"a node on a side from outside", {{4, 1}, {6, 0}, {6, 3}}, square(0, 0, 4), false},
+        {"apart", square(0, 0, 1), square(5, 5, 1), false},
+        {"the same nodes", square(0, 0, 4), square(0, 0, 4), false},
+    };
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto moved = [&](Nodes nodes) {
+            for (Complex& z : nodes) z += shift;
+            return nodes;
+        };
+        for (const Case& c : cases) {
+            bnreset();
+            const int p = putPolygon(moved(c.p), "P");
+            const int q = putPolygon(moved(c.q), "Q");
+            EXPECT_EQ(isTrue(lfbnboundariescross(p, q)), c.cross) << c.what << " at " << shift;
+            EXPECT_EQ(isTrue(lfbnboundariescross(q, p)), c.cross) << c.what << " at " << shift;
+        }
+    }
+    EXPECT_FALSE(isTrue(lfbnboundariescross(1, 1)));
+}
+
 TEST_F(PolygonRelationsTest, SegmentAlongASide) {
     const int k = putPolygon(square(0, 0, 1), "SQ");
     int side = 0;

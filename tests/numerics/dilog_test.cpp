@@ -93,10 +93,20 @@ TEST_F(Dilog, KnownValuesToTheAccuracyOfTheTermCount) {
                            "Li2" + show(c.z) + " p " + std::to_string(c.p)));
     }
     EXPECT_EQ(dilog(Complex(1.0, 0.0), 3), Complex(pi * pi / 6.0, 0.0)) << "exactly pi^2/6";
-    // At the origin the reflection leaves the tail of the series at 1: between 1/N and 1/(N-1).
-    const Complex atZero = dilog(Complex(0.0, 0.0), 256);
-    EXPECT_GT(atZero.real(), 1.0 / 266.0);
-    EXPECT_LT(atZero.real(), 1.0 / 265.0);
+}
+
+// Li2(0) = 0, and near the origin Li2(z) = z + z^2/4 + ...: the value is z to the last bit, on
+// either side of the cut's reflection threshold and for every term count.
+TEST_F(Dilog, AtAndNearTheOriginTheSeriesClosedForm) {
+    for (const int p : {1, 256, 9990}) {
+        EXPECT_EQ(dilog(Complex(0.0, 0.0), p), Complex(0.0, 0.0)) << "p " << p;
+        EXPECT_EQ(dilogbelow(Complex(0.0, 0.0), p), Complex(0.0, 0.0)) << "p " << p;
+        for (const Complex z : {Complex(1e-30, 0.0), Complex(-3e-26, 2e-27), Complex(1e-20, -1e-21),
+                                Complex(0.0, -1e-24)}) {
+            EXPECT_TRUE(isNear(dilog(z, p), z, 1e-15 * std::abs(z), "Li2" + show(z)));
+            EXPECT_TRUE(isNear(dilogbelow(z, p), z, 1e-15 * std::abs(z), "Li2 below" + show(z)));
+        }
+    }
 }
 
 TEST_F(Dilog, OnTheUnitCircleTheRealPartIsTheClausenParabola) {

@@ -49,13 +49,13 @@ TEST_F(SolveTest, ThePreliminarySolutionFollowsEachReset) {
     EXPECT_EQ(count(run({"solve"}), "SOLVING    1 EQUATIONS"), 1);
 }
 
-// With the aquifer's SOLVE switch off the layer constants are not solved ahead, only with the
-// whole system.
-TEST_F(SolveTest, NoPreliminarySolutionWithTheSolveSwitchOff) {
+// The aquifer's SOLVE switch keeps the zones' potential constants out, not the preliminary
+// solution: the layer constants are solved ahead as with the switch on.
+TEST_F(SolveTest, PreliminarySolutionAlsoWithTheSolveSwitchOff) {
     layer(1, 10.0, 20.0, 0.0, {100.0, 50.0}, 25.0);
     QvAq.solve = kFalse;
     const batch::RunResult r = run({"solve"});
-    EXPECT_THAT(r.text, Not(HasSubstr("SOLVING    1 EQUATIONS")));
+    EXPECT_EQ(count(r, "SOLVING    1 EQUATIONS"), 1);
     EXPECT_THAT(r.text, HasSubstr("SOLVING      1 EQUATIONS"));
     EXPECT_NEAR(mnhead(1, {-40.0, 7.0}), 25.0, 1e-5);
 }

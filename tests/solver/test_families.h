@@ -11,6 +11,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/model/registry.h"
@@ -183,6 +185,14 @@ inline constexpr FamilyEntry kScripted = [] {
     };
     e.equations.unknowns = [] {
         return scripted.reportedUnknowns >= 0 ? scripted.reportedUnknowns : scripted.unknowns;
+    };
+    e.equations.nonFinite = []() -> std::optional<std::string> {
+        for (std::size_t j = 0; j < scripted.solution.size(); ++j) {
+            if (!std::isfinite(scripted.solution[j])) {
+                return elementsite("SCRIPTED", static_cast<int>(j + 1));
+            }
+        }
+        return std::nullopt;
     };
     return e;
 }();

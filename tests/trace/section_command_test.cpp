@@ -6,15 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/range.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "engine/model/evaluation.h"
 #include "engine/trace/section_command.h"
 #include "engine/trace/section_record.h"
+#include "tests/elements/numeric_checks.h"
 #include "tests/trace/trace_fixture.h"
 
 namespace zyfon::test {
@@ -259,6 +264,93 @@ TEST_F(SectionCommand, RefusedSectionLinesKeepTheOldLine) {
     const auto shown = run({"sect"});
     EXPECT_THAT(shown.text, HasSubstr("RX1S,RY1S,RX2S,RY2S=  0.100000E+02  0.200000E+02  "
                                       "0.110000E+03  0.200000E+02\n"));
+}
+
+// A section of round spacing across a zone has points on its sides: there the head, the top of
+// the saturated zone and the potential are their limits from the zone (the square, which holds
+// its sides), as the heads of CHECK and of the grids are. The head is continuous across the sides
+// (it was 19.99 and 17.30 on them, 38.05 a metre to either side).
+TEST_F(SectionCommand, ValuesOnTheSidesOfAZoneAreTheLimitsFromTheZone) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        SCOPED_TRACE("shift " + std::to_string(shift.real()));
+        const auto r = run(squareZoneLines(shift));
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+        ASSERT_GT(QvDb.count, 0);
+        const std::string line = "sect " + std::to_string(shift.real() - 100.0) + " " +
+                                 std::to_string(shift.imag() + 30.0) + " " +
+                                 std::to_string(shift.real() + 200.0) + " " +
+                                 std::to_string(shift.imag() + 30.0);
+        // The points x = -100, -99, ..., 200 at y = 30, and on the sides x = 0 and x = 100 the
+        // point a hundredth of a millimetre into the square.
+        const auto inside = [&](std::size_t i) {
+            const double x = -100.0 + static_cast<double>(i);
+            const double into = x == 0.0 ? 1e-5 : x == 100.0 ? -1e-5 : 0.0;
+            return shift + Complex(x + into, 30.0);
+        };
+        for (const std::string quantity : {"head", "pote", "surf"}) {
+            SCOPED_TRACE(quantity);
+            const auto c = run({"section", line, quantity, "comp 301", "return"});
+            EXPECT_THAT(errors(c), IsEmpty());
+            ASSERT_EQ(Grid.NSEC1, 301);
+            for (std::size_t i : {std::size_t{100}, std::size_t{200}}) {
+                const Complex z = inside(i);
+                const double expected = quantity == "head"   ? mnhead(1, z)
+                                        : quantity == "pote" ? mnpotential(1, z).real()
+                                                             : std::min(mnhead(1, z), 25.0);
+                EXPECT_TRUE(near(quantity + " on a side", values(1)[i], expected, 1e-5, 1.0))
+                    << "x = " << i;
+            }
+            if (quantity != "pote") {
+                for (std::size_t i = 1; i + 1 < 301; ++i) {
+                    EXPECT_NEAR(values(1)[i], 0.5 * (values(1)[i - 1] + values(1)[i + 1]), 0.01)
+                        << quantity << " at x = " << inside(i).real() - shift.real();
+                }
+            }
+        }
+        run({"rese", "yes"});
+    }
+}
+
+TEST_F(SectionCommand, LinesBeyondTheCoordinateRangeAreRefusedWithIt) {
+    // Ends 2e20 apart overflowed the length in single precision: an infinite window and NaN pen
+    // positions. Refused with the range, at the origin and shifted by (1e5, -1e5), the line kept;
+    // lines up to the range's edge plot at finite positions.
+    buildModel(false);
+    for (const auto& [dx, dy] : {std::pair{0.0f, 0.0f}, std::pair{1.0e5f, -1.0e5f}}) {
+        SCOPED_TRACE("shift " + std::to_string(dx));
+        const auto line = [&](float x1, float y1, float x2, float y2) {
+            char text[96];
+            std::snprintf(text, sizeof text, "sect %.9g %.9g %.9g %.9g", x1 + dx, y1 + dy, x2 + dx,
+                          y2 + dy);
+            return std::string(text);
+        };
+        run({"section", line(10, 20, 110, 20)});
+        for (const std::string& refused :
+             {line(1e20f, 0, -1e20f, 0), line(0, 0, 0, 2e9f), line(-1.5e9f, 0, 0, 0)}) {
+            SCOPED_TRACE(refused);
+            const auto r = run({refused});
+            EXPECT_THAT(errors(r), ::testing::ElementsAre("+++THE SECTION LINE'S COORDINATES MUST "
+                                                          "LIE BETWEEN -1.0E+09 AND 1.0E+09;",
+                                                          "   THE LINE IS NOT CHANGED+++"));
+            EXPECT_EQ(Grid.RX1S, 10.0f + dx);
+            EXPECT_EQ(Grid.RY1S, 20.0f + dy);
+            EXPECT_EQ(Grid.RX2S, 110.0f + dx);
+            EXPECT_EQ(Grid.RY2S, 20.0f + dy);
+        }
+        batch::headless().drawLog().clear();
+        run({"plot"});
+        ASSERT_FALSE(batch::headless().drawLog().calls("DRAWGUILINE").empty());
+        for (const batch::FrontEndCall& c : batch::headless().drawLog().calls()) {
+            for (double v : c.values) EXPECT_TRUE(std::isfinite(v)) << c.name;
+        }
+        EXPECT_FLOAT_EQ(Grid.SECLEN, 100.0f);
+        run({"return"});
+    }
+    // The edge of the range is inside it.
+    const auto r = run({"section", "sect -1e9 -1e9 1e9 1e9", "comp 5"});
+    EXPECT_THAT(errors(r), IsEmpty()) << r.text;
+    EXPECT_FLOAT_EQ(Grid.RX2S, 1.0e9f);
+    EXPECT_TRUE(std::isfinite(Grid.SECLEN) && std::isfinite(Grid.X2));
 }
 
 TEST_F(SectionCommand, ReturnRestoresThePlanWindowAndLeavesSectionMode) {

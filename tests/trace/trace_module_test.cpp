@@ -5,11 +5,16 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/command/pool.h"
+#include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/model/evaluation.h"
+#include "tests/elements/numeric_checks.h"
 #include "tests/trace/trace_fixture.h"
 
 namespace zyfon::test {
@@ -151,6 +156,56 @@ TEST_F(TraceModule, PointReports) {
                                   "1.00000D+01"));
 }
 
+// The numbers after `label` on the first line that starts with it (D exponents read as E).
+std::vector<double> reported(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find("\n" + label);
+    if (at == std::string::npos) return {};
+    std::string fields = text.substr(at + 1 + label.size());
+    fields = fields.substr(0, fields.find('\n'));
+    for (char& ch : fields) ch = ch == 'D' ? 'E' : ch;
+    std::istringstream in(fields);
+    std::vector<double> values;
+    for (double v = 0.0; in >> v;) values.push_back(v);
+    return values;
+}
+
+// The cursor menu's reports at a point on a side of a zone are their limits from the zone (the
+// square, which holds its sides), as those of CHECK are: the head there was 19.99 (38.05 on either
+// side), which also made the confined square report a phreatic surface. At a corner, where the
+// discharge has no single limit, a note stands in its place.
+TEST_F(TraceModule, PointReportsOnAZoneSideAreTheLimitsFromTheZone) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        SCOPED_TRACE("shift " + std::to_string(shift.real()));
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        const auto r = run(squareZoneLines(shift) +
+                           std::vector<std::string>{"trace", "cursor off", "start",
+                                                    at(0, 30) + " head", "disc", "pote", "surf",
+                                                    "erhe", at(100, 100) + " disc", "ret"});
+        EXPECT_THAT(traceErrors(r), IsEmpty());
+        const Complex inside = shift + Complex(1e-5, 30.0);
+        const std::vector<double> head = reported(r.text, "LAYER,X,Y,HEAD:      :");
+        ASSERT_EQ(head.size(), 4u) << r.text;
+        EXPECT_TRUE(near("head", head[3], mnhead(1, inside), 1e-5));
+        const std::vector<double> erhe = reported(r.text, "LAYER,X,Y,TRUE-EXP HEAD:");
+        ASSERT_EQ(erhe.size(), 4u) << r.text;
+        EXPECT_TRUE(near("true-exp head", erhe[3], mnheaduncorrected(1, inside), 1e-5));
+        const std::vector<double> w = reported(r.text, "LAYER,X,Y,QX,QY:");
+        ASSERT_EQ(w.size(), 5u) << r.text;
+        EXPECT_TRUE(near("discharge", Complex(w[3], -w[4]), mndischarge(1, inside), 1e-4));
+        const std::vector<double> omega = reported(r.text, "X, Y, PHI,PSI ");
+        ASSERT_EQ(omega.size(), 4u) << r.text;
+        EXPECT_TRUE(near("potential", Complex(omega[2], omega[3]), mnpotential(1, inside), 1e-5));
+        EXPECT_THAT(r.text, HasSubstr("\nCONFINED:   X,Y, TOP ELEVATION"));
+        EXPECT_THAT(r.text, Not(HasSubstr("UNCONFINED")));
+        EXPECT_THAT(r.text,
+                    HasSubstr("\n+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER "
+                              "ZONE+++\n"));
+        run({"rese", "yes"});
+    }
+}
+
 TEST_F(TraceModule, MainMenuToleranceTimeAndBadLines) {
     const auto r = run(modelLines(false) +
                        std::vector<std::string>{"trace", "tol 5", "tol", "wind -1000 -500 1000 500",
@@ -252,6 +307,65 @@ TEST_F(TraceModule, MaximumStepOfZeroIsRefused) {
     EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
     EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
     EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+}
+
+TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
+    // The test model with the pathline's start, at the origin and shifted by (1e5, -1e5). With a
+    // minimum step of -0.5 accepted, TERM TIME 400 ended the pathline at t = 404.4; refused, the
+    // step keeps its length and the pathline ends at t = 400 (single precision).
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, std::pair{1.0e5, -1.0e5}}) {
+        SCOPED_TRACE("shift " + std::to_string(dx));
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + dx) + " " + std::to_string(y + dy);
+        };
+        resetModel();
+        clearElements();
+        freshRecord(QvTr);
+        trreset();
+        std::vector<std::string> lines{"aquifer", "perm 10",   "thic 20",
+                                       "base 0",  "poro 0.25", "return"};
+        lines = lines + std::vector<std::string>{"reference", at(-2000, 0) + " 50", "return",
+                                                 "given",     "unif 1 0",           "return",
+                                                 "solve"};
+        lines = lines + std::vector<std::string>{"window " + at(-500, -500) + " " + at(500, 500),
+                                                 "trace",
+                                                 "set",
+                                                 "mins",
+                                                 "mins -0.5",
+                                                 "mins 0"};
+        lines = lines + std::vector<std::string>{"term time 400",
+                                                 "return",
+                                                 "cursor off",
+                                                 "start",
+                                                 at(-300, 20) + " trace 10",
+                                                 "ret"};
+        const auto r = run(lines);
+        const std::string range =
+            "+++THE MINIMUM STEP MUST BE GREATER THAN 0 (AND BELOW THE MAXIMUM STEP);";
+        EXPECT_THAT(traceErrors(r), ElementsAre(range, "   MINSTEP= -5.000000E-01 IS REFUSED+++",
+                                                range, "   MINSTEP=  0.000000E+00 IS REFUSED+++"));
+        // Nothing stored: the step is still the window's fraction (0.002 of the diagonal).
+        EXPECT_FALSE(isTrue(QvTr.settings.minstepgiven));
+        EXPECT_FLOAT_EQ(QvTr.settings.minstepfactor, 0.002f);
+        EXPECT_NEAR(QvTr.settings.minstep, 0.002f * std::sqrt(2.0f) * 1000.0f, 1e-3f);
+        EXPECT_THAT(r.text, HasSubstr("TIME TRAVELED ALONG PATHLINE REACHED GIVEN VALUE"));
+        const std::size_t end = r.text.find(" LENGTH,S3D,TIME,CONC:");
+        ASSERT_NE(end, std::string::npos);
+        const double time = std::stod(r.text.substr(end + 50, 14));
+        EXPECT_NEAR(time, 400.0, 400.0 * 1e-5);
+    }
+}
+
+TEST_F(TraceModule, TheExamplesPrintNoneOfTheTracingRefusals) {
+    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
+        if (file.path().extension() != ".dat") continue;
+        SCOPED_TRACE(file.path().string());
+        resetModel();
+        const auto r = session().runFile(file.path());
+        lusetoverwrite(0);  // results.dat switches it on, for the whole run
+        EXPECT_THAT(r.text, Not(HasSubstr("THE MINIMUM STEP MUST BE GREATER THAN 0")));
+        EXPECT_THAT(r.text, Not(HasSubstr("THE SECTION LINE'S COORDINATES MUST LIE")));
+    }
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {

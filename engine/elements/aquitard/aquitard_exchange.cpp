@@ -12,6 +12,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -190,6 +191,7 @@ bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, 
             in.rows.push_back({column1[r], column2[r]});
         }
     }
+    if (!atwithinbounds(in)) return false;
     const LabelText text = labelfromcodes(label);
     return atstorepoint(in, &text) != 0;
 }
@@ -283,6 +285,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         if (first) atSeriesPolygon = 0;
         if (polygon != atSeriesPolygon) {
             if (r.natpoly > 0) --r.natpoly;
+            mnmodeledited();
             atSeriesPolygon = polygon;
         }
         if (code != -2 && code != -4) return;
@@ -291,6 +294,7 @@ void atputdatapoint(Complex z, double value, int layer, int sideOrBoundary, int 
         if (list.empty() || r.nat == 0) return;
         list.pop_back();
         --r.nat;
+        mnmodeledited();
         --r.natkind[static_cast<std::size_t>(kind)];
         return;
     }

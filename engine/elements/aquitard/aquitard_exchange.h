@@ -36,7 +36,8 @@ void atdraw(int layer);
 std::vector<std::string> atlayoutlines(int layer);
 void atlayout(int layer, int unit);
 
-// One point from the front end; false when nothing was stored (see atstorepoint). The label
+// One point from the front end; false when nothing was stored (see atstorepoint and
+// atwithinbounds). The label
 // arrives as 16 character codes.
 bool atput(int kind, int layer, int side, int boundary, int polygon, Complex z, double delta,
            double value, std::span<const double> column1, std::span<const double> column2, int rows,

@@ -157,6 +157,7 @@ void atpointinput(AquitardKind kind) {
         matchlabel(found, label, packed);
     }
     if (table) in.rows = atTableInput(kind, in.sideOrBoundary);
+    if (!atwithinbounds(in)) return;
     atstorepoint(in, isTrue(found) ? &label : nullptr);
 }
 

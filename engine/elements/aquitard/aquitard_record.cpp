@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -53,7 +55,22 @@ int atputpolygon(int layer, int polygon) {
     s.jatpolybn[k] = polygon;
     s.atpolycoef[k] = 0.0;
     for (auto& constants : s.listconst) constants[k] = 0.0;
+    mnmodeledited();
     return k;
+}
+
+bool atwithinbounds(const AquitardPointInput& in) {
+    const auto kind = static_cast<AquitardKind>(in.kind);
+    const bool heads = kind == AquitardKind::kFixedHead || kind == AquitardKind::kMultiHead;
+    const InputBound& value = heads ? kHeadBound : kResistanceBound;
+    BoundsCheck check;
+    check.point(in.z);
+    if (kind == AquitardKind::kMultiResistance || kind == AquitardKind::kMultiHead) {
+        for (const auto& row : in.rows) check.value(value, row[0]).value(kHeadBound, row[1]);
+    } else {
+        check.value(value, in.value);
+    }
+    return check.passed();
 }
 
 int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
@@ -111,6 +128,7 @@ int atstorepoint(const AquitardPointInput& in, const LabelText* label) {
         aqchecklayer(in.layer + 1);
     }
     if (label != nullptr) s.atlabel[i] = *label;
+    mnmodeledited();
     return i;
 }
 

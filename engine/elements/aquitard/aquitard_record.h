@@ -115,6 +115,10 @@ struct AquitardPointInput {
 // side or boundary is out of range, the polygon is no aquitard polygon, the table would run past
 // 5000 rows or its separating heads descend.
 int atstorepoint(const AquitardPointInput& in, const LabelText* label);
+// Whether a point entered by the menu or the front end lies within the input bounds: its position,
+// its resistivity (0: no resistance) or head, and its table rows. The first value
+// outside is reported. The data points the varels hand over are computed, not entered.
+bool atwithinbounds(const AquitardPointInput& in);
 // A new aquitard polygon over polygon `polygon` of the store: its number, or 0 at 300.
 int atputpolygon(int layer, int polygon);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -13,6 +14,7 @@
 #include "engine/model/density_faces.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -313,6 +315,13 @@ double araccuracy(Logical& converged, double accuracy) {
     }
     if (undefined || largest > accuracy) converged = kFalse;
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> arnonfinite() {
+    for (int i = 1; i <= QvAr.nar; ++i) {
+        if (!std::isfinite(QvAr.arsigma[i])) return elementsite("AREL", i, QvAr.arlabel[i].view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

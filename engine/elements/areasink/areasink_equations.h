@@ -14,7 +14,9 @@
 // then leaky by boundary.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -40,5 +42,8 @@ void areqstore(int layers, std::span<const double> solution, int& counter);
 // The three kinds' reports: (head difference/resistance - leakage)/average leakage. Returns the
 // largest relative error (NaN when undefined, 0 without head-dependent area sinks).
 double araccuracy(Logical& converged, double accuracy);
+
+// The first area sink whose strength is not a finite number; nullopt when there is none.
+std::optional<std::string> arnonfinite();
 
 }  // namespace zyfon

@@ -5,12 +5,14 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -58,6 +60,7 @@ void arreset() {
 
 void arclear() {
     arEmpty(true);
+    mnmodeledited();
 }
 
 int armaxcount() {
@@ -216,6 +219,11 @@ bool arsend(int kind, AreaSinkSent& out) {
     return true;
 }
 
+bool arusableresistances(int kind, float resistance, float resistance2) {
+    if (kind != static_cast<int>(AreaSinkKind::kGiven) && !(resistance > 0.0f)) return false;
+    return kind != static_cast<int>(AreaSinkKind::kMultiResistance) || resistance2 > 0.0f;
+}
+
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,
@@ -227,8 +235,6 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.side = side;
     in.boundary = boundary;
     for (std::size_t k = 0; k < 4; ++k) in.corners[k] = ComplexF(corners[k]);
-    if (arcornerscoincide(in.corners)) return false;
-    arcorners(in.corners);
     in.porosity = static_cast<float>(porosity);
     in.thickness = static_cast<float>(thickness);
     in.resistance = static_cast<float>(resistance1);
@@ -237,6 +243,13 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     in.head = static_cast<float>(head1);
     in.head2 = static_cast<float>(head2);
     in.sigma = static_cast<float>(strength);
+    // Values beyond their bounds first: corners beyond single precision would read as degenerate.
+    if (!arwithinbounds(in)) return false;
+    if (arcornersdegenerate(in.corners)) {
+        luwrite(kErrors, {kArParameterMessage});
+        return false;
+    }
+    arcorners(in.corners);
     const LabelText text = labelfromcodes(label);
     const int i = arstore(in, lfarconvexcorners(in.corners), 0.0f, &text);
     if (i == 0) return false;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/types.h"
@@ -55,9 +56,19 @@ struct AreaSinkSent {
 // False (nothing written) when the ordinal lies outside the kind's count.
 bool arsend(int kind, AreaSinkSent& out);
 
+// Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
+// resistances its conditions divide by: above 0 for every kind but the given one, the second one
+// too for a multi-resistance element. The AREL menu refuses an element without them.
+bool arusableresistances(int kind, float resistance, float resistance2);
+
+// The AREL menu's parameter message, also for corners that bound no quadrilateral.
+inline constexpr std::string_view kArParameterMessage =
+    "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
+
 // One area sink from the front end; the label as 16 character codes. False when nothing was
-// stored: 3000 in use, a kind, layer, side or boundary out of range, or coinciding consecutive
-// corners. The local geometry waits for arsetup(1) at the end of the push.
+// stored: 3000 in use, a kind, layer, side or boundary out of range, or degenerate corners
+// (arcornersdegenerate; refused with kArParameterMessage on the error stream, which the window's
+// console shows). The local geometry waits for arsetup(1) at the end of the push.
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,

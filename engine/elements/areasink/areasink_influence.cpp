@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <numbers>
 
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
@@ -24,6 +25,26 @@ ComplexF arLogOf(ComplexF a, ComplexF b) {
 
 bool arNearCorner(ComplexF z, ComplexF corner) {
     return std::abs(Complex(z - corner)) <= static_cast<double>(QvAr.artol);
+}
+
+// The unit discharge at corner m of element i. The closed form of ardischargeunit is 0/0 there,
+// and near the corner it cancels digits (1 % off at 2e-5 side lengths); the discharge itself is
+// continuous, the strength being bounded. Its value is that of the contour form (Green's theorem)
+//   W(z) = -i/(4 pi) sum over the sides a -> b of (conj(a - z) + conj(b - a)/(b - a) (z - a))
+//          Log((z - b)/(z - a)),
+// whose coefficient vanishes on the line of its side: at the corner the two sides that meet there
+// drop out, and the other two are regular. Formed in double precision, rounded.
+ComplexF arDischargeAtCorner(int i, std::size_t m) {
+    const auto& c = QvAr.arz[i];
+    const Complex z(c[m]);
+    Complex sum;
+    for (const std::size_t k : {(m + 1) % 4, (m + 2) % 4}) {
+        const Complex a(c[k]);
+        const Complex b(c[(k + 1) % 4]);
+        const Complex coefficient = std::conj(a - z) + std::conj(b - a) / (b - a) * (z - a);
+        sum += coefficient * std::log((z - b) / (z - a));
+    }
+    return ComplexF(Complex(0.0, -1.0) / (4.0 * std::numbers::pi) * sum);
 }
 
 // Sum of sign * arsigma * f over the elements of a list.
@@ -137,6 +158,9 @@ ComplexF arpotentialunit(ComplexF z, int i) {
 ComplexF ardischargeunit(ComplexF z, int i) {
     const QvArRecord& s = QvAr;
     const auto& c = s.arz[i];
+    for (std::size_t m = 0; m < 4; ++m) {
+        if (arNearCorner(z, c[m])) return arDischargeAtCorner(i, m);
+    }
     const ComplexF one(1.0f, 0.0f);
     const ComplexF q = arquotient(one, c[1] - c[0]);
     const ComplexF bigZ = (z - c[0]) * q;

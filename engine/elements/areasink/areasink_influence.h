@@ -5,7 +5,8 @@
 // discharge W = Qx - i Qy = -dPhi/dx + i dPhi/dy. Near the element (local distance from the
 // centre below arfarfac) Omega is the closed form of the four sides; a point within artol of a
 // corner takes that corner's form; farther away a well of discharge equal to the area plus a
-// ten-term series. The discharge has one closed form everywhere (undefined exactly on a corner).
+// ten-term series. The discharge has one closed form everywhere but at the corners, where it is
+// 0/0: a point within artol of a corner takes the discharge's (finite) value at the corner.
 //
 // Sign rule of the sums: for a point of layer n, an element on the top of layer n (side 1, or a
 // leaky element on boundary n - 1) adds arsigma times its unit function, one on its bottom

@@ -23,8 +23,6 @@ namespace zyfon {
 
 namespace {
 
-constexpr std::string_view kArParameterMessage = "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";
-
 // Defaults by boundary index 1..5, kept for the whole run (neither reset nor saved).
 std::array<float, QvArRecord::kBoundaries + 1> arthickdef = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
 std::array<float, QvArRecord::kBoundaries + 1> arpordef = {0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f};
@@ -132,9 +130,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
         }
     }
     // The conditions divide by the resistances: zero or a negative value is no resistance.
-    if (kind != AreaSinkKind::kGiven && !(in.resistance > 0.0f)) return false;
-    if (kind == AreaSinkKind::kMultiResistance && !(in.resistance2 > 0.0f)) return false;
-    return true;
+    return arusableresistances(static_cast<int>(kind), in.resistance, in.resistance2);
 }
 
 // One element from the current line (and, in the several-line form, the lines after it).
@@ -165,10 +161,12 @@ void arentry(AreaSinkKind kind, int boundary) {
     LabelText label;
     bool labelled = false;
     if (matchflagged() || !arReadParameters(kind, first, in, boundary, label, labelled) ||
-        arcornerscoincide(in.corners)) {
+        arcornersdegenerate(in.corners)) {
         elementrefuseline(kArParameterMessage);
         return;
     }
+    // Before the layer below a leaky element is brought into use.
+    if (!arwithinbounds(in)) return;
     arcorners(in.corners);
     const bool convex = lfarconvexcorners(in.corners);
     if (!convex && kind != AreaSinkKind::kGiven) {

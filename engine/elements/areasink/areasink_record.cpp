@@ -4,8 +4,10 @@
 #include <complex>
 
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/polygon_shape.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -18,6 +20,10 @@ float arModulus(ComplexF z) {
     return static_cast<float>(std::abs(Complex(z)));
 }
 
+std::array<Complex, 4> arCornersDouble(const std::array<ComplexF, 4>& z) {
+    return {Complex(z[0]), Complex(z[1]), Complex(z[2]), Complex(z[3])};
+}
+
 template <typename List, typename Counts>
 void arAppend(List& list, Counts& count, int element) {
     list[static_cast<std::size_t>(++count)] = element;
@@ -26,12 +32,9 @@ void arAppend(List& list, Counts& count, int element) {
 }  // namespace
 
 void arcorners(std::array<ComplexF, 4>& z) {
-    const ComplexF c = 0.25f * (z[0] + z[1] + z[2] + z[3]);
-    ComplexF sweep;
-    for (std::size_t k = 0; k < 4; ++k) {
-        sweep += std::log(arquotient(c - z[(k + 1) % 4], c - z[k]));
-    }
-    if (sweep.imag() <= 1.0f) z = {z[1], z[0], z[3], z[2]};
+    // The sense of the corners by the signed area: the winding about the corners' mean, which
+    // lies outside a dart, would give a dart the opposite sense and so the opposite sign.
+    if (polygonsignedarea(arCornersDouble(z)) < 0.0) z = {z[1], z[0], z[3], z[2]};
     std::array<float, 4> length{};
     for (std::size_t k = 0; k < 4; ++k) length[k] = arModulus(z[(k + 1) % 4] - z[k]);
     std::size_t first = 3;
@@ -54,17 +57,14 @@ bool lfarconvexcorners(const std::array<ComplexF, 4>& z) {
     return true;
 }
 
-bool arcornerscoincide(const std::array<ComplexF, 4>& z) {
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (z[k] == z[(k + 1) % 4]) return true;
-    }
-    return false;
+bool arcornersdegenerate(const std::array<ComplexF, 4>& z) {
+    return polygonshape(arCornersDouble(z), kArShapeTolerance) != PolygonShape::kSimple;
 }
 
 bool lfarconvex(std::array<Complex, 4> corners, Complex& c) {
     std::array<ComplexF, 4> z{};
     for (std::size_t k = 0; k < 4; ++k) z[k] = ComplexF(corners[k]);
-    if (arcornerscoincide(z)) return false;
+    if (arcornersdegenerate(z)) return false;
     arcorners(z);
     const bool convex = lfarconvexcorners(z);
     const ComplexF centre = 0.25f * (z[0] + z[1] + z[2] + z[3]);
@@ -74,11 +74,38 @@ bool lfarconvex(std::array<Complex, 4> corners, Complex& c) {
     return true;
 }
 
+bool arwithinbounds(const AreaSinkInput& in) {
+    BoundsCheck check;
+    for (const ComplexF& z : in.corners) check.point(z);
+    switch (in.kind) {
+        case AreaSinkKind::kGiven:
+            check.value(kStrengthBound, in.sigma);
+            break;
+        case AreaSinkKind::kResistance:
+            check.value(kResistanceBound, in.resistance)
+                .value(kHeadBound, in.head)
+                .value(kThicknessBound, in.thickness);
+            break;
+        case AreaSinkKind::kMultiResistance:
+            check.value(kResistanceBound, in.resistance)
+                .value(kResistanceBound, in.resistance2)
+                .value(kHeadBound, in.sepHead)
+                .value(kHeadBound, in.head)
+                .value(kHeadBound, in.head2)
+                .value(kThicknessBound, in.thickness);
+            break;
+        case AreaSinkKind::kLeaky:
+            check.value(kResistanceBound, in.resistance).value(kPorosityBound, in.porosity);
+            break;
+    }
+    return check.passed();
+}
+
 int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelText* label) {
     QvArRecord& s = QvAr;
     const bool leaky = in.kind == AreaSinkKind::kLeaky;
     if (s.nar >= QvArRecord::kMaxElements || in.layer < 1 || in.layer > QvArRecord::kLayers ||
-        arcornerscoincide(in.corners)) {
+        !arwithinbounds(in) || arcornersdegenerate(in.corners)) {
         return 0;
     }
     if (leaky ? (in.boundary < 1 || in.boundary > QvArRecord::kBoundaries)
@@ -133,6 +160,7 @@ int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelT
         }
     }
     if (label != nullptr) s.arlabel[i] = *label;
+    mnmodeledited();
     return i;
 }
 

@@ -139,18 +139,28 @@ inline ComplexF arquotient(ComplexF a, ComplexF b) {
     return ComplexF(Complex(a) / Complex(b));
 }
 
-// Reorders the corners counter-clockwise with the longest side first.
+// Reorders the corners counter-clockwise (by their signed area) with the longest side first.
 void arcorners(std::array<ComplexF, 4>& z);
 // Convex and counter-clockwise within the relative tolerance artol.
 bool lfarconvexcorners(const std::array<ComplexF, 4>& z);
-// Two consecutive corners coincide (no local geometry exists then).
-bool arcornerscoincide(const std::array<ComplexF, 4>& z);
+// Relative to the longest side L: a corner closer than this times L to a side it does not end,
+// or an area of at most this times L^2, leaves no quadrilateral. Below it the single-precision
+// forms lose their digits: a 100 by 0.001 strip (area 1e-5 L^2) already misses its discharge by
+// about 2 % of its own effect, one ten times thinner by 20 %.
+inline constexpr double kArShapeTolerance = 1e-5;
+// The corners bound no quadrilateral: two corners coincide, two sides cross or touch (a bow tie,
+// whose two halves cancel), or the area vanishes (kArShapeTolerance).
+bool arcornersdegenerate(const std::array<ComplexF, 4>& z);
 // Whether the front end may use the quadrilateral: convex, or its centroid inside; c receives the
-// centroid when it may. Coinciding consecutive corners are refused.
+// centroid when it may. Degenerate corners are refused.
 bool lfarconvex(std::array<Complex, 4> corners, Complex& c);
 
+// Whether the corners and the values of the kind lie within their input bounds; the first one
+// outside is reported.
+bool arwithinbounds(const AreaSinkInput& in);
 // Appends an area sink with already reordered corners: element number, or 0 when 3000 are in
-// use, a layer or boundary is out of range, or consecutive corners coincide (nothing stored).
+// use, a layer or boundary is out of range, a value lies outside its input bound (reported by
+// arwithinbounds) or the corners are degenerate (nothing stored).
 // The given kind leaves the model unchanged; the others mark it changed. `thickOther` is the
 // thickness a given or leaky element keeps (1 from the menu, 0 from the front end).
 int arstore(const AreaSinkInput& in, bool convex, float thickOther, const LabelText* label);

@@ -3,9 +3,12 @@
 //
 // Formula: the small-argument polynomials of Abramowitz and Stegun 9.8.1, 9.8.3, 9.8.5 and 9.8.7
 // (tables of QvBw), for every argument: there is no large-argument branch. Within the ranges of
-// the formulas (x <= 3.75 for I, 0 < x <= 2 for K) they hold to the published accuracy (I0 1.6e-7
-// relative, I1/x 8e-9 relative, K0 1e-8, x K1 8e-9 absolute); beyond, the same polynomials are
-// used unchanged (K0(4) gives 0.016786, K1(4) 0.013894), which the cut-off is built from.
+// the formulas (x <= 3.75 for I, 0 < x <= 2 for K) they hold to 1.6e-7 (I0) and 8e-9 (I1/x),
+// the published accuracy, and to 4e-8 (K0) and 8.2e-9 (x K1) absolute: the published 1e-8 and
+// 8e-9 of the K formulas hold with the exact I0 and I1, and these take the polynomial ones, whose
+// error the logarithmic term carries in (3.9e-8 at x = 0.61 for K0). Beyond those ranges the
+// same polynomials are used unchanged (K0(4) gives 0.016786, K1(4) 0.013894), which the cut-off
+// is built from.
 //
 // The logarithm takes h = x/2 raised to 1e-50, so K0(0) = 114.55...; the K1 forms divide by x
 // before that floor and are +infinity at 0.
@@ -42,6 +45,13 @@ struct BesselCutoff {
 };
 BesselCutoff besselcutoff(double r0, int m, int n, const BesselTable& k0orig,
                           const BesselTable& k1orig);
+
+// The largest cut-off argument r0 the polynomial tables serve. Up to x = 4 their K0 and K1 keep
+// the deviation stated above (K0(4) 0.016786 for 0.011160, K1(4) 0.013894 for 0.012483); beyond,
+// the deviation grows fast (K0 2.5 times the function at 4.25, 5.3 times at 4.5, 30 times at 5),
+// and a cut-off built there is further from K0, not nearer: max |W - K0| is least at r0 = 3.94 to
+// 3.98 for every pair of powers, within 1 % of its value at 4, and nearly twice that at 4.5.
+inline constexpr double kBesselCutoffLimit = 4.0;
 
 // Powers m and n of a cut-off that the tables can hold: different, each in 1..6.
 bool besselpowersvalid(int m, int n);

@@ -297,6 +297,7 @@ void bwstoreelement(int k) {
             Complex(b.corner[static_cast<std::size_t>(i - 1)]);
     }
     somodelchanged();
+    mnmodeledited();
 }
 
 void bwwellinput(int layer, int face) {

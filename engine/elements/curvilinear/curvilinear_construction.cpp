@@ -10,6 +10,8 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -218,7 +220,46 @@ void solveGivenStrengths(std::int32_t n) {
 
 }  // namespace
 
+std::vector<CuValueSlot> cuvalueslots(std::int32_t kind) {
+    using B = CuBoundaryValues;
+    switch (kind) {
+        case 1:
+            return {&B::resistance1, &B::width, &B::porosity};
+        case 3:
+            return {&B::transmissivity, &B::width, &B::porosity};
+        case 6:
+            return {&B::head, &B::width};
+        case 7:
+        case 8:
+            return {&B::discharge, &B::width};
+        case 9:
+            return {&B::resistance1, &B::head, &B::width};
+        case 10:
+            return {&B::resistance1, &B::resistance2, &B::sepHead, &B::head, &B::width};
+        default:
+            return {&B::width};
+    }
+}
+
+Logical lfcuwithinbounds(std::int32_t kind, Complex position, const CuBoundaryValues& values) {
+    using B = CuBoundaryValues;
+    const auto boundOf = [](CuValueSlot slot) -> const InputBound& {
+        if (slot == &B::resistance1 || slot == &B::resistance2) return kResistanceBound;
+        if (slot == &B::width) return kWidthBound;
+        if (slot == &B::porosity) return kPorosityBound;
+        if (slot == &B::transmissivity) return kTransmissivityBound;
+        if (slot == &B::discharge) return kDischargeBound;
+        return kHeadBound;
+    };
+    BoundsCheck check;
+    check.point(position);
+    for (const CuValueSlot slot : cuvalueslots(kind)) check.value(boundOf(slot), values.*slot);
+    return toLogical(check.passed());
+}
+
 Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value) {
+    if (!BoundsCheck().value(kDischargeBound, value).passed()) return kFalse;
+    mnmodeledited();
     const std::int32_t n = custgetnstr() + 1;
     lfcustputnstr(n);
     const std::int32_t position = custgetnstrlk(layer, kind) + 1;
@@ -461,8 +502,17 @@ void cuinterpolatebc(std::int32_t n, std::int32_t c) {
                         mix(&CuBoundaryValues::head), mix(&CuBoundaryValues::sepHead)});
 }
 
+Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& v) {
+    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return kFalse;
+    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return kFalse;
+    if (kind == 10 && !(v.resistance2 > 0.0)) return kFalse;
+    return toLogical(!(kind == 3 && !(v.transmissivity > 0.0)));
+}
+
 Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
     const std::int32_t n = lastString();
+    if (!isTrue(lfcuwithinbounds(custgetstrkind(n), position, v))) return kFalse;
+    mnmodeledited();
     const std::int32_t count = custgetstrndp(n) + 1;
     lfcustputstrndp(n, count);
     const std::int32_t d = custgetstrdpptr(n) + count - 1;
@@ -541,6 +591,7 @@ void lfcusetgivenstrength() {
 }
 
 void curemovelast() {
+    mnmodeledited();
     const std::int32_t n = custgetnstr();
     if (n <= 0) {
         lfcustputnstr(0);

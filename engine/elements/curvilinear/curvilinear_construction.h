@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/types.h"
 
@@ -26,12 +27,27 @@ struct CuBoundaryValues {
 
 inline constexpr int kCuMaxControlPointsPerElement = 100;
 
+// The values a data point of the string kind carries, in the order of the menu's line after X, Y.
+using CuValueSlot = double CuBoundaryValues::*;
+std::vector<CuValueSlot> cuvalueslots(std::int32_t kind);
+
+// False, with nothing stored, when the total discharge (QDRAIN) lies outside its input bound.
 Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer, double value);
 // False (after "MODULUS OF GAMMA TO LARGE" on the error unit) when an arc of the geometry has
 // |G| > 1/2: no element of the string is written.
 Logical LFCUSETELEMENT(std::int32_t dof, double factor);
 Logical lfcusetelementdof(std::int32_t j, std::int32_t dof, double factor);
 Logical LFCUSETSTRENGTHFLAGS();
+// Whether a data point of the string kind has the values the rows and the accuracy report divide
+// by: a width above 0 for resistance strings (kinds 9 and 10), a resistance above 0 for leaky and
+// resistance strings (1, 9, 10), a second one for multi-resistance strings (10) and a
+// transmissivity above 0 for cracks (3). The menu refuses a point without them.
+Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& values);
+// Whether the position and the values of the string kind (cuvalueslots) lie within their input
+// bounds; the first one outside is reported.
+Logical lfcuwithinbounds(std::int32_t kind, Complex position, const CuBoundaryValues& values);
+// Appends a data point to the last string; false, with nothing stored, when lfcuwithinbounds
+// refuses it.
 Logical lfcusetbc(Complex position, const CuBoundaryValues& values);
 // Replaces the string's control points by new ones.
 Logical LFCUGENERATECON();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -14,6 +16,7 @@
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -462,6 +465,28 @@ double cuaccuracy(Logical& converged, double accuracy) {
     luwrite(kOutput, {"CU REQUIRED ACCURACY,(DISCH-COMP.DISCH)/AVG.DISCH" + format::e13(accuracy) +
                       format::e13(largest)});
     return largest;
+}
+
+std::optional<std::string> cunonfinite() {
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        const std::int32_t first = custgetstrelptr(s);
+        bool finite = std::isfinite(custgetstrtotaldischarge(s));
+        for (std::int32_t n = first; n < first + custgetstrnnode(s); ++n) {
+            for (int imu = 1; imu <= 2; ++imu) {
+                finite = finite && std::isfinite(custgetnodestrength(imu, n));
+            }
+        }
+        for (std::int32_t e = first; e < first + custgetstrnel(s); ++e) {
+            for (int r = 1; r <= custgeteldof(e); ++r) {
+                finite = finite && std::isfinite(custgetelcoef(r, e));
+            }
+        }
+        if (finite) continue;
+        FixedText<QvCuStorRecord::kKeyLength> key;
+        custgetstrkey(s, key);
+        return elementsite("CURVILINEAR STRING", s, key.view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -19,7 +19,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -47,5 +49,9 @@ void cueqstore(int layers, std::span<const double> solution, int& counter);
 // The resistance strings' report: the largest |(head difference/resistance - leakage)/average
 // leakage|. Returns it (NaN when undefined, 0 without resistance strings).
 double cuaccuracy(Logical& converged, double accuracy);
+
+// The first string with a node strength, total discharge or element coefficient that is not a
+// finite number, named by its number and key; nullopt when there is none.
+std::optional<std::string> cunonfinite();
 
 }  // namespace zyfon

@@ -59,38 +59,6 @@ constexpr std::array<KindText, 11> kCuKindTexts{{
     {" FOR MULTI-RESISTANCE STRING", "(X,Y)(RESISTANCE1,RESISTANCE2,SEP.HEAD,HEAD,WIDTH)<RETURN>"},
 }};
 
-// The slots words 3, 4, ... of a boundary-condition line fill, by kind.
-using Slot = double CuBoundaryValues::*;
-std::vector<Slot> slotsOfKind(int kind) {
-    using B = CuBoundaryValues;
-    switch (kind) {
-        case 1:
-            return {&B::resistance1, &B::width, &B::porosity};
-        case 3:
-            return {&B::transmissivity, &B::width, &B::porosity};
-        case 6:
-            return {&B::head, &B::width};
-        case 7:
-        case 8:
-            return {&B::discharge, &B::width};
-        case 9:
-            return {&B::resistance1, &B::head, &B::width};
-        case 10:
-            return {&B::resistance1, &B::resistance2, &B::sepHead, &B::head, &B::width};
-        default:
-            return {&B::width};
-    }
-}
-
-// Values the rows and the accuracy report divide by: widths of resistance strings, resistances of
-// leaky and resistance strings, transmissivities of cracks.
-bool usableValues(int kind, const CuBoundaryValues& v) {
-    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return false;
-    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return false;
-    if (kind == 10 && !(v.resistance2 > 0.0)) return false;
-    return !(kind == 3 && !(v.transmissivity > 0.0));
-}
-
 void reportLimit(std::string_view what, std::int32_t limit, int width) {
     luwrite(kErrors, {"+++MAXIMUM NUMBER OF " + std::string(what) + "," +
                       format::integer(limit, width) + " EXCEEDED; STRING IGNORED+++"});
@@ -281,7 +249,12 @@ void readBoundaryLines(std::int32_t kind) {
             skipToReturn();
             return;
         }
-        lfcusetbc(position, values);
+        // A value beyond its bound refuses the string, as a bad line does.
+        if (!isTrue(lfcusetbc(position, values))) {
+            curemovelast();
+            skipToReturn();
+            return;
+        }
     }
 }
 
@@ -436,8 +409,8 @@ Logical lfcureadbc(Complex& position, CuBoundaryValues& values) {
     position = matchdpoint(1);
     values = {};
     std::int32_t word = 3;
-    for (const Slot slot : slotsOfKind(kind)) values.*slot = matchdouble(word++);
-    if (!cuFlagsSet() && usableValues(kind, values)) return kTrue;
+    for (const CuValueSlot slot : cuvalueslots(kind)) values.*slot = matchdouble(word++);
+    if (!cuFlagsSet() && isTrue(lfcuusablevalues(kind, values))) return kTrue;
     if (!isTrue(Match.LEMPTY)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++"});
     }
@@ -451,7 +424,10 @@ void cuinputstring(std::int32_t geometry, std::int32_t kind, std::int32_t layer,
         skipToReturn();
         return;
     }
-    if (!isTrue(LFCUSETSTR(geometry, kind, layer, value))) return;
+    if (!isTrue(LFCUSETSTR(geometry, kind, layer, value))) {
+        skipToReturn();
+        return;
+    }
     if (!isTrue(LFCUSETELEMENT(dof, factor))) {
         curemovelast();
         skipToReturn();

@@ -54,9 +54,38 @@ void reportPointLimit() {
              format::integer(QvStStorRecord::kMaxPoints, 5) + " EXCEEDED; STRING IGNORED+++"});
 }
 
-// The records of one string. A refused string (the store full) is read to its RETURN and not
-// stored; so is a string whose points would pass the limit, after its message. A bad record
-// drops the string at once.
+// A segment whose end is its start has no chord: the element laid on it would make every head
+// of the model NaN. It is refused like a repeated polygon node; the string goes on from the same
+// point (a refused first segment's point stays the string's start), so the geometry loses nothing
+// and the records after it are read as the records they are.
+void reportZeroSegment(const StringKey& key, const Complex& end) {
+    luwrite(kErrors, {"+++END OF SEGMENT, AT " + format::e13(end.real()) + format::e13(end.imag()) +
+                          " COINCIDES WITH ITS START",
+                      "   IN STRING " + key.str() + "; PLEASE RE-ENTER+++"});
+}
+
+// A TIP segment is the straight end of an open string; anywhere else the elements laid on it do
+// not meet their boundary conditions. Such a string is refused whole.
+void reportTipPlace(const StringKey& key, int segment) {
+    luwrite(
+        kErrors,
+        {"+++TIP SEGMENT " + format::integer(segment, 5) + " OF STRING " + key.str() + " REFUSED;",
+         "   ONLY AN OPEN STRING'S FIRST OR LAST SEGMENT IS A TIP; STRING IGNORED+++"});
+}
+
+// A closed string is joined from its last point to its first by its elements' neighbours, not by
+// a segment: with the two points apart its elements leave a gap.
+void warnOpenEnds(const StringKey& key) {
+    const std::int32_t n = ststgetnstr();
+    const std::int32_t first = ststgetptr(n);
+    if (ststgetz(first) == ststgetz(first + ststgetnpoint(n) - 1)) return;
+    luwrite(kErrors, {"+++THE LAST POINT OF CLOSED STRING " + key.str(),
+                      "   IS NOT ITS FIRST; NO SEGMENT JOINS THEM; STORED AS ENTERED+++"});
+}
+
+// The records of one string. A refused string (the store full, or a TIP out of its place) is read
+// to its RETURN and not stored; so is a string whose points would pass the limit, after its
+// message. A bad record drops the string at once; a segment without length is refused alone.
 void stinputstring(const StringKey& key, Logical open, bool refused) {
     clearStringFlags();
     if (!refused) {
@@ -65,7 +94,15 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         lfstsetstring(codes, QvStStorRecord::kKeyLength, open);
     }
     bool stored = !refused;
-    int points = 0;  // points of this string, stored or not
+    int points = 0;        // points of this string, stored or not
+    int segments = 0;      // its segments
+    bool tipLast = false;  // its last segment so far is a TIP after the first
+    bool started = false;  // its first point was read (also by a refused first segment)
+    Complex last;          // its last point
+    const auto refuse = [&] {
+        if (stored) stremovelast();
+        stored = false;
+    };
     for (;;) {
         if (stringFlagsSet()) {
             luwrite(kErrors, {"+++ERROR IN STRING INPUT FILE;  INPUT IGNORED+++"});
@@ -77,21 +114,40 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         matchkey("TIP CU RETURN $", 1, record);
         if (isTrue(Match.LERROR)) continue;
         if (record == 3) {
-            if (stored && ststgetnpoint(ststgetnstr()) == 0) stremovelast();
+            if (stored && ststgetnpoint(ststgetnstr()) == 0) {
+                stremovelast();
+            } else if (stored && !isTrue(open)) {
+                warnOpenEnds(key);
+            }
             return;
         }
         const bool tip = record == 1;
-        Complex start;
+        Complex start = last;
         Complex anchor;
         Complex end;
-        if (points == 0 && !isTrue(lfstreadpoint(start))) continue;
+        if (!started && !isTrue(lfstreadpoint(start))) continue;
         if (!tip && !isTrue(lfstreadpoint(anchor))) continue;
         if (!isTrue(lfstreadpoint(end))) continue;
+        started = true;
+        last = end;
+        if (end == start) {
+            if (stored) reportZeroSegment(key, end);
+            continue;
+        }
+        // A point beyond the coordinate bound refuses its segment alone, as a zero one.
+        if (stored && !stsegmentwithinbounds(points == 0, toLogical(tip), start, end, anchor)) {
+            continue;
+        }
+        ++segments;
+        if (stored && (tipLast || (tip && !isTrue(open)))) {
+            reportTipPlace(key, tipLast ? segments - 1 : segments);
+            refuse();
+        }
+        tipLast = tip && segments > 1;
         const int added = points == 0 ? 2 : 1;
         if (stored && pointsInUse() + added > QvStStorRecord::kMaxPoints) {
             reportPointLimit();
-            stremovelast();
-            stored = false;
+            refuse();
         }
         points += added;
         if (stored) lfstaddsegment(toLogical(tip), start, end, anchor);

@@ -5,6 +5,8 @@
 #include "engine/bridge/stubs.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/solver_state.h"
 
@@ -107,11 +109,22 @@ Logical lfstsetstring(std::span<const std::int32_t> codes, std::int32_t length, 
     lfststputnpoint(n, 0);
     lfststputnseg(n, 0);
     lfststputptr(n, n == 1 ? 1 : ststgetptr(n - 1) + ststgetnpoint(n - 1));
+    mnmodeledited();
     return kTrue;
+}
+
+bool stsegmentwithinbounds(bool first, Logical tip, Complex start, Complex end, Complex anchor) {
+    BoundsCheck check;
+    if (first) check.point(start);
+    check.point(end);
+    if (!isTrue(tip)) check.point(anchor);
+    return check.passed();
 }
 
 Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor) {
     const std::int32_t n = ststgetnstr();
+    if (!stsegmentwithinbounds(ststgetnpoint(n) == 0, tip, start, end, anchor)) return kFalse;
+    mnmodeledited();
     const std::int32_t k = ststgetptr(n) + ststgetnseg(n);
     if (ststgetnpoint(n) == 0) {
         lfststputz(k, start);
@@ -147,6 +160,7 @@ Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor
 
 void stremovelast() {
     lfststputnstr(ststgetnstr() > 0 ? ststgetnstr() - 1 : 0);
+    mnmodeledited();
 }
 
 void stclear() {

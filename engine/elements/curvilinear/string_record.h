@@ -83,9 +83,14 @@ Logical lfststputbigg(std::int32_t i, const Complex& value);
 // Appends a string with the key given as character codes (its first `length` characters) and
 // the open flag (tested by its lowest bit).
 Logical lfstsetstring(std::span<const std::int32_t> codes, std::int32_t length, Logical open);
+// Whether the points of a segment lie within the coordinate bound: its start when it is the
+// string's first segment, its end, and the anchor of a CU segment. The first one outside is
+// reported.
+bool stsegmentwithinbounds(bool first, Logical tip, Complex start, Complex end, Complex anchor);
 // Appends a segment to the last string. A later segment starts at the previous end (the caller's
 // start point is replaced); the anchor of a TIP segment becomes the chord midpoint, that of a CU
-// segment within tolerance is moved onto the chord.
+// segment within tolerance is moved onto the chord. False, with nothing stored, when a point lies
+// outside the coordinate bound (stsegmentwithinbounds).
 Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor);
 // Drops the last string (none when the store is empty).
 void stremovelast();

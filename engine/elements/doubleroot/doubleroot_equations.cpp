@@ -1,12 +1,14 @@
 #include "engine/elements/doubleroot/doubleroot_equations.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/command/linegate.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 
@@ -203,6 +205,25 @@ void dreqstore(int layers, std::span<const double> solution, int& counter) {
             }
         }
     });
+}
+
+std::optional<std::string> drnonfinite() {
+    const QvDrRecord& s = QvDr;
+    for (int i = 1; i <= s.count; ++i) {
+        const DoubleRootElement& e = s.element[i];
+        bool finite = true;
+        for (int k = 0; k < e.polynomialOrder; ++k) {
+            finite =
+                finite &&
+                std::isfinite(s.polynomial[static_cast<std::size_t>(s.polynomialStart[i] + k)]);
+        }
+        for (int k = 0; k < e.poles * e.poleOrder; ++k) {
+            const ComplexF c = s.pole[static_cast<std::size_t>(s.poleStart[i] + k)];
+            finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
+        }
+        if (!finite) return elementsite("DROOT", i, e.label.view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

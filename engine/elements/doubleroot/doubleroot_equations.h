@@ -15,7 +15,9 @@
 // first end point being the reference.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -31,5 +33,9 @@ void DRPZC(int firstLayer, int lastLayer, ControlPointTable& table);
 void dreqknown(int layers, const ControlPointTable& table, std::span<double> known, int& counter);
 void dreqrow(int layers, int cp, int& column, ControlPointTable& table, PartialRows& rows);
 void dreqstore(int layers, std::span<const double> solution, int& counter);
+
+// The first double-root element with a coefficient that is not a finite number; nullopt when
+// there is none.
+std::optional<std::string> drnonfinite();
 
 }  // namespace zyfon

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
+#include "engine/command/warnings.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -63,10 +66,35 @@ void refuseParameters() {
     Match.LMISSING = kTrue;
 }
 
-// RAD, TOL, DELT: word 2 when `valid` accepts it; otherwise the menu's message, the value kept.
-template <class Valid>
-MenuStep realCommand(float& value, Valid valid) {
-    matchsetvalid(value, 2, valid);
+// The ranges of RAD, TOL and DELT in which an impermeable wall across uniform flow still meets
+// its closed form (the flat plate) to 1e-4 with 9 control points (the highest polynomial order,
+// or two poles of the highest order), at the origin and 1e5 away from it; each keeps a margin.
+// RAD: from 0.01 (below, the ninth power of the radius no longer solves) to 22 (above, its pivot
+// is too small). DELT: poles at 0.8 R (0.2, order 4) or at 0.01 R (0.99, radius 20) miss it.
+// TOL, taken by cracks and leaky walls only: a leaky wall of resistance 1e20 leaves the plate
+// above 0.25, and 1e5 away its end control points fall on its ends below 3e-5.
+struct RealRange {
+    float lowest;
+    float highest;
+    std::string_view message;
+};
+constexpr RealRange kRadiusRange{0.02f, 20.0f,
+                                 "+++RADIUS MUST LIE BETWEEN 0.02 AND 20; NOT CHANGED+++"};
+constexpr RealRange kToleranceRange{
+    1e-4f, 0.25f, "+++TOLERANCE MUST LIE BETWEEN 0.0001 AND 0.25; NOT CHANGED+++"};
+constexpr RealRange kDeltaRange{0.3f, 0.95f,
+                                "+++DELTA MUST LIE BETWEEN 0.3 AND 0.95; NOT CHANGED+++"};
+
+// RAD, TOL, DELT: word 2 when it lies in the range; otherwise the range's message, the value kept.
+MenuStep realCommand(float& value, const RealRange& range) {
+    float given = value;
+    matchsetreal(given, 2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (given >= range.lowest && given <= range.highest) {
+        value = given;
+    } else {
+        luwrite(kErrors, {range.message});
+    }
     return MenuStep::Stay;
 }
 
@@ -97,9 +125,9 @@ MenuStep poleCommand() {
     if (poles < 2) return MenuStep::Stay;
     const long long needed = drpoleunknowns(poles, order) + 1;
     if (c.controlPoints < needed) {
-        luwrite(kMessages,
-                {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
-                 "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
+        luwarning(Warning::kPoleControlPoints,
+                  {"+++THE NUMBER OF CONTROL POINTS MUST BE >=" + format::integer(needed, 6) +
+                   "  ; IT IS" + format::integer(c.controlPoints, 6) + " +++"});
     }
     return MenuStep::Stay;
 }
@@ -133,24 +161,15 @@ const Menu& doubleRootMenu() {
                      {"DRAI", kindCommand<DoubleRootKind::kDrain>},
                      {"IMPE", kindCommand<DoubleRootKind::kImpermeableWall>},
                      {"HELP", [] { return showHelp("QvDrIn.hlp"); }},
-                     {"RAD",
-                      [] { return realCommand(QvDr.radius, [](float r) { return r > 0.0f; }); }},
-                     {"TOL",
-                      [] {
-                          return realCommand(QvDr.tolerance,
-                                             [](float t) { return t > 0.0f && t < 0.5f; });
-                      }},
+                     {"RAD", [] { return realCommand(QvDr.radius, kRadiusRange); }},
+                     {"TOL", [] { return realCommand(QvDr.tolerance, kToleranceRange); }},
                      {"POLE", poleCommand},
                      {"CONT",
                       [] {
                           matchsetint(drcontrol().controlPoints, 2);
                           return MenuStep::Stay;
                       }},
-                     {"DELT",
-                      [] {
-                          return realCommand(drcontrol().delta,
-                                             [](float d) { return d > 0.0f && d < 1.0f; });
-                      }},
+                     {"DELT", [] { return realCommand(drcontrol().delta, kDeltaRange); }},
                      {"PDRAW",
                       [] {
                           QvDr.drawPoles = kTrue;
@@ -234,6 +253,25 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
         Match.LERROR = kFalse;
         return 0;
     }
+    BoundsCheck bounds;
+    bounds.point(z1).point(z2);
+    switch (static_cast<DoubleRootKind>(kind)) {
+        case DoubleRootKind::kCrack:
+        case DoubleRootKind::kLeakyWall:
+            bounds
+                .value(kind == static_cast<int>(DoubleRootKind::kCrack) ? kTransmissivityBound
+                                                                        : kResistanceBound,
+                       p[0])
+                .value(kWidthBound, p[1])
+                .value(kPorosityBound, p[2]);
+            break;
+        case DoubleRootKind::kCanal:
+            bounds.value(kHeadBound, p[0]);
+            break;
+        default:
+            break;
+    }
+    if (!bounds.passed()) return 0;
     if (poles == 1) {
         poles = 2;
         drcontrol().poles = 2;
@@ -302,6 +340,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     if (isTrue(found)) e.label = label;
     somodelchanged();
+    mnmodeledited();
     return i;
 }
 

@@ -1,8 +1,11 @@
 #include "engine/elements/doublet/doublet_equations.h"
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -12,6 +15,7 @@
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/inhomogeneity.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
@@ -243,6 +247,18 @@ double dbaccuracy(Logical& converged, double accuracy) {
         {"DOUBLET ITER:MAX ER,AV ER,ACC " + format::exponent(largest, 13, 5, {'D', 1}) +
          format::exponent(mean, 13, 5, {'D', 1}) + format::exponent(accuracy, 13, 5, {'D', 1})});
     return std::isnan(mean) ? std::numeric_limits<double>::quiet_NaN() : mean;
+}
+
+std::optional<std::string> dbnonfinite() {
+    const auto finite = [](const auto& values) {
+        return std::all_of(values.begin(), values.end(), [](const auto& v) {
+            return std::isfinite(std::real(v)) && std::isfinite(std::imag(v));
+        });
+    };
+    for (int i = 1; i <= QvDb.count; ++i) {
+        if (!finite(QvDb.strength[i]) || !finite(QvDb.far[i])) return elementsite("DOUBLET", i);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

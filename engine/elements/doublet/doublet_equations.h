@@ -9,7 +9,9 @@
 // so that ITERATE converges the nonlinear condition.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -39,5 +41,9 @@ struct DoubletSides {
     double headRight = 0.0;
 };
 DoubletSides dbsides(int layer, int i, Complex z);
+
+// The first doublet with a strength or far-field coefficient that is not a finite number;
+// nullopt when there is none.
+std::optional<std::string> dbnonfinite();
 
 }  // namespace zyfon

@@ -136,6 +136,26 @@ std::string integerField(int v) {
     return format::integer(v, 8);
 }
 
+// TOLE: the distance from an end point, in the local coordinate in which the element is 2 long,
+// within which the logarithm is taken beside the element. From 1 (half the element) on, that
+// neighbourhood covers the whole element, and the element's own values are no longer its own.
+MenuStep toleranceCommand() {
+    if (!matchhasword(2)) {
+        luwrite(kOutput, {"TOLERANCE FOR DOUBLETS IS " + doubleField(QvDb.tolerance)});
+        return MenuStep::Stay;
+    }
+    double t = QvDb.tolerance;
+    matchsetdouble(t, 2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (t > 0.0 && t < 1.0) {
+        QvDb.tolerance = t;
+    } else {
+        luwrite(kErrors,
+                {"+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); NOT CHANGED+++"});
+    }
+    return MenuStep::Stay;
+}
+
 // One doublet: the first end point from the current line, the second from the next.
 void dbinput() {
     if (isTrue(Match.LEMPTY) && !Match.ALINE.trimmed().empty()) return;  // a comment line
@@ -149,7 +169,8 @@ void dbinput() {
     if (matchflagged()) return refuse();
     nextDoubletLine("(x2,y2)");
     const Complex z2 = matchdpoint(1);
-    if (matchflagged()) return refuse();
+    // Coincident ends give the element no direction: its local coordinate would divide by zero.
+    if (matchflagged() || z2 == z1) return refuse();
     const DoubletControl& c = dbcontrol();
     dbstore(z1, z2, doubletMenuLayer, c.order, c.overspecification, c.controlPoints);
 }
@@ -178,12 +199,7 @@ const Menu& doubletMenu() {
                       }},
                      {"ELEM", elementCommand},
                      {"HELP", [] { return showHelp("QvDbIn.hlp"); }},
-                     {"TOLE",
-                      [] {
-                          return valueCommand<double>(QvDb.tolerance, "TOLERANCE FOR DOUBLETS IS ",
-                                                      doubleField,
-                                                      [](double t) { return t > 0.0; });
-                      }},
+                     {"TOLE", toleranceCommand},
                      {"FAR",
                       [] {
                           return valueCommand<double>(

@@ -6,6 +6,8 @@
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -36,14 +38,16 @@ bool dbfits(int order, int controlPoints) {
 
 void dbtablechanged() {
     QvSo.lSoFirst = kTrue;
+    mnmodeledited();
 }
 
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) {
     QvDbRecord& s = QvDb;
     if (s.count >= QvDbRecord::kMaxSlots || layer < 1 || layer > QvDbRecord::kLayers ||
-        !dbfits(order, order * overspecification)) {
+        !dbfits(order, order * overspecification) || z1 == z2) {
         return false;
     }
+    if (!BoundsCheck().point(z1).point(z2).passed()) return false;
     const int i = ++s.count;
     placeDoublet(i, layer, z1, z2, order, overspecification, order * overspecification);
     dbtablechanged();
@@ -85,6 +89,7 @@ int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification,
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++"});
         return 0;
     }
+    if (!BoundsCheck().point(z1).point(z2).passed()) return 0;
     if (isTrue(lfdbexists(z1, z2, layer))) return 0;
     const int i = ++s.count;
     placeDoublet(i, layer, z1, z2, order, overspecification, controlPoints);

@@ -84,14 +84,16 @@ extern QvDbRecord QvDb;
 bool dbfits(int order, int controlPoints);
 
 // Appends a doublet as the front end hands it: control points N times M. Refused (false) when the
-// table is full, the layer lies outside 1..6 or order and control points do not fit the record.
+// table is full, the layer lies outside 1..6, order and control points do not fit the record or
+// the two ends coincide, or when an end lies outside the coordinate bound (with its message).
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
 
 // Appends a doublet unless one with the same end points (in either order) exists in the same
 // layer: a side shared by two zones of a layer gets one doublet, the same side in another layer
 // its own. Its strengths are zero. The table full gives its message; order and control points
-// that do not fit the record are refused with "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++".
-// Returns the new slot, 0 when nothing was stored.
+// that do not fit the record are refused with "+++ILLEGAL OR MISSING PARAMETERS IN DOUBLET+++",
+// an end outside the coordinate bound with the bound's message. Returns the new slot, 0 when
+// nothing was stored.
 int dbstore(Complex z1, Complex z2, int layer, int order, int overspecification, int controlPoints);
 
 // True when a stored doublet of the layer has these two end points, in either order.
@@ -101,7 +103,8 @@ Logical lfdbexists(Complex z1, Complex z2, int layer);
 void dbzeroelement(int i);
 
 // The doublet table changed: the side data and control points are to be prepared again, so the
-// solver's preliminary solution is due before the next solve.
+// solver's preliminary solution is due before the next solve, and the solution is no longer
+// current (mnmodeledited).
 void dbtablechanged();
 
 }  // namespace zyfon

@@ -10,6 +10,7 @@
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/given/given_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 
 namespace zyfon {
@@ -34,9 +35,11 @@ MenuStep uniform() {
     const float rate = matchreal(2);
     const float angle = angleWord(3);
     if (matchflagged()) return MenuStep::Stay;
+    if (!BoundsCheck().value(kRateBound, rate).passed()) return MenuStep::Stay;
     QvGv.unirate[givenMenuLayer] = rate;
     QvGv.uniangle[givenMenuLayer] = angle;
     QvGv.unidir[givenMenuLayer] = std::exp(ComplexF(0.0f, -angle * QvGvRecord::kDegree));
+    mnmodeledited();
     return MenuStep::Stay;
 }
 
@@ -52,11 +55,20 @@ MenuStep rain() {
         matchrefuse();
         return MenuStep::Stay;
     }
+    if (!BoundsCheck()
+             .value(kRateBound, rate)
+             .point(centre)
+             .value(kLengthBound, a)
+             .value(kLengthBound, b)
+             .passed()) {
+        return MenuStep::Stay;
+    }
     QvGv.rainrate = rate;
     QvGv.raincentre = centre;
     QvGv.rainasq = a * a;
     QvGv.rainbsq = b * b;
     QvGv.rainangle = angle * QvGvRecord::kDegree;
+    mnmodeledited();
     return MenuStep::Stay;
 }
 
@@ -72,6 +84,9 @@ void gvpondinput() {
         if (!matchflagged()) matchrefuse();
         return;
     }
+    if (!BoundsCheck().point(centre).value(kRadiusBound, radius).value(kRateBound, rate).passed()) {
+        return;
+    }
     if (QvGv.npond >= QvGvRecord::kMaxPonds) {
         luwrite(kErrors, {"+++MAX. NUMBER OF PONDS, " + format::integer(QvGvRecord::kMaxPonds, 4) +
                           " EXCEEDED+++"});
@@ -81,6 +96,7 @@ void gvpondinput() {
     QvGv.pondcentre[p] = centre;
     QvGv.pondradius[p] = radius;
     QvGv.pondrate[p] = rate;
+    mnmodeledited();
 }
 
 MenuStep ponds() {

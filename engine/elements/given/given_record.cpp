@@ -1,6 +1,7 @@
 #include "engine/elements/given/given_record.h"
 
 #include "engine/base/fresh_record.h"
+#include "engine/model/mainstate.h"
 
 namespace zyfon {
 
@@ -13,6 +14,7 @@ void gvreset() {
     freshRecord(QvGv);
     QvGv.pondcentre = centres;
     QvGv.pondradius = radii;
+    mnmodeledited();
 }
 
 }  // namespace zyfon

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -10,6 +11,7 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
@@ -195,6 +197,15 @@ double lsaccuracy(Logical& converged, double accuracy) {
                           format::e13(accuracy) + format::e13(largest)});
     }
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> lsnonfinite() {
+    for (int slot = 1; slot <= QvLs.nls; ++slot) {
+        if (!std::isfinite(QvLs.qls[slot])) {
+            return elementsite("LINESINK", slot, QvLs.lslabel[slot].view());
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

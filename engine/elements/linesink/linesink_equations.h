@@ -9,7 +9,9 @@
 // multi-resistance line sinks, each list in its order.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -31,5 +33,8 @@ void lseqstore(int layers, std::span<const double> solution, int& counter);
 // The resistance line sinks' report: the largest relative outflow error, which it returns (NaN
 // when a head or condition is undefined, 0 without resistance line sinks).
 double lsaccuracy(Logical& converged, double accuracy);
+
+// The first line sink whose strength is not a finite number; nullopt when there is none.
+std::optional<std::string> lsnonfinite();
 
 }  // namespace zyfon

@@ -200,9 +200,12 @@ MenuStep changeHeadLineSink() {
         luwrite(kErrors, {kParameterMessage});
         return MenuStep::Stay;
     }
+    LineSinkInput changed{.kind = LineSinkKind::kHead, .z1 = z1, .z2 = z2, .head = head};
+    if (!lswithinbounds(changed)) return MenuStep::Stay;
     lsplace(slot, z1, z2);
     QvLs.hls[slot] = head;
     somodelchanged();
+    mnmodeledited();
     return MenuStep::Stay;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/elements/linesink/linesink_influence.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -19,10 +21,37 @@ void lsplace(int slot, ComplexF z1, ComplexF z2) {
     lsprepareshape(slot);
 }
 
+bool lswithinbounds(const LineSinkInput& input) {
+    BoundsCheck check;
+    check.point(input.z1).point(input.z2);
+    switch (input.kind) {
+        case LineSinkKind::kGiven:
+            check.value(kRateBound, input.rate);
+            break;
+        case LineSinkKind::kHead:
+            check.value(kHeadBound, input.head);
+            break;
+        case LineSinkKind::kResistance:
+            check.value(kResistanceBound, input.resistance)
+                .value(kHeadBound, input.head)
+                .value(kWidthBound, input.width);
+            break;
+        case LineSinkKind::kMultiResistance:
+            check.value(kResistanceBound, input.resistance)
+                .value(kResistanceBound, input.resistance2)
+                .value(kHeadBound, input.sepHead)
+                .value(kHeadBound, input.head)
+                .value(kWidthBound, input.width);
+            break;
+    }
+    return check.passed();
+}
+
 int lsstore(const LineSinkInput& input, const LabelText& label) {
     QvLsRecord& s = QvLs;
     const int layer = input.layer;
     if (s.nls >= QvLsRecord::kMaxSlots || layer < 1 || layer > QvLsRecord::kLayers) return 0;
+    if (!lswithinbounds(input)) return 0;
     const int i = ++s.nls;
     s.lslayer[i] = layer;
     lsplace(i, input.z1, input.z2);
@@ -58,6 +87,7 @@ int lsstore(const LineSinkInput& input, const LabelText& label) {
             break;
     }
     s.lslabel[i] = label;
+    mnmodeledited();
     return i;
 }
 

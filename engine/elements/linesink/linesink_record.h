@@ -65,8 +65,12 @@ struct LineSinkInput {
     float width = 0.0f;        // kinds 3, 4: width of the resistance layer
 };
 
+// Whether the end points and the values of the kind lie within their input bounds; the first one
+// outside is reported.
+bool lswithinbounds(const LineSinkInput& input);
 // Appends a line sink and marks the model changed; returns its slot, or 0 when kMaxSlots are in
-// use or the layer lies outside 1..6 (the caller reports refusals).
+// use or the layer lies outside 1..6 (the caller reports these refusals), or when a value lies
+// outside its input bound (lswithinbounds reports it).
 int lsstore(const LineSinkInput& input, const LabelText& label = {});
 
 // Places a slot's end points, its midpoint control point and its length.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/command/linegate.h"
@@ -18,6 +20,7 @@
 #include "engine/model/density_faces.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/solver_state.h"
 
@@ -643,6 +646,18 @@ double qvaccuracy(Logical& converged, double accuracy) {
         }
     }
     return tally.report(accuracy, converged);
+}
+
+std::optional<std::string> qvnonfinite() {
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        if (!std::isfinite(qvgetstrength(i)) || !std::isfinite(qvgetgiven(i))) {
+            return elementsite("VAREL POINT", i);
+        }
+    }
+    for (std::int32_t k = 1; k <= QvQv.ncont; ++k) {
+        if (!std::isfinite(qvgetcontstrength(k))) return elementsite("VAREL POLYGON", k);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

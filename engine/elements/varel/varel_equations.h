@@ -26,7 +26,9 @@
 // solution; the strengths keep their values.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -43,5 +45,9 @@ void qveqstore(int layers, std::span<const double> solution, int& counter);
 // computed-head flag and, in a transient step, records each storage point's head and strength
 // sum for the next step.
 double qvaccuracy(Logical& converged, double accuracy);
+
+// The first varel point whose given or computed strength, or polygon whose constant strength, is
+// not a finite number; nullopt when there is none.
+std::optional<std::string> qvnonfinite();
 
 }  // namespace zyfon

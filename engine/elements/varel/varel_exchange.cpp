@@ -1,8 +1,15 @@
 #include "engine/elements/varel/varel_exchange.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "engine/base/fresh_record.h"
 #include "engine/base/text.h"
 #include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/common/label_codes.h"
@@ -10,8 +17,10 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/polygon_shape.h"
 
 namespace zyfon {
 
@@ -45,6 +54,7 @@ void qvreset() {
     QvQv.qvrowsecond = rowSecond;
     QvQv.storstate = storageState;
     qvZeroComputedHeads();
+    mnmodeledited();
 }
 
 void qvclear() {
@@ -70,6 +80,7 @@ void qvclear() {
     r.qvinputstate = 0;
     r.nctrlpts = 0;
     r.qvpointstate = 0;
+    mnmodeledited();
 }
 
 Logical qvgetsync() {
@@ -218,6 +229,47 @@ void qvPutPoint(VarelPut& in) {
 
 }  // namespace
 
+namespace {
+
+// The nodes of keyed polygon `key` and its longest side.
+std::vector<Complex> qvKeyedNodes(std::int32_t key) {
+    std::vector<Complex> nodes;
+    for (std::int32_t j = 1; j <= bnnsides(key); ++j) nodes.push_back(bnnode(j, key));
+    return nodes;
+}
+
+double qvLongestSide(std::int32_t key) {
+    double longest = 0.0;
+    for (std::int32_t j = 1; j <= bnnsides(key); ++j) {
+        longest = std::max(longest, bnsidelength(j, key));
+    }
+    return longest;
+}
+
+}  // namespace
+
+bool qvpolygonbounds(std::int32_t key) {
+    if (polygonshape(qvKeyedNodes(key), QvQv.qvseriestol) == PolygonShape::kSimple) return true;
+    int length = 0;
+    std::string name;
+    bngetkey(80, length, name, key);
+    luwrite(kErrors, {"+++POLYGON WITH KEY " + name.substr(0, static_cast<std::size_t>(length)) +
+                          " CROSSES ITSELF OR ENCLOSES NO AREA;",
+                      "   THE ENTRY IS VOID+++"});
+    return false;
+}
+
+bool qvpointapart(std::int32_t k, Complex z) {
+    const double near = QvQv.qvseriestol * qvLongestSide(qvgetjqvbnptrcont(k));
+    for (std::int32_t i = 1; i <= QvQv.nel; ++i) {
+        if (qvgetjqvcont(i) != k || std::abs(qvgetpos(i) - z) > near) continue;
+        luwrite(kErrors, {"+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS",
+                          "   POLYGON; LAST ENTRY VOID+++"});
+        return false;
+    }
+    return true;
+}
+
 std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t boundary,
                           std::int32_t kind) {
     if (QvQv.ncont >= R::kMaxPolygons || !qvInRange(key, 1, bnnpolygons()) ||
@@ -226,6 +278,7 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     }
     const std::int32_t sides = bnnsides(key);
     if (sides > R::kMaxNodes || qvAllSides() + sides > R::kMaxSides) return 0;
+    if (!qvpolygonbounds(key)) return 0;
     std::int32_t bound = boundary;
     if (kind == static_cast<std::int32_t>(VarelKind::kLeaky)) {
         bound = boundary == 1 ? layer - 1 : layer;
@@ -234,12 +287,41 @@ std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t bou
     const std::int32_t k = qvnewpolygon(layer, key);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    mnmodeledited();
     return k;
+}
+
+bool qvwithinbounds(const VarelPut& in) {
+    BoundsCheck check;
+    check.point(in.position);
+    const bool typed = in.useAquitard == 0;
+    switch (static_cast<VarelKind>(std::abs(in.kind))) {
+        case VarelKind::kGiven:
+            check.value(kStrengthBound, in.given);
+            break;
+        case VarelKind::kResistance:
+            if (typed) {
+                check.value(kResistanceBound, in.resistivity).value(kHeadBound, in.head);
+            }
+            check.value(kThicknessBound, in.thickness);
+            break;
+        case VarelKind::kMultiResistance:
+            check.value(kThicknessBound, in.thickness);
+            break;
+        case VarelKind::kLeaky:
+            if (typed) check.value(kResistanceBound, in.resistivity);
+            check.value(kPorosityBound, in.porosity);
+            break;
+        case VarelKind::kStorage:
+            break;
+    }
+    return check.passed();
 }
 
 bool qvput(VarelPut& in) {
     const bool constant = in.kind == kVarelConstantKind;
     if (in.kind < 0) in.kind = -in.kind;
+    if (!qvwithinbounds(in)) return false;
     if (!qvInRange(in.polygon, 1, QvQv.ncont) || !qvInRange(in.layer, 1, R::kLayers) ||
         !qvInRange(in.boundary, 1, 2) ||
         QvQv.nctrlpts + qvKeyedSides(in.polygon) > R::kMaxControlPoints) {
@@ -248,6 +330,7 @@ bool qvput(VarelPut& in) {
     if (constant) {
         if (QvQv.nconst >= R::kMaxConstants) return false;
         qvPutConstant(in);
+        mnmodeledited();
         return true;
     }
     if (QvQv.nel >= R::kMaxPoints) return false;
@@ -255,7 +338,9 @@ bool qvput(VarelPut& in) {
         !qvInRange(in.separating, 1, R::kBoundaries)) {
         return false;
     }
+    if (!qvpointapart(in.polygon, in.position)) return false;
     qvPutPoint(in);
+    mnmodeledited();
     return true;
 }
 

@@ -42,11 +42,19 @@ void qvdraw(std::int32_t layer);
 std::vector<std::string> qvlayoutlines(std::int32_t layer);
 void qvlayout(std::int32_t layer, std::int32_t unit);
 
+// The geometry a varel needs, with the node tolerance (NODE, a fraction of the polygon's longest
+// side) as the measure: keyed polygon `key` bounds one area once (no two sides cross or touch, its
+// area above the tolerance times the longest side squared); and position z keeps that distance
+// from every point of varel polygon k, so that no two cone bases of a polygon coincide. Each
+// refusal writes its message on the error stream.
+bool qvpolygonbounds(std::int32_t key);
+bool qvpointapart(std::int32_t k, Complex z);
+
 // A new varel polygon on keyed polygon `key` of the layer: its number, or 0 when nothing was
 // stored (300 varel polygons, a keyed polygon of more than 100 sides or one that would bring the
-// sides of all varel polygons above 4500). Kind 4 (leaky) takes the separating boundary above the
-// layer for boundary 1, else the one below; when that is no separating boundary 1..5 (above
-// layer 1, below layer 6) nothing is stored either.
+// sides of all varel polygons above 4500, or one that bounds no area: qvpolygonbounds). Kind 4
+// (leaky) takes the separating boundary above the layer for boundary 1, else the one below; when
+// that is no separating boundary 1..5 (above layer 1, below layer 6) nothing is stored either.
 std::int32_t qvputpolygon(std::int32_t layer, std::int32_t key, std::int32_t boundary,
                           std::int32_t kind);
 
@@ -66,8 +74,14 @@ struct VarelPut {
     double given = 0.0;
     std::array<std::int32_t, 16> label{};
 };
+// Whether a point or constant element lies within the input bounds: its position, the given
+// strength of the given kind and of a constant element, and the resistivity, head, thickness and
+// porosity that its kind takes (a resistivity and head taken from the aquitard data are not
+// looked at). The first value outside is reported.
+bool qvwithinbounds(const VarelPut& in);
 // False when nothing was stored: 2000 points, 300 constant elements, a polygon, layer, boundary
-// or separating boundary out of range, or more than 45000 control points.
+// or separating boundary out of range, more than 45000 control points, a point too close to
+// another of its polygon (qvpointapart) or a value outside its bound (qvwithinbounds).
 bool qvput(VarelPut& in);
 
 // Counts over layers 1..6 and boundaries 1, 2 (leaky: separating boundaries 1..5).

@@ -80,10 +80,12 @@ std::int32_t inflPoint(InflList list, std::int32_t n, std::int32_t layer, std::i
 }
 
 // The particular parts count at z of polygon k: inside, or snapped to a node or side of it by
-// the side terms just evaluated.
+// the side terms just evaluated. (Not the tolerant inside test: its band round the nodes reaches
+// outside the polygon, where the side terms take z as it is.)
 bool inflParticularInside(Complex z, std::int32_t k) {
     const std::int32_t kp = qvgetjqvbnptrcont(k);
-    return isTrue(lfqvinside(z, k)) || bncachefetchpt(z, kp) != 0 || isTrue(lfbnmarkedpt(z, kp));
+    return isTrue(lfqvinsidestrict(z, k)) || bncachefetchpt(z, kp) != 0 ||
+           isTrue(lfbnmarkedpt(z, kp));
 }
 
 void inflClearCaches() {
@@ -152,10 +154,16 @@ Complex inflSummedPotential(Complex z, std::int32_t k) {
     return omega;
 }
 
+// The conjugate gradients of the particular parts count at z of polygon k: inside, or at a node,
+// where the side terms take the discharge's value from inside the polygon (qvnearnode).
+bool inflGradientInside(Complex z, std::int32_t k) {
+    return isTrue(lfqvinsidestrict(z, k)) || qvnearnode(z, k);
+}
+
 // dOmega/dz of a polygon's summed field with the conjugate gradients inside (W = -this).
 Complex inflSummedGradient(Complex z, std::int32_t k) {
     Complex sum = qvsumsidesdischarge(z, k);
-    if (isTrue(lfqvinside(z, k))) sum += inflParticularGradient(z, k);
+    if (inflGradientInside(z, k)) sum += inflParticularGradient(z, k);
     return sum;
 }
 
@@ -297,13 +305,13 @@ Complex qvconstpotential(Complex z, std::int32_t k) {
 Complex qvpointdischarge(Complex z, std::int32_t point) {
     const std::int32_t k = qvgetjqvcont(point);
     Complex w = -qvsidesdischarge(z, point, k);
-    if (isTrue(lfqvinside(z, k))) w -= qvconedischarge(z, qvgetpos(point), k);
+    if (inflGradientInside(z, k)) w -= qvconedischarge(z, qvgetpos(point), k);
     return w;
 }
 
 Complex qvconstdischarge(Complex z, std::int32_t k) {
     Complex w = -qvconstsidesdischarge(z, k);
-    if (isTrue(lfqvinside(z, k))) w -= qvdiskdischarge(z, qvgetcontcentre(k));
+    if (inflGradientInside(z, k)) w -= qvdiskdischarge(z, qvgetcontcentre(k));
     return w;
 }
 

@@ -46,7 +46,9 @@ std::int32_t qvEstimationLayer = 0;
 
 // One visit.
 std::int32_t qvEntryCount = 0;
-bool qvChanged = false;
+// The set-up must run at RETURN: a setting that needs it changed, the module was reset or an
+// element was stored (the counts alone miss a reset followed by as many new elements).
+bool qvSetUpDue = false;
 bool qvWarnedTop = false;
 bool qvWarnedBottom = false;
 std::int32_t qvMenuLayer = 1;
@@ -143,13 +145,14 @@ void qvPointPrompt(std::int32_t kind, QvMode mode) {
 }
 
 // Opens a varel polygon on stored polygon `polygon` of the current layer; false (with the side
-// message) when it has more than 100 sides.
+// message) when it has more than 100 sides, or (with its own message) when it bounds no area.
 bool qvOpenPolygon(std::int32_t polygon) {
     if (bnnsides(polygon) > R::kMaxNodes) {
         luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(R::kMaxNodes, 4) +
                           " HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
         return false;
     }
+    if (!qvpolygonbounds(polygon)) return false;
     const std::int32_t k = qvnewpolygon(qvMenuLayer, polygon);
     QvQv.jqvconttype[static_cast<std::size_t>(k)] = 0;
     QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = 0;
@@ -430,6 +433,18 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         refuse();
         return false;
     }
+    VarelPut entered;
+    entered.kind = kind;
+    entered.position = z;
+    entered.given = q;
+    entered.resistivity = res;
+    entered.head = head;
+    entered.thickness = thickness;
+    entered.porosity = porosity;
+    if (!qvwithinbounds(entered)) {
+        refuse();
+        return false;
+    }
 
     if (constant) {
         QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
@@ -469,6 +484,11 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
         QvQv.nctrlpts += sides;
         somodelchanged();
         stored = true;
+        return false;
+    }
+
+    if (!qvpointapart(k, z)) {
+        refuse();
         return false;
     }
 
@@ -666,6 +686,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
     const std::int32_t openedBefore = QvQv.ncont;
     const std::int32_t keyBefore = QvQv.qvpointstate;
     const std::int32_t currentBefore = QvQv.qvinputstate;
+    const bool setUpDueBefore = qvSetUpDue;
     std::int32_t lines = 0;
     std::int32_t storedPoints = 0;
     for (;;) {
@@ -707,6 +728,8 @@ MenuStep qvElementCommand(std::int32_t kind) {
                         QvQv.qvpointstate = keyBefore;
                         QvQv.qvinputstate = currentBefore;
                     }
+                    // The model is as it was before this command: nothing more to set up.
+                    qvSetUpDue = setUpDueBefore;
                 }
             }
             return MenuStep::Rematch;
@@ -714,6 +737,10 @@ MenuStep qvElementCommand(std::int32_t kind) {
         if (kind == 4) qvLeakyWarnings();
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
+        if (stored) {
+            qvSetUpDue = true;
+            mnmodeledited();
+        }
         if (counting) {
             ++lines;
             if (stored) ++storedPoints;
@@ -761,7 +788,7 @@ MenuStep qvFarTerms(std::int32_t& target, bool constantComponent) {
                               format::integer(R::kMaxFarTerms, 6) + "+++"});
         }
     }
-    if (target != before) qvChanged = true;
+    if (target != before) qvSetUpDue = true;
     return MenuStep::Stay;
 }
 
@@ -824,9 +851,10 @@ MenuStep qvDraw() {
 }
 
 MenuStep qvReturn(MainContext& context) {
-    if (QvQv.nel + QvQv.nconst != qvEntryCount || qvChanged) {
+    if (QvQv.nel + QvQv.nconst != qvEntryCount || qvSetUpDue) {
         Workspace& space = context.workspace != nullptr ? *context.workspace : mnworkspace();
         qvsetupwork(space.elimination, kMaxEquations, space.work);
+        mnmodeledited();
     }
     return MenuStep::Leave;
 }
@@ -847,8 +875,8 @@ MenuStep qvEstimationCommand() {
     return MenuStep::Stay;
 }
 
-MenuStep qvChangedWhenRead(bool read) {
-    if (read) qvChanged = true;
+MenuStep qvSetUpDueWhen(bool read) {
+    if (read) qvSetUpDue = true;
     return MenuStep::Stay;
 }
 
@@ -881,7 +909,10 @@ const Menu& qvMenu(MainContext& context) {
              {"RETU", [] { return qvReturn(*current); }},
              {"RESE",
               [] {
-                  if (isTrue(lfmatchyes())) qvreset();
+                  if (isTrue(lfmatchyes())) {
+                      qvreset();
+                      qvSetUpDue = true;
+                  }
                   return MenuStep::Stay;
               }},
              {"COMM", [] { return MenuStep::Stay; }},
@@ -959,7 +990,7 @@ const Menu& qvMenu(MainContext& context) {
                           read = true;
                       }
                   }
-                  return qvChangedWhenRead(read);
+                  return qvSetUpDueWhen(read);
               }},
              {"FCTE", [] { return qvFarTerms(QvQv.qvfcterms, true); }},
              {"CFAR",
@@ -967,7 +998,7 @@ const Menu& qvMenu(MainContext& context) {
                   qvReadSetting(QvQv.qvcfarfactor);
                   return MenuStep::Stay;
               }},
-             {"ZMFA", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfarfactor2)); }},
+             {"ZMFA", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfarfactor2)); }},
              {"NODE",
               [] {
                   if (matchhasword(2)) {
@@ -979,11 +1010,11 @@ const Menu& qvMenu(MainContext& context) {
                   return MenuStep::Stay;
               }},
              {"DELT", [] { return MenuStep::Stay; }},
-             {"FZMT", [] { return qvChangedWhenRead(qvReadSetting(QvQv.qvfzmterms)); }},
+             {"FZMT", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfzmterms)); }},
              {"APPR",
               [] {
                   QvQv.lqvapprox = kTrue;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"APTE",
               [] {
@@ -995,12 +1026,12 @@ const Menu& qvMenu(MainContext& context) {
                       return MenuStep::Stay;
                   }
                   QvQv.qvapterms = terms;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"OVER",
               [] {
                   double unused = 0.0;
-                  return qvChangedWhenRead(qvReadSetting(unused));
+                  return qvSetUpDueWhen(qvReadSetting(unused));
               }},
              {"EXTR",
               [] {
@@ -1011,7 +1042,7 @@ const Menu& qvMenu(MainContext& context) {
              {"EXAC",
               [] {
                   QvQv.lqvapprox = kFalse;
-                  return qvChangedWhenRead(true);
+                  return qvSetUpDueWhen(true);
               }},
              {"PARE", qvEstimationCommand},
              {"PUTA",
@@ -1028,7 +1059,7 @@ const Menu& qvMenu(MainContext& context) {
 
 MenuStep qvinput(MainContext& context) {
     qvEntryCount = QvQv.nel + QvQv.nconst;
-    qvChanged = false;
+    qvSetUpDue = false;
     qvWarnedTop = false;
     qvWarnedBottom = false;
     qvMenuLayer = mngetlayer();

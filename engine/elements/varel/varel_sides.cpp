@@ -107,15 +107,67 @@ Complex sidesBlockSeries(const Complex* a, const Complex* b, const Complex* far,
     return cpolyval(nt + 1, a, zl) * sidesLog(zl, node, j, k) + cpolyval(nt, b, zl);
 }
 
-Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex* far, Complex zl) {
+// The node of keyed polygon kp within qvtolerance (model units) of z, 0 when none: there the
+// discharge forms of every side, and the polygon's logarithm term, switch together to the node.
+std::int32_t sidesNodeNear(Complex z, std::int32_t kp) {
+    for (std::int32_t j = 1; j <= bnnsides(kp); ++j) {
+        if (std::abs(z - bnnode(j, kp)) < QvQv.qvtolerance) return j;
+    }
+    return 0;
+}
+
+// Where node `near` (sidesNodeNear) lies on side j.
+SidesNode sidesNodeOfSide(std::int32_t near, std::int32_t j, std::int32_t k) {
+    if (near == 0) return SidesNode::kNone;
+    if (near == j) return SidesNode::kStart;
+    return near == bnwrapside(j + 1, sidesKeyed(k)) ? SidesNode::kEnd : SidesNode::kNone;
+}
+
+// The same for one side on its own, from the local coordinate.
+SidesNode sidesNodeOfLocal(Complex zl, std::int32_t j, std::int32_t k) {
+    const double delta = 2.0 * QvQv.qvtolerance / bnsidelength(j, sidesKeyed(k));
+    if (std::abs(zl + 1.0) < delta) return SidesNode::kStart;
+    if (std::abs(zl - 1.0) < delta) return SidesNode::kEnd;
+    return SidesNode::kNone;
+}
+
+// F'(Z) has a pole 1/(Z -+ 1) and a logarithm at each end node. At a node the discharge is
+// continuous (the strength is bounded): between the two sides that meet there (and, at z_1, the
+// polygon's logarithm term) the poles cancel, and so do the logarithms of the distance to the
+// node, whose coefficients are the same tangential derivative of the particular solution. Each
+// side keeps what remains at the node itself: its logarithm's regularised value (sidesLog, as the
+// potential takes it at a node, the limit from inside) and the pole of its other end.
+struct SidesDerivNode {
+    SidesNode node = SidesNode::kNone;
+    Complex zl;       // the local coordinate, put on the node
+    Complex log;      // Log((Z - 1)/(Z + 1)), regularised at a node
+    Complex inverse;  // 1/(Z - 1) - 1/(Z + 1), without the pole of the node
+};
+
+SidesDerivNode sidesDerivAt(Complex zl, SidesNode node, std::int32_t j, std::int32_t k) {
+    SidesDerivNode at{node, zl, {}, {}};
+    if (node == SidesNode::kNone) {
+        at.log = std::log((zl - 1.0) / (zl + 1.0));
+        at.inverse = 1.0 / (zl - 1.0) - 1.0 / (zl + 1.0);
+        return at;
+    }
+    at.zl = node == SidesNode::kStart ? Complex(-1.0, 0.0) : Complex(1.0, 0.0);
+    at.log = sidesLog(at.zl, node, j, k);
+    at.inverse = Complex(-0.5, 0.0);
+    return at;
+}
+
+Complex sidesBlockSeriesDeriv(const Complex* a, const Complex* b, const Complex* far, Complex zl,
+                              SidesNode node, std::int32_t j, std::int32_t k) {
     const std::int32_t nt = QvQv.qvapterms;
     const double radius = std::abs(zl);
     if (radius > QvQv.qvfarfactor) {
         const std::int32_t n = qvfarterms(radius, QvQv.qvfarfactor, QvQv.qvfterms);
         return sidesInverseSeriesDeriv(far, n, zl);
     }
-    return cpolyderiv(nt + 1, a, zl) * std::log((zl - 1.0) / (zl + 1.0)) +
-           cpolyval(nt + 1, a, zl) * (1.0 / (zl - 1.0) - 1.0 / (zl + 1.0)) + cpolyderiv(nt, b, zl);
+    const SidesDerivNode at = sidesDerivAt(zl, node, j, k);
+    return cpolyderiv(nt + 1, a, at.zl) * at.log + cpolyval(nt + 1, a, at.zl) * at.inverse +
+           cpolyderiv(nt, b, at.zl);
 }
 
 // Omega_j = F / (2 pi i); dOmega_j/dz = 2 / (z_(j+1) - z_j) F' / (2 pi i).
@@ -138,11 +190,11 @@ Complex sidesLogTerm(double q, Complex z, std::int32_t k) {
     if (std::abs(d) < QvQv.qvtolerance) return {0.0, 0.0};
     return q / kSidesTwoPi * std::log(d);
 }
-// The derivative is dropped within cutoff of z_1 (and at z_1 itself): the sides' own forms decide
-// the cut-off, as the divergent parts cancel only when all of them are kept or all dropped.
-Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k, double cutoff) {
+// The derivative is dropped when the sides take z at node 1 (`near`, sidesNodeNear), and at z_1
+// itself: the divergent parts cancel only when all of them are kept or all dropped.
+Complex sidesLogTermDeriv(double q, Complex z, std::int32_t k, std::int32_t near) {
     const Complex d = z - bnnode(1, sidesKeyed(k));
-    if (std::abs(d) <= cutoff) return {0.0, 0.0};
+    if (near == 1 || d == Complex(0.0, 0.0)) return {0.0, 0.0};
     return q / kSidesTwoPi / d;
 }
 
@@ -270,16 +322,21 @@ Complex sidesExactNear(const SidesPair& pair, Complex zl, Complex logTerm) {
 }
 
 // F'(Z) = integral of (Lambda(X) + i shift) / (X - Z)^2 dX, by parts: the end values over
-// (X - Z) and the Cauchy integral of the slope, its value at x_p subtracted.
-Complex sidesExactNearDeriv(const SidesPair& pair, Complex zl) {
-    const double xp = std::clamp(zl.real(), -1.0, 1.0);
+// (X - Z) and the Cauchy integral of the slope, its value at x_p subtracted. At a node the end
+// value's pole there is left out and the logarithm regularised (sidesDerivAt).
+Complex sidesExactNearDeriv(const SidesPair& pair, Complex zl, SidesNode node, std::int32_t j,
+                            std::int32_t k) {
+    const SidesDerivNode at = sidesDerivAt(zl, node, j, k);
+    const Complex z = at.zl;
+    const double xp = std::clamp(z.real(), -1.0, 1.0);
     const Complex slope = qvconeslopeat(xp, pair.z0, pair.h);
-    const auto f = [&](double x) { return (qvconeslopeat(x, pair.z0, pair.h) - slope) / (x - zl); };
+    const auto f = [&](double x) { return (qvconeslopeat(x, pair.z0, pair.h) - slope) / (x - z); };
     const Complex start = qvconejumpat(-1.0, pair.z0, pair.h) + kSidesI * pair.shift;
     const Complex end = qvconejumpat(1.0, pair.z0, pair.h) + kSidesI * pair.shift;
     const double scale = std::abs(pair.h) * (1.0 + std::abs(pair.z0));
-    return start / (-1.0 - zl) - end / (1.0 - zl) + sidesIntegral(f, {xp, pair.z0.real()}, scale) +
-           slope * std::log((zl - 1.0) / (zl + 1.0));
+    const Complex startTerm = at.node == SidesNode::kStart ? Complex() : start / (-1.0 - z);
+    const Complex endTerm = at.node == SidesNode::kEnd ? Complex() : end / (1.0 - z);
+    return startTerm - endTerm + sidesIntegral(f, {xp, pair.z0.real()}, scale) + slope * at.log;
 }
 
 // The exact far series of control point c: (i H_s / (2 pi)) sum f_m Z^-m, n terms.
@@ -311,7 +368,8 @@ Complex sidesExactPotential(Complex z, std::int32_t i, std::int32_t j, std::int3
     return sidesExactAt(zl, node, i, j, k);
 }
 
-Complex sidesExactDischarge(Complex zl, std::int32_t i, std::int32_t j, std::int32_t k) {
+Complex sidesExactDischarge(Complex zl, SidesNode node, std::int32_t i, std::int32_t j,
+                            std::int32_t k) {
     const SidesPair pair = sidesPair(i, j, k);
     if (std::abs(zl) > QvQv.qvfarfactor) {
         const std::int32_t c = qvcontindex(qvgetjqvzmptrptr(i), j, k);
@@ -323,7 +381,7 @@ Complex sidesExactDischarge(Complex zl, std::int32_t i, std::int32_t j, std::int
         }
         return sidesDerivative(-pair.h * (-sum * w * w), j, k);
     }
-    return sidesDerivative(sidesExactNearDeriv(pair, zl), j, k);
+    return sidesDerivative(sidesExactNearDeriv(pair, zl, node, j, k), j, k);
 }
 
 // The blocks of point i on side j (approximate mode).
@@ -352,9 +410,17 @@ Complex sidesApproxPotential(Complex z, const SidesBlocks& blocks, std::int32_t 
     return sidesOmega(sidesBlockSeries(blocks.a, blocks.b, blocks.far, zl, node, j, k));
 }
 
-Complex sidesApproxDischarge(Complex zl, const SidesBlocks& blocks, std::int32_t j,
+Complex sidesApproxDischarge(Complex zl, SidesNode node, const SidesBlocks& blocks, std::int32_t j,
                              std::int32_t k) {
-    return sidesDerivative(sidesBlockSeriesDeriv(blocks.a, blocks.b, blocks.far, zl), j, k);
+    return sidesDerivative(sidesBlockSeriesDeriv(blocks.a, blocks.b, blocks.far, zl, node, j, k), j,
+                           k);
+}
+
+// One cone side's discharge, at the node given or at zl.
+Complex sidesPointDischarge(Complex zl, SidesNode node, std::int32_t i, std::int32_t j,
+                            std::int32_t k) {
+    if (!isTrue(QvQv.lqvapprox)) return sidesExactDischarge(zl, node, i, j, k);
+    return sidesApproxDischarge(zl, node, sidesPointBlocks(i, j, k), j, k);
 }
 
 // The constant component's quadratic P_c and its far series d_m of side s.
@@ -381,6 +447,36 @@ Complex sidesConstFarDeriv(std::int32_t s, Complex zl) {
         sum = sum * w + static_cast<double>(m) * qvgetsideseries(m, s);
     }
     return -sum * w * w;
+}
+
+// One side of the constant component's discharge; at a node (`node`) the forms whose divergent
+// parts cancel against the neighbouring side's and the logarithm term's.
+Complex sidesConstDischarge(Complex zl, SidesNode node, std::int32_t j, std::int32_t k) {
+    const std::int32_t s = qvsideindex(j, k);
+    const std::int32_t kp = sidesKeyed(k);
+    if (std::abs(zl) > QvQv.qvcfarfactor) {
+        return 2.0 * sidesConstFarDeriv(s, zl) / (bnnode(j + 1, kp) - bnnode(j, kp));
+    }
+    const double length = bnsidelength(j, kp);
+    Complex logTerm;
+    Complex inverse;
+    if (node == SidesNode::kEnd) {
+        logTerm = Complex(-std::log(length), std::numbers::pi);
+        inverse = -1.0 / (zl + 1.0);
+    } else if (node == SidesNode::kNone) {
+        logTerm = std::log((zl - 1.0) / (zl + 1.0));
+        inverse = 1.0 / (zl - 1.0) - 1.0 / (zl + 1.0);
+    } else {
+        const Complex zj = bnnode(j, kp);
+        const Complex yn = zlocal(zj, 2.0 * zj - bnnode(j - 1, kp), bnnode(j + 1, kp));
+        logTerm = Complex(std::log(length), std::arg((yn - 1.0) / (yn + 1.0)));
+        inverse = 1.0 / (zl - 1.0);
+    }
+    const SidesQuad q = sidesQuad(s);
+    const Complex pc = (q.q3 * zl + q.q2) * zl + q.q1;
+    const Complex slope = 2.0 * q.q3 * zl + q.q2;
+    const Complex fPrime = inverse * pc + logTerm * slope + 2.0 * qvgetsidediskfac(s);
+    return sidesDerivative(fPrime, j, k);
 }
 
 }  // namespace
@@ -444,16 +540,20 @@ Complex qvsidespotential(Complex z, std::int32_t i, std::int32_t k) {
 }
 
 Complex qvsidedischarge(Complex zLocal, std::int32_t i, std::int32_t j, std::int32_t k) {
-    if (!isTrue(QvQv.lqvapprox)) return sidesExactDischarge(zLocal, i, j, k);
-    return sidesApproxDischarge(zLocal, sidesPointBlocks(i, j, k), j, k);
+    return sidesPointDischarge(zLocal, sidesNodeOfLocal(zLocal, j, k), i, j, k);
 }
 
 Complex qvsidesdischarge(Complex z, std::int32_t i, std::int32_t k) {
+    const std::int32_t near = sidesNodeNear(z, sidesKeyed(k));
     Complex sum(0.0, 0.0);
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
-        sum += qvsidedischarge(sidesLocal(z, j, k), i, j, k);
+        sum += sidesPointDischarge(sidesLocal(z, j, k), sidesNodeOfSide(near, j, k), i, j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, 0.0);
+    return sum + sidesLogTermDeriv(qvgetrowimjump(qvrowindex(qvgetjqvzmptrptr(i), k)), z, k, near);
+}
+
+bool qvnearnode(Complex z, std::int32_t k) {
+    return sidesNodeNear(z, sidesKeyed(k)) != 0;
 }
 
 Complex qvconstsidepotential(Complex z, std::int32_t j, std::int32_t k) {
@@ -476,45 +576,16 @@ Complex qvconstsidespotential(Complex z, std::int32_t k) {
 }
 
 Complex qvconstsidedischarge(Complex zLocal, std::int32_t j, std::int32_t k) {
-    const std::int32_t s = qvsideindex(j, k);
-    const Complex zl = zLocal;
-    if (std::abs(zl) > QvQv.qvcfarfactor) {
-        const std::int32_t kp = sidesKeyed(k);
-        return 2.0 * sidesConstFarDeriv(s, zl) / (bnnode(j + 1, kp) - bnnode(j, kp));
-    }
-    const std::int32_t kp = sidesKeyed(k);
-    const double length = bnsidelength(j, kp);
-    // The node forms apply within delta of a node in model units, as the polygon's logarithm
-    // term is dropped within delta of z_1: the parts that diverge at a node cancel only when the
-    // two sides at the node and the logarithm term switch together.
-    const double delta = 2.0 * QvQv.qvtolerance / length;
-    Complex logTerm;
-    Complex inverse;
-    if (std::abs(zl - 1.0) < delta) {
-        logTerm = Complex(-std::log(length), std::numbers::pi);
-        inverse = -1.0 / (zl + 1.0);
-    } else if (std::abs(zl + 1.0) >= delta) {
-        logTerm = std::log((zl - 1.0) / (zl + 1.0));
-        inverse = 1.0 / (zl - 1.0) - 1.0 / (zl + 1.0);
-    } else {
-        const Complex zj = bnnode(j, kp);
-        const Complex yn = zlocal(zj, 2.0 * zj - bnnode(j - 1, kp), bnnode(j + 1, kp));
-        logTerm = Complex(std::log(length), std::arg((yn - 1.0) / (yn + 1.0)));
-        inverse = 1.0 / (zl - 1.0);
-    }
-    const SidesQuad q = sidesQuad(s);
-    const Complex pc = (q.q3 * zl + q.q2) * zl + q.q1;
-    const Complex slope = 2.0 * q.q3 * zl + q.q2;
-    const Complex fPrime = inverse * pc + logTerm * slope + 2.0 * qvgetsidediskfac(s);
-    return sidesDerivative(fPrime, j, k);
+    return sidesConstDischarge(zLocal, sidesNodeOfLocal(zLocal, j, k), j, k);
 }
 
 Complex qvconstsidesdischarge(Complex z, std::int32_t k) {
+    const std::int32_t near = sidesNodeNear(z, sidesKeyed(k));
     Complex sum(0.0, 0.0);
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
-        sum += qvconstsidedischarge(sidesLocal(z, j, k), j, k);
+        sum += sidesConstDischarge(sidesLocal(z, j, k), sidesNodeOfSide(near, j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k, QvQv.qvtolerance);
+    return sum + sidesLogTermDeriv(qvgetcontimjump(k), z, k, near);
 }
 
 Complex qvsumsidespotential(Complex z, std::int32_t k) {
@@ -526,11 +597,13 @@ Complex qvsumsidespotential(Complex z, std::int32_t k) {
 }
 
 Complex qvsumsidesdischarge(Complex z, std::int32_t k) {
+    const std::int32_t near = sidesNodeNear(z, sidesKeyed(k));
     Complex sum(0.0, 0.0);
     for (std::int32_t j = 1; j <= qvgetnsides(k); ++j) {
-        sum += sidesApproxDischarge(sidesLocal(z, j, k), sidesSummedBlocks(j, k), j, k);
+        sum += sidesApproxDischarge(sidesLocal(z, j, k), sidesNodeOfSide(near, j, k),
+                                    sidesSummedBlocks(j, k), j, k);
     }
-    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k, 0.0);
+    return sum + sidesLogTermDeriv(QvQv.qvcontcoef[sidesAt(k)], z, k, near);
 }
 
 }  // namespace zyfon

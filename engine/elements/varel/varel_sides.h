@@ -18,7 +18,8 @@
 // cache so the next side snaps them too); points on a side are moved 10 tau to the inside and the
 // polygon's side mark set, so the point evaluator adds the particular part there. Potentials fill
 // these caches; discharges only read them or not at all. Near a node the logarithm of a node is
-// replaced by its regularised value (the divergent parts cancel between the two sides that meet).
+// replaced by its regularised value (the divergent parts cancel between the two sides that meet),
+// for the discharge within qvtolerance of the node (qvnearnode).
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,12 @@ Complex qvconstsidepotential(Complex z, std::int32_t j, std::int32_t k);
 Complex qvconstsidespotential(Complex z, std::int32_t k);
 Complex qvconstsidedischarge(Complex zLocal, std::int32_t j, std::int32_t k);
 Complex qvconstsidesdischarge(Complex z, std::int32_t k);
+
+// z lies within qvtolerance (model units) of a node of varel polygon k. There every discharge form
+// (cone and constant sides, the polygon's logarithm term) is evaluated at the node itself, as the
+// limit from inside the polygon: the parts that diverge at a node cancel between the two sides
+// that meet there and are left out together.
+bool qvnearnode(Complex z, std::int32_t k);
 
 // Summed blocks of varel polygon k (approximate mode).
 Complex qvsumsidespotential(Complex z, std::int32_t k);

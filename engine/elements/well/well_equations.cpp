@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -11,6 +12,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/reference.h"
+#include "engine/model/registry.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 #include "engine/solver/solver_state.h"
@@ -193,6 +195,14 @@ double wlaccuracy(Logical& converged, double accuracy) {
                       "MAX ERR, RQRD ACC, AV ERR " + format::e13(largest) + format::e13(accuracy) +
                           format::e13(average)});
     return undefined ? std::numeric_limits<double>::quiet_NaN() : largest;
+}
+
+std::optional<std::string> wlnonfinite() {
+    for (int slot = 1; slot <= QvWl.nwl; ++slot) {
+        if (std::isfinite(QvWl.qw[slot]) && std::isfinite(QvWl.qmulti[slot])) continue;
+        return elementsite("WELL", slot, QvWl.wllabel[slot].view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -10,7 +10,9 @@
 // that top layer, each with its parts in slot order.
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 
 #include "engine/base/types.h"
 
@@ -30,5 +32,9 @@ void wleqstore(int layers, std::span<const double> solution, int& counter);
 // The multi-aquifer wells' report: the largest and average head error of their parts. Returns the
 // largest error (NaN when a head is undefined, 0 without multi-aquifer wells).
 double wlaccuracy(Logical& converged, double accuracy);
+
+// The first well whose discharge is not a finite number ("WELL NR    3 [PW1]"); nullopt when
+// there is none.
+std::optional<std::string> wlnonfinite();
 
 }  // namespace zyfon

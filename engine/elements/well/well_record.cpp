@@ -5,6 +5,7 @@
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 #include "engine/solver/solver_state.h"
@@ -59,6 +60,16 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
                           " ) EXCEEDED+++"});
         return {WellStoreStatus::kTooManySlots, 0};
     }
+    // The discharge acts times the factor; a head is taken as given.
+    const bool head = input.kind == WellKind::kHead;
+    if (!BoundsCheck()
+             .point(input.z)
+             .value(kRadiusBound, input.radius)
+             .value(head ? kHeadBound : kDischargeBound,
+                    head ? input.value : static_cast<double>(w.wlfactor) * input.value)
+             .passed()) {
+        return {WellStoreStatus::kOutOfBounds, 0};
+    }
 
     const int first = w.nwl + 1;
     w.nwl += nslots;
@@ -102,6 +113,7 @@ WellStoreResult wlstore(const WellInput& input, const LabelText& label) {
             break;
     }
     w.wllabel[first] = label;
+    mnmodeledited();
     return {WellStoreStatus::kStored, first};
 }
 

@@ -93,7 +93,7 @@ struct WellInput {
     double storage = 0.0;    // transient: storage coefficient S
 };
 
-enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers };
+enum class WellStoreStatus { kStored, kTooManySlots, kBadLayers, kOutOfBounds };
 
 struct WellStoreResult {
     WellStoreStatus status = WellStoreStatus::kStored;
@@ -108,8 +108,9 @@ double wlstoragefactor(double storage, double thickness, double refHeadAboveBase
 
 // Appends a well to QvWl (slots, per-layer lists, discharges times wlfactor; a transient well's
 // S/(4kH) from the aquifer at its position and start time). Refuses, with its message, a well
-// whose slots would exceed kMaxSlots and a multi-aquifer well that would reach beyond the last
-// layer; nothing is stored then. The label goes to the first slot. Head and multi-aquifer wells
+// whose slots would exceed kMaxSlots, a multi-aquifer well that would reach beyond the last
+// layer, or a position, radius, discharge (times wlfactor) or head outside its input bound;
+// nothing is stored then. The label goes to the first slot. Head and multi-aquifer wells
 // mark the model changed.
 WellStoreResult wlstore(const WellInput& input, const LabelText& label = {});
 

@@ -1,7 +1,9 @@
 #include "engine/elements/wellarea/wellarea_eigen.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <complex>
+#include <limits>
 #include <numbers>
 
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -13,21 +15,6 @@ QvBsslRecord QvBssl;
 namespace {
 
 constexpr double kBsslTwoPi = 2.0 * std::numbers::pi;
-const double kSqrt3 = std::sqrt(3.0);
-
-double bsslsqrt(double v) {
-    return std::sqrt(v);
-}
-
-Complex bsslcsqrt(Complex z) {
-    return std::sqrt(z);
-}
-
-// z^w as exp(w log z) with the principal logarithm (0 for z = 0).
-Complex bsslpow(Complex z, double w) {
-    if (z == Complex(0.0, 0.0)) return Complex(0.0, 0.0);
-    return std::exp(w * std::log(z));
-}
 
 void bsslfill(int i1, int i2, BsslMatrix& m, double v) {
     const int count = (i2 - i1 + 1) * (i2 - i1 + 1);
@@ -88,92 +75,140 @@ void bsslmatrixdt(int n, const BsslVector& c, const BsslVector& h, BsslVector& r
     for (int i = 1; i <= 4; ++i) weight(i) = ratio(i) / sum;
 }
 
-void bsslroots1(BsslVector& l, const BsslMatrix& m) {
-    l(1) = m(1, 1);
+// The leakage matrix symmetrised with T^(1/2): S = T^(-1/2) A T^(1/2) is symmetric tridiagonal,
+// S(i,i) = A(i,i) and S(i,i+1) = S(i+1,i) = -1/(c_(i+1) sqrt(T_i T_(i+1))). A confined system
+// leaves out the conductance on its top; its S has the null vector T^(1/2) (the harmonic part).
+// root(i) = sqrt(T_i).
+void bsslsymmetric(int n, bool confined, const BsslVector& k, const BsslVector& h,
+                   const BsslVector& c, BsslMatrix& s, BsslVector& root) {
+    bsslfill(1, 4, s, 0.0);
+    for (int i = 1; i <= n; ++i) {
+        const double t = k(i) * h(i);
+        root(i) = std::sqrt(t);
+        const double top = (i == 1 && confined) ? 0.0 : 1.0 / (t * c(i));
+        const double bottom = i < n ? 1.0 / (t * c(i + 1)) : 0.0;
+        s(i, i) = top + bottom;
+    }
+    for (int i = 1; i < n; ++i) {
+        s(i, i + 1) = s(i + 1, i) = -1.0 / (c(i + 1) * root(i) * root(i + 1));
+    }
 }
 
-void bsslroots2(BsslVector& l, const BsslMatrix& m) {
-    const double a = -(m(1, 1) + m(2, 2));
-    const double b = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1);
-    const double s = bsslsqrt(a * a - 4.0 * b);
-    l(1) = 0.5 * (-a + s);
-    l(2) = 0.5 * (-a - s);
-}
-
-void bsslroots3(BsslVector& l, const BsslMatrix& m) {
-    const double a = -(m(1, 1) + m(2, 2) + m(3, 3));
-    const double b = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1) + m(1, 1) * m(3, 3) + m(2, 2) * m(3, 3) -
-                     m(2, 3) * m(3, 2);
-    const double c = -m(1, 1) * m(2, 2) * m(3, 3) + m(1, 1) * m(2, 3) * m(3, 2) +
-                     m(1, 2) * m(2, 1) * m(3, 3) - m(1, 2) * m(2, 3) * m(3, 1);
-    const double d =
-        4.0 * b * b * b - a * a * b * b - 18.0 * a * b * c + 27.0 * c * c + 4.0 * a * a * a * c;
-    const Complex s = kSqrt3 * bsslcsqrt(Complex(d, 0.0));
-    const double h = a * b / 6.0 - 0.5 * c - a * a * a / 27.0;
-    const Complex u = bsslpow(h + s / 18.0, 1.0 / 3.0);
-    const Complex v = bsslpow(h - s / 18.0, 1.0 / 3.0);
-    const Complex z = Complex(0.0, kSqrt3) * (u - v);
-    l(1) = (u + v - a / 3.0).real();
-    l(2) = (-(u + v) / 2.0 - a / 3.0 + z / 2.0).real();
-    l(3) = (-(u + v) / 2.0 - a / 3.0 - z / 2.0).real();
-}
-
-void bsslroots4(BsslVector& l, const BsslMatrix& m) {
-    const double m11 = m(1, 1), m22 = m(2, 2), m33 = m(3, 3), m44 = m(4, 4);
-    const double p12 = m(1, 2) * m(2, 1), p23 = m(2, 3) * m(3, 2), p34 = m(3, 4) * m(4, 3);
-    const double a = -(m11 + m22 + m33 + m44);
-    const double b =
-        m11 * m22 - p12 + m11 * m33 + m11 * m44 + m22 * m33 - p23 + m22 * m44 + m33 * m44 - p34;
-    const double c = -((m11 * m22 - p12) * m33 - m11 * p23) - ((m11 * m22 - p12) * m44) -
-                     (m11 * (m33 * m44 - p34)) - ((m22 * m33 - p23) * m44 - m22 * p34);
-    const double d = (m11 * m22 - p12) * (m33 * m44 - p34) - m11 * p23 * m44;
-    const double a2 = a * a, a3 = a2 * a, a4 = a2 * a2;
-    const double b2 = b * b, b3 = b2 * b, b4 = b2 * b2;
-    const double c2 = c * c, c3 = c2 * c, c4 = c2 * c2;
-    const double d2 = d * d, d3 = d2 * d;
-    const double delta = 256.0 * d3 - 192.0 * a * c * d2 - 128.0 * b2 * d2 + 144.0 * b * c2 * d -
-                         27.0 * c4 + 144.0 * a2 * b * d2 - 6.0 * a2 * c2 * d -
-                         80.0 * a * b2 * c * d + 18.0 * a * b * c3 + 16.0 * b4 * d - 4.0 * b3 * c2 -
-                         27.0 * a4 * d2 + 18.0 * a3 * b * c * d - 4.0 * a3 * c3 -
-                         4.0 * a2 * b3 * d + a2 * b2 * c2;
-    const Complex s1 = bsslcsqrt(Complex(-delta, 0.0));
-    const double p0 = 2.0 * b3 - 9.0 * a * b * c + 27.0 * c2 + 27.0 * a2 * d - 72.0 * b * d;
-    const Complex pp = p0 + 3.0 * kSqrt3 * s1;
-    const Complex pm = p0 - 3.0 * kSqrt3 * s1;
-    const double f54 = std::pow(54.0, 2.0 / 3.0);
-    const Complex qp = f54 * bsslpow(pp, 1.0 / 3.0);
-    const Complex qm = f54 * bsslpow(pm, 1.0 / 3.0);
-    const Complex s = 27.0 * a2 - 72.0 * b + 2.0 * (qp + qm);
-    const Complex s2 = bsslcsqrt(s);
-    const Complex t0 = s2 * (27.0 * a2 - 72.0 * b - qp - qm);
-    const double e = kSqrt3 * (81.0 * a3 - 324.0 * a * b + 648.0 * c);
-    const Complex s3 = bsslcsqrt(t0 - e);
-    const Complex s4 = bsslcsqrt(t0 + e);
-    const Complex r = kSqrt3 * s2 / 36.0;
-    const Complex g = std::sqrt(6.0) / bsslpow(s, 0.25);
-    l(1) = (-a / 4.0 + r + g * s3 / 36.0).real();
-    l(2) = (-a / 4.0 + r - g * s3 / 36.0).real();
-    l(3) = (-a / 4.0 - r + g * s4 / 36.0).real();
-    l(4) = (-a / 4.0 - r - g * s4 / 36.0).real();
-}
-
-void bsslvectors(int n, BsslMatrix& v, const BsslVector& l, const BsslMatrix& m) {
-    bsslfill(1, 4, v, 0.0);
-    for (int j = 1; j <= n; ++j) {
-        const double lj = l(j);
-        v(1, j) = 1.0;
-        if (n >= 2) v(2, j) = (lj - m(1, 1)) / m(1, 2);
-        if (n >= 3) {
-            v(3, j) = (lj - m(2, 2)) * (lj - m(1, 1)) / (m(1, 2) * m(2, 3)) - m(2, 1) / m(2, 3);
+// Eigenvalues l(1..n) and orthonormal eigenvectors (columns of u) of the symmetric order-n block
+// of s by cyclic Jacobi rotations. A pair (p, q) is rotated until |s(p,q)| is below the rounding
+// of sqrt(|s(p,p) s(q,q)|): on these positive (semi-)definite matrices, whose entries span many
+// decades, that keeps the small eigenvalues to relative accuracy, where a test against the
+// largest entry would lose them. The diagonal is updated by s(p,p) - t s(p,q) and
+// s(q,q) + t s(p,q), t the tangent of the rotation, for the same reason.
+void bssljacobi(int n, BsslMatrix s, BsslVector& l, BsslMatrix& u) {
+    constexpr int kSweeps = 60;  // converges quadratically; a 4 x 4 takes fewer than 10
+    const double eps = std::numeric_limits<double>::epsilon();
+    bsslfill(1, 4, u, 0.0);
+    for (int i = 1; i <= n; ++i) u(i, i) = 1.0;
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        bool rotated = false;
+        for (int p = 1; p < n; ++p) {
+            for (int q = p + 1; q <= n; ++q) {
+                const double spq = s(p, q);
+                if (std::abs(spq) <= eps * std::sqrt(std::abs(s(p, p) * s(q, q)))) {
+                    s(p, q) = s(q, p) = 0.0;
+                    continue;
+                }
+                rotated = true;
+                const double theta = (s(q, q) - s(p, p)) / (2.0 * spq);
+                const double t = std::abs(theta) > 1e150
+                                     ? 0.5 / theta
+                                     : std::copysign(1.0, theta) /
+                                           (std::abs(theta) + std::sqrt(theta * theta + 1.0));
+                const double cs = 1.0 / std::sqrt(t * t + 1.0);
+                const double sn = t * cs;
+                s(p, p) -= t * spq;
+                s(q, q) += t * spq;
+                s(p, q) = s(q, p) = 0.0;
+                for (int r = 1; r <= n; ++r) {
+                    if (r != p && r != q) {
+                        const double srp = s(r, p);
+                        const double srq = s(r, q);
+                        s(r, p) = s(p, r) = cs * srp - sn * srq;
+                        s(r, q) = s(q, r) = sn * srp + cs * srq;
+                    }
+                    const double urp = u(r, p);
+                    const double urq = u(r, q);
+                    u(r, p) = cs * urp - sn * urq;
+                    u(r, q) = sn * urp + cs * urq;
+                }
+            }
         }
-        if (n >= 4) v(4, j) = m(4, 3) * v(3, j) / (lj - m(4, 4));
+        if (!rotated) break;
+    }
+    for (int i = 1; i <= n; ++i) l(i) = s(i, i);
+}
+
+// The m = n (full) or n - 1 (confined) modes: eigenvalues l(1..m) and right eigenvectors of A
+// (of B when confined: their first m rows) as columns of v, each scaled to a largest entry of 1.
+// The confined system's zero eigenvalue is the pair whose vector lies along T^(1/2). The modes
+// are numbered as the closed-form roots numbered them: decreasing, except that three modes come
+// largest, smallest, middle.
+void bsslmodepairs(int n, bool confined, const BsslVector& k, const BsslVector& h,
+                   const BsslVector& c, BsslVector& l, BsslMatrix& v) {
+    BsslMatrix s, u;
+    BsslVector root, all;
+    bsslsymmetric(n, confined, k, h, c, s, root);
+    bssljacobi(n, s, all, u);
+    int harmonic = 0;
+    if (confined) {
+        double along = -1.0;
+        for (int j = 1; j <= n; ++j) {
+            double dot = 0.0;
+            for (int i = 1; i <= n; ++i) dot += root(i) * u(i, j);
+            if (std::abs(dot) > along) {
+                along = std::abs(dot);
+                harmonic = j;
+            }
+        }
+    }
+    // The columns of the modes by decreasing eigenvalue (insertion into the sorted front).
+    std::array<int, kBsslOrder> order{};
+    int m = 0;
+    for (int j = 1; j <= std::min(n, kBsslOrder); ++j) {
+        if (j == harmonic) continue;
+        int at = m++;
+        for (; at > 0 && all(order[static_cast<std::size_t>(at - 1)]) < all(j); --at) {
+            order[static_cast<std::size_t>(at)] = order[static_cast<std::size_t>(at - 1)];
+        }
+        order[static_cast<std::size_t>(at)] = j;
+    }
+    if (m == 3) std::swap(order[1], order[2]);
+    // The vectors of the modes are orthogonal to the null vector T^(1/2): their flows sum to 0.
+    // Rounding mixes the two where the smallest eigenvalue lies close to 0 on the scale of S;
+    // taking the null direction out exactly keeps the modes free of net discharge.
+    if (confined) {
+        double norm = 0.0;
+        for (int i = 1; i <= n; ++i) norm += root(i) * root(i);
+        for (int j = 1; j <= n; ++j) {
+            if (j == harmonic) continue;
+            double along = 0.0;
+            for (int i = 1; i <= n; ++i) along += root(i) * u(i, j);
+            for (int i = 1; i <= n; ++i) u(i, j) -= along / norm * root(i);
+        }
+    }
+    bsslfill(1, 4, v, 0.0);
+    for (int j = 1; j <= m; ++j) {
+        const int col = order[static_cast<std::size_t>(j - 1)];
+        l(j) = all(col);
+        double largest = 0.0;
+        for (int i = 1; i <= m; ++i) {
+            v(i, j) = root(i) * u(i, col);
+            if (std::abs(v(i, j)) > std::abs(largest)) largest = v(i, j);
+        }
+        for (int i = 1; i <= m; ++i) v(i, j) /= largest;
     }
 }
 
 // Mode decay factors and K1(mu R) of the first m modes.
 void bsslmodes(int m, double r, BsslVector& mu, const BsslVector& l) {
     for (int j = 1; j <= m; ++j) {
-        mu(j) = std::abs(bsslsqrt(std::abs(l(j))));
+        mu(j) = std::sqrt(std::abs(l(j)));
         QvBssl.bsslk1(j) = bwk1(mu(j) * r);
     }
 }
@@ -256,23 +291,6 @@ void bsslstore(int n, int m, const BsslMatrix& res, BsslMatrix& f, BsslMatrix& g
 
 }  // namespace
 
-void bsslroots(int n, BsslVector& l, const BsslMatrix& m) {
-    switch (n) {
-        case 1:
-            bsslroots1(l, m);
-            break;
-        case 2:
-            bsslroots2(l, m);
-            break;
-        case 3:
-            bsslroots3(l, m);
-            break;
-        default:
-            bsslroots4(l, m);
-            break;
-    }
-}
-
 void bsslsolve(int n, int p, Logical confined, double q, double r, double, double,
                const BsslVector& k, const BsslVector& h, const BsslVector& c, BsslVector& mu,
                BsslMatrix& f, BsslMatrix& g) {
@@ -284,8 +302,7 @@ void bsslsolve(int n, int p, Logical confined, double q, double r, double, doubl
     }
     if (!isTrue(confined)) {
         bsslmatrix(n, s.bsslc, s.bsslh, s.bsslk, s.bsslmat);
-        bsslroots(n, s.bssleig, s.bsslmat);
-        bsslvectors(n, s.bsslvec, s.bssleig, s.bsslmat);
+        bsslmodepairs(n, false, s.bsslk, s.bsslh, s.bsslc, s.bssleig, s.bsslvec);
         bsslnormal(n, p, s.bsslvec, s.bsslnorm, r, mu, s.bssleig, s.bsslrhs, q);
         bsslcramer(n, s.bsslnorm, s.bsslx, s.bsslrhs);
         bsslresult(n, n, s.bsslvec, s.bsslx, s.bsslres);
@@ -299,8 +316,7 @@ void bsslsolve(int n, int p, Logical confined, double q, double r, double, doubl
     }
     const int m = n - 1;
     bsslmatrixdt(n, s.bsslc, s.bsslh, s.bsslratio, s.bsslk, s.bsslmat, s.bsslweight);
-    bsslroots(m, s.bssleig, s.bsslmat);
-    bsslvectors(m, s.bsslvec, s.bssleig, s.bsslmat);
+    bsslmodepairs(n, true, s.bsslk, s.bsslh, s.bsslc, s.bssleig, s.bsslvec);
     bsslnormaldt(n, p, s.bsslvec, s.bsslnorm, r, mu, s.bssleig, s.bsslrhs, q, s.bsslweight);
     bsslcramer(m, s.bsslnorm, s.bsslx, s.bsslrhs);
     bsslresult(n, m, s.bsslvec, s.bsslx, s.bsslres);

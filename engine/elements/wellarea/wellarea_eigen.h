@@ -5,9 +5,15 @@
 // aquifers i-1 and i, the bottom closed). Each eigenvalue L_j of A is one mode decaying as
 // K0(mu_j r), mu_j = sqrt(L_j). A system closed at its top (confined) has one zero eigenvalue,
 // the harmonic part shared in proportion to transmissivity; its reduced variant works on the
-// n-1 rows of the matrix B of the non-zero eigenvalues. The eigenvalues come from closed forms
-// (linear, quadratic, Cardano, Ferrari in complex arithmetic), not from iteration: their relative
-// rounding grows for the smallest of eigenvalues that span many decades.
+// n-1 rows of the matrix B of the non-zero eigenvalues.
+//
+// The eigen-pairs come from the symmetric tridiagonal S = T^(-1/2) A T^(1/2) (the confined one
+// without its top conductance) by cyclic Jacobi rotations with a stopping test relative to the
+// diagonal, which keeps the small eigenvalues of systems whose conductances span many decades to
+// relative accuracy (resistances 1..1e8 and transmissivities 0.01..3e5 give eigenvalues within
+// 1e-7 of their exact values); the right eigenvectors of A are T^(1/2) times those of S. The
+// modes are numbered as the closed-form roots numbered them: decreasing, except that three modes
+// come largest, smallest, middle.
 //
 // The mode coefficients x_j follow from conditions at the well face r = R: the aquifers other
 // than the well's carry no logarithmic singularity, the well's aquifer delivers Q (full
@@ -46,7 +52,7 @@ struct QvBsslRecord {
     BsslMatrix bsslcond;             // W(i,j) = 1/(T_i c_j)
     BsslMatrix bsslmat;              // A (full) or B (reduced)
     BsslVector bssleig;              // eigenvalues L_j
-    BsslMatrix bsslvec;              // eigenvectors, column j for L_j
+    BsslMatrix bsslvec;              // right eigenvectors, column j for L_j, largest entry 1
     BsslMatrix bsslnorm;             // conditions at the well
     BsslVector bsslrhs;              // their right side
     BsslVector bsslx;                // mode coefficients x_j
@@ -64,9 +70,5 @@ extern QvBsslRecord QvBssl;
 void bsslsolve(int n, int p, Logical confined, double q, double r, double x, double y,
                const BsslVector& k, const BsslVector& h, const BsslVector& c, BsslVector& mu,
                BsslMatrix& f, BsslMatrix& g);
-
-// The eigenvalues of the leading order-n block of M by the closed forms (n = 1..4; order 3 needs
-// M(1,3) = 0, order 4 a tridiagonal M), in the order that numbers the modes.
-void bsslroots(int n, BsslVector& l, const BsslMatrix& m);
 
 }  // namespace zyfon

@@ -14,6 +14,7 @@
 #include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/elements/wellarea/wellarea_system.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
@@ -141,6 +142,7 @@ void wareset() {
     w.nwasides = 0;
     w.iwalastside = 0;
     w.lwasync = kTrue;
+    mnmodeledited();
 }
 
 void waclear() {
@@ -152,6 +154,7 @@ void waclear() {
         w.nwasidelist[waExchangeAt(k)] = 0;
     w.nwasides = 0;
     w.iwalastside = 0;
+    mnmodeledited();
 }
 
 void wasetsync(Logical flag) {
@@ -173,6 +176,8 @@ void waput(Logical first, int boundary, int polygon, double resistance) {
     }
     if (boundary < 1 || boundary > kWellAreaBoundaries) return;
     if (polygon < 1 || polygon > bnnpolygons()) return;
+    // 0 or less: no resistance, the top closed.
+    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) return;
     w.wapolyb[waExchangeAt(boundary)] = polygon;
     w.waresb[waExchangeAt(boundary)] = resistance;
 }
@@ -187,6 +192,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     PackedLabel packed{};
     matchlabelstring(text, found, labelText, packed);
     if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
+    if (!wawellwithinbounds(centre, discharge, radius)) return;
     int last = firstBoundary;
     while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
     const int nb = last - firstBoundary + 1;

@@ -8,6 +8,7 @@
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/command/workspace.h"
+#include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_menu.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
@@ -60,6 +61,23 @@ MenuStep bounded(double& value, double lowest, bool strict, bool changes) {
 
 MenuStep positive(double& value, bool changes) {
     return bounded(value, 0.0, true, changes);
+}
+
+// R0: the cut-off argument, above 0 and at most the largest argument the Bessel polynomials
+// serve; anything else is refused with the range and R0 stays.
+MenuStep waCutoffCommand() {
+    const double r0 = matchdouble(2);
+    if (matchflagged()) return MenuStep::Stay;
+    if (!(r0 > 0.0 && r0 <= kBesselCutoffLimit)) {
+        luwrite(kErrors,
+                {"+++R0 MUST LIE ABOVE 0 AND AT MOST " + format::fixed(kBesselCutoffLimit, 3, 1) +
+                     " (BEYOND, THE BESSEL POLYNOMIALS OF THE",
+                 "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS" + format::e13(QvWa.war0) + "+++"});
+        return MenuStep::Stay;
+    }
+    QvWa.war0 = r0;
+    state.lwachanged = true;
+    return MenuStep::Stay;
 }
 
 MenuStep waPowersCommand() {
@@ -199,7 +217,7 @@ const Menu& wellAreaMenu() {
         .entryPath = "warel#",
         .header = waHeader,
         .commands = {{"WELL", waWellsCommand},
-                     {"R0", [] { return positive(QvWa.war0, true); }},
+                     {"R0", waCutoffCommand},
                      {"POWE", waPowersCommand},
                      {"POLY", selectPolygon},
                      {"TERM", terms},
@@ -253,6 +271,9 @@ void wasetupwork() {
     int error = 0;
     wasetup(mnworkspace().elimination, kMatrixSide, error);
     somodelchanged();
+    // The side fits, and with R0 or POWE the kernel of every well, are new: the strengths no
+    // longer solve the model.
+    mnmodeledited();
 }
 
 MenuStep wainput(MainContext&) {

@@ -122,6 +122,17 @@ Complex wasidefit(Complex z) {
            wasidefunctionlocal(z, w.iwacurside, w.iwacurwell);
 }
 
+bool wacutpart(Complex loc, double radius, double& t1, double& t2) {
+    if (!(radius > std::abs(loc.imag()))) return false;
+    const double s = std::sqrt(radius * radius - loc.imag() * loc.imag());
+    const double x1 = loc.real() - s;
+    const double x2 = loc.real() + s;
+    if (x1 >= 1.0 || x2 <= -1.0) return false;
+    t1 = x1 > -1.0 ? x1 : -1.0;
+    t2 = x2 >= 1.0 ? 1.0 : x2;
+    return true;
+}
+
 void waclipsides(int well) {
     QvWaRecord& w = QvWa;
     const int p = w.iwapoly[waSetupAt(well)];
@@ -135,28 +146,14 @@ void waclipsides(int well) {
         w.wazloc[waSetupAt(j)] = loc;
         const double length = std::abs(z2 - z1);
         const double r = (w.war0 + w.war0) / (w.waomega[waSetupAt(well)] * length);
-        bool cut = false;
-        if (r > std::abs(loc.imag())) {
-            const double s = std::sqrt(r * r - loc.imag() * loc.imag());
-            const double x1 = loc.real() - s;
-            const double x2 = loc.real() + s;
-            if (!(x1 >= 1.0 || x2 <= -1.0)) {
-                cut = true;
-                if (x1 > -1.0) {
-                    w.wat1[waSetupAt(j)] = x1;
-                    w.wazs[waSetupAt(j)] = zglobal(x1, z1, z2);
-                } else {
-                    w.wat1[waSetupAt(j)] = -1.0;
-                    w.wazs[waSetupAt(j)] = z1;
-                }
-                if (x2 >= 1.0) {
-                    w.wat2[waSetupAt(j)] = 1.0;
-                    w.waze[waSetupAt(j)] = z2;
-                } else {
-                    w.wat2[waSetupAt(j)] = x2;
-                    w.waze[waSetupAt(j)] = zglobal(x2, z1, z2);
-                }
-            }
+        double t1 = 0.0;
+        double t2 = 0.0;
+        const bool cut = wacutpart(loc, r, t1, t2);
+        if (cut) {
+            w.wat1[waSetupAt(j)] = t1;
+            w.wazs[waSetupAt(j)] = t1 > -1.0 ? zglobal(t1, z1, z2) : z1;
+            w.wat2[waSetupAt(j)] = t2;
+            w.waze[waSetupAt(j)] = t2 < 1.0 ? zglobal(t2, z1, z2) : z2;
         }
         w.lwacut[waSetupAt(j)] = toLogical(cut);
         if (cut) w.lwacross[waSetupAt(well)] = kTrue;

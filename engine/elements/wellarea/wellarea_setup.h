@@ -28,6 +28,10 @@ void wastorealloc(int& error);
 void wastoreadd(int mode, int h, const double* c, int count, int part, bool sign);
 void wastoreload(int h);
 void wastorefree(int& error);
+// The part of a side within the circle of influence: loc is the circle's centre and radius its
+// radius, both in the side's local coordinate (the side from -1 to +1); t1 < t2 the ends of the
+// part, clipped to the side. False when the circle does not reach the side.
+bool wacutpart(Complex loc, double radius, double& t1, double& t2);
 void waclipsides(int well);
 void wasetelement(int well);
 Complex wasidefunction(Complex z, int side, int well);

@@ -17,9 +17,13 @@
 #include "engine/elements/wellarea/wellarea_eigen.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
 #include "engine/elements/wellarea/wellarea_record.h"
+#include "engine/elements/wellarea/wellarea_setup.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
+#include "engine/numerics/polynomial.h"
 
 namespace zyfon {
 
@@ -104,7 +108,17 @@ MenuStep waResistanceCommand() {
         if (k == 1) QvWa.lwaresauto = kTrue;
         return MenuStep::Stay;
     }
-    matchsetdouble(wacnext, 2);
+    const double c = matchdouble(2);
+    // 0 or less closes the boundary (a confined top); a positive resistance outside the range
+    // overflows the conductances 1/(T c) or the leakage factors sqrt(T c). A refused value
+    // changes nothing.
+    const bool read = !isTrue(Match.LMISSING);
+    if (read && !isTrue(Match.LERROR) && c > 0.0 && !lfwithinbound(kResistanceBound, c)) {
+        luwrite(kErrors, {"+++A RESISTANCE MUST LIE BETWEEN 1E-30 AND 1E30, OR BE 0 (NO LEAKAGE);",
+                          "   THE RESISTANCE STAYS" + format::e13(wacnext) + "+++"});
+        return MenuStep::Stay;
+    }
+    if (read) wacnext = c;
     QvWa.lwaresauto = kFalse;
     return MenuStep::Stay;
 }
@@ -120,6 +134,7 @@ MenuStep waCloseCommand() {
     QvWaRecord& w = QvWa;
     // A RETURN before any boundary has no system to build.
     if (level.bmax < level.bmin) return dropWell(kWaParameters);
+    if (!wawellwithinbounds(level.centre, level.discharge, level.radius)) return MenuStep::Leave;
     const int nb = level.bmax - level.bmin + 1;
     if (nb > kMaxWellAreaSystem) {
         luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF BOUNDARIES SUPPORTED IS " +
@@ -267,13 +282,62 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
     }
 }
 
+bool wasidesclear(Complex centre, int bfirst, int nb) {
+    const QvWaRecord& w = QvWa;
+    // The widest circle of influence, r0 lambda of the mode with the smallest decay factor,
+    // cuts the longest part of every side.
+    double mu = w.waeigen(1);
+    for (int j = 2; j <= nb; ++j) mu = std::min(mu, w.waeigen(j));
+    const double radius = w.war0 / mu;
+    const double share = kWaSideClearance / static_cast<double>(w.waorder);
+    for (int b = bfirst; b < bfirst + nb; ++b) {
+        const int polygon = w.wapolyb[waSystemAt(b)];
+        for (int j = 1; j <= bnnsides(polygon); ++j) {
+            const Complex z1 = bnnode(j, polygon);
+            const Complex z2 = bnnode(j + 1, polygon);
+            const double half = 0.5 * std::abs(z2 - z1);
+            const Complex loc = zlocal(centre, z1, z2);
+            double t1 = 0.0;
+            double t2 = 0.0;
+            if (!wacutpart(loc, radius / half, t1, t2)) continue;
+            const double cut = (t2 - t1) * half;
+            const double end = loc.real() > 0.0 ? 1.0 : -1.0;
+            const double distance =
+                half * (std::abs(loc.real()) <= 1.0 ? std::abs(loc.imag()) : std::abs(loc - end));
+            if (!(distance < share * cut)) continue;
+            int length = 0;
+            std::string key;
+            bngetkey(kMaxPolygonKeyLength, length, key, polygon);
+            luwrite(kErrors,
+                    {"+++WELL" + format::e13(distance) + " FROM SIDE" + format::integer(j, 3) +
+                         " OF POLYGON " + key.substr(0, static_cast<std::size_t>(length)),
+                     "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
+                         " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                     "   THAT IS" + format::e13(share * cut) + " OF" + format::e13(cut) +
+                         "; THE ENTRY IS VOID+++"});
+            return false;
+        }
+    }
+    return true;
+}
+
+bool wawellwithinbounds(Complex centre, double discharge, double radius) {
+    return BoundsCheck()
+        .point(centre)
+        .value(kDischargeBound, discharge)
+        .value(kRadiusBound, radius)
+        .passed();
+}
+
 void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label) {
+    mnmodeledited();
     QvWaRecord& w = QvWa;
     if (isTrue(w.lwaexact)) {
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
         return;
     }
+    if (!wasidesclear(centre, bfirst, nb)) return;
     int status = 0;
     wasystemwells(confined, layer, centre, bfirst, nb, q, r, label, status);
 }

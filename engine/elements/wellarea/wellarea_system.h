@@ -33,7 +33,24 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
                    const BsslMatrix& f, const BsslMatrix& g,
                    const WaArray<std::int32_t, kWellAreaBoundaries>& polyb, double r);
 
-// The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells.
+// The side fits (Chebyshev fits of order n = waorder of the kernel's jump along the part of a
+// side within r0 lambda) miss a jump that peaks close to the well: the head jump left across the
+// sides exceeds 1e-3 of the well's drawdown at 1 m where the well lies closer to a side (or its
+// ends) than about 1.8 / n times the length of that part. Measured over sides, corners of 30 to
+// 270 degrees, wells inside and outside and leakage factors from 1/90 to 4.5 times the side: at
+// most 0.36 of the part for n = 5, 0.19 for n = 10, 0.091 for n = 20. A well closer than
+// kWaSideClearance / n of the part to a side of a polygon of its system is refused with the
+// distances (false); the part is taken for the widest circle of influence, that of the mode with
+// the smallest mu.
+inline constexpr double kWaSideClearance = 2.0;
+bool wasidesclear(Complex centre, int bfirst, int nb);
+
+// Whether the well of a system lies within the input bounds (its centre, discharge and radius),
+// tested before its system is solved; the first value outside is reported.
+bool wawellwithinbounds(Complex centre, double discharge, double radius);
+
+// The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells (after
+// wasidesclear, which may refuse the well).
 void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label);
 

@@ -1,6 +1,6 @@
-// The area sinks' exchange with the front end: storing through lfarput (limits, coinciding
-// corners, the model-changed rule), reading back by kind and ordinal, the counts, clear, and the
-// drawing under the switches.
+// The area sinks' exchange with the front end: storing through lfarput (limits, coinciding,
+// crossing and flat corners, the model-changed rule), reading back by kind and ordinal, the counts,
+// clear, and the drawing under the switches.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +52,26 @@ TEST_F(AreaSinkExchange, PutRefusesCoincidingCornersAndTheLimit) {
     EXPECT_FALSE(arPut(5, 1, 1, 0, kArSquare));  // no such kind
     EXPECT_FALSE(arPut(4, 1, 0, 6, kArSquare));  // no such boundary
     EXPECT_EQ(QvAr.nar, 0);
+}
+
+TEST_F(AreaSinkExchange, PutRefusesCrossingAndFlatCornersWithTheMenusMessage) {
+    const std::vector<std::array<Complex, 4>> refused = {
+        {Complex(0, 0), Complex(100, 100), Complex(100, 0), Complex(0, 100)},  // bow tie
+        {Complex(0, 0), Complex(100, 60), Complex(100, 0), Complex(0, 100)},   // lopsided
+        {Complex(0, 0), Complex(100, 0), Complex(200, 0), Complex(300, 0)},    // a line
+    };
+    for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
+        for (std::array<Complex, 4> corners : refused) {
+            for (Complex& z : corners) z += by;
+            for (int kind = 1; kind <= 4; ++kind) {
+                clearText();
+                EXPECT_FALSE(arPut(kind, 1, 1, 1, corners)) << kind;
+                EXPECT_EQ(text(), std::string(kArParameterMessage) + "\n") << kind;
+            }
+        }
+    }
+    EXPECT_EQ(QvAr.nar, 0);
+    EXPECT_EQ(arngiven() + arnresistance() + arnmres() + arnleaky(), 0);
 }
 
 TEST_F(AreaSinkExchange, OnlyHeadDependentKindsChangeTheModel) {

@@ -1,8 +1,8 @@
 // Area sinks against closed forms and independent checks: the local geometry and the reference
 // values of the unit square and of a general quadrilateral, the Laplacian of Phi, W as the
 // derivative of Phi, the flow out through a closed loop equal to the area, near and far forms on
-// the switch circle, the well limit far away, the independence of the corner order, and the
-// refusal of coinciding corners.
+// the switch circle, the well limit far away, the independence of the corner order, the sense of
+// a dart, the discharge at the corners, and the refusal of coinciding, crossing and flat corners.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -268,6 +268,98 @@ TEST_F(AreaSinkInfluence, InsideTestAndLeakage) {
     EXPECT_FLOAT_EQ(arleakage(1, 1, ComplexF(0.5f, 0.5f), 0.0f), 2.0f);
     EXPECT_FLOAT_EQ(arleakage(1, 2, ComplexF(0.5f, 0.5f), 0.0f), 0.0f);
     EXPECT_FLOAT_EQ(arleakage(1, 1, ComplexF(2.5f, 0.5f), 0.0f), 0.0f);
+}
+
+// A dart whose corners' mean lies outside it, in both senses of entry.
+const Corners kDart = {ComplexF(0, 0), ComplexF(100, 0), ComplexF(10, 10), ComplexF(0, 100)};
+const Corners kDartClockwise = {ComplexF(0, 0), ComplexF(0, 100), ComplexF(10, 10),
+                                ComplexF(100, 0)};
+
+TEST_F(AreaSinkInfluence, ADartActsWithItsOwnSignWhereverItsMeanLies) {
+    const double area = polygonArea(kDart);  // 1000
+    for (const Corners& corners : {kDart, kDartClockwise}) {
+        const int i = add(corners);
+        const auto& z = QvAr.arz[i];
+        // Stored counter-clockwise: the shoelace sum of the stored corners is positive.
+        double twice = 0.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Complex a(z[k]);
+            const Complex b(z[(k + 1) % 4]);
+            twice += a.real() * b.imag() - b.real() * a.imag();
+        }
+        EXPECT_NEAR(twice, 2.0 * area, 1e-9 * area);
+        // Far away it is a well that extracts its area; the flow into a loop around it is that.
+        const Complex zc(QvAr.arzc[i]);
+        const Complex far(3000, 1200);
+        EXPECT_TRUE(near("W far", Complex(ardischargeunit(ComplexF(far), i)),
+                         -(area / (2.0 * kArTestPi)) / (far - zc), 2e-3));
+        EXPECT_TRUE(near("inflow", -outflowThroughCircle(i, zc, 200.0), area, 1e-3));
+        freshRecord(QvAr);
+    }
+}
+
+TEST_F(AreaSinkInfluence, AtACornerTheDischargeIsItsLimit) {
+    const Corners square100 = {ComplexF(0, 0), ComplexF(100, 0), ComplexF(100, 100),
+                               ComplexF(0, 100)};
+    for (const Corners& corners : {kQuad, kDart, square100}) {
+        const int i = add(corners);
+        double longest = 0.0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            longest = std::max(longest, static_cast<double>(QvAr.arsidelen[i][k]));
+        }
+        for (std::size_t m = 0; m < 4; ++m) {
+            const Complex corner(QvAr.arz[i][m]);
+            const Complex w0(ardischargeunit(ComplexF(corner), i));
+            ASSERT_TRUE(std::isfinite(w0.real()) && std::isfinite(w0.imag())) << test::at(corner);
+            // From every side, inside and out, the discharge tends to it: near a corner a uniform
+            // strength changes the discharge by about rho ln(L/rho)/pi at the distance rho.
+            for (const double fraction : {1e-2, 1e-3}) {
+                const double rho = fraction * longest;
+                for (int d = 0; d < 8; ++d) {
+                    const double t = 2.0 * kArTestPi * (d + 0.5) / 8.0;
+                    const Complex z = corner + rho * Complex(std::cos(t), std::sin(t));
+                    const Complex w(ardischargeunit(ComplexF(z), i));
+                    EXPECT_LE(std::abs(w - w0), rho * (2.0 + std::log(1.0 / fraction)) / kArTestPi)
+                        << test::at(corner) << " from " << test::at(z);
+                }
+            }
+            // Minus the gradient of Phi across the corner.
+            const auto f = [&](Complex z) { return phi(z, i); };
+            const Complex numerical(-test::derivative(f, corner, {1, 0}, 1e-3 * longest),
+                                    test::derivative(f, corner, {0, 1}, 1e-3 * longest));
+            EXPECT_TRUE(near("W" + test::at(corner), w0, numerical, 2e-2, 0.1 * longest));
+        }
+        freshRecord(QvAr);
+    }
+}
+
+TEST_F(AreaSinkInfluence, CrossingAndFlatCornersAreRefused) {
+    const std::vector<Corners> refused = {
+        {ComplexF(0, 0), ComplexF(100, 100), ComplexF(100, 0), ComplexF(0, 100)},  // bow tie
+        {ComplexF(0, 0), ComplexF(100, 60), ComplexF(100, 0), ComplexF(0, 100)},   // lopsided
+        {ComplexF(0, 0), ComplexF(100, 0), ComplexF(200, 0), ComplexF(300, 0)},    // a line
+        {ComplexF(0, 0), ComplexF(100, 0), ComplexF(100, 1e-4f), ComplexF(0, 1e-4f)},
+        {ComplexF(0, 0), ComplexF(100, 0), ComplexF(50, 0), ComplexF(50, 100)},  // folded back
+    };
+    for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
+        for (Corners c : refused) {
+            for (ComplexF& z : c) z += ComplexF(by);
+            EXPECT_TRUE(arcornersdegenerate(c)) << test::at(Complex(c[1]));
+            AreaSinkInput in;
+            in.corners = c;
+            in.sigma = 1.0f;
+            EXPECT_EQ(arstore(in, true, 1.0f, nullptr), 0);
+            std::array<Complex, 4> corners{};
+            for (std::size_t k = 0; k < 4; ++k) corners[k] = Complex(c[k]);
+            Complex centre(-1, -1);
+            EXPECT_FALSE(lfarconvex(corners, centre));
+            EXPECT_EQ(centre, Complex(-1, -1));
+        }
+        Corners dart = kDart;
+        for (ComplexF& z : dart) z += ComplexF(by);
+        EXPECT_FALSE(arcornersdegenerate(dart));
+    }
+    EXPECT_EQ(QvAr.nar, 0);
 }
 
 TEST_F(AreaSinkInfluence, CoincidingConsecutiveCornersAreRefused) {

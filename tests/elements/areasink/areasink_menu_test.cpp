@@ -1,15 +1,23 @@
 // The AREL menu: headers, both element forms of every kind, placement, defaults, DRAW and LKUP
-// reports, refusals (missing values, resistances, coinciding corners, the control point), the
-// limit, RESET during a visit, and the layout records and drawing of what was entered.
+// reports, refusals (missing values, resistances, coinciding, crossing and flat corners, the
+// control point), the sense of a dart, the limit, RESET during a visit, and the layout records and
+// drawing of what was entered.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/elements/areasink/areasink_exchange.h"
+#include "engine/elements/areasink/areasink_influence.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/evaluation.h"
+#include "engine/numerics/polygon_shape.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -155,14 +163,73 @@ TEST_F(ArelMenu, BadLinesStoreNothing) {
     }
 }
 
+TEST_F(ArelMenu, CrossingAndFlatQuadrilateralsAreRefusedForEveryKind) {
+    // The corners, then each kind's values; every case also far from the origin.
+    const std::vector<std::vector<double>> corners = {
+        {0, 0, 100, 100, 100, 0, 0, 100},  // bow tie: its halves cancel
+        {0, 0, 100, 60, 100, 0, 0, 100},   // lopsided bow tie, centroid in one lobe
+        {0, 0, 100, 0, 200, 0, 300, 0},    // corners on a line
+        {0, 0, 100, 0, 100, 0.0001, 0, 0.0001},
+    };
+    const std::vector<std::pair<std::string, std::string>> kinds = {
+        {"give", "1"}, {"resi", "5 12"}, {"mres", "1 2 3 4 5"}, {"leak", "50"}};
+    for (const auto& c : corners) {
+        for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
+            std::string line;
+            for (std::size_t k = 0; k < c.size(); k += 2) {
+                line += std::to_string(c[k] + by.real()) + " " +
+                        std::to_string(c[k + 1] + by.imag()) + " ";
+            }
+            for (const auto& [kind, values] : kinds) {
+                SCOPED_TRACE(kind + ": " + line);
+                clearText();
+                const auto r = run({"arel", kind, line + values, "return"});
+                EXPECT_EQ(arOccurrences(r.text, kArParameters), 1);
+                EXPECT_EQ(QvAr.nar, 0);
+                EXPECT_EQ(arngiven() + arnresistance() + arnmres() + arnleaky(), 0);
+            }
+        }
+    }
+}
+
 TEST_F(ArelMenu, ControlPointOutsideRefusesHeadDependentKindsOnly) {
     // A chevron: the mean of its corners, (5, 5.5), lies outside it.
     const std::string chevron = "5 0 10 10 5 2 0 10 ";
     const auto r = run({"arel", "resi", chevron + "5 12", "give", chevron + "1", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++CONTROL POINT OF AREA ELEMENT OUTSIDE BOUNDARY\n"
                                   "   LAST ENTRY VOID+++"));
-    EXPECT_EQ(QvAr.nar, 1);
+    ASSERT_EQ(QvAr.nar, 1);
     EXPECT_EQ(QvAr.arkind[1], 1);
+    // The stored chevron extracts its area, 10, at the rate 1: from 30 sizes away it is a well
+    // of 10 to within 1 % (its centroid lies 0.6 from the corners' mean), whichever the sense of
+    // its corners was and although that mean lies outside it.
+    const Complex centre(QvAr.arzc[1]);
+    for (const Complex z : {Complex(300, 100), Complex(-200, -250)}) {
+        const Complex well = -(10.0 / (2.0 * std::numbers::pi)) / (z - centre);
+        const Complex w(ardischargelayer(1, ComplexF(z)));
+        EXPECT_LT(std::abs(w - well), 1e-2 * std::abs(well)) << w << " against " << well;
+    }
+}
+
+TEST_F(ArelMenu, ADartActsAsTheSameDartEnteredTheOtherWay) {
+    // The dart's mean (27.5, 27.5) lies outside it; infiltration must raise the head.
+    const std::vector<std::string> model = {"aquifer", "perm 10",   "thic 20",    "base 0",
+                                            "return",  "reference", "5000 0 100", "return"};
+    double heads[2] = {0.0, 0.0};
+    const std::string darts[2] = {"0 0 100 0 10 10 0 100 -0.001", "0 0 0 100 10 10 100 0 -0.001"};
+    for (int k = 0; k < 2; ++k) {
+        resetModel();
+        clearElements();
+        run(model + std::vector<std::string>{"arel", "give", darts[k], "return", "solve"});
+        heads[k] = mnhead(1, {20, 20});
+        // Both store the corners counter-clockwise.
+        EXPECT_GT(polygonsignedarea(
+                      std::array<Complex, 4>{Complex(QvAr.arz[1][0]), Complex(QvAr.arz[1][1]),
+                                             Complex(QvAr.arz[1][2]), Complex(QvAr.arz[1][3])}),
+                  0.0);
+    }
+    EXPECT_GT(heads[0], 100.0);
+    EXPECT_NEAR(heads[0], heads[1], 1e-6);
 }
 
 TEST_F(ArelMenu, DrawSwitchesAndTheirReport) {

@@ -1,7 +1,10 @@
 // The polynomial Bessel functions against the standard library's, and the cut-off function.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -17,21 +20,102 @@ class BesselFunctions : public ::testing::Test {
     void TearDown() override { freshRecord(QvBw); }
 };
 
-// Within the ranges of the formulas the published error bounds hold (Abramowitz and Stegun
-// 9.8.1: |e| < 1.6e-7 relative to I0; 9.8.3: |e| < 8e-9 on I1/x; 9.8.5: |e| < 1e-8 on K0 +
-// ln(x/2) I0; 9.8.7: |e| < 8e-9 on x K1 - x ln(x/2) I1). The small slack covers the rounding of
-// the bounds' own arguments.
-TEST_F(BesselFunctions, AgreeWithTheStandardFunctionsWithinThePublishedBounds) {
+// Within the ranges of the formulas the published error bounds of the I polynomials hold
+// (Abramowitz and Stegun 9.8.1: |e| < 1.6e-7; 9.8.3: |e| < 8e-9 on I1/x). The small slack covers
+// the rounding of the bounds' own arguments.
+TEST_F(BesselFunctions, IPolynomialsAgreeWithTheStandardFunctionsWithinThePublishedBounds) {
     for (double x = 0.05; x <= 3.75; x += 0.05) {
-        const double i1x = std::cyl_bessel_i(1.0, x) / x;
         EXPECT_NEAR(bwi0(x), std::cyl_bessel_i(0.0, x), 1.7e-7) << "I0 at " << x;
-        EXPECT_NEAR(bwi1(x) / x, i1x, 8.5e-9) << "I1/x at " << x;
-        if (x <= 2.0) {
-            // The K polynomials inherit the error of I in their logarithmic term.
-            const double lg = std::abs(std::log(x / 2.0));
-            EXPECT_NEAR(bwk0(x), std::cyl_bessel_k(0.0, x), 1.1e-8 + lg * 1.7e-7) << "K0 at " << x;
-            EXPECT_NEAR(x * bwk1(x), x * std::cyl_bessel_k(1.0, x), 8.5e-9 + x * x * lg * 8.5e-9)
-                << "x K1 at " << x;
+        EXPECT_NEAR(bwi1(x) / x, std::cyl_bessel_i(1.0, x) / x, 8.5e-9) << "I1/x at " << x;
+    }
+}
+
+// The K forms take the polynomial I0 and I1 in their logarithmic terms, so the published bounds
+// of 9.8.5 (1e-8 on K0 + ln(x/2) I0) and 9.8.7 (8e-9 on x K1 - x ln(x/2) I1), which hold with the
+// exact I, do not: K0 holds to 4e-8 (3.9e-8 at x = 0.61), x K1 to 8.2e-9 (8.1e-9 at x = 1.91).
+TEST_F(BesselFunctions, KFormsAgreeWithTheStandardFunctionsK0Within4em8AndXK1Within8p2em9) {
+    for (double x = 0.0005; x <= 2.0; x += 0.0005) {
+        EXPECT_NEAR(bwk0(x), std::cyl_bessel_k(0.0, x), 4e-8) << "K0 at " << x;
+        EXPECT_NEAR(x * bwk1(x), x * std::cyl_bessel_k(1.0, x), 8.2e-9) << "x K1 at " << x;
+    }
+}
+
+// K0 and K1 by their integral forms K_nu(x) = integral over t > 0 of exp(-x cosh t) cosh(nu t),
+// by the trapezoidal rule, which converges exponentially for this smooth, fast-decaying integrand.
+double besselKByIntegral(int nu, double x) {
+    const double h = 1e-3;
+    double sum = 0.5;  // exp(-x cosh 0) cosh 0, halved, times exp(x) (taken out below)
+    for (int k = 1;; ++k) {
+        const double t = k * h;
+        const double term = std::exp(-x * (std::cosh(t) - 1.0)) * std::cosh(nu * t);
+        sum += term;
+        if (term < 1e-18 * sum) break;
+    }
+    return std::exp(-x) * h * sum;
+}
+
+// The largest cut-off R0 the well areas take, kBesselCutoffLimit = 4, against independent values
+// of K0 and K1: up to 4 the polynomials keep the deviation stated for them at 4 (0.016786 for
+// 0.011160, 0.013894 for 0.012483), beyond it the deviation grows fast; and the cut-off function W
+// built on them is nearest K0 (max |W - K0| over x) for r0 between 3.9 and 4.0 with every pair
+// of powers, within 1 % of that at 4: a larger R0 makes the kernel worse (1.7 times at 4.5).
+TEST_F(BesselFunctions, CutoffLimitIsWhereThePolynomialsStopServingK0AndK1) {
+    EXPECT_TRUE(
+        near("K0(1) by the integral", besselKByIntegral(0, 1.0), 0.42102443824070834, 1e-12));
+    EXPECT_TRUE(
+        near("K1(1) by the integral", besselKByIntegral(1, 1.0), 0.60190723019723457, 1e-12));
+    ASSERT_EQ(kBesselCutoffLimit, 4.0);
+    const double k0At4 = besselKByIntegral(0, 4.0);
+    const double k1At4 = besselKByIntegral(1, 4.0);
+    EXPECT_NEAR(k0At4, 0.011160, 5e-7);
+    EXPECT_NEAR(k1At4, 0.012483, 5e-7);
+    const double d0 = bwk0(4.0) - k0At4;
+    const double d1 = bwk1(4.0) - k1At4;
+    for (int k = 1; k < 80; ++k) {
+        const double x = 0.05 * k;
+        EXPECT_LT(std::abs(bwk0(x) - besselKByIntegral(0, x)), d0) << "K0 at " << x;
+        EXPECT_LT(std::abs(bwk1(x) - besselKByIntegral(1, x)), d1) << "K1 at " << x;
+    }
+    struct Beyond {
+        double x, k0Times;  // the polynomial K0 at least this many times the function
+    };
+    for (const Beyond& b :
+         {Beyond{4.05, 1.5}, Beyond{4.25, 2.5}, Beyond{4.5, 5.2}, Beyond{5.0, 29.0}}) {
+        EXPECT_GT(bwk0(b.x) - besselKByIntegral(0, b.x), d0) << b.x;
+        EXPECT_GT(bwk1(b.x) - besselKByIntegral(1, b.x), d1) << b.x;
+        EXPECT_GT(bwk0(b.x), b.k0Times * besselKByIntegral(0, b.x)) << b.x;
+    }
+    // max |W - K0| over x for cut-offs r0, W = 0 from r0 on.
+    std::vector<double> xs, k0s;
+    for (double x = 0.01; x <= 6.0; x += 0.005) {
+        xs.push_back(x);
+        k0s.push_back(besselKByIntegral(0, x));
+    }
+    const auto worst = [&](double r0, int m, int n) {
+        const BesselCutoff c = besselcutoff(r0, m, n, kBesselK0, kBesselK1);
+        double e = 0.0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const double w = xs[i] < r0 ? besselk0form(c.k0, xs[i]) : 0.0;
+            e = std::max(e, std::abs(w - k0s[i]));
+        }
+        return e;
+    };
+    for (int m = 1; m <= 6; ++m) {
+        for (int n = 1; n <= 6; ++n) {
+            if (!besselpowersvalid(m, n)) continue;
+            double best = 1e300, bestR0 = 0.0;
+            for (double r0 = 3.5; r0 <= 4.6; r0 += 0.02) {
+                const double e = worst(r0, m, n);
+                if (e < best) {
+                    best = e;
+                    bestR0 = r0;
+                }
+            }
+            const std::string powers = std::to_string(m) + " " + std::to_string(n);
+            EXPECT_GE(bestR0, 3.9) << powers;
+            EXPECT_LE(bestR0, 4.0) << powers;
+            EXPECT_LE(worst(4.0, m, n), 1.01 * best) << powers;
+            EXPECT_GE(worst(4.5, m, n), 1.7 * worst(4.0, m, n)) << powers;
         }
     }
 }

@@ -209,10 +209,10 @@ TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
 }
 
 TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
-    const auto r = run({"ware", "exac", "manu", "auto", "r0 5", "retu", "retu", "return"});
+    const auto r = run({"ware", "exac", "manu", "auto", "r0 3", "retu", "retu", "return"});
     EXPECT_THAT(r.text, Not(HasSubstr("+++ILLEGAL COMMAND IN WAREL+++")));
     EXPECT_TRUE(isTrue(QvWa.lwaexact));
-    EXPECT_EQ(QvWa.war0, 5.0);
+    EXPECT_EQ(QvWa.war0, 3.0);
     run({"ware", "appr", "return"});
     EXPECT_FALSE(isTrue(QvWa.lwaexact));
 }
@@ -223,9 +223,9 @@ TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
 // A visit of the well-area menu nested under MANUAL AUTO does not take away the set-up that the
 // changes of the visit that entered the manual level call for.
 TEST_F(BesselWellMenu, NestedWellAreaMenuKeepsTheOuterChanges) {
-    run({"ware", "r0 5", "manu", "auto", "retu", "retu", "return"});
-    const BesselCutoff cut = besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1);
-    EXPECT_EQ(QvWa.war0, 5.0);
+    run({"ware", "r0 3", "manu", "auto", "retu", "retu", "return"});
+    const BesselCutoff cut = besselcutoff(3.0, 6, 5, kBesselK0, kBesselK1);
+    EXPECT_EQ(QvWa.war0, 3.0);
     EXPECT_EQ(QvWa.wacm, cut.cm);
     EXPECT_EQ(QvWa.wac0, cut.c0);
 }

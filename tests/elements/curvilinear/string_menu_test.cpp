@@ -3,11 +3,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/command/format.h"
+#include "engine/command/redirect.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
+#include "engine/model/evaluation.h"
+#include "tests/command/scratch_dir.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -101,8 +108,9 @@ TEST_F(StringMenu, ALongKeyIsTruncatedTo32Characters) {
 }
 
 TEST_F(StringMenu, ToleranceDrawingAndOpenFlag) {
-    const auto r = run({"string", "stol -0.01", "draw", "draw on", "draw off", "draw maybe",
-                        "closed", "input C1", "tip", "0 0", "1 0", "return", "return"});
+    const auto r =
+        run({"string", "stol -0.01", "draw", "draw on", "draw off", "draw maybe", "closed",
+             "input C1", "cu", "0 0", "1 1", "2 0", "cu", "1 -1", "0 0", "return", "return"});
     EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR STRAIGHT LINE SEGMENTS:  1.00000E-02\n"));
     EXPECT_EQ(QvSt.stol, 0.01);
     EXPECT_THAT(r.text, HasSubstr("PLOTTING OF STRINGS IN LAYOUT DISABLED\n"
@@ -112,8 +120,8 @@ TEST_F(StringMenu, ToleranceDrawingAndOpenFlag) {
     EXPECT_FALSE(isTrue(QvSt.draw));
     EXPECT_FALSE(isTrue(ststgetopen(1)));
     // The flag holds in a later visit of the menu, until OPEN.
-    run({"string", "input C2", "tip", "0 0", "1 0", "return", "open", "input O3", "tip", "0 0",
-         "1 0", "return", "return"});
+    run({"string", "input C2", "cu", "0 0", "1 1", "2 0", "cu", "1 -1", "0 0", "return", "open",
+         "input O3", "tip", "0 0", "1 0", "return", "return"});
     EXPECT_FALSE(isTrue(ststgetopen(2)));
     EXPECT_TRUE(isTrue(ststgetopen(3)));
 }
@@ -148,7 +156,10 @@ TEST_F(StringMenu, LimitsRefuseTheStringWithoutStopping) {
     // 2500 points in all: a string of 2499 segments fits, one more point does not.
     resetModel();
     std::vector<std::string> points{"string", "input FIRST", "tip", "0 0", "1 0"};
-    for (int i = 2; i <= 2497; ++i) points.insert(points.end(), {"tip", std::to_string(i) + " 0"});
+    for (int i = 2; i <= 2497; ++i) {
+        points.insert(points.end(),
+                      {"cu", std::to_string(i - 1) + ".5 0", std::to_string(i) + " 0"});
+    }
     points.insert(points.end(),
                   {"return", "input EDGE", "tip", "0 5", "1 5", "return", "input OVER", "tip",
                    "0 9", "1 9", "tip", "2 9", "return", "stol 0.25", "return"});
@@ -159,6 +170,210 @@ TEST_F(StringMenu, LimitsRefuseTheStringWithoutStopping) {
     ASSERT_EQ(ststgetnstr(), 2);
     EXPECT_EQ(ststgetnpoint(1) + ststgetnpoint(2), QvStStorRecord::kMaxPoints);
     EXPECT_EQ(QvSt.stol, 0.25);
+}
+
+// --- Segments without length, TIP segments out of place, closed strings left open -------------
+
+// The cases below run at the origin and shifted by (1e5, -1e5): a point typed as "x y" at the
+// origin is typed as "x+1e5 y-1e5".
+constexpr Complex kStringShift(1.0e5, -1.0e5);
+
+std::string pointAt(const Complex& shift, double x, double y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g %.17g", x + shift.real(), y + shift.imag());
+    return text;
+}
+
+constexpr const char* kTipRefused =
+    "   ONLY AN OPEN STRING'S FIRST OR LAST SEGMENT IS A TIP; STRING IGNORED+++";
+
+TEST_F(StringMenu, ASegmentWithoutLengthIsRefusedAndTheStringGoesOnFromTheSamePoint) {
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const std::string where = "+++END OF SEGMENT, AT " + std::string(format::e13(d.real())) +
+                                  format::e13(d.imag()) + " COINCIDES WITH ITS START";
+        // The one segment of a closed string, an arc back to its start, and a segment of three
+        // equal points: refused, and with them the string (it has no segment left).
+        for (const auto& segment : {std::vector<std::string>{"cu", pointAt(d, 0, 0),
+                                                             pointAt(d, 50, 50), pointAt(d, 0, 0)},
+                                    std::vector<std::string>{"cu", pointAt(d, 0, 0),
+                                                             pointAt(d, 0, 0), pointAt(d, 0, 0)}}) {
+            resetModel();
+            const auto r = run(std::vector<std::string>{"string", "closed", "input g1"} + segment +
+                               std::vector<std::string>{"return", "open", "return"});
+            EXPECT_THAT(r.text, HasSubstr(where + "\n   IN STRING g1; PLEASE RE-ENTER+++\n"));
+            EXPECT_EQ(ststgetnstr(), 0);
+        }
+        // Inside an open string: the refused segment is left out, the next one starts from the
+        // same point, the earlier string stays.
+        resetModel();
+        const auto r =
+            run(std::vector<std::string>{"string"} + riverRecords("RIVER1") +
+                std::vector<std::string>{"input K", "tip", pointAt(d, 0, 0), pointAt(d, 10, 0),
+                                         "tip", pointAt(d, 10, 0), "cu", pointAt(d, 15, 5),
+                                         pointAt(d, 20, 0), "return", "return"});
+        EXPECT_THAT(r.text, HasSubstr("IN STRING K; PLEASE RE-ENTER+++"));
+        ASSERT_EQ(ststgetnstr(), 2);
+        EXPECT_EQ(ststgetnpoint(1), 3);
+        EXPECT_EQ(ststgetnseg(2), 2);
+        EXPECT_EQ(ststgetnpoint(2), 3);
+        const std::int32_t k = ststgetptr(2);
+        EXPECT_EQ(ststgetz(k + 1), Complex(10.0, 0.0) + d);
+        EXPECT_EQ(ststgetz(k + 2), Complex(20.0, 0.0) + d);
+        EXPECT_FALSE(isTrue(ststgettip(k + 1)));
+    }
+}
+
+// A first segment without length is refused, but its point stays the string's start: the next
+// record continues from it, as after a later refused segment, and its lines are read as the
+// records they are (not one of them as a start point, with every line after it out of step).
+TEST_F(StringMenu, AFirstSegmentWithoutLengthKeepsItsPointAsTheStart) {
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const auto p = [&d](double x, double y) { return pointAt(d, x, y); };
+        for (const auto& first : {std::vector<std::string>{"tip", p(0, 0), p(0, 0)},
+                                  std::vector<std::string>{"cu", p(0, 0), p(0, 0), p(0, 0)}}) {
+            SCOPED_TRACE(first.front());
+            resetModel();
+            const auto r = run(std::vector<std::string>{"string", "input F"} + first +
+                               std::vector<std::string>{"tip", p(10, 0), "cu", p(15, 5), p(20, 0),
+                                                        "return", "input G", "tip", p(0, 50),
+                                                        p(10, 50), "return", "return"});
+            EXPECT_THAT(r.text, HasSubstr("IN STRING F; PLEASE RE-ENTER+++"));
+            EXPECT_THAT(r.text, Not(HasSubstr(kStringInputError)));
+            EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+            ASSERT_EQ(ststgetnstr(), 2);
+            EXPECT_EQ(keyOf(1), "F");
+            ASSERT_EQ(ststgetnseg(1), 2);
+            EXPECT_EQ(ststgetz(1), Complex(0.0, 0.0) + d);
+            EXPECT_EQ(ststgetz(2), Complex(10.0, 0.0) + d);
+            EXPECT_EQ(ststgetz(3), Complex(20.0, 0.0) + d);
+            EXPECT_TRUE(isTrue(ststgettip(1)));
+            EXPECT_EQ(keyOf(2), "G");
+        }
+    }
+}
+
+TEST_F(StringMenu, ARefusedSegmentWithoutLengthLeavesTheModelToSolve) {
+    // The reproducer of a head of NaN everywhere: the string of one segment back to its start
+    // is not stored, nor the given-strength string on it, and the head is that of the uniform
+    // flow alone, 100 - (x - x_ref)/T with T = 100.
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        resetModel();
+        clearElements();
+        std::vector<std::string> lines{"aquifer", "perm 10", "thic 10", "base 0", "return"};
+        lines = lines + std::vector<std::string>{"reference", pointAt(d, -3000, 0) + " 100",
+                                                 "return",    "given",
+                                                 "unif 1 0",  "return"};
+        lines =
+            lines + std::vector<std::string>{
+                        "string",           "closed",         "input g1", "cu",   pointAt(d, 0, 0),
+                        pointAt(d, 50, 50), pointAt(d, 0, 0), "return",   "open", "return"};
+        lines = lines + std::vector<std::string>{
+                            "sd",     "string g1", "given", "boundary", pointAt(d, 0, 0) + " 1 1",
+                            "return", "return",    "solve"};
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr("COINCIDES WITH ITS START"));
+        EXPECT_EQ(ststgetnstr(), 0);
+        EXPECT_EQ(custgetnstr(), 0);
+        EXPECT_NEAR(mnhead(1, Complex(500.0, 500.0) + d), 65.0, 1e-6);
+    }
+}
+
+TEST_F(StringMenu, ATipIsOnlyTheFirstOrLastSegmentOfAnOpenString) {
+    struct Case {
+        std::string key;
+        bool closed;
+        std::vector<std::string> records;
+        int refusedSegment;  // 0: stored
+    };
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const auto p = [&d](double x, double y) { return pointAt(d, x, y); };
+        const std::vector<Case> cases{
+            // A TIP inside an open string (the reproducer of heads far from the given head).
+            {"om",
+             false,
+             {"cu", p(-100, 0), p(0, 0), p(100, 0), "tip", p(100, 100), "cu", p(0, 100),
+              p(-100, 100)},
+             2},
+            // A TIP first or last in a closed string.
+            {"cl", true, {"tip", p(0, 0), p(10, 0), "cu", p(5, 5), p(0, 0)}, 1},
+            {"cl2", true, {"cu", p(0, 0), p(5, -5), p(10, 0), "tip", p(0, 0)}, 2},
+            // TIPs at both ends of an open string, and one TIP alone.
+            {"ends",
+             false,
+             {"tip", p(0, 0), p(10, 0), "cu", p(15, 5), p(20, 0), "tip", p(30, 0)},
+             0},
+            {"one", false, {"tip", p(0, 0), p(10, 0)}, 0},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.key);
+            resetModel();
+            std::vector<std::string> lines{"string", "open"};
+            lines = lines + riverRecords("RIVER1");
+            lines =
+                lines + std::vector<std::string>{c.closed ? "closed" : "open", "input " + c.key};
+            lines = lines + c.records;
+            lines = lines + std::vector<std::string>{"return", "stol 0.5", "open", "return"};
+            const auto r = run(lines);
+            // The records after a refusal are read to the string's RETURN, not as commands.
+            EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+            EXPECT_EQ(QvSt.stol, 0.5);
+            if (c.refusedSegment == 0) {
+                EXPECT_THAT(r.text, Not(HasSubstr("TIP SEGMENT")));
+                ASSERT_EQ(ststgetnstr(), 2);
+                EXPECT_EQ(keyOf(2), c.key);
+                continue;
+            }
+            char head[64];
+            std::snprintf(head, sizeof head, "+++TIP SEGMENT %5d OF STRING ", c.refusedSegment);
+            EXPECT_THAT(r.text,
+                        HasSubstr(std::string(head) + c.key + " REFUSED;\n" + kTipRefused + "\n"));
+            ASSERT_EQ(ststgetnstr(), 1);
+            EXPECT_EQ(keyOf(1), "RIVER1");
+            EXPECT_EQ(ststgetnpoint(1), 3);
+        }
+    }
+}
+
+TEST_F(StringMenu, AClosedStringWhoseEndsDifferIsStoredWithAWarning) {
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const auto p = [&d](double x, double y) { return pointAt(d, x, y); };
+        resetModel();
+        std::vector<std::string> lines{"string", "closed"};
+        lines = lines + std::vector<std::string>{"input gap", "cu",     p(0, 0), p(5, 5), p(10, 0),
+                                                 "cu",        p(5, -5), p(1, 0), "return"};
+        lines = lines + std::vector<std::string>{"input ring", "cu",     p(0, 0), p(5, 5), p(10, 0),
+                                                 "cu",         p(5, -5), p(0, 0), "return"};
+        lines = lines + std::vector<std::string>{"open", "return"};
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr("+++THE LAST POINT OF CLOSED STRING gap\n"
+                                      "   IS NOT ITS FIRST; NO SEGMENT JOINS THEM; STORED AS "
+                                      "ENTERED+++\n"));
+        EXPECT_THAT(r.text, Not(HasSubstr("CLOSED STRING ring")));
+        ASSERT_EQ(ststgetnstr(), 2);
+        EXPECT_EQ(ststgetnseg(1), 2);
+        EXPECT_EQ(ststgetz(3), Complex(1.0, 0.0) + d);
+        EXPECT_FALSE(isTrue(ststgetopen(1)));
+    }
+}
+
+TEST_F(StringMenu, TheExamplesPrintNoneOfTheStringMessages) {
+    const ScratchDir scratch;  // the files the examples write
+    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
+        if (file.path().extension() != ".dat") continue;
+        SCOPED_TRACE(file.path().string());
+        resetModel();
+        const auto r = session().runFile(file.path());
+        lusetoverwrite(0);  // results.dat switches it on, for the whole run
+        for (const char* message :
+             {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"}) {
+            EXPECT_THAT(r.text, Not(HasSubstr(message)));
+        }
+    }
 }
 
 }  // namespace

@@ -143,13 +143,15 @@ TEST_F(DoubleRootMenu, PoleOrdersOutsideOneToTenAreRefusedWhateverTheCount) {
     }
 }
 
-// The pole check's count report is a message: it shows with the output stream off.
-TEST_F(DoubleRootMenu, ControlPointReportGoesToTheMessageStream) {
+// The pole check's count report is a warning of the error stream: it shows with the output stream
+// off, and while a command file is read.
+TEST_F(DoubleRootMenu, ControlPointReportGoesToTheErrorStream) {
     LuSys.LOUTON = kFalse;
     const auto r = run({"droo", "cont 5", "pole 3 2", "retu"});
     LuSys.LOUTON = kTrue;
-    EXPECT_THAT(r.text,
-                HasSubstr("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5"));
+    EXPECT_THAT(
+        r.linesOf(batch::Channel::Error),
+        ::testing::Contains("+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
 }
 
 // The store itself refuses a pole order no element can have, whatever the menu let through.
@@ -165,18 +167,19 @@ TEST_F(DoubleRootMenu, StoreRefusesPoleOrdersOutsideOneToTen) {
 }
 
 TEST_F(DoubleRootMenu, ModuleValuesOutsideTheirRangeAreRefused) {
-    // A tolerance of 0 puts the end control points where the map's derivative is infinite.
+    // A tolerance of 0 puts the end control points where the map's derivative is infinite; the
+    // ranges themselves are measured against the flat plate (doubleroot_models_test.cpp).
     const auto r = run({"droo", "rad 0", "tol 0.5", "delt 1", "delt 0", "rad 3", "tol 0.01",
-                        "delt 0.25", "tol 0", "tol -0.1", "retu"});
-    std::size_t count = 0;
-    for (std::size_t at = r.text.find(kMenuParameters); at != std::string::npos;
-         at = r.text.find(kMenuParameters, at + 1)) {
-        ++count;
-    }
-    EXPECT_EQ(count, 6u);
+                        "delt 0.4", "tol 0", "tol -0.1", "rad x", "retu"});
+    const std::string radius = "+++RADIUS MUST LIE BETWEEN 0.02 AND 20; NOT CHANGED+++";
+    const std::string tolerance = "+++TOLERANCE MUST LIE BETWEEN 0.0001 AND 0.25; NOT CHANGED+++";
+    const std::string delta = "+++DELTA MUST LIE BETWEEN 0.3 AND 0.95; NOT CHANGED+++";
+    EXPECT_EQ(r.linesOf(batch::Channel::Error),
+              (std::vector<std::string>{radius, tolerance, delta, delta, tolerance, tolerance,
+                                        "+++ILLEGAL COMMAND IN DROOT+++"}));
     EXPECT_FLOAT_EQ(QvDr.radius, 3.0f);
     EXPECT_FLOAT_EQ(QvDr.tolerance, 0.01f);
-    EXPECT_FLOAT_EQ(drcontrol().delta, 0.25f);
+    EXPECT_FLOAT_EQ(drcontrol().delta, 0.4f);
 }
 
 TEST_F(DoubleRootMenu, LimitsAndStorageThatAResetFrees) {

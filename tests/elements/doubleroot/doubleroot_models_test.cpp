@@ -241,5 +241,120 @@ TEST_F(DoubleRootModel, LeakyWallRowOnAnotherWallCarriesThatWallsResistance) {
     }
 }
 
+// The range measurement's case: uniform flow Q0 = 1 in +y against a wall from (-100, 0) to
+// (100, 0) with 9 control points, k H = 100, everything moved by shift. The flat plate gives
+// Qy(0, 100) = 1/sqrt(2) and a head jump 2 sqrt(a^2 - x^2) / (k H) across the wall, 1.7321 at
+// x = 50.
+class DoubleRootRange : public DoubleRootModel {
+  protected:
+    struct Settings {
+        std::string rad = "2", tol = "0.001", delt = "0.5", poles = {};
+        std::string kind = "impe";
+    };
+    static std::string point(Complex shift, double x, double y) {
+        return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+    }
+    static batch::RunResult wall(const Settings& s, Complex shift) {
+        std::vector<std::string> lines = {"aquifer",
+                                          "perm 10",
+                                          "thic 10",
+                                          "base 0",
+                                          "return",
+                                          "reference",
+                                          point(shift, 0, -5000) + " 200",
+                                          "return",
+                                          "given",
+                                          "unif 1 90",
+                                          "return",
+                                          "droo",
+                                          "cont 9"};
+        if (!s.poles.empty()) lines.push_back("pole " + s.poles);
+        // A leaky wall of resistance 1e20 stands for the impermeable one where TOL is wanted.
+        const std::string values = s.kind == "leak" ? " 1e20 1 0.3" : "";
+        lines = lines + std::vector<std::string>{
+                            "rad " + s.rad,
+                            "tol " + s.tol,
+                            "delt " + s.delt,
+                            s.kind,
+                            point(shift, -100, 0) + " " + point(shift, 100, 0) + values,
+                            "retu",
+                            "solve"};
+        return run(lines);
+    }
+    // Qy at (0, 100) and the head jump at x = 50 against the flat plate, to 1e-4 relative.
+    static void expectFlatPlate(Complex shift, const std::string& what) {
+        const Complex w = mndischarge(1, shift + Complex(0.0, 100.0));
+        EXPECT_TRUE(near("Qy(0, 100)" + what, -w.imag(), 1.0 / std::sqrt(2.0), 1e-4, 1.0));
+        // Beside the wall by more than the single-precision resolution 1e5 away.
+        const double y = 0.05;
+        const auto phi = [](Complex z) {
+            return (Complex(0.0, 1.0) * std::sqrt(z - 100.0) * std::sqrt(z + 100.0)).real();
+        };
+        const double jump =
+            mnhead(1, shift + Complex(50.0, -y)) - mnhead(1, shift + Complex(50.0, y));
+        EXPECT_TRUE(near("head jump at x = 50" + what, jump,
+                         (phi({50.0, -y}) - phi({50.0, y})) / 100.0, 1e-4, 1.0));
+    }
+};
+
+// At the ends of the ranges, alone and together, the wall meets the flat plate.
+TEST_F(DoubleRootRange, TheWallMeetsTheFlatPlateOverTheAcceptedRanges) {
+    std::vector<Settings> cases;
+    for (const std::string rad : {"0.02", "20"}) {
+        cases.push_back({.rad = rad});
+        for (const std::string delt : {"0.3", "0.95"}) {
+            for (const std::string poles : {"2 4", "5 1"}) {
+                cases.push_back({.rad = rad, .delt = delt, .poles = poles});
+            }
+        }
+    }
+    for (const std::string tol : {"0.0001", "0.25"}) cases.push_back({.tol = tol, .kind = "leak"});
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        for (const Settings& s : cases) {
+            const std::string what = " with RAD " + s.rad + " TOL " + s.tol + " DELT " + s.delt +
+                                     " POLE " + s.poles + " " + s.kind + at(shift);
+            const auto r = wall(s, shift);
+            ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << what << r.text;
+            ASSERT_THAT(r.text, Not(HasSubstr("MATRIX"))) << what;
+            expectFlatPlate(shift, what);
+            run({"rese", "yes"});
+        }
+    }
+}
+
+// Outside the ranges RAD, TOL and DELT are refused with the range and the values stay; the wall
+// then solves with them (RAD 1e-3 gave Qy -4.07 and 1e-6 NaN heads, silently; from 1e5 on only a
+// singular or ill-conditioned matrix hinted that the wall was gone).
+TEST_F(DoubleRootRange, ValuesOutsideTheRangesAreRefusedWithTheRange) {
+    const std::string radius = "+++RADIUS MUST LIE BETWEEN 0.02 AND 20; NOT CHANGED+++";
+    const std::string tolerance = "+++TOLERANCE MUST LIE BETWEEN 0.0001 AND 0.25; NOT CHANGED+++";
+    const std::string delta = "+++DELTA MUST LIE BETWEEN 0.3 AND 0.95; NOT CHANGED+++";
+    const std::vector<Settings> cases = {
+        {.rad = "1e-3"},  {.rad = "1e-6"},   {.rad = "0.0199"},
+        {.rad = "1e5"},   {.rad = "20.5"},   {.rad = "0"},
+        {.rad = "-2"},    {.tol = "0.26"},   {.tol = "9e-5"},
+        {.tol = "0"},     {.tol = "0.5"},    {.delt = "0.29"},
+        {.delt = "0.96"}, {.delt = "1"},     {.delt = "0"},
+        {.delt = "-1"},   {.delt = "0.001"}, {.delt = "0.2", .poles = "2 4"}};
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        for (const Settings& s : cases) {
+            const Settings defaults;
+            const std::string expected = s.rad != defaults.rad   ? radius
+                                         : s.tol != defaults.tol ? tolerance
+                                                                 : delta;
+            const std::string what =
+                " with RAD " + s.rad + " TOL " + s.tol + " DELT " + s.delt + at(shift);
+            const auto r = wall(s, shift);
+            EXPECT_EQ(r.linesOf(batch::Channel::Error), std::vector<std::string>{expected}) << what;
+            EXPECT_EQ(QvDr.radius, 2.0f) << what;
+            EXPECT_EQ(QvDr.tolerance, 0.001f) << what;
+            EXPECT_EQ(drcontrol().delta, 0.5f) << what;
+            expectFlatPlate(shift, what);
+            run({"rese", "yes"});
+            drcontrol() = DoubleRootControl{};
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zyfon::test

@@ -61,6 +61,30 @@ TEST_F(DoubletMenu, BadPointsAreRefused) {
     EXPECT_EQ(QvDb.count, 0);
 }
 
+// A doublet whose ends coincide has no direction and no length: its local coordinate divides by
+// zero. It is refused at once with the element line's message, at the origin and far from it; the
+// lines before and after it are stored.
+TEST_F(DoubletMenu, CoincidentEndsAreRefused) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto point = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        const auto r = run({"doublet", "elem", point(0, 0), point(10, 0), point(5, 5), point(5, 5),
+                            point(10, 0), point(10, 10), "retu"});
+        EXPECT_EQ(r.linesOf(batch::Channel::Error),
+                  std::vector<std::string>{"+++illegal or missing parameters in dbinput+++"})
+            << shift;
+        ASSERT_EQ(QvDb.count, 2) << shift;
+        for (int i = 1; i <= QvDb.count; ++i) {
+            EXPECT_GT(QvDb.length[i], 9.0) << shift << " doublet " << i;
+        }
+        // The front end's entry refuses them too.
+        EXPECT_FALSE(dbput(1, shift + 5.0, shift + 5.0, 2, 1)) << shift;
+        EXPECT_EQ(QvDb.count, 2) << shift;
+        run({"doublet", "rese", "yes", "retu"});
+    }
+}
+
 TEST_F(DoubletMenu, ControlPointCasesGiveTheirMessages) {
     struct Case {
         std::vector<std::string> commands;
@@ -138,7 +162,7 @@ TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
     // TERM above the 200 far-field coefficients a doublet stores would make its solution block
     // unwritable; TERM -1 has no meaning.
     const auto r = run({"doublet", "tole", "tole 1e-6", "tole", "far", "far 3", "term", "term 50",
-                        "mint", "mint 0", "far 1", "tole -1", "term 201", "term -1", "retu"});
+                        "mint", "mint 0", "far 1", "term 201", "term -1", "retu"});
     EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-08"));
     EXPECT_THAT(r.text, HasSubstr("TOLERANCE FOR DOUBLETS IS   1.000000000000000D-06"));
     EXPECT_THAT(r.text, HasSubstr("DIMENSIONLESS DISTANCE TO FAR-FIELD   2.000000000000000D+00"));
@@ -148,16 +172,34 @@ TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
     EXPECT_EQ(QvDb.farDistance, 3.0);
     EXPECT_EQ(QvDb.terms, 50);
     EXPECT_EQ(QvDb.minTerms, 5);
-    // MINT 0, FAR 1, TOLE -1, TERM 201 and TERM -1 are refused.
+    // MINT 0, FAR 1, TERM 201 and TERM -1 are refused.
     int refusals = 0;
     for (std::size_t at = r.text.find(kDoubletParameters); at != std::string::npos;
          at = r.text.find(kDoubletParameters, at + 1)) {
         ++refusals;
     }
-    EXPECT_EQ(refusals, 5);
+    EXPECT_EQ(refusals, 4);
     const auto shown = run({"doublet", "term 200", "term", "retu"});
     EXPECT_THAT(shown.text, HasSubstr("NUMBER OF TERMS IN FAR-FIELD EXPANSION      200"));
     EXPECT_THAT(shown.text, Not(HasSubstr("+++")));
+}
+
+// The tolerance is a distance in the element's local coordinate, in which the element is 2 long:
+// from 1 on the end points' neighbourhoods of the logarithm cover the whole element. Values outside
+// 0..1 are refused with the range, the old value kept.
+TEST_F(DoubletMenu, ToleranceOutsideZeroToOneIsRefusedWithTheRange) {
+    const std::string range =
+        "+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); NOT CHANGED+++";
+    for (const std::string value : {"1", "1.5", "0", "-1e-3", "1e300"}) {
+        const auto r = run({"doublet", "tole 1e-6", "tole " + value, "retu"});
+        EXPECT_EQ(r.linesOf(batch::Channel::Error), std::vector<std::string>{range}) << value;
+        EXPECT_EQ(QvDb.tolerance, 1e-6) << value;
+    }
+    for (const std::string value : {"0.999", "1e-12", "0.5"}) {
+        const auto r = run({"doublet", "tole " + value, "retu"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << value;
+        EXPECT_EQ(QvDb.tolerance, std::stod(value)) << value;
+    }
 }
 
 TEST_F(DoubletMenu, TheDoubletAfterAFullTableIsRefused) {

@@ -21,6 +21,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
+#include "tests/command/scratch_dir.h"
 #include "tests/elements/doublet/fresh_doublets.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
@@ -88,12 +89,15 @@ class DoubletModel : public ElementTest {
         return lines;
     }
 
-    // A confined aquifer k = 10, H = 10, base 0, uniform flow Q0 = 1 in +x, reference head 100.
-    static std::vector<std::string> modelLines(const std::vector<std::string>& zone) {
+    // A confined aquifer k = 10, H = 10, base 0, uniform flow Q0 = 1 in +x, reference head 100
+    // (3000 west of the origin moved by shift).
+    static std::vector<std::string> modelLines(const std::vector<std::string>& zone,
+                                               Complex shift = {}) {
         std::vector<std::string> lines = {"aquifer", "perm 10", "thic 10", "base 0"};
-        lines =
-            lines + zone + std::vector<std::string>{"return", "reference", "-3000 0 100", "return",
-                                                    "given",  "unif 1 0",  "return"};
+        const std::string reference =
+            std::to_string(shift.real() - 3000.0) + " " + std::to_string(shift.imag()) + " 100";
+        lines = lines + zone + std::vector<std::string>{"return", "reference", reference, "return",
+                                                        "given",  "unif 1 0",  "return"};
         return lines;
     }
 
@@ -284,6 +288,149 @@ TEST_F(DoubletModel, TheSameZoneInTwoLayersGetsDoubletsInEach) {
         };
         EXPECT_TRUE(near("normal flux" + where, normal(left), normal(right), 1e-4, 1.0));
     });
+}
+
+// With the aquifer's SOLVE switch off the zone adds no potential constant and its doublets carry
+// the whole jump; the reference constant is still solved ahead, so the doublets' first
+// linearisation sees the heads of the uniform flow and not a dry aquifer where the flow's potential
+// alone is negative (east of the origin here). The heads are those of the same model with the
+// switch on, which splits the jump between the zone's constant and its doublets.
+TEST_F(DoubletModel, ZoneWithTheSolveSwitchOffSolvesWhereTheFlowPotentialIsNegative) {
+    const std::vector<std::string> square = {"poly",  "input sq", "-50 -50", "50 -50",
+                                             "50 50", "-50 50",   "return",  "perm 0 0 50"};
+    const std::vector<Complex> points = {{0, 0}, {30, -20}, {120, 10}, {-80, 60}, {49.9, 0}};
+    std::vector<double> heads;
+    for (const std::string solveSwitch : {"solve on", "solve off"}) {
+        const auto r = run(modelLines(square + std::vector<std::string>{solveSwitch}) +
+                           std::vector<std::string>{"iter 0.005 20"});
+        ASSERT_THAT(r.text, Not(HasSubstr("SINGULAR"))) << solveSwitch << r.text;
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << solveSwitch << r.text;
+        EXPECT_THAT(r.text, HasSubstr("SOLVING    1 EQUATIONS")) << solveSwitch;
+        EXPECT_NEAR(mnhead(1, {-3000.0, 0.0}), 100.0, 1e-5) << solveSwitch;
+        // The square's corners bound the doublets' fit.
+        betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
+            EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 0.02)
+                << solveSwitch << " doublet " << i << at(left);
+        });
+        for (const Complex& z : points) heads.push_back(mnhead(1, z));
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        EXPECT_NEAR(heads[i + points.size()], heads[i], 5e-3) << at(points[i]);
+    }
+}
+
+// Typed as a user would, from a command file: a doublet with coincident ends is refused, so the
+// flow field stays the uniform flow (it was NaN at every point of the layer, and the next solve
+// aborted on coinciding control points), at the origin and far from it.
+TEST_F(DoubletModel, CommandFileWithCoincidentDoubletEndsKeepsTheFlowField) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto point = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        const ScratchDir dir;
+        ScratchDir::write("coincident.dat",
+                          "aquifer\nperm 10\nthic 10\nbase 0\nreturn\n"
+                          "reference\n" +
+                              point(-3000, 0) +
+                              " 100\nreturn\n"
+                              "given\nunif 1 0\nreturn\nsolve\ndoublet\nelem\n" +
+                              point(5, 5) + "\n" + point(5, 5) +
+                              "\nreturn\n"
+                              "solve\ncheck\ndischarge " +
+                              point(20, 20) +
+                              "\n"
+                              "return\n");
+        const auto r = session().runFile("coincident.dat");
+        EXPECT_THAT(r.text, HasSubstr("+++illegal or missing parameters in dbinput+++")) << shift;
+        EXPECT_THAT(r.text, HasSubstr("QX       , QY          1.00000E+00  0.00000E+00")) << shift;
+        EXPECT_THAT(r.text, Not(HasSubstr("NaN"))) << shift;
+        EXPECT_THAT(r.text, Not(HasSubstr("COINCID"))) << shift;
+        EXPECT_EQ(QvDb.count, 0) << shift;
+        run({"rese", "yes"});
+    }
+}
+
+// TOLE 1 took the logarithm beside the element along all of it: the solve reported convergence
+// with the head 0 beside the zone's sides. It is refused, and the zone solves with the tolerance it
+// had, its heads continuous across its sides and near those of the regional flow.
+TEST_F(DoubletModel, ToleranceOfOneIsRefusedAndTheZoneSolves) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto r = run(modelLines(zoneLines("zone", shift, {{"perm", 50.0}}), shift) +
+                           std::vector<std::string>{"doublet", "tole 1", "retu", "solve"});
+        EXPECT_THAT(r.text,
+                    HasSubstr("+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); "
+                              "NOT CHANGED+++"))
+            << shift;
+        EXPECT_EQ(QvDb.tolerance, 1e-8) << shift;
+        betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
+            EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 1e-4)
+                << shift << " doublet " << i << at(left);
+            // Near the regional head 100 - (x + 3000) / 100 of the uniform flow.
+            const double regional = 100.0 - (left.real() - shift.real() + 3000.0) / 100.0;
+            EXPECT_NEAR(mnhead(1, left), regional, 1.0) << shift << " doublet " << i << at(left);
+        });
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+}
+
+// Two zones of one layer whose sides cross stay accepted (neither nests in the other), but their
+// doublets cannot join the heads: every solve command names the two keys once on the ERROR stream.
+// Zones that share a side, or nest touching their parent's side, are not warned about.
+TEST_F(DoubletModel, CrossingZonesAreKeptAndEverySolveCommandWarnsOnce) {
+    const std::string warning = "+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER 1 CROSS:";
+    const auto count = [](const std::string& text, const std::string& part) {
+        int n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto rectangle = [&](const std::string& key, double x0, double y0, double x1,
+                                   double y1, double k) {
+            const auto point = [&](double x, double y) {
+                return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+            };
+            return std::vector<std::string>{
+                "poly",
+                "input " + key,
+                point(x0, y0),
+                point(x1, y0),
+                point(x1, y1),
+                point(x0, y1),
+                "return",
+                "perm " + point(0.5 * (x0 + x1), 0.5 * (y0 + y1)) + " " + std::to_string(k)};
+        };
+        const std::string where = " at " + std::to_string(shift.real());
+        auto r = run(modelLines(rectangle("west", -100, -50, 0, 50, 50) +
+                                    rectangle("bar", -50, -20, 50, 20, 2),
+                                shift) +
+                     std::vector<std::string>{"solve"});
+        EXPECT_EQ(QvAq.entryCount, 2) << where;
+        EXPECT_EQ(count(r.text, warning), 1) << where << r.text;
+        EXPECT_THAT(r.linesOf(batch::Channel::Error),
+                    testing::IsSupersetOf({warning, std::string("   west AND bar"),
+                                           std::string("   HEADS NEAR THEM ARE NOT RELIABLE; "
+                                                       "NEST THE POLYGONS OR KEEP THEM APART+++")}))
+            << where;
+        r = run({"iter 0.05 2"});
+        EXPECT_EQ(count(r.text, warning), 1) << where << r.text;
+        freshDoublets();
+        run({"rese", "yes"});
+
+        r = run(modelLines(rectangle("west", -100, -50, 0, 50, 50) +
+                               rectangle("east", 0, -50, 100, 50, 2) +
+                               rectangle("corner", -100, -50, -60, -10, 20),
+                           shift) +
+                std::vector<std::string>{"solve"});
+        EXPECT_THAT(r.text, Not(HasSubstr("WARNING"))) << where << r.text;
+        freshDoublets();
+        run({"rese", "yes"});
+    }
 }
 
 TEST_F(DoubletModel, DoubletInsideAZoneReportsTheZoneHeads) {

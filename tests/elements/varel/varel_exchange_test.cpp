@@ -1,8 +1,9 @@
 // The varels' front-end entry points: polygons and points pushed, counts and sends pulled back,
-// kinds handed back positive, the aquitard's resistivity taken on request, and the limits the
-// push refuses.
+// kinds handed back positive, the aquitard's resistivity taken on request, and the limits and the
+// degenerate polygons and points the push refuses.
 #include "engine/elements/varel/varel_exchange.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/elements/areasink/areasink_exchange.h"
@@ -50,6 +51,35 @@ TEST_F(VarelExchange, LeakyPolygonWithoutASeparatingBoundaryIsRefused) {
     EXPECT_EQ(QvQv.jqvcontbnd[1], 5);
     EXPECT_EQ(qvputpolygon(1, square, 2, 4), 2);
     EXPECT_EQ(QvQv.jqvcontbnd[2], 1);
+}
+
+// The front end's varels on a polygon that crosses itself or encloses no area, and a point within
+// the node tolerance of another of its polygon, are refused with the menu's messages.
+TEST_F(VarelExchange, DegeneratePolygonsAndCoincidingPointsAreRefused) {
+    const Complex far(1e5, -1e5);
+    const int bow = pushPolygon({{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}, "BOW");
+    const int line = pushPolygon({far, far + 100.0, far + 200.0}, "LINE");
+    for (const int key : {bow, line}) {
+        clearText();
+        EXPECT_EQ(qvputpolygon(1, key, 1, 1), 0);
+        EXPECT_THAT(text(), ::testing::HasSubstr("CROSSES ITSELF OR ENCLOSES NO AREA;\n"
+                                                 "   THE ENTRY IS VOID+++"));
+    }
+    EXPECT_EQ(qvgetncont(), 0);
+    const std::int32_t k = qvputpolygon(1, square, 1, 1);
+    ASSERT_EQ(k, 1);
+    VarelPut first = point(1, k, {50, 50});
+    ASSERT_TRUE(qvput(first));
+    clearText();
+    VarelPut second = point(1, k, {50, 50.0009});
+    EXPECT_FALSE(qvput(second));
+    EXPECT_EQ(text(),
+              "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
+              "   POLYGON; LAST ENTRY VOID+++\n");
+    EXPECT_EQ(qvgetnel(), 1);
+    EXPECT_EQ(qvcountgiven(), 1);
+    VarelPut apart = point(1, k, {50, 50.002});
+    EXPECT_TRUE(qvput(apart));
 }
 
 // The store keeps what an earlier model left at a number: a new polygon and a new point start
@@ -150,6 +180,7 @@ TEST_F(VarelExchange, LeakyBelowTheLayerBringsTheNextLayerIntoUse) {
     EXPECT_EQ(aqnlayers(), 1);  // boundary 1 lies above layer 2
     leaky.separating = 2;
     leaky.kind = 4;
+    leaky.position = {60, 50};  // apart from the first point of the polygon
     ASSERT_TRUE(qvput(leaky));
     EXPECT_EQ(aqnlayers(), 3);
     EXPECT_EQ(qvcountleaky(), 2);

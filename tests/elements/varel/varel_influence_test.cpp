@@ -2,13 +2,15 @@
 // strength inside a top element (minus it on a bottom element) and 0 outside, the discharge is
 // minus the numerical gradient of the potential, potential and normal discharge are continuous
 // across the sides, the flow into a loop around the polygon equals the integrated strength, and
-// the exact and approximate modes agree within the accuracy of the fit.
+// the exact and approximate modes agree within the accuracy of the fit; at the nodes the
+// discharge is the limit of its values inside.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@
 #include "engine/elements/varel/varel_setup.h"
 #include "engine/elements/varel/varel_sides.h"
 #include "engine/elements/varel/varel_unknowns.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -38,6 +41,13 @@ class VarelInfluence : public ElementTest {
     void TearDown() override {
         qvreset();
         ElementTest::TearDown();
+    }
+    // The lines of a model entered afresh, the mode's command (APPR or EXAC) first in the VAREL
+    // menu.
+    void runInMode(const char* modeCommand, std::vector<std::string> lines) {
+        qvreset();
+        lines.insert(std::find(lines.begin(), lines.end(), "qvar") + 1, modeCommand);
+        run(lines);
     }
 };
 
@@ -115,10 +125,7 @@ TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
                                               {"leaky, layer above", &kQvInfLeaky, 1, -1.0, true}}};
     for (const QvInfMode& mode : kQvInfModes) {
         for (const QvInfSideCase& c : cases) {
-            qvreset();
-            std::vector<std::string> lines = *c.lines;
-            lines.insert(std::find(lines.begin(), lines.end(), "qvar") + 1, mode.command);
-            run(lines);
+            runInMode(mode.command, *c.lines);
             ASSERT_EQ(qvgetnel(), 3) << c.name;
             if (c.leaky) qvInfSetLeakyStrengths();
             for (const Complex z : kQvInfInside) {
@@ -135,10 +142,7 @@ TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
 
 TEST_F(VarelInfluence, DischargeIsMinusTheGradientOfThePotential) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         std::vector<Complex> points(kQvInfInside.begin(), kQvInfInside.end());
         points.insert(points.end(), kQvInfOutside.begin(), kQvInfOutside.end());
         for (const Complex z : points) {
@@ -156,10 +160,7 @@ TEST_F(VarelInfluence, DischargeIsMinusTheGradientOfThePotential) {
 
 TEST_F(VarelInfluence, PotentialAndNormalDischargeAreContinuousAcrossTheSides) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         // Points on the four sides with the outward normal.
         const std::array<std::pair<Complex, Complex>, 5> sides{{{{40, 0}, {0, -1}},
                                                                 {{100, 70}, {1, 0}},
@@ -212,10 +213,7 @@ double qvInfLoopInflow() {
 
 TEST_F(VarelInfluence, FlowIntoALoopEqualsThePolygonFlux) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         // The integrated strength by a 200 x 200 midpoint rule, independent of qvpolygonflux.
         double integral = 0.0;
         for (int ix = 0; ix < 200; ++ix) {
@@ -234,10 +232,7 @@ TEST_F(VarelInfluence, ExactAndApproximateModesAgree) {
     const std::array<Complex, 7> points{
         {{30, 40}, {99.9, 50}, {50, 0.1}, {-10, 50}, {150, 150}, {25.5, 25.5}, {0.2, 0.3}}};
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         for (std::size_t n = 0; n < points.size(); ++n) {
             const double phi = qvInfPhi(points[n]);
             if (approximate.size() < points.size()) {
@@ -260,10 +255,7 @@ TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
     std::vector<double> phis;
     std::vector<Complex> ws;
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         for (std::size_t n = 0; n < points.size(); ++n) {
             const double phi = qvInfPhi(points[n]);
             const Complex w = qvInfW(points[n]);
@@ -283,16 +275,91 @@ TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
     const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.001", "return"};
     for (const auto& model : {constant, kQvInfGivenTop}) {
         for (const QvInfMode& mode : kQvInfModes) {
-            qvreset();
-            std::vector<std::string> lines = model;
-            lines.insert(lines.begin() + 1, mode.command);
-            run(lines);
+            runInMode(mode.command, model);
             for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
                 const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
                 const double atNode = qvInfPhi(node);
                 EXPECT_NEAR(atNode, qvInfPhi(node + 1e-6 * inward), 1e-7) << mode.name << node;
                 EXPECT_NEAR(atNode, qvInfPhi(node - 1e-6 * inward), 1e-7) << mode.name << node;
             }
+        }
+    }
+}
+
+// Around a node, inside and outside the polygon, from the distance at which the side terms stop
+// taking a point at the node (1e-5 of the side) to well beyond the near-line tolerance's band of
+// the inside test (1e-3 of the side): the potential and the discharge are continuous, so they stay
+// within what the discharge (below 0.1) and the strength (below 0.004) change over that distance.
+// A point just outside the polygon gets no part of the inside's particular solution.
+TEST_F(VarelInfluence, AroundANodeInsideAndOutsideTheFieldIsContinuous) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.003", "return"};
+    for (const auto* model : {&kQvInfGivenTop, &constant}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
+            runInMode(mode.command, *model);
+            for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
+                const double phi0 = qvInfPhi(node);
+                const Complex w0 = qvInfW(node);
+                for (const double r : {0.3, 0.03, 0.01, 0.003}) {
+                    const double phiBound = 0.1 * r + kQvInfFit;
+                    const double wBound =
+                        0.004 * r * (2.0 + std::log(100.0 / r)) / std::numbers::pi;
+                    for (int d = 0; d < 16; ++d) {
+                        const double t = 2.0 * std::numbers::pi * (d + 0.5) / 16.0;
+                        const Complex z = node + r * Complex(std::cos(t), std::sin(t));
+                        EXPECT_NEAR(qvInfPhi(z), phi0, phiBound) << node << " from " << z;
+                        EXPECT_LT(std::abs(qvInfW(z) - w0), wBound)
+                            << node << " from " << z << ": " << qvInfW(z) << " against " << w0;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// At a node the discharge of every basis is finite and continuous (the strength is bounded): its
+// value there is the limit of the numerical gradient of the potential from inside, and the flow
+// across the sides, corner to corner, adds up to the integrated strength.
+TEST_F(VarelInfluence, AtTheNodesTheDischargeIsItsLimit) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.003", "return"};
+    const std::array<Complex, 4> nodes{{{0, 0}, {100, 0}, {100, 100}, {0, 100}}};
+    for (const auto* model : {&kQvInfGivenTop, &constant}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
+            runInMode(mode.command, *model);
+            double integral = 0.0;  // midpoint rule, independent of the discharge
+            for (int ix = 0; ix < 200; ++ix) {
+                for (int iy = 0; iy < 200; ++iy) {
+                    integral += qvInfSigma(Complex(0.25 + 0.5 * ix, 0.25 + 0.5 * iy)) * 0.25;
+                }
+            }
+            double inflow = 0.0;
+            for (std::size_t n = 0; n < nodes.size(); ++n) {
+                const Complex node = nodes[n];
+                const Complex w0 = qvInfW(node);
+                ASSERT_TRUE(std::isfinite(w0.real()) && std::isfinite(w0.imag())) << node;
+                const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
+                // (Closer than about 1e-5 of the side the potential's own snapping to the sides
+                // and nodes governs its differences.)
+                for (const double d : {0.1, 0.01}) {
+                    // Near a node a strength below 0.004 changes the discharge by less than
+                    // 0.004 d (2 + ln(100/d)) / pi at the distance d.
+                    const double bound = 0.004 * d * (2.0 + std::log(100.0 / d)) / std::numbers::pi;
+                    const Complex z = node + d * inward;
+                    const Complex numerical(
+                        -(qvInfPhi(z + d / 4) - qvInfPhi(z - d / 4)) / (d / 2),
+                        (qvInfPhi(z + Complex(0, d / 4)) - qvInfPhi(z - Complex(0, d / 4))) /
+                            (d / 2));
+                    EXPECT_LT(std::abs(numerical - w0), bound + 1e-7)
+                        << node << " from " << z << ": " << numerical << " against " << w0;
+                }
+                // The flow across the side that starts at this node, from its right (outside) to
+                // its left (inside).
+                float change = 0.0f;
+                inflow += mnndischarge(1, ComplexF(node), ComplexF(nodes[(n + 1) % nodes.size()]),
+                                       1e-5f, 1e-5f, change, 8);
+            }
+            EXPECT_NEAR(inflow, integral, 1e-4 * integral);
         }
     }
 }

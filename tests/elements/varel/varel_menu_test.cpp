@@ -1,6 +1,7 @@
 // The VAREL menu and its point input: the given-strength strength surface against its closed
-// form, the set-up on RETURN and the settings that call for it, the one kind per polygon, the
-// limits refused, the keyed polygons and the prompts' reports.
+// form, the set-up on RETURN and the settings and the reset that call for it, the one kind per
+// polygon, the limits and the degenerate polygons and points refused, the keyed polygons and the
+// prompts' reports.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/elements/varel/varel_exchange.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/varel/varel_setup.h"
+#include "engine/model/evaluation.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -237,6 +239,149 @@ TEST_F(VarelMenu, FreePointsNeedAPolygonAndMustLieInIt) {
     r = run({"qvar", "poly NONE", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++POLYGON WITH KEY NONE"));
     EXPECT_EQ(qvgetncont(), 1);
+}
+
+// A varel on a polygon that crosses itself (its lobes would carry opposite strengths) or that
+// encloses no area is refused when it is entered, by POLY or by a keyed line, near the origin and
+// far from it: no varel polygon, point or constant element is stored.
+TEST_F(VarelMenu, PolygonsThatCrossThemselvesOrEncloseNoAreaAreRefused) {
+    for (const Complex by : {Complex(0, 0), Complex(1e5, -1e5)}) {
+        const std::string suffix = by == Complex(0, 0) ? "" : "F";
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + by.real()) + " " + std::to_string(y + by.imag());
+        };
+        pushPolygon({Complex(0, 0) + by, Complex(100, 0) + by, Complex(200, 0) + by},
+                    "3LINE" + suffix);
+        pushPolygon({Complex(-100, -100) + by, Complex(100, 100) + by, Complex(100, -100) + by,
+                     Complex(-100, 100) + by},
+                    "4BOW" + suffix);
+        pushPolygon({Complex(0, 0) + by, Complex(100, 0) + by, Complex(100, 0.0001) + by,
+                     Complex(0, 0.0001) + by},
+                    "5THIN" + suffix);
+        for (const std::string key : {"3LINE", "4BOW", "5THIN"}) {
+            const std::string message = "+++POLYGON WITH KEY " + key + suffix +
+                                        " CROSSES ITSELF OR ENCLOSES NO AREA;\n"
+                                        "   THE ENTRY IS VOID+++";
+            const std::vector<std::vector<std::string>> entries = {
+                {"qvar", "give cons poly", key + suffix + " " + at(50, 0) + " -0.001", "return"},
+                {"qvar", "give poly", key + suffix + " " + at(50, 0) + " 0.001", "return"},
+                {"qvar", "resi poly", key + suffix + " " + at(50, 0) + " 100 25", "return"},
+                {"qvar", "poly " + key + suffix, "give", at(50, 0) + " 0.001", "return"},
+            };
+            for (const auto& lines : entries) {
+                SCOPED_TRACE(lines[1] + " " + lines[2]);
+                clearText();
+                const auto r = run(lines);
+                EXPECT_EQ(qvCount(r.text, message), 1) << r.text;
+                EXPECT_EQ(qvgetncont(), 0);
+                EXPECT_EQ(qvgetnel(), 0);
+                EXPECT_EQ(qvgetnconst(), 0);
+            }
+        }
+    }
+}
+
+// Two points of one polygon closer than the node tolerance (1e-5 of the longest side, here 1e-3)
+// would give two equal cone bases and a singular system: the second is refused.
+TEST_F(VarelMenu, APointWithinTheNodeToleranceOfAnotherOfItsPolygonIsRefused) {
+    const std::string message =
+        "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER POINT OF ITS\n"
+        "   POLYGON; LAST ENTRY VOID+++";
+    pushPolygon(rectangle(1e5, -1e5, 1e5 + 100, -1e5 + 100), "7FAR");
+    struct Case {
+        std::vector<std::string> lines;
+        std::int32_t stored;
+    };
+    const std::vector<Case> cases = {
+        {{"qvar", "give poly", "1SQ 50 50 0.001", "1SQ 50 50 0.002", "1SQ 60 50 0.002", "return"},
+         2},
+        {{"qvar", "poly 1SQ", "give", "50 50 0.001", "50.0005 50.0005 0.002", "50 50.002 0.002",
+          "return"},
+         2},
+        {{"qvar", "give poly", "7FAR 100050 -99950 0.001", "7FAR 100050 -99950.0009 0.002",
+          "7FAR 100060 -99950 0.002", "return"},
+         2},
+        {{"qvar", "resi poly", "1SQ 50 50 100 25", "1SQ 50 50 100 25", "return"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[2]);
+        qvreset();
+        clearText();
+        const auto r = run(c.lines);
+        EXPECT_EQ(qvCount(r.text, message), 1) << r.text;
+        EXPECT_EQ(qvgetnel(), c.stored);
+        EXPECT_THAT(r.text, Not(HasSubstr("SINGULAR")));
+    }
+}
+
+// RESET and as many new elements in the same visit: RETURN runs the set-up again, so the strengths
+// are those a fresh model gets (a given varel's strength is its given value at its points), and
+// head-dependent points that replace given ones get their rows.
+TEST_F(VarelMenu, AResetThenAsManyNewElementsRunsTheSetUp) {
+    const std::vector<std::string> model = {"aquifer", "perm 10",   "thic 20",   "base 0",
+                                            "return",  "reference", "1000 0 30", "return"};
+    const std::vector<std::string> first = {"qvar",
+                                            "layer 1",
+                                            "top",
+                                            "give poly",
+                                            "1SQ 25 25 0.001",
+                                            "1SQ 75 25 0.002",
+                                            "1SQ 50 75 0.0015",
+                                            "return",
+                                            "solve"};
+    const std::vector<std::string> given = {"given poly",      "1SQ 25 25 0.003", "1SQ 75 25 0.001",
+                                            "1SQ 50 75 0.002", "return",          "solve"};
+    const std::vector<std::string> resistance = {
+        "resi poly", "1SQ 25 25 100 25", "1SQ 75 25 100 25", "1SQ 50 75 100 25", "return", "solve"};
+    const std::vector<std::string> reset = {"qvar", "reset", "yes", "layer 1", "top"};
+    for (const auto* second : {&given, &resistance}) {
+        SCOPED_TRACE((*second)[0]);
+        const auto fresh = [] {
+            resetModel();
+            clearElements();
+            qvreset();
+            pushPolygon(rectangle(0, 0, 100, 100), "1SQ");
+        };
+        fresh();
+        run(model + reset + *second);
+        const double freshLeak = mnleakagesp(1, 1, ComplexF(50, 50), 0.0f);
+        const double freshHead = mnhead(1, {50, 50});
+        fresh();
+        clearText();
+        const auto r = run(model + first + reset + *second);
+        EXPECT_THAT(r.text, Not(HasSubstr("ROW OF INCORRECT LENGTH")));
+        EXPECT_NEAR(mnleakagesp(1, 1, ComplexF(50, 50), 0.0f), freshLeak, 1e-9);
+        EXPECT_NEAR(mnhead(1, {50, 50}), freshHead, 1e-9);
+        if (second == &given) {
+            EXPECT_NEAR(mnleakagesp(1, 1, ComplexF(25, 25), 0.0f), 0.003, 1e-9);
+            EXPECT_NEAR(mnleakagesp(1, 1, ComplexF(75, 25), 0.0f), 0.001, 1e-9);
+            EXPECT_NEAR(mnleakagesp(1, 1, ComplexF(50, 75), 0.0f), 0.002, 1e-9);
+        }
+    }
+}
+
+// A given entry of one point is ignored: its point goes again (and the varel polygon its keyed
+// line opened), so the model is as it was and RETURN has nothing to set up. A set-up would drop the
+// solved varels' field until the next solve, changing the heads of a model nobody changed.
+TEST_F(VarelMenu, AnIgnoredGivenEntryLeavesTheSolvedHeadsAsTheyWere) {
+    run({"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "1000 0 30", "return",
+         "qvar", "resi poly", "1SQ 25 25 100 25", "1SQ 75 25 100 25", "1SQ 50 75 100 25", "return",
+         "solve"});
+    const double head = mnhead(1, {50, 50});
+    const double leak = mnleakagesp(1, 1, ComplexF(50, 50), 0.0f);
+    ASSERT_LT(head, 29.9);  // the varel's extraction lowers the head below the reference's 30
+    const std::vector<std::vector<std::string>> ignored = {
+        {"qvar", "give poly", "2EAST 250 50 0.001", "return"},
+        {"qvar", "poly 2EAST", "give", "250 50 0.001", "return"},
+    };
+    for (const auto& lines : ignored) {
+        SCOPED_TRACE(lines[1]);
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr("MUST HAVE MORE THAN 1 CONTROL POINT"));
+        EXPECT_EQ(qvgetnel(), 3);
+        EXPECT_EQ(mnleakagesp(1, 1, ComplexF(50, 50), 0.0f), leak);
+        EXPECT_EQ(mnhead(1, {50, 50}), head);
+    }
 }
 
 TEST_F(VarelMenu, KeyedLinesOpenAPolygonPerChangeOfKey) {

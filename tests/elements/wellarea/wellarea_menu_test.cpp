@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -39,14 +40,14 @@ class WellAreaMenu : public ElementTest {
 
 TEST_F(WellAreaMenu, HeaderAndSettings) {
     const auto r =
-        run({"ware", "r0 5", "powe 4 2", "term 1", "fter 60", "far 3", "over 2", "return"});
+        run({"ware", "r0 3", "powe 4 2", "term 1", "fter 60", "far 3", "over 2", "return"});
     EXPECT_THAT(r.text, HasSubstr("\\\\\\MODULE=WELL-AREL       LAYER=    1 LEVEL=1, ROUTINE=INPUT"
                                   "         ///\n<POLYGON>(/KEY)<LAYER><WELL><TERMS>(N)<FAR>(R)"
                                   "<FTERMS>(N)<APPROXIMATE>\n"));
     EXPECT_THAT(r.text, HasSubstr("+++YOU ATTEMPTED TO SET THE NUMBER OF TERMS FOR THE FAR-FIELD "
                                   "TO   60\nWHICH IS GREATER THAN THE MAXIMUM OF   50 THE NUMBER "
                                   "HAS BEEN SET TO\nTHE MAXIMUM :   50 +++"));
-    EXPECT_EQ(QvWa.war0, 5.0);
+    EXPECT_EQ(QvWa.war0, 3.0);
     EXPECT_EQ(QvWa.wampower, 4);
     EXPECT_EQ(QvWa.wanpower, 2);
     EXPECT_EQ(QvWa.waorder, 1);
@@ -57,8 +58,8 @@ TEST_F(WellAreaMenu, HeaderAndSettings) {
 
 // Values the kernel, the side arrays or the fit cannot take are refused and the old value stays.
 TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
-    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -2", "r0 x", "over 0",
-                             "over 0.5", "over 0.99", "over x", "term 40", "term -3", "fter 0"}) {
+    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 x", "over 0", "over 0.5",
+                             "over 0.99", "over x", "term 40", "term -3", "fter 0"}) {
         freshRecord(QvWa);
         const auto r = run({"ware", line, "return"});
         // A missing or refused value reports the parameters, a word that is no number the command.
@@ -70,6 +71,65 @@ TEST_F(WellAreaMenu, SettingsThatWouldBreakTheKernelAreRefused) {
         EXPECT_EQ(QvWa.waorder, 10) << line;
         EXPECT_EQ(QvWa.wanfar, 15) << line;
         EXPECT_EQ(QvWa.warfar, 2.5) << line;
+    }
+}
+
+// R0 beyond the largest argument the Bessel polynomials serve (and 0 or less) is refused with
+// the range; R0 and the kernel stay as they were. The limit itself is included.
+TEST_F(WellAreaMenu, CutoffOutsideTheRangeOfTheBesselPolynomialsIsRefused) {
+    const std::string message =
+        "+++R0 MUST LIE ABOVE 0 AND AT MOST 4.0 (BEYOND, THE BESSEL POLYNOMIALS OF THE\n"
+        "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS  3.50000E+00+++";
+    for (const char* line :
+         {"r0 4.0001", "r0 4.5", "r0 5", "r0 10", "r0 40", "r0 1e300", "r0 0", "r0 -2"}) {
+        freshRecord(QvWa);
+        run({"ware", "poly field", "r0 3.5", "well", "10 20 100", "resi 100", "boun 1", "retu",
+             "return"});
+        ASSERT_EQ(QvWa.nwawells, 1);
+        const double cm = QvWa.wacm;
+        const double c0 = QvWa.wac0;
+        const auto r = run({"ware", line, "return"});
+        EXPECT_THAT(r.text, HasSubstr(message)) << line;
+        EXPECT_EQ(QvWa.war0, 3.5) << line;
+        EXPECT_EQ(QvWa.wacm, cm) << line;
+        EXPECT_EQ(QvWa.wac0, c0) << line;
+    }
+    for (const double r0 : {4.0, 0.5}) {
+        freshRecord(QvWa);
+        const auto r = run({"ware", "r0 " + std::to_string(r0), "return"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << r0;
+        EXPECT_EQ(QvWa.war0, r0);
+    }
+}
+
+// A resistance of 1e-300 made every head NaN: a positive resistance outside 1e-30..1e30 is
+// refused, the one given before stays for the boundaries that follow; 0 still closes the top.
+// Each case also with the polygon and the well shifted by (1e5, -1e5).
+TEST_F(WellAreaMenu, ResistanceOutsideItsRangeIsRefusedAndTheLastOneStays) {
+    pushPolygon(rectangle(1e5 - 500, -1e5 - 500, 1e5 + 500, -1e5 + 500), "moved");
+    const std::string message =
+        "+++A RESISTANCE MUST LIE BETWEEN 1E-30 AND 1E30, OR BE 0 (NO LEAKAGE);\n"
+        "   THE RESISTANCE STAYS  1.00000E+02+++";
+    for (const auto& [key, well] :
+         {std::pair{"field", "10 20 100"}, {"moved", "100010 -99980 100"}}) {
+        for (const char* line : {"resi 1e-300", "resi 9.9e-31", "resi 1.01e30", "resi 1e300"}) {
+            freshRecord(QvWa);
+            const auto r = run({"ware", std::string("poly ") + key, "well", well, "resi 100", line,
+                                "boun 1", "retu", "return"});
+            EXPECT_THAT(r.text, HasSubstr(message)) << line << " " << key;
+            ASSERT_EQ(QvWa.nwawells, 1) << line << " " << key;
+            EXPECT_EQ(QvWa.waresb[1], 100.0) << line << " " << key;
+            EXPECT_TRUE(std::isfinite(QvWa.wastrength[1])) << line << " " << key;
+        }
+        for (const auto& [text, c] : {std::pair{"1e-30", 1e-30}, {"1e30", 1e30}}) {
+            freshRecord(QvWa);
+            const auto r = run({"ware", std::string("poly ") + key, "well", well,
+                                std::string("resi ") + text, "boun 1", "retu", "return"});
+            EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << c << " " << key;
+            ASSERT_EQ(QvWa.nwawells, 1) << c << " " << key;
+            EXPECT_EQ(QvWa.waresb[1], c) << key;
+            EXPECT_TRUE(std::isfinite(QvWa.wastrength[1])) << c << " " << key;
+        }
     }
 }
 

@@ -1,0 +1,53 @@
+#include "engine/command/warnings.h"
+
+#include <vector>
+
+#include "engine/command/linegate.h"
+
+namespace zyfon {
+
+namespace {
+
+std::optional<Warning> beingWritten;
+
+void write(Warning warning, std::span<const std::string> lines) {
+    beingWritten = warning;
+    if (lines.empty()) {
+        luwrite(kErrors, {warningtext(warning).start});
+    } else {
+        luwrite(kErrors, lines);
+    }
+    beingWritten.reset();
+}
+
+}  // namespace
+
+void luwarning(Warning warning, std::initializer_list<std::string_view> lines) {
+    const std::vector<std::string> copy(lines.begin(), lines.end());
+    write(warning, copy);
+}
+
+void luwarning(Warning warning, std::span<const std::string> lines) {
+    write(warning, lines);
+}
+
+std::optional<Warning> luwarningbeingwritten() {
+    return beingWritten;
+}
+
+bool lferrorwrite(std::span<const std::string_view> lines) {
+    if (beingWritten && !lfwarningsolvefailed(*beingWritten)) return false;
+    for (std::string_view line : lines) {
+        if (line.find(kQuestionAsks) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
+std::optional<Warning> luwarningof(std::string_view line) {
+    for (const WarningText& w : kWarnings) {
+        if (line.starts_with(w.start)) return w.warning;
+    }
+    return std::nullopt;
+}
+
+}  // namespace zyfon

@@ -1,0 +1,84 @@
+#include "engine/model/input_bounds.h"
+
+#include <cmath>
+
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
+
+namespace zyfon {
+
+namespace {
+
+// A limit as the message gives it: 0, or a power of ten as 1E9, 1E-30 or 1.
+std::string limitText(double limit) {
+    if (limit == 0.0) return "0";
+    const double magnitude = std::abs(limit);
+    const std::string sign = limit < 0.0 ? "-" : "";
+    if (magnitude > 0.0) {
+        const int exponent = static_cast<int>(std::lround(std::log10(magnitude)));
+        if (std::abs(magnitude / std::pow(10.0, exponent) - 1.0) < 1e-12) {
+            return sign + (exponent == 0 ? "1" : "1E" + std::to_string(exponent));
+        }
+    }
+    const std::string text = format::e13(limit);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+std::string article(std::string_view name) {
+    return std::string_view("AEIOU").find(name.front()) == std::string_view::npos ? "A " : "AN ";
+}
+
+}  // namespace
+
+bool lfwithinbound(const InputBound& bound, double value) {
+    switch (bound.kind) {
+        case InputBound::Kind::kMagnitude:
+            return std::abs(value) <= bound.highest;
+        case InputBound::Kind::kCoefficient:
+            return value == 0.0 ||
+                   (std::abs(value) >= bound.lowest && std::abs(value) <= bound.highest);
+        case InputBound::Kind::kRange:
+            break;
+    }
+    return value >= bound.lowest && value <= bound.highest;
+}
+
+std::vector<std::string> boundmessage(const InputBound& bound, double value) {
+    std::string range;
+    switch (bound.kind) {
+        case InputBound::Kind::kMagnitude:
+            range = " MUST LIE BETWEEN " + limitText(-bound.highest) + " AND " +
+                    limitText(bound.highest) + ";";
+            break;
+        case InputBound::Kind::kCoefficient:
+            range = " MUST BE 0 OR LIE BETWEEN " + limitText(bound.lowest) + " AND " +
+                    limitText(bound.highest);
+            break;
+        case InputBound::Kind::kRange:
+            range = " MUST LIE BETWEEN " + limitText(bound.lowest) + " AND " +
+                    limitText(bound.highest) + ";";
+            break;
+    }
+    const std::string_view next =
+        bound.kind == InputBound::Kind::kCoefficient ? "   IN MAGNITUDE; IT IS" : "   IT IS";
+    return {std::string(kBoundMessageStart) + article(bound.name) + std::string(bound.name) + range,
+            std::string(next) + format::e13(value) + "; NOTHING IS STORED+++"};
+}
+
+BoundsCheck& BoundsCheck::value(const InputBound& bound, double v) {
+    if (passed_ && !lfwithinbound(bound, v)) {
+        luwrite(kErrors, boundmessage(bound, v));
+        passed_ = false;
+    }
+    return *this;
+}
+
+BoundsCheck& BoundsCheck::point(Complex z) {
+    return value(kCoordinateBound, z.real()).value(kCoordinateBound, z.imag());
+}
+
+BoundsCheck& BoundsCheck::point(ComplexF z) {
+    return point(Complex(z));
+}
+
+}  // namespace zyfon

@@ -1,0 +1,28 @@
+// The shape of a closed polygon given by its nodes in order (the last side runs back to the first
+// node): its signed area, and whether it bounds one area once, as the area elements need. A
+// polygon that crosses or touches itself bounds none (a bow tie's two lobes run in opposite
+// senses, so an area element on it cancels itself), nor does one whose area vanishes against its
+// size. Double precision.
+#pragma once
+
+#include <span>
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// The signed area: positive when the nodes run counter-clockwise (the shoelace sum, taken about
+// the first node so that far-off coordinates lose no digits).
+double polygonsignedarea(std::span<const Complex> nodes);
+
+enum class PolygonShape {
+    kSimple,    // bounds one area once
+    kNoArea,    // |area| at most tolerance * L^2, L the longest side (also fewer than 3 nodes)
+    kCrossing,  // two sides cross, or a node touches a side it does not end (also a repeated node)
+};
+
+// `tolerance` is relative to the longest side L: a node closer than tolerance * L to a side it
+// does not end touches it. The area is tested first (a symmetric bow tie has none).
+PolygonShape polygonshape(std::span<const Complex> nodes, double tolerance);
+
+}  // namespace zyfon

@@ -1,0 +1,182 @@
+// zyfon-batch with values that are finite when typed but overflow where they are used, from a
+// command file and from standard input alike, also far from the origin: an area sink of strength
+// 1e38 or with corners at 1e30, and a varel of strength 1e300, gave heads of 0 and NaN and an
+// infinite leakage. Each is refused with the range of its kind and nothing is stored: the model
+// keeps the head of its reference point everywhere. The examples meet none of these refusals.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+
+namespace zyfon::batch::input_bounds {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kCoordinateRange =
+    "+++OUT OF RANGE: A COORDINATE MUST LIE BETWEEN -1E9 AND 1E9;";
+constexpr const char* kStrengthRange =
+    "+++OUT OF RANGE: A STRENGTH MUST LIE BETWEEN -1E15 AND 1E15;";
+
+class InputBoundsDriver : public BatchProcessTest {
+  protected:
+    // The script run as a command file and as standard input: both outputs.
+    std::vector<std::string> runBoth(const std::string& script) {
+        write("case.dat", script);
+        return {run("case.dat", "").out, run("", script).out};
+    }
+};
+
+std::string text(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// x y of a point shifted by (dx, -dx).
+std::string point(double x, double y, double dx) {
+    std::ostringstream out;
+    out.precision(10);
+    out << x + dx << " " << y - dx;
+    return out.str();
+}
+
+// One layer (k 10, H 20, base 0) with its reference point 1000 east of the origin at head 30 and
+// no flow: every head is 30 until an element is stored. The square /SQ (0, 0)-(100, 100).
+std::vector<std::string> model(double dx) {
+    return {"aquifer",
+            "perm 10",
+            "thic 20",
+            "base 0",
+            "return",
+            "reference",
+            point(1000, 0, dx) + " 30",
+            "return",
+            "polygon",
+            "input /SQ",
+            point(0, 0, dx),
+            point(100, 0, dx),
+            point(100, 100, dx),
+            point(0, 100, dx),
+            "return",
+            "return"};
+}
+
+// A solve and the head and leakage in the middle of the square.
+std::vector<std::string> results(double dx) {
+    return {"solve",   "check", "head " + point(50, 50, dx), "leakage " + point(50, 50, dx),
+            "summary", "return"};
+}
+
+// Values as CHECK prints them: E13.5.
+std::string e13(double v) {
+    std::ostringstream out;
+    out << std::uppercase << std::scientific;
+    out.precision(5);
+    out << v;
+    return std::string(13 - out.str().size(), ' ') + out.str();
+}
+
+// The head (30, the reference point's) and the leakage (none) in the middle of the square.
+std::string headLine(double dx) {
+    return "  1" + e13(50 + dx) + e13(50 - dx) + e13(30) + "\n";
+}
+std::string leakageLine(double dx) {
+    return "  1      " + e13(50 + dx) + e13(50 - dx) + e13(0) + "\n";
+}
+
+TEST_F(InputBoundsDriver, AnAreaSinkOfStrength1e38IsRefused) {
+    for (const double dx : {0.0, 1e5}) {
+        std::vector<std::string> script = model(dx);
+        script.insert(script.end(), {"arel", "give",
+                                     point(0, 0, dx) + " " + point(100, 0, dx) + " " +
+                                         point(100, 100, dx) + " " + point(0, 100, dx) + " 1e38",
+                                     "return"});
+        const std::vector<std::string> after = results(dx);
+        script.insert(script.end(), after.begin(), after.end());
+        for (const std::string& out : runBoth(text(script))) {
+            EXPECT_EQ(occurrences(out, kStrengthRange), 1) << out;
+            EXPECT_THAT(out, HasSubstr("   IT IS  1.00000E+38; NOTHING IS STORED+++\n"));
+            EXPECT_THAT(out,
+                        HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
+                                  ":   0\n"));
+            EXPECT_THAT(out, HasSubstr(headLine(dx))) << out;
+            EXPECT_THAT(out, Not(HasSubstr("NaN")));
+        }
+    }
+}
+
+TEST_F(InputBoundsDriver, AnAreaSinkWithCornersAt1e30IsRefused) {
+    for (const double dx : {0.0, 1e5}) {
+        std::vector<std::string> script = model(dx);
+        script.insert(script.end(),
+                      {"arel", "give",
+                       point(0, 0, dx) + " " + point(1e30, 0, dx) + " " + point(1e30, 1e30, dx) +
+                           " " + point(0, 1e30, dx) + " 0.001",
+                       "return"});
+        const std::vector<std::string> after = results(dx);
+        script.insert(script.end(), after.begin(), after.end());
+        for (const std::string& out : runBoth(text(script))) {
+            EXPECT_EQ(occurrences(out, kCoordinateRange), 1) << out;
+            EXPECT_THAT(out,
+                        HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
+                                  ":   0\n"));
+            EXPECT_THAT(out, HasSubstr(headLine(dx))) << out;
+            EXPECT_THAT(out, Not(HasSubstr("NaN")));
+        }
+    }
+}
+
+TEST_F(InputBoundsDriver, AVarelOfStrength1e300IsRefused) {
+    for (const double dx : {0.0, 1e5}) {
+        std::vector<std::string> script = model(dx);
+        script.insert(script.end(),
+                      {"varel", "layer 1", "top", "given poly",
+                       "/SQ " + point(30, 30, dx) + " 1e300", "/SQ " + point(70, 30, dx) + " 1e300",
+                       "/SQ " + point(50, 70, dx) + " 1e300", "return"});
+        const std::vector<std::string> after = results(dx);
+        script.insert(script.end(), after.begin(), after.end());
+        for (const std::string& out : runBoth(text(script))) {
+            EXPECT_EQ(occurrences(out, kStrengthRange), 3) << out;
+            EXPECT_THAT(out,
+                        HasSubstr("TOTAL NUMBER OF VAREL ELEMENTS                              "
+                                  ":   0\n"));
+            EXPECT_THAT(out, HasSubstr(headLine(dx))) << out;
+            EXPECT_THAT(out, HasSubstr(leakageLine(dx))) << out;
+            EXPECT_THAT(out, Not(HasSubstr("Infinity")));
+            EXPECT_THAT(out, Not(HasSubstr("NaN")));
+        }
+    }
+}
+
+TEST_F(InputBoundsDriver, TheExamplesMeetNoneOfTheBounds) {
+    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() == ".dat") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    for (const std::filesystem::path& file : files) {
+        const BatchRun r = run("'" + file.string() + "'", "");
+        EXPECT_THAT(r.out, Not(HasSubstr("+++OUT OF RANGE:"))) << file;
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::batch::input_bounds

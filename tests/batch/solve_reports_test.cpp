@@ -1,0 +1,233 @@
+// What a modeller who runs a command file sees of a solve that failed, did not converge or no
+// longer belongs to the model: build/zyfon-batch run as its own process, the commands from a file
+// and from standard input. Every case also runs with its coordinates shifted by (1e5, -1e5).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iomanip>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch_process.h"
+#include "engine/command/warnings.h"
+
+namespace zyfon::batch {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
+constexpr const char* kFailed =
+    "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++";
+constexpr const char* kNotConverged =
+    "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
+
+struct Shift {
+    double dx = 0.0;
+    double dy = 0.0;
+    std::string p(double x, double y) const {
+        std::ostringstream out;
+        out << std::setprecision(10) << x + dx << " " << y + dy;
+        return out.str();
+    }
+};
+
+class SolveReports : public BatchProcessTest, public ::testing::WithParamInterface<Shift> {
+  protected:
+    static std::string text(const std::vector<std::string>& lines) {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+    // The lines as a command file, and the same lines typed on standard input.
+    std::vector<BatchRun> fileAndInput(const std::vector<std::string>& lines) {
+        write("model.dat", text(lines));
+        return {run("model.dat", ""), run("", text(lines))};
+    }
+    static int occurrences(const std::string& all, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = all.find(what); at != std::string::npos;
+             at = all.find(what, at + 1)) {
+            ++n;
+        }
+        return n;
+    }
+    // One layer (k 10, H 10, base 0), its reference point 3000 west of the origin at head 30 and
+    // a uniform flow of 1 towards +x.
+    std::vector<std::string> layer() const {
+        const Shift& s = GetParam();
+        return {"aquifer",
+                "perm 10",
+                "thic 10",
+                "base 0",
+                "return",
+                "reference",
+                s.p(-3000, 0) + " 30",
+                "return",
+                "given",
+                "unif 1 0",
+                "return"};
+    }
+};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Two adjacent zones whose iteration has not converged after the three solutions of SOLV: the
+// warning shows, and counts, while the file is read.
+TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {
+    const Shift& s = GetParam();
+    const std::vector<std::string> lines{"aquifer",
+                                         "perm 10",
+                                         "thic 10",
+                                         "base 0",
+                                         "poly",
+                                         "input a",
+                                         s.p(-100, -50),
+                                         s.p(0, -50),
+                                         s.p(0, 50),
+                                         s.p(-100, 50),
+                                         "return",
+                                         "perm " + s.p(-50, 0) + " 50",
+                                         "poly",
+                                         "input b",
+                                         s.p(0, -50),
+                                         s.p(100, -50),
+                                         s.p(100, 50),
+                                         s.p(0, 50),
+                                         "return",
+                                         "perm " + s.p(50, 0) + " 2",
+                                         "return",
+                                         "reference",
+                                         s.p(-3000, 0) + " 100",
+                                         "return",
+                                         "given",
+                                         "unif 1 0",
+                                         "return",
+                                         "solv"};
+    const std::vector<BatchRun> runs = fileAndInput(lines);
+    for (const BatchRun& r : runs) {
+        EXPECT_EQ(r.exitCode, 3) << r.err;  // a solve that did not converge is a failed script
+        EXPECT_EQ(occurrences(r.out, kNotConverged), 1) << r.out;
+        EXPECT_EQ(occurrences(r.out, "ITERATION "), 3) << r.out;
+    }
+    EXPECT_THAT(runs[0].out, HasSubstr("1 error(s) occured while opening file"));
+}
+
+// After a change the first result says once that it does not belong to the changed model; the
+// note is no error of the file.
+TEST_P(SolveReports, AChangeSinceTheLastSolveIsNotedOnceBeforeTheNextResult) {
+    const Shift& s = GetParam();
+    const std::vector<std::string> lines =
+        layer() + std::vector<std::string>{"solve",
+                                           "check",
+                                           "head " + s.p(-3000, 0),
+                                           "return",
+                                           "given",
+                                           "unif 2 0",
+                                           "return",
+                                           "check",
+                                           "head " + s.p(-3000, 0),
+                                           "head " + s.p(-3000, 0),
+                                           "return"};
+    for (const BatchRun& r : fileAndInput(lines)) {
+        EXPECT_EQ(occurrences(r.out, kChanged), 1) << r.out;
+        const std::size_t note = r.out.find(kChanged);
+        ASSERT_NE(note, std::string::npos);
+        // Solved, the head at the reference point is its head, 30; after the change it no longer
+        // is, and the note comes before it.
+        EXPECT_THAT(r.out.substr(0, note), HasSubstr("  3.00000E+01\n")) << r.out;
+        EXPECT_THAT(r.out.substr(note), HasSubstr(std::string(kChanged) + "\nLAYER      X"));
+        EXPECT_THAT(r.out.substr(note), Not(HasSubstr("3.00000E+01"))) << r.out;
+        EXPECT_THAT(r.out, Not(HasSubstr("error(s) occured")));
+    }
+}
+
+// Two head wells at one place with different heads: their control points coincide with
+// conflicting conditions ("PROCESS ABORTED"), or, without the coincidence check, the system is
+// singular. Every result after either says that the last solve failed, until a solve succeeds.
+TEST_P(SolveReports, AFailedSolveIsNotedBeforeEveryResultUntilASolveSucceeds) {
+    const Shift& s = GetParam();
+    for (const std::string coincidence : {"coin on", "coin off"}) {
+        const std::vector<std::string> lines =
+            layer() + std::vector<std::string>{coincidence,
+                                               "well",
+                                               "head",
+                                               s.p(200, 0) + " 25 0.3",
+                                               s.p(200, 0) + " 26 0.3",
+                                               "return",
+                                               "solve",
+                                               "check",
+                                               "head " + s.p(0, 0),
+                                               "return",
+                                               "window " + s.p(-100, -100) + " " + s.p(100, 100),
+                                               "grid 4",
+                                               "check",
+                                               "head " + s.p(0, 0),
+                                               "return",
+                                               "well",
+                                               "reset",
+                                               "yes",
+                                               "return",
+                                               "solve",
+                                               "check",
+                                               "head " + s.p(0, 0),
+                                               "return"};
+        for (const BatchRun& r : fileAndInput(lines)) {
+            const std::string failure = coincidence == std::string("coin on")
+                                            ? "PROCESS ABORTED.+++"
+                                            : "SINGULAR SYSTEM OF EQUATIONS!";
+            EXPECT_EQ(occurrences(r.out, failure), 1) << r.out;
+            // The two heads and the grid after the failure; none after the second solve.
+            EXPECT_EQ(occurrences(r.out, kFailed), 3) << r.out;
+            EXPECT_EQ(occurrences(r.out, kChanged), 0) << r.out;
+            const std::size_t last = r.out.rfind(kFailed);
+            EXPECT_NE(r.out.find("grid 4\n" + std::string(kFailed)), std::string::npos) << r.out;
+            EXPECT_NE(r.out.find("LAYER      X", last), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SolveReports, ::testing::Values(Shift{0.0, 0.0}, Shift{1e5, -1e5}),
+                         [](const ::testing::TestParamInfo<Shift>& info) {
+                             return info.param.dx == 0.0 ? "AtTheOrigin" : "Shifted";
+                         });
+
+// The examples of the README solve before they show results: none of them prints a note, the
+// warning of a solve that failed or did not converge, or another warning of the error stream.
+// Every file of examples/ runs, results.dat after the demo it reads.
+class ExamplesTest : public BatchProcessTest {};
+
+// The examples run as the README runs them, from the tree's top directory (a copy of its
+// examples here): the files they call are named from there.
+TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
+    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
+    std::filesystem::copy(examples, dir() / "examples");
+    std::vector<std::string> runs;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string file = "examples/" + entry.path().filename().string();
+        runs.push_back(entry.path().filename() == "results.dat" ? "examples/demo.dat " + file
+                                                                : file);
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (const std::string& files : runs) {
+        const BatchRun r = run(files, "");
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_THAT(r.out, Not(HasSubstr(kChanged))) << files;
+        EXPECT_THAT(r.out, Not(HasSubstr(kFailed))) << files;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_FALSE(luwarningof(line).has_value()) << files << ": " << line;
+        }
+        EXPECT_THAT(r.out, Not(HasSubstr("error(s) occured"))) << files;
+    }
+}
+
+}  // namespace
+}  // namespace zyfon::batch

@@ -1,0 +1,725 @@
+// Whether the strengths solve the model as it stands. A solve that ends without failure makes the
+// solution current; every stored input that changes what a solve computes clears it, through the
+// menus and through the front-end entries alike; a menu entered and left without a change and the
+// commands that only show, grid, trace or save results leave it alone. The CHECK point checks,
+// GRID and TRACE say so before their output: "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"
+// once after each change, "+++THE LAST SOLVE FAILED; ..." every time after a failed solve.
+//
+// Every case also runs with its coordinates shifted by (1e5, -1e5).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <ostream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/elements/aquitard/aquitard_exchange.h"
+#include "engine/elements/aquitard/aquitard_record.h"
+#include "engine/elements/areasink/areasink_exchange.h"
+#include "engine/elements/curvilinear/curvilinear_construction.h"
+#include "engine/elements/curvilinear/curvilinear_record.h"
+#include "engine/elements/curvilinear/string_record.h"
+#include "engine/elements/doublet/doublet_exchange.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "engine/elements/varel/varel_exchange.h"
+#include "engine/elements/well/well_exchange.h"
+#include "engine/elements/well/well_record.h"
+#include "engine/elements/wellarea/wellarea_exchange.h"
+#include "engine/model/aquifer.h"
+#include "engine/model/density_record.h"
+#include "engine/model/mainstate.h"
+#include "engine/model/polygon_store.h"
+#include "engine/model/reference.h"
+#include "engine/solver/solver_state.h"
+#include "tests/command/engine_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
+constexpr const char* kFailed =
+    "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++";
+
+using Lines = std::vector<std::string>;
+
+// Where the model lies: every coordinate is moved by (dx, dy).
+struct Shift {
+    double dx = 0.0;
+    double dy = 0.0;
+    std::string name;
+
+    std::string p(double x, double y) const { return number(x + dx) + " " + number(y + dy); }
+    Complex z(double x, double y) const { return {x + dx, y + dy}; }
+    static std::string number(double v) {
+        std::ostringstream out;
+        out << std::setprecision(10) << v;
+        return out.str();
+    }
+};
+
+const Shift kOrigin{0.0, 0.0, "AtTheOrigin"};
+const Shift kFarAway{1e5, -1e5, "Shifted"};
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// One layer (k 10, H 10, base 0) with its reference point 3000 west of the origin at head 30, a
+// uniform flow of 1 towards +x, the square polygon "sq" (0, 0)-(100, 100) and a given well.
+Lines baseModel(const Shift& s) {
+    return {"reset",    "yes",     "aquifer",   "solve on",    "perm 10",
+            "thic 10",  "base 0",  "return",    "reference",   s.p(-3000, 0) + " 30",
+            "return",   "given",   "unif 1 0",  "return",      "polygon",
+            "input sq", s.p(0, 0), s.p(100, 0), s.p(100, 100), s.p(0, 100),
+            "return",   "return",  "well",      "give",        s.p(-500, -500) + " 100 0.3 [W1]",
+            "return"};
+}
+
+Lines operator+(Lines a, const Lines& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class SolutionStateTest : public EngineTest {
+  protected:
+    void solvedModel(const Shift& s) {
+        lines(baseModel(s) + Lines{"solve"});
+        ASSERT_TRUE(isTrue(lfmnsolutioncurrent()));
+    }
+    // Two heads in the CHECK menu: the text of the run.
+    std::string twoHeads(const Shift& s) {
+        return lines({"check", "head " + s.p(50, 50), "head " + s.p(50, 50), "return"}).text;
+    }
+};
+
+// --- Commands typed after a solve ---------------------------------------------------------------
+
+struct Case {
+    std::string name;
+    std::function<Lines(const Shift&)> lines;
+    bool clears;  // the solution is no longer current afterwards
+};
+
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
+}
+
+std::ostream& operator<<(std::ostream& out, const Shift& s) {
+    return out << s.name;
+}
+
+// A command file in the working directory.
+void writeFile(const std::string& name, const Lines& content) {
+    std::ofstream out(name);
+    for (const std::string& line : content) out << line << "\n";
+}
+
+Lines twoLayers(const Shift& s) {
+    return {"aquifer",   "layer 2",  "perm 10",
+            "thic 10",   "base -20", "return",
+            "reference", "layer 2",  s.p(-3000, 0) + " 30",
+            "return",    "layer 1"};
+}
+
+// A well area in the square, solved.
+Lines solvedWellArea(const Shift& s) {
+    return {"warel",  "poly sq", "well", s.p(50, 50) + " 100 0.3", "resistance 1000", "boundary 1",
+            "return", "return",  "solve"};
+}
+
+Lines curvedString(const Shift& s) {
+    return {"string",    "input g1",    "cu",     s.p(600, -100),
+            s.p(610, 0), s.p(600, 100), "return", "return"};
+}
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all{
+        // Element input, change and reset of every family, given kinds included.
+        {"GivenUniformFlow",
+         [](const Shift&) {
+             return Lines{"given", "unif 2 0", "return"};
+         },
+         true},
+        {"GivenRain",
+         [](const Shift& s) {
+             return Lines{"given", "rain 0.001 " + s.p(0, 0) + " 100 100", "return"};
+         },
+         true},
+        {"GivenPond",
+         [](const Shift& s) {
+             return Lines{"given", "pond", s.p(300, 300) + " 50 0.01", "return"};
+         },
+         true},
+        {"GivenReset",
+         [](const Shift&) {
+             return Lines{"given", "reset", "yes", "return"};
+         },
+         true},
+        {"GivenWell",
+         [](const Shift& s) {
+             return Lines{"well", "give", s.p(200, 200) + " 50", "return"};
+         },
+         true},
+        {"HeadWell",
+         [](const Shift& s) {
+             return Lines{"well", "head", s.p(200, 200) + " 25 0.3", "return"};
+         },
+         true},
+        {"MultiAquiferWell",
+         [](const Shift& s) {
+             return twoLayers(s) + Lines{"well", "multi 2", s.p(200, 200) + " 50 0.3", "return"};
+         },
+         true},
+        {"TransientWell",
+         [](const Shift& s) {
+             return Lines{"well", "twel", s.p(200, 200), "50 0.3 0 0.1", "return"};
+         },
+         true},
+        {"WellReset",
+         [](const Shift&) {
+             return Lines{"well", "reset", "yes", "return"};
+         },
+         true},
+        {"GivenLineSink",
+         [](const Shift& s) {
+             return Lines{"linesink", "give", s.p(600, -100) + " " + s.p(600, 100) + " 1",
+                          "return"};
+         },
+         true},
+        {"HeadLineSink",
+         [](const Shift& s) {
+             return Lines{"linesink", "head", s.p(600, -100) + " " + s.p(600, 100) + " 25",
+                          "return"};
+         },
+         true},
+        {"ResistanceLineSink",
+         [](const Shift& s) {
+             return Lines{"linesink", "resi", s.p(600, -100) + " " + s.p(600, 100) + " 10 25 1",
+                          "return"};
+         },
+         true},
+        {"HeadLineSinkChanged",
+         [](const Shift& s) {
+             return Lines{"linesink",
+                          "head",
+                          s.p(600, -100) + " " + s.p(600, 100) + " 25",
+                          "return",
+                          "solve",
+                          "linesink",
+                          "fcha 1",
+                          s.p(600, -100) + " " + s.p(600, 100) + " 26",
+                          "return"};
+         },
+         true},
+        {"LineSinkReset",
+         [](const Shift&) {
+             return Lines{"linesink", "reset", "yes", "return"};
+         },
+         true},
+        {"Doublet",
+         [](const Shift& s) {
+             return Lines{"doublet", "elem", s.p(10, 10), s.p(20, 20), "return"};
+         },
+         true},
+        {"DoubletReset",
+         [](const Shift&) {
+             return Lines{"doublet", "reset", "yes", "return"};
+         },
+         true},
+        {"Canal",
+         [](const Shift& s) {
+             return Lines{"droot", "canal", s.p(600, -100) + " " + s.p(600, 100) + " 25", "return"};
+         },
+         true},
+        {"DoubleRootReset",
+         [](const Shift&) {
+             return Lines{"droot", "reset", "yes", "return"};
+         },
+         true},
+        {"GivenAreaSink",
+         [](const Shift& s) {
+             return Lines{
+                 "arel", "give",
+                 s.p(0, 0) + " " + s.p(10, 0) + " " + s.p(10, 10) + " " + s.p(0, 10) + " 0.001",
+                 "return"};
+         },
+         true},
+        {"AreaSinkReset",
+         [](const Shift&) {
+             return Lines{"arel", "reset", "yes", "return"};
+         },
+         true},
+        {"AquitardPoints",
+         [](const Shift& s) {
+             return Lines{"atar",
+                          "poly sq",
+                          "rres",
+                          s.p(10, 10) + " 100",
+                          s.p(90, 10) + " 100",
+                          s.p(50, 90) + " 100",
+                          "return"};
+         },
+         true},
+        {"AquitardReset",
+         [](const Shift&) {
+             return Lines{"atar", "reset", "yes", "return"};
+         },
+         true},
+        {"GivenVarels",
+         [](const Shift& s) {
+             return Lines{"qvar",
+                          "poly sq",
+                          "give",
+                          s.p(25, 25) + " 0.001",
+                          s.p(75, 25) + " 0.002",
+                          s.p(50, 75) + " 0.0015",
+                          "return"};
+         },
+         true},
+        {"VarelReset",
+         [](const Shift&) {
+             return Lines{"qvar", "reset", "yes", "return"};
+         },
+         true},
+        {"String", curvedString, true},
+        {"StringReset",
+         [](const Shift&) {
+             return Lines{"string", "reset", "yes", "return"};
+         },
+         true},
+        {"CurvilinearHeadString",
+         [](const Shift& s) {
+             return curvedString(s) +
+                    Lines{"sd",     "string g1", "head", "boundary", s.p(600, -100) + " 25 1",
+                          "return", "return"};
+         },
+         true},
+        {"CurvilinearReset",
+         [](const Shift&) {
+             return Lines{"sd", "reset", "yes", "return"};
+         },
+         true},
+        {"WellAreaWell",
+         [](const Shift& s) {
+             return Lines{"warel",           "poly sq",    "well",   s.p(50, 50) + " 100 0.3",
+                          "resistance 1000", "boundary 1", "return", "return"};
+         },
+         true},
+        {"WellAreaReset",
+         [](const Shift&) {
+             return Lines{"warel", "reset", "yes", "return"};
+         },
+         true},
+        // R0 and POWE change the cut-off kernel of the wells entered: leaving the menu sets the
+        // well areas up again.
+        {"WellAreaCutOffRadius",
+         [](const Shift& s) {
+             return solvedWellArea(s) + Lines{"warel", "r0 3", "return"};
+         },
+         true},
+        {"WellAreaCutOffPowers",
+         [](const Shift& s) {
+             return solvedWellArea(s) + Lines{"warel", "powe 5 4", "return"};
+         },
+         true},
+        {"DensityPoint",
+         [](const Shift& s) {
+             return Lines{"vden", "inpu", s.p(50, 50) + " 5 1010", "return"};
+         },
+         true},
+        // The aquifer, the reference point and the polygons.
+        {"AquiferPermeability",
+         [](const Shift&) {
+             return Lines{"aquifer", "perm 20", "return"};
+         },
+         true},
+        {"AquiferThickness",
+         [](const Shift&) {
+             return Lines{"aquifer", "thic 12", "return"};
+         },
+         true},
+        {"AquiferBase",
+         [](const Shift&) {
+             return Lines{"aquifer", "base 1", "return"};
+         },
+         true},
+        {"AquiferPorosity",
+         [](const Shift&) {
+             return Lines{"aquifer", "poro 0.2", "return"};
+         },
+         true},
+        {"AquiferInhomogeneity",
+         [](const Shift& s) {
+             return Lines{"aquifer", "poly sq", "perm " + s.p(50, 50) + " 20", "return"};
+         },
+         true},
+        {"AquiferSolveSwitchedOff",
+         [](const Shift&) {
+             return Lines{"aquifer", "solve off", "return"};
+         },
+         true},
+        {"AquiferSystemBase",
+         [](const Shift&) {
+             return Lines{"aquifer", "sysbase 5", "return"};
+         },
+         true},
+        {"ReferencePoint",
+         [](const Shift& s) {
+             return Lines{"reference", s.p(-3000, 0) + " 31", "return"};
+         },
+         true},
+        {"Polygon",
+         [](const Shift& s) {
+             return Lines{"polygon",     "input p2", s.p(200, 200), s.p(300, 200),
+                          s.p(300, 300), "return",   "return"};
+         },
+         true},
+        {"PolygonReset",
+         [](const Shift&) {
+             return Lines{"polygon", "reset", "yes", "return"};
+         },
+         true},
+        {"ModelTime", [](const Shift&) { return Lines{"time 5"}; }, true},
+        {"TimeStep", [](const Shift&) { return Lines{"tstep 2"}; }, true},
+        // Element data read from a command file through SWITCH.
+        {"ElementsFromACommandFile",
+         [](const Shift& s) {
+             writeFile("wells.dat", {"well", "give", s.p(200, 200) + " 50", "return"});
+             return Lines{"switch wells.dat"};
+         },
+         true},
+        // Menus entered and left without a change, and commands that only show results.
+        {"WellMenu",
+         [](const Shift&) {
+             return Lines{"well", "return"};
+         },
+         false},
+        {"WellGivenModeWithoutAWell",
+         [](const Shift&) {
+             return Lines{"well", "give", "return"};
+         },
+         false},
+        {"WellDrawingOff",
+         [](const Shift&) {
+             return Lines{"well", "draw off", "return"};
+         },
+         false},
+        {"GivenMenu",
+         [](const Shift&) {
+             return Lines{"given", "return"};
+         },
+         false},
+        {"LineSinkMenu",
+         [](const Shift&) {
+             return Lines{"linesink", "return"};
+         },
+         false},
+        {"DoubletMenu",
+         [](const Shift&) {
+             return Lines{"doublet", "return"};
+         },
+         false},
+        {"DoubleRootMenu",
+         [](const Shift&) {
+             return Lines{"droot", "return"};
+         },
+         false},
+        {"AreaSinkMenu",
+         [](const Shift&) {
+             return Lines{"arel", "return"};
+         },
+         false},
+        {"AquitardMenu",
+         [](const Shift&) {
+             return Lines{"atar", "return"};
+         },
+         false},
+        {"VarelMenu",
+         [](const Shift&) {
+             return Lines{"qvar", "return"};
+         },
+         false},
+        {"StringMenu",
+         [](const Shift&) {
+             return Lines{"string", "return"};
+         },
+         false},
+        {"CurvilinearMenu",
+         [](const Shift&) {
+             return Lines{"sd", "return"};
+         },
+         false},
+        {"WellAreaMenu",
+         [](const Shift&) {
+             return Lines{"warel", "return"};
+         },
+         false},
+        {"AquiferMenu",
+         [](const Shift&) {
+             return Lines{"aquifer", "return"};
+         },
+         false},
+        {"AquiferSolveSwitchedOnAgain",
+         [](const Shift&) {
+             return Lines{"aquifer", "solve on", "return"};
+         },
+         false},
+        {"ReferenceMenu",
+         [](const Shift&) {
+             return Lines{"reference", "return"};
+         },
+         false},
+        {"PolygonMenu",
+         [](const Shift&) {
+             return Lines{"polygon", "return"};
+         },
+         false},
+        {"DensityMenu",
+         [](const Shift&) {
+             return Lines{"vden", "return"};
+         },
+         false},
+        {"TheSameTime", [](const Shift&) { return Lines{"time 0"}; }, false},
+        {"GridAndWindow",
+         [](const Shift& s) {
+             return Lines{"window " + s.p(-100, -100) + " " + s.p(100, 100), "grid 10"};
+         },
+         false},
+        {"CoincidenceCheck", [](const Shift&) { return Lines{"coin 0.01 check"}; }, false},
+        {"CheckCommands",
+         [](const Shift& s) {
+             return Lines{"check",   "head " + s.p(0, 0), "disc " + s.p(0, 0),
+                          "control", "summary",           "return"};
+         },
+         false},
+        {"SaveSolution",
+         [](const Shift&) {
+             return Lines{"switch", "overwritefiles on", "return", "save", "s", "saved.sol"};
+         },
+         false},
+    };
+    return all;
+}
+
+class ChangeAfterSolve : public SolutionStateTest,
+                         public ::testing::WithParamInterface<std::tuple<Case, Shift>> {};
+
+TEST_P(ChangeAfterSolve, ClearsTheSolutionOnlyWhenTheModelChanges) {
+    const auto& [c, s] = GetParam();
+    solvedModel(s);
+    const batch::RunResult r = lines(c.lines(s));
+    EXPECT_EQ(!isTrue(lfmnsolutioncurrent()), c.clears) << r.text;
+    EXPECT_FALSE(isTrue(lfmnsolutionfailed()));
+    // The note once, before the first result, when the model changed; else no note.
+    const std::string text = twoHeads(s);
+    EXPECT_EQ(occurrences(text, kChanged), c.clears ? 1 : 0) << text;
+    if (c.clears) {
+        EXPECT_THAT(text, HasSubstr(std::string(kChanged) + "\nLAYER      X"));
+    }
+    EXPECT_EQ(occurrences(text, kFailed), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ChangeAfterSolve,
+                         ::testing::Combine(::testing::ValuesIn(cases()),
+                                            ::testing::Values(kOrigin, kFarAway)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Shift>>& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         });
+
+// --- The notes themselves -----------------------------------------------------------------------
+
+class Notes : public SolutionStateTest, public ::testing::WithParamInterface<Shift> {};
+
+// A model never solved says so once, at its first result.
+TEST_P(Notes, AModelNeverSolvedSaysSoOnce) {
+    const Shift& s = GetParam();
+    lines(baseModel(s));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 1);
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+// GRID and TRACE write the note before their output, and it is written once for all of them.
+TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
+    const Shift& s = GetParam();
+    solvedModel(s);
+    lines({"given", "unif 2 0", "return", "window " + s.p(-100, -100) + " " + s.p(100, 100)});
+    const std::string grid = lines({"grid 4"}).text;
+    EXPECT_THAT(grid, HasSubstr(std::string("grid 4\n") + kChanged + "\n"));
+    EXPECT_EQ(occurrences(lines({"grid 4"}).text, kChanged), 0);
+    lines({"given", "unif 1 0", "return"});
+    const std::string trace = lines({"trace", "return"}).text;
+    EXPECT_EQ(occurrences(trace, kChanged), 1) << trace;
+    EXPECT_THAT(trace, HasSubstr(std::string("trace\n") + kChanged + "\n"));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+// A solution file read holds a solution: no note after it; a file that cannot be read leaves the
+// state as it was.
+TEST_P(Notes, ASolutionFileReadIsASolution) {
+    const Shift& s = GetParam();
+    solvedModel(s);
+    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given", "unif 2 0",
+           "return"});
+    ASSERT_FALSE(isTrue(lfmnsolutioncurrent()));
+    writeFile("broken.sol", {"not a solution file"});
+    lines({"read", "s", "broken.sol", ""});
+    EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
+    lines({"read", "s", "solved.sol"});
+    EXPECT_TRUE(isTrue(lfmnsolutioncurrent()));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, Notes, ::testing::Values(kOrigin, kFarAway),
+                         [](const ::testing::TestParamInfo<Shift>& info) {
+                             return info.param.name;
+                         });
+
+// --- The front end's entries
+// ----------------------------------------------------------------------
+
+struct Entry {
+    std::string name;
+    std::function<void(const Shift&)> call;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+    return out << e.name;
+}
+
+constexpr std::array<std::int32_t, 16> kNoLabel{};
+
+const std::vector<Entry>& entries() {
+    static const std::vector<Entry> all{
+        {"AquiferLayer", [](const Shift&) { aqputlayer(1, 0.0, 20.0, 10.0, 0.3, kTrue); }},
+        {"AquiferPolygonEntry", [](const Shift&) { aqaddpolygon(1, 1); }},
+        {"AquiferPoint",
+         [](const Shift& s) { aqaddpoint(kPointConductivity, 1, 1, 20.0, s.z(50, 50)); }},
+        {"ReferencePoint", [](const Shift& s) { rfput(1, 31.0, s.z(-3000, 0), kTrue); }},
+        {"Polygon",
+         [](const Shift& s) {
+             const std::array<Complex, 3> nodes{s.z(200, 200), s.z(300, 200), s.z(300, 300)};
+             const std::array<std::int32_t, 2> key{'p', '2'};
+             bnputpolygon(nodes, 3, key, 2);
+         }},
+        {"PolygonRemoved", [](const Shift&) { bnremovelast(); }},
+        {"PolygonsCleared", [](const Shift&) { bnclear(); }},
+        {"Well",
+         [](const Shift& s) {
+             lfwlput(1, 1, static_cast<int>(WellKind::kGiven), s.z(200, 200), 0.3, 50.0, kNoLabel);
+         }},
+        {"TransientWell",
+         [](const Shift& s) { lfwlputtransient(1, s.z(200, 200), 0.3, 50.0, 0.0, 0.1, kNoLabel); }},
+        {"WellsCleared", [](const Shift&) { wlclear(); }},
+        {"Doublet", [](const Shift& s) { dbput(1, s.z(10, 10), s.z(20, 20), 2, 2); }},
+        {"DoubletsCleared", [](const Shift&) { dbclear(); }},
+        {"AreaSink",
+         [](const Shift& s) {
+             const std::array<Complex, 4> corners{s.z(0, 0), s.z(10, 0), s.z(10, 10), s.z(0, 10)};
+             lfarput(1, 1, 1, 1, s.z(5, 5), corners, 0.3, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.001,
+                     kNoLabel);
+         }},
+        {"AreaSinksCleared", [](const Shift&) { arclear(); }},
+        {"AquitardPoint",
+         [](const Shift& s) {
+             const std::array<double, 1> none{};
+             atputpolygon(1, 1);
+             atput(1, 1, 1, 1, 1, s.z(50, 50), 0.0, 100.0, none, none, 0, kNoLabel);
+         }},
+        {"AquitardsCleared", [](const Shift&) { atclear(); }},
+        {"VarelPolygonAndPoint",
+         [](const Shift& s) {
+             VarelPut in;
+             in.polygon = qvputpolygon(1, 1, 1, 1);
+             in.position = s.z(50, 50);
+             in.given = 0.001;
+             qvput(in);
+         }},
+        {"VarelsCleared", [](const Shift&) { qvclear(); }},
+        {"String",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(600, 0);
+             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
+         }},
+        {"StringsCleared", [](const Shift&) { stclear(); }},
+        {"CurvilinearString",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(610, 0);
+             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             // The string geometry has cleared the state: the element alone is looked at.
+             mnsolutionsolved();
+             LFCUSETSTR(1, 6, 1, 0.0);
+         }},
+        {"StringRemoved",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(600, 0);
+             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
+             mnsolutionsolved();
+             stremovelast();
+         }},
+        {"CurvilinearStringRemoved",
+         [](const Shift& s) {
+             const std::array<std::int32_t, 2> key{'g', '1'};
+             lfstsetstring(key, 2, kTrue);
+             Complex start = s.z(600, -100);
+             Complex anchor = s.z(610, 0);
+             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             LFCUSETSTR(1, 6, 1, 0.0);
+             mnsolutionsolved();
+             curemovelast();
+         }},
+        {"WellAreaWell",
+         [](const Shift& s) {
+             waput(kTrue, 1, 1, 1000.0);
+             Logical confined = kFalse;
+             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
+         }},
+        {"WellAreasCleared", [](const Shift&) { waclear(); }},
+        {"DensityPoint", [](const Shift& s) { vqaddpoint(1, s.z(50, 50), 1010.0, 5.0, kFalse); }},
+        {"DensityPointsCleared", [](const Shift&) { vqclear(); }},
+        {"SolverReset", [](const Shift&) { soreset(); }},
+    };
+    return all;
+}
+
+class FrontEndEntry : public SolutionStateTest,
+                      public ::testing::WithParamInterface<std::tuple<Entry, Shift>> {};
+
+TEST_P(FrontEndEntry, ClearsTheSolution) {
+    const auto& [entry, s] = GetParam();
+    solvedModel(s);
+    entry.call(s);
+    EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
+    EXPECT_EQ(occurrences(twoHeads(s), kChanged), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pushes, FrontEndEntry,
+                         ::testing::Combine(::testing::ValuesIn(entries()),
+                                            ::testing::Values(kOrigin, kFarAway)),
+                         [](const ::testing::TestParamInfo<std::tuple<Entry, Shift>>& info) {
+                             return std::get<0>(info.param).name + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace zyfon::test

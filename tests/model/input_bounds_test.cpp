@@ -1,0 +1,112 @@
+// The input bounds: which values each kind of bound takes (its edges, 0, the sign, NaN and
+// infinity), the one message form that names the kind and gives the range, and the check of an
+// entry's values that reports the first one outside and no other.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "engine/model/input_bounds.h"
+#include "tests/command/engine_fixture.h"
+
+namespace zyfon::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+struct Edge {
+    const InputBound* bound;
+    double value;
+    bool within;
+};
+
+TEST(InputBounds, EachKindTakesItsRangeAndNothingElse) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::vector<Edge> edges{
+        {&kCoordinateBound, 1e9, true},
+        {&kCoordinateBound, -1e9, true},
+        {&kCoordinateBound, 1.000001e9, false},
+        {&kCoordinateBound, -1.000001e9, false},
+        {&kCoordinateBound, 0.0, true},
+        {&kCoordinateBound, kNaN, false},
+        {&kHeadBound, 1e15, true},
+        {&kHeadBound, -1.000001e15, false},
+        {&kRateBound, -1e15, true},
+        {&kStrengthBound, 1e38, false},
+        {&kStrengthBound, 1e300, false},
+        {&kDischargeBound, kInfinity, false},
+        {&kResistanceBound, 0.0, true},
+        {&kResistanceBound, 1e-30, true},
+        {&kResistanceBound, 0.999999e-30, false},
+        {&kResistanceBound, 1e30, true},
+        {&kResistanceBound, 1.000001e30, false},
+        {&kResistanceBound, -1e-300, false},
+        {&kResistanceBound, -5.0, true},
+        {&kResistanceBound, kNaN, false},
+        {&kLeakageFactorBound, 1e-31, false},
+        {&kConductivityBound, 1e31, false},
+        {&kTransmissivityBound, 1e-29, true},
+        {&kPorosityBound, 0.0, true},
+        {&kPorosityBound, 1.0, true},
+        {&kPorosityBound, 1.000001, false},
+        {&kPorosityBound, -1e-9, false},
+        {&kPorosityBound, kNaN, false},
+    };
+    for (const Edge& e : edges) {
+        EXPECT_EQ(lfwithinbound(*e.bound, e.value), e.within) << e.bound->name << " " << e.value;
+    }
+}
+
+TEST(InputBounds, TheMessageNamesTheKindAndGivesItsRange) {
+    EXPECT_THAT(boundmessage(kCoordinateBound, 1e30),
+                ElementsAre("+++OUT OF RANGE: A COORDINATE MUST LIE BETWEEN -1E9 AND 1E9;",
+                            "   IT IS  1.00000E+30; NOTHING IS STORED+++"));
+    EXPECT_THAT(boundmessage(kHeadBound, -2e15),
+                ElementsAre("+++OUT OF RANGE: A HEAD MUST LIE BETWEEN -1E15 AND 1E15;",
+                            "   IT IS -2.00000E+15; NOTHING IS STORED+++"));
+    EXPECT_THAT(boundmessage(kLeakageFactorBound, 1e-40),
+                ElementsAre("+++OUT OF RANGE: A LEAKAGE FACTOR MUST BE 0 OR LIE BETWEEN 1E-30 AND "
+                            "1E30",
+                            "   IN MAGNITUDE; IT IS  1.00000E-40; NOTHING IS STORED+++"));
+    EXPECT_THAT(boundmessage(kElevationBound, 1e16).front(),
+                "+++OUT OF RANGE: AN ELEVATION MUST LIE BETWEEN -1E15 AND 1E15;");
+    EXPECT_THAT(boundmessage(kPorosityBound, 2.0).front(),
+                "+++OUT OF RANGE: A POROSITY MUST LIE BETWEEN 0 AND 1;");
+    // Every line fits the 80 columns of the engine's lines.
+    for (const InputBound* b :
+         {&kCoordinateBound, &kRadiusBound, &kWidthBound, &kLengthBound, &kThicknessBound,
+          &kHeadBound, &kElevationBound, &kRateBound, &kDischargeBound, &kStrengthBound,
+          &kDensityBound, &kResistanceBound, &kLeakageFactorBound, &kConductivityBound,
+          &kTransmissivityBound, &kPorosityBound}) {
+        for (const std::string& line : boundmessage(*b, -1.5e300)) {
+            EXPECT_LE(line.size(), 80U) << line;
+        }
+    }
+}
+
+class BoundsCheckTest : public EngineTest {};
+
+TEST_F(BoundsCheckTest, TheFirstValueOutsideIsReportedOnTheErrorStreamAndNoOther) {
+    bool passed = true;
+    const batch::RunResult r = call({}, [&] {
+        passed = BoundsCheck()
+                     .point(Complex(50.0, 2e9))
+                     .value(kHeadBound, 1e20)
+                     .value(kResistanceBound, 1e-40)
+                     .passed();
+    });
+    EXPECT_FALSE(passed);
+    EXPECT_THAT(errors(r), ElementsAre(boundmessage(kCoordinateBound, 2e9)[0],
+                                       boundmessage(kCoordinateBound, 2e9)[1]));
+    const batch::RunResult quiet = call({}, [&] {
+        passed = BoundsCheck().point(ComplexF(1e9f, -1e9f)).value(kHeadBound, -1e15).passed();
+    });
+    EXPECT_TRUE(passed);
+    EXPECT_TRUE(errors(quiet).empty());
+}
+
+}  // namespace
+}  // namespace zyfon::test
