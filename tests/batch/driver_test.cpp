@@ -49,6 +49,9 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
     write("bad.dat", "aquifer\nperm x\nreturn\n");
     write("good.dat", "aquifer\nperm 10\nreturn\n");
     write("called.dat", "switch\ncall good.dat\ncall good.dat\nreturn\ntime 2\n");
+    // A file that hands over to another one, which is missing: nothing is read, and the message
+    // (on the messages stream) is silent while the file is read.
+    write("handover.dat", "time 1\nswitch missing.dat\n");
     const struct {
         const char* files;
         const char* input;
@@ -58,6 +61,9 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
         {"", "aquifer\nperm x\nreturn\n", 3},
         {"bad.dat good.dat", "", 3},
         {"good.dat", "xyz\n", 3},
+        {"handover.dat", "", 3},
+        {"", "switch missing.dat\nreturn\n", 3},
+        {"", "switch\ninpu missing.dat\nreturn\n", 3},
         {"", "xyz\nstop\n", 3},
         {"good.dat", "", 0},
         {"called.dat", "", 0},
