@@ -52,6 +52,7 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
     // A file that hands over to another one, which is missing: nothing is read, and the message
     // (on the messages stream) is silent while the file is read.
     write("handover.dat", "time 1\nswitch missing.dat\n");
+    write("title.dat", "grid\ntitle\nHeads\nreturn\n");
     const struct {
         const char* files;
         const char* input;
@@ -70,6 +71,11 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
         {"", "aquifer\nperm 10\nreturn\nstop\n", 0},
         // A file written twice: the question whether to replace it, answered, is no error.
         {"", "window\ngrid 4\nsave\ng\ng.grd\nsave\ng\ng.grd\nyes\n", 0},
+        // GRID TITLE asks for the title on the error stream: the prompt is no error, nor the
+        // advice that a long title was cut.
+        {"title.dat", "", 0},
+        {"", "grid\ntitle\nHeads\nreturn\n", 0},
+        {"", "grid\ntitle\nHeads of the model layer 1\nreturn\n", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir() / "g.grd");
