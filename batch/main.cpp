@@ -8,8 +8,12 @@
 //
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
 // an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
-// FILE that is not a readable plain file (named on standard error; nothing runs).
+// FILE that is not a readable plain file (named on standard error; nothing runs); 3 at the end of
+// the input or after STOP when the engine reported errors on the way (the start-up file, a FILE
+// or standard input; luerrorcount), so that a script that failed does not look like one that
+// worked.
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,19 +100,21 @@ int main(int argc, char** argv) {
         std::cerr << "zyfon-batch: the help directory " << ZYFON_HELP_DIR
                   << " does not fit one command line; HELP will not find its files\n";
     }
-    if (session.start().inputExhausted) {
-        reportExhausted();
-        return 0;
-    }
+    // Each run adds the errors the engine reported; true when it ended waiting for input.
+    std::int64_t engineErrors = 0;
+    const auto exhausted = [&engineErrors](const zyfon::batch::RunResult& result) {
+        engineErrors += result.engineErrors;
+        if (result.inputExhausted) reportExhausted();
+        return result.inputExhausted;
+    };
+    const auto exitCode = [&engineErrors] { return engineErrors > 0 ? 3 : 0; };
 
+    if (exhausted(session.start())) return exitCode();
     for (const std::string& file : files) {
-        if (session.stopRequested()) return 0;
-        if (session.runFile(file).inputExhausted) {
-            reportExhausted();
-            return 0;
-        }
+        if (session.stopRequested()) return exitCode();
+        if (exhausted(session.runFile(file))) return exitCode();
     }
-    if (session.stopRequested()) return 0;
-    if (session.runStream(std::cin).inputExhausted) reportExhausted();
-    return 0;
+    if (session.stopRequested()) return exitCode();
+    exhausted(session.runStream(std::cin));
+    return exitCode();
 }

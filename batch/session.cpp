@@ -2,6 +2,7 @@
 
 #include <istream>
 
+#include "engine/command/linegate.h"
 #include "engine/commands/entry.h"
 
 namespace zyfon::batch {
@@ -50,6 +51,7 @@ RunResult HeadlessSession::run(Run&& body) {
     HeadlessFrontEnd& frontEnd = headless();
     frontEnd.clearTranscript();
     RunResult result;
+    const std::int64_t errorsBefore = luerrorcount();
     try {
         body();
     } catch (const FatalStop& stop) {
@@ -61,6 +63,7 @@ RunResult HeadlessSession::run(Run&& body) {
     result.lines = frontEnd.transcript();
     result.text = frontEnd.transcriptText();
     result.stopRequested = frontEnd.stopRequested();
+    result.engineErrors = luerrorcount() - errorsBefore;
     if (result.stopRequested) engineStarted = false;
     return result;
 }

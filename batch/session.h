@@ -17,6 +17,7 @@
 // (menu headers and prompts are silent while a file is read).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -51,9 +52,11 @@ struct RunResult {
     std::string fatalText;              // its text
     bool inputExhausted = false;        // the engine still asked after the return path
     bool stopRequested = false;         // the program was asked to stop (STOP)
+    std::int64_t engineErrors = 0;      // errors the engine reported meanwhile (luerrorcount)
 
-    // The exit code zyfon-batch ends with after this run.
-    int exitCode() const { return fatalStop ? 1 : 0; }
+    // The exit code zyfon-batch ends with after this run: 1 after the fatal stop, 3 when the
+    // engine reported errors, else 0.
+    int exitCode() const { return fatalStop ? 1 : engineErrors > 0 ? 3 : 0; }
     bool contains(std::string_view part) const { return text.find(part) != std::string::npos; }
     // The lines of one kind.
     std::vector<std::string> linesOf(Channel channel) const;

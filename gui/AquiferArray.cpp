@@ -84,7 +84,9 @@ void ArrayContainer_c::InfAquifersFromZYFON() {
 void ArrayContainer_c::WriteAquifers(std::FILE* file, int layer) {
     for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
         InfAquifer_c* aquifer = m_infAquifers[i];
-        if (aquifer->GetLayer() != layer) continue;
+        // A layer whose properties were never given gets no block: the engine's AQUIFER menu
+        // would give the layer its defaults, and the engine solves what it refused to solve.
+        if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0) continue;
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);

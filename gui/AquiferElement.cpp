@@ -48,6 +48,7 @@ bool s_recentreGlobalDialog = false;
 PolyAquifer_c::DialogFields s_polyFields;
 std::complex<double> s_savedPosition{0.0, 0.0};
 bool s_remarkPolyAquifer = false;
+std::string s_polyErrorText;
 bool s_recentrePolyDialog = false;
 
 // The settings dialog's state.
@@ -56,6 +57,35 @@ int s_settingsOrder = 6;
 int s_settingsOverspec = 4;
 bool s_openSettings = false;
 bool s_recentreSettings = false;
+std::string s_settingsErrorText;
+constexpr const char* kSettingsErrorTitle = "Aquifer Inhomogeneity Settings Error";
+
+// The engine's AQUIFER menu refuses a hydraulic conductivity or a thickness that is not greater
+// than 0, for a layer and for a point of an inhomogeneity alike; the dialogs refuse the same. The
+// reason, empty when the values may stand.
+std::string aquiferValueError(bool permeabilityGiven, double permeability, bool thicknessGiven,
+                              double thickness) {
+    if (permeabilityGiven && !(permeability > 0.0)) {
+        return "The hydraulic conductivity must be greater than 0.";
+    }
+    if (thicknessGiven && !(thickness > 0.0)) return "The thickness must be greater than 0.";
+    return {};
+}
+
+// The doublets placed along an inhomogeneity hold at most 6 strengths and 24 control points, as
+// the AQUIFER menu's ORDER and OVERSPEC check.
+constexpr int kMaxDoubletOrder = 6;
+constexpr int kMaxDoubletControlPoints = 24;
+
+std::string doubletSettingsError(int order, int overspecification) {
+    if (order < 1 || order > kMaxDoubletOrder || overspecification < 1 ||
+        order * overspecification > kMaxDoubletControlPoints) {
+        return "The polynomial order must lie between 1 and " + std::to_string(kMaxDoubletOrder) +
+               ", and the order times the overspecification may not exceed " +
+               std::to_string(kMaxDoubletControlPoints) + ".";
+    }
+    return {};
+}
 
 void reportAquiferChange() {
     if (g_view != nullptr) g_view->Values()->SetChanged(kind::kAquifer);
@@ -195,6 +225,9 @@ void InfAquifer_c::LoadDialogFields() {
 // takes back what it held and is pushed again, so that neither the object nor the engine keeps
 // a layer system the engine found inconsistent; the fields keep what was typed.
 bool InfAquifer_c::PressDialogOk() {
+    s_globalErrorText =
+        aquiferValueError(true, s_globalFields.permeability, true, s_globalFields.thickness);
+    if (!s_globalErrorText.empty()) return false;
     const double base = m_base;
     const double porosity = m_porosity;
     const double thickness = m_thickness;
@@ -407,6 +440,10 @@ PolyAquifer_c::DialogFields& PolyAquifer_c::Fields() {
     return s_polyFields;
 }
 
+const std::string& PolyAquifer_c::ErrorText() {
+    return s_polyErrorText;
+}
+
 void PolyAquifer_c::RecentreDialog() {
     s_recentrePolyDialog = true;
 }
@@ -439,15 +476,24 @@ void PolyAquifer_c::ApplyDialogValues() {
 
 void PolyAquifer_c::ToggleDialogProperty(Property row) {
     if (s_polyFields.given[row]) return;
+    // Values the engine would refuse wait for OK, which refuses them with the reason.
+    if (!DialogValueError().empty()) return;
     ApplyDialogValues();
     ClearError();
     s_remarkPolyAquifer = true;
 }
 
+std::string PolyAquifer_c::DialogValueError() {
+    return aquiferValueError(s_polyFields.given[kPermeabilityRow],
+                             s_polyFields.value[kPermeabilityRow],
+                             s_polyFields.given[kThicknessRow], s_polyFields.value[kThicknessRow]);
+}
+
 bool PolyAquifer_c::PressDialogOk() {
     const bool anyGiven = std::any_of(std::begin(s_polyFields.given), std::end(s_polyFields.given),
                                       [](bool given) { return given; });
-    if (!anyGiven) return false;
+    s_polyErrorText = anyGiven ? DialogValueError() : kInhomogeneityErrorText;
+    if (!s_polyErrorText.empty()) return false;
     ClearError();
     std::swap(m_position, s_savedPosition);
     Move(s_savedPosition);
@@ -522,7 +568,7 @@ void PolyAquifer_c::PopupModal() {
     }
     if (!closed) ShowInheritedValues();
     bool showOk = true;
-    ShowMessagePopup(kInhomogeneityErrorTitle, kInhomogeneityErrorText, &showOk, nullptr);
+    ShowMessagePopup(kInhomogeneityErrorTitle, s_polyErrorText.c_str(), &showOk, nullptr);
     ImGui::EndPopup();
 }
 
@@ -566,6 +612,10 @@ void RecentreInhomogeneitySettingsDialog() {
     s_recentreSettings = true;
 }
 
+const std::string& InhomogeneitySettingsErrorText() {
+    return s_settingsErrorText;
+}
+
 void ShowInhomogeneitySettingsDialog() {
     if (s_openSettings) {
         s_openSettings = false;
@@ -596,11 +646,17 @@ void ShowInhomogeneitySettingsDialog() {
     if (ImGui::RadioButton("Manually Enter Doublets", !s_settingsAuto)) s_settingsAuto = false;
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1))) {
-        SetAutoDoublets(&s_settingsAuto);
-        SetDoubletOrder(&s_settingsOrder);
-        SetDoubletOverspecification(&s_settingsOverspec);
-        ImGui::CloseCurrentPopup();
+        s_settingsErrorText = doubletSettingsError(s_settingsOrder, s_settingsOverspec);
+        if (s_settingsErrorText.empty()) {
+            SetAutoDoublets(&s_settingsAuto);
+            SetDoubletOrder(&s_settingsOrder);
+            SetDoubletOverspecification(&s_settingsOverspec);
+            ImGui::CloseCurrentPopup();
+        } else {
+            ImGui::OpenPopup(kSettingsErrorTitle);
+        }
     }
+    ShowOkPopup(kSettingsErrorTitle, s_settingsErrorText);
     ImGui::EndPopup();
 }
 

@@ -95,6 +95,9 @@ class InfAquifer_c : public Kind<Aquifer_c, kinds::kInfAquifer> {
     };
     static DialogFields& Fields();
     static const std::string& ErrorText();
+    // "OK": a hydraulic conductivity or a thickness that is not greater than 0 is refused as the
+    // AQUIFER menu refuses it, nothing applied (the reason in ErrorText); else the layer is
+    // pushed. Whether the dialog closes.
     bool PressDialogOk();
     void PressDialogCancel();
     static void RecentreDialog();
@@ -148,12 +151,17 @@ class PolyAquifer_c : public Kind<Aquifer_c, kinds::kPolyAquifer> {
         float value[kNumRows]{};
     };
     static DialogFields& Fields();
+    // The reason of the last refused "OK".
+    static const std::string& ErrorText();
     // A checkbox changed by the user: clearing one applies the fields at once and lets the
     // element reach the engine, so that the field shows what applies there without it.
     void ToggleDialogProperty(Property row);
-    // "OK": refused, changing nothing, while no property is given; else the fields and the
-    // typed position are applied and the dialog closes. Whether it closed.
+    // "OK": refused, changing nothing, while no property is given or a given value is one the
+    // engine refuses (the reason in the dialog's error popup); else the fields and the typed
+    // position are applied and the dialog closes. Whether it closed.
     bool PressDialogOk();
+    // Why the engine would refuse the given values of the fields; empty when it takes them.
+    static std::string DialogValueError();
     // The fields of the properties not given: the engine's values at the position.
     void ShowInheritedValues();
     void ApplyDialogValues();
@@ -185,5 +193,7 @@ void SetDoubletOverspecification(const int* overspecification);
 void ShowInhomogeneitySettingsDialog();
 void OpenInhomogeneitySettingsDialog();
 void RecentreInhomogeneitySettingsDialog();
+// The reason of the settings dialog's last refused "OK".
+const std::string& InhomogeneitySettingsErrorText();
 
 }  // namespace aem

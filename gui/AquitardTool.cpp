@@ -84,6 +84,8 @@ bool AddATTool_c::GainCurToolFocus() {
 // The point lands on the side the options window names: the current layer's top or bottom, and
 // a leaky point on the separating bed there.
 bool AddATTool_c::MouseDown(float x, float y) {
+    // A click while the field holds a refused delta adds nothing.
+    if (!AcceptDefaultDelta()) return false;
     m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
     const std::complex<double> at(x, y);
     Values_c* values = g_view->Values();
@@ -132,6 +134,16 @@ bool AddATTool_c::RightMouseDown(float x, float y) {
     return toggleAtardSelectionByTool(x, y);
 }
 
+bool AddATTool_c::AcceptDefaultDelta() {
+    if (!IsValidAtardDelta(static_cast<double>(AT_c::s_defaultDelta))) {
+        AT_c::s_defaultDelta = m_acceptedDelta;
+        UserMessage(kAtardDeltaRefused, "Error");
+        return false;
+    }
+    m_acceptedDelta = AT_c::s_defaultDelta;
+    return true;
+}
+
 void AddATTool_c::ShowOptionsDialog() {
     Values_c* values = g_view->Values();
     CenterNextWindow(&m_recenterOptions);
@@ -142,6 +154,7 @@ void AddATTool_c::ShowOptionsDialog() {
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         ImGui::InputFloat("Default Delta", &AT_c::s_defaultDelta, 0.0f, 0.0f, "%.3f");
+        if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultDelta();
         ImGui::Separator();
         struct Choice {
             const char* radio;

@@ -5,6 +5,7 @@
 // highlights the polygon there.
 #pragma once
 
+#include "gui/Aquitards.h"
 #include "gui/Tool.h"
 
 namespace aem {
@@ -26,9 +27,13 @@ class AddATTool_c : public Tool_c {
     // The kind code of the next point: Head AT (21), Resistance AT (19) or Leaky AT (20).
     int KindToAdd() const { return m_kindToAdd; }
     void SetKindToAdd(int kind) { m_kindToAdd = kind; }
+    // The "Default Delta" field left after an edit: a negative delta is refused with its message
+    // and the field takes back the last one accepted. Whether it was accepted.
+    bool AcceptDefaultDelta();
 
   private:
     int m_kindToAdd;
+    float m_acceptedDelta = AT_c::s_defaultDelta;
 };
 
 class MoveATTool_c : public Tool_c {

@@ -153,7 +153,7 @@ void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
 void ATSingle_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
     std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 m_label);
+                 GetScriptLabel().c_str());
 }
 
 void ATSingle_c::PutInZYFON() {
@@ -242,8 +242,7 @@ void ATSingle_c::PopupModal() {
     } else if (GetKind() == kinds::kAtLeaky.kind) {
         width = std::max(header, coordinates);
     }
-    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
-        PressDialogOk();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressDialogOk()) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
@@ -257,7 +256,17 @@ void ATSingle_c::EditDialogFields(std::complex<double> position, const char* lab
     s_atardDialogValue = value;
 }
 
-void ATSingle_c::PressDialogOk() {
+bool ATSingle_c::PressDialogOk() {
+    if (!IsValidAtardDelta(static_cast<double>(s_atardDialogDelta))) {
+        m_position = s_atardSavedPosition;
+        std::string label;
+        CopyLabelToBuffer(&label);
+        std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label.c_str());
+        s_atardDialogDelta = static_cast<float>(m_delta);
+        s_atardDialogValue = static_cast<float>(m_value);
+        UserMessage(kAtardDeltaRefused, "Error");
+        return false;
+    }
     AEMObject_c::ClearError();
     // The fields edited the position itself: it goes back to where the dialog found it and
     // moves to the edited place through Move, so that the move counts as an edit.
@@ -269,6 +278,7 @@ void ATSingle_c::PressDialogOk() {
     NotifyIfChanged();
     SetDialogOpen(false);
     UpdateRegion();
+    return true;
 }
 
 void ATSingle_c::RecentreDialog() {
@@ -318,7 +328,8 @@ void ATLeaky_c::SetLayer(int bed) {
 
 void ATMulti_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    std::fprintf(file, "  %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_label);
+    std::fprintf(file, "  %.17g %.17g %s\n", m_position.real(), m_position.imag(),
+                 GetScriptLabel().c_str());
     for (int i = 0; i < m_numPairs; ++i) {
         std::fprintf(file, "  %.17g %.17g \n", m_pairValues[i], m_pairSeparatingHeads[i]);
     }

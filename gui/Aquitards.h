@@ -9,6 +9,8 @@
 // and side, and the selected ones.
 #pragma once
 
+#include <cmath>
+
 #include <complex>
 #include <cstdio>
 
@@ -96,6 +98,14 @@ class AT_c : public PolyElement_c {
     int m_topOrBoundary = 1;  // 1 top, 0 bottom of the layer; leaky: the separating bed
 };
 
+// The refusal of a negative delta: it enters the multiquadric under a square root, and the
+// engine's AQUITARD menu refuses it.
+inline constexpr const char* kAtardDeltaRefused =
+    "The delta of an aquitard data point may not be negative.";
+inline bool IsValidAtardDelta(double delta) {
+    return std::isfinite(delta) && delta >= 0.0;
+}
+
 // The three kinds of one value: resistance, head and leaky resistance.
 class ATSingle_c : public AT_c {
   public:
@@ -110,7 +120,9 @@ class ATSingle_c : public AT_c {
     // What the dialog's fields and its "OK" button do; tests drive the dialog through these.
     void EditDialogFields(std::complex<double> position, const char* label, float delta,
                           float value);
-    void PressDialogOk();
+    // A negative delta is refused whole with its message: the fields show the point again and
+    // the dialog stays. Whether the dialog closes.
+    bool PressDialogOk();
     static void RecentreDialog();
 
   protected:

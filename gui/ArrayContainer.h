@@ -182,6 +182,10 @@ class ArrayContainer_c {
     ScriptResult WriteSelectedModelFile(const char* path);
     // The "given" block: ponds, rain, uniform flow.
     void WriteAquiferGivenBlock(std::FILE* file);
+    // Whether there is a model to lose: a defined layer, a polygon, an element of any family, a
+    // reference point, given flow, or what the engine alone holds (double-root elements, Bessel
+    // wells, measured heads, superblock boxes, curvilinear strings not read back).
+    bool HoldsModel();
     // A line the engine writes into the script being written (nothing when none is).
     void WriteModelLine(std::string_view line);
 

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <new>
+#include <string>
 
 #include "gui/ArrayContainer.h"
 #include "gui/CurvilinearGeometry.h"
@@ -12,6 +13,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Misc.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 
@@ -109,41 +111,96 @@ double widened(float value) {
     return static_cast<double>(value);
 }
 
+// The values a new point of the kind takes from the "+SD" defaults, in the kind's value order.
+std::array<double, kMaxCuValues> defaultValues(int kind) {
+    const StringDataDefaults& d = g_stringDataDefaults;
+    switch (kind) {
+        case 1:
+            return {widened(d.leakyPorosity), widened(d.leakyResistance)};
+        case 3:
+            return {widened(d.crackPorosity), widened(d.crackTransmissivity)};
+        case 5:
+            return {widened(d.qdrainTotalDischarge)};
+        case 6:
+            return {widened(d.head)};
+        case 7:
+            return {widened(d.givenStrength)};
+        case 8:
+            return {widened(d.leftDischarge)};
+        case 9:
+            return {widened(d.resResistance), widened(d.resHead)};
+        case 10:
+            return {widened(d.mresResistance1), widened(d.mresResistance2),
+                    widened(d.mresSeparatingHead), widened(d.mresHead)};
+        default:
+            return {};
+    }
+}
+
+const CuKindTable* kindTable(int kind) {
+    static const std::array<const CuKindTable*, 10> tables{
+        &cukinds::kLeaky, &cukinds::kImperm, &cukinds::kCrack, &cukinds::kDrain, &cukinds::kQDrain,
+        &cukinds::kHead,  &cukinds::kGiven,  &cukinds::kLDis,  &cukinds::kRes,   &cukinds::kMRes};
+    return kind >= 1 && kind <= 10 ? tables[static_cast<std::size_t>(kind - 1)] : nullptr;
+}
+
+// The engine's places of a point's width and values.
+std::array<double, kCuSlots> engineSlots(const CuKindTable& table, double width,
+                                         const std::array<double, kMaxCuValues>& values) {
+    std::array<double, kCuSlots> slots{};
+    slots[static_cast<std::size_t>(CuSlot::Width)] = width;
+    for (int i = 0; i < table.valueCount; ++i) {
+        const CuSlot slot = table.slots[static_cast<std::size_t>(i)];
+        if (slot != CuSlot::None) {
+            slots[static_cast<std::size_t>(slot)] = values[static_cast<std::size_t>(i)];
+        }
+    }
+    return slots;
+}
+
+// Why the engine's menu would refuse a point of the table's kind with the width and values;
+// empty when it takes them.
+std::string valuesRefusal(const CuKindTable& table, double width,
+                          const std::array<double, kMaxCuValues>& values) {
+    const int kind = table.info->kind;
+    if (ENGNlfcuusablevalues(kind, engineSlots(table, width, values).data())) return {};
+    switch (kind) {
+        case 1:
+            return "The resistance of a leaky wall must be greater than 0.";
+        case 3:
+            return "The transmissivity of a crack must be greater than 0.";
+        case 9:
+            return "The resistance and the width of a resistance string must be greater than 0.";
+        case 10:
+            return "The resistances and the width of a multi-resistance string must be greater "
+                   "than 0.";
+        default:
+            return "The engine does not take these values.";
+    }
+}
+
 }  // namespace
 
 CU_c::CU_c(const CuKindTable& table)
-    : m_table(table), m_width(widened(g_stringDataDefaults.width)) {}
+    : m_table(table),
+      m_width(widened(g_stringDataDefaults.width)),
+      m_values(defaultValues(table.info->kind)) {}
 
-CULeaky_c::CULeaky_c() : CU_c(cukinds::kLeaky) {
-    m_values = {widened(g_stringDataDefaults.leakyPorosity),
-                widened(g_stringDataDefaults.leakyResistance)};
-}
+CULeaky_c::CULeaky_c() : CU_c(cukinds::kLeaky) {}
 CUImperm_c::CUImperm_c() : CU_c(cukinds::kImperm) {}
-CUCrack_c::CUCrack_c() : CU_c(cukinds::kCrack) {
-    m_values = {widened(g_stringDataDefaults.crackPorosity),
-                widened(g_stringDataDefaults.crackTransmissivity)};
-}
+CUCrack_c::CUCrack_c() : CU_c(cukinds::kCrack) {}
 CUDrain_c::CUDrain_c() : CU_c(cukinds::kDrain) {}
-CUQDrain_c::CUQDrain_c() : CU_c(cukinds::kQDrain) {
-    m_values = {widened(g_stringDataDefaults.qdrainTotalDischarge)};
-}
-CUHead_c::CUHead_c() : CU_c(cukinds::kHead) {
-    m_values = {widened(g_stringDataDefaults.head)};
-}
-CUGiven_c::CUGiven_c() : CU_c(cukinds::kGiven) {
-    m_values = {widened(g_stringDataDefaults.givenStrength)};
-}
-CULDis_c::CULDis_c() : CU_c(cukinds::kLDis) {
-    m_values = {widened(g_stringDataDefaults.leftDischarge)};
-}
-CURes_c::CURes_c() : CU_c(cukinds::kRes) {
-    m_values = {widened(g_stringDataDefaults.resResistance), widened(g_stringDataDefaults.resHead)};
-}
-CUMRes_c::CUMRes_c() : CU_c(cukinds::kMRes) {
-    m_values = {widened(g_stringDataDefaults.mresResistance1),
-                widened(g_stringDataDefaults.mresResistance2),
-                widened(g_stringDataDefaults.mresSeparatingHead),
-                widened(g_stringDataDefaults.mresHead)};
+CUQDrain_c::CUQDrain_c() : CU_c(cukinds::kQDrain) {}
+CUHead_c::CUHead_c() : CU_c(cukinds::kHead) {}
+CUGiven_c::CUGiven_c() : CU_c(cukinds::kGiven) {}
+CULDis_c::CULDis_c() : CU_c(cukinds::kLDis) {}
+CURes_c::CURes_c() : CU_c(cukinds::kRes) {}
+CUMRes_c::CUMRes_c() : CU_c(cukinds::kMRes) {}
+
+std::string CU_c::DefaultsRefusal(int kind) {
+    const CuKindTable* table = kindTable(kind);
+    if (table == nullptr) return {};
+    return valuesRefusal(*table, widened(g_stringDataDefaults.width), defaultValues(kind));
 }
 
 CU_c::~CU_c() {
@@ -250,12 +307,7 @@ void CU_c::ClearError() {
 }
 
 void CU_c::PutInZYFON() {
-    std::array<double, kCuSlots> slots{};
-    slots[static_cast<std::size_t>(CuSlot::Width)] = m_width;
-    for (int i = 0; i < m_table.valueCount; ++i) {
-        const CuSlot slot = m_table.slots[static_cast<std::size_t>(i)];
-        if (slot != CuSlot::None) slots[static_cast<std::size_t>(slot)] = Value(i);
-    }
+    std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
     std::complex<double> position = m_position;
     ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4], &slots[5],
                   &slots[6], &slots[7]);
@@ -322,7 +374,21 @@ void CU_c::EditDialogFields(std::complex<double> position, const char* label, fl
     m_dialogFields = fields;
 }
 
-void CU_c::PressDialogOk() {
+bool CU_c::PressDialogOk() {
+    std::array<double, kMaxCuValues> typed = m_values;
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        typed[static_cast<std::size_t>(m_table.fieldValues[static_cast<std::size_t>(k)])] =
+            widened(m_dialogFields[static_cast<std::size_t>(k)]);
+    }
+    const std::string refusal = valuesRefusal(m_table, widened(m_dialogWidth), typed);
+    if (!refusal.empty()) {
+        // The edit is refused whole: the fields show the point as it is, which stays out of the
+        // engine while its dialog is open.
+        m_position = m_savedPosition;
+        LoadDialogFields();
+        UserMessage(refusal, "Error");
+        return false;
+    }
     ClearError();
     // The fields edited the position itself: back to where the dialog found it, then set.
     const std::complex<double> edited = m_position;
@@ -337,6 +403,16 @@ void CU_c::PressDialogOk() {
     NotifyIfChanged();
     m_dialogOpen = false;
     UpdateRegion();
+    return true;
+}
+
+void CU_c::LoadDialogFields() {
+    CopyLabelToBuffer(&m_labelBuffer);
+    m_dialogWidth = static_cast<float>(m_width);
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        m_dialogFields[static_cast<std::size_t>(k)] =
+            static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
+    }
 }
 
 // The button is as wide as the coordinates, except in the dialogs without a field after "Width"
@@ -361,12 +437,7 @@ void CU_c::PopupModal() {
         m_openPopup = false;
         MarkError();
         m_savedPosition = m_position;
-        CopyLabelToBuffer(&m_labelBuffer);
-        m_dialogWidth = static_cast<float>(m_width);
-        for (int k = 0; k < m_table.fieldCount; ++k) {
-            m_dialogFields[static_cast<std::size_t>(k)] =
-                static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
-        }
+        LoadDialogFields();
         ImGui::OpenPopup(title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.
@@ -393,8 +464,7 @@ void CU_c::PopupModal() {
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
-    if (ImGui::Button("OK", ImGuiButtonSize(1, OkButtonWidth(width)))) {
-        PressDialogOk();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, OkButtonWidth(width))) && PressDialogOk()) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();

@@ -129,7 +129,13 @@ class CU_c : public Element_c {
     // "Width", in their order.
     void EditDialogFields(std::complex<double> position, const char* label, float width,
                           std::array<float, kMaxCuValues> fields);
-    void PressDialogOk();
+    // Values the engine's menu refuses for the kind (a width, resistance or transmissivity not
+    // above 0 where the engine divides by it) are refused whole with their message: the fields
+    // show the point again and the dialog stays. Whether the dialog closes.
+    bool PressDialogOk();
+    // Why a new point of the kind with the "+SD" defaults would be refused; empty when it would
+    // not.
+    static std::string DefaultsRefusal(int kind);
     static void RecentreDialog() { s_recentreDialog = true; }
 
   protected:
@@ -146,6 +152,8 @@ class CU_c : public Element_c {
 
   private:
     float OkButtonWidth(float coordinatesWidth) const;
+    // The fields show the point's label, width and values.
+    void LoadDialogFields();
 
     static bool s_recentreDialog;
     // The dialog's edit values.

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <new>
+#include <string>
 #include <utility>
 
 #include "gui/ArrayContainer.h"
@@ -499,7 +500,20 @@ bool AddCUTool_c::RightMouseDown(float x, float y) {
     return toggleStringDataByTool(x, y);
 }
 
+bool AddCUTool_c::AcceptDefaults() {
+    const std::string refusal = CU_c::DefaultsRefusal(m_stringDataType);
+    if (!refusal.empty()) {
+        g_stringDataDefaults = m_acceptedDefaults;
+        UserMessage(refusal, "Error");
+        return false;
+    }
+    m_acceptedDefaults = g_stringDataDefaults;
+    return true;
+}
+
 bool AddCUTool_c::MouseDown(float x, float y) {
+    // A click while the defaults hold values the engine refuses adds nothing.
+    if (!AcceptDefaults()) return true;
     Point p(x, y);
     const double t = curviTolerance();
     m_hitTolerance = t;
@@ -586,6 +600,7 @@ void AddCUTool_c::ShowOptionsDialog() {
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         ImGui::InputFloat("Default Width", &d.width, 0.0f, 0.0f, "%.3f");
+        if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaults();
         ImGui::Separator();
         if (ImGui::BeginTabBar("String Data Types")) {
             for (const Tab& tab : tabs) {
@@ -598,6 +613,7 @@ void AddCUTool_c::ShowOptionsDialog() {
                         if (ImGui::InputFloat(label, value, 0.0f, 0.0f, "%.3f")) {
                             m_stringDataType = choice.kind;
                         }
+                        if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaults();
                     }
                     ImGui::PopID();
                     ImGui::Unindent();

@@ -10,11 +10,11 @@
 
 #include <complex>
 
+#include "gui/CurvilinearObjects.h"
 #include "gui/Tool.h"
 
 namespace aem {
 
-class CU_c;
 class CurviElement_c;
 
 class NewCurviTool_c : public Tool_c {
@@ -98,12 +98,16 @@ class AddCUTool_c : public Tool_c {
     int StringDataType() const { return m_stringDataType; }
     void SetStringDataType(int kind) { m_stringDataType = kind; }
     CU_c* LastStringData() const { return m_lastStringData; }
+    // The defaults of the kind to add checked as the engine checks a point: refused with its
+    // message, the defaults taken last come back. Whether they were accepted.
+    bool AcceptDefaults();
 
     static bool s_showAddCUToolDialog;
 
   private:
     int m_stringDataType = 6;
     CU_c* m_lastStringData = nullptr;  // not owned
+    StringDataDefaults m_acceptedDefaults = g_stringDataDefaults;
     // Where the "General" tab ends: the other tabs keep the window at its height.
     ImVec2 m_generalTabEnd{0.0f, 0.0f};
 };

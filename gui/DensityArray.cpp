@@ -81,7 +81,8 @@ void ArrayContainer_c::PutDensityPoints() {
     for (int layer = 1; layer <= layers; ++layer) {
         ENGNvqputlayersettings(&layer, &settings[static_cast<std::size_t>(layer - 1)]);
     }
-    for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
+    // In list order, as the read-back fills the list in the engine's order.
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }
     ENGNmnvardenswork();

@@ -93,7 +93,9 @@ void ArrayContainer_c::PutDoublets() {
     if (!IsAutoDoublets()) {
         ENGNsoreset();
         ENGNdbclear();
-        for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
+        // In list order: the engine numbers them as they come, and the read-back fills the list
+        // in the engine's order.
+        for (int i = 0; i < m_doublets.GetCount(); ++i) {
             if (IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
         }
         ENGNdbcountlayers();

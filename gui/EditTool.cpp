@@ -207,7 +207,9 @@ bool EditTool_c::MouseDown(float x, float y) {
     found = openCurviAt(p, m_hitTolerance) || found;
     for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
         ReferencePoint* point = g_arrays->GetReferencePoint(i);
-        if (point->IsNear(p, m_hitTolerance) != 0 && point->GetLayer() == layer) {
+        // A layer's point that was never set is not drawn, and no click finds it.
+        if (point->IsInitialized() != 0 && point->IsNear(p, m_hitTolerance) != 0 &&
+            point->GetLayer() == layer) {
             point->OpenDialog();
             found = true;
         }

@@ -133,6 +133,12 @@ void Element_c::CopyLabelToBuffer(std::string* out) const {
     *out = text;
 }
 
+std::string Element_c::GetScriptLabel() const {
+    std::string label = m_label;
+    std::replace(label.begin(), label.end(), ' ', '_');
+    return label;
+}
+
 void Element_c::StripLabelBrackets(char* label) {
     for (int i = 0; i < kLabelLength && label[i] != '\0'; ++i) {
         if (label[i] == '[') {

@@ -193,6 +193,9 @@ class Element_c : public AEMObject_c {
     // The label without its brackets.
     void CopyLabelToBuffer(std::string* out) const;
     const char* GetLabel() const { return m_label; }
+    // The label as a model script carries it: the engine reads a blank as the end of a word and
+    // an underscore as a blank, so each blank is written as an underscore.
+    std::string GetScriptLabel() const;
     const int* GetZYFONLabel() const { return m_zyfonLabel; }
     // Removes the first "[" and cuts at the first "]" of a label buffer of 17 characters.
     static void StripLabelBrackets(char* label);

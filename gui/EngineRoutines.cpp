@@ -11,6 +11,7 @@
 #include "engine/command/system.h"
 #include "engine/command/workspace.h"
 #include "engine/commands/entry.h"
+#include "engine/commands/model_modules.h"
 #include "engine/draw/display.h"
 #include "engine/draw/drawset.h"
 #include "engine/draw/fiplot.h"
@@ -23,11 +24,13 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
+#include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/elements/doublet/doublet_exchange.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/given/given_exchange.h"
@@ -47,8 +50,10 @@
 #include "engine/model/dispatchers.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/measured_heads.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
+#include "engine/model/superblock.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/numerics/series.h"
@@ -245,6 +250,10 @@ void ENGNguisetup(bool setup, bool initialize) {
     guisetup(mode);
 }
 
+void ENGNmnreset() {
+    mnresetall();
+}
+
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given) {
     float startF = static_cast<float>(*start);
@@ -254,6 +263,12 @@ void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* incr
     *start = startF;
     *increment = incrementF;
     *end = endF;
+}
+
+int ENGNmncontourcount(int useDefaults, int count, double start, double increment, double end,
+                       int given) {
+    return mncontourcount(logical(useDefaults != 0), count, static_cast<float>(start),
+                          static_cast<float>(increment), static_cast<float>(end), given);
 }
 
 void ENGNmnresumenone() {
@@ -749,6 +764,22 @@ int ENGNlscount() {
     return lscount();
 }
 
+int ENGNdrcount() {
+    return QvDr.count;
+}
+
+int ENGNbwcount() {
+    return QvBw.nbw;
+}
+
+int ENGNaqnmeasuredheads() {
+    return QvAqMh.count;
+}
+
+int ENGNsbnboxes() {
+    return sbnboxes();
+}
+
 void ENGNlsscript() {
     lsscript();
 }
@@ -853,6 +884,11 @@ bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
     std::copy(sent.label.begin(), sent.label.end(), label);
     *labelLength = kLabelCodes;
     return true;
+}
+
+bool ENGNarusableresistances(int kind, double resistance1, double resistance2) {
+    return arusableresistances(kind, static_cast<float>(resistance1),
+                               static_cast<float>(resistance2));
 }
 
 bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
@@ -1193,6 +1229,12 @@ bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* 
     const CuBoundaryValues values{*resistance1,    *resistance2, *width, *porosity,
                                   *transmissivity, *discharge,   *head,  *sepHead};
     return lfcusetbc(*position, values) != 0;
+}
+
+bool ENGNlfcuusablevalues(int kind, const double* values) {
+    const CuBoundaryValues v{values[0], values[1], values[2], values[3],
+                             values[4], values[5], values[6], values[7]};
+    return isTrue(lfcuusablevalues(kind, v));
 }
 
 void ENGNlfcusetgivenstrength() {

@@ -61,8 +61,15 @@ void ENGNgvdraw(int* layer);
 
 // Engine control, work storage, files and settings.
 void ENGNguisetup(bool setup, bool initialize);
+// The main menu's RESET without its question: every family, the layers, the grid and the
+// window back to their start.
+void ENGNmnreset();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
+// How many levels ENGNmncontourwork would draw for the same settings (0 when it would draw none);
+// nothing is drawn.
+int ENGNmncontourcount(int useDefaults, int count, double start, double increment, double end,
+                       int given);
 void ENGNmnresumenone();
 // The TRACE module: entered with the engine's work storage (its first line, "start", and the
 // following ones read through the console), resumed where its input waits (continuing it, or
@@ -218,6 +225,12 @@ bool ENGNwlgetsync();
 void ENGNwlsetsync(int* flag);
 int ENGNlscount();
 void ENGNlsscript();
+// What the engine holds of the families the window keeps no objects of: double-root elements,
+// Bessel wells (well areas entered by hand), measured heads, and superblock boxes laid out.
+int ENGNdrcount();
+int ENGNbwcount();
+int ENGNaqnmeasuredheads();
+int ENGNsbnboxes();
 
 // Area sinks and doublets.
 int ENGNarnresistance();
@@ -234,6 +247,9 @@ bool ENGNarsend(int* kind, int* layer, int* top, int* boundary, int* ordinal,
                 std::complex<double>* z3, std::complex<double>* z4, double* porosity,
                 double* thickness, double* resistance1, double* resistance2, double* sepHead,
                 double* head1, double* head2, double* strength, int* label, int* labelLength);
+// Whether the engine's AREL menu takes an area element of the kind with these resistances (the
+// second one counts for the multi-resistance kind only).
+bool ENGNarusableresistances(int kind, double resistance1, double resistance2);
 bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<double>* centre,
                  std::complex<double>* z1, std::complex<double>* z2, std::complex<double>* z3,
                  std::complex<double>* z4, double* porosity, double* thickness, double* resistance1,
@@ -348,6 +364,9 @@ bool ENGNLFCUSETSTRENGTHFLAGS();
 bool ENGNlfcusetbc(std::complex<double>* position, double* resistance1, double* resistance2,
                    double* width, double* porosity, double* transmissivity, double* discharge,
                    double* head, double* sepHead);
+// Whether the engine's menu takes a data point of the string kind with these values (the eight
+// of ENGNlfcusetbc after the position, in its order); it refuses one it could not solve with.
+bool ENGNlfcuusablevalues(int kind, const double* values);
 void ENGNlfcusetgivenstrength();
 bool ENGNLFCUGENERATECON();
 void ENGNCUSENDNUMSTR(int* count);

@@ -131,7 +131,7 @@ void FileDialog::SetFileName(std::string name) {
 
 bool FileDialog::Accept() {
     if (m_fileName.empty()) return false;
-    const fs::path path = m_pwd / m_fileName;
+    fs::path path = m_pwd / m_fileName;
     std::error_code error;
     if (fs::is_directory(path, error)) {
         SetPwd(path);
@@ -140,6 +140,12 @@ bool FileDialog::Accept() {
     const bool newNameAllowed = (m_flags & kFileDialogEnterNewFilename) != 0;
     if (!newNameAllowed && !fs::is_regular_file(path, error)) return false;
     if (path.filename().empty()) return false;
+    // A typed name without an extension gets the chosen filter's, so that the file is listed
+    // under that filter when it is opened again.
+    if (newNameAllowed && !path.has_extension() && !m_filters.empty() &&
+        m_filters[m_filterIndex] != kFileDialogAnyType) {
+        path += m_filters[m_filterIndex];
+    }
     Take(path);
     return true;
 }

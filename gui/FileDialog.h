@@ -63,7 +63,8 @@ class FileDialog {
     void SetFileName(std::string name);
     const std::string& GetFileName() const { return m_fileName; }
     // "OK": the candidate (or the typed name, in the save form) is taken and the popup closes;
-    // a typed name of a folder enters it. False when there is nothing to take.
+    // a typed name of a folder enters it, and a typed name without an extension takes the chosen
+    // filter's (none for ".*"). False when there is nothing to take.
     bool Accept();
     void Cancel() { Close(); }
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
+#include "gui/AquiferElement.h"
 #include "gui/ContainerFamilies.h"
 #include "gui/EngineRoutines.h"
-#include "gui/GraphicsWindow.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -127,11 +127,14 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
             // The model-wide settings go with the first layer's aquifers, whether or not that
             // layer has a global aquifer, so that a model without one keeps them.
             if (step.block == ScriptBlock::Aquifers && layer == 1) {
+                // The engine's window, as a "window" line sets it: the canvas fits its own
+                // window to the screen around it, which would move the saved one a little on
+                // every save and open.
                 float x1 = 0.0f;
                 float y1 = 0.0f;
                 float x2 = 0.0f;
                 float y2 = 0.0f;
-                g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
+                ENGNgrgetwindow(&x1, &y1, &x2, &y2);
                 std::fprintf(m_outputFile, "window %.9g %.9g %.9g %.9g\n", x1, y1, x2, y2);
                 WriteAquiferGivenBlock(m_outputFile);
                 WriteDensitySettings();
@@ -172,9 +175,11 @@ void ArrayContainer_c::WriteModelLine(std::string_view line) {
     std::fputc('\n', m_outputFile);
 }
 
-void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
+namespace {
+
+// Whether the engine holds ponds, or rain and uniform flow that do not sum to zero.
+bool hasGivenFlow() {
     const int layers = scriptValues().INumOfLayers();
-    const int ponds = ENGNgvnponds();
     double rainRate = 0.0;
     std::complex<double> rainCentre;
     double a = 0.0;
@@ -188,7 +193,45 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
         ENGNgvsenduniform(&layer, &rate, &direction);
         sum += rate;
     }
-    if (zyfon::sameTo5Digits(sum, 0.0) && ponds == 0) return;
+    return !zyfon::sameTo5Digits(sum, 0.0) || ENGNgvnponds() != 0;
+}
+
+// Whether the engine holds what the window keeps no objects of (double-root elements, Bessel
+// wells, measured heads, superblock boxes), or curvilinear strings the window has not read back.
+bool holdsEngineOnlyObjects() {
+    int geometries = 0;
+    int strings = 0;
+    ENGNstsendnumstr(&geometries);
+    ENGNCUSENDNUMSTR(&strings);
+    return ENGNdrcount() > 0 || ENGNbwcount() > 0 || ENGNaqnmeasuredheads() > 0 ||
+           ENGNsbnboxes() > 0 || geometries > 0 || strings > 0;
+}
+
+}  // namespace
+
+bool ArrayContainer_c::HoldsModel() {
+    for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
+        if (m_infAquifers[i]->IsDefined() != 0) return true;
+    }
+    if (m_numPolygons > 0 || m_boundingPolygon != nullptr) return true;
+    for (const orders::Report& row : orders::kReport) {
+        // Every layer has its global aquifer object, defined or not.
+        if (row.line == ReportLine::GlobalAquifers) continue;
+        const Family* family = FamilyTable::find(row.family);
+        if (family != nullptr && (this->*family->count)(row.line, false) > 0) return true;
+    }
+    return hasGivenFlow() || holdsEngineOnlyObjects();
+}
+
+void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
+    const int layers = scriptValues().INumOfLayers();
+    const int ponds = ENGNgvnponds();
+    double rainRate = 0.0;
+    std::complex<double> rainCentre;
+    double a = 0.0;
+    double b = 0.0;
+    double angle = 0.0;
+    if (!hasGivenFlow()) return;
     std::fprintf(file, "given\n");
     for (int pond = 1; pond <= ponds; ++pond) {
         std::complex<double> centre;

@@ -2,10 +2,13 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cstdio>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "gui/DialogWidgets.h"
 #include "gui/EngineRoutines.h"
@@ -24,6 +27,9 @@ constexpr float kPlotDialogLeft = 106.8f;
 constexpr float kPlotCountFieldWidth = 11.1f;
 constexpr float kPlotChoiceHeight = 7.5f;
 constexpr std::size_t kPlotReportLength = 200;
+// More levels than this are plotted only once the user has confirmed them.
+constexpr int kLevelsWithoutQuestion = 2000;
+constexpr const char* kManyLevelsQuestion = "Plot Contour Levels?";
 
 std::string plotNumberText(float value) {
     std::ostringstream text;
@@ -41,28 +47,83 @@ std::string plotReportLine(const char* format, Args... args) {
 }  // namespace
 
 bool PlotDialog::PlotContours() {
+    return Plot(false);
+}
+
+bool PlotDialog::Apply() {
+    return Plot(true);
+}
+
+bool PlotDialog::PrepareLevels(LevelRequest& request) const {
     if (g_view != nullptr && g_view->Console()->InSectionMode()) {
         UserMessage("Contour plots cannot be generated while in section mode.", "Error");
         return false;
     }
-    int useDefaults = m_current.m_levelMode == 0 ? 1 : 0;
-    m_result.numContours = m_current.m_numContours;
-    m_result.lowest = m_current.m_startValue;
-    m_result.highest = m_current.m_endValue;
-    double increment = m_current.m_increment;
-    int given = 0;
-    if (useDefaults == 1) {
+    request.useDefaults = m_current.m_levelMode == 0 ? 1 : 0;
+    request.count = m_current.m_numContours;
+    request.start = m_current.m_startValue;
+    request.increment = m_current.m_increment;
+    request.end = m_current.m_endValue;
+    request.given = 0;
+    if (request.useDefaults == 1) {
         if (m_current.m_numContours < 1) {
             UserMessage("The number of contours may not be less than 1.", "Error");
             return false;
         }
     } else {
-        given = !m_current.m_useIncrement ? 1 : (!m_current.m_useEndValue ? 2 : 3);
+        request.given = !m_current.m_useIncrement ? 1 : (!m_current.m_useEndValue ? 2 : 3);
     }
+    return true;
+}
+
+bool PlotDialog::Plot(bool report) {
+    // A plot waiting for the answer to its question: this one would ask again.
+    if (m_levelsAsked) return false;
+    LevelRequest request;
+    if (!PrepareLevels(request)) return false;
+    const int levels = ENGNmncontourcount(request.useDefaults, request.count, request.start,
+                                          request.increment, request.end, request.given);
+    if (levels > kLevelsWithoutQuestion) {
+        // Tens of thousands of contours take minutes and gigabytes: the user confirms first.
+        const std::string name = g_view->GetUniqueMessageName(kManyLevelsQuestion);
+        const int answer = g_view->AskUserQuestion(
+            "Plot " + std::to_string(levels) + " contour levels?", kManyLevelsQuestion);
+        if (answer == 2 && g_view->MessagesPending()) {
+            // Asked from a button or the frame render: the answer comes on a later frame.
+            m_levelsAsked = true;
+            m_levelsQuestion = name;
+            m_reportAfterAnswer = report;
+            return false;
+        }
+        if (answer != 0) return false;
+    }
+    return DrawContours(request, report);
+}
+
+void PlotDialog::TakeLevelsAnswer() {
+    if (!m_levelsAsked) return;
+    const int answer = g_view->GetQuestionAnswer(m_levelsQuestion);
+    if (answer == 2) {
+        // A question no longer pending was answered where its asker could not read it: no plot.
+        const std::vector<std::string> pending = g_view->PendingQuestionNames();
+        if (std::find(pending.begin(), pending.end(), m_levelsQuestion) == pending.end()) {
+            m_levelsAsked = false;
+        }
+        return;
+    }
+    m_levelsAsked = false;
+    LevelRequest request;
+    if (answer == 0 && PrepareLevels(request)) DrawContours(request, m_reportAfterAnswer);
+}
+
+bool PlotDialog::DrawContours(LevelRequest request, bool report) {
+    m_result.numContours = request.count;
+    m_result.lowest = request.start;
+    m_result.highest = request.end;
     int noGrid = 0;
     ENGNDRAWIN();
-    ENGNmncontourwork(&useDefaults, &m_result.numContours, &m_result.lowest, &increment,
-                      &m_result.highest, &noGrid, &given);
+    ENGNmncontourwork(&request.useDefaults, &m_result.numContours, &m_result.lowest,
+                      &request.increment, &m_result.highest, &noGrid, &request.given);
     ENGNdwresetpens();
     if (noGrid != 0) {
         UserMessage("Missing grid parameters for attempted plot.", "Error");
@@ -70,12 +131,7 @@ bool PlotDialog::PlotContours() {
     }
     m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
     StoreCurrent();
-    return true;
-}
-
-bool PlotDialog::Apply() {
-    const bool plotted = PlotContours();
-    if (plotted && g_view != nullptr) {
+    if (report && g_view != nullptr) {
         ZyfonConsole& console = *g_view->Console();
         console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
         console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));
@@ -83,7 +139,7 @@ bool PlotDialog::Apply() {
             plotReportLine("Number of contours plotted was %d", m_result.numContours));
         console.ScrollToBottom();
     }
-    return plotted;
+    return true;
 }
 
 void PlotDialog::StoreCurrent() {

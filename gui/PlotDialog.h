@@ -41,8 +41,14 @@ class PlotDialog {
     // Plots and reports the levels in the console.
     bool Apply();
     // Plots the contours of the engine's current grid; false, after an "Error" message, when
-    // nothing could be plotted (section mode, fewer than one contour, no grid).
+    // nothing could be plotted (section mode, fewer than one contour, no grid). More than 2000
+    // levels are first put to the user ("Plot N contour levels?"): false while the answer is
+    // awaited, and nothing plotted after "No".
     bool PlotContours();
+    // Once a frame: the awaited answer to the question of a plot of many levels, when it has
+    // come, plots them (and reports them when the plot was an Apply) or drops the plot.
+    void TakeLevelsAnswer();
+    bool LevelsQuestionAsked() const { return m_levelsAsked; }
 
     void LoadData(const GridData& grid);
     void LoadPlotFromStore();
@@ -59,6 +65,22 @@ class PlotDialog {
     void RequestPlacement() { m_placeAgain = true; }
 
   private:
+    // What the engine's contouring takes for the current record.
+    struct LevelRequest {
+        int useDefaults = 1;
+        int count = 0;
+        double start = 0.0;
+        double increment = 0.0;
+        double end = 0.0;
+        int given = 0;  // with given values: start only 1, with increment 2, with end value 3
+    };
+    // The request of the current record; false, after its "Error" message, in section mode or
+    // with fewer than one default level.
+    bool PrepareLevels(LevelRequest& request) const;
+    bool Plot(bool report);
+    // The engine plots the request; the record keeps the contours, and a report goes to the
+    // console when asked.
+    bool DrawContours(LevelRequest request, bool report);
     void StoreCurrent();
     void ShowLevelChoices();
 
@@ -69,6 +91,10 @@ class PlotDialog {
     std::string m_gridName;
     ContourResult m_result;
     bool m_placeAgain = false;
+    // A plot of many levels waiting for the answer to its question, under this popup name.
+    bool m_levelsAsked = false;
+    std::string m_levelsQuestion;
+    bool m_reportAfterAnswer = false;
 };
 
 }  // namespace aem

@@ -70,10 +70,13 @@ PolygonJointTool_c::PolygonJointTool_c(Toolkit_c* toolkit) : Tool_c("P", "circle
     m_tooltip = "Edit a polygon\n - Drag side to add node\n - Join nodes to delete";
 }
 
-void PolygonJointTool_c::Hits::Append(int slot, int i) {
+void PolygonJointTool_c::Hits::Append(int slot, int i, std::complex<double> from,
+                                      bool insertedNode) {
     if (count == kMaxHits) return;
     polygon[count] = slot;
     index[count] = i;
+    start[count] = from;
+    inserted[count] = insertedNode;
     ++count;
 }
 
@@ -104,7 +107,7 @@ void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly
         if (polygon->SidesIntersect() != 0 || polygon->CheckElementsInside() == 0) {
             polygon->MoveNode(index, node);
         } else {
-            m_nodeHits.Append(slot, index);
+            m_nodeHits.Append(slot, index, node);
         }
     }
 }
@@ -167,14 +170,23 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
         Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
         const int node = m_nodeHits.index[h];
         polygon->MoveNode(node, point);
-        if (polygon->SidesIntersect() == 0 && polygon->CheckElementsInside(1) != 0 &&
-            polygon->TryJoinNode(m_hitTolerance, node, point) != 0) {
-            continue;
+        const bool shapeValid =
+            polygon->SidesIntersect() == 0 && polygon->CheckElementsInside(1) != 0;
+        if (shapeValid && polygon->TryJoinNode(m_hitTolerance, node, point) != 0) continue;
+        if (shapeValid) {
+            // A refused join: the last valid point lies next to the neighbour, so the drag is
+            // undone and the nodes go back where it took them.
+            for (int k = 0; k < m_nodeHits.count; ++k) {
+                g_arrays->GetPolygon(m_nodeHits.polygon[k])
+                    ->MoveNode(m_nodeHits.index[k], m_nodeHits.start[k]);
+            }
+        } else {
+            MoveHitsBack(h);
         }
-        MoveHitsBack(h);
         for (int k = 0; k < m_nodeHits.count; ++k) {
             g_arrays->GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
+        NotifyChangedByDrag();
         EndDrag();
         g_view->BeginUpdate();
         CheckAttachedFamilies();
@@ -201,7 +213,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         if (left && accepted) {
             for (int h = 0; h < m_sideHits.count; ++h) {
                 g_arrays->GetPolygon(m_sideHits.polygon[h])->InsertNode(point, m_sideHits.index[h]);
-                m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1);
+                m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1, point, true);
             }
             m_sideHits.count = 0;
         }
@@ -255,6 +267,14 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     EndDrag();
     CheckAttachedFamilies();
     return true;
+}
+
+void PolygonJointTool_c::NotifyChangedByDrag() const {
+    for (int h = 0; h < m_nodeHits.count; ++h) {
+        Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+        if (m_nodeHits.inserted[h] || polygon->GetNode(m_nodeHits.index[h]) != m_nodeHits.start[h])
+            polygon->NotifyIfChanged();
+    }
 }
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.

@@ -46,8 +46,12 @@ class PolygonJointTool_c : public Tool_c {
     struct Hits {
         int polygon[kMaxHits]{};  // container slots
         int index[kMaxHits]{};    // node or side
+        // Of a node hit: where the node was when the drag took it, and whether the drag put it
+        // into a side.
+        std::complex<double> start[kMaxHits]{};
+        bool inserted[kMaxHits]{};
         int count = 0;
-        void Append(int slot, int i);
+        void Append(int slot, int i, std::complex<double> from = {}, bool insertedNode = false);
     };
 
     // Picks the near nodes (or sides) of the polygons in slots 0 .. count, the selected ones
@@ -57,6 +61,9 @@ class PolygonJointTool_c : public Tool_c {
     // Moves the node hits to the point and checks them; false (the drag ended) at a failure.
     bool DragNodes(std::complex<double> point);
     void MoveHitsBack(int upTo);
+    // A drag that ended in a refusal: the polygons whose shape it changed are reported, so that
+    // the engine gets what the map shows.
+    void NotifyChangedByDrag() const;
     void EndDrag();
     // The node hit of a container slot, -1 when none.
     int HitOf(int slot) const;

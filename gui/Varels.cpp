@@ -75,16 +75,21 @@ VarelDialogState s_varelDialog;
 
 // The first frame of a dialog: the element and its polygon join the error set while it is open,
 // and the edit copies take the element's values.
-void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<double> position,
-                     std::initializer_list<double> values, bool useAquitard) {
-    element.SetPopupToOpen(false);
-    element.MarkError();
-    s_varelDialog.savedPosition = position;
+// The edit copies of the label and the values take the element's.
+void loadVarelDialogFields(const QV_c& element, std::initializer_list<double> values) {
     std::string label;
     element.CopyLabelToBuffer(&label);
     std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
     int i = 0;
     for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
+}
+
+void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<double> position,
+                     std::initializer_list<double> values, bool useAquitard) {
+    element.SetPopupToOpen(false);
+    element.MarkError();
+    s_varelDialog.savedPosition = position;
+    loadVarelDialogFields(element, values);
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
@@ -144,6 +149,18 @@ void applyVarelDialogPosition(QV_c& element, bool keepInError) {
     element.Move(s_varelDialog.savedPosition);
     element.Move(edited);
     element.SetLabel(s_varelDialog.label);
+}
+
+// The AREL menu refuses an area element whose resistance is not above 0, as its conditions divide
+// by it; the VAREL menu takes any. The reason the dialog of the element refuses the typed
+// resistance for, empty when it may stand.
+std::string arelResistanceRefusal(const QV_c& element, float resistance) {
+    // The second resistance counts for multi-resistance elements only, which have no dialog.
+    if (!element.IsAREL() ||
+        ENGNarusableresistances(element.GetZYFONType(), static_cast<double>(resistance), 0.0)) {
+        return {};
+    }
+    return "The resistance of an area element must be greater than 0.";
 }
 
 void finishVarelDialog(QV_c& element) {
@@ -321,7 +338,7 @@ void QVRes_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
                      EngineSingle(m_head), EngineSingle(m_thickness), m_label);
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, m_label);
+        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_head,
                      m_thickness, m_label);
@@ -464,20 +481,28 @@ void QVRes_c::PopupModal() {
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
-    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
-        PressDialogOk();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressDialogOk()) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
 }
 
-void QVRes_c::PressDialogOk() {
+bool QVRes_c::PressDialogOk() {
+    const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
+    if (!refusal.empty()) {
+        // The edit is refused whole: the position goes back and the fields show the element.
+        m_position = s_varelDialog.savedPosition;
+        loadVarelDialogFields(*this, {m_thickness, m_resistance, m_head});
+        UserMessage(refusal, "Error");
+        return false;
+    }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
     SetThickness(static_cast<double>(s_varelDialog.values[0]));
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
     SetResistance(static_cast<double>(s_varelDialog.values[1]));
     SetHead(static_cast<double>(s_varelDialog.values[2]));
     finishVarelDialog(*this);
+    return true;
 }
 
 // QVLeaky_c.
@@ -498,7 +523,7 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
                      m_label);
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, m_label);
+        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_porosity,
                      m_label);
@@ -610,19 +635,26 @@ void QVLeaky_c::PopupModal() {
     }
     ImGui::PopItemWidth();
     ImGui::Separator();
-    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
-        PressDialogOk();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressDialogOk()) {
         ImGui::CloseCurrentPopup();
     }
     ImGui::EndPopup();
 }
 
-void QVLeaky_c::PressDialogOk() {
+bool QVLeaky_c::PressDialogOk() {
+    const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
+    if (!refusal.empty()) {
+        m_position = s_varelDialog.savedPosition;
+        loadVarelDialogFields(*this, {m_porosity, m_resistance});
+        UserMessage(refusal, "Error");
+        return false;
+    }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
     SetPorosity(static_cast<double>(s_varelDialog.values[0]));
     SetUseAquitardData(s_varelDialog.useAquitard ? 1 : 0);
     SetResistance(static_cast<double>(s_varelDialog.values[1]));
     finishVarelDialog(*this);
+    return true;
 }
 
 // QVGiven_c.
@@ -654,7 +686,7 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), m_label);
+        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
                      m_strength, m_label);

@@ -87,8 +87,10 @@ class QVRes_c : public Kind<QV_c, kinds::kQvRes> {
     int IsTop() const override { return m_topOrBoundary; }
     // The "Resistance VAREL" / "Resistance AREL" dialog.
     void PopupModal() override;
-    // What the dialog's "OK" does with the edit copies; tests drive the dialog through it.
-    void PressDialogOk();
+    // What the dialog's "OK" does with the edit copies; tests drive the dialog through it. An
+    // AREL's resistance not above 0 is refused whole with its message, as the AREL menu refuses
+    // it: the fields show the element again and the dialog stays. Whether it closes.
+    bool PressDialogOk();
     void PutInZYFON() override;
 
     void SetTop(int top);
@@ -136,7 +138,8 @@ class QVLeaky_c : public Kind<QV_c, kinds::kQvLeaky> {
     int GetLayerPlacement() const override { return 1; }
     // The "Leakage VAREL" / "Leakage AREL" dialog.
     void PopupModal() override;
-    void PressDialogOk();
+    // As the resistance element's: an AREL's resistance not above 0 is refused.
+    bool PressDialogOk();
     void PutInZYFON() override;
 
     void SetSeparatingBed(int bed);

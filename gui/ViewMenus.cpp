@@ -10,6 +10,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kFileMessageLength = 399;
 constexpr int kFileKindDirectoryOffset = 1;
 const char* kDeleteSelectedQuestion = "Delete Selected";
 const char* kOverwriteQuestion = "Overwrite File?";
+const char* kDiscardModelQuestion = "Discard Model?";
 
 std::string cutFileMessage(std::string text) {
     if (text.size() > kFileMessageLength) text.resize(kFileMessageLength);
@@ -176,12 +178,13 @@ fs::path ZyfonView::CheckPathLength() {
 
 void ZyfonView::ProcessPendingFileOperation() {
     if (m_overwriteAsked) TakeOverwriteAnswer();
+    if (m_discardAsked) TakeDiscardAnswer();
     if (m_pendingFileOperation == kNoFile) return;
     const int operation = m_pendingFileOperation;
     m_pendingFileOperation = kNoFile;
     switch (operation) {
         case kOpenScript:
-            OpenModelFile(m_chosenFilePath);
+            OpenModelFileAsking(m_chosenFilePath);
             break;
         case kSaveScript:
             SaveModelFileAs(m_chosenFilePath, false);
@@ -203,7 +206,52 @@ void ZyfonView::ProcessPendingFileOperation() {
     }
 }
 
+// A model in memory is discarded only with the user's consent: the file opened replaces it.
+void ZyfonView::OpenModelFileAsking(const fs::path& path) {
+    if (!g_arrays->HoldsModel()) {
+        OpenModelFile(path);
+        return;
+    }
+    const std::string question =
+        cutFileMessage("Discard the model in memory and open " + path.filename().string() + "?");
+    const int answer = AskUserQuestion(question, kDiscardModelQuestion);
+    if (answer == 2 && MessagesPending()) {
+        // The question could not wait here: the frame updates take the answer when it comes.
+        m_discardAsked = true;
+        m_discardPath = path;
+        return;
+    }
+    if (answer == 0) OpenModelFile(path);
+}
+
+void ZyfonView::TakeDiscardAnswer() {
+    const int answer = GetQuestionAnswer(kDiscardModelQuestion);
+    if (answer == 2) return;
+    m_discardAsked = false;
+    if (answer == 0) OpenModelFile(m_discardPath);
+}
+
+// The engine's model and the window's are reset before the file is read: the file is the whole
+// model. ("switch FILE" in the console adds a file to the model instead.)
 void ZyfonView::OpenModelFile(const fs::path& path) {
+    if (zyfon->InSectionMode()) {
+        UserMessage("A model cannot be opened while in section mode.", "Error");
+        return;
+    }
+    // The window's objects follow the emptied engine before the file is read, so that none of
+    // them is pushed into the new model.
+    // The view keeps its window until the file sets another: the reset's window is replaced by
+    // the canvas's.
+    CanvasCoordinates& canvas = g_graphicsWindow->Coordinates();
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    canvas.GetWindow(x1, y1, x2, y2);
+    ENGNmnreset();
+    canvas.SetByZYFON(x1, y1, x2, y2);
+    canvas.SendToEngine();
+    g_arrays->FromZYFON();
     zyfon->LoadFileIntoZYFON(path);
     SetModelFileName(path.string());
 }

@@ -188,7 +188,7 @@ void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const
 void Well_c::WriteValueLine(std::FILE* file, double value) const {
     std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_position.real()),
                  EngineSingle(m_position.imag()), EngineSingle(value), EngineSingle(m_radius),
-                 m_label);
+                 GetScriptLabel().c_str());
 }
 
 void Well_c::PutWithValue(int kind, int layers, double value) {
@@ -339,7 +339,7 @@ TheissWell_c::~TheissWell_c() {
 
 void TheissWell_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  %.8e %.8e  %s\n", EngineSingle(m_position.real()),
-                 EngineSingle(m_position.imag()), m_label);
+                 EngineSingle(m_position.imag()), GetScriptLabel().c_str());
     std::fprintf(file, " %.8e %.8e %.8e %.16e\n", EngineSingle(m_discharge), EngineSingle(m_radius),
                  EngineSingle(m_startTime), m_specificYield);
 }

@@ -372,6 +372,7 @@ void ZyfonView::FrameRender() {
     g_graphicsWindow->SetInRender(true);
 
     DrawBasemap(pass);
+    m_plotDialog->TakeLevelsAnswer();
     if (s_autoPlotAfterGrid && m_refreshContours) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
         m_plotDialog->PlotContours();

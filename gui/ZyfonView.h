@@ -132,7 +132,10 @@ class ZyfonView {
     const std::string& WindowTitle() const { return m_windowTitle; }
 
     // Model files.
+    // Resets the engine and the window's model, then reads the file.
     void OpenModelFile(const std::filesystem::path& path);
+    // The same, after the question whether to discard the model in memory when there is one.
+    void OpenModelFileAsking(const std::filesystem::path& path);
     void SaveModelFile(const std::filesystem::path& path);
     void SaveModelFileAs(const std::filesystem::path& path, bool selectedOnly);
     void SetModelFileName(const std::string& name);
@@ -271,6 +274,7 @@ class ZyfonView {
     void ApplyBasemapModeColour();
     void ShowFileBrowser();
     void TakeOverwriteAnswer();
+    void TakeDiscardAnswer();
     void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
     void ShowInputPalette();
     void ShowResultsPalette();
@@ -346,6 +350,9 @@ class ZyfonView {
     bool m_overwriteAsked = false;
     std::filesystem::path m_overwritePath;
     bool m_overwriteSelectedOnly = false;
+    // An open waiting for the answer to "Discard Model?".
+    bool m_discardAsked = false;
+    std::filesystem::path m_discardPath;
     std::shared_ptr<PlotDialog> m_plotDialog;
     std::shared_ptr<GridDialog> m_gridDialog;
     std::unique_ptr<SolveDialog> m_solveDialog;

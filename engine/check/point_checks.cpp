@@ -69,8 +69,7 @@ void mncheckderivative(int layer, ComplexF z, float delta, Logical derivative) {
     if (w) {
         luwrite(kOutput, {"QX       , QY        " + fieldE(w->real()) + fieldE(-w->imag())});
     } else {
-        luwrite(kOutput,
-                {"+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++"});
+        luwrite(kOutput, {kNoDischargeLimitNote});
     }
     if (!isTrue(derivative)) return;
     const float h = delta / 2.0f;

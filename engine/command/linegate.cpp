@@ -9,6 +9,7 @@
 #include "engine/command/switch.h"
 #include "engine/command/system.h"
 #include "engine/command/unitio.h"
+#include "engine/command/warnings.h"
 
 namespace zyfon {
 
@@ -19,6 +20,16 @@ constexpr std::int32_t kWrittenColumns = 78;
 constexpr std::int32_t kGatheredErrorLength = 1000;
 
 FixedText<kGatheredErrorLength> gatheredErrors;
+std::int64_t errorsReported = 0;
+
+// Counts a write of lines 1..count on the ERROR stream when it reports an error.
+void countError(std::int32_t count) {
+    std::vector<std::string_view> lines;
+    for (std::int32_t i = 0; i < count; ++i) {
+        lines.push_back(Match.msglines[static_cast<std::size_t>(i)].view());
+    }
+    if (lferrorwrite(lines)) ++errorsReported;
+}
 
 void blankMessages() {
     for (Line& line : Match.msglines) line.blank();
@@ -105,6 +116,7 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
             writeStream(mode, count, LuSys.LUMESS, LuSys.LECHOMESS, LuSys.LUECHOMESS);
         }
     } else if (mode == kErrors) {
+        countError(count);
         if (isTrue(LuSys.LERRON)) {
             COUNTGUIERROR();
             bool dialog = isTrue(GETGUIDIALOGCOMMAND());
@@ -128,6 +140,11 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
 
 void lulinegatereset() {
     gatheredErrors.blank();
+    errorsReported = 0;
+}
+
+std::int64_t luerrorcount() {
+    return errorsReported;
 }
 
 void luwritemsg(std::int32_t mode, std::int32_t count) {

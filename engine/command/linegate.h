@@ -46,6 +46,11 @@ void lupagewait();
 // Back to the start state of the gate (the engine reset for tests).
 void lulinegatereset();
 
+// The errors the engine has reported on the ERROR stream since it started (or was reset): each
+// write there that lferrorwrite (warnings.h) takes for an error, whether the stream is written
+// anywhere or switched off (SWITCH ERRO NUL). The driver's exit code tells a run that reported any.
+std::int64_t luerrorcount();
+
 // Puts the lines (at most eight; each cut or padded to 80 characters) into the message lines and
 // writes them on the stream.
 void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines);

@@ -691,7 +691,13 @@ void lucallfile(std::string_view name) {
 }
 
 void luback() {
-    continueInMenu(endInput());
+    if (endInput() == After::Return) return;
+    // The input goes on in an outer file, whose SWITCH commands are read here up to the one that
+    // returns (another CALL, RETURN, END). That line is SWITCH's, not a command of the menu that
+    // met the end of the file: that menu gets the end-of-file word, as at the base level, and
+    // reads its next line from the input those commands left.
+    switchMenu().run();
+    Match.ALINE.assign("RET");
 }
 
 void luswitchreset() {

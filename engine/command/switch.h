@@ -32,7 +32,8 @@ void SWITCH();
 void lucallfile(std::string_view name);
 
 // Ends the current input file: one nesting level down, or back to the console at the base
-// level; an outer file goes on with SWITCH commands until one of them returns.
+// level; an outer file goes on with SWITCH commands until one of them returns. The reader whose
+// file ended gets "RET" in ALINE either way, never one of those SWITCH commands.
 void luback();
 
 // Back to the start state of the SWITCH routine's working values (the engine reset for tests).

@@ -35,6 +35,14 @@ std::optional<Warning> luwarningbeingwritten() {
     return beingWritten;
 }
 
+bool lferrorwrite(std::span<const std::string_view> lines) {
+    if (beingWritten && !lfwarningsolvefailed(*beingWritten)) return false;
+    for (std::string_view line : lines) {
+        if (line.find(kQuestionAsks) != std::string_view::npos) return false;
+    }
+    return true;
+}
+
 std::optional<Warning> luwarningof(std::string_view line) {
     for (const WarningText& w : kWarnings) {
         if (line.starts_with(w.start)) return w.warning;

@@ -4,9 +4,11 @@
 //
 // This table is the one place that knows them: each warning says whether it reports a solve that
 // failed or did not converge (a result the modeller must not take for a solution) or is advice.
-// The driver counts every call of the ERROR stream alike; a front end that must tell these apart
-// asks for the warning being written (luwarningbeingwritten, from its error callback) or for the
-// warning a line it was shown begins (luwarningof).
+// The front end's count of a loaded file's errors takes every call of the ERROR stream alike; a
+// front end that must tell these apart asks for the warning being written (luwarningbeingwritten,
+// from its error callback) or for the warning a line it was shown begins (luwarningof). The
+// engine's own count of the errors it reported (lferrorwrite, luerrorcount) leaves out the advice
+// and the questions asked on the ERROR stream.
 #pragma once
 
 #include <array>
@@ -71,5 +73,13 @@ std::optional<Warning> luwarningbeingwritten();
 
 // The warning a line shown on the ERROR stream begins; nullopt for any other line.
 std::optional<Warning> luwarningof(std::string_view line);
+
+// A question's line asks for the answer with these words ("... DELETE? PLEASE ANSWER YES OR PRESS
+// ENTER FOR NO", "ARE YOU SURE? PLEASE ANSWER YES OR NO"), on whatever stream it is written.
+inline constexpr std::string_view kQuestionAsks = "PLEASE ANSWER";
+
+// Whether a write of these lines on the ERROR stream, now, reports an error: not while a warning
+// that is advice is being written, nor when a line asks a question; every other write does.
+bool lferrorwrite(std::span<const std::string_view> lines);
 
 }  // namespace zyfon

@@ -90,4 +90,10 @@ void mncontourwork(Logical useDefaults, std::int32_t& count, float& start, float
     grcontourgui(gridStorage(), useDefaults, count, start, increment, end, status, mode);
 }
 
+std::int32_t mncontourcount(Logical useDefaults, std::int32_t count, float start, float increment,
+                            float end, std::int32_t mode) {
+    mngridreaddefault();
+    return grcontourguicount(gridStorage(), useDefaults, count, start, increment, end, mode);
+}
+
 }  // namespace zyfon

@@ -35,5 +35,8 @@ void mngridwritefile(const std::int32_t* codes, std::int32_t length);
 // The contour plot of the front end's plot dialog on the engine's grid.
 void mncontourwork(Logical useDefaults, std::int32_t& count, float& start, float& increment,
                    float& end, std::int32_t& status, std::int32_t mode);
+// How many levels that plot would draw for the same request (0 when none), nothing drawn.
+std::int32_t mncontourcount(Logical useDefaults, std::int32_t count, float start, float increment,
+                            float end, std::int32_t mode);
 
 }  // namespace zyfon

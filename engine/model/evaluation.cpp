@@ -118,6 +118,22 @@ double crossingFlow(int layer, Complex z, Complex d) {
     return -(w * d).imag();
 }
 
+// The integrand at an end point z of the segment, which the segment leaves along u. Off the
+// zones' sides and nodes it is taken at z. On a side or node the discharge at z mixes the two
+// sides: it is taken at the first point of the path from z along u (a billionth of the side
+// beyond a side, twice the node tolerance beyond a node), the limit from the segment's own side.
+// Where the segment runs along a side of a zone that point lies on the side too, and the
+// discharge there is its limit from the zone: the integrand, its normal part, is the same from
+// both sides.
+double endFlow(int layer, Complex z, Complex d, Complex u) {
+    const ZoneApproach a = aqzoneapproach(layer, z);
+    if (a.where == ZoneApproach::Where::kPlain) return crossingFlow(layer, z, d);
+    const Complex p = a.from + a.reach * u;
+    const std::optional<Complex> limit = mnzonedischarge(layer, p);
+    const Complex w = limit ? *limit : mndischarge(layer, p);
+    return -(w * d).imag();
+}
+
 // Omega or W at z: the per-layer part and the direct terms, or with superblocks on the terms of
 // the point's box; where that box's series does not hold (near the window, within the reach of
 // the outside series) or the boxes stored belong to another layout, the direct terms again.
@@ -268,6 +284,12 @@ std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z) {
     return ComplexF(*w);
 }
 
+float mnzonesurfacesp(int layer, ComplexF z) {
+    const float head = mnzoneheadsp(layer, z);
+    const float top = aqtopsp(layer, z);
+    return head < top ? head : top;
+}
+
 double mnheadatz(int layer, Complex z, double elevation) {
     return vqheadatelevation(layer, z, elevation, mnpotential(layer, z).real());
 }
@@ -373,7 +395,8 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     const double tol = tolerance;
     const Complex d = b - a;
     const Complex shift = static_cast<double>(offset) * Complex(0.0, 1.0) * d;
-    double s = (crossingFlow(layer, a, d) + crossingFlow(layer, b, d)) / 2.0;
+    const Complex u = d == Complex(0.0, 0.0) ? d : d / std::abs(d);
+    double s = (endFlow(layer, a, d, u) + endFlow(layer, b, d, -u)) / 2.0;
     double q = s;
     double err = 0.0;
     const int halvings = std::min(passLimit, kMaxFlowHalvings);
@@ -438,10 +461,7 @@ float mngridhead(ComplexF p) {
 }
 
 float mngridsurface(ComplexF p) {
-    const int layer = mngetlayer();
-    const float head = mnzoneheadsp(layer, p);
-    const float top = aqtopsp(layer, p);
-    return head < top ? head : top;
+    return mnzonesurfacesp(mngetlayer(), p);
 }
 
 float mngridbase(ComplexF p) {

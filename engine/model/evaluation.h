@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "engine/base/types.h"
 
@@ -55,6 +56,11 @@ float mnzoneheadsp(int layer, ComplexF z);
 // doublet end whose jump the next doublet does not take up makes it grow like 1/r).
 std::optional<Complex> mnzonedischarge(int layer, Complex z);
 std::optional<ComplexF> mnzonedischargesp(int layer, ComplexF z);
+// The note the discharge reports write in place of a discharge without a single limit.
+inline constexpr std::string_view kNoDischargeLimitNote =
+    "+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER ZONE+++";
+// The top of the saturated zone from that head: the head, or the aquifer top where it is above.
+float mnzonesurfacesp(int layer, ComplexF z);
 // Head for an elevation (the variable-density form; the plain head while density is off).
 double mnheadatz(int layer, Complex z, double elevation);
 // Top of the saturated zone: the head, or the aquifer top where the head is above it.
@@ -93,8 +99,9 @@ inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
 
 // Flow across the segment z1 -> z2 (positive from its right to its left side) by the trapezoid
 // rule with interval halving: at least two halvings, at most passLimit (and kMaxFlowHalvings);
-// the interior points are shifted by offset x the segment length to the left. error receives the
-// last change (relative when |Q| exceeds the tolerance).
+// the interior points are shifted by offset x the segment length to the left. At an end point on
+// a side or node of an aquifer zone the discharge is its limit along the segment (zone_points.h).
+// error receives the last change (relative when |Q| exceeds the tolerance).
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
 

@@ -297,45 +297,61 @@ void grcontour(std::span<const float> values) {
     dwsetpen(kPenColourAndLineType);
 }
 
+namespace {
+
+enum class GuiLevels { NoGrid, NoValues, Flat, Set };
+
+// The levels of the front end's request in ContourLevels, the start brought into range, or what
+// keeps the grid from a plot: no grid, no finite value, or default levels on a flat grid.
+GuiLevels setGuiLevels(std::span<const float> values, Logical useDefaults, std::int32_t count,
+                       float start, float increment, float end, std::int32_t mode) {
+    if (isTrue(lfgrnogrid())) return GuiLevels::NoGrid;
+    if (noFiniteValue(values)) return GuiLevels::NoValues;
+    if (isTrue(useDefaults)) {
+        if (Grid.ZMAX == Grid.ZMIN) return GuiLevels::Flat;
+        // The dialog always asks for a positive count; any other takes the default count.
+        defaultLevels(count > 0 ? count : kDefaultLevels);
+    } else if (mode >= 1 && mode <= 3) {
+        explicitLevels(mode, start, increment, end);
+    }
+    bringIntoRange();
+    return GuiLevels::Set;
+}
+
+}  // namespace
+
+std::int32_t grcontourguicount(std::span<const float> values, Logical useDefaults,
+                               std::int32_t count, float start, float increment, float end,
+                               std::int32_t mode) {
+    const ContourLevelsRecord kept = ContourLevels;
+    const GuiLevels levels = setGuiLevels(values, useDefaults, count, start, increment, end, mode);
+    const std::int32_t n = levels == GuiLevels::Set ? levelCount() : 0;
+    ContourLevels = kept;
+    return n;
+}
+
 void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32_t& count,
                   float& start, float& increment, float& end, std::int32_t& status,
                   std::int32_t mode) {
     plot.abandoned = kFalse;
     status = 0;
     std::int32_t given = count;
-    if (isTrue(lfgrnogrid())) {
-        count = 0;
-        start = increment = end = 0.0f;
-        status = -1;
-        plot.abandoned = kTrue;
-        return;
-    }
-    if (noFiniteValue(values)) {
-        noValuesMessage();
+    const GuiLevels levels = setGuiLevels(values, useDefaults, count, start, increment, end, mode);
+    if (levels != GuiLevels::Set) {
+        if (levels == GuiLevels::NoGrid) status = -1;
+        if (levels == GuiLevels::NoValues) noValuesMessage();
+        if (levels == GuiLevels::Flat && isTrue(lfdwautoclear())) CLEARGUICONTOURS();
         count = 0;
         start = increment = end = 0.0f;
         plot.abandoned = kTrue;
         return;
     }
     if (isTrue(useDefaults)) {
-        if (Grid.ZMAX == Grid.ZMIN) {
-            count = 0;
-            start = increment = end = 0.0f;
-            if (isTrue(lfdwautoclear())) CLEARGUICONTOURS();
-            plot.abandoned = kTrue;
-            return;
-        }
-        // The dialog always asks for a positive count; any other takes the default count.
-        defaultLevels(count > 0 ? count : kDefaultLevels);
-        start = ContourLevels.CLSTART;
         increment = count == 1 ? 0.0f : ContourLevels.CLINC;
     } else {
-        if (mode >= 1 && mode <= 3) explicitLevels(mode, start, increment, end);
-        start = ContourLevels.CLSTART;
         increment = ContourLevels.CLINC;
         end = ContourLevels.CLEND;
     }
-    bringIntoRange();
     count = levelCount();
     float last = lastLevel();
     SHOWGUICONTOURS(kTrue);

@@ -5,7 +5,7 @@
 // significant digits, "C" clears the plot, a reply starting with L or R abandons, and one to
 // three numbers give the start, the increment and the end. grcontour then traces the current grid
 // once per level inside one contour line set of the front end; grcontourgui does both for the
-// front end's plot dialog.
+// front end's plot dialog, which can first ask grcontourguicount how many levels that will be.
 //
 // Levels are computed and stepped in single precision, as the level rounding depends on it (0.7
 // x 100 truncates to 70 in single precision, to 69 in double); stepping by repeated addition can
@@ -42,6 +42,11 @@ void grcontour(std::span<const float> values);
 void grcontourgui(std::span<const float> values, Logical useDefaults, std::int32_t& count,
                   float& start, float& increment, float& end, std::int32_t& status,
                   std::int32_t mode);
+// How many levels grcontourgui would trace for the same request, without drawing or changing
+// anything: 0 when it would trace none (no grid, no finite value, default levels on a flat grid).
+std::int32_t grcontourguicount(std::span<const float> values, Logical useDefaults,
+                               std::int32_t count, float start, float increment, float end,
+                               std::int32_t mode);
 
 // Back to the program-start state (engine reset for tests).
 void grcontourstartstate();

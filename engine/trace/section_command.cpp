@@ -84,16 +84,18 @@ MenuStep onOffCommand(Logical& setting) {
 }
 
 // The value of the selected quantity of a layer at a map point; false when the grid kind is
-// none the section computes (the curve then keeps what it held).
+// none the section computes (the curve then keeps what it held). On the sides and nodes of the
+// aquifer's zones, the head, potential and saturated top are their limits from the point's zone,
+// as in the grids.
 bool quantity(std::int32_t layer, std::int32_t boundary, ComplexF p, float& value) {
     if (isTrue(Grid.LHEAD)) {
-        value = mnheadsp(layer, p);
+        value = mnzoneheadsp(layer, p);
     } else if (isTrue(Grid.LPOTENTIAL)) {
-        value = mnphisp(layer, p);
+        value = mnzonepotentialsp(layer, p).real();
     } else if (isTrue(Grid.LPSI)) {
-        value = mnpotentialsp(layer, p).imag();
+        value = mnzonepotentialsp(layer, p).imag();
     } else if (isTrue(Grid.LSURFACE)) {
-        value = mnsurfacesp(layer, p);
+        value = mnzonesurfacesp(layer, p);
     } else if (isTrue(Grid.LBASE)) {
         value = aqbase2sp(layer, p);
     } else if (isTrue(Grid.LLEAKAGE)) {

@@ -199,7 +199,7 @@ void leakErrorReport() {
 void surfaceReport() {
     const ComplexF p = trSession.cursorpoint;
     const float top = aqtopsp(activeLayer(), p);
-    const float h = mnheadsp(activeLayer(), p);
+    const float h = mnzoneheadsp(activeLayer(), p);
     const std::string values = trfieldE146(p.real()) + trfieldE146(p.imag());
     luwrite(kOutput, {top <= h ? "CONFINED:   X,Y, TOP ELEVATION   " + values + trfieldE146(top)
                                : "UNCONFINED: X,Y, PHREATIC SURFACE" + values + trfieldE146(h)});
@@ -559,7 +559,7 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             t.showheader = kTrue;
             break;
         case kPote: {
-            const ComplexF omega = mnpotentialsp(activeLayer(), p);
+            const ComplexF omega = mnzonepotentialsp(activeLayer(), p);
             luwrite(kOutput, {"X, Y, PHI,PSI " + trfieldE146(p.real()) + trfieldE146(p.imag()) +
                               trfieldE146(omega.real()) + trfieldE146(omega.imag())});
             break;
@@ -592,12 +592,16 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             layerReport("LAYER,X,Y,POROSITY   :", aqporosity(activeLayer(), point()));
             break;
         case kHead:
-            layerReport("LAYER,X,Y,HEAD:      :", mnhead(activeLayer(), point()));
+            layerReport("LAYER,X,Y,HEAD:      :", mnzonehead(activeLayer(), point()));
             break;
         case kDisc: {
-            const Complex w = mndischarge(activeLayer(), point());
+            const std::optional<Complex> w = mnzonedischarge(activeLayer(), point());
+            if (!w) {
+                luwrite(kOutput, {kNoDischargeLimitNote, ""});
+                break;
+            }
             luwrite(kOutput, {"LAYER,X,Y,QX,QY:" + format::integer(activeLayer(), 4) + "  " + xy() +
-                                  trfieldD135(w.real()) + trfieldD135(-w.imag()),
+                                  trfieldD135(w->real()) + trfieldD135(-w->imag()),
                               ""});
             break;
         }
@@ -632,8 +636,8 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
             leakErrorReport();
             break;
         case kErhe:
-            layerReport("LAYER,X,Y,TRUE-EXP HEAD:",
-                        mnhead(activeLayer(), point()) - mnheadcorrection(activeLayer(), point()));
+            layerReport("LAYER,X,Y,TRUE-EXP HEAD:", mnzonehead(activeLayer(), point()) -
+                                                        mnheadcorrection(activeLayer(), point()));
             break;
         case kMhea:
             layerReport("LAYER,X,Y,MEASURED HEAD:", mnheadcorrection(activeLayer(), point()));

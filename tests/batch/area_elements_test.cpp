@@ -23,13 +23,14 @@ using ::testing::Not;
 
 class AreaElementsDriver : public BatchProcessTest {
   protected:
-    // Runs the script as a command file and as standard input; both outputs.
-    std::vector<std::string> runBoth(const std::string& script) {
+    // Runs the script as a command file and as standard input; both outputs. A script with a
+    // refused element has an engine error, and the driver ends with 3.
+    std::vector<std::string> runBoth(const std::string& script, int exitCode = 0) {
         write("case.dat", script);
         const BatchRun file = run("case.dat", "");
         const BatchRun typed = run("", script);
-        EXPECT_EQ(file.exitCode, 0) << file.err;
-        EXPECT_EQ(typed.exitCode, 0) << typed.err;
+        EXPECT_EQ(file.exitCode, exitCode) << file.err;
+        EXPECT_EQ(typed.exitCode, exitCode) << typed.err;
         return {file.out, typed.out};
     }
 };
@@ -94,7 +95,7 @@ TEST_F(AreaElementsDriver, CrossingAndFlatAreaSinksAreRefusedAndNothingIsStored)
                                      point(0, 0, dx) + " " + point(100, 0, dx) + " " +
                                          point(200, 0, dx) + " " + point(300, 0, dx) + " 100",
                                      "return", "check", "arel", "summ", "return", "return"});
-        for (const std::string& out : runBoth(lines(script))) {
+        for (const std::string& out : runBoth(lines(script), 3)) {
             EXPECT_EQ(occurrences(out, "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++"), 3) << out;
             EXPECT_THAT(out,
                         HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
@@ -135,7 +136,7 @@ TEST_F(AreaElementsDriver, DegenerateVarelsAreRefusedAndNothingIsStored) {
                                      "summ",
                                      "return",
                                      "return"});
-        for (const std::string& out : runBoth(lines(script))) {
+        for (const std::string& out : runBoth(lines(script), 3)) {
             EXPECT_EQ(occurrences(out,
                                   "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER "
                                   "POINT OF ITS\n   POLYGON; LAST ENTRY VOID+++"),

@@ -31,7 +31,7 @@ TEST_F(DriverTest, EmptyInputRunsSetUpAndEndsWithZero) {
 
 TEST_F(DriverTest, StandardInputLinesRunWithPromptsAndMessages) {
     const BatchRun r = run("", "xyz\n");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 3) << r.err;       // the illegal line is an engine error
     EXPECT_THAT(r.out, HasSubstr("xyz\n"));  // the typed line is echoed
     EXPECT_THAT(r.out, HasSubstr(kIllegal + "\n" + kMainPrompt + "\n"));
 }
@@ -40,6 +40,36 @@ TEST_F(DriverTest, StopEndsTheRunWithZeroAndReadsNoFurtherLine) {
     const BatchRun r = run("", "stop\nxyz\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
+}
+
+// Exit code 3 tells a run whose input made the engine report errors, from a command file or
+// from standard input, also when STOP ends it; a run whose lines all worked ends with 0, a
+// question answered and advice on the error stream included.
+TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
+    write("bad.dat", "aquifer\nperm x\nreturn\n");
+    write("good.dat", "aquifer\nperm 10\nreturn\n");
+    write("called.dat", "switch\ncall good.dat\ncall good.dat\nreturn\ntime 2\n");
+    const struct {
+        const char* files;
+        const char* input;
+        int exitCode;
+    } cases[] = {
+        {"bad.dat", "", 3},
+        {"", "aquifer\nperm x\nreturn\n", 3},
+        {"bad.dat good.dat", "", 3},
+        {"good.dat", "xyz\n", 3},
+        {"", "xyz\nstop\n", 3},
+        {"good.dat", "", 0},
+        {"called.dat", "", 0},
+        {"", "aquifer\nperm 10\nreturn\nstop\n", 0},
+        // A file written twice: the question whether to replace it, answered, is no error.
+        {"", "window\ngrid 4\nsave\ng\ng.grd\nsave\ng\ng.grd\nyes\n", 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir() / "g.grd");
+        const BatchRun r = run(c.files, c.input);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.files << " / " << c.input << "\n" << r.out;
+    }
 }
 
 TEST_F(DriverTest, DumpIsTheFatalStopWithExitCodeOne) {
@@ -61,7 +91,7 @@ TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {
     write("first.dat", "xyz\n");
     write("second.dat", "title\r\nSecond file\r\n");
     const BatchRun r = run("first.dat second.dat", "abc\n");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 3) << r.err;
     const auto first = r.out.find(kIllegal);
     const auto title = r.out.find("Second file");
     const auto typed = r.out.find("abc\n");
@@ -77,7 +107,7 @@ TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {
 TEST_F(DriverTest, StartUpFileIsReadAtInitialise) {
     write("Initaem.dat", "return\nxyz\n");
     const BatchRun r = run("", "");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 3) << r.err;  // the start-up file is a command file too
     EXPECT_THAT(r.out, HasSubstr(kIllegal));
 }
 
@@ -89,7 +119,8 @@ TEST_F(DriverTest, TheHelpPrefixIsTheHelpFolderOfThisBuild) {
 
 TEST_F(DriverTest, ACommandFileRunsThroughEveryMainMenuCommand) {
     const BatchRun r = run("'" + std::string(ZYFON_TEST_DATA_DIR) + "/main_commands.dat'", "");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    // Its lines give the module menus lines they refuse, and solve a model with no aquifer.
+    EXPECT_EQ(r.exitCode, 3) << r.err;
     EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
     EXPECT_THAT(r.out, Not(HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN MAIN+++")));
     EXPECT_THAT(r.out, HasSubstr("CURRENT TIME IS   0.25000D+01  UNITS"));

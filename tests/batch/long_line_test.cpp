@@ -26,7 +26,7 @@ using LongLineTest = BatchProcessTest;
 TEST_F(LongLineTest, ACommandFileLineWithTextBeyondColumnEightyIsReported) {
     write("long.dat", kComment + " lost\n");
     const BatchRun r = run("long.dat", "");
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 3) << r.err;  // text was lost: an engine error
     // The echo of the line (78 columns, as every engine line), then the message.
     EXPECT_THAT(r.out, HasSubstr(kComment.substr(0, 78) + "\n" + kEngineMessage + "\n"));
 }

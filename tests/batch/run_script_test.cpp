@@ -1,8 +1,8 @@
-// ./run.sh as a modeller starts it: the window alone, or the headless driver with the given
-// command files, with relative names taken from the caller's directory. The script is copied into a
-// scratch tree and started with ZYFON_RUN_PREBUILT set to this build's driver, so the test
-// exercises the script's own argument handling and working directory without installing or building
-// anything.
+// ./run.sh as a modeller starts it: the window alone, in the tree's run/, or the headless driver
+// with the given command files, in the caller's directory, where names are taken from and files
+// are written. The script is copied into a scratch tree and started with ZYFON_RUN_PREBUILT set to
+// this build's driver, so the test exercises the script's own argument handling and working
+// directory without installing or building anything.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -61,6 +61,37 @@ TEST_F(RunScriptTest, GivenFilesRunInsteadOfTheDemoWithNamesFromTheCallersDirect
     ASSERT_NE(upper, std::string::npos) << r.out;
     EXPECT_LT(mine, upper);
     EXPECT_THAT(r.out, Not(HasSubstr("* the demo ran")));
+}
+
+// The driver works in the caller's directory: files called inside a command file are found
+// there, and what the model writes lands there. The script writes nothing of its own: no
+// start-up file (the driver sets the HELP prefix itself, and HELP finds its files), no run/.
+TEST_F(RunScriptTest, TheDriverWorksInTheCallersDirectory) {
+    write("work/models/model.dat",
+          "switch\ncall part.dat\nreturn\nswitch\noutp written.txt\nreturn\ntime 7\n");
+    write("work/models/part.dat", "* part ran\n");
+    const BatchRun r = shell(
+        "cd work/models && ZYFON_RUN_PREBUILT='" + driver() +
+        "' timeout 60 ../../tree/run.sh model.dat < /dev/null && echo help | ZYFON_RUN_PREBUILT='" +
+        driver() + "' ../../tree/run.sh ../upper.dat");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("* part ran"));
+    EXPECT_THAT(r.out, Not(HasSubstr("+++FILE DOES NOT EXIST+++")));
+    EXPECT_EQ(read("work/models/written.txt"), "CURRENT TIME IS   0.70000D+01  UNITS\n");
+    EXPECT_THAT(r.out, HasSubstr("MAIN MENU\n")) << "HELP did not find its file";
+    EXPECT_FALSE(std::filesystem::exists(dir() / "work" / "models" / "Initaem.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "work" / "Initaem.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir() / "tree" / "run"));
+}
+
+// A start-up file of the caller's own is read, as the driver reads one wherever it runs.
+TEST_F(RunScriptTest, TheCallersOwnStartUpFileIsRead) {
+    write("work/models/Initaem.dat", "return\n* start-up ran\n");
+    const BatchRun r = runScript("mine.dat");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto startUp = r.out.find("* start-up ran");
+    ASSERT_NE(startUp, std::string::npos) << r.out;
+    EXPECT_LT(startUp, r.out.find("* mine ran"));
 }
 
 TEST_F(RunScriptTest, AnAbsoluteNameIsTakenAsItIs) {

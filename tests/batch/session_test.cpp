@@ -40,7 +40,8 @@ class SessionTest : public ::testing::Test {
 TEST_F(SessionTest, LinesRunAsTypedAndReportErrorsOnTheErrorUnit) {
     HeadlessSession session;
     const RunResult r = session.runLines({"xyz", "usa on"});
-    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_EQ(r.engineErrors, 1);
+    EXPECT_EQ(r.exitCode(), 3);
     EXPECT_FALSE(r.fatalStop);
     EXPECT_THAT(r.linesOf(Channel::Error), Contains("+++ILLEGAL COMMAND IN MAIN+++"));
     EXPECT_THAT(r.linesOf(Channel::Output), Contains("xyz"));
@@ -101,7 +102,7 @@ TEST_F(SessionTest, TheHelpPrefixIsSetOnlyFromAPathThatIsOneWord) {
 TEST_F(SessionTest, ACommandFileRunsSilentlyThroughSwitch) {
     HeadlessSession session;
     const RunResult r = session.runFile(std::string(ZYFON_TEST_DATA_DIR) + "/main_commands.dat");
-    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_EQ(r.exitCode(), 3);  // its lines give the module menus lines they refuse
     EXPECT_FALSE(r.inputExhausted);
     EXPECT_FALSE(r.contains("+++ILLEGAL COMMAND IN MAIN+++"));
     EXPECT_TRUE(r.contains("ALL DONE\n"));

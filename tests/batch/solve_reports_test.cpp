@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -111,7 +112,7 @@ TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {
                                          "solv"};
     const std::vector<BatchRun> runs = fileAndInput(lines);
     for (const BatchRun& r : runs) {
-        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.exitCode, 3) << r.err;  // a solve that did not converge is a failed script
         EXPECT_EQ(occurrences(r.out, kNotConverged), 1) << r.out;
         EXPECT_EQ(occurrences(r.out, "ITERATION "), 3) << r.out;
     }
@@ -199,12 +200,23 @@ INSTANTIATE_TEST_SUITE_P(Models, SolveReports, ::testing::Values(Shift{0.0, 0.0}
 
 // The examples of the README solve before they show results: none of them prints a note, the
 // warning of a solve that failed or did not converge, or another warning of the error stream.
+// Every file of examples/ runs, results.dat after the demo it reads.
 class ExamplesTest : public BatchProcessTest {};
 
+// The examples run as the README runs them, from the tree's top directory (a copy of its
+// examples here): the files they call are named from there.
 TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
-    const std::string examples = std::string(ZYFON_SOURCE_DIR) + "/examples/";
-    for (const std::string& files : {examples + "demo.dat", examples + "layers.dat",
-                                     examples + "demo.dat " + examples + "results.dat"}) {
+    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
+    std::filesystem::copy(examples, dir() / "examples");
+    std::vector<std::string> runs;
+    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
+        if (entry.path().extension() != ".dat") continue;
+        const std::string file = "examples/" + entry.path().filename().string();
+        runs.push_back(entry.path().filename() == "results.dat" ? "examples/demo.dat " + file
+                                                                : file);
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (const std::string& files : runs) {
         const BatchRun r = run(files, "");
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_THAT(r.out, Not(HasSubstr(kChanged))) << files;

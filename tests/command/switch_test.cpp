@@ -390,6 +390,34 @@ TEST_F(SwitchTest, NestedFilesUnwindOneLevelAtATime) {
     EXPECT_TRUE(errors(r).empty()) << r.text;
 }
 
+// When a nested file ends, the outer file's SWITCH commands that follow (another CALL, RETURN)
+// are read by the SWITCH menu; none of them reaches the menu that met the end of the file as its
+// own command. That menu ends as at the end of any file (its menu left open closes), and the next
+// line comes from where those commands left the input.
+TEST_F(SwitchTest, CallsInARowRunEachFileWithoutErrors) {
+    ScratchDir::write("first.dat", "time 1\n");
+    ScratchDir::write("open.dat", "aquifer\nperm 10\n");
+    ScratchDir::write("second.dat", "time 2\n");
+    const struct {
+        const char* first;   // the first file called
+        const char* opened;  // a menu it leaves open, or empty
+    } cases[] = {{"first.dat", ""}, {"open.dat", "AQUIFER"}};
+    for (const auto& c : cases) {
+        ScratchDir::write("calls.dat", "switch\ncall " + std::string(c.first) +
+                                           "\ncall second.dat\nreturn\nnste 4\n");
+        batch::RunResult r = file("calls.dat");
+        EXPECT_TRUE(errors(r).empty()) << c.first << "\n" << r.text;
+        EXPECT_EQ(tmgettime(), 2.0) << c.first;
+        EXPECT_EQ(tmgetnsteps(), 4) << c.first;
+        EXPECT_EQ(LuSys.LUINPUT, 45);
+        EXPECT_EQ(LuSys.LEVEL, 1);
+    }
+    // At the console too: the file called last ends where the typing goes on.
+    batch::RunResult r = lines({"switch", "call first.dat", "nste 5"});
+    EXPECT_TRUE(errors(r).empty()) << r.text;
+    EXPECT_EQ(tmgetnsteps(), 5);
+}
+
 TEST_F(SwitchTest, AFileEndingInsideTheSwitchMenuReturnsToTheConsole) {
     ScratchDir::write("short.dat", "switch\n");
     batch::RunResult r = file("short.dat");

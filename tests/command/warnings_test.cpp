@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,61 @@ TEST_F(WarningStream, MenuWarningsShowWhileAFileIsRead) {
     EXPECT_THAT(errors(r), ::testing::IsSupersetOf(
                                {"++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++",
                                 "+++THIS COMMAND IS NO LONGER SUPPORTED+++"}));
+}
+
+// The engine's count of the errors it reported: every write on the ERROR stream, one per write,
+// also with the stream switched off; not the advice among the warnings, and not a question asked
+// there, but the warnings of a failed or unconverged solve.
+TEST_F(WarningStream, TheErrorCountLeavesOutAdviceAndQuestions) {
+    const struct {
+        const char* what;
+        std::function<void()> write;
+        std::int64_t counted;
+    } cases[] = {
+        {"an error", [] { luwrite(kErrors, {"+++ILLEGAL COMMAND IN MAIN+++"}); }, 1},
+        {"an error of two lines",
+         [] {
+             luwrite(kErrors, {"+++LOGICAL UNITS   8,  9", "ARE RESERVED+++"});
+         },
+         1},
+        {"an unconverged solve", [] { luwarning(Warning::kNotConverged); }, 1},
+        {"a strength that is no number",
+         [] {
+             luwarning(Warning::kStrengthNotFinite, {"+++SOLUTION STOPPED: A STRENGTH IS NOT A "
+                                                     "FINITE NUMBER AT",
+                                                     "WELL 1+++"});
+         },
+         1},
+        {"advice", [] { luwarning(Warning::kTitleTruncated); }, 0},
+        {"the zones' advice",
+         [] {
+             luwarning(Warning::kZonesCross, {"+++WARNING: THE SIDES OF "
+                                              "TWO AQUIFER POLYGONS OF "
+                                              "LAYER 1 CROSS: A, B+++"});
+         },
+         0},
+        {"a question",
+         [] {
+             luwrite(kErrors, {"FILE head.grd",
+                               "ALREADY EXISTS; DELETE? PLEASE ANSWER YES OR PRESS "
+                               "ENTER FOR NO"});
+         },
+         0},
+        {"a message of the OUTPUT stream",
+         [] { luwrite(kOutput, {"+++THE LAST SOLVE FAILED+++"}); }, 0},
+    };
+    for (const auto& c : cases) {
+        const std::int64_t before = luerrorcount();
+        call({}, c.write);
+        EXPECT_EQ(luerrorcount() - before, c.counted) << c.what;
+    }
+    // Switched off, an error is still an error.
+    lines({"switch", "erro NUL", "return"});
+    const std::int64_t before = luerrorcount();
+    const batch::RunResult r = lines({"xyz"});
+    EXPECT_THAT(errors(r), ::testing::IsEmpty());
+    EXPECT_EQ(luerrorcount() - before, 1);
+    EXPECT_EQ(r.engineErrors, 1);
 }
 
 }  // namespace

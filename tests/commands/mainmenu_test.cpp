@@ -63,7 +63,8 @@ TEST_F(MainMenuTest, BadLinesGetTheMainMenuMessages) {
     batch::RunResult r = lines({"xyz", "ab\tcd", "laye abc", "lkup", "time x1", "tsav", "$"});
     EXPECT_THAT(errors(r),
                 ElementsAre(kIllegal, kIllegal, kIllegal, kMissing, kIllegal, kMissing, kIllegal));
-    EXPECT_EQ(r.exitCode(), 0);
+    EXPECT_EQ(r.engineErrors, 7);
+    EXPECT_EQ(r.exitCode(), 3);
 }
 
 TEST_F(MainMenuTest, LinesAreReadInEightyColumns) {

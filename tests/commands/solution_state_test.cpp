@@ -134,6 +134,12 @@ Lines twoLayers(const Shift& s) {
             "return",    "layer 1"};
 }
 
+// A well area in the square, solved.
+Lines solvedWellArea(const Shift& s) {
+    return {"warel",  "poly sq", "well", s.p(50, 50) + " 100 0.3", "resistance 1000", "boundary 1",
+            "return", "return",  "solve"};
+}
+
 Lines curvedString(const Shift& s) {
     return {"string",    "input g1",    "cu",     s.p(600, -100),
             s.p(610, 0), s.p(600, 100), "return", "return"};
@@ -315,6 +321,18 @@ const std::vector<Case>& cases() {
         {"WellAreaReset",
          [](const Shift&) {
              return Lines{"warel", "reset", "yes", "return"};
+         },
+         true},
+        // R0 and POWE change the cut-off kernel of the wells entered: leaving the menu sets the
+        // well areas up again.
+        {"WellAreaCutOffRadius",
+         [](const Shift& s) {
+             return solvedWellArea(s) + Lines{"warel", "r0 3", "return"};
+         },
+         true},
+        {"WellAreaCutOffPowers",
+         [](const Shift& s) {
+             return solvedWellArea(s) + Lines{"warel", "powe 5 4", "return"};
          },
          true},
         {"DensityPoint",

@@ -319,6 +319,54 @@ TEST_F(ZoneBoundary, SharedNestedAndNotchedZonesSwept) {
     }
 }
 
+// NDIS from or to a point on a zone's side or node: the discharge there is its limit along the
+// segment, and along a side (where the segment's points lie on it) the limit from the zone, whose
+// normal part is the same from both sides. Along the square's sides from corner to corner the four
+// fluxes balance, nothing entering or leaving the square otherwise (the corners gave some 4e8);
+// a segment that ends on a side, from outside or from inside, carries the flux of the same segment
+// ending a tenth of a millimetre short of it.
+TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
+    const auto fluxes = [](const std::vector<std::string>& lines) {
+        const auto c =
+            run(std::vector<std::string>{"check"} + lines + std::vector<std::string>{"return"});
+        EXPECT_THAT(c.text, Not(HasSubstr("+++"))) << c.text;
+        std::vector<double> flux;
+        for (const auto& line : c.lines) {
+            if (line.text.starts_with("FLUX= ")) flux.push_back(std::stod(line.text.substr(6)));
+        }
+        EXPECT_EQ(flux.size(), lines.size()) << c.text;
+        return flux;
+    };
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const std::string where = " moved by" + at(shift);
+        const auto r =
+            model(zone("sq", rectangle(shift, 0, 0, 100, 100), shift + Complex(50, 50), 2), shift);
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
+        const auto ndis = [&](Complex a, Complex b) {
+            return "ndis " + point(shift + a) + " " + point(shift + b) + " 1e-6 14";
+        };
+        const std::vector<double> sides =
+            fluxes({ndis({0, 0}, {100, 0}), ndis({100, 0}, {100, 100}), ndis({100, 100}, {0, 100}),
+                    ndis({0, 100}, {0, 0})});
+        ASSERT_EQ(sides.size(), 4u);
+        // The uniform flow 0.5 enters across the west side, less of it than the 50 the square
+        // would take without the zone.
+        EXPECT_GT(sides[3], 1.0) << where;
+        EXPECT_LT(sides[3], 50.0) << where;
+        EXPECT_NEAR(sides[0] + sides[1] + sides[2] + sides[3], 0.0, 1e-3 * sides[3]) << where;
+        for (const double x : {-50.0, 50.0}) {
+            const double end = x < 0.0 ? -1e-4 : 1e-4;
+            const std::vector<double> across =
+                fluxes({ndis({x, 30}, {0, 30}), ndis({x, 30}, {end, 30})});
+            ASSERT_EQ(across.size(), 2u);
+            EXPECT_TRUE(near("flux to the side from x = " + std::to_string(x) + where, across[0],
+                             across[1], 1e-4));
+        }
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+}
+
 // Without doublets (AUTO OFF) a zone only adds its constant and its properties: the discharge is
 // the uniform flow everywhere, and its limit at every node.
 TEST_F(ZoneBoundary, WithoutDoubletsTheDischargeHasItsLimitAtTheNodes) {

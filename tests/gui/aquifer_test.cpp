@@ -13,6 +13,7 @@
 #include <imgui_internal.h>
 
 #include "engine/bridge/callbacks.h"
+#include "engine/bridge/stubs.h"
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
@@ -398,6 +399,114 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
     }
     EXPECT_EQ(ENGNaqnpoints(), 0);
     EXPECT_EQ(aquifer->GetPolygon(), polygon);
+}
+
+// The inhomogeneity dialog as the user fills it: a hydraulic conductivity of 0 and then a
+// thickness of -5 are refused on "OK" with their reasons, as the AQUIFER menu refuses them; the
+// dialog stays, the object gives nothing and the engine's check summary counts no
+// inhomogeneity. Values the menu takes close the dialog and reach the engine.
+TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
+    open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
+    addSquare("P1", -300.0, -300.0, 600.0);
+    g_view->CloseAllWindows();
+    frames(2);
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    clickAt(ImVec2(440, 300));
+    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    frames(2);
+    const char* dialog = "Aquifer Inhomogeneity";
+    const char* error = "Aquifer Inhomogeneity Error";
+    auto summaryCount = [this](const char* line) {
+        return countAfter(engineReplies({"check", "aquifer", "summary", "return", "return"}), line);
+    };
+    auto pressOkAndExpectRefusal = [&](const char* reason) {
+        clickLastRow(dialog, 0.5f);
+        for (int i = 0; i < 10 && !popupActive(error); ++i) frames(1);
+        EXPECT_TRUE(popupActive(error));
+        EXPECT_EQ(PolyAquifer_c::ErrorText(), reason);
+        EXPECT_EQ(aquifer->NumGivenProperties(), 0);
+        EXPECT_EQ(aquifer->GetPermeability(), 10.0);
+        EXPECT_EQ(aquifer->GetThickness(), 20.0);
+        clickLastRow(error, 0.1f);
+        EXPECT_FALSE(popupActive(error));
+        EXPECT_TRUE(popupActive(dialog));
+        EXPECT_EQ(summaryCount("TOTAL NUMBER OF POLYGONS:"), 0);
+    };
+    ASSERT_TRUE(clickItem(dialog, "Permeability"));
+    ASSERT_TRUE(typeInto(dialog, "##Perm", "0"));
+    pressOkAndExpectRefusal("The hydraulic conductivity must be greater than 0.");
+    ASSERT_TRUE(typeInto(dialog, "##Perm", "5"));
+    ASSERT_TRUE(clickItem(dialog, "Thickness"));
+    ASSERT_TRUE(typeInto(dialog, "##Thick", "-5"));
+    pressOkAndExpectRefusal("The thickness must be greater than 0.");
+
+    ASSERT_TRUE(typeInto(dialog, "##Thick", "25"));
+    clickLastRow(dialog, 0.5f);
+    frames(2);
+    EXPECT_FALSE(popupActive(dialog));
+    EXPECT_EQ(aquifer->NumGivenProperties(), 2);
+    EXPECT_EQ(summaryCount("TOTAL NUMBER OF POLYGONS:"), 1);
+    EXPECT_EQ(summaryCount("NR OF DOMAINS WITH HYDRAULIC CONDUCTIVITY DEFINED:"), 1);
+    EXPECT_EQ(summaryCount("NR OF DOMAINS WITH THICKNESS DEFINED:"), 1);
+    int layer = 1;
+    std::complex<double> inside(0.0, 100.0);
+    double k = 0.0, h = 0.0, b = 0.0, n = 0.0;
+    ENGNaqproperties(&layer, &inside, &k, &h, &b, &n);
+    EXPECT_EQ(k, 5.0);
+    EXPECT_EQ(h, 25.0);
+}
+
+// The settings dialog opened from the Settings menu refuses an order above 6, and an order
+// times overspecification above 24, with the reason, as the AQUIFER menu's ORDER and OVERSPEC
+// do: the engine still reads the settings it had and no push is due. Settings the doublets can
+// hold are taken.
+TEST_F(AquiferTest, TheSettingsDialogRefusesDoubletsTheEngineCannotHold) {
+    struct KeepSettings {
+        int order = GetDoubletOrder();
+        int overspecification = GetDoubletOverspecification();
+        ~KeepSettings() {
+            SetDoubletOrder(&order);
+            SetDoubletOverspecification(&overspecification);
+        }
+    } keep;
+    g_view->CloseAllWindows();
+    frames(2);
+    ASSERT_EQ(zyfon::GETGUIAQORDER(), 6);
+    ASSERT_EQ(zyfon::GETGUIAQOVERSPEC(), 4);
+    ASSERT_TRUE(chooseMenuItem("Settings", {"Aquifer Inhomogeneity"}));
+    frames(3);
+    const char* dialog = "Aquifer Inhomogeneity Settings";
+    const char* error = "Aquifer Inhomogeneity Settings Error";
+    ASSERT_TRUE(popupActive(dialog));
+    const char* reason =
+        "The polynomial order must lie between 1 and 6, and the order times the "
+        "overspecification may not exceed 24.";
+    struct Case {
+        const char* order;
+        const char* overspecification;
+    };
+    for (const Case& c : {Case{"7", "3"}, Case{"5", "5"}}) {
+        SCOPED_TRACE(std::string(c.order) + " x " + c.overspecification);
+        ASSERT_TRUE(typeInto(dialog, "Polynomial Order", c.order));
+        ASSERT_TRUE(typeInto(dialog, "Overspecification", c.overspecification));
+        clickLastRow(dialog, 0.5f);
+        for (int i = 0; i < 10 && !popupActive(error); ++i) frames(1);
+        EXPECT_TRUE(popupActive(error));
+        EXPECT_EQ(InhomogeneitySettingsErrorText(), reason);
+        EXPECT_EQ(zyfon::GETGUIAQORDER(), 6);
+        EXPECT_EQ(zyfon::GETGUIAQOVERSPEC(), 4);
+        EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+        clickLastRow(error, 0.1f);
+        EXPECT_FALSE(popupActive(error));
+        EXPECT_TRUE(popupActive(dialog));
+    }
+    ASSERT_TRUE(typeInto(dialog, "Polynomial Order", "3"));
+    ASSERT_TRUE(typeInto(dialog, "Overspecification", "8"));
+    clickLastRow(dialog, 0.5f);
+    EXPECT_FALSE(popupActive(dialog));
+    EXPECT_EQ(zyfon::GETGUIAQORDER(), 3);
+    EXPECT_EQ(zyfon::GETGUIAQOVERSPEC(), 8);
 }
 
 // One inhomogeneity per polygon and layer, none on an "AREL" polygon: "+AQ" refuses with its

@@ -781,6 +781,83 @@ TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
     }
 }
 
+// A negative delta is refused as the AQUITARD menu refuses it. Typed into a point's dialog: the
+// message shows on "OK", the point keeps its values and the engine's check menu lists the delta
+// it had, until a delta the engine takes closes the dialog. Typed as the "+AT" window's "Default
+// Delta": the message shows and the delta before comes back; a click on the canvas while the
+// field holds a negative delta adds no point.
+TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
+    struct KeepDefaultDelta {
+        float kept = AT_c::s_defaultDelta;
+        ~KeepDefaultDelta() { AT_c::s_defaultDelta = kept; }
+    } keep;
+    // The deltas of the engine's head points on the top of layer 1, as "strengths" of its check
+    // menu lists them.
+    auto listedDeltas = [this] {
+        const std::vector<std::string> replies = engineReplies(
+            {"check", "atard", "layer 1", "top", "range fhead 1", "strengths", "return", "return"});
+        const auto header = std::find_if(replies.rbegin(), replies.rend(), [](const auto& line) {
+            return line.find("STRENGTH     DELTA") != std::string::npos;
+        });
+        std::vector<double> deltas;
+        for (auto line = header.base(); line != replies.end(); ++line) {
+            std::istringstream fields(*line);
+            int number = 0;
+            std::string x, y, strength, delta;
+            if (!(fields >> number >> x >> y >> strength >> delta)) break;
+            deltas.push_back(std::stod(delta));
+        }
+        return deltas;
+    };
+    square("P1", {-1000.0, -1000.0}, 2000.0);
+    frames(2);
+    type({"atard", "layer 1", "top", "polygon P1", "fhead", "delta 0.5", "10 20 20 [H]", "return"});
+    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
+    ATHead_c* point = g_arrays->HeadATs().all[0];
+    ASSERT_THAT(listedDeltas(), ElementsAre(0.5));
+
+    chooseTool("E");
+    clickAt(pixelOf({10.0, 20.0}));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    const char* dialog = "Surface Head Aquitard";
+    frames(3);
+    typeFields({"H", "-1", "30"});
+    clickLastRow(dialog, 0.5f);
+    EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
+    EXPECT_EQ(point->GetDelta(), 0.5);
+    EXPECT_EQ(point->GetHead(), 20.0);
+    clickLastRow("Error", 0.1f);
+    frames(2);
+    EXPECT_TRUE(popupActive(dialog));
+    EXPECT_THAT(listedDeltas(), ElementsAre(0.5));
+    typeFields({"H", "2", "30"});
+    clickLastRow(dialog, 0.5f);
+    frames(2);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
+
+    AddATTool_c* tool = addTool(kinds::kAtHead.kind);
+    tool->ShowOptions() = true;
+    frames(3);
+    const float before = AT_c::s_defaultDelta;
+    ASSERT_GE(before, 0.0f);
+    ASSERT_TRUE(typeInto("Add Aquitard Elements", "Default Delta", "-2"));
+    EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
+    EXPECT_EQ(AT_c::s_defaultDelta, before);
+    clickLastRow("Error", 0.1f);
+    tool->ShowOptions() = false;
+    frames(2);
+    // The field holds a negative delta the user has not left yet.
+    AT_c::s_defaultDelta = -2.0f;
+    clickAt(pixelOf({-500.0, -500.0}));
+    EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
+    EXPECT_EQ(AT_c::s_defaultDelta, before);
+    EXPECT_EQ(g_arrays->HeadATs().all.count, 1);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    clickLastRow("Error", 0.1f);
+    EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
+}
+
 // Sessions played from a recording; the engine starts and ends without aquitard data and
 // polygons.
 class AquitardSessionTest : public ProbedSessionTest {

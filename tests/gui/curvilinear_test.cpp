@@ -135,6 +135,16 @@ class CurviTest : public ViewTest {
         g_view->Values()->SetChanged(kind::kCurvilinear);
         return s;
     }
+    // The engine's count of curvilinear strings, or of those of a kind in layer 1, as its check
+    // menu's summary reports them in the console.
+    int engineStringsInSummary(const char* typeLine = nullptr) {
+        const std::vector<std::string> replies =
+            engineReplies({"check", "curel", "summary", "return", "return"});
+        return countAfter(replies,
+                          typeLine != nullptr
+                              ? std::string("   TYPE ") + typeLine
+                              : std::string("TOTAL NUMBER OF CURVILINEAR ELEMENT STRINGS"));
+    }
     static CU_c* addData(CurviElement_c* e, int kind, CurviZ at, int layer = 1) {
         CU_c* cu = CU_c::Create(kind);
         cu->SetLayer(layer);
@@ -649,6 +659,176 @@ TEST_F(CurviToolTest, AddStringDataToolPutsPointsOnElements) {
     clickLastRow("Error", 0.1f);
     clickAt(pixelOf({-100, 300}));
     EXPECT_THAT(g_view->PendingMessageTexts(), Contains("No curvilinear element was found."));
+}
+
+// The String Data dialog refuses what the engine's curvilinear menu refuses, for each kind that
+// divides by a value: typed values with a resistance, a transmissivity or a width not above 0
+// show the reason on "OK" and leave the point as it was, with its dialog open: the engine never
+// holds the refused value. The same dialog with values the engine takes closes and the point
+// reaches the engine with them.
+TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
+    struct Case {
+        int kind;
+        const char* dialog;
+        const char* summaryLine;  // the kind's line in the check summary
+        std::vector<std::string> refused;
+        std::vector<std::string> taken;
+        const char* message;
+        CuSlot checked;  // the engine value the taken fields set
+        double expected;
+    };
+    const Case cases[] = {
+        {1,
+         "Leaky Wall String Data",
+         "LEAKY ",
+         {"a", "1", "0", "0.3"},
+         {"a", "1", "500", "0.3"},
+         "The resistance of a leaky wall must be greater than 0.",
+         CuSlot::Resistance1,
+         500.0},
+        {3,
+         "Crack String Data",
+         "CRACK ",
+         {"c", "1", "0.3", "-1"},
+         {"c", "1", "0.3", "50"},
+         "The transmissivity of a crack must be greater than 0.",
+         CuSlot::Transmissivity,
+         50.0},
+        {9,
+         "Resistance String Data",
+         "RESISTANCE ",
+         {"r", "0", "12", "100"},
+         {"r", "2.5", "12", "100"},
+         "The resistance and the width of a resistance string must be greater than 0.",
+         CuSlot::Width,
+         2.5},
+        {10,
+         "Multi-Resistance String Data",
+         "MULTI",
+         {"m", "1", "12", "10", "100", "0"},
+         {"m", "1", "12", "10", "100", "200"},
+         "The resistances and the width of a multi-resistance string must be greater than 0.",
+         CuSlot::Resistance2,
+         200.0},
+    };
+    auto* tool = dynamic_cast<AddCUTool_c*>(select("+SD"));
+    ASSERT_NE(tool, nullptr);
+    int accepted = 0;
+    double y = -500.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        y += 200.0;
+        CurviString_c* s = addString({{CurviZ(-400, y), CurviZ(0, y), CurviZ(400, y)}});
+        frames(2);
+        tool->SetStringDataType(c.kind);
+        clickAt(pixelOf({100, y}));
+        ASSERT_EQ(s->GetElement(0)->GetStringDataCount(), 1);
+        CU_c* cu = s->GetElement(0)->GetStringData(0);
+        const double width = cu->GetWidth();
+        std::vector<double> values;
+        double valueBefore = width;
+        for (int i = 0; i < cu->Table().valueCount; ++i) {
+            values.push_back(cu->Value(i));
+            if (cu->Table().slots[static_cast<std::size_t>(i)] == c.checked) {
+                valueBefore = cu->Value(i);
+            }
+        }
+
+        frames(2);
+        typeFields(c.refused);
+        clickLastRow(c.dialog, 0.5f);
+        EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(c.message));
+        EXPECT_STREQ(cu->GetLabel(), "[#1]");
+        EXPECT_EQ(cu->GetWidth(), width);
+        for (int i = 0; i < cu->Table().valueCount; ++i) EXPECT_EQ(cu->Value(i), values[i]) << i;
+        EXPECT_EQ(g_arrays->IsInErrorSet(cu), 1);
+        clickLastRow("Error", 0.1f);
+        frames(2);
+        EXPECT_TRUE(popupActive(c.dialog));
+        // The new point reached the engine with the defaults before its dialog opened; the
+        // refused value never did.
+        for (int n = 1; n <= engineCurviCount(); ++n) {
+            const EngineCurviString engine = EngineCurviString::read(n);
+            if (engine.kind != c.kind) continue;
+            for (const auto& point : engine.values) {
+                EXPECT_EQ(point[static_cast<std::size_t>(c.checked)], valueBefore);
+            }
+        }
+
+        typeFields(c.taken);
+        clickLastRow(c.dialog, 0.5f);
+        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_FALSE(popupActive(c.dialog));
+        frames(2);
+        ++accepted;
+        EXPECT_EQ(engineStringsInSummary(), accepted);
+        EXPECT_EQ(engineStringsInSummary(c.summaryLine), 1);
+        ASSERT_EQ(engineCurviCount(), accepted);
+        const EngineCurviString engine = EngineCurviString::read(accepted);
+        EXPECT_EQ(engine.kind, c.kind);
+        ASSERT_EQ(engine.dataPoints, 1);
+        EXPECT_EQ(engine.values[0][static_cast<std::size_t>(c.checked)], c.expected);
+    }
+}
+
+// The "+SD" window's defaults refuse what the engine refuses for the kind they feed: with
+// resistance points chosen, a "Default Resistance" of 0 and then a "Default Width" of 0 are each
+// refused with their message and the value before comes back; with head points chosen a width
+// of 0 is taken, as the engine takes it for them. A click on an element while the defaults hold
+// values refused for the chosen kind adds nothing, and nothing reaches the engine.
+TEST_F(CurviToolTest, TheStringDataDefaultsRefuseWhatTheEngineRefuses) {
+    // The defaults live as long as the program: they are put back whatever happens here.
+    struct KeepDefaults {
+        StringDataDefaults kept = g_stringDataDefaults;
+        ~KeepDefaults() { g_stringDataDefaults = kept; }
+    } keep;
+    CurviString_c* s = addString({{CurviZ(-400, 0), CurviZ(0, 0), CurviZ(400, 0)}});
+    frames(2);
+    auto* tool = dynamic_cast<AddCUTool_c*>(select("+SD"));
+    ASSERT_NE(tool, nullptr);
+    tool->ShowOptions() = true;
+    frames(3);
+    const char* window = "Add String Data Points (SDs)";
+    const ImGuiID tabBar = itemId(shownWindow(window)->ID, "String Data Types");
+    auto tab = [&](const char* name) { return itemId(tabBar, name); };
+    // The defaults of a kind lie in a scope of the kind's number inside its tab.
+    auto kindScope = [&](const char* name, int kind) {
+        return ImHashData(&kind, sizeof kind, tab(name));
+    };
+    const char* refusal =
+        "The resistance and the width of a resistance string must be greater than 0.";
+    ASSERT_TRUE(clickItem(window, "Leakage", tabBar));
+    ASSERT_TRUE(clickItem(window, "Add Resistance SD point", tab("Leakage")));
+    ASSERT_EQ(tool->StringDataType(), 9);
+
+    ASSERT_TRUE(typeInto(window, "Default Resistance", "0", kindScope("Leakage", 9)));
+    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_EQ(g_stringDataDefaults.resResistance, 1000.0f);
+    clickLastRow("Error", 0.1f);
+    ASSERT_TRUE(typeInto(window, "Default Width", "0"));
+    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_EQ(g_stringDataDefaults.width, 1.0f);
+    clickLastRow("Error", 0.1f);
+
+    ASSERT_TRUE(clickItem(window, "General", tabBar));
+    ASSERT_TRUE(clickItem(window, "Add Head-Specified SD Point", tab("General")));
+    ASSERT_EQ(tool->StringDataType(), 6);
+    ASSERT_TRUE(typeInto(window, "Default Width", "0"));
+    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_EQ(g_stringDataDefaults.width, 0.0f);
+
+    // Resistance points with the width taken for head points.
+    ASSERT_TRUE(clickItem(window, "Leakage", tabBar));
+    ASSERT_TRUE(clickItem(window, "Add Resistance SD point", tab("Leakage")));
+    tool->ShowOptions() = false;
+    frames(2);
+    clickAt(pixelOf({100, 0}));
+    EXPECT_EQ(s->GetElement(0)->GetStringDataCount(), 0);
+    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    clickLastRow("Error", 0.1f);
+    frames(2);
+    EXPECT_EQ(engineStringsInSummary(), 0);
 }
 
 // "SD" slides a point along its element: dragged far off, it stays on the element (at its end

@@ -1,5 +1,5 @@
 // The doublets and the density points in a started window: both come from the engine only. Typed
-// in the console they appear as objects after the next frame, a push hands them back in reverse
+// in the console they appear as objects after the next frame, a push hands them back in their
 // order, a read-back reuses the objects in place, the saved "doublet" and "vdens" blocks rebuild
 // the same engine data in a fresh view, the orphan check puts doublets that lie on no
 // inhomogeneity into the error set, and the polygon tools snap onto doublet ends.
@@ -202,10 +202,10 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     expectSameScript(doubletFileLines("second.dat"), lines);
 }
 
-// A push hands the points of a layer to the engine from the last entry to the first; reading them
-// back then reverses the array. A read-back of fewer points reuses the first objects in place and
-// deletes the rest; a model without points has no "vdens" lines at all.
-TEST_F(DoubletDensityTest, DensityPushReversesAndReadBackReuses) {
+// A push hands the points of a layer to the engine in their order, so that reading them back
+// keeps the array's order however often the two alternate. A read-back of fewer points reuses the
+// first objects in place and deletes the rest; a model without points has no "vdens" lines at all.
+TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
           "5 5 0 1050", "return"});
     frames(1);
@@ -217,15 +217,18 @@ TEST_F(DoubletDensityTest, DensityPushReversesAndReadBackReuses) {
     EXPECT_EQ(g_view->Values()->VqChanged(), 0);
     std::vector<EngineDensityPoint> pushed = engineDensityPoints();
     ASSERT_EQ(pushed.size(), 5u);
-    EXPECT_EQ(pushed.front().density, 1050.0);
-    EXPECT_EQ(pushed.back().density, 1010.0);
-    // The push marked the engine synchronised: the front end keeps its order until a read-back.
-    EXPECT_EQ(g_arrays->GetDensityPoint(0)->GetDensity(), 1010.0);
-    int raised = 1;
-    ENGNvqsetsync(&raised);
-    frames(1);
-    EXPECT_EQ(g_arrays->GetDensityPoint(0)->GetDensity(), 1050.0);
-    EXPECT_EQ(g_arrays->GetDensityPoint(4)->GetDensity(), 1010.0);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(pushed[i].density, 1010.0 + 10.0 * i) << i;
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        int raised = 1;
+        ENGNvqsetsync(&raised);
+        frames(1);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetDensity(), 1010.0 + 10.0 * i) << i;
+        }
+        g_arrays->GetDensityPoint(0)->SetChanged();
+        frames(1);
+        EXPECT_EQ(engineDensityPoints(), pushed) << cycle;
+    }
 
     ENGNvqclear();
     type({"vdens", "layer 1", "input", "7 7 1 1001", "8 8 2 1002", "9 9 3 1003", "return"});
@@ -366,29 +369,33 @@ TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
 
 // The "doublet" block gives order, control points (order x factor) and both ends to the digits
 // that read back exactly; opened in a fresh view it rebuilds the same engine doublets and the
-// same script. A push of [A, B] hands B to the engine first, and reading back yields [B, A].
-TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushReversesThem) {
+// same script. A push of [A, B] hands A to the engine first, and reading back yields [A, B].
+TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     typeDoubletModel();
+    // The layer's own properties: a script that leaves them out leaves the layer undefined, and
+    // the inhomogeneity's block would give it the engine's defaults when it is read.
+    type({"aquifer", "layer 1", "perm 10", "thic 20", "base 0", "return"});
+    frames(1);
     ASSERT_EQ(g_arrays->NumDoublets(), 3);
     g_arrays->DeleteDoublet(g_arrays->GetDoublet(2));
     frames(1);
     ASSERT_EQ(ENGNdbcount(), 2);
     const std::vector<EngineDoublet> saved = engineDoublets();
-    EXPECT_EQ(saved[0].start, std::complex<double>(300, -300));
-    EXPECT_EQ(saved[1].start, std::complex<double>(-300, -300));
+    EXPECT_EQ(saved[0].start, std::complex<double>(-300, -300));
+    EXPECT_EQ(saved[1].start, std::complex<double>(300, -300));
     int raised = 1;
     ENGNdbsetsync(&raised);
     frames(1);
-    EXPECT_EQ(g_arrays->GetDoublet(0)->GetStart(), std::complex<double>(300, -300));
-    EXPECT_EQ(g_arrays->GetDoublet(1)->GetEnd(), std::complex<double>(300, -300));
+    EXPECT_EQ(g_arrays->GetDoublet(0)->GetStart(), std::complex<double>(-300, -300));
+    EXPECT_EQ(g_arrays->GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
 
     saveAs("first.dat");
     const std::vector<std::string> lines = doubletFileLines("first.dat");
     EXPECT_THAT(doubletBlock(lines, "doublet", "  layer 1"),
                 ::testing::ElementsAre("doublet", "  layer 1", "  order 6", "  controlpoints 24",
-                                       "  element", "    300 -300", "    300 300", "  order 6",
-                                       "  controlpoints 24", "  element", "    -300 -300",
-                                       "    300 -300", "  return"))
+                                       "  element", "    -300 -300", "    300 -300", "  order 6",
+                                       "  controlpoints 24", "  element", "    300 -300",
+                                       "    300 300", "  return"))
         << TempDir::read("first.dat");
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 doublets the file 'first.dat'"));
 

@@ -82,6 +82,9 @@ class FirstModelTest : public ToolCanvasTest {
         dialog.Click(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
+        // The engine outlives the views: the model it still holds is discarded.
+        if (!g_view->PendingQuestionNames().empty()) answer("Discard Model?", true);
+        frames(3);
     }
 };
 
@@ -164,6 +167,38 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
 
     saveAs("second.dat");
     expectSameScript(firstModelLines("second.dat"), first);
+}
+
+// The global aquifer's dialog refuses what the engine's AQUIFER menu refuses: a thickness of -5
+// shows the reason and leaves the dialog open and the engine's layer as it was; 20 is taken.
+TEST_F(FirstModelTest, TheGlobalAquiferDialogRefusesANegativeThickness) {
+    takeTheTopOfOneLayer();
+    auto engineLayer = [] {
+        int layer = 1;
+        double values[4] = {};
+        int defined = 0;
+        ENGNaqgetlayer(&layer, &values[0], &values[1], &values[2], &values[3], &defined);
+        return std::make_pair(std::vector<double>(values, values + 4), defined);
+    };
+    const auto before = engineLayer();
+    select("+AQ");
+    clickAt(pixelOf({1000.0, 1000.0}));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    typeFields({"0", "0.3", "-5", "10"});
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_TRUE(popupActive("Global Aquifer Error"));
+    EXPECT_EQ(InfAquifer_c::ErrorText(), "The thickness must be greater than 0.");
+    EXPECT_EQ(engineLayer(), before);
+    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetThickness(), before.first[2]);
+    clickLastRow("Global Aquifer Error", 0.1f);
+    EXPECT_FALSE(popupActive("Global Aquifer Error"));
+    InfAquifer_c::Fields().thickness = 20.0f;
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    frames(2);
+    EXPECT_EQ(engineLayer().first[2], 20.0);
+    EXPECT_NE(engineLayer().second, 0);
 }
 
 }  // namespace

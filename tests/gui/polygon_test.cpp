@@ -470,6 +470,49 @@ TEST_F(PolygonTest, TheJointToolInsertsOnASideAndStopsBeforeSidesCross) {
     EXPECT_EQ(polygon->SidesIntersect(), 0);
 }
 
+// "P": a node of a triangle dragged onto its neighbour is refused with its message and goes back
+// where the drag took it; a node dragged until the sides would cross stops at the last valid
+// point. Either way the engine holds the polygon the map shows.
+TEST_F(PolygonTest, ARefusedDragLeavesTheEngineWithThePolygonOfTheMap) {
+    const Point corners[] = {{0, 0}, {1000, 0}, {0, 1000}};
+    Polygon_c* triangle = g_arrays->NewPolygon(corners, 3, "TRI");
+    triangle->SetChanged();
+    frames(2);
+    ASSERT_EQ(enginePolygon(1), polygonNodes(*triangle));
+    select("P");
+    const auto grab = pixelOf({1000.0, 0.0});
+    const auto onNeighbour = pixelOf({upp_, 0.0});
+    mouse(SDL_MOUSEBUTTONDOWN, grab);
+    mouse(SDL_MOUSEMOTION, pixelOf({600.0, 0.0}), true);
+    mouse(SDL_MOUSEMOTION, pixelOf({300.0, 0.0}), true);
+    mouse(SDL_MOUSEMOTION, onNeighbour, true);
+    mouse(SDL_MOUSEBUTTONUP, onNeighbour);
+    EXPECT_THAT(messages(), ElementsAre("Nodes cannot be removed from polygons with 3 sides."));
+    EXPECT_THAT(polygonNodes(*triangle), ElementsAre(Point(0, 0), Point(1000, 0), Point(0, 1000)));
+    frames(2);
+    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_EQ(enginePolygon(1), polygonNodes(*triangle));
+    // The message is closed as the user closes it.
+    clickLastRow("Error", 0.1f);
+    EXPECT_THAT(messages(), IsEmpty());
+
+    Polygon_c* box = square({-3000, -1500}, 1000.0, "BOX");
+    box->SetChanged();
+    frames(2);
+    const auto corner = pixelOf({-2000.0, -500.0});
+    const auto inside = pixelOf({-2250.0, -750.0});
+    const auto across = pixelOf({-2500.0, -1900.0});
+    mouse(SDL_MOUSEBUTTONDOWN, corner);
+    mouse(SDL_MOUSEMOTION, inside, true);
+    mouse(SDL_MOUSEMOTION, across, true);
+    mouse(SDL_MOUSEBUTTONUP, across);
+    EXPECT_NEAR(std::abs(box->GetNode(2) - worldAt(inside.first, inside.second)), 0.0, upp_);
+    frames(2);
+    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_EQ(enginePolygon(2), polygonNodes(*box));
+    EXPECT_EQ(enginePolygon(1), polygonNodes(*triangle));
+}
+
 // Right clicks inside three nested polygons highlight the outer, the middle, the inner one and
 // then none.
 TEST_F(PolygonTest, RightClicksCycleTheHighlightThroughNestedPolygons) {

@@ -5,7 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <picojson.h>
 
 #include "TempDir.h"
 
@@ -129,6 +138,91 @@ TEST(SettingsTest, BadSettingsEndTheProgramWithExitCodeOne) {
         EXPECT_THAT(r.out, HasSubstr(c.out)) << c.json;
         EXPECT_THAT(r.err, HasSubstr(c.err)) << c.json;
     }
+}
+
+// The README's settings.json blocks after their marker line.
+std::string readmeBlock(const std::string& marker) {
+    std::ifstream in(std::filesystem::path(ZYFON_SOURCE_DIR) / "README.md");
+    std::string line;
+    while (std::getline(in, line) && line != "<!-- settings.json: " + marker + " -->") {
+    }
+    std::string block;
+    if (!std::getline(in, line) || line != "```") return block;
+    while (std::getline(in, line) && line != "```") block += line + "\n";
+    return block;
+}
+
+std::vector<std::string> keysOf(const std::string& json) {
+    picojson::value value;
+    EXPECT_EQ(picojson::parse(value, json), "") << json;
+    std::vector<std::string> keys;
+    if (!value.is<picojson::object>()) return keys;
+    for (const auto& [key, member] : value.get<picojson::object>()) keys.push_back(key);
+    return keys;
+}
+
+// The README lists every key with its default: the defaults block, read as a settings file,
+// gives the settings of a missing file and echoes each key; each key of the block of keys
+// without a default is taken and echoed alone; together they hold every key the reader reads.
+TEST(SettingsTest, TheReadmeListsEveryKeyWithItsDefault) {
+    // An empty object takes every default and echoes no key.
+    EXPECT_EQ(readSettings("{}").out, "Reading 'settings.json' file ...\n");
+
+    const std::string defaults = readmeBlock("every key at its default");
+    const std::vector<std::string> defaultKeys = keysOf(defaults);
+    ASSERT_FALSE(defaultKeys.empty());
+    const Read r = readSettings(defaults);
+    EXPECT_EQ(r.exitCode, std::nullopt);
+    const Settings d;
+    EXPECT_EQ(r.settings.displayScale, d.displayScale);
+    EXPECT_EQ(r.settings.dpiScaling, d.dpiScaling);
+    EXPECT_EQ(r.settings.positionX, d.positionX);
+    EXPECT_EQ(r.settings.positionY, d.positionY);
+    EXPECT_EQ(r.settings.width, d.width);
+    EXPECT_EQ(r.settings.height, d.height);
+    EXPECT_EQ(r.settings.testing, d.testing);
+    EXPECT_EQ(r.settings.eventsFile, d.eventsFile);
+    EXPECT_EQ(r.settings.playEvents, d.playEvents);
+    EXPECT_EQ(r.settings.recordEvents, d.recordEvents);
+    EXPECT_EQ(r.settings.initializeDialogsFromFile, d.initializeDialogsFromFile);
+    EXPECT_EQ(r.settings.hidden, d.hidden);
+    EXPECT_EQ(r.settings.useProggyClean, d.useProggyClean);
+    EXPECT_EQ(r.settings.autoGridAfterSolve, d.autoGridAfterSolve);
+    EXPECT_EQ(r.settings.autoPlotAfterGrid, d.autoPlotAfterGrid);
+    EXPECT_EQ(r.settings.basemapFile, d.basemapFile);
+    EXPECT_EQ(r.settings.numLayersToShow, d.numLayersToShow);
+    EXPECT_EQ(r.settings.showBottomBoundary, d.showBottomBoundary);
+    EXPECT_EQ(r.settings.autoToggleResultsMode, d.autoToggleResultsMode);
+    for (const std::string& key : defaultKeys) {
+        EXPECT_THAT(r.out, HasSubstr("  ... " + key + ": ")) << key;
+    }
+
+    const std::string others = readmeBlock("keys without a default");
+    const std::vector<std::string> otherKeys = keysOf(others);
+    ASSERT_FALSE(otherKeys.empty());
+    picojson::value value;
+    picojson::parse(value, others);
+    for (const auto& [key, member] : value.get<picojson::object>()) {
+        const Read alone = readSettings("{\"" + key + "\": " + member.serialize() + "}");
+        EXPECT_EQ(alone.exitCode, std::nullopt) << key;
+        const std::string echoed = key == "font" ? "use ProggyClean font: true" : key + ": ";
+        EXPECT_THAT(alone.out, HasSubstr("  ... " + echoed)) << key;
+    }
+
+    // The keys the reader looks for, as its source names them.
+    std::ifstream source(std::filesystem::path(ZYFON_SOURCE_DIR) / "gui" / "Settings.cpp");
+    const std::string text{std::istreambuf_iterator<char>(source),
+                           std::istreambuf_iterator<char>()};
+    const std::regex keyRead(R"re((?:find|boolean|string|pair)\("([^"]+)")re");
+    std::set<std::string> read;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), keyRead);
+         it != std::sregex_iterator(); ++it) {
+        read.insert((*it)[1]);
+    }
+    std::set<std::string> listed(defaultKeys.begin(), defaultKeys.end());
+    listed.insert(otherKeys.begin(), otherKeys.end());
+    EXPECT_GE(read.size(), 15u);
+    EXPECT_EQ(listed, read);
 }
 
 }  // namespace

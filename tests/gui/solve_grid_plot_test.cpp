@@ -643,6 +643,74 @@ TEST_F(SolveGridPlotTest, ThePlotDialogPlotsTheLevelsOfOneTwoOrThreeGivenValues)
     EXPECT_TRUE(consoleHas("Number of contours plotted was 4"));
 }
 
+// More than 2000 levels are plotted only after "Yes" to "Plot N contour levels?", N the count
+// the plot then draws; "No" plots and stores nothing. 2000 levels plot without a question.
+TEST_F(SolveGridPlotTest, ThePlotDialogAsksBeforePlottingMoreThan2000Levels) {
+    startWith(kUniformFlowModel, false, false, kPlotViewWidth);
+    solveAndGrid(20);
+    openFromUtilities("Plot Dialog", kPlotWindow);
+    const std::string values = plotChild("Values");
+    ASSERT_TRUE(clickItem(values.c_str(), "Specify Contour Values"));
+    ASSERT_TRUE(clickItem(values.c_str(), "Increment"));
+    // Levels a power of two apart, from a start on the series: each step of the levels is exact
+    // in single precision, so that the levels traced are the levels counted.
+    const double step = 1.0 / 4096.0;
+    ASSERT_TRUE(typeInto(values.c_str(), "##Increment", "0.000244140625"));
+    ASSERT_EQ(plotDialog().Current().m_increment, static_cast<float>(step));
+    ASSERT_TRUE(clickItem(values.c_str(), "End Value"));
+    const float low = plotDialog().GridMinimum();
+    const float high = plotDialog().GridMaximum();
+    // A start inside the grid, with room above it for 2001 levels.
+    const double start = std::ceil((low + 0.01) / step) * step;
+    ASSERT_LT(start + 2001 * step, high);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.13f", start);
+    ASSERT_TRUE(typeInto(values.c_str(), "Start Value", text));
+    ASSERT_EQ(plotDialog().Current().m_startValue, static_cast<float>(start));
+    // An end value half a step beyond the last of the levels wanted; the count in closed form
+    // from the values the fields hold.
+    auto typeEndFor = [&](int levels) {
+        std::snprintf(text, sizeof text, "%.13f", start + (levels - 0.5) * step);
+        ASSERT_TRUE(typeInto(values.c_str(), "##End", text));
+        const PlotData& current = plotDialog().Current();
+        const double steps = (double(current.m_endValue) - double(current.m_startValue)) /
+                             double(current.m_increment);
+        ASSERT_EQ(static_cast<int>(std::floor(steps)) + 1, levels);
+    };
+    const std::size_t sets = g_graphicsWindow->ContourSetCount();
+
+    typeEndFor(2001);
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    ASSERT_THAT(g_view->PendingQuestionTexts(),
+                ::testing::ElementsAre("Plot 2001 contour levels?"));
+    answer(g_view->PendingQuestionNames().front().c_str(), false);
+    frames(3);
+    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_FALSE(plotDialog().LevelsQuestionAsked());
+    EXPECT_EQ(g_graphicsWindow->ContourSetCount(), sets);
+    EXPECT_TRUE(g_graphicsWindow->CurrentContourSet()->vertices().empty());
+    EXPECT_TRUE(plotDialog().Store().empty());
+    EXPECT_FALSE(consoleHas("Number of contours plotted was"));
+
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    ASSERT_THAT(g_view->PendingQuestionTexts(),
+                ::testing::ElementsAre("Plot 2001 contour levels?"));
+    answer(g_view->PendingQuestionNames().front().c_str(), true);
+    frames(3);
+    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_EQ(plotDialog().LastContourResult().numContours, 2001);
+    EXPECT_EQ(levelsMetOnTheCanvas(static_cast<float>(step)), 2001);
+    EXPECT_EQ(plotDialog().Store().size(), 1u);
+    EXPECT_TRUE(consoleHas("Number of contours plotted was 2001"));
+
+    typeEndFor(2000);
+    ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
+    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_EQ(plotDialog().LastContourResult().numContours, 2000);
+    EXPECT_EQ(levelsMetOnTheCanvas(static_cast<float>(step)), 2000);
+    EXPECT_TRUE(consoleHas("Number of contours plotted was 2000"));
+}
+
 // The plot dialog's refusals as a user meets them: "Apply" with no grid, and "End Value"
 // ticked without "Increment", each with its "Error" text; nothing is plotted or stored.
 TEST_F(SolveGridPlotTest, ThePlotDialogsErrorsComeFromItsClicks) {

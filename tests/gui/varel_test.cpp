@@ -516,6 +516,66 @@ TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
     EXPECT_EQ(resistance, 125.0);
 }
 
+// The dialog of an area element refuses a resistance that is not above 0, as the AREL menu does:
+// the message shows on "OK", the element keeps its values and its dialog, and the engine's check
+// summary counts no new area element; a positive resistance closes the dialog and the engine
+// holds the element with it. Resistance and leaky elements alike.
+TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
+    AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
+    AddQVTool_c::s_useLayerLeakageAquitardData = false;
+    varelSquare({-1500.0, -500.0}, 1000.0, "AREL");
+    varelSquare({1500.0, -500.0}, 1000.0, "AREL");
+    frames(2);
+    auto arelsInSummary = [this] {
+        return countAfter(engineReplies({"check", "summary", "return"}),
+                          "TOTAL NUMBER OF AREA ELEMENTS");
+    };
+    ASSERT_EQ(arelsInSummary(), 0);
+    struct Case {
+        int kind;
+        const char* title;
+        VarelPoint at;
+        bool leaky;
+    };
+    const Case cases[] = {{13, "Resistance AREL", {-1000.0, 0.0}, false},
+                          {14, "Leakage AREL", {2000.0, 0.0}, true}};
+    int placed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        if (c.leaky) toTheBottomOfLayerTwoOfThree();
+        addTool(c.kind);
+        clickAt(pixelOf(c.at));
+        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(element->IsAREL());
+        auto resistance = [element] {
+            if (auto* res = dynamic_cast<QVRes_c*>(element)) return res->GetResistance();
+            return dynamic_cast<QVLeaky_c*>(element)->GetResistance();
+        };
+        const double before = resistance();
+        frames(3);
+        for (const char* typed : {"0", "-40"}) {
+            ASSERT_TRUE(typeInto(c.title, "Resistance", typed));
+            ASSERT_TRUE(clickItem(c.title, "OK"));
+            EXPECT_THAT(g_view->PendingMessageTexts(),
+                        ElementsAre("The resistance of an area element must be greater than 0."));
+            EXPECT_EQ(resistance(), before);
+            EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+            dismissVarelMessage("Error");
+            EXPECT_TRUE(popupActive(c.title));
+            EXPECT_EQ(arelsInSummary(), placed);
+        }
+        ASSERT_TRUE(typeInto(c.title, "Resistance", "40"));
+        ASSERT_TRUE(clickItem(c.title, "OK"));
+        frames(2);
+        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_FALSE(popupActive(c.title));
+        EXPECT_EQ(resistance(), 40.0);
+        EXPECT_EQ(arelsInSummary(), ++placed);
+    }
+}
+
 // With the surface-leakage flag set and no aquitard points at the click, the element is made
 // without aquitard data after the message saying what is missing. An element that keeps the flag
 // without data goes into the error set and stays out of the push; the check with report 0 shows

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -544,6 +545,28 @@ class ViewTest : public ::testing::Test {
             if (line.find(part) != std::string::npos) return true;
         }
         return false;
+    }
+    // The engine's replies in the console to command lines it reads as from a file that
+    // "switch" names (the model stays as it is), the frame after them drawn: the console lines
+    // they added.
+    std::vector<std::string> engineReplies(std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + "\n";
+        TempDir::write("replies.dat", text + "switch\n  end\n");
+        const std::size_t before = consoleLines().size();
+        g_view->Console()->LoadFileIntoZYFON("replies.dat");
+        frames(1);
+        const std::vector<std::string> after = consoleLines();
+        return {after.begin() + static_cast<std::ptrdiff_t>(std::min(before, after.size())),
+                after.end()};
+    }
+    // The number after the colon of the last of the lines that begins with the prefix; -1 when
+    // none does.
+    static int countAfter(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+            if (line->rfind(prefix, 0) == 0) return std::stoi(line->substr(line->find(':') + 1));
+        }
+        return -1;
     }
 
     std::unique_ptr<TempDir> dir_;

@@ -262,5 +262,55 @@ TEST_F(ContourTest, TheFrontEndsPlotDialog) {
     EXPECT_EQ(count, 10);
 }
 
+// The plot dialog asks how many levels a plot would draw before it draws them: the count is the
+// one the plot then draws, for default and for given levels, and asking draws nothing, clears
+// nothing and leaves the levels of the last plot as they were.
+TEST_F(ContourTest, TheFrontEndLearnsTheLevelCountBeforeThePlot) {
+    struct Case {
+        bool defaults;
+        std::int32_t count;
+        float start, increment, end;
+        std::int32_t given;
+        std::int32_t levels;  // in closed form on the ramp from 0 to 30
+    };
+    const Case cases[] = {
+        {true, 5, 0, 0, 0, 0, 5},  // 3, 9, ..., 27
+        {false, 0, 7, 0, 0, 1, 1},
+        // From 0.999 up by 0.002 to the grid's 30: 14500.5 steps, so 14501 levels.
+        {false, 0, 0.999f, 0.002f, 0, 2, 14501},
+        // From 1 up to 21.001: 10000.5 steps, so 10001 levels.
+        {false, 0, 1, 0.002f, 21.001f, 3, 10001},
+        // A start below the grid moves into it: 0.5, 1.5, 2.5, 3.5.
+        {false, 0, -0.5f, 1, 3.5f, 3, 4},
+    };
+    for (const Case& c : cases) {
+        ramp(0.0f, 30.0f);
+        const ContourLevelsRecord before{11.0f, 12.0f, 13.0f};
+        ContourLevels = before;
+        const Logical defaults = c.defaults ? kTrue : kFalse;
+        const std::int32_t counted =
+            mncontourcount(defaults, c.count, c.start, c.increment, c.end, c.given);
+        EXPECT_EQ(counted, c.levels) << c.start << " " << c.increment << " " << c.end;
+        EXPECT_EQ(ContourLevels.CLSTART, before.CLSTART);
+        EXPECT_EQ(ContourLevels.CLINC, before.CLINC);
+        EXPECT_EQ(ContourLevels.CLEND, before.CLEND);
+        EXPECT_TRUE(test::drawCalls("BEGINGUICONTOURS").empty());
+        EXPECT_TRUE(test::drawCalls("CLEARGUICONTOURS").empty());
+
+        std::int32_t count = c.count, status = 0;
+        float start = c.start, increment = c.increment, end = c.end;
+        mncontourwork(defaults, count, start, increment, end, status, c.given);
+        EXPECT_EQ(count, counted);
+        EXPECT_EQ(test::drawCalls("BEGINGUICONTOURS").size(), 1u);
+    }
+    // Nothing to draw: no grid, and default levels on a flat grid.
+    ramp(0.0f, 30.0f);
+    Grid.NY = 0;
+    EXPECT_EQ(mncontourcount(kTrue, 5, 0, 0, 0, 0), 0);
+    ramp(4.0f, 4.0f);
+    EXPECT_EQ(mncontourcount(kTrue, 5, 0, 0, 0, 0), 0);
+    EXPECT_TRUE(test::drawCalls("CLEARGUICONTOURS").empty());
+}
+
 }  // namespace
 }  // namespace zyfon

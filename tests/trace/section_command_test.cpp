@@ -15,8 +15,11 @@
 #include "engine/bridge/stubs.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/range.h"
+#include "engine/elements/doublet/doublet_record.h"
+#include "engine/model/evaluation.h"
 #include "engine/trace/section_command.h"
 #include "engine/trace/section_record.h"
+#include "tests/elements/numeric_checks.h"
 #include "tests/trace/trace_fixture.h"
 
 namespace zyfon::test {
@@ -261,6 +264,51 @@ TEST_F(SectionCommand, RefusedSectionLinesKeepTheOldLine) {
     const auto shown = run({"sect"});
     EXPECT_THAT(shown.text, HasSubstr("RX1S,RY1S,RX2S,RY2S=  0.100000E+02  0.200000E+02  "
                                       "0.110000E+03  0.200000E+02\n"));
+}
+
+// A section of round spacing across a zone has points on its sides: there the head, the top of
+// the saturated zone and the potential are their limits from the zone (the square, which holds
+// its sides), as the heads of CHECK and of the grids are. The head is continuous across the sides
+// (it was 19.99 and 17.30 on them, 38.05 a metre to either side).
+TEST_F(SectionCommand, ValuesOnTheSidesOfAZoneAreTheLimitsFromTheZone) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        SCOPED_TRACE("shift " + std::to_string(shift.real()));
+        const auto r = run(squareZoneLines(shift));
+        ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << r.text;
+        ASSERT_GT(QvDb.count, 0);
+        const std::string line = "sect " + std::to_string(shift.real() - 100.0) + " " +
+                                 std::to_string(shift.imag() + 30.0) + " " +
+                                 std::to_string(shift.real() + 200.0) + " " +
+                                 std::to_string(shift.imag() + 30.0);
+        // The points x = -100, -99, ..., 200 at y = 30, and on the sides x = 0 and x = 100 the
+        // point a hundredth of a millimetre into the square.
+        const auto inside = [&](std::size_t i) {
+            const double x = -100.0 + static_cast<double>(i);
+            const double into = x == 0.0 ? 1e-5 : x == 100.0 ? -1e-5 : 0.0;
+            return shift + Complex(x + into, 30.0);
+        };
+        for (const std::string quantity : {"head", "pote", "surf"}) {
+            SCOPED_TRACE(quantity);
+            const auto c = run({"section", line, quantity, "comp 301", "return"});
+            EXPECT_THAT(errors(c), IsEmpty());
+            ASSERT_EQ(Grid.NSEC1, 301);
+            for (std::size_t i : {std::size_t{100}, std::size_t{200}}) {
+                const Complex z = inside(i);
+                const double expected = quantity == "head"   ? mnhead(1, z)
+                                        : quantity == "pote" ? mnpotential(1, z).real()
+                                                             : std::min(mnhead(1, z), 25.0);
+                EXPECT_TRUE(near(quantity + " on a side", values(1)[i], expected, 1e-5, 1.0))
+                    << "x = " << i;
+            }
+            if (quantity != "pote") {
+                for (std::size_t i = 1; i + 1 < 301; ++i) {
+                    EXPECT_NEAR(values(1)[i], 0.5 * (values(1)[i - 1] + values(1)[i + 1]), 0.01)
+                        << quantity << " at x = " << inside(i).real() - shift.real();
+                }
+            }
+        }
+        run({"rese", "yes"});
+    }
 }
 
 TEST_F(SectionCommand, LinesBeyondTheCoordinateRangeAreRefusedWithIt) {

@@ -106,6 +106,36 @@ class TraceTest : public ElementTest {
         lines.insert(lines.end(), {"solve", "window -500 -500 500 500"});
         return lines;
     }
+    // The lines of a square zone of conductivity 2, (0, 0) to (100, 100), in a layer of
+    // conductivity 20, thickness 25 and base 0, with the reference head 40 at (-2000, 0) and a
+    // uniform flow 0.5 along +x, solved with the doublets along its sides; moved by shift.
+    static std::vector<std::string> squareZoneLines(Complex shift) {
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        return {"polygon",
+                "input sq",
+                at(0, 0),
+                at(100, 0),
+                at(100, 100),
+                at(0, 100),
+                "return",
+                "aquifer",
+                "perm 20",
+                "thic 25",
+                "base 0",
+                "polygon sq",
+                "perm " + at(50, 50) + " 2",
+                "global",
+                "return",
+                "reference",
+                at(-2000, 0) + " 40",
+                "return",
+                "given",
+                "unif 0.5 0",
+                "return",
+                "solve"};
+    }
     static void buildModel(bool withWell) {
         const auto r = run(modelLines(withWell));
         ASSERT_THAT(r.text, ::testing::Not(::testing::HasSubstr("+++"))) << r.text;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/command/pool.h"
 #include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/model/evaluation.h"
+#include "tests/elements/numeric_checks.h"
 #include "tests/trace/trace_fixture.h"
 
 namespace zyfon::test {
@@ -151,6 +154,56 @@ TEST_F(TraceModule, PointReports) {
                                   "2.000000E+01"));
     EXPECT_THAT(r.text, HasSubstr("LAYER,X,Y,HYDR.COND.:   1   -3.00000D+02  0.00000D+00  "
                                   "1.00000D+01"));
+}
+
+// The numbers after `label` on the first line that starts with it (D exponents read as E).
+std::vector<double> reported(const std::string& text, const std::string& label) {
+    const std::size_t at = text.find("\n" + label);
+    if (at == std::string::npos) return {};
+    std::string fields = text.substr(at + 1 + label.size());
+    fields = fields.substr(0, fields.find('\n'));
+    for (char& ch : fields) ch = ch == 'D' ? 'E' : ch;
+    std::istringstream in(fields);
+    std::vector<double> values;
+    for (double v = 0.0; in >> v;) values.push_back(v);
+    return values;
+}
+
+// The cursor menu's reports at a point on a side of a zone are their limits from the zone (the
+// square, which holds its sides), as those of CHECK are: the head there was 19.99 (38.05 on either
+// side), which also made the confined square report a phreatic surface. At a corner, where the
+// discharge has no single limit, a note stands in its place.
+TEST_F(TraceModule, PointReportsOnAZoneSideAreTheLimitsFromTheZone) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        SCOPED_TRACE("shift " + std::to_string(shift.real()));
+        const auto at = [&](double x, double y) {
+            return std::to_string(x + shift.real()) + " " + std::to_string(y + shift.imag());
+        };
+        const auto r = run(squareZoneLines(shift) +
+                           std::vector<std::string>{"trace", "cursor off", "start",
+                                                    at(0, 30) + " head", "disc", "pote", "surf",
+                                                    "erhe", at(100, 100) + " disc", "ret"});
+        EXPECT_THAT(traceErrors(r), IsEmpty());
+        const Complex inside = shift + Complex(1e-5, 30.0);
+        const std::vector<double> head = reported(r.text, "LAYER,X,Y,HEAD:      :");
+        ASSERT_EQ(head.size(), 4u) << r.text;
+        EXPECT_TRUE(near("head", head[3], mnhead(1, inside), 1e-5));
+        const std::vector<double> erhe = reported(r.text, "LAYER,X,Y,TRUE-EXP HEAD:");
+        ASSERT_EQ(erhe.size(), 4u) << r.text;
+        EXPECT_TRUE(near("true-exp head", erhe[3], mnheaduncorrected(1, inside), 1e-5));
+        const std::vector<double> w = reported(r.text, "LAYER,X,Y,QX,QY:");
+        ASSERT_EQ(w.size(), 5u) << r.text;
+        EXPECT_TRUE(near("discharge", Complex(w[3], -w[4]), mndischarge(1, inside), 1e-4));
+        const std::vector<double> omega = reported(r.text, "X, Y, PHI,PSI ");
+        ASSERT_EQ(omega.size(), 4u) << r.text;
+        EXPECT_TRUE(near("potential", Complex(omega[2], omega[3]), mnpotential(1, inside), 1e-5));
+        EXPECT_THAT(r.text, HasSubstr("\nCONFINED:   X,Y, TOP ELEVATION"));
+        EXPECT_THAT(r.text, Not(HasSubstr("UNCONFINED")));
+        EXPECT_THAT(r.text,
+                    HasSubstr("\n+++NO SINGLE LIMIT OF THE DISCHARGE AT THIS NODE OF AN AQUIFER "
+                              "ZONE+++\n"));
+        run({"rese", "yes"});
+    }
 }
 
 TEST_F(TraceModule, MainMenuToleranceTimeAndBadLines) {

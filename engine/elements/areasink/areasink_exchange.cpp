@@ -219,6 +219,11 @@ bool arsend(int kind, AreaSinkSent& out) {
     return true;
 }
 
+bool arusableresistances(int kind, float resistance, float resistance2) {
+    if (kind != static_cast<int>(AreaSinkKind::kGiven) && !(resistance > 0.0f)) return false;
+    return kind != static_cast<int>(AreaSinkKind::kMultiResistance) || resistance2 > 0.0f;
+}
+
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,

@@ -56,6 +56,11 @@ struct AreaSinkSent {
 // False (nothing written) when the ordinal lies outside the kind's count.
 bool arsend(int kind, AreaSinkSent& out);
 
+// Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
+// resistances its conditions divide by: above 0 for every kind but the given one, the second one
+// too for a multi-resistance element. The AREL menu refuses an element without them.
+bool arusableresistances(int kind, float resistance, float resistance2);
+
 // The AREL menu's parameter message, also for corners that bound no quadrilateral.
 inline constexpr std::string_view kArParameterMessage =
     "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++";

@@ -130,9 +130,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
         }
     }
     // The conditions divide by the resistances: zero or a negative value is no resistance.
-    if (kind != AreaSinkKind::kGiven && !(in.resistance > 0.0f)) return false;
-    if (kind == AreaSinkKind::kMultiResistance && !(in.resistance2 > 0.0f)) return false;
-    return true;
+    return arusableresistances(static_cast<int>(kind), in.resistance, in.resistance2);
 }
 
 // One element from the current line (and, in the several-line form, the lines after it).

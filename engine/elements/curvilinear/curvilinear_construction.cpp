@@ -463,6 +463,13 @@ void cuinterpolatebc(std::int32_t n, std::int32_t c) {
                         mix(&CuBoundaryValues::head), mix(&CuBoundaryValues::sepHead)});
 }
 
+Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& v) {
+    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return kFalse;
+    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return kFalse;
+    if (kind == 10 && !(v.resistance2 > 0.0)) return kFalse;
+    return toLogical(!(kind == 3 && !(v.transmissivity > 0.0)));
+}
+
 Logical lfcusetbc(Complex position, const CuBoundaryValues& v) {
     mnmodeledited();
     const std::int32_t n = lastString();

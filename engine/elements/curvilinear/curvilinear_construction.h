@@ -32,6 +32,11 @@ Logical LFCUSETSTR(std::int32_t geometry, std::int32_t kind, std::int32_t layer,
 Logical LFCUSETELEMENT(std::int32_t dof, double factor);
 Logical lfcusetelementdof(std::int32_t j, std::int32_t dof, double factor);
 Logical LFCUSETSTRENGTHFLAGS();
+// Whether a data point of the string kind has the values the rows and the accuracy report divide
+// by: a width above 0 for resistance strings (kinds 9 and 10), a resistance above 0 for leaky and
+// resistance strings (1, 9, 10), a second one for multi-resistance strings (10) and a
+// transmissivity above 0 for cracks (3). The menu refuses a point without them.
+Logical lfcuusablevalues(std::int32_t kind, const CuBoundaryValues& values);
 Logical lfcusetbc(Complex position, const CuBoundaryValues& values);
 // Replaces the string's control points by new ones.
 Logical LFCUGENERATECON();

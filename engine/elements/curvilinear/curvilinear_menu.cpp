@@ -82,15 +82,6 @@ std::vector<Slot> slotsOfKind(int kind) {
     }
 }
 
-// Values the rows and the accuracy report divide by: widths of resistance strings, resistances of
-// leaky and resistance strings, transmissivities of cracks.
-bool usableValues(int kind, const CuBoundaryValues& v) {
-    if ((kind == 9 || kind == 10) && !(v.width > 0.0)) return false;
-    if ((kind == 1 || kind == 9 || kind == 10) && !(v.resistance1 > 0.0)) return false;
-    if (kind == 10 && !(v.resistance2 > 0.0)) return false;
-    return !(kind == 3 && !(v.transmissivity > 0.0));
-}
-
 void reportLimit(std::string_view what, std::int32_t limit, int width) {
     luwrite(kErrors, {"+++MAXIMUM NUMBER OF " + std::string(what) + "," +
                       format::integer(limit, width) + " EXCEEDED; STRING IGNORED+++"});
@@ -437,7 +428,7 @@ Logical lfcureadbc(Complex& position, CuBoundaryValues& values) {
     values = {};
     std::int32_t word = 3;
     for (const Slot slot : slotsOfKind(kind)) values.*slot = matchdouble(word++);
-    if (!cuFlagsSet() && usableValues(kind, values)) return kTrue;
+    if (!cuFlagsSet() && isTrue(lfcuusablevalues(kind, values))) return kTrue;
     if (!isTrue(Match.LEMPTY)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING BOUNDARY CONDITIONS IN CURVILINEAR ELEMENT+++"});
     }

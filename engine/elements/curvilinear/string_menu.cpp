@@ -56,7 +56,8 @@ void reportPointLimit() {
 
 // A segment whose end is its start has no chord: the element laid on it would make every head
 // of the model NaN. It is refused like a repeated polygon node; the string goes on from the same
-// point, so the geometry loses nothing.
+// point (a refused first segment's point stays the string's start), so the geometry loses nothing
+// and the records after it are read as the records they are.
 void reportZeroSegment(const StringKey& key, const Complex& end) {
     luwrite(kErrors, {"+++END OF SEGMENT, AT " + format::e13(end.real()) + format::e13(end.imag()) +
                           " COINCIDES WITH ITS START",
@@ -96,6 +97,7 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
     int points = 0;        // points of this string, stored or not
     int segments = 0;      // its segments
     bool tipLast = false;  // its last segment so far is a TIP after the first
+    bool started = false;  // its first point was read (also by a refused first segment)
     Complex last;          // its last point
     const auto refuse = [&] {
         if (stored) stremovelast();
@@ -123,9 +125,11 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         Complex start = last;
         Complex anchor;
         Complex end;
-        if (points == 0 && !isTrue(lfstreadpoint(start))) continue;
+        if (!started && !isTrue(lfstreadpoint(start))) continue;
         if (!tip && !isTrue(lfstreadpoint(anchor))) continue;
         if (!isTrue(lfstreadpoint(end))) continue;
+        started = true;
+        last = end;
         if (end == start) {
             if (stored) reportZeroSegment(key, end);
             continue;
@@ -136,7 +140,6 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
             refuse();
         }
         tipLast = tip && segments > 1;
-        last = end;
         const int added = points == 0 ? 2 : 1;
         if (stored && pointsInUse() + added > QvStStorRecord::kMaxPoints) {
             reportPointLimit();

@@ -80,10 +80,12 @@ std::int32_t inflPoint(InflList list, std::int32_t n, std::int32_t layer, std::i
 }
 
 // The particular parts count at z of polygon k: inside, or snapped to a node or side of it by
-// the side terms just evaluated.
+// the side terms just evaluated. (Not the tolerant inside test: its band round the nodes reaches
+// outside the polygon, where the side terms take z as it is.)
 bool inflParticularInside(Complex z, std::int32_t k) {
     const std::int32_t kp = qvgetjqvbnptrcont(k);
-    return isTrue(lfqvinside(z, k)) || bncachefetchpt(z, kp) != 0 || isTrue(lfbnmarkedpt(z, kp));
+    return isTrue(lfqvinsidestrict(z, k)) || bncachefetchpt(z, kp) != 0 ||
+           isTrue(lfbnmarkedpt(z, kp));
 }
 
 void inflClearCaches() {
@@ -155,7 +157,7 @@ Complex inflSummedPotential(Complex z, std::int32_t k) {
 // The conjugate gradients of the particular parts count at z of polygon k: inside, or at a node,
 // where the side terms take the discharge's value from inside the polygon (qvnearnode).
 bool inflGradientInside(Complex z, std::int32_t k) {
-    return isTrue(lfqvinside(z, k)) || qvnearnode(z, k);
+    return isTrue(lfqvinsidestrict(z, k)) || qvnearnode(z, k);
 }
 
 // dOmega/dz of a polygon's summed field with the conjugate gradients inside (W = -this).

@@ -674,6 +674,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
     const std::int32_t openedBefore = QvQv.ncont;
     const std::int32_t keyBefore = QvQv.qvpointstate;
     const std::int32_t currentBefore = QvQv.qvinputstate;
+    const bool setUpDueBefore = qvSetUpDue;
     std::int32_t lines = 0;
     std::int32_t storedPoints = 0;
     for (;;) {
@@ -715,6 +716,8 @@ MenuStep qvElementCommand(std::int32_t kind) {
                         QvQv.qvpointstate = keyBefore;
                         QvQv.qvinputstate = currentBefore;
                     }
+                    // The model is as it was before this command: nothing more to set up.
+                    qvSetUpDue = setUpDueBefore;
                 }
             }
             return MenuStep::Rematch;

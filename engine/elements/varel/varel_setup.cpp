@@ -229,12 +229,14 @@ void qvSetupFitBlocks(const VarelWork& work) {
 }
 
 // The inside-test cache of each thread: the last point and polygon asked and the answer, valid
-// for the generation in which it was taken.
+// for the generation in which it was taken; the answer without the tolerance once asked.
 struct SetupInsideCache {
     Complex z{1e15, 1e15};
     std::int32_t k = 100000;
     std::uint64_t generation = 0;
     Logical inside = kFalse;
+    bool strictKnown = false;
+    Logical strict = kFalse;
 };
 std::atomic<std::uint64_t> qvInsideGeneration{1};
 thread_local SetupInsideCache qvInsideCache;
@@ -284,6 +286,17 @@ Logical lfqvinside(Complex z, std::int32_t k) {
     if (cache.generation == generation && cache.k == k && cache.z == z) return cache.inside;
     cache = {z, k, generation, lfbninsidepoly(z, qvKeyed(k), QvQv.qvtolerance)};
     return cache.inside;
+}
+
+Logical lfqvinsidestrict(Complex z, std::int32_t k) {
+    // Only the tolerance widens the inside: outside the tolerant test, outside this one too.
+    if (!isTrue(lfqvinside(z, k))) return kFalse;
+    SetupInsideCache& cache = qvInsideCache;
+    if (!cache.strictKnown) {
+        cache.strict = lfbninsidepoly(z, qvKeyed(k), 0.0);
+        cache.strictKnown = true;
+    }
+    return cache.strict;
 }
 
 double qvnodedist(Complex z, std::int32_t point) {

@@ -50,6 +50,11 @@ void qvsolvestorageprepass(int layer, SolverStorage& storage);
 double qvnodedist(Complex z, std::int32_t point);
 // z lies in varel polygon k (the keyed polygon's inside test with the near-line tolerance).
 Logical lfqvinside(Complex z, std::int32_t k);
+// The same without the tolerance, which counts as inside a band round each node, outside the
+// polygon too (RMLT times half the side, 5 cm on sides of 100 m). Point evaluation adds the
+// particular parts by this test and the nodes and sides the side terms take the point to, so that
+// the side terms and the particular parts agree about where the point lies.
+Logical lfqvinsidestrict(Complex z, std::int32_t k);
 
 // Marks every thread's inside-test cache stale (polygons, tolerance or the family changed).
 void qvinsideclear();

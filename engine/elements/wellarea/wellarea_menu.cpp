@@ -265,6 +265,9 @@ void wasetupwork() {
     int error = 0;
     wasetup(mnworkspace().elimination, kMatrixSide, error);
     somodelchanged();
+    // The side fits, and with R0 or POWE the kernel of every well, are new: the strengths no
+    // longer solve the model.
+    mnmodeledited();
 }
 
 MenuStep wainput(MainContext&) {

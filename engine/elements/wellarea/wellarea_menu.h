@@ -8,7 +8,7 @@
 namespace zyfon {
 
 MenuStep wainput(MainContext& context);
-// The set-up of the side terms on the engine's work storage.
+// The set-up of the side terms on the engine's work storage; the solution is no longer current.
 void wasetupwork();
 // The menu run as a nested menu (AUTO of the manual Bessel-well level).
 void waautomatic();

@@ -224,6 +224,36 @@ TEST_F(StringMenu, ASegmentWithoutLengthIsRefusedAndTheStringGoesOnFromTheSamePo
     }
 }
 
+// A first segment without length is refused, but its point stays the string's start: the next
+// record continues from it, as after a later refused segment, and its lines are read as the
+// records they are (not one of them as a start point, with every line after it out of step).
+TEST_F(StringMenu, AFirstSegmentWithoutLengthKeepsItsPointAsTheStart) {
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const auto p = [&d](double x, double y) { return pointAt(d, x, y); };
+        for (const auto& first : {std::vector<std::string>{"tip", p(0, 0), p(0, 0)},
+                                  std::vector<std::string>{"cu", p(0, 0), p(0, 0), p(0, 0)}}) {
+            SCOPED_TRACE(first.front());
+            resetModel();
+            const auto r = run(std::vector<std::string>{"string", "input F"} + first +
+                               std::vector<std::string>{"tip", p(10, 0), "cu", p(15, 5), p(20, 0),
+                                                        "return", "input G", "tip", p(0, 50),
+                                                        p(10, 50), "return", "return"});
+            EXPECT_THAT(r.text, HasSubstr("IN STRING F; PLEASE RE-ENTER+++"));
+            EXPECT_THAT(r.text, Not(HasSubstr(kStringInputError)));
+            EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+            ASSERT_EQ(ststgetnstr(), 2);
+            EXPECT_EQ(keyOf(1), "F");
+            ASSERT_EQ(ststgetnseg(1), 2);
+            EXPECT_EQ(ststgetz(1), Complex(0.0, 0.0) + d);
+            EXPECT_EQ(ststgetz(2), Complex(10.0, 0.0) + d);
+            EXPECT_EQ(ststgetz(3), Complex(20.0, 0.0) + d);
+            EXPECT_TRUE(isTrue(ststgettip(1)));
+            EXPECT_EQ(keyOf(2), "G");
+        }
+    }
+}
+
 TEST_F(StringMenu, ARefusedSegmentWithoutLengthLeavesTheModelToSolve) {
     // The reproducer of a head of NaN everywhere: the string of one segment back to its start
     // is not stored, nor the given-strength string on it, and the head is that of the uniform

@@ -42,6 +42,13 @@ class VarelInfluence : public ElementTest {
         qvreset();
         ElementTest::TearDown();
     }
+    // The lines of a model entered afresh, the mode's command (APPR or EXAC) first in the VAREL
+    // menu.
+    void runInMode(const char* modeCommand, std::vector<std::string> lines) {
+        qvreset();
+        lines.insert(std::find(lines.begin(), lines.end(), "qvar") + 1, modeCommand);
+        run(lines);
+    }
 };
 
 // sigma(z) of polygon 1 from the stored strengths (perimeter 400).
@@ -118,10 +125,7 @@ TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
                                               {"leaky, layer above", &kQvInfLeaky, 1, -1.0, true}}};
     for (const QvInfMode& mode : kQvInfModes) {
         for (const QvInfSideCase& c : cases) {
-            qvreset();
-            std::vector<std::string> lines = *c.lines;
-            lines.insert(std::find(lines.begin(), lines.end(), "qvar") + 1, mode.command);
-            run(lines);
+            runInMode(mode.command, *c.lines);
             ASSERT_EQ(qvgetnel(), 3) << c.name;
             if (c.leaky) qvInfSetLeakyStrengths();
             for (const Complex z : kQvInfInside) {
@@ -138,10 +142,7 @@ TEST_F(VarelInfluence, LaplacianIsTheStrengthInsideAndZeroOutside) {
 
 TEST_F(VarelInfluence, DischargeIsMinusTheGradientOfThePotential) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         std::vector<Complex> points(kQvInfInside.begin(), kQvInfInside.end());
         points.insert(points.end(), kQvInfOutside.begin(), kQvInfOutside.end());
         for (const Complex z : points) {
@@ -159,10 +160,7 @@ TEST_F(VarelInfluence, DischargeIsMinusTheGradientOfThePotential) {
 
 TEST_F(VarelInfluence, PotentialAndNormalDischargeAreContinuousAcrossTheSides) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         // Points on the four sides with the outward normal.
         const std::array<std::pair<Complex, Complex>, 5> sides{{{{40, 0}, {0, -1}},
                                                                 {{100, 70}, {1, 0}},
@@ -215,10 +213,7 @@ double qvInfLoopInflow() {
 
 TEST_F(VarelInfluence, FlowIntoALoopEqualsThePolygonFlux) {
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         // The integrated strength by a 200 x 200 midpoint rule, independent of qvpolygonflux.
         double integral = 0.0;
         for (int ix = 0; ix < 200; ++ix) {
@@ -237,10 +232,7 @@ TEST_F(VarelInfluence, ExactAndApproximateModesAgree) {
     const std::array<Complex, 7> points{
         {{30, 40}, {99.9, 50}, {50, 0.1}, {-10, 50}, {150, 150}, {25.5, 25.5}, {0.2, 0.3}}};
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         for (std::size_t n = 0; n < points.size(); ++n) {
             const double phi = qvInfPhi(points[n]);
             if (approximate.size() < points.size()) {
@@ -263,10 +255,7 @@ TEST_F(VarelInfluence, ModesAgreeNearTheNodes) {
     std::vector<double> phis;
     std::vector<Complex> ws;
     for (const QvInfMode& mode : kQvInfModes) {
-        qvreset();
-        std::vector<std::string> lines = kQvInfGivenTop;
-        lines.insert(lines.begin() + 1, mode.command);
-        run(lines);
+        runInMode(mode.command, kQvInfGivenTop);
         for (std::size_t n = 0; n < points.size(); ++n) {
             const double phi = qvInfPhi(points[n]);
             const Complex w = qvInfW(points[n]);
@@ -286,15 +275,43 @@ TEST_F(VarelInfluence, PotentialIsContinuousAtTheNodes) {
     const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.001", "return"};
     for (const auto& model : {constant, kQvInfGivenTop}) {
         for (const QvInfMode& mode : kQvInfModes) {
-            qvreset();
-            std::vector<std::string> lines = model;
-            lines.insert(lines.begin() + 1, mode.command);
-            run(lines);
+            runInMode(mode.command, model);
             for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
                 const Complex inward = (Complex(50, 50) - node) / std::abs(Complex(50, 50) - node);
                 const double atNode = qvInfPhi(node);
                 EXPECT_NEAR(atNode, qvInfPhi(node + 1e-6 * inward), 1e-7) << mode.name << node;
                 EXPECT_NEAR(atNode, qvInfPhi(node - 1e-6 * inward), 1e-7) << mode.name << node;
+            }
+        }
+    }
+}
+
+// Around a node, inside and outside the polygon, from the distance at which the side terms stop
+// taking a point at the node (1e-5 of the side) to well beyond the near-line tolerance's band of
+// the inside test (1e-3 of the side): the potential and the discharge are continuous, so they stay
+// within what the discharge (below 0.1) and the strength (below 0.004) change over that distance.
+// A point just outside the polygon gets no part of the inside's particular solution.
+TEST_F(VarelInfluence, AroundANodeInsideAndOutsideTheFieldIsContinuous) {
+    const std::vector<std::string> constant = {"qvar", "give poly", "1SQ 50 50 0.003", "return"};
+    for (const auto* model : {&kQvInfGivenTop, &constant}) {
+        for (const QvInfMode& mode : kQvInfModes) {
+            SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
+            runInMode(mode.command, *model);
+            for (const Complex node : {Complex(0, 0), Complex(100, 0), Complex(100, 100)}) {
+                const double phi0 = qvInfPhi(node);
+                const Complex w0 = qvInfW(node);
+                for (const double r : {0.3, 0.03, 0.01, 0.003}) {
+                    const double phiBound = 0.1 * r + kQvInfFit;
+                    const double wBound =
+                        0.004 * r * (2.0 + std::log(100.0 / r)) / std::numbers::pi;
+                    for (int d = 0; d < 16; ++d) {
+                        const double t = 2.0 * std::numbers::pi * (d + 0.5) / 16.0;
+                        const Complex z = node + r * Complex(std::cos(t), std::sin(t));
+                        EXPECT_NEAR(qvInfPhi(z), phi0, phiBound) << node << " from " << z;
+                        EXPECT_LT(std::abs(qvInfW(z) - w0), wBound)
+                            << node << " from " << z << ": " << qvInfW(z) << " against " << w0;
+                    }
+                }
             }
         }
     }
@@ -309,10 +326,7 @@ TEST_F(VarelInfluence, AtTheNodesTheDischargeIsItsLimit) {
     for (const auto* model : {&kQvInfGivenTop, &constant}) {
         for (const QvInfMode& mode : kQvInfModes) {
             SCOPED_TRACE(std::string(mode.name) + (model == &constant ? ", constant" : ", cones"));
-            qvreset();
-            std::vector<std::string> lines = *model;
-            lines.insert(lines.begin() + 1, mode.command);
-            run(lines);
+            runInMode(mode.command, *model);
             double integral = 0.0;  // midpoint rule, independent of the discharge
             for (int ix = 0; ix < 200; ++ix) {
                 for (int iy = 0; iy < 200; ++iy) {

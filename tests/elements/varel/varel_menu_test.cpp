@@ -360,6 +360,30 @@ TEST_F(VarelMenu, AResetThenAsManyNewElementsRunsTheSetUp) {
     }
 }
 
+// A given entry of one point is ignored: its point goes again (and the varel polygon its keyed
+// line opened), so the model is as it was and RETURN has nothing to set up. A set-up would drop the
+// solved varels' field until the next solve, changing the heads of a model nobody changed.
+TEST_F(VarelMenu, AnIgnoredGivenEntryLeavesTheSolvedHeadsAsTheyWere) {
+    run({"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "1000 0 30", "return",
+         "qvar", "resi poly", "1SQ 25 25 100 25", "1SQ 75 25 100 25", "1SQ 50 75 100 25", "return",
+         "solve"});
+    const double head = mnhead(1, {50, 50});
+    const double leak = mnleakagesp(1, 1, ComplexF(50, 50), 0.0f);
+    ASSERT_LT(head, 29.9);  // the varel's extraction lowers the head below the reference's 30
+    const std::vector<std::vector<std::string>> ignored = {
+        {"qvar", "give poly", "2EAST 250 50 0.001", "return"},
+        {"qvar", "poly 2EAST", "give", "250 50 0.001", "return"},
+    };
+    for (const auto& lines : ignored) {
+        SCOPED_TRACE(lines[1]);
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr("MUST HAVE MORE THAN 1 CONTROL POINT"));
+        EXPECT_EQ(qvgetnel(), 3);
+        EXPECT_EQ(mnleakagesp(1, 1, ComplexF(50, 50), 0.0f), leak);
+        EXPECT_EQ(mnhead(1, {50, 50}), head);
+    }
+}
+
 TEST_F(VarelMenu, KeyedLinesOpenAPolygonPerChangeOfKey) {
     run({"qvar", "give poly", "1SQ 25 25 0.001", "1SQ 75 25 0.002", "return"});
     EXPECT_EQ(qvgetncont(), 1);

@@ -118,7 +118,7 @@ TEST_F(WellAreaDriver, WellOnOrNextToACornerIsRefusedAndStoresNothing) {
                                          "resistance 1000", "boundary 1", "return", "return"}),
                                   true);
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            EXPECT_EQ(runs[i].exitCode, 0) << well;
+            EXPECT_EQ(runs[i].exitCode, 3) << well;  // the refused well is an engine error
             EXPECT_THAT(runs[i].out, HasSubstr(" OF POLYGON /P\n   SIDE FITS OF ORDER 10 NEED "
                                                "2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,\n"))
                 << well << " run " << i;
