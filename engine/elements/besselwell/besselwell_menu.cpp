@@ -249,7 +249,11 @@ const Menu& manualMenu() {
                           const QvBwRecord& b = QvBw;
                           const bool cutoff = b.rcut != bwManual.rcut || b.mpow != bwManual.mpow ||
                                               b.npow != bwManual.npow;
-                          if (bwManual.changed || (cutoff && b.nbw > 0)) bwsolve();
+                          if (bwManual.changed || (cutoff && b.nbw > 0)) {
+                              // New elements or a new cut-off of those there: other heads.
+                              bwsolve();
+                              mnmodeledited();
+                          }
                           return MenuStep::Leave;
                       }},
                      {"RESE",

@@ -219,6 +219,26 @@ TEST_F(BesselWellMenu, NewCutOffWithAnElementRerunsTheSetUp) {
     EXPECT_EQ(QvBw.cn, besselcutoff(3.0, 4, 3, kBesselK0, kBesselK1).cn);
 }
 
+// Elements added by hand or by EXACT mode, and a new cut-off of the elements there, change the
+// heads: the results say that the model has changed since the last solve.
+TEST_F(BesselWellMenu, ChangedElementsOutdateTheSolution) {
+    constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
+    const auto head = [] { return run({"check", "head 0 10", "return"}).text; };
+    run({"reference", "-5000 0 100", "return"});
+    test::pushPolygon({{-30.0, 0.0}, {30.0, 0.0}, {0.0, 40.0}}, "tri");
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"ware", "manu", "top", "lamb 20", "boun", "-30 0", "30 0",
+                                   "0 60", "give", "5 20 100 0.3", "retu", "return"},
+          {"ware", "manu", "r0 3", "retu", "return"},
+          {"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1", "retu",
+           "return"}}) {
+        run({"solve"});
+        EXPECT_THAT(head(), Not(HasSubstr(kChanged))) << change[2];
+        run(change);
+        EXPECT_THAT(head(), HasSubstr(kChanged)) << change[2];
+    }
+}
+
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
     run({"ware", "manu", "lamb 100", "r0 3", "retu", "return"});
     EXPECT_EQ(QvBw.rcut, 3.0);
