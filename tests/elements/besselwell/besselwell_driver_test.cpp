@@ -58,7 +58,7 @@ std::string model(const std::vector<std::string>& elements) {
 }
 
 // The leaky well's drawdown Q/(2 pi T) W(r/lambda) at r, lambda 100, with the cut-off corrections
-// of the start values (their Part's coefficients).
+// of the start values (their coefficients to five digits).
 double leakyDrawdown(double r) {
     const double x = r / 100.0;
     const double t = 0.25 * x * x;

@@ -1,7 +1,8 @@
 // The manual Bessel-well element against independent truths: the dilogarithm and the end
 // integrals against numerical quadrature, the line strength against the cut-off Bessel-well
 // function it carries, the side potential against the Cauchy integral of that strength, the
-// discharge against numerical derivatives, and the well term against the leaky-well K0 solution.
+// discharge against numerical derivatives, the well term against the leaky-well K0 solution, the
+// potential's continuity across the sides and the leakage against the discharge's divergence.
 #include <gtest/gtest.h>
 
 #include <array>

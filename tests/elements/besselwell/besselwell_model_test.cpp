@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -18,7 +19,6 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_check.h"
-#include "engine/elements/besselwell/besselwell_exchange.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_influence.h"
 #include "engine/elements/besselwell/besselwell_record.h"
@@ -34,14 +34,14 @@ namespace zyfon::test {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 constexpr double kPi = std::numbers::pi;
 
-// The cut-off corrections of the start values (m 6, n 5, r0 4) as their Part states them; with
-// them W(x) = K0(x) + cm (x/2)^12 + cn (x/2)^10 + c0 is the Bessel-well function, 0 from x = 4.
-// Its K0 is the exact function: the element's polynomial holds it to 4e-8 up to x = 2 (and drifts
-// beyond, where the cut-off is built on it), so the closed form is compared up to x = 2.
+// The cut-off corrections of the start values (m 6, n 5, r0 4) to five digits (they follow from
+// the polynomials' K0(4) = 0.016786 and K1(4) = 0.013894): W(x) = K0(x) + cm (x/2)^12 +
+// cn (x/2)^10 + c0 is the Bessel-well function, 0 from x = 4. Its K0 here is the exact function:
+// the element's polynomial holds it to 4e-8 up to x = 2 (and drifts beyond, where the cut-off is
+// built on it), so the closed form is compared up to x = 2.
 constexpr double kCm = -8.3854e-6;
 constexpr double kCn = 4.5677e-5;
 constexpr double kC0 = -0.0292124;
