@@ -29,6 +29,10 @@ void iosolution(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
         if (error == 0 && entry.files.solution.present()) entry.files.solution(mode, unit, error);
     });
     if (error != 0 || mode != kIoRead) return;
+    forEachFamily(orders::kSolutionFile, [&](const FamilyEntry& entry) {
+        if (error == 0 && entry.files.checkRead.present()) entry.files.checkRead(error);
+    });
+    if (error != 0) return;
     forEachFamily(orders::kSolutionFile, [](const FamilyEntry& entry) {
         if (entry.files.afterRead.present()) entry.files.afterRead();
     });
