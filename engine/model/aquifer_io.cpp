@@ -292,7 +292,7 @@ void aqcheckread(int& error) {
     }
     for (int i = 1; i <= QvAqMh.setCount; ++i) {
         if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon, polygons,
-                           "POLYGON OF MEASURED-HEAD GROUP" + format::integer(i, 4), error, 0)) {
+                           "POLYGON OF MHEAD GROUP" + format::integer(i, 4), error, 0)) {
             return;
         }
     }

@@ -134,7 +134,7 @@ bool iosidelists(int mode, int unit, int& error) {
         iotransfer4(&sides.index[g][1], sides.count[g], unit, mode, error);
         if (mode == kIoRead && error == 0 &&
             ioindicesrefused(&sides.index[g][1], sides.count[g], std::min(e, listed),
-                             "SIDES LISTED IN SIDE LIST" + format::integer(g, 2), error)) {
+                             "SIDE OF SIDE LIST" + format::integer(g, 2), error)) {
             return false;
         }
     }

@@ -190,8 +190,7 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     // Against the polygon store's size here, and against the polygons of the file once they have
     // been read (atcheckread).
     if (mode == kIoRead && error == 0 &&
-        ioindicesrefused(&r.jatpolybn[1], polygons, kMaxPolygons, "POLYGON OF AQUITARD-POLYGONS",
-                         error)) {
+        ioindicesrefused(&r.jatpolybn[1], polygons, kMaxPolygons, "POLYGONS OF ATARD", error)) {
         return;
     }
     std::int32_t spare = 0;
@@ -262,8 +261,7 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
 }  // namespace
 
 void atcheckread(int& error) {
-    ioindicesrefused(&QvAt.jatpolybn[1], QvAt.natpoly, bnnpolygons(),
-                     "POLYGON OF AQUITARD-POLYGONS", error);
+    ioindicesrefused(&QvAt.jatpolybn[1], QvAt.natpoly, bnnpolygons(), "POLYGONS OF ATARD", error);
 }
 
 void atio(int mode, int unit, int& error) {

@@ -70,9 +70,9 @@ void bwTransferSides(std::size_t e, int s, int unit, int mode, int& error) {
 bool bwpowersrefused(std::int32_t m, std::int32_t n, int& error) {
     // Powers the tables cannot hold would leave the leakage form undefined.
     if (besselpowersvalid(m, n)) return false;
-    luwrite(kErrors,
-            {"+++POWERHALF" + format::integer(m, 4) + format::integer(n, 4) +
-             " READ FROM RESTART FILE ARE NOT TWO DIFFERENT POWERS 1 TO 6; I/O ABORTED+++"});
+    luwrite(kErrors, {"+++POWERHALF" + format::integer(m, 4) + format::integer(n, 4) +
+                          " READ FROM RESTART FILE ARE NOT TWO DIFFERENT",
+                      "POWERS 1 TO 6; I/O ABORTED+++"});
     error = -2;
     return true;
 }

@@ -279,8 +279,8 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
     // Against the polygon store's size, then against the polygons of the file (read before).
     if (qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnmaxpolygons(),
                          "POLYGON OF A QVAREA-POLYGON", error) ||
-        qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnnpolygons(),
-                         "POLYGON OF A QVAREA-POLYGON", error)) {
+        qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnnpolygons(), "POLYGON OF QV-POLYGON",
+                         error)) {
         return false;
     }
     iotransfer4(&r.qvrowfirst, 1, unit, mode, error);
@@ -385,8 +385,7 @@ bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& er
     iotransfer16(&r.papos[1], r.npa, unit, mode, error);
     iotransfer8(&r.pavalue[1], r.npa, unit, mode, error);
     iotransfer4(&r.palayer[1], r.npa, unit, mode, error);
-    if (qvIndicesRefused(mode, &r.palayer[1], r.npa, R::kLayers, "LAYER OF AN ESTIMATION POINT",
-                         error)) {
+    if (qvIndicesRefused(mode, &r.palayer[1], r.npa, R::kLayers, "LAYERS OF PE-POINTS", error)) {
         return false;
     }
     iotransfer4(&r.jqvpacont[1], r.npa, unit, mode, error);
@@ -431,10 +430,10 @@ bool qvTransferCoefficients(std::int32_t unit, std::int32_t mode, std::int32_t& 
     iotransfer4(&r.jqvcontbnd[1], r.ncont, unit, mode, error);
     // A polygon's kind (1..5) and its boundary or side (1..5), 0 for a polygon none was given.
     if (qvIndicesRefused(mode, &r.jqvconttype[1], r.ncont,
-                         static_cast<std::int32_t>(VarelKind::kStorage), "KIND OF A QVAREA-POLYGON",
+                         static_cast<std::int32_t>(VarelKind::kStorage), "KINDS OF QV-POLYGONS",
                          error, 0) ||
-        qvIndicesRefused(mode, &r.jqvcontbnd[1], r.ncont, R::kBoundaries,
-                         "BOUNDARY OF A QVAREA-POLYGON", error, 0)) {
+        qvIndicesRefused(mode, &r.jqvcontbnd[1], r.ncont, R::kBoundaries, "BOUNDS OF QV-POLYGONS",
+                         error, 0)) {
         return false;
     }
     iotransfer4(r.qvworklengths.data(), 3, unit, mode, error);
