@@ -6,6 +6,9 @@
 // until its end, where the run ends. Every engine text goes to standard output; --draw-log writes
 // the engine's drawing calls to FILE, one per line.
 //
+// At the end, however it comes, the files the engine keeps open between commands are finished
+// (TRACE's pathline and section-streamline files take their names).
+//
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
 // an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
 // FILE that is not a readable plain file (named on standard error; nothing runs).
@@ -96,19 +99,25 @@ int main(int argc, char** argv) {
         std::cerr << "zyfon-batch: the help directory " << ZYFON_HELP_DIR
                   << " does not fit one command line; HELP will not find its files\n";
     }
+    // However the run ends, the files the engine keeps open between commands (TRACE's pathline
+    // files) are finished and take their names.
+    const auto ended = [&session] {
+        session.end();
+        return 0;
+    };
     if (session.start().inputExhausted) {
         reportExhausted();
-        return 0;
+        return ended();
     }
 
     for (const std::string& file : files) {
-        if (session.stopRequested()) return 0;
+        if (session.stopRequested()) return ended();
         if (session.runFile(file).inputExhausted) {
             reportExhausted();
-            return 0;
+            return ended();
         }
     }
-    if (session.stopRequested()) return 0;
+    if (session.stopRequested()) return ended();
     if (session.runStream(std::cin).inputExhausted) reportExhausted();
-    return 0;
+    return ended();
 }

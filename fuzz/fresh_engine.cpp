@@ -52,11 +52,6 @@ class ScratchDirectory {
     std::filesystem::path path_;
 };
 
-const std::filesystem::path& scratchDirectory() {
-    static const ScratchDirectory scratch;
-    return scratch.path();
-}
-
 // Everything the engine keeps for the whole process back to the start of a program.
 void freshProgram() {
     resetCommandLanguage();
@@ -80,6 +75,11 @@ void freshProgram() {
 }
 
 }  // namespace
+
+const std::filesystem::path& scratchDirectory() {
+    static const ScratchDirectory scratch;
+    return scratch.path();
+}
 
 InScratchDirectory::InScratchDirectory() : home_(std::filesystem::current_path()) {
     const std::filesystem::path& scratch = scratchDirectory();
@@ -111,6 +111,10 @@ FreshEngine::FreshEngine() {
     } catch (const batch::FatalStop&) {
     } catch (const batch::InputExhausted&) {
     }
+}
+
+FreshEngine::~FreshEngine() {
+    session_->end();
 }
 
 void FreshEngine::run(std::vector<std::string> lines) {

@@ -20,8 +20,11 @@
 namespace zyfon::fuzz {
 
 // The engine's files are written relative to the current directory, and the fuzzer reads its
-// corpus and writes its artifacts relative to the directory it was started in: while this object
-// lives the current directory is the process's scratch directory, emptied first.
+// corpus and writes its artifacts relative to the directory it was started in: each input runs in
+// a scratch directory of the process.
+// The process's scratch directory (removed with the process).
+const std::filesystem::path& scratchDirectory();
+// While this object lives the current directory is the scratch directory, emptied first.
 class InScratchDirectory {
   public:
     InScratchDirectory();
@@ -36,12 +39,15 @@ class InScratchDirectory {
 // The engine from a fresh start (command language, model, grid, drawing and tracing state), its
 // set-up and initialise passes run, with a session that keeps no transcript (ZYFON_FUZZ_SHOW set
 // in the environment shows it on standard output). Lines run from the main menu; a fatal stop or
-// an engine that waits for more input ends the run.
+// an engine that waits for more input ends the run. The run ends as the driver ends it at the end
+// of its input: the files the engine keeps open are finished (the scratch directory then holds
+// the files the input made, until the next input).
 class FreshEngine {
   public:
     FreshEngine();
     FreshEngine(const FreshEngine&) = delete;
     FreshEngine& operator=(const FreshEngine&) = delete;
+    ~FreshEngine();
 
     void run(std::vector<std::string> lines);
 

@@ -245,6 +245,10 @@ void ENGNguisetup(bool setup, bool initialize) {
     guisetup(mode);
 }
 
+void ENGNguiend() {
+    guiend();
+}
+
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given) {
     float startF = static_cast<float>(*start);

@@ -61,6 +61,8 @@ void ENGNgvdraw(int* layer);
 
 // Engine control, work storage, files and settings.
 void ENGNguisetup(bool setup, bool initialize);
+// The end of the run: the engine finishes the files it keeps open between commands.
+void ENGNguiend();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
 void ENGNmnresumenone();

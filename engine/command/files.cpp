@@ -19,6 +19,12 @@ namespace zyfon {
 
 namespace {
 
+// The temporaries held, by name.
+std::vector<std::string>& heldTemporaries() {
+    static std::vector<std::string> held;
+    return held;
+}
+
 constexpr std::int32_t kAborted = -10;
 constexpr std::int32_t kAllocationError = 1;
 // A name up to this length is quoted on one line of a two-line message.
@@ -133,7 +139,10 @@ std::string createTemporary(const std::filesystem::path& target) {
     }
     const bool ready = ::fchmod(descriptor, permissions) == 0;
     ::close(descriptor);
-    if (ready) return pattern;
+    if (ready) {
+        luholdtemporary(pattern);
+        return pattern;
+    }
     std::error_code ignored;
     std::filesystem::remove(pattern, ignored);
     return {};
@@ -223,6 +232,7 @@ void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& er
         if (failed) status = unitio::kIoFailure;
     }
     if (status != 0) std::filesystem::remove(file.temporary, failed);
+    lureleasetemporary(file.temporary);
     error = status;
 }
 
@@ -232,6 +242,23 @@ void luabandonfile(std::int32_t unit, const ReplacingFile& file) {
     if (file.temporary.empty()) return;
     std::error_code failed;
     std::filesystem::remove(file.temporary, failed);
+    lureleasetemporary(file.temporary);
+}
+
+void luholdtemporary(const std::string& name) {
+    heldTemporaries().push_back(name);
+}
+
+void lureleasetemporary(const std::string& name) {
+    std::erase(heldTemporaries(), name);
+}
+
+void luremovetemporaries() {
+    for (const std::string& name : heldTemporaries()) {
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
+    }
+    heldTemporaries().clear();
 }
 
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {

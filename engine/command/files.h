@@ -53,6 +53,13 @@ void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& er
 // Gives the pool unit back and removes the temporary.
 void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 
+// Temporaries the engine made (those above, and the model kept while a file is read) are held
+// until they are committed or removed; at the end of the run (guiend) those still held belong to
+// nothing that will finish them and are removed, so that no temporary is left behind.
+void luholdtemporary(const std::string& name);
+void lureleasetemporary(const std::string& name);
+void luremovetemporaries();
+
 // Deletes the named file through the unit (closed afterwards). error: 0, 2 when the file cannot
 // be opened, 3 for a type other than 1 or 2, or the status of the failed deletion.
 void ludeletefile(std::int32_t type, std::int32_t unit, std::string_view name, std::int32_t& error);

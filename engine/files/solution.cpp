@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/command/files.h"
 #include "engine/command/linegate.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
@@ -101,6 +102,7 @@ ModelSnapshot::~ModelSnapshot() {
     if (name_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove(name_, ignored);
+    lureleasetemporary(name_);
 }
 
 bool ModelSnapshot::take() {
@@ -114,6 +116,7 @@ bool ModelSnapshot::take() {
         name_ = (folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
                            std::to_string(++taken) + ".sol"))
                     .string();
+        luholdtemporary(name_);
         const std::int32_t error = transferModel(name_, kIoWrite);
         if (error == 0) return true;
         reason = error == kNoUnit ? "NO FREE UNIT" : "IT CANNOT BE WRITTEN IN " + folder.string();

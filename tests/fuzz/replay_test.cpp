@@ -1,7 +1,8 @@
 // Every input kept for the binary readers' fuzz targets (fuzz/inputs/<reader>/: the seeds, which
 // hold every block of their files, and every input that once crashed a reader) is read again
 // through its target, as the fuzzer read it; in the sanitizer build under ASan and UBSan. A
-// reader that crashes ends the test program, after the name of the input on standard error.
+// reader that crashes ends the test program, after the name of the input on standard error. At the
+// end of each run no temporary of a file written is left behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fresh_engine.h"
 #include "fuzz/reader_targets.h"
 
 namespace zyfon {
@@ -56,6 +58,12 @@ TEST_P(ReaderInputs, AreReadAgain) {
         std::cerr << "reading " << input.filename().string() << std::endl;
         const std::vector<std::uint8_t> bytes = bytesOf(input);
         EXPECT_EQ(target.run(bytes.data(), bytes.size()), 0) << input;
+        // Every file written by way of a temporary took its name or was dropped.
+        for (const auto& entry :
+             std::filesystem::recursive_directory_iterator(fuzz::scratchDirectory())) {
+            EXPECT_EQ(entry.path().filename().string().find(".zyf~"), std::string::npos)
+                << input << " left " << entry.path();
+        }
     }
 }
 
