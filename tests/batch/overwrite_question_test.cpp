@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/batch/well_model.h"
 
 namespace zyfon::batch {
 namespace {
@@ -19,11 +20,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// One layer in a uniform flow with a well, solved, with a window and a small grid.
-const std::string kModel =
-    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.25\nreturn\nreference\n-2000 0 50\nreturn\n"
-    "given\nunif 1 0\nreturn\nwell\ngiven\n0 0 100 0.3\nreturn\nsolve\n"
-    "window -500 -500 500 500\ngrid 4\n";
+// The well's model with a small grid.
+const std::string kModel = kWellModel + "grid 4\n";
 
 const std::string kOldFile = "the old file";
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/batch/well_model.h"
 
 namespace zyfon::batch {
 namespace {
@@ -23,9 +24,7 @@ using ::testing::Not;
 // One layer with a well, solved, and a pathline traced in TRACE with the cursor off and a file
 // named by SAVE: the input of a user who then ends the run.
 const std::string kTracedPathline =
-    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.25\nreturn\nreference\n-2000 0 50\nreturn\n"
-    "given\nunif 1 0\nreturn\nwell\ngiven\n0 0 100 0.3\nreturn\nsolve\n"
-    "window -500 -500 500 500\ntrace\ncursor off\nsave\np.pth\nstart\n-200 20 trace 10\n";
+    kWellModel + "trace\ncursor off\nsave\np.pth\nstart\n-200 20 trace 10\n";
 
 // The 4-byte words of an engine binary record file's payload, the zeros of its last record cut.
 std::vector<std::int32_t> payloadWords(const std::string& bytes) {

@@ -76,8 +76,8 @@ TEST_F(TraceModule, TheFatalStopFinishesTheRecordedFile) {
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         EXPECT_EQ(entry.path().string().find(".zyf~"), std::string::npos) << entry.path();
     }
-    // TRACE itself is left as a RETURN leaves it.
-    run({"ret"});
+    // TRACE itself, whose cursor menu is still open, is left as a RETURN leaves it.
+    EXPECT_THAT(run({"trace", "ret"}).text, HasSubstr("Main Menu"));
 }
 
 TEST_F(TraceModule, TimeMarkersAndSeparatorsInTheRecordedFile) {

@@ -85,26 +85,6 @@ void atTransferPolygonPoints(int polygon, int unit, int mode, int& error) {
     iotransfer4(points.data(), r.nat, unit, mode, error);
 }
 
-// The kind of each point (1..5) and its side of the layer (1, 2), or for leaky data its
-// separating boundary (1..5); true when refused.
-bool atPointsRefused(int& error) {
-    const QvAtRecord& r = QvAt;
-    for (int i = 1; i <= r.nat; ++i) {
-        const auto p = static_cast<std::size_t>(i);
-        const std::string point = " OF AQUITARD POINT" + format::integer(i, 5);
-        if (ioindexrefused(r.jatpointkind[p], static_cast<int>(AquitardKind::kMultiHead),
-                           "KIND" + point, error)) {
-            return true;
-        }
-        const bool leaky = r.jatpointkind[p] == static_cast<int>(AquitardKind::kLeaky);
-        if (ioindexrefused(r.jatpointside[p], leaky ? QvAtRecord::kBoundaries : 2,
-                           (leaky ? "BOUNDARY" : "SIDE") + point, error)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // The table rows of each point lie inside its table; true when refused.
 bool atTableRowsRefused(const QvAtRecord::PerPoint<int>& starts,
                         const QvAtRecord::PerPoint<int>& pairs, const std::string& table,
@@ -208,7 +188,14 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     }
     iotransfer4(&r.jatpointkind[1], n, unit, mode, error);
     iotransfer4(&r.jatpointside[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 && atPointsRefused(error)) return;
+    // The kind of each point and its side of the layer, or for leaky data its boundary.
+    if (mode == kIoRead && error == 0 &&
+        iokindsrefused(r.jatpointkind, r.jatpointside, n,
+                       static_cast<int>(AquitardKind::kMultiHead),
+                       static_cast<int>(AquitardKind::kLeaky), QvAtRecord::kBoundaries,
+                       "AQUITARD POINT", error)) {
+        return;
+    }
     for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
     iotransfer4(&r.natpolypoints[1], polygons, unit, mode, error);
     for (int k = 1; k <= polygons; ++k) {

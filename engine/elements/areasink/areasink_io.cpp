@@ -206,26 +206,6 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
     return true;
 }
 
-// The kind of each element (1..4) and its side of the layer (1 top, 2 bottom), or for a leaky
-// element its separating boundary (1..5); true when refused.
-bool arKindsRefused(int elements, int& error) {
-    const QvArRecord& r = QvAr;
-    for (int i = 1; i <= elements; ++i) {
-        const auto e = static_cast<std::size_t>(i);
-        const std::string element = " OF AREA-ELEMENT" + format::integer(i, 5);
-        if (ioindexrefused(r.arkind[e], static_cast<int>(AreaSinkKind::kLeaky), "KIND" + element,
-                           error)) {
-            return true;
-        }
-        const bool leaky = r.arkind[e] == static_cast<int>(AreaSinkKind::kLeaky);
-        if (ioindexrefused(r.arside[e], leaky ? QvArRecord::kBoundaries : 2,
-                           (leaky ? "BOUNDARY" : "SIDE") + element, error)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Everything after the element count; stops at the first refused count.
 void arTransferElements(int layers, int boundaries, int unit, int mode, int& error) {
     QvArRecord& r = QvAr;
@@ -310,7 +290,13 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     if (!arTransferBoxes(n, layers, unit, mode, error)) return;
     iotransfer4(&r.arkind[1], n, unit, mode, error);
     iotransfer4(&r.arside[1], n, unit, mode, error);
-    if (mode == kIoRead && error == 0 && arKindsRefused(n, error)) return;
+    // The kind of each element and its side of the layer, or for a leaky one its boundary.
+    if (mode == kIoRead && error == 0 &&
+        iokindsrefused(r.arkind, r.arside, n, static_cast<int>(AreaSinkKind::kLeaky),
+                       static_cast<int>(AreaSinkKind::kLeaky), QvArRecord::kBoundaries,
+                       "AREA-ELEMENT", error)) {
+        return;
+    }
     iotransfer4(&r.arsign[1], n, unit, mode, error);
     iotransfer4(&r.arrin[1], n, unit, mode, error);
     iotransfer4(&r.arrout[1], n, unit, mode, error);
