@@ -306,12 +306,12 @@ void CU_c::ClearError() {
     if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
 }
 
-void CU_c::PutInZYFON() {
+bool CU_c::PushInZYFON() {
     std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
     std::complex<double> position = m_position;
-    ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4], &slots[5],
-                  &slots[6], &slots[7]);
     m_modified = 0;
+    return ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                         &slots[5], &slots[6], &slots[7]);
 }
 
 void CU_c::FromZYFON(int s, int d) {

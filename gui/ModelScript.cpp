@@ -166,6 +166,14 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
             "input for them)",
             unwritten, path));
     }
+    // Nor has the engine what it refused: the script leaves it out, as the model the engine
+    // solves does.
+    if (NumRefusedByEngine() > 0) {
+        console.AddOutputLine(formatReportLine(
+            "%d objects the engine refused (drawn in the error colour) were not written to the "
+            "file '%s'; the counts above include them",
+            NumRefusedByEngine(), path));
+    }
     console.ScrollToBottom();
 }
 

@@ -6,6 +6,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -77,7 +78,9 @@ void ReferencePoint::PutInZYFON() {
     double head = m_referenceHead;
     std::complex<double> position = m_position;
     int initialized = m_initialized;
+    const EngineAnswer answer;
     ENGNrfput(&layer, &head, &position, &initialized);
+    answer.Take(this);
     m_modified = 0;
 }
 

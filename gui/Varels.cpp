@@ -13,6 +13,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -272,20 +273,24 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
     std::complex<double> position = m_position;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
+    const EngineAnswer answer;
+    bool stored = false;
     if (!IsAREL()) {
         int polygon = m_zyfonPolygonIndex;
         int overspecification = m_overspecification;
-        ENGNqvput(&type, &layer, &side, &bed, &useAquitard, &polygon, &position, &overspecification,
-                  &values->porosity, &values->thickness, &values->resistance, &values->resistance2,
-                  &values->sepHead, &values->head, &values->head2, &values->strength, label);
+        stored = ENGNqvput(&type, &layer, &side, &bed, &useAquitard, &polygon, &position,
+                           &overspecification, &values->porosity, &values->thickness,
+                           &values->resistance, &values->resistance2, &values->sepHead,
+                           &values->head, &values->head2, &values->strength, label);
     } else {
         std::complex<double> corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
-        ENGNlfarput(&type, &layer, &side, &bed, &position, &corners[0], &corners[1], &corners[2],
-                    &corners[3], &values->porosity, &values->thickness, &values->resistance,
-                    &values->resistance2, &values->sepHead, &values->head, &values->head2,
-                    &values->strength, label);
+        stored = ENGNlfarput(&type, &layer, &side, &bed, &position, &corners[0], &corners[1],
+                             &corners[2], &corners[3], &values->porosity, &values->thickness,
+                             &values->resistance, &values->resistance2, &values->sepHead,
+                             &values->head, &values->head2, &values->strength, label);
     }
+    answer.Take(this, stored);
     m_modified = 0;
 }
 
