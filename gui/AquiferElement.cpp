@@ -292,10 +292,10 @@ void InfAquifer_c::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::PushItemWidth(InputFieldWidth());
-    ImGui::InputFloat("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -557,7 +557,7 @@ void PolyAquifer_c::PopupModal() {
         ImGui::SameLine();
         if (s_polyFields.given[row]) {
             ImGui::SetNextItemWidth(InputFieldWidth());
-            ImGui::InputFloat(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
+            InputFloatField(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
         } else {
             ImGui::Text("%f", s_polyFields.value[row]);
         }

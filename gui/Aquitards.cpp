@@ -234,8 +234,8 @@ void ATSingle_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_atardDialogLabel, sizeof s_atardDialogLabel);
-    ImGui::InputFloat("Delta", &s_atardDialogDelta, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat(ValueLabel(), &s_atardDialogValue, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Delta", &s_atardDialogDelta, 0.0f, 0.0f, "%.3f");
+    InputFloatField(ValueLabel(), &s_atardDialogValue, 0.0f, 0.0f, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     float width = coordinates;
@@ -355,9 +355,9 @@ void ATMulti_c::PutInZYFON() {
     double value = 0.0;
     int rows = m_numPairs;
     const EngineAnswer answer;
-    answer.Take(this, ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta,
-                                &value, values.data(), separatingHeads.data(), &rows,
-                                m_zyfonLabel));
+    answer.Take(this,
+                ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value,
+                          values.data(), separatingHeads.data(), &rows, m_zyfonLabel));
     m_modified = 0;
 }
 

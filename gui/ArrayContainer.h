@@ -186,6 +186,10 @@ class ArrayContainer_c {
     // reference point, given flow, or what the engine alone holds (double-root elements, Bessel
     // wells, measured heads, superblock boxes, curvilinear strings not read back).
     bool HoldsModel();
+    // What the engine holds that a model script has no lines for (double-root elements, Bessel
+    // wells, measured heads, superblock boxes), counted in words ("2 double-root elements"); empty
+    // when there is none.
+    std::string EngineOnlyObjects() const;
     // A line the engine writes into the script being written (nothing when none is).
     void WriteModelLine(std::string_view line);
 

@@ -1044,8 +1044,8 @@ bool ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
                double* column2, int* rows, int* label) {
     const auto count = static_cast<std::size_t>(std::max(*rows, 0));
     return atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
-          std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
-          std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+                 std::span<const double>(column1, count), std::span<const double>(column2, count),
+                 *rows, std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
 void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,

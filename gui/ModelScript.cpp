@@ -217,6 +217,24 @@ bool holdsEngineOnlyObjects() {
 
 }  // namespace
 
+std::string ArrayContainer_c::EngineOnlyObjects() const {
+    const struct {
+        int count;
+        const char* one;
+        const char* many;
+    } kinds[] = {{ENGNdrcount(), "double-root element", "double-root elements"},
+                 {ENGNbwcount(), "Bessel well", "Bessel wells"},
+                 {ENGNaqnmeasuredheads(), "measured head", "measured heads"},
+                 {ENGNsbnboxes(), "superblock box", "superblock boxes"}};
+    std::string text;
+    for (const auto& kind : kinds) {
+        if (kind.count <= 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kind.count) + " " + (kind.count == 1 ? kind.one : kind.many);
+    }
+    return text;
+}
+
 bool ArrayContainer_c::HoldsModel() {
     for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
         if (m_infAquifers[i]->IsDefined() != 0) return true;

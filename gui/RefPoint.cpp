@@ -162,7 +162,7 @@ void ReferencePoint::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
-    ImGui::InputFloat("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
     ImGui::Separator();
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();

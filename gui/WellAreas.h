@@ -114,7 +114,7 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     // The polygon's number as the engine knows it, 0 when none.
     int EnginePolygonNumber() const;
 
-    int m_top = 0;                  // 1: on the top boundary of its layer
+    int m_top = 0;  // 1: on the top boundary of its layer
     // This element's boundary of the system; false when the engine refused it.
     bool PutBoundaryInZYFON();
 

@@ -15,8 +15,8 @@
 
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
-#include "engine/numerics/polygon_shape.h"
 #include "engine/model/superblock_box.h"
+#include "engine/numerics/polygon_shape.h"
 
 namespace zyfon {
 

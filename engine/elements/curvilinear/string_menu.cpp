@@ -54,7 +54,6 @@ void reportPointLimit() {
              format::integer(QvStStorRecord::kMaxPoints, 5) + " EXCEEDED; STRING IGNORED+++"});
 }
 
-
 // A TIP segment is the straight end of an open string; anywhere else the elements laid on it do
 // not meet their boundary conditions. Such a string is refused whole.
 void reportTipPlace(const StringKey& key, int segment) {

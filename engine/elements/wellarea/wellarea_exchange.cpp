@@ -174,8 +174,7 @@ bool waput(Logical first, int boundary, int polygon, double resistance) {
             w.waresb[waExchangeAt(b)] = -1.0;
         }
     }
-    if (boundary < 1 || boundary > kWellAreaBoundaries || polygon < 1 ||
-        polygon > bnnpolygons()) {
+    if (boundary < 1 || boundary > kWellAreaBoundaries || polygon < 1 || polygon > bnnpolygons()) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
         return false;
     }
