@@ -80,7 +80,14 @@ void ReferencePoint::PutInZYFON() {
     int initialized = m_initialized;
     const EngineAnswer answer;
     ENGNrfput(&layer, &head, &position, &initialized);
-    answer.Take(this);
+    if (!answer.Take(this)) {
+        // The engine kept the point it had: it holds none for the layer now, as the map and a
+        // saved file have none.
+        double noHead = 0.0;
+        std::complex<double> origin{0.0, 0.0};
+        int unset = 0;
+        ENGNrfput(&layer, &noHead, &origin, &unset);
+    }
     m_modified = 0;
 }
 

@@ -176,6 +176,31 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          ENGNarnresistance,
          "RESISTANCE",
          "[A]"},
+        {"inhomogeneity", square,
+         [] {
+             PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+             aquifer->PutPolygon(g_arrays->GetPolygon(0));
+             aquifer->Move({10.0, 20.0});
+             aquifer->SetPermeabilityGiven(1);
+             aquifer->SetPermeability(5.0);
+             aquifer->SetChanged();
+             return aquifer;
+         },
+         [](AEMObject_c* o) {
+             dynamic_cast<PolyAquifer_c*>(o)->SetPermeability(1e31);
+             o->SetChanged();
+         },
+         ENGNaqnpoints, "CONDUCTIVITY", "    perm 10 20 "},
+        {"reference point",
+         {},
+         [] { return g_arrays->GetReferencePointOfLayer(1); },
+         moveFar,
+         [] {
+             int layer = 1;
+             return ENGNLfRfSet(&layer) ? 1 : 0;
+         },
+         "COORDINATE",
+         "reference\n"},
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
          [] { return g_arrays->GetDensityPoint(0); },
@@ -193,8 +218,9 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         TempDir::write("family.dat", text + "switch\n  end\n");
         g_view->Console()->LoadFileIntoZYFON("family.dat");
         frames(2);
-        ASSERT_EQ(c.engineCount(), 1);
         AEMObject_c* object = c.object();
+        frames(2);
+        ASSERT_EQ(c.engineCount(), 1);
         ASSERT_THAT(saved("before.dat"), HasSubstr(c.written));
 
         c.spoil(object);
