@@ -8,6 +8,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -176,7 +177,9 @@ void InfAquifer_c::PutInZYFON() {
     double thickness = m_thickness;
     double porosity = m_porosity;
     int defined = m_defined;
+    const EngineAnswer answer;
     ENGNaqputlayer(&layer, &base, &permeability, &thickness, &porosity, &defined);
+    answer.Take(this);
     m_modified = 0;
 }
 
@@ -289,10 +292,10 @@ void InfAquifer_c::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::PushItemWidth(InputFieldWidth());
-    ImGui::InputFloat("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -358,6 +361,8 @@ void PolyAquifer_c::PutInZYFON() {
                                 {m_permeabilityGiven, aqcode::kPermeability, m_permeability},
                                 {m_thicknessGiven, aqcode::kThickness, m_thickness},
                                 {m_porosityGiven, aqcode::kPorosity, m_porosity}};
+    // The engine answers each property by its messages alone.
+    const EngineAnswer answer;
     for (const Given& property : properties) {
         if (property.given == 0) continue;
         int code = property.code;
@@ -367,6 +372,7 @@ void PolyAquifer_c::PutInZYFON() {
         std::complex<double> position = m_position;
         ENGNaqaddpoint(&code, &layer, &entry, &value, &position);
     }
+    answer.Take(this);
     m_modified = 0;
 }
 
@@ -551,7 +557,7 @@ void PolyAquifer_c::PopupModal() {
         ImGui::SameLine();
         if (s_polyFields.given[row]) {
             ImGui::SetNextItemWidth(InputFieldWidth());
-            ImGui::InputFloat(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
+            InputFloatField(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
         } else {
             ImGui::Text("%f", s_polyFields.value[row]);
         }

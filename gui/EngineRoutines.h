@@ -181,7 +181,7 @@ bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
                        double* tolerance);
 
 // Density points.
-void ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z, int* lost);
+bool ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z, int* lost);
 void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
                     int* lost);
 int ENGNvqnpoints();
@@ -259,6 +259,9 @@ bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<d
                  double* resistance2, double* sepHead, double* head1, double* head2,
                  double* strength, int* label);
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
+// Why four corners bound no quadrilateral: 0 they do, 1 they enclose no area (they lie on a line
+// or a corner is repeated), 2 two sides cross or touch.
+int ENGNarcornersshape(std::complex<double>* corners);
 // The four corners as the engine keeps an area sink's: in single precision, counter-clockwise
 // with the longest side first.
 void ENGNarcorners(std::complex<double>* corners);
@@ -278,8 +281,8 @@ void ENGNdbsetsync(int* flag);
 // Well areas: the boundaries of the current system (a head flag 1 starts a new one), its well,
 // and entry j of element i read back (false when there is none).
 void ENGNwaclear();
-void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
-void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+bool ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
+bool ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
                    double* discharge, double* radius, int* label);
 bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
                 double* discharge, double* radius, int* polygon);
@@ -299,7 +302,7 @@ int ENGNatnmhead();
 int ENGNatputpolygon(int* side, int* polygon);
 // One data point of a kind (1 resistance, 2 leaky, 3 multi-resistance, 4 head, 5 multi-head); the
 // two columns hold `rows` values (multi kinds only), the label 16 character codes.
-void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+bool ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
                std::complex<double>* position, double* delta, double* value, double* column1,
                double* column2, int* rows, int* label);
 // The n-th data point of a kind back from the engine (n in: its number; out: its place in its

@@ -430,7 +430,7 @@ void ZyfonView::FrameRender() {
     const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
     if (s_autoPlotAfterGrid && m_refreshContours && !traceRun) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        PlotOutsideTrace([this] { m_plotDialog->PlotContours(); });
+        m_plotDialog->PlotContours();
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);

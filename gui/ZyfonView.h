@@ -305,6 +305,11 @@ class ZyfonView {
     void TakeOverwriteAnswer();
     void TakeDiscardAnswer();
     void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    // Writes the script, after asking when the engine holds what no script can; named: the
+    // model takes the file's name.
+    void WriteModelFileAsking(const std::filesystem::path& path, bool selectedOnly, bool named);
+    void TakeEngineOnlyAnswer();
+    void WriteModelFileNow(const std::filesystem::path& path, bool selectedOnly, bool named);
     void ShowInputPalette();
     void ShowResultsPalette();
     GLuint CreateMultisampleTexture(int width, int height);
@@ -382,6 +387,11 @@ class ZyfonView {
     bool m_overwriteAsked = false;
     std::filesystem::path m_overwritePath;
     bool m_overwriteSelectedOnly = false;
+    // A save waiting for the answer to "Save Without?".
+    bool m_engineOnlyAsked = false;
+    std::filesystem::path m_engineOnlyPath;
+    bool m_engineOnlySelectedOnly = false;
+    bool m_engineOnlyNamed = false;
     // An open waiting for the answer to "Discard Model?".
     bool m_discardAsked = false;
     std::filesystem::path m_discardPath;

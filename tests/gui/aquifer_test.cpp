@@ -161,6 +161,34 @@ TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     EXPECT_EQ(g_view->Values()->AqChanged(), 0);
 }
 
+// A number too large for a single-precision field ("1e39" reads as infinity, which passes the
+// dialog's "above 0") is refused by the field itself: it keeps the value it had, says so in an
+// "Error" message once it is left, and "OK" hands the engine nothing infinite.
+TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    canvasClick(400, 300);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    typeFields({"-5", "0.25", "20", "7.5"});
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    ASSERT_EQ(AquiferLayerValues::ofLayer(1).permeability, 7.5);
+
+    canvasClick(400, 300);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    typeFields({"-5", "0.25", "20", "1e39"});
+    EXPECT_EQ(InfAquifer_c::Fields().permeability, 7.5f);
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::Contains("The number typed in the field \"Hydraulic Cond.\" is too "
+                                    "large or no number at all; it was refused, and the field "
+                                    "keeps its value."));
+    const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
+    EXPECT_EQ(engine.permeability, 7.5);
+    EXPECT_EQ(engine.thickness, 20.0);
+    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetPermeability(), 7.5);
+}
+
 // A second click opens the same aquifer; "Cancel" applies nothing that was typed.
 TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");

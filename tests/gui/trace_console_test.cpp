@@ -16,6 +16,7 @@
 #include "engine/draw/grid.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/PlotDialog.h"
 #include "gui/RefPoint.h"
 #include "view_fixture.h"
 
@@ -188,6 +189,44 @@ TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
     frames(2);
     EXPECT_FALSE(g_view->IsExitRequested());
+}
+
+// A pathline traced and recorded leaves the engine in TRACE with its pathline file open on the
+// engine's one record buffer; the Plot dialog's "Apply" then reads the grid file: it leaves TRACE
+// first, so the plot is drawn without an I/O clash, and TRACE takes the next typed point again.
+TEST_F(TraceConsoleTest, ThePlotDialogPlotsOutsideTrace) {
+    Typing typing = modelSession();
+    typing.line("grid").line("head").line("grid 20").line("return").wait(10);
+    typing.line("trace").line("cursor off").line("start").line("-100 0 trace 10").wait(10);
+    typing.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(10).key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    typing.line("-100 100 trace 10").wait(10).line("return").wait(5).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+
+    bool plotted = false;
+    bool backInTrace = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
+        update(seconds);
+        ZyfonConsole& console = *g_view->Console();
+        if (!plotted && !console.IsInsideEngine() && console.InTrace() &&
+            linesWith("STARTING POINT OF PATHLINE") == 1) {
+            plotted = g_view->GetPlotDialog()->Apply();
+            backInTrace = console.InTrace();
+        }
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_TRUE(plotted);
+    EXPECT_TRUE(backInTrace);
+    EXPECT_EQ(linesWith("Number of contours plotted was"), 1);
+    EXPECT_EQ(linesWith("+++BUFFERED IO"), 0);
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 2);
+    EXPECT_EQ(linesWith("+++ERROR"), 0);
 }
 
 // An object edited while the console waits in TRACE input: the push leaves TRACE first, so the

@@ -54,16 +54,6 @@ void reportPointLimit() {
              format::integer(QvStStorRecord::kMaxPoints, 5) + " EXCEEDED; STRING IGNORED+++"});
 }
 
-// A segment whose end is its start has no chord: the element laid on it would make every head
-// of the model NaN. It is refused like a repeated polygon node; the string goes on from the same
-// point (a refused first segment's point stays the string's start), so the geometry loses nothing
-// and the records after it are read as the records they are.
-void reportZeroSegment(const StringKey& key, const Complex& end) {
-    luwrite(kErrors, {"+++END OF SEGMENT, AT " + format::e13(end.real()) + format::e13(end.imag()) +
-                          " COINCIDES WITH ITS START",
-                      "   IN STRING " + key.str() + "; PLEASE RE-ENTER+++"});
-}
-
 // A TIP segment is the straight end of an open string; anywhere else the elements laid on it do
 // not meet their boundary conditions. Such a string is refused whole.
 void reportTipPlace(const StringKey& key, int segment) {
@@ -130,8 +120,11 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         if (!isTrue(lfstreadpoint(end))) continue;
         started = true;
         last = end;
+        // A segment without length is refused like a repeated polygon node; the string goes on
+        // from the same point (a refused first segment's point stays the string's start), so the
+        // geometry loses nothing and the records after it are read as the records they are.
         if (end == start) {
-            if (stored) reportZeroSegment(key, end);
+            if (stored) streportzerosegment(key, end);
             continue;
         }
         // A point beyond the coordinate bound refuses its segment alone, as a zero one.

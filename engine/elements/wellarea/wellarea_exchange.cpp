@@ -166,7 +166,7 @@ Logical wagetsync() {
     return QvWa.lwasync;
 }
 
-void waput(Logical first, int boundary, int polygon, double resistance) {
+bool waput(Logical first, int boundary, int polygon, double resistance) {
     QvWaRecord& w = QvWa;
     if (isTrue(first)) {
         for (int b = 1; b <= kWellAreaBoundaries; ++b) {
@@ -174,15 +174,20 @@ void waput(Logical first, int boundary, int polygon, double resistance) {
             w.waresb[waExchangeAt(b)] = -1.0;
         }
     }
-    if (boundary < 1 || boundary > kWellAreaBoundaries) return;
-    if (polygon < 1 || polygon > bnnpolygons()) return;
+    if (boundary < 1 || boundary > kWellAreaBoundaries || polygon < 1 || polygon > bnnpolygons()) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
+        return false;
+    }
     // 0 or less: no resistance, the top closed.
-    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) return;
+    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) {
+        return false;
+    }
     w.wapolyb[waExchangeAt(boundary)] = polygon;
     w.waresb[waExchangeAt(boundary)] = resistance;
+    return true;
 }
 
-void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+bool waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
                double radius, const std::array<std::int32_t, 16>& label) {
     QvWaRecord& w = QvWa;
     std::string text;
@@ -191,8 +196,11 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     LabelText labelText;
     PackedLabel packed{};
     matchlabelstring(text, found, labelText, packed);
-    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
-    if (!wawellwithinbounds(centre, discharge, radius)) return;
+    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
+        return false;
+    }
+    if (!wawellwithinbounds(centre, discharge, radius)) return false;
     int last = firstBoundary;
     while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
     const int nb = last - firstBoundary + 1;
@@ -211,7 +219,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     if (first < 1 || n > kBsslOrder || p == 0 || !polygonsKnown ||
         !(w.waresb[waExchangeAt(firstBoundary)] > 0.0)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
-        return;
+        return false;
     }
     BsslVector k, h, c;
     for (int l = first; l < first + n; ++l) {
@@ -223,7 +231,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     }
     bsslsolve(n, p, confined, discharge, radius, centre.real(), centre.imag(), k, h, c, w.waeigen,
               w.waevec, w.waecoef);
-    wasystemmake(confined, layer, centre, firstBoundary, nb, discharge, radius, packed);
+    return wasystemmake(confined, layer, centre, firstBoundary, nb, discharge, radius, packed);
 }
 
 Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,

@@ -20,9 +20,10 @@ void waclear();
 void wasetsync(Logical flag);
 Logical wagetsync();
 
-// Front-end entries.
-void waput(Logical first, int boundary, int polygon, double resistance);
-void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+// Front-end entries. Each answers whether it took what it was given; a refusal is written on the
+// error stream.
+bool waput(Logical first, int boundary, int polygon, double resistance);
+bool waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
                double radius, const std::array<std::int32_t, 16>& label);
 Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,
                double& discharge, double& radius, int& polygon);

@@ -344,17 +344,18 @@ bool wawellwithinbounds(Complex centre, double discharge, double radius) {
         .passed();
 }
 
-void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label) {
     mnmodeledited();
     QvWaRecord& w = QvWa;
     if (isTrue(w.lwaexact)) {
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
-        return;
+        return true;
     }
-    if (!wasidesclear(centre, bfirst, nb)) return;
+    if (!wasidesclear(centre, bfirst, nb)) return false;
     int status = 0;
     wasystemwells(confined, layer, centre, bfirst, nb, q, r, label, status);
+    return status == 0;
 }
 
 void waboundary(int layer, int poly) {

@@ -64,8 +64,8 @@ bool wasidesclear(Complex centre, int bfirst, int nb);
 bool wawellwithinbounds(Complex centre, double discharge, double radius);
 
 // The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells (after
-// wasidesclear, which may refuse the well).
-void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+// wasidesclear, which may refuse the well). False when the well was refused.
+bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label);
 
 }  // namespace zyfon
