@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/headless.h"
@@ -22,6 +23,7 @@
 #include "engine/model/polygon_store.h"
 #include "tests/command/scratch_dir.h"
 #include "tests/elements/doublet/fresh_doublets.h"
+#include "tests/elements/doublet/zone_fixture.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -37,20 +39,11 @@ const std::string kNoLimit =
 // Where the values of the zone are taken as its limits: a hundredth of a millimetre into it.
 constexpr double kInto = 1e-5;
 
-class ZoneBoundary : public ElementTest {
+class ZoneBoundary : public ZoneTest {
   protected:
     void SetUp() override {
-        ElementTest::SetUp();
-        dbcontrol() = DoubletControl{};
-        batch::headless().aqAuto = true;
-        batch::headless().aqOrder = 6;
-        batch::headless().aqOverspec = 4;
+        ZoneTest::SetUp();
         mnsetlayer(1);
-    }
-    void TearDown() override {
-        dbcontrol() = DoubletControl{};
-        freshDoublets();
-        ElementTest::TearDown();
     }
 
     static std::string point(Complex z) {
@@ -71,14 +64,15 @@ class ZoneBoundary : public ElementTest {
     }
 
     // The model of the report: k 20, H 25, base 0, reference head 40 at (-2000, 0), uniform flow
-    // 0.5 in +x, and the zones; everything moved by shift.
+    // 0.5 in +x, and the zones; everything moved by shift. Then the lines of the solve.
     static batch::RunResult model(const std::vector<std::string>& zones, Complex shift,
-                                  const std::string& solve = "solve") {
+                                  const std::vector<std::string>& solve = {"solve"}) {
         const std::vector<std::string> lines = {"aquifer", "perm 20", "thic 25", "base 0"};
         return run(lines + zones +
                    std::vector<std::string>{"return", "reference",
                                             point(shift + Complex(-2000, 0)) + " 40", "return",
-                                            "given", "unif 0.5 0", "return", solve});
+                                            "given", "unif 0.5 0", "return"} +
+                   solve);
     }
 
     static std::vector<Complex> rectangle(Complex shift, double x0, double y0, double x1,
@@ -310,7 +304,7 @@ TEST_F(ZoneBoundary, SharedNestedAndNotchedZonesSwept) {
                 zone("east", rectangle(shift, 100, 0, 250, 100), shift + Complex(200, 50), 40) +
                 zone("nook", rectangle(shift, 0, 0, 40, 40), shift + Complex(20, 20), 60) +
                 zone("notch", notched, shift + Complex(310, 10), 8),
-            shift, "iter 0.01 10");
+            shift, {"iter 0.01 10"});
         ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
         expectLimitsAlongSides(where, 0.02);
         expectLimitsAtNodes(where, 0.05);
@@ -363,6 +357,70 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
                              across[1], 1e-4));
         }
         freshDoublets();
+        run({"rese", "yes"});
+    }
+}
+
+// The doublets' tolerance moves the logarithm off the element near its ends. Across the range
+// DOUBLET TOLE accepts, the report's square zone (of conductivity 50) has the heads it has with
+// the default tolerance: on and beside its sides, at its corners, and around them inside and just
+// beyond the corners' neighbourhoods (a node tolerance of 1e-5 of half the 100 m sides: 0.5 mm).
+// Just beyond the range (1e-5) the heads a little over half a millimetre from the corners were
+// 2.4 m off: that value is refused, and the heads stay.
+TEST_F(ZoneBoundary, HeadsAreTheSameAcrossTheToleranceRange) {
+    const std::string refused = "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++";
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const std::string where = " moved by" + at(shift);
+        std::vector<Complex> probes;
+        std::vector<bool> onBoundary;
+        const auto probe = [&](Complex z, bool boundary) {
+            probes.push_back(z);
+            onBoundary.push_back(boundary);
+        };
+        const auto solveWith = [&](const std::string& tolerance) {
+            freshDoubletModule();
+            resetModel();
+            const auto solved =
+                model(zone("sq", rectangle(shift, 0, 0, 100, 100), shift + Complex(50, 50), 50),
+                      shift, {"doublet", "tole " + tolerance, "retu", "solve"});
+            std::vector<double> heads;
+            for (std::size_t i = 0; i < probes.size(); ++i) {
+                heads.push_back(onBoundary[i] ? mnzonehead(1, probes[i]) : mnhead(1, probes[i]));
+            }
+            return std::make_pair(solved, heads);
+        };
+        solveWith("1e-8");
+        alongSides(5.0, [&](Complex z, Complex normal) {
+            probe(z, true);
+            probe(z + 1e-3 * normal, false);
+            probe(z - 1e-3 * normal, false);
+        });
+        atNodes([&](Complex node, Complex) {
+            probe(node, true);
+            for (const double radii : {0.5, 1.1, 1.2, 1.4, 2.0, 4.0}) {
+                for (int turn = 0; turn < 16; ++turn) {
+                    const double angle = (turn + 0.5) * std::numbers::pi / 8.0;
+                    probe(node + radii * 5e-4 * std::polar(1.0, angle), true);
+                }
+            }
+        });
+        const std::vector<double> reference = solveWith("1e-8").second;
+        for (const std::string tolerance : {"1.01e-9", "6.99e-6", "1e-5"}) {
+            const auto [solved, heads] = solveWith(tolerance);
+            if (tolerance == "1e-5") {
+                EXPECT_EQ(solved.linesOf(batch::Channel::Error), std::vector<std::string>{refused})
+                    << where;
+                EXPECT_EQ(QvDb.tolerance, 1e-8) << where;
+            } else {
+                EXPECT_THAT(solved.text, Not(HasSubstr("+++"))) << where << solved.text;
+                EXPECT_EQ(QvDb.tolerance, std::stod(tolerance)) << where;
+            }
+            for (std::size_t i = 0; i < probes.size(); ++i) {
+                EXPECT_NEAR(heads[i], reference[i], 1e-9)
+                    << "TOLE " << tolerance << where << at(probes[i] - shift);
+            }
+        }
+        freshDoubletModule();
         run({"rese", "yes"});
     }
 }
