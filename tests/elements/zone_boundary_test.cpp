@@ -318,12 +318,20 @@ TEST_F(ZoneBoundary, SharedNestedAndNotchedZonesSwept) {
 // normal part is the same from both sides. Along the square's sides from corner to corner the four
 // fluxes balance, nothing entering or leaving the square otherwise (the corners gave some 4e8);
 // a segment that ends on a side, from outside or from inside, carries the flux of the same segment
-// ending a tenth of a millimetre short of it.
+// ending a tenth of a millimetre short of it. The segments from corner to corner carry the note
+// that the discharge has no single limit at their ends.
 TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
-    const auto fluxes = [](const std::vector<std::string>& lines) {
+    // The fluxes of the NDIS lines; a line with an end at a corner writes the note that the
+    // discharge has no single limit there.
+    const auto fluxes = [](const std::vector<std::string>& lines, int notes) {
         const auto c =
             run(std::vector<std::string>{"check"} + lines + std::vector<std::string>{"return"});
-        EXPECT_THAT(c.text, Not(HasSubstr("+++"))) << c.text;
+        std::vector<std::string> messages;
+        for (const auto& line : c.lines) {
+            if (line.text.starts_with("+++")) messages.push_back(line.text);
+        }
+        EXPECT_EQ(messages, std::vector<std::string>(static_cast<std::size_t>(notes), kNoLimit))
+            << c.text;
         std::vector<double> flux;
         for (const auto& line : c.lines) {
             if (line.text.starts_with("FLUX= ")) flux.push_back(std::stod(line.text.substr(6)));
@@ -341,7 +349,8 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
         };
         const std::vector<double> sides =
             fluxes({ndis({0, 0}, {100, 0}), ndis({100, 0}, {100, 100}), ndis({100, 100}, {0, 100}),
-                    ndis({0, 100}, {0, 0})});
+                    ndis({0, 100}, {0, 0})},
+                   4);
         ASSERT_EQ(sides.size(), 4u);
         // The uniform flow 0.5 enters across the west side, less of it than the 50 the square
         // would take without the zone.
@@ -351,7 +360,7 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
         for (const double x : {-50.0, 50.0}) {
             const double end = x < 0.0 ? -1e-4 : 1e-4;
             const std::vector<double> across =
-                fluxes({ndis({x, 30}, {0, 30}), ndis({x, 30}, {end, 30})});
+                fluxes({ndis({x, 30}, {0, 30}), ndis({x, 30}, {end, 30})}, 0);
             ASSERT_EQ(across.size(), 2u);
             EXPECT_TRUE(near("flux to the side from x = " + std::to_string(x) + where, across[0],
                              across[1], 1e-4));
@@ -422,6 +431,51 @@ TEST_F(ZoneBoundary, HeadsAreTheSameAcrossTheToleranceRange) {
         }
         freshDoubletModule();
         run({"rese", "yes"});
+    }
+}
+
+// At a corner of the square the doublets' ends leave the discharge without a single limit: it
+// grows like 1/r towards the corner, across a segment leaving it (15 at 1.4 cm, 96 at 1.4 mm from
+// the square's lower left corner), so the flow across a segment from or to the corner grows
+// without bound as the sum's first point nears it. DISC writes the note in its place; NDIS of
+// CHECK and of TRACE's cursor menu write it before their result. A segment from beside the
+// corner, or at a corner of a zone without doublets, writes none.
+TEST_F(ZoneBoundary, FlowFromACornerWithoutADischargeLimitCarriesTheNote) {
+    for (const bool doublets : {true, false}) {
+        for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+            const std::string where =
+                " moved by" + at(shift) + (doublets ? "" : " without doublets");
+            batch::headless().aqAuto = doublets;
+            const auto r = model(
+                zone("sq", rectangle(shift, 0, 0, 100, 100), shift + Complex(50, 50), 2), shift);
+            ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
+            const std::string corner = point(shift);
+            // Beside the corner by a few of the single-precision steps NDIS takes its ends in.
+            const std::string beside = point(shift + Complex(-0.02, -0.02));
+            const std::string away = point(shift + Complex(-50, -50));
+            // The notes of a run, each followed by the result it belongs to.
+            const auto notesBefore = [](const batch::RunResult& run, const std::string& result) {
+                int notes = 0;
+                for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
+                    if (run.lines[i].text != kNoLimit) continue;
+                    EXPECT_TRUE(run.lines[i + 1].text.starts_with(result)) << run.text;
+                    ++notes;
+                }
+                return notes;
+            };
+            const auto check =
+                run({"check", "ndis " + corner + " " + away, "ndis " + away + " " + corner,
+                     "ndis " + beside + " " + away, "return"});
+            EXPECT_EQ(notesBefore(check, "FLUX= "), doublets ? 2 : 0) << where;
+            EXPECT_THAT(check.text, Not(HasSubstr("NaN"))) << where;
+            // The cursor's segments run on from the end of the one before.
+            const auto cursor =
+                run({"trace", "cursor off", "start", beside + " ndis", away + " ndis",
+                     corner + " ndis", away + " ndis", "endd", "ret"});
+            EXPECT_EQ(notesBefore(cursor, "DISCHARGE COMPUTED BETWEEN"), doublets ? 2 : 0) << where;
+            freshDoubletModule();
+            run({"rese", "yes"});
+        }
     }
 }
 
