@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/command/pool.h"
-#include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/evaluation.h"
 #include "tests/elements/numeric_checks.h"
@@ -391,15 +390,9 @@ TEST_F(TraceModule, UnreadableMinimumStepKeepsTheStep) {
 }
 
 TEST_F(TraceModule, TheExamplesPrintNoneOfTheTracingRefusals) {
-    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
-        if (file.path().extension() != ".dat") continue;
-        SCOPED_TRACE(file.path().string());
-        resetModel();
-        const auto r = session().runFile(file.path());
-        lusetoverwrite(0);  // results.dat switches it on, for the whole run
-        EXPECT_THAT(r.text, Not(HasSubstr("THE MINIMUM STEP MUST BE GREATER THAN 0")));
-        EXPECT_THAT(r.text, Not(HasSubstr("THE SECTION LINE'S COORDINATES MUST LIE")));
-    }
+    expectExamplesPrintNone(
+        {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"},
+        runExamples);
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {
