@@ -5,16 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/command/format.h"
-#include "engine/command/redirect.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/evaluation.h"
-#include "tests/command/scratch_dir.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -362,18 +359,9 @@ TEST_F(StringMenu, AClosedStringWhoseEndsDifferIsStoredWithAWarning) {
 }
 
 TEST_F(StringMenu, TheExamplesPrintNoneOfTheStringMessages) {
-    const ScratchDir scratch;  // the files the examples write
-    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
-        if (file.path().extension() != ".dat") continue;
-        SCOPED_TRACE(file.path().string());
-        resetModel();
-        const auto r = session().runFile(file.path());
-        lusetoverwrite(0);  // results.dat switches it on, for the whole run
-        for (const char* message :
-             {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"}) {
-            EXPECT_THAT(r.text, Not(HasSubstr(message)));
-        }
-    }
+    expectExamplesPrintNone(
+        {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"},
+        runExamples);
 }
 
 }  // namespace
