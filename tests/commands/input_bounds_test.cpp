@@ -722,6 +722,24 @@ const std::vector<EntryCase>& entryCases() {
              waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
              return wanelements() > before;
          }},
+        // A refused lower boundary refuses the well: built on the first boundary alone, the
+        // system was another than the front end gave.
+        {"WellAreaLowerResistance",
+         kHighResistance,
+         [](const Shift& s, double v) {
+             waput(kFalse, 2, 1, v);
+             Logical confined = kFalse;
+             const int before = wanelements();
+             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
+             return wanelements() > before;
+         },
+         {},
+         [](const Shift&) { waput(kTrue, 1, 1, 1000.0); },
+         [](const Shift& s) {
+             return Lines{"aquifer", "layer 2", "perm 10",   "thic 10", "base -20",
+                          "layer 1", "return",  "reference", "layer 2", s.p(-3000, 0) + " 30",
+                          "return"};
+         }},
         {"Doublet", kCoordinate,
          [](const Shift& s, double v) { return dbput(1, s.z(10, 10), s.z(v, 20), 2, 2); }},
         {"DensityPoint", kDensity,

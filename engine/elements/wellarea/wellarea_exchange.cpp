@@ -27,6 +27,10 @@ std::size_t waExchangeAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
+// A boundary the front end gave for the next well was refused (its resistance outside the bound):
+// the well is refused with it, or it would be built on the boundaries above that one alone.
+bool boundaryRefused = false;
+
 // The boundary whose elements are shown with layer l (its top or bottom, as the leakage shown),
 // or 0 when its drawing switch is off.
 int shownBoundary(int layer) {
@@ -173,11 +177,15 @@ void waput(Logical first, int boundary, int polygon, double resistance) {
             w.wapolyb[waExchangeAt(b)] = -1;
             w.waresb[waExchangeAt(b)] = -1.0;
         }
+        boundaryRefused = false;
     }
     if (boundary < 1 || boundary > kWellAreaBoundaries) return;
     if (polygon < 1 || polygon > bnnpolygons()) return;
     // 0 or less: no resistance, the top closed.
-    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) return;
+    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) {
+        boundaryRefused = true;
+        return;
+    }
     w.wapolyb[waExchangeAt(boundary)] = polygon;
     w.waresb[waExchangeAt(boundary)] = resistance;
 }
@@ -191,7 +199,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     LabelText labelText;
     PackedLabel packed{};
     matchlabelstring(text, found, labelText, packed);
-    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
+    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries || boundaryRefused) return;
     if (!wawellwithinbounds(centre, discharge, radius)) return;
     int last = firstBoundary;
     while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;

@@ -20,7 +20,9 @@ void waclear();
 void wasetsync(Logical flag);
 Logical wagetsync();
 
-// Front-end entries.
+// Front-end entries. waput gives a boundary of the next well (first: the first one, which clears
+// the others); a resistance outside its bound is refused with its message, and so is the well
+// that waputwell gives next.
 void waput(Logical first, int boundary, int polygon, double resistance);
 void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
                double radius, const std::array<std::int32_t, 16>& label);
