@@ -17,6 +17,7 @@
 #include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 
@@ -153,6 +154,7 @@ MenuStep bwLambdaCommand() {
         matchrefuse();
         return MenuStep::Stay;
     }
+    if (!BoundsCheck().value(kLeakageFactorBound, lambda).passed()) return MenuStep::Stay;
     QvBw.omegain = static_cast<double>(1.0f / lambda);
     return MenuStep::Stay;
 }
@@ -277,6 +279,7 @@ void bwcorner() {
         elementrefuseline(kBwBadLine);
         return;
     }
+    if (!BoundsCheck().point(point).passed()) return;
     QvBwRecord& b = QvBw;
     if (b.ncorner < kMaxBesselSides) {
         b.corner[static_cast<std::size_t>(b.ncorner)] = point;
@@ -334,6 +337,13 @@ void bwwellinput(int layer, int face) {
     }
     if (bad) {
         elementrefuseline(kBwBadLine);
+        return;
+    }
+    if (!BoundsCheck()
+             .point(position)
+             .value(kDischargeBound, q)
+             .value(kRadiusBound, radius)
+             .passed()) {
         return;
     }
     QvBwRecord& b = QvBw;

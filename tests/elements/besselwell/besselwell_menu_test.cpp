@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/check/check_fields.h"
@@ -18,6 +21,7 @@
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 #include "files/solution_fixture.h"
 #include "tests/model/model_fixture.h"
@@ -206,6 +210,85 @@ TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
     EXPECT_EQ(bwOccurrences(r.text, kBwBadLine), 4);
     EXPECT_EQ(QvBw.nbw, 0);
     EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
+}
+
+// The input bounds of the level: lambda is a leakage factor (1e-30 to 1e30), the corners and the
+// well's position coordinates (1e9), its discharge a discharge (1e15) and its radius a length
+// (1e9). A value just outside is refused with its range and changes nothing; one just inside is
+// stored. At the origin and shifted by (1e5, -1e5).
+TEST_F(BesselWellMenu, ValuesOutsideTheirBoundsAreRefusedAndNothingIsStored) {
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", v);
+        return std::string(text);
+    };
+    const auto rangeLine = [](const InputBound& bound) { return boundmessage(bound, 0.0).front(); };
+    for (const Complex d : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto p = [&](double x, double y) {
+            return number(x + d.real()) + " " + number(y + d.imag());
+        };
+        SCOPED_TRACE("shift " + p(0, 0));
+        struct Case {
+            const InputBound& bound;
+            double outside;
+            double inside;
+            std::function<std::vector<std::string>(double)> lines;
+        };
+        const std::vector<Case> cases{
+            {kLeakageFactorBound, 0.999e-30, 1.001e-30,
+             [&](double v) { return std::vector<std::string>{"lamb " + number(v)}; }},
+            {kLeakageFactorBound, 1.001e30, 0.999e30,
+             [&](double v) { return std::vector<std::string>{"lamb " + number(v)}; }},
+            {kCoordinateBound, 1.001e9, 0.999e9,
+             [&](double v) {
+                 return std::vector<std::string>{"lamb 20", "boun", p(-30, 0), p(30, v)};
+             }},
+            {kCoordinateBound, -1.001e9, -0.999e9,
+             [&](double v) {
+                 return std::vector<std::string>{"lamb 20", "boun", p(-30, 0),
+                                                 p(30, 0),  "give", p(v, 20) + " 100 0.3"};
+             }},
+            {kDischargeBound, 1.001e15, 0.999e15,
+             [&](double v) {
+                 return std::vector<std::string>{"lamb 20", "boun",
+                                                 p(-30, 0), p(30, 0),
+                                                 "give",    p(5, 20) + " " + number(v) + " 0.3"};
+             }},
+            {kRadiusBound, 1.001e9, 0.999e9,
+             [&](double v) {
+                 return std::vector<std::string>{"lamb 20", "boun", p(-30, 0),
+                                                 p(30, 0),  "give", p(5, 20) + " 100 " + number(v)};
+             }},
+        };
+        for (const Case& c : cases) {
+            const auto enter = [&](double v) {
+                fresh();
+                std::vector<std::string> lines{"ware", "manu", "top"};
+                for (const std::string& line : c.lines(v)) lines.push_back(line);
+                lines.insert(lines.end(), {"retu", "return"});
+                return run(lines);
+            };
+            const std::string what = std::string(c.bound.name) + " " + number(c.outside);
+            const auto refused = enter(c.outside);
+            EXPECT_THAT(refused.text, HasSubstr(rangeLine(c.bound) + "\n")) << what;
+            EXPECT_THAT(refused.text, Not(HasSubstr("ILLEGAL"))) << what;
+            const QvBwRecord kept = QvBw;
+            const auto stored = enter(c.inside);
+            EXPECT_THAT(stored.text, Not(HasSubstr(std::string(kBoundMessageStart)))) << what;
+            const QvBwRecord& b = QvBw;
+            if (c.lines(0.0).size() == 1) {
+                EXPECT_EQ(kept.omegain, 0.0) << what;
+                EXPECT_EQ(b.omegain, static_cast<double>(1.0f / static_cast<float>(c.inside)))
+                    << what;
+            } else if (c.lines(0.0).size() == 4) {
+                EXPECT_EQ(kept.ncorner, 1) << what;
+                EXPECT_EQ(b.ncorner, 2) << what;
+            } else {
+                EXPECT_EQ(kept.nbw, 0) << what;
+                EXPECT_EQ(b.nbw, 1) << what;
+            }
+        }
+    }
 }
 
 TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
