@@ -737,7 +737,8 @@ void CurviString_c::PutStringDataInZYFON() {
         int k = kind;
         int l = layer;
         double value = m_values[layer];
-        ENGNLFCUSETSTR(&geometry, &k, &l, &value);
+        // Refused (its message is in the console): what follows would go to the string before.
+        if (!ENGNLFCUSETSTR(&geometry, &k, &l, &value)) continue;
         int order = g_view != nullptr ? g_view->Values()->CurviDOF() : 6;
         double factor = g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
