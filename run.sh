@@ -12,7 +12,8 @@
 #                           itself writes nothing there (the driver finds the help files).
 #
 # ZYFON_RUN_PREBUILT=PROGRAM starts PROGRAM instead (the window without FILE arguments, the driver
-# with them), without installing or building (the tests of this script use it).
+# with them), without installing or building (the tests of this script use it); a relative path is
+# taken from the directory run.sh is started from.
 set -euo pipefail
 caller=$(pwd)
 cd "$(dirname "$0")"
@@ -32,6 +33,7 @@ done
 target=zyfon-batch
 ((${#files[@]})) || target=zyfon
 program=${ZYFON_RUN_PREBUILT:-}
+[[ -z $program || $program == /* || $program != */* ]] || program="$caller/$program"
 if [ -z "$program" ]; then
     ./scripts/deps.sh
     cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

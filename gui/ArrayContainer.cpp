@@ -225,13 +225,19 @@ void ArrayContainer_c::Redraw() {
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
-    // The frames drawn while an engine run is in progress must not enter the engine's drawing
-    // of its layouts, which would set up the families again in the middle of the run.
-    if (g_view->Console()->IsInsideEngine()) return;
-    int layer = containerValues()->Layer();
-    g_graphicsWindow->BeginObjectDraw();
-    ENGNmndrawall(&layer);
-    g_graphicsWindow->EndObjectDraw();
+    GraphicsWindow& canvas = *g_graphicsWindow;
+    // The frames drawn while a command really runs must not enter the engine's drawing of its
+    // layouts, which would set up the families again in the middle of the command: they show the
+    // layouts drawn last. The engine that waits for a typed line draws them.
+    if (!g_view->Console()->IsEngineBusy()) {
+        int layer = containerValues()->Layer();
+        canvas.BeginObjectDraw();
+        canvas.BeginLayoutLines();
+        ENGNmndrawall(&layer);
+        canvas.EndLayoutLines();
+        canvas.EndObjectDraw();
+    }
+    canvas.ShowLayoutLines();
 }
 
 void ArrayContainer_c::Draw() {

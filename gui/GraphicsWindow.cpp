@@ -224,7 +224,7 @@ void GraphicsWindow::SetBackgroundColor(int code) {
 
 bool GraphicsWindow::Drawing() const {
     return m_renderPass != nullptr || m_recordingContours || m_recordingTraces ||
-           m_recordingSection;
+           m_recordingSection || m_recordingLayout;
 }
 
 void GraphicsWindow::MoveTo(std::complex<double> point) {
@@ -239,7 +239,9 @@ void GraphicsWindow::DrawTo(std::complex<double> point) {
     const glm::vec3 p(static_cast<float>(point.real()), static_cast<float>(point.imag()),
                       m_pen.DepthZ());
     sre::LineContainer* target = &m_mainLines;
-    if (m_recordingContours) {
+    if (m_recordingLayout) {
+        target = &m_layoutLines;
+    } else if (m_recordingContours) {
         target = m_contourSets.back().get();
     } else if (m_recordingTraces) {
         target = &m_traceLines;
@@ -270,6 +272,11 @@ void GraphicsWindow::AddContourSet(std::shared_ptr<sre::LineContainer> set) {
     m_contourSets.push_back(set ? std::move(set) : std::make_shared<sre::LineContainer>());
 }
 
+void GraphicsWindow::BeginLayoutLines() {
+    m_layoutLines.clear();
+    m_recordingLayout = true;
+}
+
 void GraphicsWindow::BeginTraceLines(int style) {
     m_recordingTraces = true;
     m_pen.m_depthLevel = style;
@@ -283,6 +290,7 @@ void GraphicsWindow::BeginSectionLines(int style) {
 void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
     SetRenderPass(&renderPass);
     m_mainLines.clear();
+    m_showLayoutLines = false;
     m_pen.m_width = 2;
     const bool sectionMode =
         g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->InSectionMode();
@@ -300,6 +308,7 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
     m_pen.m_depthLevel = 9;
     if (g_view != nullptr) g_view->DrawToolOverlay();
     m_pen.m_depthLevel = 2;
+    if (m_showLayoutLines) m_layoutLines.draw(renderPass);
     m_mainLines.draw(renderPass);
 }
 

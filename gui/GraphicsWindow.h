@@ -137,6 +137,11 @@ class GraphicsWindow {
     std::size_t ContourSetCount() const { return m_contourSets.size(); }
     // The set the engine's contour lines go into.
     std::shared_ptr<sre::LineContainer> CurrentContourSet() const { return m_contourSets.back(); }
+    // The engine's layouts of the model elements: recorded afresh whenever the engine is free to
+    // draw them, and shown in the frames that ask for them, also while a command runs.
+    void BeginLayoutLines();
+    void EndLayoutLines() { m_recordingLayout = false; }
+    void ShowLayoutLines() { m_showLayoutLines = true; }
 
     // Hooks around the drawing of model objects; they have no effect.
     void BeginObjectDraw() {}
@@ -173,6 +178,8 @@ class GraphicsWindow {
     bool m_showTraces = true;
     bool m_recordingTraces = false;
     bool m_recordingSection = false;
+    bool m_recordingLayout = false;
+    bool m_showLayoutLines = false;
     double m_unitsPerPixel = 1.0;
     float m_lineScale = 1.0f;
     float m_displayScale = 1.0f;
@@ -183,6 +190,7 @@ class GraphicsWindow {
     std::list<std::shared_ptr<sre::LineContainer>> m_contourSets;
     sre::LineContainer m_traceLines;
     sre::LineContainer m_sectionLines;
+    sre::LineContainer m_layoutLines;
     CanvasCoordinates m_canvasCoordinates;
 };
 

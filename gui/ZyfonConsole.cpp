@@ -34,6 +34,20 @@ void RefreshPlotDialog() {
 // The input line's text buffer.
 constexpr std::size_t kInputBufferSize = 1024;
 
+void AppendUtf8(std::string& text, ImWchar c) {
+    const unsigned code = c;
+    if (code < 0x80) {
+        text.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        text.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        text.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        text.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        text.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
 }  // namespace
 
 ZyfonConsole::ZyfonConsole() {
@@ -44,6 +58,13 @@ ZyfonConsole::ZyfonConsole() {
 
 ZyfonConsole::~ZyfonConsole() {
     ClearOutput();
+}
+
+void ZyfonConsole::RunInsideEngine(const std::function<void()>& run) {
+    const ZyfonView::InputScope engineRun(false);
+    insideEngine = true;
+    run();
+    insideEngine = false;
 }
 
 void ZyfonConsole::AfterEngineRun() {
@@ -66,11 +87,9 @@ void ZyfonConsole::SetUpEngine() {
 void ZyfonConsole::StartEngine() {
     SRE_LOG_ASSERT(!insideEngine);
     setEntry(zyfon::frontend::Entry::User);
-    insideEngine = true;
     initializing = true;
-    ENGNguisetup(false, true);
+    RunInsideEngine([] { ENGNguisetup(false, true); });
     initializing = false;
-    insideEngine = false;
     AfterEngineRun();
     RequestInputFocus();
 }
@@ -83,28 +102,36 @@ void ZyfonConsole::Update() {
         RunTraceCommand(command);
     }
     if (!m_commandReady || insideEngine) return;
+    m_commandReady = false;
+    std::string command = std::exchange(m_readyCommand, {});
+    // What the map shows reaches the engine before the engine sees the command. A push leaves
+    // TRACE input, which a line typed there continues: the engine goes back into it first.
+    const bool wasInTrace = InTrace();
+    g_view->PushModelChanges();
+    if (wasInTrace && !InTrace()) EnterTrace();
     // The silent checks of the objects the command may act on.
     if (!g_view->IsResultsMode()) {
         g_arrays->CheckOrphanDoublets(0);
         g_arrays->CheckWarelSequences(0);
     }
-    insideEngine = true;
-    m_commandReady = false;
-    if (NoContinuationPending()) {
-        setEntry(zyfon::frontend::Entry::EntryPath);
-        ENGNguisetup(false, false);
-    } else {
-        // The engine waits inside TRACE, below its main menu: the command continues it there.
-        setEntry(zyfon::frontend::Entry::User);
-        if (inSectionInput) {
-            ENGNmntracesectionwork();
+    setCommand(std::move(command));
+    RunInsideEngine([this] {
+        if (NoContinuationPending()) {
+            setEntry(zyfon::frontend::Entry::EntryPath);
+            ENGNguisetup(false, false);
         } else {
-            ENGNmntraceresumework();
+            // The engine waits inside TRACE, below its main menu: the command continues it
+            // there.
+            setEntry(zyfon::frontend::Entry::User);
+            if (inSectionInput) {
+                ENGNmntracesectionwork();
+            } else {
+                ENGNmntraceresumework();
+            }
+            if (NoContinuationPending()) setPromptNeeded(true);
         }
-        if (NoContinuationPending()) setPromptNeeded(true);
-    }
-    RefreshPlotDialog();
-    insideEngine = false;
+        RefreshPlotDialog();
+    });
     AfterEngineRun();
 }
 
@@ -118,10 +145,8 @@ void ZyfonConsole::RunCommand(const std::string& command) {
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
     runningCommand = true;
-    insideEngine = true;
-    ENGNguisetup(false, false);
+    RunInsideEngine([] { ENGNguisetup(false, false); });
     runningCommand = false;
-    insideEngine = false;
     AfterEngineRun();
     RefreshPlotDialog();
     if (leftTrace) EnterTrace();
@@ -132,9 +157,7 @@ void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     const bool leftTrace = ExitTrace();
     beginFileLoad(path);
     if (g_view != nullptr) g_view->BeginCalculating();
-    insideEngine = true;
-    ENGNguisetup(false, false);
-    insideEngine = false;
+    RunInsideEngine([] { ENGNguisetup(false, false); });
     if (g_view != nullptr) g_view->EndCalculating();
     const std::string report = fileLoadReport();
     endFileLoad();
@@ -150,10 +173,8 @@ void ZyfonConsole::DisplayCommandPrompt() {
     if (!NoContinuationPending()) return;
     setEntry(zyfon::frontend::Entry::EntryPath);
     prompting = true;
-    insideEngine = true;
-    ENGNguisetup(false, false);
+    RunInsideEngine([] { ENGNguisetup(false, false); });
     prompting = false;
-    insideEngine = false;
     updateGuiEntry();
 }
 
@@ -164,9 +185,7 @@ void ZyfonConsole::EnterTrace() {
     AddOutputLine("trace");
     setCommand("start");
     setEntry(zyfon::frontend::Entry::User);
-    insideEngine = true;
-    ENGNmntracework();
-    insideEngine = false;
+    RunInsideEngine([] { ENGNmntracework(); });
     AfterEngineRun();
     // TRACE may refuse to open its cursor menu (its pathline file cannot be opened, the model is
     // too large for its element lists): its messages are in the console and the program goes on
@@ -174,20 +193,21 @@ void ZyfonConsole::EnterTrace() {
 }
 
 bool ZyfonConsole::ExitTrace() {
-    if (!InTrace()) return false;
+    // Within a run the engine cannot be entered again: a caller's command that needs TRACE left
+    // (a stored solve or grid) leaves it itself when it runs, after this run.
+    if (!InTrace() || insideEngine) return false;
     m_commandReady = false;
-    SRE_LOG_ASSERT(!insideEngine);
     setCommand("return");
     setEntry(zyfon::frontend::Entry::User);
-    insideEngine = true;
     // The "return" goes to the input TRACE waits in, as a typed line would: its section input
     // (whose RETURN also ends the section input) or its cursor menu.
-    if (inSectionInput) {
-        ENGNmntracesectionwork();
-    } else {
-        ENGNmntraceresumework();
-    }
-    insideEngine = false;
+    RunInsideEngine([this] {
+        if (inSectionInput) {
+            ENGNmntracesectionwork();
+        } else {
+            ENGNmntraceresumework();
+        }
+    });
     setPromptNeeded(true);
     AfterEngineRun();
     SRE_LOG_ASSERT(!InTrace());
@@ -207,9 +227,7 @@ void ZyfonConsole::RunTraceCommand(const std::string& command) {
     if (!InTrace()) return;
     setCommand(command);
     setEntry(zyfon::frontend::Entry::User);
-    insideEngine = true;
-    ENGNmntraceresumework();
-    insideEngine = false;
+    RunInsideEngine([] { ENGNmntraceresumework(); });
     AfterEngineRun();
 }
 
@@ -246,12 +264,24 @@ void ZyfonConsole::setInSectionInput(bool value) {
 void ZyfonConsole::EnterLine(std::string line) {
     TrimTrailingBlanks(line);
     StoreTraceCommand(line);
-    setCommand(std::move(line));
-    if (insideEngine) {
-        EndWait();
-    } else {
-        m_commandReady = true;
+    // Within a run the engine's next read takes the line, unless the user changed the model
+    // meanwhile: then the run ends first, and the changes reach the engine before the line does.
+    const bool changesHeld =
+        g_view != nullptr && g_view->Values() != nullptr && g_view->Values()->HasHeldChanges();
+    if (insideEngine && !changesHeld) {
+        setCommand(std::move(line));
+        StopWaitingForUser();
+        return;
     }
+    m_readyCommand = std::move(line);
+    m_commandReady = true;
+    StopWaitingForUser();
+}
+
+bool ZyfonConsole::EndWaitForPress() {
+    if (!m_waitingForUser || m_inputHovered) return false;
+    EndWait();
+    return true;
 }
 
 void ZyfonConsole::ClearOutput() {
@@ -275,6 +305,8 @@ void ZyfonConsole::showCharacter(char c) {
 }
 
 void ZyfonConsole::waitForUserCommand() {
+    // A typed line waits for the end of this run.
+    if (m_commandReady) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
     if (m_waitingForUser) return;
     if (g_view != nullptr && (g_view->IsWaitingForMessages() || g_view->IsExitRequested())) return;
@@ -298,8 +330,21 @@ void ZyfonConsole::StopWaitingForUser() {
 }
 
 void ZyfonConsole::EndWait() {
-    m_commandReady = false;
     StopWaitingForUser();
+}
+
+bool ZyfonConsole::KeepTypedInput() {
+    // Keys typed for the console: it has the keyboard focus, or had it when the "Please Wait"
+    // popup of a running command took it. A line that was active at the last frame takes them
+    // itself.
+    const bool forConsole =
+        m_hasFocus || (m_focusBeforeBusy && g_view != nullptr && g_view->IsProcessDialogShown());
+    if (m_inputActive || !forConsole) return false;
+    ImGuiIO& io = ImGui::GetIO();
+    for (const ImWchar c : io.InputQueueCharacters) AppendUtf8(m_input, c);
+    io.InputQueueCharacters.resize(0);
+    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
+           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
 }
 
 void ZyfonConsole::Draw(const char* title, bool* open) {
@@ -312,6 +357,7 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
         }
         return;
     }
+    m_inputHovered = false;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     PlaceAndSizeNextWindow(display, CharsToPixels(ImVec2(83.1f, 25.32f)), &m_placeAgain,
                            ImVec2(1.0f, 1.0f));
@@ -336,22 +382,40 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 2 * style.WindowPadding.x);
+    const bool enteredMeanwhile = KeepTypedInput();
     char buffer[kInputBufferSize];
     const std::size_t n = std::min(m_input.size(), sizeof buffer - 1);
     m_input.copy(buffer, n);
     buffer[n] = '\0';
-    const bool focusInput =
-        (m_refocusInput && m_hasFocus) || (g_view != nullptr && g_view->IsInitializing());
+    // An Enter the console took itself is not seen again by a line that takes the focus now.
+    const bool focusInput = !enteredMeanwhile && ((m_refocusInput && m_hasFocus) ||
+                                                  (g_view != nullptr && g_view->IsInitializing()));
     if (focusInput) {
         ImGui::SetKeyboardFocusHere();
         m_refocusInput = false;
+        m_inputResumes = true;
     }
+    // The line that takes the keyboard again keeps what was typed meanwhile, with the cursor at
+    // its end (taking the focus would select it all, and the next character replace it).
+    const auto resumeAtEnd = [](ImGuiInputTextCallbackData* data) {
+        ZyfonConsole& console = *static_cast<ZyfonConsole*>(data->UserData);
+        if (console.m_inputResumes) {
+            data->CursorPos = data->BufTextLen;
+            data->SelectionStart = data->SelectionEnd = data->CursorPos;
+            console.m_inputResumes = false;
+        }
+        return 0;
+    };
     const bool entered =
-        ImGui::InputText("##input", buffer, sizeof buffer, ImGuiInputTextFlags_EnterReturnsTrue);
+        ImGui::InputText("##input", buffer, sizeof buffer,
+                         ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                         resumeAtEnd, this);
+    m_inputHovered = ImGui::IsItemHovered();
+    m_inputActive = ImGui::IsItemActive();
     m_input = buffer;
     ImGui::PopItemWidth();
     ImGui::PopStyleVar();
-    if (entered) {
+    if (entered || enteredMeanwhile) {
         std::string line = m_input;
         m_input.clear();
         EnterLine(std::move(line));
@@ -369,6 +433,7 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     } else if (!m_hasFocus && hadFocus) {
         ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     }
+    if (g_view == nullptr || !g_view->IsProcessDialogShown()) m_focusBeforeBusy = m_hasFocus;
     if (!m_hasFocus && insideEngine && m_waitingForUser) EndWait();
     CloseOnEscape(open);
     ImGui::End();

@@ -3,10 +3,13 @@
 // call and answers the engine's reads with the console protocol shared with the headless front
 // end (frontend/console_protocol.h). When the engine asks for a line and none is stored, the
 // console waits in the window's event sub-loop until one is typed, the console loses the focus or
-// is closed, or the view asks to exit.
+// is closed, the user presses a mouse button anywhere but on the input line, or the view asks to
+// exit. That wait is the program's idle state: the engine sits between two lines, not in a
+// command.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,10 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
 
     // What a user typing Enter in the input line does.
     void EnterLine(std::string line);
+    // A mouse button press that the UI places at the pointer: anywhere but on the input line it
+    // ends the console's wait first (true: the press is to be handled once the engine has walked
+    // back out of its menus).
+    bool EndWaitForPress();
 
     bool InSectionMode() const { return inSectionMode; }
     bool InTrace() const { return inTrace; }
@@ -45,6 +52,8 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     bool IsLoadingFile() const { return loadingFile; }
     bool IsInsideEngine() const { return insideEngine; }
     bool IsWaitingForUser() const { return m_waitingForUser; }
+    // An engine run is in progress and the engine is not merely waiting for a typed line.
+    bool IsEngineBusy() const { return insideEngine && !m_waitingForUser; }
     bool HasFocus() const { return m_hasFocus; }
     bool NoContinuationPending() const { return !inTrace && !inSectionInput; }
 
@@ -67,14 +76,22 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     void showCharacter(char c) override;
 
   private:
-    // The bracket of every engine run the console starts.
+    // The bracket of every engine run the console starts: the console is inside the engine while
+    // the run lasts, and what the engine does to model objects meanwhile is not the user's edit.
+    void RunInsideEngine(const std::function<void()>& run);
     void AfterEngineRun();
+    // Characters that reach the console while its input line does not take them (it regains
+    // the keyboard focus after a line, or a running command's popup has it) go to the line;
+    // true when Enter came with them.
+    bool KeepTypedInput();
     // A typed line becomes the repeatable TRACE command while the engine waits in TRACE input;
     // any other line forgets it.
     void StoreTraceCommand(const std::string& command);
     void ForgetTraceCommand();
 
     std::string m_input;
+    // A typed line that waits for the next per-frame step (m_commandReady).
+    std::string m_readyCommand;
     std::vector<std::string> m_outputLines;
     std::string m_traceCommand;
     bool m_traceCommandValid = false;
@@ -88,6 +105,13 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     bool m_commandReady = false;
     bool m_waitingForUser = false;
     bool m_placeAgain = true;
+    // The input line as the last draw left it: hovered by the pointer, taking the typed keys.
+    bool m_inputHovered = false;
+    bool m_inputActive = false;
+    // The input line takes the keyboard again: it keeps its text, with the cursor at its end.
+    bool m_inputResumes = false;
+    // The console had the keyboard focus before the "Please Wait" popup took it.
+    bool m_focusBeforeBusy = false;
 };
 
 }  // namespace aem

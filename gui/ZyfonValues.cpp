@@ -1,6 +1,8 @@
 #include "gui/ZyfonValues.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <utility>
 
 #include "gui/EngineRoutines.h"
 #include "gui/Misc.h"
@@ -84,6 +86,9 @@ std::string Values_c::ATop(const int& layer, const int& boundary) {
 void Values_c::SetChanged(int kind) {
     if (kind == 0) return;
     if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+        const bool held =
+            std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
+        if (g_view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
         return;
     }
     auto set = [](std::initializer_list<int*> flags) {
@@ -107,6 +112,13 @@ void Values_c::SetChanged(int kind) {
             if (int* flag = OwnFlag(kind)) *flag = 1;
             break;
     }
+}
+
+void Values_c::ReleaseHeldChanges() {
+    if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+        return;
+    }
+    for (int kind : std::exchange(m_heldKinds, {})) SetChanged(kind);
 }
 
 void Values_c::ClearChanged(int kind) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace aem {
 
@@ -45,9 +46,15 @@ class Values_c {
     std::string ATopCurrent() const { return TopBottomName(LBoundaryTop()); }
     static std::string TopBottomName(bool top) { return top ? "top" : "bottom"; }
 
+    // Marks the kind's groups for the next push. While an engine run is in progress, a change the
+    // user makes (in a frame drawn meanwhile) is held back until the run has ended, and one that
+    // the engine's own work makes on the model objects is dropped.
     void SetChanged(int kind);
     void ClearChanged(int kind);
     bool Changed() const;
+    bool HasHeldChanges() const { return !m_heldKinds.empty(); }
+    // Outside a run: the held changes are marked for the next push.
+    void ReleaseHeldChanges();
 
     int BnChanged() const { return m_bnChanged; }
     int WlChanged() const { return m_wlChanged; }
@@ -106,6 +113,8 @@ class Values_c {
     int m_iCurviJoinMessages = 0;
     int m_iCurviDrawExtra = 0;
     int m_iShowCurviHandles = 0;
+    // The kinds of the user's changes held back during an engine run, each once.
+    std::vector<int> m_heldKinds;
 };
 
 }  // namespace aem

@@ -42,6 +42,8 @@ bool s_autoToggleResultsMode = true;
 
 namespace {
 
+// Frame updates that a hidden playback's last events get before its unfinished end is judged.
+constexpr int kFramesAfterHiddenPlayback = 2;
 // More pending messages than this are merged into one.
 constexpr std::size_t kMaxPendingMessages = 5;
 // The font's size at display scale 1, in pixels.
@@ -57,6 +59,16 @@ const char* kCalculating = "        Calculating...        ";
 }  // namespace
 
 ZyfonView::ZyfonView() = default;
+
+ZyfonView::InputScope::InputScope(bool userInput) {
+    if (g_view == nullptr) return;
+    m_previous = g_view->m_handlingUserInput;
+    g_view->m_handlingUserInput = userInput;
+}
+
+ZyfonView::InputScope::~InputScope() {
+    if (g_view != nullptr) g_view->m_handlingUserInput = m_previous;
+}
 
 ZyfonView::~ZyfonView() {
     MenuHooks& hooks = GetMenuHooks();
@@ -112,6 +124,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.quitHandler = [this] { QuitRequested(); };
     m_renderer.keyHandler = [this](SDL_Event& event) { KeyEvent(event); };
     m_renderer.mouseHandler = [this](SDL_Event& event) { MouseEvent(event); };
+    m_renderer.holdPressHandler = [this](const SDL_Event& press) { return HoldPress(press); };
 
     const float s = m_viewScale;
     m_camera = sre::FPS_Camera::create()
@@ -249,17 +262,20 @@ void ZyfonView::FrameUpdate(float) {
     if (m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
     ProcessPendingFileOperation();
     zyfon->Update();
-    if (m_values->Changed()) {
-        g_arrays->ToZYFON();
-        ResetGridAndPlots();
-    }
+    PushModelChanges();
     if (g_arrays->LElementsChangedInZYFON()) {
         g_arrays->FromZYFON();
         ResetGridAndPlots();
     }
-    // A frame drawn while the engine runs (the console waiting for a typed line) leaves the
-    // stored commands for the first frame after that run.
-    if (m_runZYFONCommandNextPass && !zyfon->IsInsideEngine()) RunStoredZYFONCommand();
+    // Stored commands run at once: a console waiting for a typed line stops waiting, and they
+    // run on the frame after its run; a command that really runs keeps them until it is done.
+    if (m_runZYFONCommandNextPass) {
+        if (zyfon->IsWaitingForUser()) {
+            zyfon->EndWait();
+        } else if (!zyfon->IsInsideEngine()) {
+            RunStoredZYFONCommand();
+        }
+    }
     if (g_graphicsWindow->BackgroundChanged()) g_graphicsWindow->SetBackgroundChanged(false);
 
     m_windowSize = m_renderer.getWindowSizeInPixels();
@@ -276,6 +292,42 @@ void ZyfonView::FrameUpdate(float) {
         UpdateCanvasFromCamera();
     }
     if (m_testYesNoOutside) AskTestQuestionOutside();
+    EndUnfinishedHiddenPlayback();
+}
+
+void ZyfonView::PlotOutsideTrace(const std::function<void()>& plot) {
+    const bool leftTrace = zyfon->ExitTrace();
+    plot();
+    if (leftTrace) zyfon->EnterTrace();
+}
+
+bool ZyfonView::HoldPress(const SDL_Event&) {
+    return zyfon->EndWaitForPress();
+}
+
+void ZyfonView::PushModelChanges() {
+    if (zyfon->IsInsideEngine()) return;
+    m_values->ReleaseHeldChanges();
+    if (!m_values->Changed()) return;
+    g_arrays->ToZYFON();
+    ResetGridAndPlots();
+}
+
+void ZyfonView::EndUnfinishedHiddenPlayback() {
+    if (m_framesAfterHiddenPlayback < 0) return;
+    if (m_exitRequested || m_exiting || m_stopping) {
+        m_framesAfterHiddenPlayback = -1;
+        return;
+    }
+    // Frames are drawn on without input until the judgement; a command still running is
+    // waited for.
+    m_renderer.SetAppUpdated(true);
+    if (zyfon->IsEngineBusy() || m_framesAfterHiddenPlayback-- > 0) return;
+    m_framesAfterHiddenPlayback = -1;
+    std::cerr << "Error: the played events file \"" << m_eventsFile
+              << "\" has ended but the program has not stopped; exiting with code 1." << std::endl;
+    m_exitCode = 1;
+    RequestExit();
 }
 
 void ZyfonView::FitCameraToCanvas() {
@@ -362,6 +414,7 @@ void ZyfonView::FrameRender() {
                 .withMultisampleTexture(m_multisampleTexture, m_windowSize.x, m_windowSize.y)
                 .build();
     }
+    const InputScope userInput(true);
     sre::RenderPass pass = sre::RenderPass::create()
                                .withCamera(*m_camera)
                                .withClearColor(true, g_graphicsWindow->GetBackgroundRGBA())
@@ -373,9 +426,11 @@ void ZyfonView::FrameRender() {
 
     DrawBasemap(pass);
     m_plotDialog->TakeLevelsAnswer();
-    if (s_autoPlotAfterGrid && m_refreshContours) {
+    // Within a run in TRACE input the plot waits for the run's end (see PlotOutsideTrace).
+    const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
+    if (s_autoPlotAfterGrid && m_refreshContours && !traceRun) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        m_plotDialog->PlotContours();
+        PlotOutsideTrace([this] { m_plotDialog->PlotContours(); });
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
@@ -435,7 +490,15 @@ void ZyfonView::CheckEventPlayback() {
     if (!m_playEvents || !m_eventRecorderStarted || m_renderer.playingEvents()) return;
     m_playEvents = false;
     m_renderer.setWindowTitle("ZYFON");
-    if (m_exitRequested || m_exiting || m_stopping || m_hidden) return;
+    if (m_exitRequested || m_exiting || m_stopping) return;
+    if (m_hidden) {
+        // No one can go on where the recording ends.
+        if (!m_renderer.playingEventsAborted()) {
+            m_framesAfterHiddenPlayback = kFramesAfterHiddenPlayback;
+            m_renderer.SetAppUpdated(true);
+        }
+        return;
+    }
     ShowUserMessage(m_renderer.playingEventsAborted()
                         ? "Event playback aborted due to mouse movement by user"
                         : "Event playback is complete",
@@ -445,6 +508,7 @@ void ZyfonView::CheckEventPlayback() {
 // Keys, mouse and camera.
 
 void ZyfonView::KeyEvent(SDL_Event& event) {
+    const InputScope userInput(true);
     const SDL_Keycode key = event.key.keysym.sym;
     if (IsModalPopupOpen() && key != SDLK_F8) {
         ENGNlubeep();
@@ -538,6 +602,7 @@ void ZyfonView::KeyEvent(SDL_Event& event) {
 }
 
 void ZyfonView::MouseEvent(SDL_Event& event) {
+    const InputScope userInput(true);
     auto worldAt = [this](glm::vec2 pixel) {
         const glm::vec3 origin = m_camera->screenPointToRay(pixel)[0];
         return glm::vec2(origin.x, origin.y);
@@ -687,6 +752,8 @@ void ZyfonView::ShowUserMessage(std::string_view text, std::string_view title, b
         m_messages.push_back(std::move(message));
     }
     if (!m_questionActive) m_messageActive = true;
+    // A message raised outside the handling of an event shows in the next frame all the same.
+    m_renderer.SetAppUpdated(true);
     if (waitForUser) WaitForMessages();
 }
 
@@ -697,6 +764,7 @@ int ZyfonView::AskUserQuestion(std::string_view text, std::string_view title) {
     if (!m_messageActive) m_questionActive = true;
     m_answer = 2;
     m_answeredQuestionName = m_questions.front().name;
+    m_renderer.SetAppUpdated(true);
     WaitForMessages();
     return GetQuestionAnswer(name);
 }

@@ -7,6 +7,7 @@
 #include <complex>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -66,6 +67,21 @@ class ZyfonView {
     bool IsResultsMode() const;
     bool IsInputMode() const;
     bool IsWaitingForMessages() const { return m_waitingForMessages; }
+    // Whether the code running now handles the user's input (the mouse and key handlers, the UI
+    // of a frame), rather than an engine run, which the console marks as such.
+    bool HandlesUserInput() const { return m_handlingUserInput; }
+    // Marks, while it lives, what runs as the user's input handling (true) or as an engine run
+    // (false); nested frames and runs mark themselves again.
+    class InputScope {
+      public:
+        explicit InputScope(bool userInput);
+        ~InputScope();
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+      private:
+        bool m_previous = false;
+    };
     bool EscapePressed() const { return m_escapePressed; }
     void SetEscapePressed(bool pressed) { m_escapePressed = pressed; }
     bool ShowConsole() const { return m_showConsole; }
@@ -89,8 +105,15 @@ class ZyfonView {
     void PanCamera(glm::vec2 world);
     void ZoomCamera(float clicks);
     void ResetGridAndPlots();
+    // The model objects changed since the last push go to the engine (the changes the user made
+    // while an engine run was in progress among them), followed by the reset of the grid and plot
+    // dialogs. Nothing while a run is in progress.
+    void PushModelChanges();
     void LayerChanged();
     void RequestContourRefresh() { m_refreshContours = true; }
+    // Contours are drawn from the engine's grid file, which the pathline recording of an open
+    // TRACE input keeps the engine from reading: TRACE is left for the plot and entered again.
+    void PlotOutsideTrace(const std::function<void()>& plot);
 
     // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
     SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
@@ -247,6 +270,12 @@ class ZyfonView {
     };
 
     void InitializeZYFON();
+    // A press on the canvas, a palette, a dialog or a menu ends the console's wait for a typed
+    // line before it is handled: true holds the press meanwhile.
+    bool HoldPress(const SDL_Event& press);
+    // A hidden playback whose recording has ended without the program stopping ends it with
+    // exit code 1, once the last events had a frame to act.
+    void EndUnfinishedHiddenPlayback();
     void SetupFonts(float scale);
     void RunStoredZYFONCommand();
     void PrepareExit();
@@ -296,6 +325,9 @@ class ZyfonView {
     bool m_recordEvents = false;
     bool m_playEvents = false;
     bool m_eventRecorderStarted = false;
+    // Frames left to a hidden playback whose recording has ended (-1: none has ended).
+    int m_framesAfterHiddenPlayback = -1;
+    bool m_handlingUserInput = false;
     std::string m_recorderMessage;
     bool m_showRecorderError = false;
     bool m_captureFrame = false;

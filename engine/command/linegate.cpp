@@ -147,6 +147,10 @@ std::int64_t luerrorcount() {
     return errorsReported;
 }
 
+void lucounterror() {
+    ++errorsReported;
+}
+
 void luwritemsg(std::int32_t mode, std::int32_t count) {
     count = clampCount(count);
     if (isTrue(LuSys.LOUTON)) {

@@ -51,6 +51,10 @@ void lulinegatereset();
 // anywhere or switched off (SWITCH ERRO NUL). The driver's exit code tells a run that reported any.
 std::int64_t luerrorcount();
 
+// Counts an error whose message is not on the ERROR stream: a command file that SWITCH cannot
+// find is reported on the MESSAGES stream (silent while a file is read), yet nothing was read.
+void lucounterror();
+
 // Puts the lines (at most eight; each cut or padded to 80 characters) into the message lines and
 // writes them on the stream.
 void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines);

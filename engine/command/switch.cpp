@@ -151,6 +151,7 @@ After inputSwitch() {
             std::vector<std::string> lines = lufilelines(name, kSwitchShortName, "", "");
             lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
             luwrite(kMessages, lines);
+            lucounterror();
         }
         return After::Menu;
     }

@@ -9,6 +9,7 @@ namespace zyfon {
 namespace {
 
 std::optional<Warning> beingWritten;
+bool asking = false;
 
 void write(Warning warning, std::span<const std::string> lines) {
     beingWritten = warning;
@@ -35,7 +36,14 @@ std::optional<Warning> luwarningbeingwritten() {
     return beingWritten;
 }
 
+void luask(std::initializer_list<std::string_view> lines) {
+    asking = true;
+    luwrite(kErrors, lines);
+    asking = false;
+}
+
 bool lferrorwrite(std::span<const std::string_view> lines) {
+    if (asking) return false;
     if (beingWritten && !lfwarningsolvefailed(*beingWritten)) return false;
     for (std::string_view line : lines) {
         if (line.find(kQuestionAsks) != std::string_view::npos) return false;

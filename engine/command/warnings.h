@@ -78,8 +78,13 @@ std::optional<Warning> luwarningof(std::string_view line);
 // ENTER FOR NO", "ARE YOU SURE? PLEASE ANSWER YES OR NO"), on whatever stream it is written.
 inline constexpr std::string_view kQuestionAsks = "PLEASE ANSWER";
 
+// Writes a prompt on the ERROR stream (GRID TITLE asks for its title there): the lines ask for
+// the next line of input and report no error.
+void luask(std::initializer_list<std::string_view> lines);
+
 // Whether a write of these lines on the ERROR stream, now, reports an error: not while a warning
-// that is advice is being written, nor when a line asks a question; every other write does.
+// that is advice or a prompt (luask) is being written, nor when a line asks a question; every
+// other write does.
 bool lferrorwrite(std::span<const std::string_view> lines);
 
 }  // namespace zyfon

@@ -67,8 +67,8 @@ MenuStep writeGrid(TextWriter writer) {
 }
 
 MenuStep title() {
-    luwrite(kErrors, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
-                      "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
+    luask({"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
+           "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
     lulineio(kReadLine, 1);
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
     if (n == 0) {

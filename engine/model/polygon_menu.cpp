@@ -172,22 +172,8 @@ class PolygonMenu {
         return true;
     }
 
-    // A node equal to the last one or to the one before it, or (closing the outline) to the first
-    // one would make a side of length zero or a spike: it is refused with its message.
     bool coincides(const Complex& z, int k) const {
-        int same = 0;
-        if (nodes_ >= 1 && z == bnnode(nodes_, k)) {
-            same = nodes_;
-        } else if (nodes_ >= 2 && z == bnnode(nodes_ - 1, k)) {
-            same = nodes_ - 1;
-        } else if (nodes_ >= 3 && z == bnnode(1, k)) {
-            same = 1;
-        }
-        if (same == 0) return false;
-        luwrite(kErrors,
-                {"+++LAST NODE ENTERED, AT " + point13(z) + " COINCIDES ",
-                 "   WITH NODE NUMBER " + format::integer(same, 6) + "; PLEASE RE-ENTER+++"});
-        return true;
+        return bnnodecoincides(z, nodes_, [k](int j) { return bnnode(j, k); });
     }
 
     void storeNode(const Complex& z, int k) {
@@ -357,6 +343,21 @@ class PolygonMenu {
 };
 
 }  // namespace
+
+bool bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node) {
+    int same = 0;
+    if (count >= 1 && z == node(count)) {
+        same = count;
+    } else if (count >= 2 && z == node(count - 1)) {
+        same = count - 1;
+    } else if (count >= 3 && z == node(1)) {
+        same = 1;
+    }
+    if (same == 0) return false;
+    luwrite(kErrors, {"+++LAST NODE ENTERED, AT " + point13(z) + " COINCIDES ",
+                      "   WITH NODE NUMBER " + format::integer(same, 6) + "; PLEASE RE-ENTER+++"});
+    return true;
+}
 
 void POLYGON(int level, int /*unused*/, Logical& result, int& polygon, int nodeLimit) {
     PolygonMenu(level, result, polygon, nodeLimit).run();

@@ -10,6 +10,8 @@
 // is the front end's bounding polygon: it is handed to the front end and not stored.
 #pragma once
 
+#include <functional>
+
 #include "engine/base/types.h"
 #include "engine/command/menu.h"
 
@@ -22,6 +24,12 @@ struct MainContext;
 // was stored or selected in this call; polygon is the polygon selected, or after RETURN the last
 // one stored; a positive nodeLimit bounds the nodes of a polygon below the store's 100.
 void POLYGON(int level, int unused, Logical& result, int& polygon, int nodeLimit);
+
+// A node z entered after the count nodes node(1..count) of an outline that equals the last one or
+// the one before it, or (closing the outline, from three nodes on) the first one, would make a
+// side of length zero or a spike: it is refused with its message, true. The POLYGON menu's rule,
+// which other outlines typed node by node share.
+bool bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node);
 
 // The main menu's POLY command: the menu at level 1 without a node limit.
 MenuStep bnmainmenu(MainContext& context);

@@ -49,6 +49,10 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
     write("bad.dat", "aquifer\nperm x\nreturn\n");
     write("good.dat", "aquifer\nperm 10\nreturn\n");
     write("called.dat", "switch\ncall good.dat\ncall good.dat\nreturn\ntime 2\n");
+    // A file that hands over to another one, which is missing: nothing is read, and the message
+    // (on the messages stream) is silent while the file is read.
+    write("handover.dat", "time 1\nswitch missing.dat\n");
+    write("title.dat", "grid\ntitle\nHeads\nreturn\n");
     const struct {
         const char* files;
         const char* input;
@@ -58,12 +62,20 @@ TEST_F(DriverTest, EngineErrorsEndTheRunWithThree) {
         {"", "aquifer\nperm x\nreturn\n", 3},
         {"bad.dat good.dat", "", 3},
         {"good.dat", "xyz\n", 3},
+        {"handover.dat", "", 3},
+        {"", "switch missing.dat\nreturn\n", 3},
+        {"", "switch\ninpu missing.dat\nreturn\n", 3},
         {"", "xyz\nstop\n", 3},
         {"good.dat", "", 0},
         {"called.dat", "", 0},
         {"", "aquifer\nperm 10\nreturn\nstop\n", 0},
         // A file written twice: the question whether to replace it, answered, is no error.
         {"", "window\ngrid 4\nsave\ng\ng.grd\nsave\ng\ng.grd\nyes\n", 0},
+        // GRID TITLE asks for the title on the error stream: the prompt is no error, nor the
+        // advice that a long title was cut.
+        {"title.dat", "", 0},
+        {"", "grid\ntitle\nHeads\nreturn\n", 0},
+        {"", "grid\ntitle\nHeads of the model layer 1\nreturn\n", 0},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(dir() / "g.grd");

@@ -52,6 +52,25 @@ TEST_F(RunScriptTest, AloneItStartsTheWindowInRun) {
     EXPECT_TRUE(std::filesystem::exists(dir() / "tree" / "run" / "Initaem.dat"));
 }
 
+// A program named by a relative path is taken from the caller's directory, as FILE names are:
+// the window as well as the driver, though the window starts in run/.
+TEST_F(RunScriptTest, ARelativeProgramIsTakenFromTheCallersDirectory) {
+    std::filesystem::create_directories(dir() / "work" / "bin");
+    write("work/bin/window.sh", "#!/bin/sh\necho \"window in $(pwd)\"\n");
+    std::filesystem::permissions(dir() / "work" / "bin" / "window.sh",
+                                 std::filesystem::perms::owner_all);
+    std::filesystem::create_symlink(driver(), dir() / "work" / "bin" / "zyfon-batch");
+    const BatchRun window =
+        shell("cd work/models && ZYFON_RUN_PREBUILT=../bin/window.sh timeout 60 ../../tree/run.sh");
+    EXPECT_EQ(window.exitCode, 0) << window.err;
+    EXPECT_THAT(window.out, HasSubstr("window in " + (dir() / "tree" / "run").string()));
+    const BatchRun driver = shell(
+        "cd work/models && ZYFON_RUN_PREBUILT=../bin/zyfon-batch timeout 60 ../../tree/run.sh "
+        "mine.dat < /dev/null");
+    EXPECT_EQ(driver.exitCode, 0) << driver.err;
+    EXPECT_THAT(driver.out, HasSubstr("* mine ran"));
+}
+
 TEST_F(RunScriptTest, GivenFilesRunInsteadOfTheDemoWithNamesFromTheCallersDirectory) {
     const BatchRun r = runScript("mine.dat ../upper.dat");
     EXPECT_EQ(r.exitCode, 0) << r.err;

@@ -461,6 +461,8 @@ TEST_F(SwitchTest, MissingFilesAndBackAtTheBase) {
     EXPECT_THAT(errors(r),
                 ElementsAre("+++FILE DOES NOT EXIST+++",
                             "+++YOU ARE DOWN TO THE LOWEST LEVEL OF NESTING; NO ACTION TAKEN+++"));
+    // The file INPU cannot find is an error too, though its message is no ERROR line.
+    EXPECT_EQ(r.engineErrors, 3);
     EXPECT_EQ(LuSys.LUINPUT, 45);
 }
 

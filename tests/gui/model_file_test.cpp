@@ -262,7 +262,7 @@ TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
          "check\nsummary\nreturn\n", "TOTAL NUMBER OF DOUBLE ROOT ELEMENTS",
          "MAXIMUM NUMBER OF DOUBLE-ROOT ELEMENTS", 1, 0},
         {"Bessel well",
-         "ware\nmanu\ntop\nlamb 20\nboun\n-30 0\n30 0\ngive\n5 20 100 0.3\nretu\nreturn\n",
+         "ware\nmanu\ntop\nlamb 20\nboun\n-30 0\n30 0\n0 60\ngive\n5 20 100 0.3\nretu\nreturn\n",
          "check\nsummary\nreturn\n", "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS",
          "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS", 1, 0},
         {"superblock boxes", "superblock\nbwin 0 0 10 5\nxbox 2\nreturn\n",

@@ -62,6 +62,15 @@ class Typing {
         }
         return key(SDL_SCANCODE_RETURN, SDLK_RETURN);
     }
+    // The line a character a frame, as a quick hand types it, then Return, with no frame left
+    // between a Return and the next character.
+    Typing& quickLine(const std::string& text) {
+        for (char c : text) events_ += recording::text(frame_++, quoted(std::string(1, c)));
+        for (bool down : {true, false}) {
+            events_ += recording::key(frame_++, down, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        }
+        return *this;
+    }
     Typing& key(int scancode, SDL_Keycode code, int modifiers = 0) {
         events_ += recording::key(frame_++, true, scancode, code, modifiers);
         events_ += recording::key(frame_++, false, scancode, code, modifiers);

@@ -297,7 +297,7 @@ MenuStep bwTestCommand() {
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
     if (matchhasword(5)) matchsetint(bwState.side, 5);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    // A zero step has no difference quotient, and the tables hold two sides.
+    // A zero step has no difference quotient, and the tables hold kMaxBesselSides sides.
     if (bwState.delta == 0.0f || !bwValidSide(bwState.side)) {
         Match.LMISSING = kTrue;
         return MenuStep::Stay;
@@ -414,7 +414,7 @@ void bwchecksummary() {
     const QvBwRecord& b = QvBw;
     luwrite(kOutput, {"WELL-AREA ELEMENT SUMMARY: ",
                       "MAXIMUM NUMBER OF ELEMENTS= " + fieldI(kMaxBesselWells, 5) +
-                          " EACH WITH A MAX OF " + fieldI(1, 5) + " SIDES"});
+                          " EACH WITH A MAX OF " + fieldI(kMaxBesselSides, 5) + " SIDES"});
     luwrite(kOutput, {"THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS: " + fieldI(b.nbw, 5)});
     for (int l = 1; l <= aqnlayers() && l <= kBesselLayers; ++l) {
         const auto& count = b.bwcount[static_cast<std::size_t>(l - 1)];

@@ -32,7 +32,7 @@ void bwreset() {
     const Logical nok0 = b.nok0;
     const auto rk2 = b.rk2;
     const Complex c2pii = b.c2pii;
-    freshRecord(b);
+    freshRecordFrom(b);
     b.ai0 = ai0;
     b.ai1 = ai1;
     b.ak0 = ak0;

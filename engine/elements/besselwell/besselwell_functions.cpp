@@ -41,6 +41,24 @@ double besselk1form(const BesselTable& table, double x) {
     return std::log(hl) * bwi1(x) + rx * polyval(kBesselCoefficients, table.data(), s);
 }
 
+double besselleakageform(const BesselTable& table, double x) {
+    const double h = 0.5 * x;
+    const double s = h * h;
+    const double hl = std::max(h, kBesselLogFloor);
+    constexpr double a = (2.0 / 3.75) * (2.0 / 3.75);
+    double logPart = 0.0;  // sum (k+1) ai1(k) (a s)^k
+    double plain = 0.0;    // sum ai1(k) (a s)^k
+    double table1 = 0.0;   // sum k table(k) s^(k-1)
+    for (int k = kBesselCoefficients - 1; k >= 0; --k) {
+        const auto j = static_cast<std::size_t>(k);
+        const double term = QvBw.ai1[j] * powint(a, k);
+        logPart = logPart * s + static_cast<double>(k + 1) * term;
+        plain = plain * s + term;
+        if (k >= 1) table1 = table1 * s + static_cast<double>(k) * table[j];
+    }
+    return -2.0 * std::log(hl) * logPart - plain - 0.5 * table1;
+}
+
 double bwk0(double x) {
     return besselk0form(QvBw.ak0, x);
 }

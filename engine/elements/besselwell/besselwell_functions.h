@@ -30,6 +30,17 @@ double bwk1b(double x);  // -W'(x): the K1 form with the table aw1
 double besselk0form(const BesselTable& table, double x);
 double besselk1form(const BesselTable& table, double x);
 
+// The leakage form of a cut-off kernel whose flow follows the K1 form of `table` (the Bessel-well
+// element's and the well areas' discharge): -(1/x) d/dx [x K1(x)], the divergence of that flow
+// over omega^2, in closed form from the polynomials: with s = (x/2)^2 and a = (2/3.75)^2,
+//   -2 ln(x/2) sum (k+1) ai1(k) a^k s^k - sum ai1(k) a^k s^k - 1/2 sum k table(k) s^(k-1).
+// The exact functions give K0 (xK1)' = -x K0; the polynomials of A&S do where they hold the
+// functions (x <= 2: K0 to 1e-7), and drift apart beyond, where K0 and K1 are used unchanged:
+// taken as K0 there (with the Laplacians of the cut-off terms) the leakage over the circle of
+// r0 = 4 would exceed the flow into it by 1.1 % of the well's discharge. This form leaks exactly
+// what the flow takes in: with the corrected table its integral x dx from x to r0 is x K1(x).
+double besselleakageform(const BesselTable& table, double x);
+
 // The cut-off corrections that make W and W' vanish at x = r0: with h = r0/2, t = h^2,
 // Pm = h t^(m-1), Pn = h t^(n-1), Dm = m(n - m) Pm, Dn = n(m - n) Pn:
 // cm = (n K1(r0) + h K0(r0))/Dm, cn = (m K1(r0) + h K0(r0))/Dn, c0 = -K0(r0) - cm h Pm - cn h Pn;

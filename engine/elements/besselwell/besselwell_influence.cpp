@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <numbers>
 
-#include "engine/draw/window.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/numerics/dilog.h"
@@ -21,6 +20,9 @@ constexpr double kBwInsideAngle = 6.282185307179586;  // 2 pi - 0.001
 constexpr double kBwEndStep = 1e-4;    // derivative: points this close to an end move ...
 constexpr double kBwEndOffset = 2e-4;  // ... to this distance beyond it
 constexpr double kBwNearWell = 0.01;   // end derivative: series within this of the well
+// A side term at a point this close to the side's line (local units) is taken this far from it
+// on the left: on the line its logarithms and dilogarithms would sit on their cuts.
+constexpr double kBwOnLine = 1e-9;
 constexpr double kBwPi = std::numbers::pi;
 constexpr Complex kBwTwoPiI{0.0, 2.0 * std::numbers::pi};
 
@@ -42,11 +44,6 @@ struct BwWellGeometry {
     double rw;     // well radius
     double omega;  // 1/lambda
 };
-
-// Fewer than three sides enclose no area: the terms of the sides run both ways cancel.
-bool bwEnclosesArea(std::size_t e) {
-    return QvBw.nside[e] >= 3;
-}
 
 BwWellGeometry bwWellGeometry(Complex z, int i) {
     const QvBwRecord& b = QvBw;
@@ -81,15 +78,17 @@ BwSidePolynomials bwSidePolynomials(Complex Z, std::size_t e, std::size_t s) {
 
 // The end expansion E about an end (shift -1 for the start, +1 for the end): with Ln = ln(Z -
 // shift) it is Ln (Z - shift) P(Z - shift) - (lhalf + delta) c(1), delta the branch correction
-// that keeps ln(z - end) = lhalf + Ln; -lhalf c(1) on the end itself.
-Complex bwEndExpansion(Complex Z, double shift, const BesselSeries& c, Complex lhalf) {
+// (a multiple of 2 pi i) that makes lhalf + Ln + delta the principal logarithm `global` of the
+// point's vector from the end, taken at the point itself (the one the neighbouring side takes at
+// its end, so that their end terms cancel on either branch); -lhalf c(1) on the end itself
+// (`atEnd`).
+Complex bwEndExpansion(Complex Z, double shift, const BesselSeries& c, Complex lhalf,
+                       Complex global, bool atEnd) {
+    if (atEnd) return -lhalf * c[0];
     const Complex v = Z - shift;
-    if (!(std::abs(v) > kBwRtiny)) return -lhalf * c[0];
     const Complex ln = std::log(v);
-    Complex delta{};
-    const double angle = ln.imag() + lhalf.imag();
-    if (angle > kBwPi) delta = -kBwTwoPiI;
-    if (angle <= -kBwPi) delta = kBwTwoPiI;
+    const double turns = std::round((global.imag() - ln.imag() - lhalf.imag()) / (2.0 * kBwPi));
+    const Complex delta = turns * kBwTwoPiI;
     return ln * v * cpolyval(QvBw.nsing - 1, c.data() + 1, v) - (lhalf + delta) * c[0];
 }
 
@@ -123,11 +122,7 @@ double bwwellleakage(Complex z, int i) {
     const BwWellGeometry g = bwWellGeometry(z, i);
     const double x = g.omega * std::max(g.r, g.rw);
     if (x > b.rcut || !lfbwinside(z, i)) return 0.0;
-    const double t = 0.25 * x * x;
-    const double m = b.mpow;
-    const double n = b.npow;
-    return g.omega * g.omega *
-           (bwk0(x) + m * m * b.cm * powint(t, b.mpow - 1) + n * n * b.cn * powint(t, b.npow - 1));
+    return g.omega * g.omega * besselleakageform(b.aw1, x);
 }
 
 bool lfbwinside(Complex z, int i) {
@@ -154,10 +149,6 @@ void bwcachemark(bool onside, int i, Complex z) {
 
 bool lfbwcached(int i, Complex z) {
     return bwCache.element == i && bwCache.point == z && bwCache.onside;
-}
-
-double bwtolerance() {
-    return grdiagfrac(1e-5f);
 }
 
 Complex bwdilogseries(Complex z) {
@@ -224,46 +215,49 @@ Complex bwsidepot(Complex z, int k, int i) {
     if (!isTrue(b.active[e][s])) return {};
     const Complex za = b.za[e][s];
     const Complex zb = b.zb[e][s];
-    const Complex Z = zlocal(z, za, zb);
+    Complex Z = zlocal(z, za, zb);
     const BesselSeries& cs = b.cstart[e][s];
     const BesselSeries& ce = b.cend[e][s];
     if (std::abs(Z) > b.rfar) {
         return cpolyval(b.nfar, b.cfar[e][s].data(), 1.0 / Z) / Z -
                b.c2pii * (std::log(z - za) * cs[0] + std::log(z - zb) * ce[0]);
     }
-    const double c = b.cangle[e][s];
-    const BwSidePolynomials p = bwSidePolynomials(Z, e, s);
+    // The end sinks' logarithms at the point itself: their cuts cancel with the neighbouring
+    // side's. The rest is taken just off the side's line on the left (the inside of the
+    // counter-clockwise boundary) for a point on the line, where its logarithms and dilogarithms
+    // would sit on their cuts: on the side the point counts as inside; beyond the side's ends the
+    // term is continuous across the line.
     const Complex L1 = std::log(z - za);
     const Complex L2 = std::log(z - zb);
+    const bool atStart = !(std::abs(Z + 1.0) > kBwRtiny);
+    const bool atEnd = !(std::abs(Z - 1.0) > kBwRtiny);
+    const bool online = std::abs(Z.imag()) < kBwOnLine;
+    bwcachemark(online && std::abs(Z.real()) < 1.0, i, z);
+    if (online) Z = Complex(Z.real(), kBwOnLine);
+    const double c = b.cangle[e][s];
+    const BwSidePolynomials p = bwSidePolynomials(Z, e, s);
     if (std::abs(Z + 1.0) < b.rsing) {
-        const Complex es = bwEndExpansion(Z, -1.0, cs, b.lhalf[e][s]);
+        const Complex es = bwEndExpansion(Z, -1.0, cs, b.lhalf[e][s], L1, atStart);
         const Complex e1 = bwendint(1, Z, k, i, true, false);
         const Complex e2 = bwendint(2, Z, k, i, true, false);
         return p.regular + b.c2pii * (es + std::log(Z - 1.0) * p.b - L2 * ce[0] - e1 * (p.a - c) -
                                       e2 * (p.a + c));
     }
     if (std::abs(Z - 1.0) < b.rsing) {
-        const Complex ee = bwEndExpansion(Z, 1.0, ce, b.lhalf[e][s]);
+        const Complex ee = bwEndExpansion(Z, 1.0, ce, b.lhalf[e][s], L2, atEnd);
         const Complex e1 = bwendint(1, Z, k, i, false, true);
         const Complex e2 = bwendint(2, Z, k, i, false, true);
         return p.regular + b.c2pii * (ee - std::log(Z + 1.0) * p.b - L1 * cs[0] - e1 * (p.a - c) -
                                       e2 * (p.a + c));
     }
-    const double tol = bwtolerance() / b.sidelen[e][s];
+    // The point lies off the line: neither integral takes it on the axis.
     const Complex w = b.wloc[e][s];
     bool on1 = false;
-    Complex j1 = dilogsegment(Z, w, -1.0, 1.0, b.lnwa[e][s], b.lnwb[e][s], b.lnwc[e][s],
-                              b.lnwd[e][s], b.rsing, b.nterm, on1, tol);
-    bool on2 = on1;
+    const Complex j1 = dilogsegment(Z, w, -1.0, 1.0, b.lnwa[e][s], b.lnwb[e][s], b.lnwc[e][s],
+                                    b.lnwd[e][s], b.rsing, b.nterm, on1, 0.0);
+    bool on2 = false;
     const Complex j2 = dilogsegment(Z, std::conj(w), -1.0, 1.0, b.lncwa[e][s], b.lncwb[e][s],
-                                    b.lncwc[e][s], b.lncwd[e][s], b.rsing, b.nterm, on2, tol);
-    // Both integrals take the point on the same side of the line.
-    if (on2 && !on1) {
-        on1 = true;
-        j1 = dilogsegment(Z, w, -1.0, 1.0, b.lnwa[e][s], b.lnwb[e][s], b.lnwc[e][s], b.lnwd[e][s],
-                          b.rsing, b.nterm, on1, tol);
-    }
-    bwcachemark(on1 || on2, i, z);
+                                    b.lncwc[e][s], b.lncwd[e][s], b.rsing, b.nterm, on2, 0.0);
     const Complex lz1 = std::log(Z + 1.0);
     const Complex lz2 = std::log(Z - 1.0);
     return p.regular + b.c2pii * ((lz2 - lz1) * p.b - L1 * cs[0] - L2 * ce[0] + j1 * (p.a - c) +
@@ -291,6 +285,11 @@ Complex bwsidedis(Complex z, int k, int i) {
     } else if (std::abs(Z - 1.0) < kBwEndStep) {
         Z = Complex(1.0 + kBwEndOffset, 0.0);
         z = zglobal(Z, za, zb);
+    } else if (std::abs(Z.imag()) < kBwOnLine) {
+        // On the side's line: just off it on the left, as the potential. The end sinks' terms
+        // 1/(z - end) have no cut.
+        bwcachemark(std::abs(Z.real()) < 1.0, i, z);
+        Z = Complex(Z.real(), kBwOnLine);
     }
     const double c = b.cangle[e][s];
     const BwSidePolynomials p = bwSidePolynomials(Z, e, s);
@@ -311,7 +310,7 @@ Complex bwsidedis(Complex z, int k, int i) {
 
 namespace {
 
-// The sum over the elements acting in the layer (enclosing an area) of the strength times
+// The sum over the elements acting in the layer of the strength times
 // `terms`(i, e): the active sides' term plus the element's well terms. Every element's cache is
 // keyed on z first, so a side mark of an earlier point does not count.
 template <class SideTerm, class WellTerms>
@@ -321,10 +320,7 @@ Complex bwSumElements(int layer, Complex z, SideTerm side, WellTerms well) {
     for (int i = 1; i <= b.nbw; ++i) {
         bwcachekey(i, z);
         const std::size_t e = bwAt(i);
-        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)]) ||
-            !bwEnclosesArea(e)) {
-            continue;
-        }
+        if (layer < 1 || layer > kBesselLayers || !isTrue(b.bwinlayer[e][bwAt(layer)])) continue;
         Complex sum{};
         for (int k = 1; k <= b.nside[e]; ++k) {
             if (isTrue(b.active[e][bwAt(k)])) sum += side(z, k, i);
@@ -376,7 +372,7 @@ double bwleakage(int layer, int boundary, Complex z, double&) {
     for (int i = 1; i <= b.nbw; ++i) {
         const std::size_t e = bwAt(i);
         const std::size_t l = bwAt(layer);
-        if (!isTrue(b.bwinlayer[e][l]) || !bwEnclosesArea(e)) continue;
+        if (!isTrue(b.bwinlayer[e][l])) continue;
         const int attach = b.bwattach[e][l];
         if (attach != boundary - layer + 1) continue;
         const double s = attach == 1 ? b.sbw[e] : -b.sbw[e];

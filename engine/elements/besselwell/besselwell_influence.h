@@ -13,31 +13,35 @@
 // real part is -W along the side: the side terms carry the jump of W at the boundary. It is
 // evaluated in closed form with dilogarithms near the side, by expansions about the side ends
 // within rsing local units of them, and by a series in 1/Z beyond rfar local units. A point within
-// 1e-4 local units of an end gets the derivative 2e-4 beyond that end on the side's line.
+// 1e-4 local units of an end gets the derivative 2e-4 beyond that end on the side's line. A point
+// within 1e-9 local units of the side's line is taken 1e-9 from it on the left, the inside of the
+// counter-clockwise boundary (on the line the closed forms sit on their cuts); on the side (its
+// active part) it counts as inside, so that it gets the value that the inside has there.
 //
 // The leakage of the element is S times the Laplacian of W, at the top (S) or the bottom (-S) of
-// its layer. Double precision throughout.
+// its layer: the divergence of the flow of W's K1 form (besselleakageform), so that the leakage
+// within the boundary and the flow across it sum to the well's discharge. Double precision
+// throughout.
 #pragma once
 
 #include "engine/base/types.h"
 
 namespace zyfon {
 
-// The Bessel-well term W_i(z), its radial derivative dW/dr, dW/dx - i dW/dy and its Laplacian.
+// The Bessel-well term W_i(z), its radial derivative dW/dr, dW/dx - i dW/dy and its Laplacian
+// (the divergence of the gradient, which the K1 form gives).
 double bwwellk0(Complex z, int i);
 double bwwellk1(Complex z, int i);
 Complex bwwellgrad(Complex z, int i);
 double bwwellleakage(Complex z, int i);
 
-// z lies inside the boundary of element i (counter-clockwise angle sum 2 pi), or on a side line
-// as the side potential of the same evaluation found.
+// z lies inside the boundary of element i (counter-clockwise angle sum 2 pi), or on a side as the
+// side terms of the same evaluation found.
 bool lfbwinside(Complex z, int i);
 // The on-a-side mark of the current evaluation at the point z (per thread).
 void bwcachekey(int i, Complex z);
 void bwcachemark(bool onside, int i, Complex z);
 bool lfbwcached(int i, Complex z);
-// 1e-5 of the window diagonal: the distance within which a point counts as on a side's line.
-double bwtolerance();
 
 // The complex dilogarithm Li2(z) and its truncated series on the table 1/k^2 of QvBw (which the
 // coefficient set-up fills).

@@ -17,7 +17,7 @@ namespace zyfon {
 
 namespace {
 
-// Check B: the first element of the most sides, refused above two (or below none).
+// Check B: the first element of the most sides, refused above the maximum (or below none).
 bool bwSidesRefused(const std::array<std::int32_t, kMaxBesselWells>& sides, int n, int& error) {
     int most = 0;
     int first = 0;
@@ -63,6 +63,28 @@ void bwTransferSides(std::size_t e, int s, int unit, int mode, int& error) {
     iotransfer8(b.tb[e].data(), s, unit, mode, error);
     iotransfer8(b.psijump[e].data(), s, unit, mode, error);
     iotransfer4(b.active[e].data(), s, unit, mode, error);
+}
+
+// An element of fewer than three sides, which files of earlier builds hold (their elements had
+// two corners at most), encloses no area and acted nowhere: it stays in the record, in no layer.
+void bwEnclosingOnly() {
+    QvBwRecord& b = QvBw;
+    for (int i = 1; i <= b.nbw; ++i) {
+        const auto e = static_cast<std::size_t>(i - 1);
+        if (b.nside[e] >= kMinBesselCorners) continue;
+        for (std::size_t l = 0; l < static_cast<std::size_t>(kBesselLayers); ++l) {
+            const std::int32_t face = b.bwattach[e][l];
+            if (isTrue(b.bwinlayer[e][l]) && (face == 1 || face == 2)) {
+                std::int32_t& count = b.bwcount[l][static_cast<std::size_t>(face - 1)];
+                count = std::max(count - 1, 0);
+            }
+            b.bwinlayer[e][l] = kFalse;
+            b.bwattach[e][l] = 0;
+        }
+        luwrite(kErrors, {"+++BESSEL-WELL ELEMENT" + format::integer(i, 4) + " HAS" +
+                              format::integer(b.nside[e], 4) + " SIDES AND ENCLOSES NO AREA;",
+                          "   IT ACTS IN NO LAYER+++"});
+    }
 }
 
 }  // namespace
@@ -171,6 +193,7 @@ void bwio(int mode, int unit, int& error) {
         return b.bwcount[static_cast<std::size_t>((j - 1) % kBesselLayers)][face];
     });
     iotransfer4(b.bwhasbound.data(), n, unit, mode, error);
+    if (mode == kIoRead && error == 0) bwEnclosingOnly();
 }
 
 void bwlayoutio(int, int, int&, int) {}

@@ -19,6 +19,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
+#include "engine/model/polygon_menu.h"
 #include "engine/numerics/polynomial.h"
 
 namespace zyfon {
@@ -74,6 +75,13 @@ MenuStep bwSetValid(T& value, Valid valid) {
         return MenuStep::Stay;
     }
     value = static_cast<T>(v);
+    return MenuStep::Stay;
+}
+
+MenuStep bwCutoffCommand() {
+    const float r0 = matchreal(2);
+    if (matchflagged() || bwcutoffrefused(r0, QvBw.rcut)) return MenuStep::Stay;
+    QvBw.rcut = r0;
     return MenuStep::Stay;
 }
 
@@ -171,6 +179,33 @@ MenuStep bwGiveCommand() {
     }
 }
 
+// Twice the signed area of the corner list.
+double bwCornerArea() {
+    const QvBwRecord& b = QvBw;
+    double twice = 0.0;
+    for (int k = 1; k <= b.ncorner; ++k) {
+        const Complex p(b.corner[static_cast<std::size_t>(k - 1)]);
+        const Complex q(b.corner[static_cast<std::size_t>(k % b.ncorner)]);
+        twice += p.real() * q.imag() - q.real() * p.imag();
+    }
+    return twice;
+}
+
+// A boundary of fewer than three corners, or of corners on one line, encloses no area: it is
+// void, and with it the boundary it replaced, so that no well is given to it.
+bool bwBoundaryRefused() {
+    QvBwRecord& b = QvBw;
+    if (b.ncorner >= kMinBesselCorners && bwCornerArea() != 0.0) return false;
+    luwrite(kErrors, {"+++THE " + format::integer(b.ncorner, 4) +
+                          " CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS" +
+                          format::integer(kMinBesselCorners, 2) + " AT LEAST",
+                      "   THAT DO NOT LIE ON ONE LINE); THE BOUNDARY IS VOID+++"});
+    b.ncorner = 0;
+    return true;
+}
+
+// The boundary sub-level. A new boundary replaces the one before from its first line on; wells
+// are taken only while a complete boundary stands (boundmode).
 MenuStep bwBoundaryCommand() {
     QvBwRecord& b = QvBw;
     for (;;) {
@@ -178,15 +213,19 @@ MenuStep bwBoundaryCommand() {
             luwrite(kErrors, {"+++YOU MUST SET A VALUE FOR Lambda=1/omega FIRST+++"});
             return MenuStep::Stay;
         }
-        if (b.ncornerin == 0) b.ncorner = 0;
+        if (b.ncornerin == 0) {
+            b.ncorner = 0;
+            b.boundmode = kFalse;
+        }
         bwSubHeader("ine=BOUNDARY INPUT///", "(X,Y)<COMMAND><RETURN>");
         if (isTrue(lfmatchletter(matchchar(1)))) {
-            bwboundary();
             b.ncornerin = 0;
+            if (bwBoundaryRefused()) return MenuStep::Rematch;
+            bwboundary();
+            b.boundmode = kTrue;
             b.nbound = b.nbw + 1;
             return MenuStep::Rematch;
         }
-        b.boundmode = kTrue;
         ++b.ncornerin;
         bwcorner();
     }
@@ -198,7 +237,7 @@ const Menu& manualMenu() {
         .entryPath = "warel#manual#",
         .header = bwHeader,
         .commands = {{"GIVE", bwGiveCommand},
-                     {"R0", [] { return bwSetValid(QvBw.rcut, [](float v) { return v > 0.0f; }); }},
+                     {"R0", bwCutoffCommand},
                      {"POWE", bwPowersCommand},
                      {"BOUN", bwBoundaryCommand},
                      {"TERM", bwTermsCommand},
@@ -212,7 +251,11 @@ const Menu& manualMenu() {
                           const QvBwRecord& b = QvBw;
                           const bool cutoff = b.rcut != bwManual.rcut || b.mpow != bwManual.mpow ||
                                               b.npow != bwManual.npow;
-                          if (bwManual.changed || (cutoff && b.nbw > 0)) bwsolve();
+                          if (bwManual.changed || (cutoff && b.nbw > 0)) {
+                              // New elements or a new cut-off of those there: other heads.
+                              bwsolve();
+                              mnmodeledited();
+                          }
                           return MenuStep::Leave;
                       }},
                      {"RESE",
@@ -282,6 +325,11 @@ void bwcorner() {
     if (!BoundsCheck().point(point).passed()) return;
     QvBwRecord& b = QvBw;
     if (b.ncorner < kMaxBesselSides) {
+        // A corner on the one before would make a side of length zero (or a spike).
+        const auto corner = [&b](int j) {
+            return Complex(b.corner[static_cast<std::size_t>(j - 1)]);
+        };
+        if (bnnodecoincides(Complex(point), b.ncorner, corner)) return;
         b.corner[static_cast<std::size_t>(b.ncorner)] = point;
         ++b.ncorner;
         return;
@@ -365,6 +413,15 @@ void bwwellinput(int layer, int face) {
     b.zbw[e] = Complex(position);
     b.qbw[e] = q;
     b.rbw[e] = radius;
+}
+
+bool bwcutoffrefused(double r0, double kept) {
+    if (r0 > 0.0 && r0 <= kBesselCutoffLimit) return false;
+    luwrite(kErrors,
+            {"+++R0 MUST LIE ABOVE 0 AND AT MOST " + format::fixed(kBesselCutoffLimit, 3, 1) +
+                 " (BEYOND, THE BESSEL POLYNOMIALS OF THE",
+             "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS" + format::e13(kept) + "+++"});
+    return true;
 }
 
 bool bwreadpowers(std::int32_t& m, std::int32_t& n) {

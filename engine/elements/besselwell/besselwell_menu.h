@@ -19,6 +19,10 @@ void bwstoreelement(int k);
 // Closes the corner list and orders it counter-clockwise.
 void bwboundary();
 
+// A cut-off argument r0 outside (0, kBesselCutoffLimit]: the refusal with its range and the value
+// kept is written; true when refused.
+bool bwcutoffrefused(double r0, double kept);
+
 // Reads the powers m and n of a cut-off from words 2 and 3 of a POWE line: false, the menu's
 // message written, when a word is missing or unreadable or the tables cannot hold the pair.
 bool bwreadpowers(std::int32_t& m, std::int32_t& n);

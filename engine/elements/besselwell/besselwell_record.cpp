@@ -2,6 +2,6 @@
 
 namespace zyfon {
 
-QvBwRecord QvBw;
+constinit QvBwRecord QvBw;
 
 }  // namespace zyfon

@@ -1,20 +1,29 @@
 // The Bessel-well record QvBw: the polynomial tables of the modified Bessel functions, the
-// cut-off of the Bessel-well function and the one manual Bessel-well element with its settings.
+// cut-off of the Bessel-well function and the Bessel-well elements (built by hand on the manual
+// level, or by EXACT mode from a well area's system) with their settings.
 //
 // Arrays are numbered as the engine numbers them: entry 0 of every table is the coefficient of
-// t^0; sides k = 1..2 and layers 1..6 use index k - 1 and layer - 1.
+// t^0; elements i, sides k and layers l use index i - 1, k - 1 and l - 1.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "engine/base/types.h"
+#include "engine/model/polygon_store.h"
 
 namespace zyfon {
 
-inline constexpr int kBesselCoefficients = 7;    // coefficients of every Bessel table
-inline constexpr int kMaxBesselWells = 1;        // elements the record holds
-inline constexpr int kMaxBesselSides = 2;        // sides (corners) of the element
+inline constexpr int kBesselCoefficients = 7;  // coefficients of every Bessel table
+// Elements the record holds: as many as EXACT mode adds for the largest system the WELL-AREL
+// module accepts, four leaky boundaries on a system open at its top. Its four aquifers have seven
+// faces (every top, every bottom but the last), each with one element per mode: 7 x 4 = 28 (a
+// closed top allows three leaky boundaries: four aquifers, six faces, 6 x 3 = 18).
+inline constexpr int kMaxBesselWells = 28;
+// Sides (= corners) of an element: those of a polygon of the store, which EXACT mode copies.
+inline constexpr int kMaxBesselSides = kMaxPolygonNodes;
+// Corners of a boundary at least: fewer enclose no area.
+inline constexpr int kMinBesselCorners = 3;
 inline constexpr int kBesselLayers = 6;          // layers the input state covers
 inline constexpr int kBesselSeries = 14;         // coefficients of a side series
 inline constexpr int kBesselRegular = 13;        // coefficients of the regular part of a side
@@ -26,6 +35,12 @@ using BesselSeries = std::array<Complex, kBesselSeries>;
 // One value per side of the element: [element - 1][side - 1].
 template <class T>
 using BesselPerSide = std::array<std::array<T, kMaxBesselSides>, kMaxBesselWells>;
+template <class T>
+constexpr BesselPerSide<T> besselPerSideFilled(T value) {
+    BesselPerSide<T> table{};
+    for (auto& sides : table) sides.fill(value);
+    return table;
+}
 
 // Abramowitz and Stegun 9.8.1 (I0 in (x/3.75)^2), 9.8.3 (I1/x), 9.8.5 (K0 part in (x/2)^2) and
 // 9.8.7 (x K1 part), as printed.
@@ -54,9 +69,9 @@ struct QvBwRecord {
     double cn = 0.0;
     double c0 = 0.0;
 
-    // The element.
-    std::array<std::int32_t, kMaxBesselWells> nside{};  // sides (= corners) of the element
-    std::int32_t nbw = 0;                               // elements, 0 or 1
+    // The elements.
+    std::array<std::int32_t, kMaxBesselWells> nside{};  // sides (= corners) of each element
+    std::int32_t nbw = 0;                               // elements, 0..kMaxBesselWells
     std::array<std::array<std::int32_t, 4>, kMaxBesselWells> bwlabel{};            // packed label
     std::array<double, kMaxBesselWells> omega{};                                   // 1/lambda
     std::array<std::array<Complex, kMaxBesselSides + 1>, kMaxBesselWells> node{};  // corners
@@ -73,9 +88,9 @@ struct QvBwRecord {
     BesselPerSide<double> wdist{};    // signed distance of the well from the side's line
     BesselPerSide<Complex> za{};      // start of the active part
     BesselPerSide<Complex> zb{};      // end of the active part
-    BesselPerSide<double> ta{{{-1.0, -1.0}}};  // local abscissa of the start, -1 <= ta < tb <= 1
-    BesselPerSide<double> tb{{{1.0, 1.0}}};    // local abscissa of the end
-    BesselPerSide<double> psijump{};           // stream-function constant of the side
+    BesselPerSide<double> ta = besselPerSideFilled(-1.0);  // local start, -1 <= ta < tb <= 1
+    BesselPerSide<double> tb = besselPerSideFilled(1.0);   // local end
+    BesselPerSide<double> psijump{};                       // stream-function constant of the side
     std::array<double, kMaxBesselWells> psiend{};  // stream function at the end of the last side
     BesselPerSide<Logical> active{};               // the cut-off circle reaches the side
 
@@ -114,17 +129,19 @@ struct QvBwRecord {
         bwattach{};  // 1 top, 2 bottom
     std::array<std::array<Logical, kBesselLayers>, kMaxBesselWells> bwinlayer{};
     std::array<std::array<std::int32_t, 2>, kBesselLayers> bwcount{};  // per layer, top and bottom
-    std::int32_t ncorner = 0;                                          // corners entered, at most 2
+    std::int32_t ncorner = 0;                            // corners entered, at most kMaxBesselSides
     std::array<ComplexF, kMaxBesselSides + 1> corner{};  // corners, with the closing copy
     double omegain = 0.0;                               // 1/lambda of the last LAMB (0 until given)
     std::int32_t nbound = 0;                            // element the last boundary belongs to
     Logical drawcircle = kFalse;                        // draw the cut-off circle (DRAW)
     std::array<Logical, kMaxBesselWells> bwhasbound{};  // element given after a boundary
-    Logical boundmode = kFalse;                         // a boundary has been entered
-    std::int32_t ncornerin = 0;                         // corners of the current boundary input
-    Logical nok0 = kFalse;                              // leave out the Bessel-well term (check)
+    Logical boundmode = kFalse;  // a complete boundary stands: GIVE takes wells for it
+    std::int32_t ncornerin = 0;  // corners of the current boundary input
+    Logical nok0 = kFalse;       // leave out the Bessel-well term (check)
 };
 
+// Megabytes: its fresh state is its load image (constinit), which a reset copies back block by
+// block (freshRecordFrom).
 extern QvBwRecord QvBw;
 
 }  // namespace zyfon

@@ -79,13 +79,7 @@ double waleakagewell(Complex z, Complex zc, double rw, double omega, int polygon
     } else if (x >= QvWa.war0 || !insidePolygon(z, polygon)) {
         return 0.0;
     }
-    const QvWaRecord& w = QvWa;
-    const double m = w.wampower;
-    const double n = w.wanpower;
-    const double t = 0.25 * x * x;
-    return omega * omega *
-           (bwk0(x) + m * m * w.wacm * powint(t, w.wampower - 1) +
-            n * n * w.wacn * powint(t, w.wanpower - 1));
+    return omega * omega * besselleakageform(QvWa.wak1tab, x);
 }
 
 bool lfwaactive(int well, int layer) {

@@ -13,7 +13,8 @@
 // ln(omega rw) inside the radius), s f otherwise. The stored sides carry the jumps of f at the
 // polygon sides: D = P(Z) ln((Z - 1)/(Z + 1)) + Q(Z) near a side, a series in 1/Z beyond warfar,
 // Omega = D/(2 pi i) with point sinks at the cut ends; within watol of a side's end on its line
-// the point moves by 4 watol i. The leakage through boundary b is s times the Laplacian of f.
+// the point moves by 4 watol i. The leakage through boundary b is s times the Laplacian of f: the
+// divergence of the flow of its K1 form (besselleakageform).
 #pragma once
 
 #include "engine/base/types.h"

@@ -68,13 +68,7 @@ MenuStep positive(double& value, bool changes) {
 MenuStep waCutoffCommand() {
     const double r0 = matchdouble(2);
     if (matchflagged()) return MenuStep::Stay;
-    if (!(r0 > 0.0 && r0 <= kBesselCutoffLimit)) {
-        luwrite(kErrors,
-                {"+++R0 MUST LIE ABOVE 0 AND AT MOST " + format::fixed(kBesselCutoffLimit, 3, 1) +
-                     " (BEYOND, THE BESSEL POLYNOMIALS OF THE",
-                 "   CUT-OFF DRIFT FROM K0 AND K1); R0 STAYS" + format::e13(QvWa.war0) + "+++"});
-        return MenuStep::Stay;
-    }
+    if (bwcutoffrefused(r0, QvWa.war0)) return MenuStep::Stay;
     QvWa.war0 = r0;
     state.lwachanged = true;
     return MenuStep::Stay;

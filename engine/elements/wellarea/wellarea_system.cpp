@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/help.h"
@@ -13,6 +15,7 @@
 #include "engine/command/readers.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/elements/wellarea/wellarea_eigen.h"
 #include "engine/elements/wellarea/wellarea_influence.h"
@@ -242,44 +245,56 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
                    const BsslMatrix& f, const BsslMatrix& g,
                    const WaArray<std::int32_t, kWellAreaBoundaries>& polyb, double r) {
     QvBwRecord& b = QvBw;
-    const int a0 = isTrue(confined) ? bfirst - 1 : bfirst;
-    const int aN = isTrue(confined) ? bfirst - 1 + nb : bfirst + nb - 1;
+    const bool closed = isTrue(confined);
+    const int a0 = closed ? bfirst - 1 : bfirst;
+    const int aN = closed ? bfirst - 1 + nb : bfirst + nb - 1;
+    // The faces of the system's aquifers (aquifer, face 1 top or 2 bottom): all but the bottom of
+    // the last and, when the top is closed, the top of the first.
+    std::vector<std::pair<int, int>> faces;
     for (int l = a0; l <= aN; ++l) {
-        const int row = l - a0 + 1;
         for (int face = 1; face <= 2; ++face) {
-            if ((face == 2 && l == aN) || (face == 1 && l == a0 && isTrue(confined))) continue;
-            if (b.nbw + nb > kMaxBesselWells) {
-                luwrite(kErrors, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " +
-                                  format::integer(kMaxBesselWells, 4) + " EXCEEDED+++"});
-                return;
-            }
-            // The element holds the corners of a boundary of at most two sides.
-            const int polygon = polyb[waSystemAt(l + face - 1)];
-            const int sides = bnnsides(polygon);
-            if (sides > kMaxBesselSides) {
-                luwrite(kErrors,
-                        {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxBesselSides, 4) +
-                         " HAS BEEN EXCEEDED; THE " + "ENTRY IS VOID+++"});
-                return;
-            }
-            const auto layer = static_cast<std::size_t>(l - 1);
-            for (int j = 1; j <= nb; ++j) {
-                const auto e = static_cast<std::size_t>(b.nbw);
-                ++b.nbw;
-                b.nside[e] = sides;
-                for (int k = 1; k <= sides; ++k) {
-                    b.node[e][static_cast<std::size_t>(k - 1)] = bnnode(k, polygon);
-                }
-                b.bwattach[e][layer] = face;
-                b.bwinlayer[e][layer] = kTrue;
-                ++b.bwcount[layer][static_cast<std::size_t>(face - 1)];
-                b.zbw[e] = centre;
-                b.omega[e] = mu(j);
-                b.qbw[e] = static_cast<float>(face == 1 ? f(row, j) : g(row, j));
-                b.rbw[e] = static_cast<float>(r);
-            }
+            if ((face == 2 && l == aN) || (face == 1 && l == a0 && closed)) continue;
+            faces.emplace_back(l, face);
         }
     }
+    // The whole system or nothing: without the modes of some faces it solves nothing.
+    if (b.nbw + waexactelements(nb, closed) > kMaxBesselWells) {
+        luwrite(kErrors, {"+++MAXIMUM NUMBER OF BESSEL WELLS, " +
+                          format::integer(kMaxBesselWells, 4) + " EXCEEDED+++"});
+        return;
+    }
+    for (const auto& [l, face] : faces) {
+        if (bnnsides(polyb[waSystemAt(l + face - 1)]) > kMaxBesselSides) {
+            luwrite(kErrors,
+                    {"+++THE MAXIMUM NUMBER OF SIDES, " + format::integer(kMaxBesselSides, 4) +
+                     " HAS BEEN EXCEEDED; THE " + "ENTRY IS VOID+++"});
+            return;
+        }
+    }
+    for (const auto& [l, face] : faces) {
+        const int polygon = polyb[waSystemAt(l + face - 1)];
+        const int sides = bnnsides(polygon);
+        const int row = l - a0 + 1;
+        const auto layer = static_cast<std::size_t>(l - 1);
+        for (int j = 1; j <= nb; ++j) {
+            const auto e = static_cast<std::size_t>(b.nbw);
+            ++b.nbw;
+            b.nside[e] = sides;
+            for (int k = 1; k <= sides; ++k) {
+                b.node[e][static_cast<std::size_t>(k - 1)] = bnnode(k, polygon);
+            }
+            b.bwattach[e][layer] = face;
+            b.bwinlayer[e][layer] = kTrue;
+            ++b.bwcount[layer][static_cast<std::size_t>(face - 1)];
+            b.zbw[e] = centre;
+            b.omega[e] = mu(j);
+            b.qbw[e] = static_cast<float>(face == 1 ? f(row, j) : g(row, j));
+            b.rbw[e] = static_cast<float>(r);
+        }
+    }
+    // The new elements act from now on: their coefficients, with the Bessel-well record's
+    // cut-off and series settings.
+    bwsolve();
 }
 
 bool wasidesclear(Complex centre, int bfirst, int nb) {

@@ -3,10 +3,12 @@
 // (wasystemwells).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
 #include "engine/base/types.h"
+#include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/wellarea/wellarea_eigen.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 
@@ -25,10 +27,22 @@ int wasystemaquifer(int layer, int top, int n);
 void wasystemwells(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                    double r, const std::array<std::int32_t, 4>& label, int& status);
 
+// Elements EXACT mode adds for a system of nb leaky boundaries: nb modes on every face of its
+// aquifers but the bottom of the last and, when its top is closed (confined), the top of the
+// first.
+constexpr int waexactelements(int nb, bool confined) {
+    const int aquifers = confined ? nb + 1 : nb;
+    return (2 * aquifers - (confined ? 2 : 1)) * nb;
+}
+// The Bessel-well record holds the largest system the WELL-AREL module takes.
+static_assert(kMaxBesselWells == std::max(waexactelements(kMaxWellAreaSystem, false),
+                                          waexactelements(kMaxWellAreaSystem - 1, true)));
+
 // EXACT mode: one element of the Bessel-well record per aquifer face of the system and mode, with
 // the nodes of the face's polygon, omega = mu(j) and the discharge F(row, j) on a top face,
-// G(row, j) on a bottom face; refused ("MAXIMUM NUMBER OF BESSEL WELLS") when the record cannot
-// hold the face's elements, and when the polygon has more sides than an element holds.
+// G(row, j) on a bottom face, then the coefficient set-up of the record. The whole system is
+// refused ("MAXIMUM NUMBER OF BESSEL WELLS") when the record cannot hold all its elements, and
+// when a polygon has more sides than an element holds.
 void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const BsslVector& mu,
                    const BsslMatrix& f, const BsslMatrix& g,
                    const WaArray<std::int32_t, kWellAreaBoundaries>& polyb, double r);

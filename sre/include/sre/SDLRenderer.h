@@ -78,6 +78,14 @@ class SDLRenderer {
     std::function<void(SDL_Event& event)> joystickHandler = [](SDL_Event&) {};
     std::function<void(SDL_Event& event)> touchHandler = [](SDL_Event&) {};
     std::function<void(SDL_Event& event)> otherEventHandler = [](SDL_Event&) {};
+    // Asked before a mouse button press is handled, with the press as delivered (window points):
+    // true holds the press, and the events after it, for the next frame, which takes them before
+    // any new event. A press is held as well while the UI has not yet seen the pointer where the
+    // press is (it came in the same frame as the pointer's move there), so that the UI and the
+    // mouse handler both know by then whether a window lies under it.
+    std::function<bool(const SDL_Event& press)> holdPressHandler = [](const SDL_Event&) {
+        return false;
+    };
 
     void setWindowTitle(std::string title);
     void setWindowPosition(glm::ivec2 position);
@@ -157,8 +165,11 @@ class SDLRenderer {
     std::vector<SDL_Event> collectEvents();
     void processEvents(std::vector<SDL_Event>& events);
     void dispatch(SDL_Event& event, const SDL_Event& asDelivered);
+    // Whether the press must wait for the next frame; the UI is shown the pointer at the press.
+    bool holdPress(const SDL_Event& press);
     bool isHotKeyCombo(const SDL_Event& event) const;
     bool isPanningCombo() const;
+    bool isZoomCombo() const;
     int framesAfterActivity() const;
 
     void recordEvent(const SDL_Event& event);
@@ -219,6 +230,10 @@ class SDLRenderer {
 
     bool mouseButtonDown = false;
     std::vector<SDL_Keycode> keysPressed;
+    // Events held back by a press, oldest first; recorded already.
+    std::vector<SDL_Event> heldEvents;
+    // The UI's frame count when a press was last held for the UI to see the pointer, else -1.
+    int uiFrameOfHeldPress = -1;
 };
 
 }  // namespace sre

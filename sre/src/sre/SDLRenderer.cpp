@@ -43,6 +43,11 @@ bool isArrowKey(SDL_Keycode key) {
     return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
 
+// A window point of an event in pixels of the drawable, as the UI and the handlers get it.
+Sint32 toPixels(Sint32 value, float scale) {
+    return static_cast<Sint32>(static_cast<float>(value) * scale);
+}
+
 }  // namespace
 
 SDLRenderer::InitBuilder::~InitBuilder() {
@@ -412,6 +417,11 @@ bool SDLRenderer::isPanningCombo() const {
     return ctrl && std::any_of(keysPressed.begin(), keysPressed.end(), isArrowKey);
 }
 
+bool SDLRenderer::isZoomCombo() const {
+    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
+    return ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS));
+}
+
 bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
     if (isKeyEvent(event)) {
         const SDL_Keycode key = event.key.keysym.sym;
@@ -420,16 +430,48 @@ bool SDLRenderer::isHotKeyCombo(const SDL_Event& event) const {
             return true;
         }
     }
-    const bool ctrl = isKeyPressed(SDLK_LCTRL) || isKeyPressed(SDLK_RCTRL);
-    if (ctrl && (isKeyPressed(SDLK_MINUS) || isKeyPressed(SDLK_EQUALS))) return true;
-    return isPanningCombo();
+    return isZoomCombo() || isPanningCombo();
+}
+
+bool SDLRenderer::holdPress(const SDL_Event& press) {
+    const float scale = getDisplayScale();
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = toPixels(press.button.x, scale);
+    move.motion.y = toPixels(press.button.y, scale);
+    const ImVec2 seen = ImGui::GetIO().MousePos;
+    const bool unseen =
+        seen.x != static_cast<float>(move.motion.x) || seen.y != static_cast<float>(move.motion.y);
+    // Once a frame of the UI at most: an application that draws no UI frame gets its presses.
+    const int uiFrame = ImGui::GetFrameCount();
+    if (unseen && uiFrameOfHeldPress != uiFrame) {
+        uiFrameOfHeldPress = uiFrame;
+        imguiplatform::processEvent(move);
+        return true;
+    }
+    uiFrameOfHeldPress = -1;
+    return holdPressHandler(press);
 }
 
 void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
     ImGuiIO& io = ImGui::GetIO();
-    for (SDL_Event& event : events) {
+    if (m_recordingEvents && !pauseRecording) {
+        for (const SDL_Event& event : events) recordEvent(event);
+    }
+    // The events a press held come first; a press met now holds itself and what follows it
+    // again, before the events held by any frame nested in this one, which came later.
+    if (!heldEvents.empty()) {
+        events.insert(events.begin(), heldEvents.begin(), heldEvents.end());
+        heldEvents.clear();
+    }
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        SDL_Event& event = events[i];
         lastEventFrameNumber = frameNumber;
-        if (m_recordingEvents && !pauseRecording) recordEvent(event);
+        if (event.type == SDL_MOUSEBUTTONDOWN && holdPress(event)) {
+            heldEvents.insert(heldEvents.begin(), events.begin() + static_cast<std::ptrdiff_t>(i),
+                              events.end());
+            return;
+        }
         const SDL_Event asDelivered = event;
 
         if (isKeyEvent(event)) {
@@ -458,9 +500,7 @@ void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
         }
 
         const float scale = getDisplayScale();
-        const auto scaled = [scale](Sint32 value) {
-            return static_cast<Sint32>(static_cast<float>(value) * scale);
-        };
+        const auto scaled = [scale](Sint32 value) { return toPixels(value, scale); };
         switch (event.type) {
             case SDL_MOUSEMOTION:
                 event.motion.x = scaled(event.motion.x);
@@ -495,6 +535,8 @@ void SDLRenderer::processEvents(std::vector<SDL_Event>& events) {
                 break;
         }
 
+        // The text that comes with Ctrl and '-' or '=' is no typing: the keys zoom the map.
+        if (event.type == SDL_TEXTINPUT && isZoomCombo()) continue;
         imguiplatform::processEvent(event);
         dispatch(event, asDelivered);
     }

@@ -1,13 +1,15 @@
 // The manual Bessel-well element against independent truths: the dilogarithm and the end
 // integrals against numerical quadrature, the line strength against the cut-off Bessel-well
 // function it carries, the side potential against the Cauchy integral of that strength, the
-// discharge against numerical derivatives, and the well term against the leaky-well K0 solution.
+// discharge against numerical derivatives, the well term against the leaky-well K0 solution, the
+// potential's continuity across the sides and the leakage against the discharge's divergence.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
@@ -56,22 +58,26 @@ Complex bwDilogByQuadrature(Complex z) {
     return -bwQuadrature([&](double u) { return std::log(1.0 - z * u) / u; }, 0.0, 1.0, 200);
 }
 
+// The boundary of most elements here: its first side runs along the x axis, the well (5, 20)
+// lies inside.
+const std::vector<Complex> kTriangle{{-30.0, 0.0}, {30.0, 0.0}, {0.0, 60.0}};
+
 class BesselElement : public ::testing::Test {
   protected:
     void SetUp() override { freshRecord(QvBw); }
     void TearDown() override { freshRecord(QvBw); }
 
-    // One element with the corners a and b (two sides: a to b and back), its well at zw, in
-    // layer 1 at the top, with the coefficients set up. The dilogarithm series take the most
-    // terms TERM allows (300), so that their truncation stays below 1e-7 and the closed forms
-    // themselves are what is compared.
-    static void makeElement(Complex a, Complex b, Complex zw, double omega, float q, float r) {
+    // One element with the corners (counter-clockwise), its well at zw, in layer 1 at the top,
+    // with the coefficients set up. The dilogarithm series take the most terms TERM allows (300),
+    // so that their truncation stays below 1e-7 and the closed forms themselves are what is
+    // compared.
+    static void makeElement(const std::vector<Complex>& corners, Complex zw, double omega, float q,
+                            float r) {
         QvBwRecord& w = QvBw;
         w.nterm = kBesselRecipSquares;
         w.nbw = 1;
-        w.nside[0] = 2;
-        w.node[0][0] = a;
-        w.node[0][1] = b;
+        w.nside[0] = static_cast<std::int32_t>(corners.size());
+        for (std::size_t k = 0; k < corners.size(); ++k) w.node[0][k] = corners[k];
         w.omega[0] = omega;
         w.zbw[0] = zw;
         w.qbw[0] = q;
@@ -170,7 +176,7 @@ TEST_F(BesselElement, LogMomentKernelsAgreeWithTheirClosedFormsAndQuadrature) {
 }
 
 TEST_F(BesselElement, CutOffCoefficientsAndStrengthOfTheStartValues) {
-    makeElement({-30, 0}, {30, 0}, {5, 20}, 1.0, 1.0f, 0.1f);
+    makeElement(kTriangle, {5, 20}, 1.0, 1.0f, 0.1f);
     EXPECT_NEAR(QvBw.cm, -8.3854e-6, 1e-10);
     EXPECT_NEAR(QvBw.cn, 4.5677e-5, 1e-9);
     EXPECT_NEAR(QvBw.c0, -0.0292124, 1e-7);
@@ -186,7 +192,7 @@ TEST_F(BesselElement, CutOffCoefficientsAndStrengthOfTheStartValues) {
 TEST_F(BesselElement, StrengthCarriesTheBesselWellFunctionAlongTheActivePart) {
     const double omega = 0.1;  // cut-off radius 40
     const Complex zw(5.0, 20.0);
-    makeElement({-30, 0}, {30, 0}, zw, omega, 100.0f, 0.3f);
+    makeElement(kTriangle, zw, omega, 100.0f, 0.3f);
     const double h = std::sqrt(40.0 * 40.0 - 20.0 * 20.0);
     ASSERT_TRUE(isTrue(QvBw.active[0][0]));
     EXPECT_NEAR(QvBw.za[0][0].real(), 5.0 - h, 1e-9);
@@ -206,7 +212,7 @@ TEST_F(BesselElement, StrengthCarriesTheBesselWellFunctionAlongTheActivePart) {
 }
 
 TEST_F(BesselElement, EndIntegralsAgreeWithQuadrature) {
-    makeElement({-30, 0}, {30, 0}, {5, 20}, 0.05, 100.0f, 0.3f);
+    makeElement(kTriangle, {5, 20}, 0.05, 100.0f, 0.3f);
     for (int which = 1; which <= 2; ++which) {
         const Complex w = which == 1 ? QvBw.wloc[0][0] : std::conj(QvBw.wloc[0][0]);
         for (const Complex Z :
@@ -228,7 +234,7 @@ TEST_F(BesselElement, EndIntegralsAgreeWithQuadrature) {
 TEST_F(BesselElement, SidePotentialIsTheCauchyIntegralOfTheStrength) {
     for (const double omega : {0.05, 0.1}) {
         freshRecord(QvBw);
-        makeElement({-30, 0}, {30, 0}, {5, 20}, omega, 100.0f, 0.3f);
+        makeElement(kTriangle, {5, 20}, omega, 100.0f, 0.3f);
         for (int k = 1; k <= 2; ++k) {
             const auto s = static_cast<std::size_t>(k - 1);
             const auto global = [&](Complex Z) { return zglobal(Z, QvBw.za[0][s], QvBw.zb[0][s]); };
@@ -250,7 +256,7 @@ TEST_F(BesselElement, SidePotentialIsTheCauchyIntegralOfTheStrength) {
 // Away from the side ends the closed-form derivative matches the potential's difference quotient
 // to what the two series (of the potential and of its derivative) leave, a few 1e-7.
 TEST_F(BesselElement, SideDischargeIsTheDerivativeOfTheSidePotential) {
-    makeElement({-30, 0}, {30, 0}, {5, 20}, 0.05, 100.0f, 0.3f);
+    makeElement(kTriangle, {5, 20}, 0.05, 100.0f, 0.3f);
     const double h = 1e-4;
     for (int k = 1; k <= 2; ++k) {
         const auto s = static_cast<std::size_t>(k - 1);
@@ -270,7 +276,7 @@ TEST_F(BesselElement, WellTermIsTheLeakyWellSolution) {
     const Complex zw(5.0, 20.0);
     const float q = 250.0f;
     const float rw = 0.3f;
-    makeElement({-30, 0}, {30, 0}, zw, omega, q, rw);
+    makeElement(kTriangle, zw, omega, q, rw);
     const double x = omega * rw;
     const double scale = q / (2.0 * kBwPi * x * std::cyl_bessel_k(1.0, x));
     const auto inside = [](Complex z) {
@@ -302,78 +308,113 @@ TEST_F(BesselElement, WellTermIsTheLeakyWellSolution) {
     EXPECT_EQ(bwwellgrad(inside(zw + 0.1), 1), Complex(0.0, 0.0));
 }
 
-// The element of two corners encloses no area: its well and leakage terms vanish and its two
-// sides, the same segment both ways, keep the potential continuous across the segment; the
-// discharge hook is minus the gradient of the potential hook.
-TEST_F(BesselElement, TwoCornerElementIsContinuousAndItsDischargeIsTheGradient) {
-    makeElement({-30, 0}, {30, 0}, {5, 20}, 0.05, 100.0f, 0.3f);
-    EXPECT_FALSE(isTrue(QvBw.wellin[0]));
-    double value = 0.0;
-    for (const Complex z : {Complex(0.0, 5.0), Complex(10.0, -3.0), Complex(60.0, 10.0)}) {
-        EXPECT_EQ(bwleakage(1, 1, z, value), 0.0) << z;
+// A square around the well that the cut-off circle (r0 lambda = 80) cuts on every side, and one
+// it does not reach.
+const std::vector<Complex> kCutSquare{{-60.0, -40.0}, {60.0, -40.0}, {60.0, 70.0}, {-60.0, 70.0}};
+const std::vector<Complex> kWideSquare{
+    {-200.0, -200.0}, {200.0, -200.0}, {200.0, 200.0}, {-200.0, 200.0}};
+constexpr double kSquareOmega = 1.0 / 20.0;
+
+double elementPhi(Complex z) {
+    return bwpotentiallayer(1, z).real();
+}
+
+// The side terms take away the jump of the Bessel-well term at the boundary: the potential is
+// continuous across every side, within the truncation of the dilogarithm series (relative to the
+// jump). A point on a side has its value from inside (it counts as inside), whatever point was
+// evaluated before.
+TEST_F(BesselElement, PotentialIsContinuousAcrossEverySide) {
+    const Complex zw(5.0, 20.0);
+    makeElement(kCutSquare, zw, kSquareOmega, 100.0f, 0.3f);
+    ASSERT_TRUE(isTrue(QvBw.wellin[0]));
+    int jumps = 0;
+    for (std::size_t k = 0; k < kCutSquare.size(); ++k) {
+        const Complex a = kCutSquare[k];
+        const Complex b = kCutSquare[(k + 1) % kCutSquare.size()];
+        ASSERT_TRUE(isTrue(QvBw.active[0][k])) << k;
+        const Complex outward = (b - a) / std::abs(b - a) * Complex(0.0, -1.0);
+        for (int j = 1; j < 100; ++j) {
+            const Complex z = a + (j / 100.0) * (b - a);
+            const double x = kSquareOmega * std::abs(z - zw);
+            const double jump = x < 4.0 ? std::abs(QvBw.sbw[0] * bwk0b(x)) : 0.0;
+            const double in = elementPhi(z - 1e-7 * outward);
+            const double out = elementPhi(z + 1e-7 * outward);
+            const double tolerance = kBwSeriesTol * std::max(jump, 1e-3);
+            EXPECT_NEAR(in, out, tolerance) << "side " << k + 1 << at(z) << " jump " << jump;
+            elementPhi(z + 3.0 * outward);
+            EXPECT_NEAR(elementPhi(z), in, tolerance) << "on side " << k + 1 << at(z);
+            jumps += jump > 1e-3 ? 1 : 0;
+        }
     }
-    const auto phi = [](Complex z) { return bwpotentiallayer(1, z).real(); };
-    // Also exactly on the line, on the segment, at a corner and beyond either end.
-    for (const double x : {-45.0, -25.0, -10.0, 3.0, 17.0, 28.0, 30.0, 50.0}) {
-        EXPECT_TRUE(near("jump at x = " + std::to_string(x), phi(Complex(x, 1e-6)),
-                         phi(Complex(x, -1e-6)), 1e-6, 1.0));
-        EXPECT_NEAR(phi(Complex(x, 0.0)), phi(Complex(x, 1e-6)), 1e-9) << x;
-    }
-    for (const Complex z :
-         {Complex(0.0, 5.0), Complex(-28.0, -2.0), Complex(33.0, 1.0), Complex(80.0, 40.0)}) {
+    // The circle cuts every side: parts of each carry a jump, the rest none.
+    EXPECT_GT(jumps, 150);
+    EXPECT_LT(jumps, 4 * 99);
+}
+
+// Away from the sides the discharge hook is minus the gradient of the potential hook, inside and
+// outside the boundary, where the K1 polynomial is the derivative of the K0 one (omega r <= 2;
+// beyond, the polynomials drift apart and the discharge follows the K1 form): to what the
+// dilogarithm series and the switches between the side's forms leave.
+TEST_F(BesselElement, DischargeIsMinusTheGradientOfThePotential) {
+    const Complex zw(5.0, 20.0);
+    makeElement(kCutSquare, zw, kSquareOmega, 100.0f, 0.3f);
+    for (const Complex z : {Complex(20.0, 30.0), Complex(-20.0, 0.0), Complex(5.0, 50.0),
+                            Complex(40.0, 10.0), Complex(-70.0, 10.0), Complex(65.0, 0.0),
+                            Complex(0.0, -50.0), Complex(100.0, 100.0), Complex(-61.0, 71.0)}) {
         EXPECT_TRUE(near("discharge" + at(z), bwdischargelayer(1, z),
-                         gradientDischarge(phi, z, 1e-3), 1e-5, 1e-3));
-        EXPECT_NEAR(laplacian(phi, z, 0.05), 0.0, 1e-5) << z;
-    }
-    // A point on the segment counts as inside for its own side evaluation; a discharge taken
-    // after it at another point does not inherit that mark.
-    const Complex zw(5.0, 20.0);
-    bwpotentiallayer(1, Complex(1.0, 5.0));
-    const Complex fresh = bwdischargelayer(1, zw + 3.0);
-    const Complex online(3.0, 0.0);
-    bwcachekey(1, online);
-    bwsidepot(online, 1, 1);
-    EXPECT_TRUE(lfbwcached(1, online));
-    EXPECT_FALSE(lfbwcached(1, zw + 3.0));
-    EXPECT_EQ(bwdischargelayer(1, zw + 3.0), fresh);
-    // Another layer sees nothing.
-    EXPECT_EQ(bwpotentiallayer(2, Complex(0.0, 5.0)), Complex(0.0, 0.0));
-}
-
-// Exactly on the line through the two corners, on the segment, at a corner and beyond either end,
-// the element gives what it gives just off the line: a segment run both ways encloses nothing.
-TEST_F(BesselElement, TwoCornerElementOnItsOwnLineEqualsItsValuesJustOffIt) {
-    makeElement({-30, 0}, {30, 0}, {5, 20}, 0.05, 100.0f, 0.3f);
-    double value = 0.0;
-    for (const double x : {3.0, -0.3, 30.0, 50.0, -45.0}) {
-        const Complex on(x, 0.0);
-        for (const Complex off : {Complex(x, 1e-6), Complex(x, -1e-6)}) {
-            EXPECT_LT(std::abs(bwpotentiallayer(1, on) - bwpotentiallayer(1, off)), 1e-9) << on;
-            EXPECT_LT(std::abs(bwdischargelayer(1, on) - bwdischargelayer(1, off)), 1e-9) << on;
-            EXPECT_LT(std::abs(bwleakage(1, 1, on, value) - bwleakage(1, 1, off, value)), 1e-12)
-                << on;
-        }
+                         gradientDischarge(elementPhi, z, 1e-3), kBwSeriesTol, 1.0));
     }
 }
 
-// The leakage of a two-corner element is nothing at either face, even where its well term is
-// marked as inside: the element encloses no area.
-TEST_F(BesselElement, TwoCornerElementLeaksAtNoFace) {
+// The leakage is the water the element's flow takes in: minus the divergence of the discharge,
+// everywhere within the cut-off circle (also between omega r = 2 and r0, where it is no longer
+// the Laplacian of K0's polynomial), so that over the whole circle it is the well's discharge.
+TEST_F(BesselElement, LeakageIsMinusTheDivergenceOfTheDischarge) {
     const Complex zw(5.0, 20.0);
-    makeElement({-30, 0}, {30, 0}, zw, 0.05, 100.0f, 0.3f);
-    const Complex z = zw + Complex(10.0, 5.0);
-    bwcachekey(1, z);
-    bwcachemark(true, 1, z);
-    ASSERT_NE(bwwellleakage(z, 1), 0.0);
+    const float q = 100.0f;
+    makeElement(kWideSquare, zw, kSquareOmega, q, 0.3f);
+    const auto qx = [](Complex z) { return bwdischargelayer(1, z).real(); };
+    const auto qy = [](Complex z) { return -bwdischargelayer(1, z).imag(); };
     double value = 0.0;
-    for (const int attach : {1, 2}) {
-        QvBw.bwattach[0][0] = attach;
-        for (const int face : {1, 2}) {
-            bwcachekey(1, z);
-            bwcachemark(true, 1, z);
-            EXPECT_EQ(bwleakage(1, face, z, value), 0.0) << attach << face;
-        }
+    for (const double x : {0.5, 1.5, 2.5, 3.0, 3.5, 3.9}) {
+        const Complex z = zw + std::polar(x / kSquareOmega, 0.3 * x);
+        const double divergence =
+            derivative(qx, z, 1.0, 1e-3) + derivative(qy, z, Complex(0.0, 1.0), 1e-3);
+        EXPECT_TRUE(near("leakage at omega r = " + std::to_string(x), bwleakage(1, 1, z, value),
+                         -divergence, 1e-6, 1e-3));
     }
+    // Over the circle r <= 80 (Gauss in r from the well screen out): -Q.
+    const double rw = 0.3;
+    const double total =
+        2.0 * kBwPi *
+        bwQuadrature(
+            [&](double r) { return Complex(r * bwleakage(1, 1, zw + Complex(r, 0.0), value)); }, rw,
+            4.0 / kSquareOmega, 2000)
+            .real();
+    EXPECT_TRUE(near("leakage over the circle", total, -q, 1e-6));
+}
+
+// The element leaks at its own face only, inside its boundary: at the top with the strength S,
+// at the bottom with -S; nothing at the other face of its layer, outside its boundary or beyond
+// the cut-off circle.
+TEST_F(BesselElement, ElementLeaksAtItsFaceWithinItsBoundary) {
+    const Complex zw(5.0, 20.0);
+    makeElement(kTriangle, zw, 0.05, 100.0f, 0.3f);
+    const Complex inside = zw + Complex(10.0, 5.0);
+    const Complex outside(40.0, 30.0);
+    ASSERT_LT(0.05 * std::abs(outside - zw), 4.0);
+    double value = 0.0;
+    const double s = QvBw.sbw[0];
+    bwcachekey(1, inside);
+    const double unit = bwwellleakage(inside, 1);
+    ASSERT_GT(unit, 0.0);
+    EXPECT_EQ(bwleakage(1, 1, inside, value), s * unit);
+    EXPECT_EQ(bwleakage(1, 2, inside, value), 0.0);
+    EXPECT_EQ(bwleakage(1, 1, outside, value), 0.0);
+    EXPECT_EQ(bwleakage(2, 2, inside, value), 0.0);
+    QvBw.bwattach[0][0] = 2;
+    EXPECT_EQ(bwleakage(1, 2, inside, value), -s * unit);
+    EXPECT_EQ(bwleakage(1, 1, inside, value), 0.0);
 }
 
 }  // namespace

@@ -66,56 +66,122 @@ class BesselWellMenu : public test::SolutionFileTest {
         bnreset();
         aqreset();
     }
-    // The element by hand: lambda 20, the segment (-30, 0) to (30, 0), the well at (5, 20).
+    // The element by hand: lambda 20, the triangle (-30, 0), (30, 0), (0, 60), the well inside
+    // at (5, 20).
     static batch::RunResult manualElement() {
-        return run({"ware", "manu", "top", "lamb 20", "boun", "-30 0", "30 0", "give",
+        return run({"ware", "manu", "top", "lamb 20", "boun", "-30 0", "30 0", "0 60", "give",
                     "5 20 100 0.3", "retu", "return"});
     }
 };
 
-TEST_F(BesselWellMenu, ManualLevelTextsAndTheOneElement) {
-    const auto r =
-        run({"ware", "manu", "give", "1 2 3", "boun", "lamb 100", "boun", "-30 0", "30 0", "40 0",
-             "give", "5 20 100 0.3", "5 20 100 0.3", "bott", "retu", "return"});
+TEST_F(BesselWellMenu, ManualLevelTextsAndElements) {
+    const auto r = run({"ware",        "manu",  "give", "1 2 3", "boun", "lamb 100",
+                        "boun",        "-30 0", "30 0", "40 0",  "give", "5 20 100 0.3",
+                        "boun",        "-30 0", "30 0", "0 60",  "give", "5 20 100 0.3",
+                        "5 20 50 0.2", "bott",  "retu", "return"});
     EXPECT_THAT(r.text, HasSubstr("\\\\\\Module=WELL-AREL/Manual   TopLayer=   1 Level=2  "
                                   "Routine=input   ///\n<AUTO><LAMBDA>(LAMBDA)<GIVEN><BOUNDARY>"
                                   "<TOP><BOTTOM><FAR>(RADIUS/L,NR.TERMS)\n"));
-    EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"));
     EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET A VALUE FOR Lambda=1/omega FIRST+++"));
     EXPECT_THAT(r.text, HasSubstr("\\\\\\Module=WELL-AREL   Top Layer=    1 Level=1, "
                                   "Routine=BOUNDARY INPUT///\n(X,Y)<COMMAND><RETURN>"));
-    EXPECT_THAT(r.text, HasSubstr("+++MAXIMUM NUMBER OF CORNERS    2 EXCEEDED+++"));
-    EXPECT_THAT(r.text, HasSubstr("+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++"));
+    // Three corners on one line enclose nothing: the boundary is void and the well refused.
+    EXPECT_THAT(r.text, HasSubstr("+++THE    3 CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS 3 "
+                                  "AT LEAST\n   THAT DO NOT LIE ON ONE LINE); THE BOUNDARY IS "
+                                  "VOID+++"));
+    EXPECT_EQ(bwOccurrences(r.text, "+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"), 2);
     EXPECT_THAT(r.text, HasSubstr("/Manual   BotLayer="));
     const QvBwRecord& b = QvBw;
     EXPECT_EQ(b.omegain, static_cast<double>(1.0f / 100.0f));
-    ASSERT_EQ(b.nbw, 1);
-    EXPECT_EQ(b.nside[0], 2);
-    EXPECT_EQ(b.node[0][1], Complex(30.0, 0.0));
-    EXPECT_EQ(b.bwattach[0][0], 1);
-    EXPECT_TRUE(isTrue(b.bwinlayer[0][0]));
-    EXPECT_EQ(b.bwcount[0][0], 1);
-    EXPECT_EQ(b.qbw[0], 100.0f);
-    EXPECT_EQ(b.rbw[0], 0.3f);
-    // RETURN after the new element ran the set-up: S = Q / (2 pi x W'(x)), W' = -K1 near the
+    // Two elements on the one boundary (counter-clockwise as typed).
+    ASSERT_EQ(b.nbw, 2);
+    for (std::size_t e = 0; e < 2; ++e) {
+        EXPECT_EQ(b.nside[e], 3);
+        EXPECT_EQ(b.node[e][1], Complex(30.0, 0.0));
+        EXPECT_EQ(b.node[e][2], Complex(0.0, 60.0));
+        EXPECT_EQ(b.node[e][3], b.node[e][0]);
+        EXPECT_EQ(b.bwattach[e][0], 1);
+        EXPECT_TRUE(isTrue(b.bwinlayer[e][0]));
+        EXPECT_TRUE(isTrue(b.wellin[e]));
+    }
+    EXPECT_EQ(b.bwcount[0][0], 2);
+    EXPECT_EQ(b.qbw[1], 50.0f);
+    EXPECT_EQ(b.rbw[1], 0.2f);
+    // RETURN after the new elements ran the set-up: S = Q / (2 pi x W'(x)), W' = -K1 near the
     // well.
     const double x = 0.3 * static_cast<double>(1.0f / 100.0f);
     EXPECT_NEAR(b.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)), 1e-5);
 }
 
+// A boundary of fewer than three corners is void and the well given to it refused, also when it
+// replaces a boundary that had elements; a corner on the one before (or closing on the first) is
+// refused as the POLYGON menu refuses it. Nothing is stored for any of them.
+TEST_F(BesselWellMenu, BoundariesThatEncloseNoAreaAreRefused) {
+    for (const std::vector<std::string>& corners : {std::vector<std::string>{},
+                                                    {"-30 0"},
+                                                    {"-30 0", "30 0"},
+                                                    {"-30 0", "30 0", "30 0"},
+                                                    {"-30 0", "30 0", "-30 0"}}) {
+        freshRecord(QvBw);
+        std::vector<std::string> lines{"ware", "manu", "lamb 20", "boun"};
+        lines.insert(lines.end(), corners.begin(), corners.end());
+        lines.insert(lines.end(), {"give", "5 20 100 0.3", "retu", "return"});
+        const auto r = run(lines);
+        EXPECT_THAT(r.text, HasSubstr("CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS 3"));
+        EXPECT_THAT(r.text, HasSubstr("+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"));
+        EXPECT_EQ(QvBw.nbw, 0) << corners.size();
+        EXPECT_EQ(QvBw.ncorner, 0) << corners.size();
+    }
+    const auto r = run({"ware", "manu", "lamb 20", "boun", "-30 0", "30 0", "30 0", "-30 0", "0 60",
+                        "0 60", "give", "5 20 100 0.3", "retu", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++LAST NODE ENTERED, AT   3.00000D+01  0.00000D+00 COINCIDES\n"
+                                  "   WITH NODE NUMBER      2; PLEASE RE-ENTER+++"));
+    EXPECT_THAT(r.text, HasSubstr("WITH NODE NUMBER      1; PLEASE RE-ENTER+++"));
+    EXPECT_THAT(r.text, HasSubstr("WITH NODE NUMBER      3; PLEASE RE-ENTER+++"));
+    ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_EQ(QvBw.nside[0], 3);
+    // A new boundary of two corners takes the place of that one: the next well is refused.
+    const auto again =
+        run({"ware", "manu", "boun", "-30 0", "30 0", "give", "5 20 100 0.3", "retu", "return"});
+    EXPECT_THAT(again.text, HasSubstr("+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"));
+    EXPECT_EQ(QvBw.nbw, 1);
+}
+
+// An element holds the 100 corners of a polygon of the store; the record holds the 28 elements
+// of the largest system of EXACT mode. Beyond, the Part's messages with these limits.
+TEST_F(BesselWellMenu, CornersAndElementsUpToTheRecordsLimits) {
+    std::vector<std::string> lines{"ware", "manu", "lamb 20", "boun"};
+    for (int k = 0; k <= kMaxBesselSides; ++k) {
+        const Complex c = std::polar(100.0, 2.0 * std::numbers::pi * k / (kMaxBesselSides + 1));
+        lines.push_back(std::to_string(c.real()) + " " + std::to_string(c.imag()));
+    }
+    lines.push_back("give");
+    for (int e = 0; e <= kMaxBesselWells; ++e) lines.push_back("5 20 " + std::to_string(e + 1));
+    lines.insert(lines.end(), {"retu", "return"});
+    const auto r = run(lines);
+    EXPECT_EQ(bwOccurrences(r.text, "+++MAXIMUM NUMBER OF CORNERS  100 EXCEEDED+++"), 1);
+    EXPECT_EQ(bwOccurrences(r.text, "+++MAXIMUM NUMBER OF BESSEL WELLS,   28 EXCEEDED+++"), 1);
+    ASSERT_EQ(QvBw.nbw, kMaxBesselWells);
+    for (int e = 0; e < kMaxBesselWells; ++e) {
+        EXPECT_EQ(QvBw.nside[static_cast<std::size_t>(e)], kMaxBesselSides);
+        EXPECT_EQ(QvBw.qbw[static_cast<std::size_t>(e)], static_cast<float>(e + 1));
+    }
+    EXPECT_EQ(QvBw.bwcount[0][0], kMaxBesselWells);
+}
+
 // RESET clears the element and the input state; the cut-off settings and 1/lambda stay, and the
-// far-field radius becomes 3.0. The element count changed, so RETURN runs the set-up (with R0 5).
+// far-field radius becomes 3.0. The element count changed, so RETURN runs the set-up (with R0 3.5).
 TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
-    run({"ware", "manu", "r0 5", "draw on", "rese", "yes", "retu", "return"});
+    run({"ware", "manu", "r0 3.5", "draw on", "rese", "yes", "retu", "return"});
     EXPECT_EQ(QvBw.nbw, 0);
     EXPECT_FALSE(isTrue(QvBw.boundmode));
     EXPECT_FALSE(isTrue(QvBw.drawcircle));
     EXPECT_EQ(QvBw.bwcount[0][0], 0);
     EXPECT_EQ(QvBw.rfar, 3.0);
-    EXPECT_EQ(QvBw.rcut, 5.0);
-    EXPECT_EQ(QvBw.cm, besselcutoff(5.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.rcut, 3.5);
+    EXPECT_EQ(QvBw.cm, besselcutoff(3.5, 6, 5, kBesselK0, kBesselK1).cm);
     EXPECT_EQ(QvBw.omegain, static_cast<double>(1.0f / 20.0f));
     EXPECT_EQ(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
 }
@@ -125,18 +191,18 @@ TEST_F(BesselWellMenu, ResetClearsTheElementAndKeepsTheCutOff) {
 TEST_F(BesselWellMenu, ResetThenNewElementInOneVisitIsSetUp) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
-    run({"ware", "manu", "rese", "yes", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20 100 0.3",
-         "retu", "return"});
+    run({"ware", "manu", "rese", "yes", "lamb 20", "boun", "-30 0", "30 0", "0 60", "give",
+         "5 20 100 0.3", "retu", "return"});
     ASSERT_EQ(QvBw.nbw, 1);
     const double x = 0.3 * static_cast<double>(1.0f / 20.0f);
     EXPECT_NEAR(QvBw.sbw[0], -100.0 / (2.0 * std::numbers::pi * x * std::cyl_bessel_k(1.0, x)),
                 1e-5);
-    EXPECT_EQ(QvBw.node[0][2], QvBw.node[0][0]);
+    EXPECT_EQ(QvBw.node[0][3], QvBw.node[0][0]);
 }
 
 // LAYER with no number leaves the layer of the level as it was; a new well still goes there.
 TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
-    const auto r = run({"ware", "manu", "laye", "lamb 20", "boun", "-30 0", "30 0", "give",
+    const auto r = run({"ware", "manu", "laye", "lamb 20", "boun", "-30 0", "30 0", "0 60", "give",
                         "5 20 100 0.3", "retu", "return"});
     EXPECT_EQ(bwOccurrences(r.text, "/Manual   TopLayer=   0"), 0);
     EXPECT_GE(bwOccurrences(r.text, "/Manual   TopLayer=   1"), 2);
@@ -149,12 +215,32 @@ TEST_F(BesselWellMenu, LayerWithoutNumberKeepsTheLayer) {
 TEST_F(BesselWellMenu, NewCutOffWithAnElementRerunsTheSetUp) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
-    run({"ware", "manu", "r0 6", "retu", "return"});
-    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cm);
-    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 6, 5, kBesselK0, kBesselK1).cn);
+    run({"ware", "manu", "r0 3", "retu", "return"});
+    EXPECT_EQ(QvBw.cm, besselcutoff(3.0, 6, 5, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(3.0, 6, 5, kBesselK0, kBesselK1).cn);
     run({"ware", "manu", "powe 4 3", "retu", "return"});
-    EXPECT_EQ(QvBw.cm, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cm);
-    EXPECT_EQ(QvBw.cn, besselcutoff(6.0, 4, 3, kBesselK0, kBesselK1).cn);
+    EXPECT_EQ(QvBw.cm, besselcutoff(3.0, 4, 3, kBesselK0, kBesselK1).cm);
+    EXPECT_EQ(QvBw.cn, besselcutoff(3.0, 4, 3, kBesselK0, kBesselK1).cn);
+}
+
+// Elements added by hand or by EXACT mode, and a new cut-off of the elements there, change the
+// heads: the results say that the model has changed since the last solve.
+TEST_F(BesselWellMenu, ChangedElementsOutdateTheSolution) {
+    constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
+    const auto head = [] { return run({"check", "head 0 10", "return"}).text; };
+    run({"reference", "-5000 0 100", "return"});
+    test::pushPolygon({{-30.0, 0.0}, {30.0, 0.0}, {0.0, 40.0}}, "tri");
+    for (const std::vector<std::string>& change :
+         {std::vector<std::string>{"ware", "manu", "top", "lamb 20", "boun", "-30 0", "30 0",
+                                   "0 60", "give", "5 20 100 0.3", "retu", "return"},
+          {"ware", "manu", "r0 3", "retu", "return"},
+          {"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1", "retu",
+           "return"}}) {
+        run({"solve"});
+        EXPECT_THAT(head(), Not(HasSubstr(kChanged))) << change[2];
+        run(change);
+        EXPECT_THAT(head(), HasSubstr(kChanged)) << change[2];
+    }
 }
 
 TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
@@ -165,14 +251,24 @@ TEST_F(BesselWellMenu, ReturnWithoutNewElementRunsNoSetUp) {
 }
 
 // Values the cut-off, the series tables or 1/lambda cannot take are refused; the old value stays.
+// R0 beyond 4, where the Bessel polynomials of the cut-off drift from K0 and K1, is refused with
+// the well areas' message (the same limit).
 TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
-    for (const char* line :
-         {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 x", "term 301", "term 0",
-          "term 50 1.5", "term 50 0", "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
+    for (const char* line : {"powe 3 3", "powe 7 5", "powe 0 2", "r0 0", "r0 -1", "r0 4.01", "r0 5",
+                             "r0 40", "r0 x", "term 301", "term 0", "term 50 1.5", "term 50 0",
+                             "lamb 0", "lamb x", "far 3 0", "far 7 0", "far 7 -2"}) {
         freshRecord(QvBw);
         const double far = QvBw.rfar;
         const auto r = run({"ware", "manu", line, "retu", "return"});
-        EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
+        const std::string number(line + 3);
+        if (std::string(line).starts_with("r0 ") && number != "x") {
+            EXPECT_THAT(r.text, HasSubstr("+++R0 MUST LIE ABOVE 0 AND AT MOST 4.0 (BEYOND, THE "
+                                          "BESSEL POLYNOMIALS OF THE\n   CUT-OFF DRIFT FROM K0 AND "
+                                          "K1); R0 STAYS  4.00000E+00+++"))
+                << line;
+        } else {
+            EXPECT_THAT(r.text, HasSubstr("++++ILLEGAL")) << line;
+        }
         EXPECT_EQ(QvBw.rcut, 4.0) << line;
         EXPECT_EQ(QvBw.mpow, 6) << line;
         EXPECT_EQ(QvBw.npow, 5) << line;
@@ -183,12 +279,12 @@ TEST_F(BesselWellMenu, SettingsThatWouldBreakTheElementAreRefused) {
         EXPECT_EQ(QvBw.rfar, far) << line;
     }
     freshRecord(QvBw);
-    run({"ware", "manu", "powe 4 2", "term 250 0.8", "r0 5", "sing 0.2", "retu", "return"});
+    run({"ware", "manu", "powe 4 2", "term 250 0.8", "r0 4", "sing 0.2", "retu", "return"});
     EXPECT_EQ(QvBw.mpow, 4);
     EXPECT_EQ(QvBw.npow, 2);
     EXPECT_EQ(QvBw.nterm, 250);
     EXPECT_EQ(QvBw.rrefl, static_cast<double>(0.8f));
-    EXPECT_EQ(QvBw.rcut, 5.0);
+    EXPECT_EQ(QvBw.rcut, 4.0);
     EXPECT_EQ(QvBw.rsing, static_cast<double>(0.2f));
 }
 
@@ -205,8 +301,8 @@ TEST_F(BesselWellMenu, FarFieldTermsAboveThirteenAreCut) {
 // strength) and a well while the level's layer is 0 (after an unreadable LAYER).
 TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
     const auto r =
-        run({"ware", "manu", "lamb 20", "boun", "-30 0", "30 0", "give", "5 20", "5 20 100 x",
-             "5 20 100 0", "laye x", "give", "5 20 100 0.3", "retu", "return"});
+        run({"ware", "manu", "lamb 20", "boun", "-30 0", "30 0", "0 60", "give", "5 20",
+             "5 20 100 x", "5 20 100 0", "laye x", "give", "5 20 100 0.3", "retu", "return"});
     EXPECT_EQ(bwOccurrences(r.text, kBwBadLine), 4);
     EXPECT_EQ(QvBw.nbw, 0);
     EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
@@ -300,9 +396,6 @@ TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {
     EXPECT_FALSE(isTrue(QvWa.lwaexact));
 }
 
-// EXACT mode copies the face polygon into the Bessel-well record, whose element holds two sides: a
-// polygon (three nodes at least) is refused with the sides message naming 2, and a record that
-// already holds its element refuses first with the elements message. Nothing else is added.
 // A visit of the well-area menu nested under MANUAL AUTO does not take away the set-up that the
 // changes of the visit that entered the manual level call for.
 TEST_F(BesselWellMenu, NestedWellAreaMenuKeepsTheOuterChanges) {
@@ -313,24 +406,48 @@ TEST_F(BesselWellMenu, NestedWellAreaMenuKeepsTheOuterChanges) {
     EXPECT_EQ(QvWa.wac0, cut.c0);
 }
 
-TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
+// EXACT mode copies the face polygon into elements of the Bessel-well record and sets them up:
+// one aquifer leaking at its top gives one element with the discharge F(1,1) = Q/(x K1(x)) of
+// its mode, x = rw/lambda, lambda = sqrt(T c). Four leaky boundaries give the 28 elements the
+// record holds; a system it cannot hold whole adds nothing.
+TEST_F(BesselWellMenu, ExactModeTakesPolygonsAndWholeSystemsOnly) {
     test::pushPolygon({{-30.0, 0.0}, {30.0, 0.0}, {0.0, 40.0}}, "tri");
-    const auto r = run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1",
-                        "retu", "return"});
-    EXPECT_THAT(r.text, HasSubstr("+++THE MAXIMUM NUMBER OF SIDES,    2 HAS BEEN EXCEEDED; THE "
-                                  "ENTRY IS VOID+++"));
-    EXPECT_EQ(QvBw.nbw, 0);
+    run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1", "retu",
+         "return"});
     EXPECT_EQ(QvWa.nwawells, 0);
-    manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_EQ(QvBw.nside[0], 3);
+    EXPECT_EQ(QvBw.node[0][2], Complex(0.0, 40.0));
+    EXPECT_EQ(QvBw.omega[0], 0.01);
+    const double x = 0.3 * 0.01;
+    EXPECT_NEAR(QvBw.qbw[0], 100.0 / (x * std::cyl_bessel_k(1.0, x)), 1e-4);
+    EXPECT_TRUE(isTrue(QvBw.wellin[0]));
+    EXPECT_NEAR(QvBw.sbw[0], -100.0 / (2.0 * std::numbers::pi), 1e-3);
+    EXPECT_NE(bwpotentiallayer(1, Complex(3.0, 7.0)), Complex(0.0, 0.0));
+
+    const auto fourAquifers = [] {
+        run({"aquifer", "layer 1", "perm 1", "thic 100", "base 300", "layer 2", "perm 2",
+             "thic 100", "base 200", "layer 3", "perm 3", "thic 100", "base 100", "layer 4",
+             "perm 4", "thic 100", "base 0", "return"});
+    };
+    const std::vector<std::string> system{"ware",         "exac",     "poly tri", "well",
+                                          "5 20 100 0.3", "resi 100", "boun 1",   "boun 2",
+                                          "boun 3",       "boun 4",   "retu",     "return"};
+    fourAquifers();
     const Complex z(3.0, 7.0);
     const Complex before = bwpotentiallayer(1, z);
-    const auto full = run({"ware", "exac", "poly tri", "well", "5 20 100 0.3", "resi 100", "boun 1",
-                           "retu", "return"});
-    EXPECT_THAT(full.text, HasSubstr("+++MAXIMUM NUMBER OF BESSEL WELLS,    1 EXCEEDED+++"));
+    const auto full = run(system);
+    EXPECT_THAT(full.text, HasSubstr("+++MAXIMUM NUMBER OF BESSEL WELLS,   28 EXCEEDED+++"));
     EXPECT_EQ(QvBw.nbw, 1);
-    EXPECT_EQ(QvWa.nwawells, 0);
     EXPECT_EQ(bwpotentiallayer(1, z), before);
+    freshRecord(QvBw);
+    run(system);
+    ASSERT_EQ(QvBw.nbw, kMaxBesselWells);
+    for (std::size_t layer = 0; layer < 4; ++layer) {
+        EXPECT_EQ(QvBw.bwcount[layer][0], 4) << layer;
+        EXPECT_EQ(QvBw.bwcount[layer][1], layer < 3 ? 4 : 0) << layer;
+    }
+    EXPECT_EQ(QvWa.nwawells, 0);
 }
 
 // The check values at a point do not depend on a side evaluated before at another point, one on
@@ -338,9 +455,9 @@ TEST_F(BesselWellMenu, ExactModeRefusesWhatTheElementCannotHold) {
 TEST_F(BesselWellMenu, CheckValuesKeepNoMarkOfAnEarlierPoint) {
     manualElement();
     ASSERT_EQ(QvBw.nbw, 1);
-    const auto r = run({"check", "ware", "exac", "test 3 0 0.001", "phii 15 25", "d2ph 15 25",
+    const auto r = run({"check", "ware", "exac", "test 3 0 0.001", "phii 25 25", "d2ph 25 25",
                         "retu", "retu", "retu", "retu"});
-    EXPECT_THAT(r.text, HasSubstr("NR    1 X   1.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   2.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
                                   "LEAK   0.00000E+00\n"));
     EXPECT_THAT(r.text, HasSubstr("D2PHII=   0.00000E+00"));
 }
@@ -358,10 +475,10 @@ TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
                         "summ",
                         "rang 1",
                         "bval",
-                        "phii 5 25",
+                        "phii 25 25",
                         "li2p 0.5 0",
                         "alph 1 3 2",
-                        "alph 3 1",
+                        "alph 101 1",
                         "beta 1 15",
                         "test 0 0 0",
                         "test 0.3 0.2 0.001",
@@ -380,13 +497,13 @@ TEST_F(BesselWellMenu, CheckMenuListsAndEvaluates) {
                                   "XWELL,YWELL,Q,RADIUS   5.00000E+00  2.00000E+01  1.00000E+02"
                                   "  3.00000E-01\n"));
     EXPECT_THAT(r.text, HasSubstr("+++END ADDRESS OUT OF RANGE, THERE ARE      1 SUCH WARELS+++"));
-    EXPECT_THAT(r.text, HasSubstr("WELL-AREA ELEMENT SUMMARY:\nMAXIMUM NUMBER OF ELEMENTS=     1 "
-                                  "EACH WITH A MAX OF     1 SIDES\nTHE TOTAL NUMBER OF WELL-AREA "
+    EXPECT_THAT(r.text, HasSubstr("WELL-AREA ELEMENT SUMMARY:\nMAXIMUM NUMBER OF ELEMENTS=    28 "
+                                  "EACH WITH A MAX OF   100 SIDES\nTHE TOTAL NUMBER OF WELL-AREA "
                                   "ELEMENTS IS:     1\nTOTAL NUMBER OF WELL-AREA ELEMENTS ON THE "
                                   "UPPER BOUNDARY OF\nLAYER    1 IS     1\n"));
     EXPECT_THAT(r.text, HasSubstr("ELEMENT NUMBER    1 LAMBDA=   2.00000E+01"));
-    // The well lies outside an element that encloses no area: no Bessel-well term there.
-    EXPECT_THAT(r.text, HasSubstr("NR    1 X   5.00000E+00 Y   2.50000E+01 PHII   0.00000E+00 "
+    // Outside the element's boundary (within the cut-off circle): no Bessel-well term there.
+    EXPECT_THAT(r.text, HasSubstr("NR    1 X   2.50000E+01 Y   2.50000E+01 PHII   0.00000E+00 "
                                   "LEAK   0.00000E+00\n"));
     // Li2(1/2) by its series, which at |z| = 1/2 sums r^3 N = 12 of the N = 100 terms.
     ASSERT_EQ(QvBw.nterm, 100);
@@ -420,18 +537,18 @@ TEST_F(BesselWellMenu, SolutionBlockRoundTripAndLimits) {
     ASSERT_EQ(transfer("again.sol", kIoWrite, bwio), 0);
     EXPECT_EQ(readFile("again.sol"), readFile("bw.sol"));
 
-    patchTo("bw.sol", "refused.sol", 0, 2);
+    patchTo("bw.sol", "refused.sol", 0, kMaxBesselWells + 1);
     clear();
     EXPECT_EQ(transfer("refused.sol", kIoRead, bwio), -2);
     EXPECT_THAT(errorLines(),
-                ElementsAre("+++NUMBER OF BESSEL-WELL ELEMENTS READ FROM RESTART FILE IS    2",
-                            "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (   1); I/O ABORTED+++"));
-    patchTo("bw.sol", "refused.sol", 4, 3);
+                ElementsAre("+++NUMBER OF BESSEL-WELL ELEMENTS READ FROM RESTART FILE IS   29",
+                            "AND EXCEEDS MAXIMUM ALLOWABLE NUMBER (  28); I/O ABORTED+++"));
+    patchTo("bw.sol", "refused.sol", 4, kMaxBesselSides + 1);
     clear();
     EXPECT_EQ(transfer("refused.sol", kIoRead, bwio), -2);
     EXPECT_THAT(
         errorLines(),
-        ElementsAre("+++ELEMENT    1 HAS    3 SIDES, WHICH EXCEEDS THE MAXIMUM OF    2", " "));
+        ElementsAre("+++ELEMENT    1 HAS  101 SIDES, WHICH EXCEEDS THE MAXIMUM OF  100", " "));
     EXPECT_EQ(QvBw.nbw, 1);
 }
 

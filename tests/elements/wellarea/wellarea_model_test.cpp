@@ -91,6 +91,28 @@ TEST_F(WellAreaModel, LeakageIntegratesToTheLeakyWellsShare) {
     EXPECT_EQ(waleakage(1, 2, Complex(50.0, 0.0), passed), 0.0);
 }
 
+// Over the whole circle of influence (from the well screen out to r0 lambda = 400) the leakage
+// is the discharge of the well's mode, Q/(x K1(x)) with x = rw/lambda (the eigen-system's flow
+// through the top of a screen of radius rw): it is the divergence of the kernel's flow, also
+// between omega r = 2 and r0, where the polynomial of K0 no longer solves the Bessel equation (its
+// value there leaked 1.1 % more).
+TEST_F(WellAreaModel, LeakageOverTheCircleOfInfluenceIsTheWellsDischarge) {
+    pushPolygon(rectangle(-1000, -1000, 1000, 1000), "wide");
+    wellArea("wide");
+    const int steps = 40000;
+    const double rw = 0.3;
+    const double dr = (4.0 * kWaLambda - rw) / steps;
+    double total = 0.0;
+    for (int k = 0; k < steps; ++k) {
+        const double r = rw + (k + 0.5) * dr;
+        double passed = 0.0;
+        total += 2.0 * std::numbers::pi * r * dr * waleakage(1, 1, Complex(0.0, r), passed);
+    }
+    const double x = rw / kWaLambda;
+    EXPECT_TRUE(
+        near("leakage over r <= r0 lambda", -total, kWaQ / (x * std::cyl_bessel_k(1.0, x)), 1e-6));
+}
+
 // Changed cut-off settings rebuild the kernel of wells already there: the potential stays
 // continuous where the cut-off ends, at r = r0 lambda (the pumping well takes away the slope).
 TEST_F(WellAreaModel, CutOffChangedAfterTheWellsKeepsThePotentialContinuous) {
