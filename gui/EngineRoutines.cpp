@@ -265,6 +265,10 @@ void ENGNmnreset() {
     mnresetall();
 }
 
+void ENGNguiend() {
+    guiend();
+}
+
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given) {
     float startF = static_cast<float>(*start);

@@ -68,6 +68,9 @@ void ENGNguisetup(bool setup, bool initialize);
 // The main menu's RESET without its question: every family, the layers, the grid and the
 // window back to their start.
 void ENGNmnreset();
+
+// The end of the run: the engine finishes the files it keeps open between commands.
+void ENGNguiend();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
 // How many levels ENGNmncontourwork would draw for the same settings (0 when it would draw none);

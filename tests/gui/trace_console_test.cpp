@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,6 +42,35 @@ class TraceConsoleTest : public ViewTest {
         });
     }
 };
+
+// The window closed while TRACE keeps its recording open between commands (the program itself,
+// playing a hidden session whose last event is the close): the program's end finishes the file
+// as leaving TRACE would, it takes its name, and no temporary is left.
+TEST_F(TraceConsoleTest, ClosingTheWindowFinishesTheRecordedPathlineFile) {
+    Typing typing = modelSession();
+    typing.line("trace").line("cursor off").line("save").line("p.pth").line("start").wait(5);
+    typing.line("-100 0 trace 10").wait(30).quit();
+    TempDir::write("events.txt", typing.file());
+    TempDir::write("settings.json", R"({"hidden": true, "play events file": "events.txt"})");
+    const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+    const int status = std::system((program + " > out.txt 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << TempDir::read("out.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::read("out.txt");
+    // The payload's 4-byte words up to the zeros that fill the last record: the pathline's
+    // separator, then the end marker.
+    const std::string bytes = TempDir::read("p.pth");
+    ASSERT_GE(bytes.size(), 25608u) << TempDir::read("out.txt");
+    std::vector<std::int32_t> words(6400);
+    std::memcpy(words.data(), bytes.data() + 4, 25600);
+    while (!words.empty() && words.back() == 0) words.pop_back();
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[words.size() - 2], -100);
+    EXPECT_EQ(words.back(), -1000);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".zyf~"), std::string::npos)
+            << entry.path();
+    }
+}
 
 TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
     Typing typing = modelSession();

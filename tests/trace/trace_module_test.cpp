@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "batch/headless.h"
+#include "engine/bridge/stubs.h"
 #include "engine/command/pool.h"
 #include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
@@ -61,6 +63,26 @@ TEST_F(TraceModule, TypedPointTracesIntoTheWellAndRecordsThePathline) {
     EXPECT_NEAR(last.t, 341.98f, 2e-3f * 341.98f);
     // The model time is back at the time TRACE was entered.
     EXPECT_EQ(tmgettimesp(), 0.0f);
+}
+
+// The engine's fatal stop while TRACE keeps its recording open between commands: the file is
+// finished as leaving TRACE finishes it (the separator of the pathline, the end marker) and takes
+// its name; no temporary is left.
+TEST_F(TraceModule, TheFatalStopFinishesTheRecordedFile) {
+    run(modelLines(true) + std::vector<std::string>{"trace"} + kShortSteps +
+        std::vector<std::string>{"cursor off", "save", "p.pth", "start", "-100 0 trace 10"});
+    ASSERT_FALSE(std::filesystem::exists("p.pth")) << "still being written";
+    EXPECT_THROW(DUMPMODELANDSTOP("model dumped"), batch::FatalStop);
+    const auto records = readPathFile("p.pth");
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(records.front().code, 0);
+    EXPECT_EQ(records[records.size() - 2].code, -100);
+    EXPECT_EQ(records.back().code, -1000);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().string().find(".zyf~"), std::string::npos) << entry.path();
+    }
+    // TRACE itself, whose cursor menu is still open, is left as a RETURN leaves it.
+    EXPECT_THAT(run({"trace", "ret"}).text, HasSubstr("Main Menu"));
 }
 
 TEST_F(TraceModule, TimeMarkersAndSeparatorsInTheRecordedFile) {
