@@ -639,6 +639,15 @@ bool varel(const Shift& s, int kind, double given, double resistivity, double po
     return qvput(in);
 }
 
+// A well area's well at (50, 50) on the boundaries given before it, from boundary 1 down: whether
+// it was stored (a new element).
+bool wellAreaWell(const Shift& s, double discharge) {
+    Logical confined = kFalse;
+    const int before = wanelements();
+    waputwell(1, 1, confined, s.z(50, 50), discharge, 0.3, kNoLabel);
+    return wanelements() > before;
+}
+
 void varelPolygon(int kind) {
     qvputpolygon(1, 1, kind == 4 ? 2 : 1, kind < 0 ? 1 : kind);
 }
@@ -706,21 +715,13 @@ const std::vector<EntryCase>& entryCases() {
          [](const Shift&) { varelPolygon(4); }},
         {"WellAreaWell",
          kDischarge,
-         [](const Shift& s, double v) {
-             Logical confined = kFalse;
-             const int before = wanelements();
-             waputwell(1, 1, confined, s.z(50, 50), v, 0.3, kNoLabel);
-             return wanelements() > before;
-         },
+         [](const Shift& s, double v) { return wellAreaWell(s, v); },
          {},
          [](const Shift&) { waput(kTrue, 1, 1, 1000.0); }},
         {"WellAreaResistance", kHighResistance,
          [](const Shift& s, double v) {
              waput(kTrue, 1, 1, v);
-             Logical confined = kFalse;
-             const int before = wanelements();
-             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
-             return wanelements() > before;
+             return wellAreaWell(s, 100.0);
          }},
         // A refused lower boundary refuses the well: built on the first boundary alone, the
         // system was another than the front end gave.
@@ -728,10 +729,7 @@ const std::vector<EntryCase>& entryCases() {
          kHighResistance,
          [](const Shift& s, double v) {
              waput(kFalse, 2, 1, v);
-             Logical confined = kFalse;
-             const int before = wanelements();
-             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
-             return wanelements() > before;
+             return wellAreaWell(s, 100.0);
          },
          {},
          [](const Shift&) { waput(kTrue, 1, 1, 1000.0); },
