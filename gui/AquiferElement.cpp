@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "engine/bridge/numbers.h"
 #include "gui/ArrayContainer.h"
@@ -61,15 +63,33 @@ bool s_recentreSettings = false;
 std::string s_settingsErrorText;
 constexpr const char* kSettingsErrorTitle = "Aquifer Inhomogeneity Settings Error";
 
+// A value of a dialog: whether it is given, its property (aqcode) and the value.
+struct AquiferValue {
+    bool given;
+    int code;
+    double value;
+};
+
 // The engine's AQUIFER menu refuses a hydraulic conductivity or a thickness that is not greater
-// than 0, for a layer and for a point of an inhomogeneity alike; the dialogs refuse the same. The
-// reason, empty when the values may stand.
-std::string aquiferValueError(bool permeabilityGiven, double permeability, bool thicknessGiven,
-                              double thickness) {
-    if (permeabilityGiven && !(permeability > 0.0)) {
-        return "The hydraulic conductivity must be greater than 0.";
+// than 0, and then any value outside its input bound, for a layer and for a point of an
+// inhomogeneity alike; the dialogs refuse the same (a refused value the push left out gave the
+// layer the values of its clear, or the zone those of its parent). The reason, empty when the
+// values may stand.
+std::string aquiferValueError(std::initializer_list<AquiferValue> values) {
+    for (const AquiferValue& v : values) {
+        if (!v.given || v.value > 0.0) continue;
+        if (v.code == aqcode::kPermeability) {
+            return "The hydraulic conductivity must be greater than 0.";
+        }
+        if (v.code == aqcode::kThickness) return "The thickness must be greater than 0.";
     }
-    if (thicknessGiven && !(thickness > 0.0)) return "The thickness must be greater than 0.";
+    for (const AquiferValue& v : values) {
+        if (!v.given) continue;
+        int code = v.code;
+        double value = v.value;
+        std::string refusal = ENGNaqboundrefusal(&code, &value);
+        if (!refusal.empty()) return refusal;
+    }
     return {};
 }
 
@@ -229,7 +249,10 @@ void InfAquifer_c::LoadDialogFields() {
 // a layer system the engine found inconsistent; the fields keep what was typed.
 bool InfAquifer_c::PressDialogOk() {
     s_globalErrorText =
-        aquiferValueError(true, s_globalFields.permeability, true, s_globalFields.thickness);
+        aquiferValueError({{true, aqcode::kPermeability, s_globalFields.permeability},
+                           {true, aqcode::kThickness, s_globalFields.thickness},
+                           {true, aqcode::kBase, s_globalFields.base},
+                           {true, aqcode::kPorosity, s_globalFields.porosity}});
     if (!s_globalErrorText.empty()) return false;
     const double base = m_base;
     const double porosity = m_porosity;
@@ -490,9 +513,12 @@ void PolyAquifer_c::ToggleDialogProperty(Property row) {
 }
 
 std::string PolyAquifer_c::DialogValueError() {
-    return aquiferValueError(s_polyFields.given[kPermeabilityRow],
-                             s_polyFields.value[kPermeabilityRow],
-                             s_polyFields.given[kThicknessRow], s_polyFields.value[kThicknessRow]);
+    const auto value = [](Property row, int code) {
+        return AquiferValue{s_polyFields.given[row], code, s_polyFields.value[row]};
+    };
+    return aquiferValueError(
+        {value(kPermeabilityRow, aqcode::kPermeability), value(kThicknessRow, aqcode::kThickness),
+         value(kBaseRow, aqcode::kBase), value(kPorosityRow, aqcode::kPorosity)});
 }
 
 bool PolyAquifer_c::PressDialogOk() {

@@ -740,7 +740,11 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
         int k = kind;
         int l = layer;
         double value = m_values[layer];
-        stored = ENGNLFCUSETSTR(&geometry, &k, &l, &value) && stored;
+        // Refused (its message is in the console): what follows would go to the string before.
+        if (!ENGNLFCUSETSTR(&geometry, &k, &l, &value)) {
+            stored = false;
+            continue;
+        }
         int order = g_view != nullptr ? g_view->Values()->CurviDOF() : 6;
         double factor = g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);

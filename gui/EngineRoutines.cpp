@@ -48,6 +48,7 @@
 #include "engine/model/density_record.h"
 #include "engine/model/density_solve.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
@@ -168,6 +169,16 @@ int ENGNaqaddpolygon(int* layer, int* polygon) {
 
 void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::complex<double>* point) {
     aqaddpoint(*kind, *layer, *entry, *value, *point);
+}
+
+std::string ENGNaqboundrefusal(int* kind, double* value) {
+    const InputBound& bound = aqpropertybound(*kind);
+    if (lfwithinbound(bound, *value)) return {};
+    std::string text;
+    for (const std::string& line : boundmessage(bound, *value)) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
 }
 
 void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,

@@ -36,6 +36,10 @@ bool ENGNlfaqlayersok(int* markDefined, int* mixedCase);
 int ENGNaqnpoints();
 int ENGNaqaddpolygon(int* layer, int* polygon);
 void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::complex<double>* point);
+// The engine's refusal of a value of an aquifer property (kind 1 conductivity, 2 thickness, 3 base,
+// 4 porosity) outside its input bound, as it words it (its lines joined by newlines); empty when
+// the value lies within the bound. Nothing is written.
+std::string ENGNaqboundrefusal(int* kind, double* value);
 void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,
                     std::complex<double>* point);
 void ENGNaqproperties(int* layer, std::complex<double>* point, double* k, double* thickness,

@@ -73,9 +73,10 @@ void warnOpenEnds(const StringKey& key) {
                       "   IS NOT ITS FIRST; NO SEGMENT JOINS THEM; STORED AS ENTERED+++"});
 }
 
-// The records of one string. A refused string (the store full, or a TIP out of its place) is read
-// to its RETURN and not stored; so is a string whose points would pass the limit, after its
-// message. A bad record drops the string at once; a segment without length is refused alone.
+// The records of one string. A refused string (the store full, a TIP out of its place, or a point
+// beyond the coordinate bound) is read to its RETURN and not stored; so is a string whose points
+// would pass the limit, after its message. A bad record drops the string at once; a segment
+// without length is refused alone.
 void stinputstring(const StringKey& key, Logical open, bool refused) {
     clearStringFlags();
     if (!refused) {
@@ -127,9 +128,10 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
             if (stored) streportzerosegment(key, end);
             continue;
         }
-        // A point beyond the coordinate bound refuses its segment alone, as a zero one.
+        // A point beyond the coordinate bound refuses the string: left out, its segment would
+        // have the string take another course.
         if (stored && !stsegmentwithinbounds(points == 0, toLogical(tip), start, end, anchor)) {
-            continue;
+            refuse();
         }
         ++segments;
         if (stored && (tipLast || (tip && !isTrue(open)))) {

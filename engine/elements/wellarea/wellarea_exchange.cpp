@@ -27,6 +27,10 @@ std::size_t waExchangeAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
+// A boundary the front end gave for the next well was refused (its resistance outside the bound):
+// the well is refused with it, or it would be built on the boundaries above that one alone.
+bool boundaryRefused = false;
+
 // The boundary whose elements are shown with layer l (its top or bottom, as the leakage shown),
 // or 0 when its drawing switch is off.
 int shownBoundary(int layer) {
@@ -173,6 +177,7 @@ bool waput(Logical first, int boundary, int polygon, double resistance) {
             w.wapolyb[waExchangeAt(b)] = -1;
             w.waresb[waExchangeAt(b)] = -1.0;
         }
+        boundaryRefused = false;
     }
     if (boundary < 1 || boundary > kWellAreaBoundaries || polygon < 1 || polygon > bnnpolygons()) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
@@ -180,6 +185,7 @@ bool waput(Logical first, int boundary, int polygon, double resistance) {
     }
     // 0 or less: no resistance, the top closed.
     if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) {
+        boundaryRefused = true;
         return false;
     }
     w.wapolyb[waExchangeAt(boundary)] = polygon;
@@ -200,6 +206,8 @@ bool waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
         return false;
     }
+    // The refused boundary's message stands for the well built on it.
+    if (boundaryRefused) return false;
     if (!wawellwithinbounds(centre, discharge, radius)) return false;
     int last = firstBoundary;
     while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
