@@ -762,5 +762,25 @@ TEST_F(HiddenPlaybackTest, ARecordingThatDoesNotStopTheProgramEndsItWithExitCode
     }
 }
 
+// A message no recorded click answers (the start-up basemap is no image) is still up when the
+// recording ends: no one can answer it, and the program ends all the same, with exit code 1 and
+// the message on standard error.
+TEST_F(HiddenPlaybackTest, ARecordingThatEndsUnderAMessageEndsTheProgram) {
+    TempDir::write("notanimage.png", "not an image\n");
+    Typing typing;
+    typing.wait(10);
+    TempDir::write("events.txt", typing.file());
+    TempDir::write("settings.json", R"({"hidden": true, "play events file": "events.txt",)"
+                                    R"( "basemap file": "notanimage.png"})");
+    const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+    const int status =
+        std::system(("timeout -s KILL 60 " + program + " > out.txt 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "still running after 60 s";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(TempDir::read("err.txt").find("has ended but the program has not stopped"),
+              std::string::npos)
+        << TempDir::read("err.txt");
+}
+
 }  // namespace
 }  // namespace aem::test
