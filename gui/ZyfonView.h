@@ -274,8 +274,10 @@ class ZyfonView {
     // line before it is handled: true holds the press meanwhile.
     bool HoldPress(const SDL_Event& press);
     // A hidden playback whose recording has ended without the program stopping ends it with
-    // exit code 1, once the last events had a frame to act.
+    // exit code 1, once the last events had a frame to act; from then on the messages and
+    // questions that no one can answer are dropped, so that the exit does not wait for them.
     void EndUnfinishedHiddenPlayback();
+    void DropPendingMessages();
     void SetupFonts(float scale);
     void RunStoredZYFONCommand();
     void PrepareExit();
@@ -330,7 +332,8 @@ class ZyfonView {
     bool m_recordEvents = false;
     bool m_playEvents = false;
     bool m_eventRecorderStarted = false;
-    // Frames left to a hidden playback whose recording has ended (-1: none has ended).
+    // Frames left to a hidden playback whose recording has ended before it is judged (-1: none
+    // has ended; 0: judged).
     int m_framesAfterHiddenPlayback = -1;
     bool m_handlingUserInput = false;
     std::string m_recorderMessage;
