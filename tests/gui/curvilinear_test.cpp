@@ -198,9 +198,10 @@ TEST_F(CurviTest, StringsAndTheirStringDataReachTheEngine) {
     EXPECT_EQ(g_view->Values()->CuChanged(), 0);
 }
 
-// A drain string whose total discharge the engine refuses (beyond 1e15) is left out with the
-// engine's message in the console; the string pushed before it keeps its elements, data points and
-// control points (the refused string's elements and data points went onto it).
+// A drain string whose total discharge the engine refuses (beyond 1e15) is left out whole, into the
+// error set, with the engine's message in the console; the string pushed before it keeps its
+// elements, data points and control points (the refused string's elements and data points went
+// onto it).
 TEST_F(CurviTest, AStringTheEngineRefusesLeavesTheStringBeforeItAlone) {
     CurviString_c* heads = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)},
                                       {CurviZ(100, 0), CurviZ(150, 25), CurviZ(200, 50)}});
@@ -215,7 +216,8 @@ TEST_F(CurviTest, AStringTheEngineRefusesLeavesTheStringBeforeItAlone) {
     frames(2);
     EXPECT_THAT(consoleLines(),
                 Contains("+++OUT OF RANGE: A DISCHARGE MUST LIE BETWEEN -1E15 AND 1E15;"));
-    EXPECT_EQ(engineGeometryCount(), 2);
+    EXPECT_EQ(g_arrays->IsInErrorSet(drain), 1);
+    EXPECT_EQ(engineGeometryCount(), 1);
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString after = EngineCurviString::read(1);
     EXPECT_EQ(after.geometry, 1);
