@@ -114,6 +114,10 @@ generator() {
 
 step "Configuring (build/)" cmake -S . -B build $(generator build) "${optimised[@]}"
 step "Building (build/)" cmake --build build -j"$jobs"
+# The fuzz programs are built with clang only, which refuses some constructs g++ accepts: clang
+# checks the syntax of every unity batch they link (the engine, the front ends' callbacks, the
+# headless front end, the fuzz targets) and of their entry points, with build/'s flags.
+step "Checking the engine and the fuzz targets with clang" python3 scripts/clang_check.py build
 
 start_display
 export SDL_AUDIODRIVER=dummy

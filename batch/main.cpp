@@ -6,6 +6,9 @@
 // until its end, where the run ends. Every engine text goes to standard output; --draw-log writes
 // the engine's drawing calls to FILE, one per line.
 //
+// At the end, however it comes, the files the engine keeps open between commands are finished
+// (TRACE's pathline and section-streamline files take their names).
+//
 // Exit code: 0 at the end of the input or after STOP; 1 after the engine's fatal stop (DUMP, or
 // an impossible engine state), whose text is the last line printed; 2 for a bad command line or a
 // FILE that is not a readable plain file (named on standard error; nothing runs); 3 at the end of
@@ -107,14 +110,19 @@ int main(int argc, char** argv) {
         if (result.inputExhausted) reportExhausted();
         return result.inputExhausted;
     };
-    const auto exitCode = [&engineErrors] { return engineErrors > 0 ? 3 : 0; };
+    // However the run ends, the files the engine keeps open between commands (TRACE's pathline
+    // files) are finished and take their names.
+    const auto ended = [&session, &engineErrors] {
+        session.end();
+        return engineErrors > 0 ? 3 : 0;
+    };
 
-    if (exhausted(session.start())) return exitCode();
+    if (exhausted(session.start())) return ended();
     for (const std::string& file : files) {
-        if (session.stopRequested()) return exitCode();
-        if (exhausted(session.runFile(file))) return exitCode();
+        if (session.stopRequested()) return ended();
+        if (exhausted(session.runFile(file))) return ended();
     }
-    if (session.stopRequested()) return exitCode();
+    if (session.stopRequested()) return ended();
     exhausted(session.runStream(std::cin));
-    return exitCode();
+    return ended();
 }

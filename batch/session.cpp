@@ -82,4 +82,8 @@ RunResult HeadlessSession::runFile(const std::filesystem::path& file) {
     return run([&] { headless().loadFile(file); });
 }
 
+RunResult HeadlessSession::end() {
+    return run([] { guiend(); });
+}
+
 }  // namespace zyfon::batch

@@ -75,6 +75,9 @@ class HeadlessSession {
     RunResult runLines(std::vector<std::string> lines);
     RunResult runStream(std::istream& in);
     RunResult runFile(const std::filesystem::path& file);
+    // The end of the run (the end of the input, or STOP): the engine finishes the files it keeps
+    // open between commands (guiend).
+    RunResult end();
 
     HeadlessFrontEnd& frontEnd() { return headless(); }
     const DrawLog& drawLog() const { return headless().drawLog(); }

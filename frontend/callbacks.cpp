@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/bridge/callbacks.h"
+#include "engine/commands/entry.h"
 #include "frontend/console_protocol.h"
 #include "frontend/front_end.h"
 
@@ -446,7 +447,20 @@ void ESHOWGUIERROR(int* codes, int* length) {
 }
 
 void EDUMPMODELANDSTOP(int* codes, int* length) {
-    frontEnd().dumpModelAndStop(intStringToString(codes, *length));
+    const std::string text = intStringToString(codes, *length);
+    // The run ends here: the files the engine keeps open are finished first (once, should that
+    // meet a fatal stop of its own).
+    static bool ending = false;
+    if (!ending) {
+        struct Ending {
+            Ending() { ending = true; }
+            Ending(const Ending&) = delete;
+            Ending& operator=(const Ending&) = delete;
+            ~Ending() { ending = false; }
+        } scope;
+        zyfon::guiend();
+    }
+    frontEnd().dumpModelAndStop(text);
 }
 
 int EGETGUIDIALOGCOMMAND() {

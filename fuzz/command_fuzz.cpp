@@ -3,23 +3,16 @@
 // own, then the whole input runs through the main command loop as console lines, from a fresh
 // engine in a scratch directory. A crash, a sanitizer report or a hang is a finding; every engine
 // message, the fatal stop (DUMP) and STOP are ordinary outcomes.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "batch/session.h"
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
-#include "engine/commands/entry.h"
 #include "engine/commands/mainmenu.h"
-#include "engine/commands/model_modules.h"
 #include "engine/model/dispatchers.h"
-#include "engine/model/mainstate.h"
+#include "fuzz/fresh_engine.h"
 
 namespace {
 
@@ -60,55 +53,12 @@ void takeApart(const std::string& text) {
     matchfindkey("ON OFF $", word, result, count);
 }
 
-// The engine works in the current directory; the fuzzer reads its corpus and writes its
-// artifacts relative to the directory it was started in. Each input runs in an emptied scratch
-// directory, and the fuzzer gets its own directory back afterwards.
-class InScratchDirectory {
-  public:
-    InScratchDirectory() : home_(std::filesystem::current_path()) {
-        static const std::filesystem::path scratch = [] {
-            std::string pattern =
-                (std::filesystem::temp_directory_path() / "zyfon-fuzz-XXXXXX").string();
-            return std::filesystem::path(mkdtemp(pattern.data()));
-        }();
-        for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
-            std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
-        }
-        std::filesystem::current_path(scratch);
-    }
-    InScratchDirectory(const InScratchDirectory&) = delete;
-    InScratchDirectory& operator=(const InScratchDirectory&) = delete;
-    ~InScratchDirectory() { std::filesystem::current_path(home_); }
-
-  private:
-    std::filesystem::path home_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    InScratchDirectory scratch;
-
+    zyfon::fuzz::FreshEngine engine;
     std::vector<std::string> lines = linesOf(data, size);
-    // The engine keeps its state for the whole process: each input starts from a fresh program,
-    // the model included, so that a finding replays on its own.
-    zyfon::resetCommandLanguage();
-    zyfon::QvMn = zyfon::QvMnRecord{};
-    zyfon::QvMnTm = zyfon::QvMnTmRecord{};
-    zyfon::mnresetall();
-    zyfon::batch::SessionOptions options;
-    options.keepTranscript = false;
-    options.keepDrawLog = false;
-    zyfon::batch::HeadlessSession session(options);
-    zyfon::batch::HeadlessFrontEnd& frontEnd = session.frontEnd();
-    try {
-        frontEnd.setUpEngine();
-        frontEnd.startEngine();
-        for (const std::string& line : lines) takeApart(line);
-        session.runLines(lines);
-    } catch (const zyfon::batch::FatalStop&) {
-    } catch (const zyfon::batch::InputExhausted&) {
-    }
+    for (const std::string& line : lines) takeApart(line);
+    engine.run(std::move(lines));
     return 0;
 }

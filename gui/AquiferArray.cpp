@@ -86,7 +86,10 @@ void ArrayContainer_c::WriteAquifers(std::FILE* file, int layer) {
         InfAquifer_c* aquifer = m_infAquifers[i];
         // A layer whose properties were never given gets no block: the engine's AQUIFER menu
         // would give the layer its defaults, and the engine solves what it refused to solve.
-        if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0) continue;
+        if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
+            IsRefusedByEngine(aquifer)) {
+            continue;
+        }
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);
@@ -184,9 +187,24 @@ bool ArrayContainer_c::PutAquifers() {
     Values_c* values = aquiferValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
+    const auto refusedInhomogeneities = [this] {
+        std::vector<const PolyAquifer_c*> refused;
+        for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+            if (IsRefusedByEngine(m_polyAquifers[i])) refused.push_back(m_polyAquifers[i]);
+        }
+        return refused;
+    };
+    const std::vector<const PolyAquifer_c*> refusedBefore = refusedInhomogeneities();
     ResetAquifersInZYFON();
     PutInfAquifers();
     PutPolyAquiferPolygons();
+    // The engine may have taken some properties of an inhomogeneity it refused: the layers are
+    // pushed again without it, so that the engine holds none of it.
+    if (refusedInhomogeneities() != refusedBefore) {
+        ResetAquifersInZYFON();
+        PutInfAquifers();
+        PutPolyAquiferPolygons();
+    }
     const bool consistent = CheckAquiferLayersInZYFON();
     ClearAquiferSync();
     return consistent;

@@ -3,11 +3,14 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
 
 #include "engine/bridge/numbers.h"
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -60,15 +63,33 @@ bool s_recentreSettings = false;
 std::string s_settingsErrorText;
 constexpr const char* kSettingsErrorTitle = "Aquifer Inhomogeneity Settings Error";
 
+// A value of a dialog: whether it is given, its property (aqcode) and the value.
+struct AquiferValue {
+    bool given;
+    int code;
+    double value;
+};
+
 // The engine's AQUIFER menu refuses a hydraulic conductivity or a thickness that is not greater
-// than 0, for a layer and for a point of an inhomogeneity alike; the dialogs refuse the same. The
-// reason, empty when the values may stand.
-std::string aquiferValueError(bool permeabilityGiven, double permeability, bool thicknessGiven,
-                              double thickness) {
-    if (permeabilityGiven && !(permeability > 0.0)) {
-        return "The hydraulic conductivity must be greater than 0.";
+// than 0, and then any value outside its input bound, for a layer and for a point of an
+// inhomogeneity alike; the dialogs refuse the same (a refused value the push left out gave the
+// layer the values of its clear, or the zone those of its parent). The reason, empty when the
+// values may stand.
+std::string aquiferValueError(std::initializer_list<AquiferValue> values) {
+    for (const AquiferValue& v : values) {
+        if (!v.given || v.value > 0.0) continue;
+        if (v.code == aqcode::kPermeability) {
+            return "The hydraulic conductivity must be greater than 0.";
+        }
+        if (v.code == aqcode::kThickness) return "The thickness must be greater than 0.";
     }
-    if (thicknessGiven && !(thickness > 0.0)) return "The thickness must be greater than 0.";
+    for (const AquiferValue& v : values) {
+        if (!v.given) continue;
+        int code = v.code;
+        double value = v.value;
+        std::string refusal = ENGNaqboundrefusal(&code, &value);
+        if (!refusal.empty()) return refusal;
+    }
     return {};
 }
 
@@ -176,7 +197,9 @@ void InfAquifer_c::PutInZYFON() {
     double thickness = m_thickness;
     double porosity = m_porosity;
     int defined = m_defined;
+    const EngineAnswer answer;
     ENGNaqputlayer(&layer, &base, &permeability, &thickness, &porosity, &defined);
+    answer.Take(this);
     m_modified = 0;
 }
 
@@ -226,7 +249,10 @@ void InfAquifer_c::LoadDialogFields() {
 // a layer system the engine found inconsistent; the fields keep what was typed.
 bool InfAquifer_c::PressDialogOk() {
     s_globalErrorText =
-        aquiferValueError(true, s_globalFields.permeability, true, s_globalFields.thickness);
+        aquiferValueError({{true, aqcode::kPermeability, s_globalFields.permeability},
+                           {true, aqcode::kThickness, s_globalFields.thickness},
+                           {true, aqcode::kBase, s_globalFields.base},
+                           {true, aqcode::kPorosity, s_globalFields.porosity}});
     if (!s_globalErrorText.empty()) return false;
     const double base = m_base;
     const double porosity = m_porosity;
@@ -289,10 +315,10 @@ void InfAquifer_c::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::PushItemWidth(InputFieldWidth());
-    ImGui::InputFloat("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -358,6 +384,8 @@ void PolyAquifer_c::PutInZYFON() {
                                 {m_permeabilityGiven, aqcode::kPermeability, m_permeability},
                                 {m_thicknessGiven, aqcode::kThickness, m_thickness},
                                 {m_porosityGiven, aqcode::kPorosity, m_porosity}};
+    // The engine answers each property by its messages alone.
+    const EngineAnswer answer;
     for (const Given& property : properties) {
         if (property.given == 0) continue;
         int code = property.code;
@@ -367,6 +395,7 @@ void PolyAquifer_c::PutInZYFON() {
         std::complex<double> position = m_position;
         ENGNaqaddpoint(&code, &layer, &entry, &value, &position);
     }
+    answer.Take(this);
     m_modified = 0;
 }
 
@@ -484,9 +513,12 @@ void PolyAquifer_c::ToggleDialogProperty(Property row) {
 }
 
 std::string PolyAquifer_c::DialogValueError() {
-    return aquiferValueError(s_polyFields.given[kPermeabilityRow],
-                             s_polyFields.value[kPermeabilityRow],
-                             s_polyFields.given[kThicknessRow], s_polyFields.value[kThicknessRow]);
+    const auto value = [](Property row, int code) {
+        return AquiferValue{s_polyFields.given[row], code, s_polyFields.value[row]};
+    };
+    return aquiferValueError(
+        {value(kPermeabilityRow, aqcode::kPermeability), value(kThicknessRow, aqcode::kThickness),
+         value(kBaseRow, aqcode::kBase), value(kPorosityRow, aqcode::kPorosity)});
 }
 
 bool PolyAquifer_c::PressDialogOk() {
@@ -551,7 +583,7 @@ void PolyAquifer_c::PopupModal() {
         ImGui::SameLine();
         if (s_polyFields.given[row]) {
             ImGui::SetNextItemWidth(InputFieldWidth());
-            ImGui::InputFloat(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
+            InputFloatField(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
         } else {
             ImGui::Text("%f", s_polyFields.value[row]);
         }

@@ -153,7 +153,7 @@ void AddATTool_c::ShowOptionsDialog() {
                       " of the aquifer");
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
-        ImGui::InputFloat("Default Delta", &AT_c::s_defaultDelta, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Default Delta", &AT_c::s_defaultDelta, 0.0f, 0.0f, "%.3f");
         if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultDelta();
         ImGui::Separator();
         struct Choice {
@@ -173,7 +173,7 @@ void AddATTool_c::ShowOptionsDialog() {
         for (const Choice& choice : choices) {
             ImGui::RadioButton(choice.radio, &m_kindToAdd, choice.kind);
             ImGui::Indent();
-            if (ImGui::InputFloat(choice.field, choice.value, 0.0f, 0.0f, "%.3f")) {
+            if (InputFloatField(choice.field, choice.value, 0.0f, 0.0f, "%.3f")) {
                 m_kindToAdd = choice.kind;
             }
             ImGui::Unindent();

@@ -11,6 +11,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Polygons.h"
@@ -166,8 +167,9 @@ void ATSingle_c::PutInZYFON() {
     double delta = m_delta;
     double value = m_value;
     int rows = 0;
-    ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value, nullptr,
-              nullptr, &rows, m_zyfonLabel);
+    const EngineAnswer answer;
+    answer.Take(this, ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta,
+                                &value, nullptr, nullptr, &rows, m_zyfonLabel));
     m_modified = 0;
 }
 
@@ -232,8 +234,8 @@ void ATSingle_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_atardDialogLabel, sizeof s_atardDialogLabel);
-    ImGui::InputFloat("Delta", &s_atardDialogDelta, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat(ValueLabel(), &s_atardDialogValue, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Delta", &s_atardDialogDelta, 0.0f, 0.0f, "%.3f");
+    InputFloatField(ValueLabel(), &s_atardDialogValue, 0.0f, 0.0f, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     float width = coordinates;
@@ -352,8 +354,10 @@ void ATMulti_c::PutInZYFON() {
     double delta = m_delta;
     double value = 0.0;
     int rows = m_numPairs;
-    ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value, values.data(),
-              separatingHeads.data(), &rows, m_zyfonLabel);
+    const EngineAnswer answer;
+    answer.Take(this,
+                ENGNatput(&kind, &layer, &side, &boundary, &polygon, &position, &delta, &value,
+                          values.data(), separatingHeads.data(), &rows, m_zyfonLabel));
     m_modified = 0;
 }
 

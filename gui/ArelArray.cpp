@@ -46,10 +46,12 @@ void readArelKind(ArelKindOf<T>& kind, int n) {
     kind.all.count = n;
 }
 
+// An AREL the engine refused waits for an edit before it is pushed again.
 template <typename T>
-void pushArelKind(const ArelKindOf<T>& kind) {
+void pushArelKind(const ArrayContainer_c& container, const ArelKindOf<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) {
-        if (kind.all[i]->IsAREL()) kind.all[i]->PutInZYFON();
+        T* e = kind.all[i];
+        if (e->IsAREL() && !container.IsRefusedByEngine(e)) e->PutInZYFON();
     }
 }
 
@@ -62,7 +64,7 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int le
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0) && e->GetLayer() == layer &&
-            e->IsTop() == level) {
+            e->IsTop() == level && !g_arrays->IsRefusedByEngine(e)) {
             listed.push_back(e);
         }
     }
@@ -119,10 +121,10 @@ void ArrayContainer_c::ArelsFromZYFON() {
 void ArrayContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    pushArelKind(m_resistanceVAs);
-    pushArelKind(m_leakyVAs);
-    pushArelKind(m_givenVAs);
-    pushArelKind(m_mResVAs);
+    pushArelKind(*this, m_resistanceVAs);
+    pushArelKind(*this, m_leakyVAs);
+    pushArelKind(*this, m_givenVAs);
+    pushArelKind(*this, m_mResVAs);
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);

@@ -171,6 +171,7 @@ void ArrayContainer_c::ToZYFON(int report) {
             v->ClearChanged(FlagKindOf(id));
         }
     }
+    ShowEngineRefusals();
 }
 
 void ArrayContainer_c::FromZYFON() {

@@ -186,6 +186,10 @@ class ArrayContainer_c {
     // reference point, given flow, or what the engine alone holds (double-root elements, Bessel
     // wells, measured heads, superblock boxes, curvilinear strings not read back).
     bool HoldsModel();
+    // What the engine holds that a model script has no lines for (double-root elements, Bessel
+    // wells, measured heads, superblock boxes), counted in words ("2 double-root elements"); empty
+    // when there is none.
+    std::string EngineOnlyObjects() const;
     // A line the engine writes into the script being written (nothing when none is).
     void WriteModelLine(std::string_view line);
 
@@ -214,6 +218,21 @@ class ArrayContainer_c {
     void ForgetLeftOut();
     // The polygon of a key, or null.
     Polygon_c* FindPolygonByKey(const std::string& key) const;
+
+    // Objects the engine refused when they were pushed: they go into the error set, so that they
+    // are drawn in the error colour, left out of the next pushes (and kept through read-backs)
+    // and left out of saved files, until an edit takes them out of the set and they are pushed
+    // again. The engine's lines are shown to the user once the push is done.
+    void RefusedByEngine(AEMObject_c* object, const std::vector<std::string>& engineLines);
+    // The engine took the object: it is no longer refused.
+    void AcceptedByEngine(AEMObject_c* object);
+    bool IsRefusedByEngine(const AEMObject_c* object) const;
+    int NumRefusedByEngine() const { return static_cast<int>(m_refused.size()); }
+    // Takes the object out of the error set unless the engine refused it: for the checks before a
+    // push, which take out what passes them.
+    void ReleaseFromCheck(AEMObject_c* object);
+    // Shows the refusals gathered since the last call in one "Error" message.
+    void ShowEngineRefusals();
 
     // The bounding polygon.
     BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
@@ -565,6 +584,9 @@ class ArrayContainer_c {
     void DeleteSelectedCurviElements();
     void DeleteSelectedStringData();
     void PutCurviStrings();
+    // One push of the strings that are not in the error set; false when the engine refused one
+    // (the push stops there).
+    bool PushCurviStrings();
     void CurviStringsFromZYFON();
     int CheckCurviLimits(int showMessage);
     int DrawCurviStrings();
@@ -755,6 +777,9 @@ class ArrayContainer_c {
     // The objects the last push of their family left out (ErrorSet.cpp); entries of objects
     // deleted since are dropped at the next read-back.
     std::vector<const AEMObject_c*> m_leftOut;
+    // The objects the engine refused (all in the error set), and the refusals not shown yet.
+    std::vector<const AEMObject_c*> m_refused;
+    std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};

@@ -65,10 +65,10 @@ sre::Color brightnessColour(int percent, float alpha) {
 void transformFieldPair(const char* xLabel, float* x, const char* yLabel, float* y) {
     const float width = CharsToPixelsX(kTransformFieldChars);
     ImGui::SetNextItemWidth(width);
-    ImGui::InputFloat(xLabel, x, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField(xLabel, x, 0.0f, 0.0f, kTransformFieldFormat);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(width);
-    ImGui::InputFloat(yLabel, y, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField(yLabel, y, 0.0f, 0.0f, kTransformFieldFormat);
 }
 
 void showCalculatedTransform() {
@@ -331,7 +331,7 @@ void ZyfonView::ShowTransformBasemapDialog(bool* open) {
     ImGui::Separator();
     ImGui::Text("Scale Factor:");
     ImGui::SetNextItemWidth(CharsToPixelsX(kTransformFieldChars));
-    ImGui::InputFloat("##scale", &baseMapScaleFactor, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField("##scale", &baseMapScaleFactor, 0.0f, 0.0f, kTransformFieldFormat);
     ImGui::Text("Translation:");
     transformFieldPair("x", &baseMapTranslation.x, "y", &baseMapTranslation.y);
     baseMapTranslation.z = 0.0f;

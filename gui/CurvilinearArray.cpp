@@ -10,6 +10,7 @@
 #include "gui/CurvilinearGeometry.h"
 #include "gui/CurvilinearObjects.h"
 #include "gui/CurvilinearString.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -157,19 +158,35 @@ void ArrayContainer_c::DeleteSelectedStringData() {
 
 void ArrayContainer_c::PutCurviStrings() {
     if (g_view == nullptr || g_view->Values()->CuChanged() == 0) return;
+    // A string the engine refuses goes into the error set with the part the engine took of it:
+    // the strings are pushed again without it, until the engine takes every string pushed.
+    while (!PushCurviStrings()) {
+    }
+    int off = 0;
+    ENGNcusetsync(&off);
+    ENGNstsetsync(&off);
+    g_view->Values()->ClearChanged(kind::kCurvilinear);
+}
+
+bool ArrayContainer_c::PushCurviStrings() {
     ENGNsoreset();
     ENGNcureset();
     ENGNstclear();
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
         if (IsInErrorSet(s) != 0) continue;
-        s->PutGeometryInZYFON();
-        s->PutStringDataInZYFON();
+        const EngineAnswer answer;
+        bool stored = s->PutGeometryInZYFON();
+        if (stored) {
+            // The strings left out have no geometry in the engine: the data go on the number the
+            // engine gave this string's geometry.
+            int geometry = 0;
+            ENGNstsendnumstr(&geometry);
+            stored = s->PutStringDataInZYFON(geometry);
+        }
+        if (!answer.Take(s, stored && !answer.EngineWrote())) return false;
     }
-    int off = 0;
-    ENGNcusetsync(&off);
-    ENGNstsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kCurvilinear);
+    return true;
 }
 
 void ArrayContainer_c::CurviStringsFromZYFON() {
@@ -206,7 +223,7 @@ int ArrayContainer_c::CheckCurviLimits(int showMessage) {
             if (adds > 0 && total > limit) {
                 AddToErrorSet(s);
             } else {
-                RemoveFromErrorSet(s);
+                ReleaseFromCheck(s);
             }
         }
         if (total > limit) {
@@ -273,7 +290,9 @@ void ArrayContainer_c::ResetCurviDialogs() {
 void ArrayContainer_c::WriteStringGeometries(std::FILE* file) {
     if (HasCurviStrings() == 0) return;
     std::fprintf(file, "string\n");
-    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->WriteInput(file);
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteInput(file);
+    }
     std::fprintf(file, "  return\n");
 }
 
@@ -281,7 +300,8 @@ void ArrayContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
     if (HasSelectedCurviStrings() == 0) return;
     std::fprintf(file, "string\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (GetCurviString(i)->IsSelected() != 0) GetCurviString(i)->WriteInput(file);
+        CurviString_c* s = GetCurviString(i);
+        if (s->IsSelected() != 0 && !IsRefusedByEngine(s)) s->WriteInput(file);
     }
     std::fprintf(file, "  return\n");
 }
@@ -289,7 +309,9 @@ void ArrayContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
 void ArrayContainer_c::WriteCurviStrings(std::FILE* file, int layer) {
     if (HasCurviStringsOnLayer(layer) == 0) return;
     std::fprintf(file, "curel\n");
-    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->WriteStringData(file, layer);
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteStringData(file, layer);
+    }
     std::fprintf(file, "  return\n");
 }
 
@@ -298,7 +320,9 @@ void ArrayContainer_c::WriteSelectedCurviStrings(std::FILE* file, int layer) {
     std::fprintf(file, "curel\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (s->IsStringDataSelectedOnLayer(layer) != 0) s->WriteStringData(file, layer);
+        if (s->IsStringDataSelectedOnLayer(layer) != 0 && !IsRefusedByEngine(s)) {
+            s->WriteStringData(file, layer);
+        }
     }
     std::fprintf(file, "  return\n");
 }

@@ -899,18 +899,20 @@ int CurviElement_c::IsSelectedWithStringDataOnLayer(int layer) const {
     return 1;
 }
 
-void CurviElement_c::PushStringDataOfKind(int kind, int layer) {
+bool CurviElement_c::PushStringDataOfKind(int kind, int layer) {
+    bool stored = true;
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
         CU_c* cu = m_stringData[i];
-        if (cu->GetKind() == kind && cu->GetLayer() == layer) cu->PutInZYFON();
+        if (cu->GetKind() == kind && cu->GetLayer() == layer) stored = cu->PushInZYFON() && stored;
     }
+    return stored;
 }
 
 // Engine exchange.
 
-void CurviElement_c::PushSegment() {
+bool CurviElement_c::PushSegment() {
     int tip = 0;
-    ENGNlfstaddsegment(&tip, &m_node1, &m_node2, &m_anchor);
+    return ENGNlfstaddsegment(&tip, &m_node1, &m_node2, &m_anchor);
 }
 
 void CurviElement_c::PushOrder(int element) {

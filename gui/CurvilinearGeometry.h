@@ -157,10 +157,11 @@ class CurviElement_c : public Geometry_c {
     int DeselectAllStringData();
     void DeselectStringDataOffLayer();
     int IsSelectedWithStringDataOnLayer(int layer) const;
-    void PushStringDataOfKind(int kind, int layer);
+    // False when the engine refused a point.
+    bool PushStringDataOfKind(int kind, int layer);
 
-    // Engine exchange.
-    void PushSegment();
+    // Engine exchange. False when the engine refused the segment.
+    bool PushSegment();
     void PushOrder(int element);
     void ReadSegment(int string, int segment);
     void ReadOrder(int string, int element);

@@ -306,12 +306,12 @@ void CU_c::ClearError() {
     if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
 }
 
-void CU_c::PutInZYFON() {
+bool CU_c::PushInZYFON() {
     std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
     std::complex<double> position = m_position;
-    ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4], &slots[5],
-                  &slots[6], &slots[7]);
     m_modified = 0;
+    return ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                         &slots[5], &slots[6], &slots[7]);
 }
 
 void CU_c::FromZYFON(int s, int d) {
@@ -457,10 +457,10 @@ void CU_c::PopupModal() {
     char label[kLabelLength + 1]{};
     m_labelBuffer.copy(label, kLabelTextLength);
     if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
-    ImGui::InputFloat("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
     for (int k = 0; k < m_table.fieldCount; ++k) {
-        ImGui::InputFloat(m_table.fieldLabels[static_cast<std::size_t>(k)],
-                          &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
+        InputFloatField(m_table.fieldLabels[static_cast<std::size_t>(k)],
+                        &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
     }
     ImGui::PopItemWidth();
     ImGui::Separator();

@@ -102,7 +102,9 @@ class CU_c : public Element_c {
     // The kind's dialog.
     void PopupModal() override;
     // Appends the point to the engine's last curvilinear string; unmodified.
-    void PutInZYFON() override;
+    void PutInZYFON() override { PushInZYFON(); }
+    // The same; false when the engine refused the point.
+    bool PushInZYFON();
     void RefreshOnLayer(int, int) override {}
     int IsNear(std::complex<double> z, double tolerance) override {
         return IsPointWithin(z, m_position, tolerance);

@@ -717,34 +717,41 @@ int CurviString_c::TouchElementsAt(Point point, double tol) {
 
 // Engine exchange.
 
-void CurviString_c::PutGeometryInZYFON() {
-    if (m_elements.GetCount() == 0) return;
+bool CurviString_c::PutGeometryInZYFON() {
+    if (m_elements.GetCount() == 0) return true;
     int key[kKeyLength];
     for (int i = 0; i < kKeyLength; ++i) key[i] = m_zyfonKey[i];
     int length = m_keyLength;
     int open = m_closed != 0 ? 0 : 1;
-    ENGNlfstsetstring(key, &length, &open);
-    for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushSegment();
+    if (!ENGNlfstsetstring(key, &length, &open)) return false;
+    for (int i = 0; i < m_elements.GetCount(); ++i) {
+        if (!m_elements[i]->PushSegment()) return false;
+    }
+    return true;
 }
 
-void CurviString_c::PutStringDataInZYFON() {
-    if (m_elements.GetCount() == 0) return;
+bool CurviString_c::PutStringDataInZYFON(int geometry) {
+    if (m_elements.GetCount() == 0) return true;
+    bool stored = true;
     const int layers = g_view != nullptr ? g_view->Values()->IMaxNumOfLayers() : 1;
     for (int layer = 1; layer <= layers; ++layer) {
         const int kind = GetType(layer);
         if (kind == 0) continue;
-        int geometry = g_arrays->GetCurviStringIndex(this) + 1;
         int k = kind;
         int l = layer;
         double value = m_values[layer];
-        ENGNLFCUSETSTR(&geometry, &k, &l, &value);
+        // Refused (its message is in the console): what follows would go to the string before.
+        if (!ENGNLFCUSETSTR(&geometry, &k, &l, &value)) {
+            stored = false;
+            continue;
+        }
         int order = g_view != nullptr ? g_view->Values()->CurviDOF() : 6;
         double factor = g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
         for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1);
         ENGNLFCUSETSTRENGTHFLAGS();
         for (int i = 0; i < m_elements.GetCount(); ++i) {
-            m_elements[i]->PushStringDataOfKind(kind, layer);
+            stored = m_elements[i]->PushStringDataOfKind(kind, layer) && stored;
         }
         if (kind == kinds::kCuGiven.kind) {
             ENGNlfcusetgivenstrength();
@@ -753,6 +760,7 @@ void CurviString_c::PutStringDataInZYFON() {
         }
     }
     m_modified = 0;
+    return stored;
 }
 
 void CurviString_c::GeometryFromZYFON(int geometry) {

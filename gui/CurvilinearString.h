@@ -111,8 +111,12 @@ class CurviString_c : public Geometry_c {
     int TouchElementsAt(Point point, double tol);
 
     // Engine and files.
-    void PutGeometryInZYFON();
-    void PutStringDataInZYFON();
+    // The string's geometry as the engine's next string geometry; false when the engine refused
+    // a segment (the geometry it holds is then incomplete).
+    bool PutGeometryInZYFON();
+    // The String Data of each layer, on the engine's string geometry of the number; false when
+    // the engine refused some of it.
+    bool PutStringDataInZYFON(int geometry);
     void GeometryFromZYFON(int geometry);
     void StringDataFromZYFON(int curviString, int geometry);
     void WriteStringData(std::FILE* file, int layer);

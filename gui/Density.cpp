@@ -2,6 +2,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 
@@ -57,7 +58,8 @@ void Density_c::PutInZYFON() {
     double density = m_density;
     double elevation = m_elevation;
     int flag = m_flag;
-    ENGNvqaddpoint(&layer, &position, &density, &elevation, &flag);
+    const EngineAnswer answer;
+    answer.Take(this, ENGNvqaddpoint(&layer, &position, &density, &elevation, &flag));
     m_modified = 0;
 }
 

@@ -142,7 +142,10 @@ void ArrayContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selec
     std::fprintf(file, "  input\n");
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];
-        if (point->GetLayer() != layer || (selectedOnly && point->IsSelected() == 0)) continue;
+        if (point->GetLayer() != layer || (selectedOnly && point->IsSelected() == 0) ||
+            IsRefusedByEngine(point)) {
+            continue;
+        }
         point->WriteInput(file);
     }
     std::fprintf(file, "  return\n");

@@ -1,12 +1,71 @@
 #include "gui/DialogWidgets.h"
 
+#include <cmath>
+#include <map>
 #include <string>
+
+#include "gui/Misc.h"
 
 namespace aem {
 
 namespace {
 constexpr float kFieldCharacters = 13.2f;
+
+// A number field under edit: the value it had when the edit began, and whether the text typed
+// last read as no finite number.
+struct FieldEdit {
+    double start = 0.0;
+    bool refused = false;
+};
+std::map<ImGuiID, FieldEdit> s_fieldEdits;
+
+// The label as the dialog shows it; a hidden one ("##End") by its name.
+std::string shownLabel(const char* label) {
+    std::string text(label);
+    const std::size_t hidden = text.find("##");
+    if (hidden == 0) return text.substr(2);
+    return hidden == std::string::npos ? text : text.substr(0, hidden);
+}
+
+template <typename T, typename Widget>
+bool finiteField(const char* label, T* value, Widget widget) {
+    const T before = *value;
+    const ImGuiID id = ImGui::GetID(label);
+    bool changed = widget();
+    if (ImGui::IsItemActivated()) s_fieldEdits[id] = FieldEdit{static_cast<double>(before), false};
+    const auto edit = s_fieldEdits.find(id);
+    if (changed && edit != s_fieldEdits.end()) edit->second.refused = !std::isfinite(*value);
+    if (changed && !std::isfinite(*value)) {
+        *value = edit != s_fieldEdits.end() ? static_cast<T>(edit->second.start) : before;
+        changed = false;
+    }
+    if (ImGui::IsItemDeactivated() && edit != s_fieldEdits.end()) {
+        if (edit->second.refused) {
+            UserMessage("The number typed in the field \"" + shownLabel(label) +
+                            "\" is too large or no number at all; it was refused, and the field "
+                            "keeps its value.",
+                        "Error");
+        }
+        s_fieldEdits.erase(edit);
+    }
+    return changed;
+}
+
 }  // namespace
+
+bool InputFloatField(const char* label, float* value, float step, float stepFast,
+                     const char* format, ImGuiInputTextFlags flags) {
+    return finiteField(label, value, [&] {
+        return ImGui::InputFloat(label, value, step, stepFast, format, flags);
+    });
+}
+
+bool InputDoubleField(const char* label, double* value, double step, double stepFast,
+                      const char* format, ImGuiInputTextFlags flags) {
+    return finiteField(label, value, [&] {
+        return ImGui::InputDouble(label, value, step, stepFast, format, flags);
+    });
+}
 
 void CenterNextWindow(bool* recentre) {
     const ImVec2 centre = ImGui::GetMainViewport()->GetCenter();
@@ -45,9 +104,9 @@ float InputCoordinates(std::complex<double>* point, const char* label) {
     double y = point->imag();
     const float fieldWidth = InputFieldWidth() * 1.6f;
     ImGui::SetNextItemWidth(fieldWidth);
-    ImGui::InputDouble("x", &x, 0.0, 0.0, "%22.15le");
+    InputDoubleField("x", &x, 0.0, 0.0, "%22.15le");
     ImGui::SetNextItemWidth(fieldWidth);
-    ImGui::InputDouble("y", &y, 0.0, 0.0, "%22.15le");
+    InputDoubleField("y", &y, 0.0, 0.0, "%22.15le");
     *point = {x, y};
     return fieldWidth + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize("x").x;
 }

@@ -26,5 +26,12 @@ ImVec2 ImGuiButtonSize(int buttonsAcross, float width = 0.0f);
 float InputCoordinates(std::complex<double>* point, const char* label);
 // The standard width of an input field: 13.2 character widths.
 float InputFieldWidth();
+// Every dialog's number fields: ImGui::InputFloat and ImGui::InputDouble, except that a text that
+// reads as no finite number ("1e39" in single precision, "1e309", "nan") is refused: the field
+// keeps the value it had before the edit, and once the field is left an "Error" message says so.
+bool InputFloatField(const char* label, float* value, float step = 0.0f, float stepFast = 0.0f,
+                     const char* format = "%.3f", ImGuiInputTextFlags flags = 0);
+bool InputDoubleField(const char* label, double* value, double step = 0.0, double stepFast = 0.0,
+                      const char* format = "%.6f", ImGuiInputTextFlags flags = 0);
 
 }  // namespace aem

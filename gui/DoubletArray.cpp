@@ -121,7 +121,7 @@ int ArrayContainer_c::CheckOrphanDoublets(int report) {
                       isOnPolygon(*polygon, doublet->GetEnd(), tolerance);
         }
         if (adopted) {
-            doublet->ClearError();
+            ReleaseFromCheck(doublet);
         } else {
             doublet->MarkError();
             ++orphans;
@@ -209,7 +209,10 @@ void ArrayContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOn
     std::fprintf(file, "  layer %d\n", layer);
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         Doublet_c* doublet = m_doublets[i];
-        if (doublet->GetLayer() != layer || (selectedOnly && doublet->IsSelected() == 0)) continue;
+        if (doublet->GetLayer() != layer || (selectedOnly && doublet->IsSelected() == 0) ||
+            IsRefusedByEngine(doublet)) {
+            continue;
+        }
         doublet->WriteInput(file);
     }
     std::fprintf(file, "  return\n");

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "gui/ArrayContainer.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -81,7 +82,8 @@ void Doublet_c::PutInZYFON() {
     std::complex<double> end = GetEnd();
     int order = m_order;
     int overspecification = m_overspecification;
-    ENGNdbput(&layer, &start, &end, &order, &overspecification);
+    const EngineAnswer answer;
+    answer.Take(this, ENGNdbput(&layer, &start, &end, &order, &overspecification));
     m_modified = 0;
 }
 

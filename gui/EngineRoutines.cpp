@@ -48,6 +48,7 @@
 #include "engine/model/density_record.h"
 #include "engine/model/density_solve.h"
 #include "engine/model/dispatchers.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/layer_check.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/measured_heads.h"
@@ -170,6 +171,16 @@ void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::compl
     aqaddpoint(*kind, *layer, *entry, *value, *point);
 }
 
+std::string ENGNaqboundrefusal(int* kind, double* value) {
+    const InputBound& bound = aqpropertybound(*kind);
+    if (lfwithinbound(bound, *value)) return {};
+    std::string text;
+    for (const std::string& line : boundmessage(bound, *value)) {
+        text += (text.empty() ? "" : "\n") + line;
+    }
+    return text;
+}
+
 void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,
                     std::complex<double>* point) {
     aqgetpoint(*kind, *layer, *entry, *i, *value, *point);
@@ -252,6 +263,10 @@ void ENGNguisetup(bool setup, bool initialize) {
 
 void ENGNmnreset() {
     mnresetall();
+}
+
+void ENGNguiend() {
+    guiend();
 }
 
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
@@ -635,9 +650,9 @@ bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
     return lfnearsegment(*point, *start, *end, *nearest, *distance, *tolerance) != 0;
 }
 
-void ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z,
+bool ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z,
                     int* lost) {
-    vqaddpoint(*layer, *point, *density, *z, *lost);
+    return vqaddpoint(*layer, *point, *density, *z, *lost);
 }
 
 void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
@@ -913,6 +928,18 @@ bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre)
     return lfarconvex(z, *centre);
 }
 
+int ENGNarcornersshape(std::complex<double>* corners) {
+    switch (arcornersshape({corners[0], corners[1], corners[2], corners[3]})) {
+        case PolygonShape::kSimple:
+            return 0;
+        case PolygonShape::kNoArea:
+            return 1;
+        case PolygonShape::kCrossing:
+            return 2;
+    }
+    return 0;
+}
+
 bool ENGNdbput(int* layer, std::complex<double>* z1, std::complex<double>* z2, int* order,
                int* overspecification) {
     return dbput(*layer, *z1, *z2, *order, *overspecification);
@@ -961,17 +988,19 @@ void ENGNwaclear() {
     waclear();
 }
 
-void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance) {
-    waput(logical((*head & 1) != 0), *boundary, *polygon, *resistance);
+bool ENGNwaput(int* head, int* boundary, int* polygon, double* resistance) {
+    return waput(logical((*head & 1) != 0), *boundary, *polygon, *resistance);
 }
 
-void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+bool ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
                    double* discharge, double* radius, int* label) {
     std::array<std::int32_t, kLabelCodes> codes{};
     std::copy(label, label + kLabelCodes, codes.begin());
     Logical engineConfined = logical(*confined != 0);
-    waputwell(*layer, *boundary, engineConfined, *position, *discharge, *radius, codes);
+    const bool stored =
+        waputwell(*layer, *boundary, engineConfined, *position, *discharge, *radius, codes);
     *confined = isTrue(engineConfined) ? 1 : 0;
+    return stored;
 }
 
 bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
@@ -1025,13 +1054,13 @@ int ENGNatputpolygon(int* side, int* polygon) {
     return atputpolygon(*side, *polygon);
 }
 
-void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+bool ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
                std::complex<double>* position, double* delta, double* value, double* column1,
                double* column2, int* rows, int* label) {
     const auto count = static_cast<std::size_t>(std::max(*rows, 0));
-    atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
-          std::span<const double>(column1, count), std::span<const double>(column2, count), *rows,
-          std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
+    return atput(*kind, *layer, *side, *boundary, *polygon, *position, *delta, *value,
+                 std::span<const double>(column1, count), std::span<const double>(column2, count),
+                 *rows, std::span<const std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
 void ENGNatsend(int* kind, int* layer, int* upper, int* n, std::complex<double>* position,

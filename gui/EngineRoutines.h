@@ -36,6 +36,10 @@ bool ENGNlfaqlayersok(int* markDefined, int* mixedCase);
 int ENGNaqnpoints();
 int ENGNaqaddpolygon(int* layer, int* polygon);
 void ENGNaqaddpoint(int* kind, int* layer, int* entry, double* value, std::complex<double>* point);
+// The engine's refusal of a value of an aquifer property (kind 1 conductivity, 2 thickness, 3 base,
+// 4 porosity) outside its input bound, as it words it (its lines joined by newlines); empty when
+// the value lies within the bound. Nothing is written.
+std::string ENGNaqboundrefusal(int* kind, double* value);
 void ENGNaqgetpoint(int* kind, int* layer, int* entry, int* i, double* value,
                     std::complex<double>* point);
 void ENGNaqproperties(int* layer, std::complex<double>* point, double* k, double* thickness,
@@ -64,6 +68,9 @@ void ENGNguisetup(bool setup, bool initialize);
 // The main menu's RESET without its question: every family, the layers, the grid and the
 // window back to their start.
 void ENGNmnreset();
+
+// The end of the run: the engine finishes the files it keeps open between commands.
+void ENGNguiend();
 void ENGNmncontourwork(int* useDefaults, int* count, double* start, double* increment, double* end,
                        int* noGrid, int* given);
 // How many levels ENGNmncontourwork would draw for the same settings (0 when it would draw none);
@@ -178,7 +185,7 @@ bool ENGNlfnearsegment(std::complex<double>* point, std::complex<double>* start,
                        double* tolerance);
 
 // Density points.
-void ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z, int* lost);
+bool ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, double* z, int* lost);
 void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
                     int* lost);
 int ENGNvqnpoints();
@@ -256,6 +263,9 @@ bool ENGNlfarput(int* kind, int* layer, int* side, int* boundary, std::complex<d
                  double* resistance2, double* sepHead, double* head1, double* head2,
                  double* strength, int* label);
 bool ENGNlfarconvex(std::complex<double>* corners, std::complex<double>* centre);
+// Why four corners bound no quadrilateral: 0 they do, 1 they enclose no area (they lie on a line
+// or a corner is repeated), 2 two sides cross or touch.
+int ENGNarcornersshape(std::complex<double>* corners);
 // The four corners as the engine keeps an area sink's: in single precision, counter-clockwise
 // with the longest side first.
 void ENGNarcorners(std::complex<double>* corners);
@@ -275,8 +285,8 @@ void ENGNdbsetsync(int* flag);
 // Well areas: the boundaries of the current system (a head flag 1 starts a new one), its well,
 // and entry j of element i read back (false when there is none).
 void ENGNwaclear();
-void ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
-void ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
+bool ENGNwaput(int* head, int* boundary, int* polygon, double* resistance);
+bool ENGNwaputwell(int* layer, int* boundary, int* confined, std::complex<double>* position,
                    double* discharge, double* radius, int* label);
 bool ENGNwasend(int* i, int* j, int* boundary, int* layer, std::complex<double>* position,
                 double* discharge, double* radius, int* polygon);
@@ -296,7 +306,7 @@ int ENGNatnmhead();
 int ENGNatputpolygon(int* side, int* polygon);
 // One data point of a kind (1 resistance, 2 leaky, 3 multi-resistance, 4 head, 5 multi-head); the
 // two columns hold `rows` values (multi kinds only), the label 16 character codes.
-void ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
+bool ENGNatput(int* kind, int* layer, int* side, int* boundary, int* polygon,
                std::complex<double>* position, double* delta, double* value, double* column1,
                double* column2, int* rows, int* label);
 // The n-th data point of a kind back from the engine (n in: its number; out: its place in its

@@ -1,11 +1,18 @@
 // The model container's error set: objects that break a rule stay in the model, drawn in the
 // error colour, and are left out of every push until they leave the set.
 #include <algorithm>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
+#include "gui/EngineAnswer.h"
+#include "gui/Geometry.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
+#include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 
@@ -25,6 +32,7 @@ void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
 
 void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
     if (object == nullptr) return;
+    std::erase(m_refused, object);
     bool removed = false;
     for (int i = m_errorSet.GetCount() - 1; i >= 0; --i) {
         if (m_errorSet[i] == object) {
@@ -42,6 +50,8 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
 }
 
 void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
+    std::erase(m_refused, object);
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
     for (int i = m_errorSet.GetCount() - 1; i >= 0; --i) {
         if (m_errorSet[i] == object) m_errorSet.RemoveAt(i);
     }
@@ -58,6 +68,94 @@ void ArrayContainer_c::RedrawErrorSet() {
     for (int i = 0; i < m_errorSet.GetCount(); ++i) {
         if (IsOnCurrentLayer(m_errorSet[i])) m_errorSet[i]->DrawShape();
     }
+}
+
+// The objects the engine refused.
+
+namespace {
+
+const std::vector<std::string>* engineErrorLines() {
+    if (g_view == nullptr || g_view->Console() == nullptr) return nullptr;
+    return &g_view->Console()->errorLines();
+}
+
+// The object as the user knows it: its kind, and its label or key.
+std::string describedObject(const AEMObject_c* object) {
+    std::string text = object->GetName();
+    if (const auto* element = dynamic_cast<const Element_c*>(object)) {
+        const std::string label = element->GetLabel();
+        if (label.find_first_not_of(' ') != std::string::npos) text += " " + label;
+        if (const auto* point = dynamic_cast<const Point_c*>(object)) {
+            const std::complex<double> z = point->GetPosition();
+            char at[80];
+            std::snprintf(at, sizeof at, " at (%g, %g)", z.real(), z.imag());
+            text += at;
+        }
+    }
+    if (const auto* geometry = dynamic_cast<const Geometry_c*>(object)) {
+        text += std::string(" '") + geometry->GetKey() + "'";
+    }
+    return text;
+}
+
+}  // namespace
+
+EngineAnswer::EngineAnswer() {
+    const std::vector<std::string>* lines = engineErrorLines();
+    m_before = lines != nullptr ? lines->size() : 0;
+}
+
+std::vector<std::string> EngineAnswer::Lines() const {
+    const std::vector<std::string>* lines = engineErrorLines();
+    // The console's lines may have been cleared since the answer was made.
+    if (lines == nullptr || lines->size() <= m_before) return {};
+    return {lines->begin() + static_cast<std::ptrdiff_t>(m_before), lines->end()};
+}
+
+bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
+    if (g_arrays == nullptr || object == nullptr) return stored;
+    if (stored) {
+        g_arrays->AcceptedByEngine(object);
+    } else {
+        g_arrays->RefusedByEngine(object, Lines());
+    }
+    return stored;
+}
+
+void ArrayContainer_c::RefusedByEngine(AEMObject_c* object,
+                                       const std::vector<std::string>& engineLines) {
+    if (object == nullptr) return;
+    AddToErrorSet(object);
+    if (!IsRefusedByEngine(object)) m_refused.push_back(object);
+    std::string text = describedObject(object) + ":";
+    if (engineLines.empty()) text += "\n  the engine did not take it.";
+    for (const std::string& line : engineLines) text += "\n" + line;
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
+    m_refusalsToShow.emplace_back(object, std::move(text));
+}
+
+void ArrayContainer_c::AcceptedByEngine(AEMObject_c* object) {
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
+    if (IsRefusedByEngine(object)) RemoveFromErrorSet(object);
+}
+
+bool ArrayContainer_c::IsRefusedByEngine(const AEMObject_c* object) const {
+    return std::find(m_refused.begin(), m_refused.end(), object) != m_refused.end();
+}
+
+void ArrayContainer_c::ReleaseFromCheck(AEMObject_c* object) {
+    if (!IsRefusedByEngine(object)) RemoveFromErrorSet(object);
+}
+
+void ArrayContainer_c::ShowEngineRefusals() {
+    if (m_refusalsToShow.empty()) return;
+    std::string text =
+        "The engine refused what follows. It stays on the map in the error colour, but it is not "
+        "in the model the engine solves, and Save leaves it out, until it is changed (its "
+        "dialog, or a move) and the engine takes it.";
+    for (const auto& entry : m_refusalsToShow) text += "\n\n" + entry.second;
+    m_refusalsToShow.clear();
+    UserMessage(text, "Error");
 }
 
 // The objects a push left out.

@@ -166,6 +166,14 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
             "input for them)",
             unwritten, path));
     }
+    // Nor has the engine what it refused: the script leaves it out, as the model the engine
+    // solves does.
+    if (NumRefusedByEngine() > 0) {
+        console.AddOutputLine(formatReportLine(
+            "%d objects the engine refused (drawn in the error colour) were not written to the "
+            "file '%s'; the counts above include them",
+            NumRefusedByEngine(), path));
+    }
     console.ScrollToBottom();
 }
 
@@ -208,6 +216,24 @@ bool holdsEngineOnlyObjects() {
 }
 
 }  // namespace
+
+std::string ArrayContainer_c::EngineOnlyObjects() const {
+    const struct {
+        int count;
+        const char* one;
+        const char* many;
+    } kinds[] = {{ENGNdrcount(), "double-root element", "double-root elements"},
+                 {ENGNbwcount(), "Bessel well", "Bessel wells"},
+                 {ENGNaqnmeasuredheads(), "measured head", "measured heads"},
+                 {ENGNsbnboxes(), "superblock box", "superblock boxes"}};
+    std::string text;
+    for (const auto& kind : kinds) {
+        if (kind.count <= 0) continue;
+        if (!text.empty()) text += ", ";
+        text += std::to_string(kind.count) + " " + (kind.count == 1 ? kind.one : kind.many);
+    }
+    return text;
+}
 
 bool ArrayContainer_c::HoldsModel() {
     for (int i = 0; i < m_infAquifers.GetCount(); ++i) {

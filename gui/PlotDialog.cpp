@@ -46,12 +46,18 @@ std::string plotReportLine(const char* format, Args... args) {
 
 }  // namespace
 
+// A plot reads the grid file through the engine's one record buffer, which a pathline
+// recording open in TRACE holds: every plot leaves TRACE for its length.
 bool PlotDialog::PlotContours() {
-    return Plot(false);
+    bool plotted = false;
+    g_view->PlotOutsideTrace([&] { plotted = Plot(false); });
+    return plotted;
 }
 
 bool PlotDialog::Apply() {
-    return Plot(true);
+    bool plotted = false;
+    g_view->PlotOutsideTrace([&] { plotted = Plot(true); });
+    return plotted;
 }
 
 bool PlotDialog::PrepareLevels(LevelRequest& request) const {
@@ -113,7 +119,9 @@ void PlotDialog::TakeLevelsAnswer() {
     }
     m_levelsAsked = false;
     LevelRequest request;
-    if (answer == 0 && PrepareLevels(request)) DrawContours(request, m_reportAfterAnswer);
+    if (answer == 0 && PrepareLevels(request)) {
+        g_view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
+    }
 }
 
 bool PlotDialog::DrawContours(LevelRequest request, bool report) {
@@ -268,14 +276,14 @@ void PlotDialog::ShowLevelChoices() {
         const ImGuiStyle& style = ImGui::GetStyle();
         const float field = 0.4f * (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x);
         ImGui::SetNextItemWidth(field);
-        ImGui::InputFloat("Start Value", &m_current.m_startValue, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Start Value", &m_current.m_startValue, 0.0f, 0.0f, "%.3f");
         if (ImGui::Checkbox("Increment", &m_current.m_useIncrement) && m_current.m_useIncrement) {
             ImGui::SetKeyboardFocusHere();
         }
         if (m_current.m_useIncrement) {
             ImGui::SameLine();
             ImGui::SetNextItemWidth(field);
-            ImGui::InputFloat("##Increment", &m_current.m_increment, 0.0f, 0.0f, "%.3f");
+            InputFloatField("##Increment", &m_current.m_increment, 0.0f, 0.0f, "%.3f");
         }
         if (ImGui::Checkbox("End Value", &m_current.m_useEndValue) && m_current.m_useEndValue) {
             ImGui::SetKeyboardFocusHere();
@@ -287,7 +295,7 @@ void PlotDialog::ShowLevelChoices() {
             } else {
                 ImGui::SameLine();
                 ImGui::SetNextItemWidth(field);
-                ImGui::InputFloat("##End", &m_current.m_endValue, 0.0f, 0.0f, "%.3f");
+                InputFloatField("##End", &m_current.m_endValue, 0.0f, 0.0f, "%.3f");
             }
         }
         ImGui::Unindent();

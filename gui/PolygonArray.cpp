@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "gui/ArrayContainer.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -214,12 +215,15 @@ void ArrayContainer_c::PutPolygons() {
         Polygon_c* polygon = m_polygons[i];
         if (polygon->IsAREL()) continue;
         const int before = ENGNbncountpolygons();
+        const EngineAnswer answer;
         polygon->PutInZYFON();
         if (ENGNbncountpolygons() > before) {
             m_enginePolygons.Add(polygon);
         } else {
-            polygonMessage(std::string("The polygon '") + polygon->GetKey() +
-                           "' was not accepted by the engine.");
+            std::string text = std::string("The polygon '") + polygon->GetKey() +
+                               "' was not accepted by the engine.";
+            for (const std::string& line : answer.Lines()) text += "\n" + line;
+            polygonMessage(text);
         }
     }
     ENGNbnrecompute();

@@ -76,10 +76,26 @@ int PolygonBase_c::CheckArelConcavity(std::complex<double>* z, int showMessage) 
         return 1;
     }
     if (showMessage == 1) {
-        UserMessage(
-            "AREL polygons may not be so concave that their center of mass is outside "
-            "their boundary. Please adjust the polygon.",
-            "Error");
+        switch (ENGNarcornersshape(corners)) {
+            case 1:
+                UserMessage(
+                    "The corners of an AREL polygon may not lie on one line: the polygon must "
+                    "enclose an area. Please adjust the polygon.",
+                    "Error");
+                break;
+            case 2:
+                UserMessage(
+                    "The sides of an AREL polygon may not cross or touch one another. Please "
+                    "adjust the polygon.",
+                    "Error");
+                break;
+            default:
+                UserMessage(
+                    "AREL polygons may not be so concave that their center of mass is outside "
+                    "their boundary. Please adjust the polygon.",
+                    "Error");
+                break;
+        }
     }
     return 0;
 }

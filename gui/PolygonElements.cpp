@@ -6,10 +6,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
+#include "gui/EngineAnswer.h"
 #include "gui/Polygons.h"
 
 namespace aem {
@@ -65,8 +69,12 @@ void removeElementFromList(PolyElement_c** list, int* count, const PolyElement_c
 
 // The script lines of the elements taken: the plain ones, then "  extra" and the
 // overspecified ones.
-template <typename Takes>
-void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Takes takes) {
+template <typename Taken>
+void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
+    // What the engine refused is not in its model: the script leaves it out too.
+    const auto takes = [&](PolyElement_c* e) {
+        return taken(e) && (g_arrays == nullptr || !g_arrays->IsRefusedByEngine(e));
+    };
     bool overspecified = false;
     for (int i = 0; i < count; ++i) {
         if (!takes(elements[i])) continue;
@@ -206,15 +214,30 @@ int PolygonBase_c::PutElementsInZYFON(const char* kind) {
 void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
     if (IsAREL()) return;
     InfArray<int> levels(10, 0);
+    // The levels whose polygon the engine refused, with its reason: their elements are refused.
+    std::vector<std::pair<int, std::vector<std::string>>> refusedLevels;
     for (int i = 0; i < m_numElements; ++i) {
         PolyElement_c* e = m_elements[i];
         if (!elementIsKind(e, kind) || e->HasError()) continue;
         const int level = elementLevel(e);
+        const auto refused = std::find_if(refusedLevels.begin(), refusedLevels.end(),
+                                          [&](const auto& entry) { return entry.first == level; });
+        if (refused != refusedLevels.end()) {
+            if (g_arrays != nullptr) g_arrays->RefusedByEngine(e, refused->second);
+            continue;
+        }
         bool registered = false;
         for (int l = 0; l < levels.GetCount() && !registered; ++l) registered = levels[l] == level;
         if (!registered) {
-            e->SetZYFONPolygonIndex(
-                e->PutPolygonInZYFON(e->GetLayer(), number, e->IsTop(), e->GetZYFONType()));
+            const EngineAnswer answer;
+            const int entry =
+                e->PutPolygonInZYFON(e->GetLayer(), number, e->IsTop(), e->GetZYFONType());
+            e->SetZYFONPolygonIndex(entry);
+            if (entry == 0) {
+                refusedLevels.emplace_back(level, answer.Lines());
+                answer.Take(e, false);
+                continue;
+            }
             levels.Add(level);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -77,7 +78,16 @@ void ReferencePoint::PutInZYFON() {
     double head = m_referenceHead;
     std::complex<double> position = m_position;
     int initialized = m_initialized;
+    const EngineAnswer answer;
     ENGNrfput(&layer, &head, &position, &initialized);
+    if (!answer.Take(this)) {
+        // The engine kept the point it had: it holds none for the layer now, as the map and a
+        // saved file have none.
+        double noHead = 0.0;
+        std::complex<double> origin{0.0, 0.0};
+        int unset = 0;
+        ENGNrfput(&layer, &noHead, &origin, &unset);
+    }
     m_modified = 0;
 }
 
@@ -159,7 +169,7 @@ void ReferencePoint::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
-    ImGui::InputFloat("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
     ImGui::Separator();
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();

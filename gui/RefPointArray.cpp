@@ -81,7 +81,10 @@ int ArrayContainer_c::DrawReferencePoints() {
 void ArrayContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         ReferencePoint* point = m_referencePoints[i];
-        if (point->GetLayer() == layer && point->IsInitialized() != 0) point->WriteInput(file);
+        if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
+            !IsRefusedByEngine(point)) {
+            point->WriteInput(file);
+        }
     }
 }
 

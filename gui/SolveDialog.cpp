@@ -52,7 +52,7 @@ void SolveDialog::Draw(bool* open) {
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::PushItemWidth(kSolveFieldShare *
                          (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x));
-    ImGui::InputFloat("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
+    InputFloatField("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
     ImGui::InputInt("Maximum Number of Iterations", &m_maxIterations, 1, 100);
     if (m_maxIterations <= 0) m_maxIterations = 1;
     ImGui::PopItemWidth();

@@ -119,7 +119,7 @@ int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
             container.AddToErrorSet(element);
             ++wrong;
         } else {
-            container.RemoveFromErrorSet(element);
+            container.ReleaseFromCheck(element);
         }
     }
     return wrong;
@@ -259,10 +259,12 @@ void ArrayContainer_c::PutVarels() {
     varelValues()->ClearChanged(kind::kVarel);
 }
 
-// ARELs are pushed in the error set or not; the phreatic-storage elements are never pushed and
-// never read back.
+// ARELs are pushed in the error set or not, unless the engine refused them; the
+// phreatic-storage elements are never pushed and never read back.
 void ArrayContainer_c::LeftOutVarels(LeftOutPass& pass) {
-    auto arel = [](const QV_c* element) { return element->IsAREL(); };
+    auto arel = [this](const QV_c* element) {
+        return element->IsAREL() && !IsRefusedByEngine(element);
+    };
     pass.List(m_resistanceVAs, arel);
     pass.List(m_leakyVAs, arel);
     pass.List(m_givenVAs, arel);

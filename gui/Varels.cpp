@@ -13,6 +13,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -272,20 +273,24 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
     std::complex<double> position = m_position;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
+    const EngineAnswer answer;
+    bool stored = false;
     if (!IsAREL()) {
         int polygon = m_zyfonPolygonIndex;
         int overspecification = m_overspecification;
-        ENGNqvput(&type, &layer, &side, &bed, &useAquitard, &polygon, &position, &overspecification,
-                  &values->porosity, &values->thickness, &values->resistance, &values->resistance2,
-                  &values->sepHead, &values->head, &values->head2, &values->strength, label);
+        stored = ENGNqvput(&type, &layer, &side, &bed, &useAquitard, &polygon, &position,
+                           &overspecification, &values->porosity, &values->thickness,
+                           &values->resistance, &values->resistance2, &values->sepHead,
+                           &values->head, &values->head2, &values->strength, label);
     } else {
         std::complex<double> corners[4];
         for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
-        ENGNlfarput(&type, &layer, &side, &bed, &position, &corners[0], &corners[1], &corners[2],
-                    &corners[3], &values->porosity, &values->thickness, &values->resistance,
-                    &values->resistance2, &values->sepHead, &values->head, &values->head2,
-                    &values->strength, label);
+        stored = ENGNlfarput(&type, &layer, &side, &bed, &position, &corners[0], &corners[1],
+                             &corners[2], &corners[3], &values->porosity, &values->thickness,
+                             &values->resistance, &values->resistance2, &values->sepHead,
+                             &values->head, &values->head2, &values->strength, label);
     }
+    answer.Take(this, stored);
     m_modified = 0;
 }
 
@@ -463,7 +468,7 @@ void QVRes_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    ImGui::InputFloat("Thickness", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Thickness", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
     const bool hasData = PolygonHasAquitardData();
     varelAquitardCheck(
         hasData,
@@ -473,8 +478,8 @@ void QVRes_c::PopupModal() {
         "on\nthis aquifer boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
         "and set values for the head and\nresistance.");
     if (!s_varelDialog.useAquitard) {
-        ImGui::InputFloat("Head", &s_varelDialog.values[2], 0.0f, 0.0f, "%.3f");
-        ImGui::InputFloat("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
+        InputFloatField("Head", &s_varelDialog.values[2], 0.0f, 0.0f, "%.3f");
+        InputFloatField("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
     } else {
         ImGui::LabelText("Head", "%f", AquitardHeadAt());
         ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
@@ -621,7 +626,7 @@ void QVLeaky_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    ImGui::InputFloat("Porosity", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Porosity", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
     varelAquitardCheck(PolygonHasAquitardData(),
                        "Enable this option by adding resistance for\nleakage aquitard data points "
                        "to this element's\npolygon, on this aquifer boundary.",
@@ -629,7 +634,7 @@ void QVLeaky_c::PopupModal() {
                        "boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
                        "and set the resistance value.");
     if (!s_varelDialog.useAquitard) {
-        ImGui::InputFloat("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
+        InputFloatField("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
     } else {
         ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
     }
@@ -736,7 +741,7 @@ void QVGiven_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    ImGui::InputFloat("Strength", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Strength", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {

@@ -46,7 +46,7 @@ void ZyfonView::ShowShortcutsWindow(bool* open) {
         TooltipAfterDelay("Grid", "Create a grid (equivalent\nto Grid Dialog Apply)");
         if (!s_autoPlotAfterGrid) {
             ImGui::SameLine();
-            if (ImGui::Button("Plot")) PlotOutsideTrace([this] { m_plotDialog->Apply(); });
+            if (ImGui::Button("Plot")) m_plotDialog->Apply();
             TooltipAfterDelay("Plot", "Plot contours (equivalent\nto Plot Dialog Apply)");
         }
         CloseOnEscape(open);

@@ -31,6 +31,7 @@ constexpr int kFileKindDirectoryOffset = 1;
 const char* kDeleteSelectedQuestion = "Delete Selected";
 const char* kOverwriteQuestion = "Overwrite File?";
 const char* kDiscardModelQuestion = "Discard Model?";
+const char* kEngineOnlyQuestion = "Save Without?";
 
 std::string cutFileMessage(std::string text) {
     if (text.size() > kFileMessageLength) text.resize(kFileMessageLength);
@@ -179,6 +180,7 @@ fs::path ZyfonView::CheckPathLength() {
 void ZyfonView::ProcessPendingFileOperation() {
     if (m_overwriteAsked) TakeOverwriteAnswer();
     if (m_discardAsked) TakeDiscardAnswer();
+    if (m_engineOnlyAsked) TakeEngineOnlyAnswer();
     if (m_pendingFileOperation == kNoFile) return;
     const int operation = m_pendingFileOperation;
     m_pendingFileOperation = kNoFile;
@@ -259,8 +261,7 @@ void ZyfonView::OpenModelFile(const fs::path& path) {
 // The writer puts a new file in the old one's place only once it is completely written, so a
 // failed save leaves the old file, the model's name and the title as they were.
 void ZyfonView::SaveModelFile(const fs::path& path) {
-    const ScriptResult result = g_arrays->WriteModelFile(path.string().c_str());
-    if (!result.ok) UserMessage(cutFileMessage(result.error), "Error");
+    WriteModelFileAsking(path, false, false);
 }
 
 void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
@@ -291,6 +292,44 @@ void ZyfonView::TakeOverwriteAnswer() {
 }
 
 void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
+    WriteModelFileAsking(path, selectedOnly, true);
+}
+
+// The engine may hold elements typed in the console that no model file has lines for: the file
+// would silently lose them, so the user is asked first.
+void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bool named) {
+    const std::string unwritten = g_arrays->EngineOnlyObjects();
+    if (!unwritten.empty()) {
+        const std::string question = cutFileMessage(
+            "The model holds " + unwritten +
+            ", which only the engine keeps (they were typed in the console or read from a "
+            "command file): a model file has no lines for them, so " +
+            path.filename().string() +
+            " would be written without them, and a model read back from it would lack them. "
+            "Save without them?");
+        const int answer = AskUserQuestion(question, kEngineOnlyQuestion);
+        if (answer == 2 && MessagesPending()) {
+            // The question could not wait here: the frame updates take the answer when it comes.
+            m_engineOnlyAsked = true;
+            m_engineOnlyPath = path;
+            m_engineOnlySelectedOnly = selectedOnly;
+            m_engineOnlyNamed = named;
+            return;
+        }
+        if (answer != 0) return;
+    }
+    WriteModelFileNow(path, selectedOnly, named);
+}
+
+void ZyfonView::TakeEngineOnlyAnswer() {
+    const int answer = GetQuestionAnswer(kEngineOnlyQuestion);
+    if (answer == 2) return;
+    m_engineOnlyAsked = false;
+    if (answer == 0)
+        WriteModelFileNow(m_engineOnlyPath, m_engineOnlySelectedOnly, m_engineOnlyNamed);
+}
+
+void ZyfonView::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool named) {
     const std::string file = path.string();
     const ScriptResult result = selectedOnly ? g_arrays->WriteSelectedModelFile(file.c_str())
                                              : g_arrays->WriteModelFile(file.c_str());
@@ -298,7 +337,7 @@ void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
         UserMessage(cutFileMessage(result.error), "Error");
         return;
     }
-    SetModelFileName(file);
+    if (named) SetModelFileName(file);
 }
 
 }  // namespace aem

@@ -141,7 +141,10 @@ int ArrayContainer_c::CheckWarelSequences(int report) {
             faults += missing;
             well->MarkWarelErrors();
         }
-        if (gaps == 0 && missing == 0) well->ClearWarelErrors();
+        // A sequence the engine refused stays in error until an edit takes it out.
+        if (gaps == 0 && missing == 0 && !IsRefusedByEngine(well->GetWarelSequence())) {
+            well->ClearWarelErrors();
+        }
     }
     if (report == 1) {
         if (wellsWithGaps > 0) {

@@ -6,6 +6,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -149,6 +150,24 @@ int Warel_c::IsOnLayer(int layer, int isTop) const {
 }
 
 void Warel_c::PutInZYFON() {
+    const EngineAnswer answer;
+    const bool wasRefused = g_arrays != nullptr && g_arrays->IsRefusedByEngine(this);
+    bool stored = true;
+    for (Warel_c* element = this; element != nullptr && stored; element = element->m_below) {
+        stored = element->PutBoundaryInZYFON();
+    }
+    if (stored) {
+        if (GivenWell_c* well = GetWell()) stored = well->PutWarelWellInZYFON();
+    }
+    answer.Take(this, stored);
+    if (!stored) {
+        MarkChainError();
+    } else if (wasRefused) {
+        ClearChainError();
+    }
+}
+
+bool Warel_c::PutBoundaryInZYFON() {
     int polygon = EnginePolygonNumber();
     int head = m_above == nullptr ? 1 : 0;
     int boundary = GetBoundary();
@@ -161,13 +180,8 @@ void Warel_c::PutInZYFON() {
         int layer = m_layer;
         resistance = ENGNatresistivitys(&layer, &boundary, &position, &passed);
     }
-    ENGNwaput(&head, &boundary, &polygon, &resistance);
     m_modified = 0;
-    if (m_below != nullptr) {
-        m_below->PutInZYFON();
-    } else if (GivenWell_c* well = GetWell()) {
-        well->PutWarelWellInZYFON();
-    }
+    return ENGNwaput(&head, &boundary, &polygon, &resistance);
 }
 
 void Warel_c::PutPolygon(Polygon_c* polygon) {
@@ -511,8 +525,8 @@ void GivenWell_c::PutWarelsInZYFON() {
     }
 }
 
-void GivenWell_c::PutWarelWellInZYFON() {
-    if (m_warelSequence == nullptr) return;
+bool GivenWell_c::PutWarelWellInZYFON() {
+    if (m_warelSequence == nullptr) return true;
     int layer = m_layer;
     int boundary = m_warelSequence->GetBoundary();
     int confined = m_warelSequence->IsConfined() != 0 ? -1 : 0;
@@ -521,7 +535,7 @@ void GivenWell_c::PutWarelWellInZYFON() {
     double radius = m_radius;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNwaputwell(&layer, &boundary, &confined, &position, &strength, &radius, label);
+    return ENGNwaputwell(&layer, &boundary, &confined, &position, &strength, &radius, label);
 }
 
 void GivenWell_c::WriteWarels(std::FILE* file) {

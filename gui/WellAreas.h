@@ -43,7 +43,9 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     int IsPartlyInside(PolygonBase_c* polygon) override;
     // Whether the pair's boundary is the element's boundary.
     int IsOnLayer(int layer, int isTop) const override;
-    // Hands this element and the ones below it, then the well, to the engine.
+    // Hands this element and the ones below it, then the well, to the engine. When the engine
+    // refuses any of them, the sequence is refused whole (the engine then holds no system of the
+    // well, or a system it set up from boundaries that were not all given).
     void PutInZYFON() override;
     void RefreshOnLayer(int, int) override { DrawStatus(); }
     int GetLayerPlacement() const override { return 0; }
@@ -112,7 +114,10 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
     // The polygon's number as the engine knows it, 0 when none.
     int EnginePolygonNumber() const;
 
-    int m_top = 0;                  // 1: on the top boundary of its layer
+    int m_top = 0;  // 1: on the top boundary of its layer
+    // This element's boundary of the system; false when the engine refused it.
+    bool PutBoundaryInZYFON();
+
     Warel_c* m_above = nullptr;     // next element up; null for the first
     Warel_c* m_below = nullptr;     // next element down; null for the last
     GivenWell_c* m_well = nullptr;  // the sequence's well, held by the first element only

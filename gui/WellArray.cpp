@@ -125,7 +125,8 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, boo
     if (kindLine != nullptr) std::fprintf(file, "  %s\n", kindLine);
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
-        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0)) {
+        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
+            !g_arrays->IsRefusedByEngine(well)) {
             well->WriteInput(file);
         }
     }

@@ -11,6 +11,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/DialogWidgets.h"
 #include "gui/DrawPrimitives.h"
+#include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
 #include "gui/Misc.h"
@@ -167,8 +168,8 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_dialogLabel, sizeof s_dialogLabel);
-    ImGui::InputFloat("Radius", &s_dialogRadius, 0.0f, 0.0f, "%.3f");
-    ImGui::InputFloat(m_valueLabel, &m_value, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Radius", &s_dialogRadius, 0.0f, 0.0f, "%.3f");
+    InputFloatField(m_valueLabel, &m_value, 0.0f, 0.0f, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressOk(well, setValue)) {
@@ -197,7 +198,8 @@ void Well_c::PutWithValue(int kind, int layers, double value) {
     double radius = m_radius;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &value, label);
+    const EngineAnswer answer;
+    answer.Take(this, ENGNlfwlput(&layer, &layers, &kind, &position, &radius, &value, label));
     m_modified = 0;
 }
 
@@ -353,7 +355,9 @@ void TheissWell_c::PutInZYFON() {
     double specificYield = m_specificYield;
     int label[kLabelLength];
     std::copy(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), label);
-    ENGNlfwlputtransient(&layer, &position, &radius, &discharge, &startTime, &specificYield, label);
+    const EngineAnswer answer;
+    answer.Take(this, ENGNlfwlputtransient(&layer, &position, &radius, &discharge, &startTime,
+                                           &specificYield, label));
     m_modified = 0;
 }
 

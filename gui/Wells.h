@@ -137,8 +137,8 @@ class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
     bool AttachWarel(Warel_c* element, int showMessages);
     // The sequence, unless its first element is in the error set; it ends with the well.
     void PutWarelsInZYFON();
-    // The well as the well of its well-area system.
-    void PutWarelWellInZYFON();
+    // The well as the well of its well-area system; false when the engine refused it.
+    bool PutWarelWellInZYFON();
     void WriteWarels(std::FILE* file);
     bool HasWarelError() const;
     // The boundaries the sequence spans; 0 for a sequence or well in the error set.

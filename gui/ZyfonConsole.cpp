@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
@@ -101,9 +102,10 @@ void ZyfonConsole::Update() {
         m_pendingTraceCommandValid = false;
         RunTraceCommand(command);
     }
-    if (!m_commandReady || insideEngine) return;
-    m_commandReady = false;
-    std::string command = std::exchange(m_readyCommand, {});
+    if (m_readyLines.empty() || insideEngine) return;
+    // One line a run: the next, if any, follows the entry path of its own run.
+    std::string command = std::move(m_readyLines.front());
+    m_readyLines.pop_front();
     // What the map shows reaches the engine before the engine sees the command. A push leaves
     // TRACE input, which a line typed there continues: the engine goes back into it first.
     const bool wasInTrace = InTrace();
@@ -181,7 +183,6 @@ void ZyfonConsole::DisplayCommandPrompt() {
 void ZyfonConsole::EnterTrace() {
     if (InTrace()) return;
     SRE_LOG_ASSERT(!insideEngine);
-    m_commandReady = false;
     AddOutputLine("trace");
     setCommand("start");
     setEntry(zyfon::frontend::Entry::User);
@@ -196,7 +197,6 @@ bool ZyfonConsole::ExitTrace() {
     // Within a run the engine cannot be entered again: a caller's command that needs TRACE left
     // (a stored solve or grid) leaves it itself when it runs, after this run.
     if (!InTrace() || insideEngine) return false;
-    m_commandReady = false;
     setCommand("return");
     setEntry(zyfon::frontend::Entry::User);
     // The "return" goes to the input TRACE waits in, as a typed line would: its section input
@@ -265,16 +265,16 @@ void ZyfonConsole::EnterLine(std::string line) {
     TrimTrailingBlanks(line);
     StoreTraceCommand(line);
     // Within a run the engine's next read takes the line, unless the user changed the model
-    // meanwhile: then the run ends first, and the changes reach the engine before the line does.
+    // meanwhile (then the run ends first, and the changes reach the engine before the line does)
+    // or lines typed before wait still: the line waits behind them, each for a run of its own.
     const bool changesHeld =
         g_view != nullptr && g_view->Values() != nullptr && g_view->Values()->HasHeldChanges();
-    if (insideEngine && !changesHeld) {
+    if (insideEngine && !changesHeld && !commandPending() && m_readyLines.empty()) {
         setCommand(std::move(line));
         StopWaitingForUser();
         return;
     }
-    m_readyCommand = std::move(line);
-    m_commandReady = true;
+    m_readyLines.push_back(std::move(line));
     StopWaitingForUser();
 }
 
@@ -306,7 +306,7 @@ void ZyfonConsole::showCharacter(char c) {
 
 void ZyfonConsole::waitForUserCommand() {
     // A typed line waits for the end of this run.
-    if (m_commandReady) return;
+    if (!m_readyLines.empty()) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
     if (m_waitingForUser) return;
     if (g_view != nullptr && (g_view->IsWaitingForMessages() || g_view->IsExitRequested())) return;
@@ -333,18 +333,26 @@ void ZyfonConsole::EndWait() {
     StopWaitingForUser();
 }
 
-bool ZyfonConsole::KeepTypedInput() {
+std::vector<std::string> ZyfonConsole::KeepTypedInput() {
     // Keys typed for the console: it has the keyboard focus, or had it when the "Please Wait"
     // popup of a running command took it. A line that was active at the last frame takes them
     // itself.
     const bool forConsole =
         m_hasFocus || (m_focusBeforeBusy && g_view != nullptr && g_view->IsProcessDialogShown());
-    if (m_inputActive || !forConsole) return false;
+    if (m_inputActive || !forConsole) return {};
+    // A frame of a busy program may bring the keys of several lines: each Return (a line end
+    // among the characters) ends the line typed before it.
+    std::vector<std::string> entered;
     ImGuiIO& io = ImGui::GetIO();
-    for (const ImWchar c : io.InputQueueCharacters) AppendUtf8(m_input, c);
+    for (const ImWchar c : io.InputQueueCharacters) {
+        if (c == '\n') {
+            entered.push_back(std::exchange(m_input, {}));
+        } else {
+            AppendUtf8(m_input, c);
+        }
+    }
     io.InputQueueCharacters.resize(0);
-    return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
-           ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
+    return entered;
 }
 
 void ZyfonConsole::Draw(const char* title, bool* open) {
@@ -382,14 +390,15 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x - 2 * style.WindowPadding.x);
-    const bool enteredMeanwhile = KeepTypedInput();
+    const std::vector<std::string> enteredMeanwhile = KeepTypedInput();
     char buffer[kInputBufferSize];
     const std::size_t n = std::min(m_input.size(), sizeof buffer - 1);
     m_input.copy(buffer, n);
     buffer[n] = '\0';
     // An Enter the console took itself is not seen again by a line that takes the focus now.
-    const bool focusInput = !enteredMeanwhile && ((m_refocusInput && m_hasFocus) ||
-                                                  (g_view != nullptr && g_view->IsInitializing()));
+    const bool focusInput =
+        enteredMeanwhile.empty() &&
+        ((m_refocusInput && m_hasFocus) || (g_view != nullptr && g_view->IsInitializing()));
     if (focusInput) {
         ImGui::SetKeyboardFocusHere();
         m_refocusInput = false;
@@ -415,12 +424,9 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     m_input = buffer;
     ImGui::PopItemWidth();
     ImGui::PopStyleVar();
-    if (entered || enteredMeanwhile) {
-        std::string line = m_input;
-        m_input.clear();
-        EnterLine(std::move(line));
-        m_refocusInput = true;
-    }
+    for (const std::string& line : enteredMeanwhile) EnterLine(line);
+    if (entered) EnterLine(std::exchange(m_input, {}));
+    if (entered || !enteredMeanwhile.empty()) m_refocusInput = true;
 
     const bool hadFocus = m_hasFocus;
     m_hasFocus = ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) || regionFocused;

@@ -8,6 +8,7 @@
 // command.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -81,17 +82,17 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     void RunInsideEngine(const std::function<void()>& run);
     void AfterEngineRun();
     // Characters that reach the console while its input line does not take them (it regains
-    // the keyboard focus after a line, or a running command's popup has it) go to the line;
-    // true when Enter came with them.
-    bool KeepTypedInput();
+    // the keyboard focus after a line, or a running command's popup has it) go to the line; the
+    // lines a Return ended among them, in the order typed.
+    std::vector<std::string> KeepTypedInput();
     // A typed line becomes the repeatable TRACE command while the engine waits in TRACE input;
     // any other line forgets it.
     void StoreTraceCommand(const std::string& command);
     void ForgetTraceCommand();
 
     std::string m_input;
-    // A typed line that waits for the next per-frame step (m_commandReady).
-    std::string m_readyCommand;
+    // Typed lines that wait for the next per-frame steps, oldest first.
+    std::deque<std::string> m_readyLines;
     std::vector<std::string> m_outputLines;
     std::string m_traceCommand;
     bool m_traceCommandValid = false;
@@ -102,7 +103,6 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     bool m_hasFocus = false;
     bool m_refocusInput = false;
     bool m_mouseWasDown = false;
-    bool m_commandReady = false;
     bool m_waitingForUser = false;
     bool m_placeAgain = true;
     // The input line as the last draw left it: hovered by the pointer, taking the typed keys.

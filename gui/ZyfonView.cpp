@@ -315,19 +315,29 @@ void ZyfonView::PushModelChanges() {
 
 void ZyfonView::EndUnfinishedHiddenPlayback() {
     if (m_framesAfterHiddenPlayback < 0) return;
-    if (m_exitRequested || m_exiting || m_stopping) {
-        m_framesAfterHiddenPlayback = -1;
-        return;
-    }
     // Frames are drawn on without input until the judgement; a command still running is
     // waited for.
     m_renderer.SetAppUpdated(true);
-    if (zyfon->IsEngineBusy() || m_framesAfterHiddenPlayback-- > 0) return;
-    m_framesAfterHiddenPlayback = -1;
+    if (zyfon->IsEngineBusy()) return;
+    if (m_framesAfterHiddenPlayback > 0) {
+        --m_framesAfterHiddenPlayback;
+        return;
+    }
+    // From now on no one answers a message or a question: the exit waits for none of them.
+    DropPendingMessages();
+    if (m_exitRequested || m_exiting || m_stopping) return;
     std::cerr << "Error: the played events file \"" << m_eventsFile
               << "\" has ended but the program has not stopped; exiting with code 1." << std::endl;
     m_exitCode = 1;
     RequestExit();
+}
+
+void ZyfonView::DropPendingMessages() {
+    m_messages.clear();
+    m_questions.clear();
+    m_messageActive = false;
+    m_questionActive = false;
+    StopWaitingForMessages();
 }
 
 void ZyfonView::FitCameraToCanvas() {
@@ -430,7 +440,7 @@ void ZyfonView::FrameRender() {
     const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
     if (s_autoPlotAfterGrid && m_refreshContours && !traceRun) {
         if (ENGNlfdwmouse()) g_graphicsWindow->ClearContours(true);
-        PlotOutsideTrace([this] { m_plotDialog->PlotContours(); });
+        m_plotDialog->PlotContours();
         m_refreshContours = false;
     }
     g_graphicsWindow->Draw(pass);
@@ -490,7 +500,6 @@ void ZyfonView::CheckEventPlayback() {
     if (!m_playEvents || !m_eventRecorderStarted || m_renderer.playingEvents()) return;
     m_playEvents = false;
     m_renderer.setWindowTitle("ZYFON");
-    if (m_exitRequested || m_exiting || m_stopping) return;
     if (m_hidden) {
         // No one can go on where the recording ends.
         if (!m_renderer.playingEventsAborted()) {
@@ -499,6 +508,7 @@ void ZyfonView::CheckEventPlayback() {
         }
         return;
     }
+    if (m_exitRequested || m_exiting || m_stopping) return;
     ShowUserMessage(m_renderer.playingEventsAborted()
                         ? "Event playback aborted due to mouse movement by user"
                         : "Event playback is complete",

@@ -274,8 +274,10 @@ class ZyfonView {
     // line before it is handled: true holds the press meanwhile.
     bool HoldPress(const SDL_Event& press);
     // A hidden playback whose recording has ended without the program stopping ends it with
-    // exit code 1, once the last events had a frame to act.
+    // exit code 1, once the last events had a frame to act; from then on the messages and
+    // questions that no one can answer are dropped, so that the exit does not wait for them.
     void EndUnfinishedHiddenPlayback();
+    void DropPendingMessages();
     void SetupFonts(float scale);
     void RunStoredZYFONCommand();
     void PrepareExit();
@@ -305,6 +307,11 @@ class ZyfonView {
     void TakeOverwriteAnswer();
     void TakeDiscardAnswer();
     void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    // Writes the script, after asking when the engine holds what no script can; named: the
+    // model takes the file's name.
+    void WriteModelFileAsking(const std::filesystem::path& path, bool selectedOnly, bool named);
+    void TakeEngineOnlyAnswer();
+    void WriteModelFileNow(const std::filesystem::path& path, bool selectedOnly, bool named);
     void ShowInputPalette();
     void ShowResultsPalette();
     GLuint CreateMultisampleTexture(int width, int height);
@@ -325,7 +332,8 @@ class ZyfonView {
     bool m_recordEvents = false;
     bool m_playEvents = false;
     bool m_eventRecorderStarted = false;
-    // Frames left to a hidden playback whose recording has ended (-1: none has ended).
+    // Frames left to a hidden playback whose recording has ended before it is judged (-1: none
+    // has ended; 0: judged).
     int m_framesAfterHiddenPlayback = -1;
     bool m_handlingUserInput = false;
     std::string m_recorderMessage;
@@ -382,6 +390,11 @@ class ZyfonView {
     bool m_overwriteAsked = false;
     std::filesystem::path m_overwritePath;
     bool m_overwriteSelectedOnly = false;
+    // A save waiting for the answer to "Save Without?".
+    bool m_engineOnlyAsked = false;
+    std::filesystem::path m_engineOnlyPath;
+    bool m_engineOnlySelectedOnly = false;
+    bool m_engineOnlyNamed = false;
     // An open waiting for the answer to "Discard Model?".
     bool m_discardAsked = false;
     std::filesystem::path m_discardPath;

@@ -3,7 +3,7 @@
 # machine that has them all does not touch the network.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build g++ clang-format pkg-config lld
+    build-essential cmake ninja-build g++ clang clang-format pkg-config lld
     libgtest-dev googletest libbenchmark-dev liblapack-dev
     libsdl2-dev libglew-dev libimgui-dev libstb-dev libglm-dev picojson-dev
     xvfb xauth libgl1-mesa-dri gdal-bin fonts-dejavu-core

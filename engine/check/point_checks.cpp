@@ -143,6 +143,9 @@ MenuStep ckndischarge() {
     float change = 0.0f;
     const float flux = mnndischarge(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd, kSegmentOffset,
                                     QvCk.eps, change, QvCk.nmax);
+    if (!mnndischargelimited(QvCk.layer, QvCk.segmentStart, QvCk.segmentEnd)) {
+        luwrite(kOutput, {kNoDischargeLimitNote});
+    }
     // The label promises per cent; the integration hands over a plain fraction.
     const float percent = 100.0f * change;
     luwrite(kOutput,

@@ -19,7 +19,14 @@ namespace zyfon {
 
 namespace {
 
+// The temporaries held, by name.
+std::vector<std::string>& heldTemporaries() {
+    static std::vector<std::string> held;
+    return held;
+}
+
 constexpr std::int32_t kAborted = -10;
+constexpr std::int32_t kKept = -11;
 constexpr std::int32_t kAllocationError = 1;
 // A name up to this length is quoted on one line of a two-line message.
 constexpr std::int32_t kShortName = 70;
@@ -91,15 +98,39 @@ void replaceFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std:
     if (openFile(unit, type, unitio::Status::Unknown) != unitio::kOk) allocationError(error);
 }
 
-// Asks whether the existing file named in AFILE may be deleted.
-bool confirmDelete() {
+// The line just read and split is a reply to the delete question: empty, or a first word YES,
+// Y, NO or N in any letter case.
+bool answersQuestion(Logical blankLine) {
+    if (isTrue(blankLine)) return true;
+    std::string word(matchword(1));
+    for (char& c : word) c = matchupchar(c);
+    return word == "YES" || word == "Y" || word == "NO" || word == "N";
+}
+
+enum class DeleteAnswer { kYes, kNo, kKept };
+
+// Asks whether the existing file named in AFILE may be deleted. In a command file the line after
+// the question is its answer only when it is one: another line (a command the file goes on with)
+// leaves the file as it is, with the reason on the error stream, and is read again as the next
+// command (kKept).
+DeleteAnswer confirmDelete() {
     constexpr std::string_view kQuestion = "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO";
     std::vector<std::string> lines =
         lufilelines(Match.AFILE.view(), kShortName, "", "ALREADY EXISTS;");
     lines.push_back(lines.size() == 1 ? "ALREADY EXISTS; " + std::string(kQuestion)
                                       : std::string(kQuestion));
     luwrite(kMessages, lines);
-    return isTrue(lfmatchreadyes());
+    Logical blankLine = kFalse;
+    const bool yes = isTrue(lfmatchreadletter('Y', blankLine));
+    if (!lulastreadfromfile() || answersQuestion(blankLine)) {
+        return yes ? DeleteAnswer::kYes : DeleteAnswer::kNo;
+    }
+    luunreadline();
+    std::vector<std::string> kept = lunamemessage("+++FILE ", Match.AFILE.view(), kShortName, "");
+    kept.emplace_back("ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT YES OR NO;");
+    kept.emplace_back("SWITCH OVERWRITEFILES ON REPLACES FILES WITHOUT ASKING+++");
+    luwrite(kErrors, kept);
+    return DeleteAnswer::kKept;
 }
 
 // The file a name stands for: a symbolic link is followed (link by link, so that one pointing
@@ -133,7 +164,10 @@ std::string createTemporary(const std::filesystem::path& target) {
     }
     const bool ready = ::fchmod(descriptor, permissions) == 0;
     ::close(descriptor);
-    if (ready) return pattern;
+    if (ready) {
+        luholdtemporary(pattern);
+        return pattern;
+    }
     std::error_code ignored;
     std::filesystem::remove(pattern, ignored);
     return {};
@@ -174,8 +208,16 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
 
         luprefix(selector);
         const bool exists = unitio::exists(Match.AFILE.view());
-        // An existing file stays unless it may be replaced; else another name is asked for.
-        if (exists && !isTrue(LuSys.LOVERWRITE) && !confirmDelete()) continue;
+        // An existing file stays unless it may be replaced; else another name is asked for, or,
+        // in a command file that goes on with its next command, nothing is created.
+        if (exists && !isTrue(LuSys.LOVERWRITE)) {
+            const DeleteAnswer answer = confirmDelete();
+            if (answer == DeleteAnswer::kKept) {
+                error = kKept;
+                return;
+            }
+            if (answer == DeleteAnswer::kNo) continue;
+        }
         if (temporary != nullptr) {
             openTemporary(unit, type, error, *temporary);
         } else if (exists) {
@@ -223,6 +265,7 @@ void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& er
         if (failed) status = unitio::kIoFailure;
     }
     if (status != 0) std::filesystem::remove(file.temporary, failed);
+    lureleasetemporary(file.temporary);
     error = status;
 }
 
@@ -232,6 +275,23 @@ void luabandonfile(std::int32_t unit, const ReplacingFile& file) {
     if (file.temporary.empty()) return;
     std::error_code failed;
     std::filesystem::remove(file.temporary, failed);
+    lureleasetemporary(file.temporary);
+}
+
+void luholdtemporary(const std::string& name) {
+    heldTemporaries().push_back(name);
+}
+
+void lureleasetemporary(const std::string& name) {
+    std::erase(heldTemporaries(), name);
+}
+
+void luremovetemporaries() {
+    for (const std::string& name : heldTemporaries()) {
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
+    }
+    heldTemporaries().clear();
 }
 
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector) {

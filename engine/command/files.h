@@ -8,7 +8,9 @@
 // type: 1 binary records (unformatted), 2 text lines (formatted).
 // selector: the SWITCH prefix put in front of the name (kPrefixNone .. kPrefixHelp, lusys.h).
 // error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET;
-//        1 the file could not be created or opened (or the type is not 1 or 2).
+//        -11 the file exists and a command file went on with its next command instead of an
+//        answer to the delete question (lucreatefile); 1 the file could not be created or opened
+//        (or the type is not 1 or 2).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,9 @@ namespace zyfon {
 
 // Asks "<FILENAME><R>{to abort}" and creates the file; an existing file is replaced at once when
 // OVERWRITEFILES is on, else only when the user answers YES to the delete question (another
-// answer asks for another name).
+// answer asks for another name). In a command file whose line after the question is neither empty
+// nor a first word YES, Y, NO or N, that line is no answer: the file is kept, said so on the
+// error stream, nothing is created (-11), and the line is read again as the next command.
 void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // Creates or replaces the file named in AFILE without any question; a console name with type 2
@@ -52,6 +56,13 @@ void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
 void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& error);
 // Gives the pool unit back and removes the temporary.
 void luabandonfile(std::int32_t unit, const ReplacingFile& file);
+
+// Temporaries the engine made (those above, and the model kept while a file is read) are held
+// until they are committed or removed; at the end of the run (guiend) those still held belong to
+// nothing that will finish them and are removed, so that no temporary is left behind.
+void luholdtemporary(const std::string& name);
+void lureleasetemporary(const std::string& name);
+void luremovetemporaries();
 
 // Deletes the named file through the unit (closed afterwards). error: 0, 2 when the file cannot
 // be opened, 3 for a type other than 1 or 2, or the status of the failed deletion.

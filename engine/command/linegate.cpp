@@ -31,6 +31,15 @@ void countError(std::int32_t count) {
     if (lferrorwrite(lines)) ++errorsReported;
 }
 
+// The line read last: whether it came from an input file, and whether the next read takes it
+// again.
+struct LastLine {
+    Line text;
+    bool fromFile = false;
+    bool again = false;
+};
+LastLine lastLine;
+
 void blankMessages() {
     for (Line& line : Match.msglines) line.blank();
 }
@@ -63,7 +72,14 @@ void logCopy(std::int32_t mode, std::int32_t count) {
 }
 
 void readOneLine() {
+    if (lastLine.again) {
+        lastLine.again = false;
+        blankMessages();
+        Match.ALINE = lastLine.text;
+        return;
+    }
     bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
+    lastLine.fromFile = !console;
     // A file line is cut at column 80; text lost there is reported, blank padding is not. The
     // console hands over at most 80 characters and reports a longer line itself.
     bool cut = false;
@@ -103,6 +119,7 @@ void readOneLine() {
 std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
     if (mode == kReadLine) {
         readOneLine();
+        lastLine.text = Match.ALINE;
         return 1;
     }
     count = clampCount(count);
@@ -141,6 +158,7 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
 void lulinegatereset() {
     gatheredErrors.blank();
     errorsReported = 0;
+    lastLine = {};
 }
 
 std::int64_t luerrorcount() {
@@ -149,6 +167,14 @@ std::int64_t luerrorcount() {
 
 void lucounterror() {
     ++errorsReported;
+}
+
+bool lulastreadfromfile() {
+    return lastLine.fromFile;
+}
+
+void luunreadline() {
+    lastLine.again = true;
 }
 
 void luwritemsg(std::int32_t mode, std::int32_t count) {

@@ -39,6 +39,13 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 // Reads one line (to wait for Enter after a page of output).
 void lureadline();
 
+// True when the line read last came from an input file (a command file, or its end), not from
+// the console.
+bool lulastreadfromfile();
+// The line read last is read again by the next read (mode 1), as it stands, without being
+// echoed or logged again: a reader that finds a line not meant for it leaves it to the next one.
+void luunreadline();
+
 // Between pages of a listing; the engine always runs under a front end, so there is nothing to
 // wait for.
 void lupagewait();

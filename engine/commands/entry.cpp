@@ -1,6 +1,7 @@
 #include "engine/commands/entry.h"
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/files.h"
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
@@ -8,6 +9,8 @@
 #include "engine/command/switch.h"
 #include "engine/command/unitio.h"
 #include "engine/commands/mainmenu.h"
+#include "engine/draw/fiplot.h"
+#include "engine/trace/trace_module.h"
 
 namespace zyfon {
 
@@ -26,6 +29,12 @@ void mnmainloop(Workspace& workspace, std::int32_t mode) {
 
 void guisetup(std::int32_t mode) {
     mnmainloop(mnworkspace(), mode);
+}
+
+void guiend() {
+    fiplotstop();
+    trfinishfiles();
+    luremovetemporaries();
 }
 
 std::int32_t mnmaxequations() {

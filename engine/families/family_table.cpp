@@ -86,6 +86,7 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.files.solution.present(), listed(kSolutionFile, id)) &&
            ok(e.files.layoutBlock.present(), listed(kLayoutFile, id)) &&
            ok(e.files.afterRead.present(), listed(kSolutionFile, id)) &&
+           ok(e.files.checkRead.present(), listed(kSolutionFile, id)) &&
            ok(e.check.control.present(), listed(kCheckControl, id)) &&
            ok(e.check.summary.present(), listed(kCheckSummary, id)) &&
            ok(e.check.reset.present(), listed(kCheckReset, id)) &&

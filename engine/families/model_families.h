@@ -63,7 +63,8 @@ inline constexpr FamilyEntry kAquiferFamily{
     .files = {.layout = aqlayout,
               .solution = aqio,
               .layoutBlock = kNoHook,
-              .afterRead = aqafterread},
+              .afterRead = aqafterread,
+              .checkRead = aqcheckread},
     .check = {.control = kNoHook, .summary = kNoHook, .menu = aqcheck, .reset = kNoHook},
     .boundary = kNoBoundaryHooks,
 };

@@ -108,6 +108,32 @@ void invalidWindow(std::int32_t& error) {
     error = kGridMismatch;
 }
 
+// The coordinates of a grid run across its window: column 1 at its left edge, NX at its right
+// edge (up to the rounding of the steps between), never back; the same for the rows. A block
+// whose coordinates do not (the settings words and zeros of a solution file read as a grid, for
+// one) holds no grid.
+bool coordinatesSpan(std::span<const float> coordinates, float first, float last) {
+    if (!(last > first) || coordinates.empty() || coordinates.front() != first) return false;
+    for (std::size_t i = 1; i < coordinates.size(); ++i) {
+        if (!(coordinates[i] >= coordinates[i - 1])) return false;
+    }
+    const float rounding =
+        1e-4f * (last - first) + 1e-6f * std::max(std::abs(first), std::abs(last));
+    return std::abs(coordinates.back() - last) <= rounding;
+}
+
+bool gridCoordinates(const GridRecord& grid) {
+    return coordinatesSpan(std::span(grid.X).first(static_cast<std::size_t>(grid.NX)), grid.GX1,
+                           grid.GX2) &&
+           coordinatesSpan(std::span(grid.Y).first(static_cast<std::size_t>(grid.NY)), grid.GY1,
+                           grid.GY2);
+}
+
+void invalidCoordinates(std::int32_t& error) {
+    luwrite(kErrors, {"+++GRID COORDINATES IN FILE NOT VALID+++"});
+    error = kGridMismatch;
+}
+
 // After the values read: the grid block ends every file that holds one, so anything after them
 // means that NX and NY do not describe the values the file holds.
 void checkEnd(std::int32_t nx, std::int32_t ny, std::int32_t unit, std::int32_t& error) {
@@ -178,6 +204,7 @@ void gridBlock(std::span<float> values, std::int32_t s, std::int32_t mode, std::
     }
     iotransfer4(data, static_cast<std::int32_t>(n), unit, mode, error);
     if (gridFileReading(mode)) checkEnd(grid.NX, grid.NY, unit, error);
+    if (gridFileReading(mode) && error == 0 && !gridCoordinates(grid)) invalidCoordinates(error);
     if (ownTransfer) ioend(mode, unit, error);
     if (!gridFileReading(mode) || error != 0) return;
     target.commit();

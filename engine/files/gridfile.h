@@ -12,9 +12,10 @@
 // griofile opens the file named in AFILE, runs one body inside one transfer and closes it.
 //
 // Reading checks every count and size the file gives before it is used (sides of 1 to 10000
-// points, at most S x S values, at most 5000 section values), that its windows are numbers and
-// that nothing follows the values of a grid block (the last block of every file that holds one),
-// and takes nothing over until the whole block has been read: a refused, damaged or truncated
+// points, at most S x S values, at most 5000 section values), that its windows are numbers, that
+// its coordinates run across its grid window (from its lower edge to its upper edge, never back)
+// and that nothing follows the values of a grid block (the last block of every file that holds
+// one), and takes nothing over until the whole block has been read: a refused, damaged or truncated
 // file leaves the grid, its values and the section block as they were.
 #pragma once
 

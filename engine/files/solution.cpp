@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/command/files.h"
 #include "engine/command/linegate.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
@@ -29,6 +30,10 @@ void iosolution(std::int32_t mode, std::int32_t unit, std::int32_t& error) {
         if (error == 0 && entry.files.solution.present()) entry.files.solution(mode, unit, error);
     });
     if (error != 0 || mode != kIoRead) return;
+    forEachFamily(orders::kSolutionFile, [&](const FamilyEntry& entry) {
+        if (error == 0 && entry.files.checkRead.present()) entry.files.checkRead(error);
+    });
+    if (error != 0) return;
     forEachFamily(orders::kSolutionFile, [](const FamilyEntry& entry) {
         if (entry.files.afterRead.present()) entry.files.afterRead();
     });
@@ -97,6 +102,7 @@ ModelSnapshot::~ModelSnapshot() {
     if (name_.empty()) return;
     std::error_code ignored;
     std::filesystem::remove(name_, ignored);
+    lureleasetemporary(name_);
 }
 
 bool ModelSnapshot::take() {
@@ -110,6 +116,7 @@ bool ModelSnapshot::take() {
         name_ = (folder / ("zyfon-model-" + std::to_string(::getpid()) + "-" +
                            std::to_string(++taken) + ".sol"))
                     .string();
+        luholdtemporary(name_);
         const std::int32_t error = transferModel(name_, kIoWrite);
         if (error == 0) return true;
         reason = error == kNoUnit ? "NO FREE UNIT" : "IT CANNOT BE WRITTEN IN " + folder.string();

@@ -26,7 +26,8 @@ namespace zyfon {
 
 // Current model time, the second time value, number of steps, current step, step length.
 void ioglobals(std::int32_t mode, std::int32_t unit, std::int32_t& error);
-// The globals, then the families' blocks; after a successful read the families' after-read work.
+// The globals, then the families' blocks; after a read of them all, the families' checks of what
+// their blocks pick in later ones, then (when they pass) the families' after-read work.
 void iosolution(std::int32_t mode, std::int32_t unit, std::int32_t& error);
 // The families' layout blocks for the active layer.
 void iolayout(std::int32_t mode, std::int32_t unit, std::int32_t& error);

@@ -121,6 +121,11 @@ bool ioentries(int mode, int unit, int& error) {
             return false;
         }
         iotransfer4(&e.level, 1, unit, mode, error);
+        // The nesting levels are walked from 1 to the greatest (0 before they are set).
+        if (mode == kIoRead && error == 0 &&
+            ioindexrefused(e.level, kMaxAquiferEntries, "NESTING LEVEL" + entry, error, 0)) {
+            return false;
+        }
         std::array<double, 5> values{e.constant, e.k, e.thickness, e.base, e.porosity};
         iotransfer8(values.data(), 5, unit, mode, error);
         if (mode == kIoRead) {
@@ -186,8 +191,8 @@ bool iomeasuredheads(int mode, int unit, int& error) {
     auto set = [&](int i) -> MeasuredHeadSet& { return mh.sets[static_cast<std::size_t>(i)]; };
     iotransferfield(m, unit, mode, error, [&](int i) -> int& { return point(i).set; });
     for (int i = 1; mode == kIoRead && error == 0 && i <= m; ++i) {
-        if (ioindexrefused(point(i).set, kMaxMeasuredHeadSets,
-                           "GROUP OF MEASURED HEAD" + format::integer(i, 5), error)) {
+        if (ioindexrefused(point(i).set, g, "GROUP OF MEASURED HEAD" + format::integer(i, 5),
+                           error)) {
             return false;
         }
     }
@@ -198,6 +203,13 @@ bool iomeasuredheads(int mode, int unit, int& error) {
         return i <= g ? set(i).polygon : polygonScratch;
     });
     iotransferfield(g, unit, mode, error, [&](int i) -> int& { return set(i).layer; });
+    // A group takes its layer with its first point (0 until then).
+    for (int i = 1; mode == kIoRead && error == 0 && i <= g; ++i) {
+        if (ioindexrefused(set(i).layer, aqmaxlayers(),
+                           "LAYER OF MEASURED-HEAD GROUP" + format::integer(i, 4), error, 0)) {
+            return false;
+        }
+    }
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).delta; });
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).head; });
     iotransferfield(m, unit, mode, error, [&](int i) -> double& { return point(i).coefficient; });
@@ -256,12 +268,34 @@ void aqio(int mode, int unit, int& error) {
     if (mode == kIoRead) std::copy(kinds.begin(), kinds.end(), a.kindCount.begin() + 1);
     iotransfer8(&a.nodeTolerance, 1, unit, mode, error);
     iotransfer4(&a.maxLevel, 1, unit, mode, error);
+    if (mode == kIoRead && error == 0 &&
+        ioindexrefused(a.maxLevel, kMaxAquiferEntries, "NESTING LEVELS OF THE AQUIFER", error, 0)) {
+        return;
+    }
     if (!iolayers(mode, unit, error) || !ioentries(mode, unit, error)) return;
     if (!iopoints(mode, unit, error) || !iomeasuredheads(mode, unit, error)) return;
     iotransfer4(&a.solve, 1, unit, mode, error);
     std::array<int, kAquiferReservedWords> reserved{};
     iotransfer4(reserved.data(), kAquiferReservedWords, unit, mode, error);
     iotransfer4(&a.defined[1], a.layers, unit, mode, error);
+}
+
+void aqcheckread(int& error) {
+    // An entry's polygon is one of the file's polygons; a measured-head group's polygon one of
+    // them or 0 (the group was opened outside any polygon).
+    const int polygons = bnnpolygons();
+    for (int i = 1; i <= QvAq.entryCount; ++i) {
+        if (ioindexrefused(QvAq.entries[static_cast<std::size_t>(i)].polygon, polygons,
+                           "POLYGON OF ENTRY" + format::integer(i, 4), error)) {
+            return;
+        }
+    }
+    for (int i = 1; i <= QvAqMh.setCount; ++i) {
+        if (ioindexrefused(QvAqMh.sets[static_cast<std::size_t>(i)].polygon, polygons,
+                           "POLYGON OF MHEAD GROUP" + format::integer(i, 4), error, 0)) {
+            return;
+        }
+    }
 }
 
 void aqafterread() {

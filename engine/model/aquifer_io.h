@@ -9,6 +9,9 @@
 namespace zyfon {
 
 void aqio(int mode, int unit, int& error);
+// After the whole file was read: the polygons of the entries and measured-head groups are polygons
+// of the file (error -2 with the message when one is not).
+void aqcheckread(int& error);
 // After the whole file was read: the aquifer's own bookkeeping follows the entries read.
 void aqafterread();
 

@@ -421,6 +421,10 @@ float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tole
     return static_cast<float>(q);
 }
 
+bool mnndischargelimited(int layer, ComplexF z1, ComplexF z2) {
+    return mnzonedischargesp(layer, z1).has_value() && mnzonedischargesp(layer, z2).has_value();
+}
+
 std::int32_t mnevalcount() {
     return evaluationCount.load(std::memory_order_relaxed);
 }

@@ -104,6 +104,10 @@ inline constexpr int kMaxFlowHalvings = std::numeric_limits<float>::digits;
 // error receives the last change (relative when |Q| exceeds the tolerance).
 float mnndischarge(int layer, ComplexF z1, ComplexF z2, float offset, float tolerance, float& error,
                    int passLimit);
+// Whether that flow has a value: not when an end of the segment lies on a node of an aquifer zone
+// where the discharge has no single limit (mnzonedischarge empty). The discharge there grows
+// without bound towards the node, and the flow from the node is that of wherever the sum starts.
+bool mnndischargelimited(int layer, ComplexF z1, ComplexF z2);
 
 // Number of mnpotential calls so far.
 std::int32_t mnevalcount();

@@ -115,9 +115,29 @@ bool iosidelists(int mode, int unit, int& error) {
             return false;
         }
     }
+    // A file read: each list holds at most the sides there are, and the lists together no more
+    // than the table (the well areas size their side storage by that sum).
+    int listed = 0;
+    for (int g = 1; mode == kIoRead && error == 0 && g <= w; ++g) {
+        if (iocountrefused(sides.count[g], std::min(e, kMaxPolygonSides - listed),
+                           "SIDES IN SIDE LIST" + format::integer(g, 2), error)) {
+            return false;
+        }
+        listed += sides.count[g];
+    }
     iotransfer16(&sides.start[1], e, unit, mode, error);
     iotransfer16(&sides.end[1], e, unit, mode, error);
-    for (int g = 1; g <= w; ++g) iotransfer4(&sides.index[g][1], sides.count[g], unit, mode, error);
+    // The lists number their sides one after the other, list 1 first: a side's number lies among
+    // the sides there are and those listed (the well areas' side storage holds one per listed
+    // side, by its number).
+    for (int g = 1; g <= w; ++g) {
+        iotransfer4(&sides.index[g][1], sides.count[g], unit, mode, error);
+        if (mode == kIoRead && error == 0 &&
+            ioindicesrefused(&sides.index[g][1], sides.count[g], std::min(e, listed),
+                             "SIDE OF SIDE LIST" + format::integer(g, 2), error)) {
+            return false;
+        }
+    }
     return true;
 }
 

@@ -123,6 +123,9 @@ using LayoutWriterFn = void (*)(int layer, int unit);
 using SolutionBlockFn = void (*)(int mode, int unit, int& error);
 // A block of the binary layout file, for the given layer.
 using LayoutBlockFn = void (*)(int mode, int unit, int& error, int layer);
+// A check of a solution file read: error -2 (after the message) when a number of the family's
+// block picks an entry of a block the file holds after it.
+using ReadCheckFn = void (*)(int& error);
 using CheckControlFn = void (*)(int selectionMode);
 // One doublet along a side of an aquifer polygon entry.
 struct BoundaryDoublet {
@@ -222,6 +225,10 @@ struct FileHooks {
     Hook<LayoutBlockFn> layoutBlock;
     // Work after the whole solution file has been read successfully (in the solution-file order).
     Hook<ActionFn> afterRead;
+    // After every block has been read and before any work after the read: the numbers of the
+    // family's block that pick entries of later blocks (polygons, string geometries) against what
+    // the file holds. Only the families whose blocks hold such numbers name it.
+    Hook<ReadCheckFn> checkRead = kNoHook;
 };
 inline constexpr FileHooks kNoFileHooks{kNoHook, kNoHook, kNoHook, kNoHook};
 

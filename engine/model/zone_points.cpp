@@ -1,6 +1,7 @@
 #include "engine/model/zone_points.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -51,19 +52,54 @@ Complex interiorBisector(int j, int k) {
     return out * std::polar(1.0, 0.5 * angle);
 }
 
+// Whether z lies outside the box of the segment a -> b widened on every side by margin.
+bool outsideSegmentBox(Complex z, Complex a, Complex b, double margin) {
+    return z.real() < std::min(a.real(), b.real()) - margin ||
+           z.real() > std::max(a.real(), b.real()) + margin ||
+           z.imag() < std::min(a.imag(), b.imag()) - margin ||
+           z.imag() > std::max(a.imag(), b.imag()) + margin;
+}
+
 // The node of polygon k within its tolerance radius of z, or else the side z lies on, with the
-// polygon's inward direction there.
+// polygon's inward direction there: the first such node in node order, else the first such side.
+//
+// Most points of a zone's box meet none of its nodes and sides, and one walk over the nodes passes
+// over them without a square root or a division. A point farther from a node than the radius
+// along x or along y is farther than the radius from it (the modulus is at least either
+// component, and so is its rounding). A point on a side lies within the on-side distance of the
+// side's box, a distance the margin below exceeds with the rounding of the local coordinate to
+// spare. The nodes and sides those tests let through get the full tests, in the same order, so
+// the answers are the same to the bit.
 bool meet(Complex z, int k, double tolerance, Meeting& m) {
     const int n = bnnsides(k);
+    const double zSize = std::abs(z.real()) + std::abs(z.imag());
+    std::array<int, kMaxPolygonNodes> sides{};  // the sides whose boxes hold z
+    int candidates = 0;
+    double before = bnsidelength(n, k);  // the side that ends at node j
+    Complex a = bnnode(1, k);
     for (int j = 1; j <= n; ++j) {
-        const double radius =
-            0.5 * tolerance * std::max(bnsidelength(j - 1, k), bnsidelength(j, k));
-        if (std::abs(z - bnnode(j, k)) <= radius) {
-            m = {k, true, bnnode(j, k), interiorBisector(j, k), radius};
+        const double after = bnsidelength(j, k);
+        const Complex b = bnnode(j + 1, k);
+        const double radius = 0.5 * tolerance * std::max(before, after);
+        if (std::abs(z.real() - a.real()) <= radius && std::abs(z.imag() - a.imag()) <= radius &&
+            std::abs(z - a) <= radius) {
+            m = {k, true, a, interiorBisector(j, k), radius};
             return true;
         }
+        // Above both terms of the on-side distance (the side's length and the modulus of z are at
+        // most the sums of their components' magnitudes), twice over, plus the rounding of z, a
+        // and b in the local coordinate.
+        const double sideSize = std::abs(b.real() - a.real()) + std::abs(b.imag() - a.imag());
+        const double ends =
+            std::abs(a.real()) + std::abs(a.imag()) + std::abs(b.real()) + std::abs(b.imag());
+        const double margin =
+            2.0 * std::max(kOnSide * sideSize, kRounding * zSize) + kRounding * ends;
+        if (!outsideSegmentBox(z, a, b, margin)) sides[static_cast<std::size_t>(candidates++)] = j;
+        before = after;
+        a = b;
     }
-    for (int j = 1; j <= n; ++j) {
+    for (int c = 0; c < candidates; ++c) {
+        const int j = sides[static_cast<std::size_t>(c)];
         const Complex a = bnnode(j, k);
         const Complex b = bnnode(j + 1, k);
         const Complex Z = zlocal(z, a, b);

@@ -219,6 +219,9 @@ void dischargeSegment() {
     BEGINGUITRACES(3);
     trline(4, t.ndisstart, t.ndisend);
     ENDGUITRACES();
+    if (!mnndischargelimited(activeLayer(), t.ndisstart, t.ndisend)) {
+        luwrite(kOutput, {kNoDischargeLimitNote});
+    }
     luwrite(kOutput, {"DISCHARGE COMPUTED BETWEEN (X1,Y1)= " + format::e13(t.ndisstart.real()) +
                           format::e13(t.ndisstart.imag()),
                       "AND                        (X2,Y2)= " + format::e13(t.ndisend.real()) +

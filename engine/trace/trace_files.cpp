@@ -62,11 +62,18 @@ struct PointRecord {
     std::int32_t layer = 0;
 };
 
+// The layer of a point lies in a layer (1..6), in a separating boundary (-1..-5) or in neither
+// (0): the section view of a pathline walks the layers from its lowest to its highest.
+bool validPointLayer(std::int32_t layer) {
+    return layer >= -kMaxBoundaries && layer <= kMaxLayers;
+}
+
 void readPointRecord(PointRecord& r, std::int32_t unit, std::int32_t& error) {
     error = 0;
     iotransfer8(&r.p, 1, unit, kIoRead, error);
     iotransfer4(r.v.data(), 4, unit, kIoRead, error);
     iotransfer4(&r.layer, 1, unit, kIoRead, error);
+    if (error == 0 && !validPointLayer(r.layer)) error = -1;
     if (error != 0) luwrite(kErrors, {kPointReadError});
 }
 

@@ -196,6 +196,13 @@ void trleavetrace() {
     leaveModule();
 }
 
+void trfinishfiles() {
+    closeRecording();
+    closeSectionSave();
+    closeReadFile();
+    closeSectionRead();
+}
+
 namespace {
 
 // The SREAD file is displayed instead of opening the cursor menu; the grid comes back after

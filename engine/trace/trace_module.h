@@ -66,4 +66,10 @@ void trinput();
 void trinputresume();
 void trsectioninput();
 
+// The end of the run while TRACE keeps files open between commands: the files are finished as
+// leaving TRACE finishes them (the recording ends with its end marker and, like the section-
+// streamline file, takes its name; a file a write to which failed is dropped and the old file
+// stands; READ and SREAD files are closed). The TRACE state stays.
+void trfinishfiles();
+
 }  // namespace zyfon

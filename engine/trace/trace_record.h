@@ -31,6 +31,15 @@ enum TraceKind : std::int32_t {
 };
 inline constexpr std::int32_t kTraceWellKind = 2;  // kind code of every point entry
 
+// N values of 1 (a record's default member initializers cannot call a member function of the
+// record, whose class is not complete there).
+template <std::size_t N>
+constexpr std::array<float, N> trones() {
+    std::array<float, N> a{};
+    a.fill(1.0f);
+    return a;
+}
+
 // Settings 1-36, with the values trreset gives them.
 struct TraceSettings {
     float maxstep = 0.0f;              // maximum step length
@@ -64,18 +73,11 @@ struct TraceSettings {
     Logical writepoints = kFalse;  // list pathline points
     float writeinterval = 1.0f;    // 3-D distance between listed points
     Logical retardation = kFalse;  // a retardation factor applies
-    std::array<float, kMaxLayers + 1> layerretardation = ones<kMaxLayers + 1>();  // [1..6]
-    std::array<float, kMaxBoundaries + 1> boundaryretardation = ones<kMaxBoundaries + 1>();
+    std::array<float, kMaxLayers + 1> layerretardation = trones<kMaxLayers + 1>();  // [1..6]
+    std::array<float, kMaxBoundaries + 1> boundaryretardation = trones<kMaxBoundaries + 1>();
     float concentration0 = 1.0f;  // initial concentration of new pathlines
     Logical decay = kFalse;       // first-order decay is on
     float decayrate = 0.0f;       // per program time unit
-
-    template <std::size_t N>
-    static constexpr std::array<float, N> ones() {
-        std::array<float, N> a{};
-        a.fill(1.0f);
-        return a;
-    }
 };
 
 // Fractions at program start, before any reset.
@@ -128,22 +130,23 @@ struct TraceCurveList {
 inline constexpr std::int32_t kTraceCurveStraight = 1;
 inline constexpr std::int32_t kTraceCurveArc = 2;
 
+// The settings at program start: the reset values with the four start fractions.
+constexpr TraceSettings trstartsettings() {
+    TraceSettings s;
+    s.maxstepfactor = kStartMaxStepFactor;
+    s.minstepfactor = kStartMinStepFactor;
+    s.neighborhoodfactor = kStartNeighborhoodFactor;
+    s.loopfactor = kStartLoopFactor;
+    return s;
+}
+
 struct QvTrRecord {
-    TraceSettings settings = startSettings();
+    TraceSettings settings = trstartsettings();
     Logical cursoron = kTrue;  // the TRACE cursor is on; not reset
     TraceRecording block2{};
     TracePointList points{};
     TraceLineList lines{};
     TraceCurveList curves{};
-
-    static constexpr TraceSettings startSettings() {
-        TraceSettings s;
-        s.maxstepfactor = kStartMaxStepFactor;
-        s.minstepfactor = kStartMinStepFactor;
-        s.neighborhoodfactor = kStartNeighborhoodFactor;
-        s.loopfactor = kStartLoopFactor;
-        return s;
-    }
 };
 
 extern QvTrRecord QvTr;

@@ -1,5 +1,7 @@
 #include "engine/trace/trace_settings_menu.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -32,67 +34,82 @@ MenuStep factorCommand(float& factor, const char* label) {
     return MenuStep::Stay;
 }
 
-// MINS and NEIG: a length given as a length, or the current one.
+// A length given as a length: fixed against later windows, its fraction of the diagonal kept.
+void setLength(float& length, float& fraction, Logical& given, float value) {
+    length = value;
+    given = kTrue;
+    fraction = grdiagratio(value);
+}
+
+// NEIG: a length given as a length, or the current one (an unreadable value stores 0).
 MenuStep lengthCommand(float& length, float& fraction, Logical& given, const char* label) {
     if (matchhasword(2)) {
         length = matchreal(2);
         if (trwordsfailed()) return MenuStep::Stay;
-        given = kTrue;
-        fraction = grdiagratio(length);
+        setLength(length, fraction, given, length);
     }
     luwrite(kMessages, {label + trfieldE146(length)});
     return MenuStep::Stay;
 }
 
 // MINS: a minimum step of 0 or less steps nowhere or backwards, and every pathline traced with
-// it is nonsense. It is refused with its range; RETURN tests it against the maximum step.
+// it is nonsense. It is refused with its range; RETURN tests it against the maximum step. An
+// unreadable value would read as that 0: the step stays, and the menu reports the line.
 MenuStep minstepCommand() {
     TraceSettings& s = settings();
     if (matchhasword(2)) {
         const float step = matchreal(2);
-        if (!trwordsfailed() && !(step > 0.0f)) {
+        if (trwordsfailed()) return MenuStep::Stay;
+        if (!(step > 0.0f)) {
             luwrite(kErrors, {"+++THE MINIMUM STEP MUST BE GREATER THAN 0 (AND BELOW THE MAXIMUM "
                               "STEP);",
                               "   MINSTEP=" + trfieldE146(step) + " IS REFUSED+++"});
-            luwrite(kMessages, {"MINIMUM STEP :" + trfieldE146(s.minstep)});
-            return MenuStep::Stay;
+        } else {
+            setLength(s.minstep, s.minstepfactor, s.minstepgiven, step);
         }
     }
-    return lengthCommand(s.minstep, s.minstepfactor, s.minstepgiven, "MINIMUM STEP :");
+    luwrite(kMessages, {"MINIMUM STEP :" + trfieldE146(s.minstep)});
+    return MenuStep::Stay;
 }
 
+// MAXS: the other lengths scale with the ratio of the new maximum step to the old one, each
+// fraction of the window's diagonal with it. Refused with the menu's message, everything kept:
+// an unreadable value or a step of 0 or less, which leave nothing to scale by, and a step whose
+// fraction or scaled lengths would leave the single precision's range: a fraction of 0 (or below
+// the smallest normal float) made the next MAXS divide by it, and the minimum step NaN.
 MenuStep maxstepCommand() {
     TraceSettings& s = settings();
-    if (matchhasword(2)) {
-        const float step = matchreal(2);
-        if (trwordsfailed()) {
-            s.maxstep = step;
-            return MenuStep::Stay;
-        }
-        // The other lengths scale with the ratio to the old maximum step: a step of 0 or less
-        // would leave nothing to scale by.
-        if (!(step > 0.0f)) {
-            Match.LERROR = kTrue;
-            return MenuStep::Stay;
-        }
-        s.maxstep = step;
-        s.maxstepgiven = s.minstepgiven = s.neighborhoodgiven = s.loopgiven = kTrue;
-        const float ratio = grdiagratio(s.maxstep) / s.maxstepfactor;
-        s.maxstepfactor = grdiagratio(s.maxstep);
-        for (float* v : {&s.minstep, &s.minstepfactor, &s.neighborhood, &s.neighborhoodfactor,
-                         &s.loopdistance, &s.loopfactor}) {
-            *v *= ratio;
-        }
-        luwrite(kMessages, {"MAXIMUM STEP :" + trfieldE146(s.maxstep),
-                            "MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP= " +
-                                trfieldE146(s.minstep),
-                            "NEIGHBORHOOD HAS BEEN REDUCED PROPORTIONALLY:NEIGHBORHOOD= " +
-                                trfieldE146(s.neighborhood),
-                            "LOOPING DISTANCE HAS BEEN REDUCED PROPORTIONALLY:DISTANCE= " +
-                                trfieldE146(s.loopdistance)});
+    if (!matchhasword(2)) {
+        luwrite(kMessages, {"MAXIMUM STEP :" + trfieldE146(s.maxstep)});
         return MenuStep::Stay;
     }
-    luwrite(kMessages, {"MAXIMUM STEP :" + trfieldE146(s.maxstep)});
+    const float step = matchreal(2);
+    if (trwordsfailed()) return MenuStep::Stay;
+    const float fraction = grdiagratio(step);
+    const float ratio = fraction / s.maxstepfactor;
+    const std::array<float*, 6> scaled{&s.minstep,      &s.minstepfactor,
+                                       &s.neighborhood, &s.neighborhoodfactor,
+                                       &s.loopdistance, &s.loopfactor};
+    const auto staysInRange = [&](const float* v) {
+        const float w = *v * ratio;
+        return std::isfinite(w) && (*v == 0.0f || std::isnormal(w));
+    };
+    if (!(step > 0.0f) || !std::isnormal(fraction) || !std::isnormal(ratio) ||
+        !std::ranges::all_of(scaled, staysInRange)) {
+        Match.LERROR = kTrue;
+        return MenuStep::Stay;
+    }
+    s.maxstep = step;
+    s.maxstepgiven = s.minstepgiven = s.neighborhoodgiven = s.loopgiven = kTrue;
+    s.maxstepfactor = fraction;
+    for (float* v : scaled) *v *= ratio;
+    luwrite(kMessages,
+            {"MAXIMUM STEP :" + trfieldE146(s.maxstep),
+             "MINIMUM STEP HAS BEEN REDUCED PROPORTIONALLY:MINIMUM STEP= " + trfieldE146(s.minstep),
+             "NEIGHBORHOOD HAS BEEN REDUCED PROPORTIONALLY:NEIGHBORHOOD= " +
+                 trfieldE146(s.neighborhood),
+             "LOOPING DISTANCE HAS BEEN REDUCED PROPORTIONALLY:DISTANCE= " +
+                 trfieldE146(s.loopdistance)});
     return MenuStep::Stay;
 }
 

@@ -265,15 +265,13 @@ TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
 }
 
 TEST_F(AreaElementsDriver, TheExamplesMeetNoneOfTheseRefusals) {
-    for (const char* example : {"demo.dat", "layers.dat", "results.dat"}) {
-        const BatchRun r = run(std::string(ZYFON_SOURCE_DIR) + "/examples/" + example, "");
-        EXPECT_EQ(r.exitCode, 0) << example;
-        for (const char* message :
-             {"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++", "CROSSES ITSELF OR ENCLOSES NO AREA",
-              "+++VAREL POINT WITHIN"}) {
-            EXPECT_THAT(r.out, Not(HasSubstr(message))) << example;
-        }
-    }
+    test::expectExamplesPrintNone({"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
+                                   "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"},
+                                  [&](const auto& files) {
+                                      const BatchRun r = runExamples(files);
+                                      EXPECT_EQ(r.exitCode, 0) << files.back();
+                                      return r.out;
+                                  });
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/batch/example_runs.h"
+
 namespace zyfon::batch {
 
 struct BatchRun {
@@ -50,6 +52,21 @@ class BatchProcessTest : public ::testing::Test {
     BatchRun run(const std::string& arguments, const std::string& input) {
         write(".stdin", input);
         return shell("timeout 60 '" + driver() + "' " + arguments + " < .stdin");
+    }
+
+    // Example files read one after the other without standard input, as the README runs them:
+    // from the tree's top directory (here a copy of its examples/), named from there, as the
+    // files they call are named.
+    BatchRun runExamples(const std::vector<std::filesystem::path>& files) {
+        if (!std::filesystem::exists(dir_ / "examples")) {
+            std::filesystem::copy(test::examplesDirectory(), dir_ / "examples");
+        }
+        std::string arguments;
+        for (const std::filesystem::path& file : files) {
+            arguments +=
+                " '" + (std::filesystem::path("examples") / file.filename()).string() + "'";
+        }
+        return run(arguments, "");
     }
 
     // A shell command line started in the working directory, with its exit code and output.

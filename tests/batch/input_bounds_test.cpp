@@ -6,8 +6,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -165,17 +163,8 @@ TEST_F(InputBoundsDriver, AVarelOfStrength1e300IsRefused) {
 }
 
 TEST_F(InputBoundsDriver, TheExamplesMeetNoneOfTheBounds) {
-    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
-        if (entry.path().extension() == ".dat") files.push_back(entry.path());
-    }
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
-    for (const std::filesystem::path& file : files) {
-        const BatchRun r = run("'" + file.string() + "'", "");
-        EXPECT_THAT(r.out, Not(HasSubstr("+++OUT OF RANGE:"))) << file;
-    }
+    test::expectExamplesPrintNone({"+++OUT OF RANGE:"},
+                                  [&](const auto& files) { return runExamples(files).out; });
 }
 
 }  // namespace

@@ -206,27 +206,15 @@ class ExamplesTest : public BatchProcessTest {};
 // The examples run as the README runs them, from the tree's top directory (a copy of its
 // examples here): the files they call are named from there.
 TEST_F(ExamplesTest, PrintNoneOfTheSolveReports) {
-    const std::filesystem::path examples = std::filesystem::path(ZYFON_SOURCE_DIR) / "examples";
-    std::filesystem::copy(examples, dir() / "examples");
-    std::vector<std::string> runs;
-    for (const auto& entry : std::filesystem::directory_iterator(examples)) {
-        if (entry.path().extension() != ".dat") continue;
-        const std::string file = "examples/" + entry.path().filename().string();
-        runs.push_back(entry.path().filename() == "results.dat" ? "examples/demo.dat " + file
-                                                                : file);
-    }
-    ASSERT_GE(runs.size(), 4u);
-    for (const std::string& files : runs) {
-        const BatchRun r = run(files, "");
+    test::expectExamplesPrintNone({kChanged, kFailed, "error(s) occured"}, [&](const auto& files) {
+        const BatchRun r = runExamples(files);
         EXPECT_EQ(r.exitCode, 0) << r.err;
-        EXPECT_THAT(r.out, Not(HasSubstr(kChanged))) << files;
-        EXPECT_THAT(r.out, Not(HasSubstr(kFailed))) << files;
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) {
-            EXPECT_FALSE(luwarningof(line).has_value()) << files << ": " << line;
+            EXPECT_FALSE(luwarningof(line).has_value()) << files.back() << ": " << line;
         }
-        EXPECT_THAT(r.out, Not(HasSubstr("error(s) occured"))) << files;
-    }
+        return r.out;
+    });
 }
 
 }  // namespace

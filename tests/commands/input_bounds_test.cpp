@@ -639,6 +639,15 @@ bool varel(const Shift& s, int kind, double given, double resistivity, double po
     return qvput(in);
 }
 
+// A well area's well at (50, 50) on the boundaries given before it, from boundary 1 down: whether
+// it was stored (a new element).
+bool wellAreaWell(const Shift& s, double discharge) {
+    Logical confined = kFalse;
+    const int before = wanelements();
+    waputwell(1, 1, confined, s.z(50, 50), discharge, 0.3, kNoLabel);
+    return wanelements() > before;
+}
+
 void varelPolygon(int kind) {
     qvputpolygon(1, 1, kind == 4 ? 2 : 1, kind < 0 ? 1 : kind);
 }
@@ -706,21 +715,28 @@ const std::vector<EntryCase>& entryCases() {
          [](const Shift&) { varelPolygon(4); }},
         {"WellAreaWell",
          kDischarge,
-         [](const Shift& s, double v) {
-             Logical confined = kFalse;
-             const int before = wanelements();
-             waputwell(1, 1, confined, s.z(50, 50), v, 0.3, kNoLabel);
-             return wanelements() > before;
-         },
+         [](const Shift& s, double v) { return wellAreaWell(s, v); },
          {},
          [](const Shift&) { waput(kTrue, 1, 1, 1000.0); }},
         {"WellAreaResistance", kHighResistance,
          [](const Shift& s, double v) {
              waput(kTrue, 1, 1, v);
-             Logical confined = kFalse;
-             const int before = wanelements();
-             waputwell(1, 1, confined, s.z(50, 50), 100.0, 0.3, kNoLabel);
-             return wanelements() > before;
+             return wellAreaWell(s, 100.0);
+         }},
+        // A refused lower boundary refuses the well: built on the first boundary alone, the
+        // system was another than the front end gave.
+        {"WellAreaLowerResistance",
+         kHighResistance,
+         [](const Shift& s, double v) {
+             waput(kFalse, 2, 1, v);
+             return wellAreaWell(s, 100.0);
+         },
+         {},
+         [](const Shift&) { waput(kTrue, 1, 1, 1000.0); },
+         [](const Shift& s) {
+             return Lines{"aquifer", "layer 2", "perm 10",   "thic 10", "base -20",
+                          "layer 1", "return",  "reference", "layer 2", s.p(-3000, 0) + " 30",
+                          "return"};
          }},
         {"Doublet", kCoordinate,
          [](const Shift& s, double v) { return dbput(1, s.z(10, 10), s.z(v, 20), 2, 2); }},

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/headless.h"
@@ -22,6 +23,7 @@
 #include "engine/model/polygon_store.h"
 #include "tests/command/scratch_dir.h"
 #include "tests/elements/doublet/fresh_doublets.h"
+#include "tests/elements/doublet/zone_fixture.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -37,20 +39,11 @@ const std::string kNoLimit =
 // Where the values of the zone are taken as its limits: a hundredth of a millimetre into it.
 constexpr double kInto = 1e-5;
 
-class ZoneBoundary : public ElementTest {
+class ZoneBoundary : public ZoneTest {
   protected:
     void SetUp() override {
-        ElementTest::SetUp();
-        dbcontrol() = DoubletControl{};
-        batch::headless().aqAuto = true;
-        batch::headless().aqOrder = 6;
-        batch::headless().aqOverspec = 4;
+        ZoneTest::SetUp();
         mnsetlayer(1);
-    }
-    void TearDown() override {
-        dbcontrol() = DoubletControl{};
-        freshDoublets();
-        ElementTest::TearDown();
     }
 
     static std::string point(Complex z) {
@@ -71,14 +64,15 @@ class ZoneBoundary : public ElementTest {
     }
 
     // The model of the report: k 20, H 25, base 0, reference head 40 at (-2000, 0), uniform flow
-    // 0.5 in +x, and the zones; everything moved by shift.
+    // 0.5 in +x, and the zones; everything moved by shift. Then the lines of the solve.
     static batch::RunResult model(const std::vector<std::string>& zones, Complex shift,
-                                  const std::string& solve = "solve") {
+                                  const std::vector<std::string>& solve = {"solve"}) {
         const std::vector<std::string> lines = {"aquifer", "perm 20", "thic 25", "base 0"};
         return run(lines + zones +
                    std::vector<std::string>{"return", "reference",
                                             point(shift + Complex(-2000, 0)) + " 40", "return",
-                                            "given", "unif 0.5 0", "return", solve});
+                                            "given", "unif 0.5 0", "return"} +
+                   solve);
     }
 
     static std::vector<Complex> rectangle(Complex shift, double x0, double y0, double x1,
@@ -310,7 +304,7 @@ TEST_F(ZoneBoundary, SharedNestedAndNotchedZonesSwept) {
                 zone("east", rectangle(shift, 100, 0, 250, 100), shift + Complex(200, 50), 40) +
                 zone("nook", rectangle(shift, 0, 0, 40, 40), shift + Complex(20, 20), 60) +
                 zone("notch", notched, shift + Complex(310, 10), 8),
-            shift, "iter 0.01 10");
+            shift, {"iter 0.01 10"});
         ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
         expectLimitsAlongSides(where, 0.02);
         expectLimitsAtNodes(where, 0.05);
@@ -324,12 +318,20 @@ TEST_F(ZoneBoundary, SharedNestedAndNotchedZonesSwept) {
 // normal part is the same from both sides. Along the square's sides from corner to corner the four
 // fluxes balance, nothing entering or leaving the square otherwise (the corners gave some 4e8);
 // a segment that ends on a side, from outside or from inside, carries the flux of the same segment
-// ending a tenth of a millimetre short of it.
+// ending a tenth of a millimetre short of it. The segments from corner to corner carry the note
+// that the discharge has no single limit at their ends.
 TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
-    const auto fluxes = [](const std::vector<std::string>& lines) {
+    // The fluxes of the NDIS lines; a line with an end at a corner writes the note that the
+    // discharge has no single limit there.
+    const auto fluxes = [](const std::vector<std::string>& lines, int notes) {
         const auto c =
             run(std::vector<std::string>{"check"} + lines + std::vector<std::string>{"return"});
-        EXPECT_THAT(c.text, Not(HasSubstr("+++"))) << c.text;
+        std::vector<std::string> messages;
+        for (const auto& line : c.lines) {
+            if (line.text.starts_with("+++")) messages.push_back(line.text);
+        }
+        EXPECT_EQ(messages, std::vector<std::string>(static_cast<std::size_t>(notes), kNoLimit))
+            << c.text;
         std::vector<double> flux;
         for (const auto& line : c.lines) {
             if (line.text.starts_with("FLUX= ")) flux.push_back(std::stod(line.text.substr(6)));
@@ -347,7 +349,8 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
         };
         const std::vector<double> sides =
             fluxes({ndis({0, 0}, {100, 0}), ndis({100, 0}, {100, 100}), ndis({100, 100}, {0, 100}),
-                    ndis({0, 100}, {0, 0})});
+                    ndis({0, 100}, {0, 0})},
+                   4);
         ASSERT_EQ(sides.size(), 4u);
         // The uniform flow 0.5 enters across the west side, less of it than the 50 the square
         // would take without the zone.
@@ -357,13 +360,122 @@ TEST_F(ZoneBoundary, FlowAcrossSegmentsEndingOnSidesAndNodes) {
         for (const double x : {-50.0, 50.0}) {
             const double end = x < 0.0 ? -1e-4 : 1e-4;
             const std::vector<double> across =
-                fluxes({ndis({x, 30}, {0, 30}), ndis({x, 30}, {end, 30})});
+                fluxes({ndis({x, 30}, {0, 30}), ndis({x, 30}, {end, 30})}, 0);
             ASSERT_EQ(across.size(), 2u);
             EXPECT_TRUE(near("flux to the side from x = " + std::to_string(x) + where, across[0],
                              across[1], 1e-4));
         }
         freshDoublets();
         run({"rese", "yes"});
+    }
+}
+
+// The doublets' tolerance moves the logarithm off the element near its ends. Across the range
+// DOUBLET TOLE accepts, the report's square zone (of conductivity 50) has the heads it has with
+// the default tolerance: on and beside its sides, at its corners, and around them inside and just
+// beyond the corners' neighbourhoods (a node tolerance of 1e-5 of half the 100 m sides: 0.5 mm).
+// Just beyond the range (1e-5) the heads a little over half a millimetre from the corners were
+// 2.4 m off: that value is refused, and the heads stay.
+TEST_F(ZoneBoundary, HeadsAreTheSameAcrossTheToleranceRange) {
+    const std::string refused = "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++";
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const std::string where = " moved by" + at(shift);
+        std::vector<Complex> probes;
+        std::vector<bool> onBoundary;
+        const auto probe = [&](Complex z, bool boundary) {
+            probes.push_back(z);
+            onBoundary.push_back(boundary);
+        };
+        const auto solveWith = [&](const std::string& tolerance) {
+            freshDoubletModule();
+            resetModel();
+            const auto solved =
+                model(zone("sq", rectangle(shift, 0, 0, 100, 100), shift + Complex(50, 50), 50),
+                      shift, {"doublet", "tole " + tolerance, "retu", "solve"});
+            std::vector<double> heads;
+            for (std::size_t i = 0; i < probes.size(); ++i) {
+                heads.push_back(onBoundary[i] ? mnzonehead(1, probes[i]) : mnhead(1, probes[i]));
+            }
+            return std::make_pair(solved, heads);
+        };
+        solveWith("1e-8");
+        alongSides(5.0, [&](Complex z, Complex normal) {
+            probe(z, true);
+            probe(z + 1e-3 * normal, false);
+            probe(z - 1e-3 * normal, false);
+        });
+        atNodes([&](Complex node, Complex) {
+            probe(node, true);
+            for (const double radii : {0.5, 1.1, 1.2, 1.4, 2.0, 4.0}) {
+                for (int turn = 0; turn < 16; ++turn) {
+                    const double angle = (turn + 0.5) * std::numbers::pi / 8.0;
+                    probe(node + radii * 5e-4 * std::polar(1.0, angle), true);
+                }
+            }
+        });
+        const std::vector<double> reference = solveWith("1e-8").second;
+        for (const std::string tolerance : {"1.01e-9", "6.99e-6", "1e-5"}) {
+            const auto [solved, heads] = solveWith(tolerance);
+            if (tolerance == "1e-5") {
+                EXPECT_EQ(solved.linesOf(batch::Channel::Error), std::vector<std::string>{refused})
+                    << where;
+                EXPECT_EQ(QvDb.tolerance, 1e-8) << where;
+            } else {
+                EXPECT_THAT(solved.text, Not(HasSubstr("+++"))) << where << solved.text;
+                EXPECT_EQ(QvDb.tolerance, std::stod(tolerance)) << where;
+            }
+            for (std::size_t i = 0; i < probes.size(); ++i) {
+                EXPECT_NEAR(heads[i], reference[i], 1e-9)
+                    << "TOLE " << tolerance << where << at(probes[i] - shift);
+            }
+        }
+        freshDoubletModule();
+        run({"rese", "yes"});
+    }
+}
+
+// At a corner of the square the doublets' ends leave the discharge without a single limit: it
+// grows like 1/r towards the corner, across a segment leaving it (15 at 1.4 cm, 96 at 1.4 mm from
+// the square's lower left corner), so the flow across a segment from or to the corner grows
+// without bound as the sum's first point nears it. DISC writes the note in its place; NDIS of
+// CHECK and of TRACE's cursor menu write it before their result. A segment from beside the
+// corner, or at a corner of a zone without doublets, writes none.
+TEST_F(ZoneBoundary, FlowFromACornerWithoutADischargeLimitCarriesTheNote) {
+    for (const bool doublets : {true, false}) {
+        for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+            const std::string where =
+                " moved by" + at(shift) + (doublets ? "" : " without doublets");
+            batch::headless().aqAuto = doublets;
+            const auto r = model(
+                zone("sq", rectangle(shift, 0, 0, 100, 100), shift + Complex(50, 50), 2), shift);
+            ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
+            const std::string corner = point(shift);
+            // Beside the corner by a few of the single-precision steps NDIS takes its ends in.
+            const std::string beside = point(shift + Complex(-0.02, -0.02));
+            const std::string away = point(shift + Complex(-50, -50));
+            // The notes of a run, each followed by the result it belongs to.
+            const auto notesBefore = [](const batch::RunResult& run, const std::string& result) {
+                int notes = 0;
+                for (std::size_t i = 0; i + 1 < run.lines.size(); ++i) {
+                    if (run.lines[i].text != kNoLimit) continue;
+                    EXPECT_TRUE(run.lines[i + 1].text.starts_with(result)) << run.text;
+                    ++notes;
+                }
+                return notes;
+            };
+            const auto check =
+                run({"check", "ndis " + corner + " " + away, "ndis " + away + " " + corner,
+                     "ndis " + beside + " " + away, "return"});
+            EXPECT_EQ(notesBefore(check, "FLUX= "), doublets ? 2 : 0) << where;
+            EXPECT_THAT(check.text, Not(HasSubstr("NaN"))) << where;
+            // The cursor's segments run on from the end of the one before.
+            const auto cursor =
+                run({"trace", "cursor off", "start", beside + " ndis", away + " ndis",
+                     corner + " ndis", away + " ndis", "endd", "ret"});
+            EXPECT_EQ(notesBefore(cursor, "DISCHARGE COMPUTED BETWEEN"), doublets ? 2 : 0) << where;
+            freshDoubletModule();
+            run({"rese", "yes"});
+        }
     }
 }
 

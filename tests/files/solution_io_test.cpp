@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -701,6 +702,45 @@ TEST_F(SolutionIoTest, BothFilesRestoreTheGridValues) {
               values);
     EXPECT_FALSE(isTrue(lfgrnogrid()));
     EXPECT_TRUE(fieldAtProbes() == field);
+}
+
+// READ B of a file written by SAVE S: what follows the solution blocks is the grid settings and
+// the zeros that fill the record, which hold no grid (coordinates that do not run across a
+// window). The read is refused, and the model and the grid (its head, coordinates, settings and
+// values) stay as they were; the grids of files from SAVE B and SAVE G still read.
+TEST_F(SolutionIoTest, ASolutionFileIsNoGrid) {
+    run(kHeadWell);
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real() * p.imag(); }));
+    EXPECT_THAT(run({"save", "b", "both.sol"}).text,
+                HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN WRITTEN TO FILE\n"));
+    EXPECT_THAT(run({"save", "g", "grid.grd"}).text, HasSubstr("GRIDFILE HAS BEEN WRITTEN\n"));
+    saveSolution("solution.sol");
+    ASSERT_TRUE(computeGrid([](ComplexF p) { return p.real() - p.imag(); }));
+    const std::string good = saveSolution("before.sol");
+    const ProbeField field = fieldAtProbes();
+    const auto grid = std::make_unique<GridRecord>(Grid);
+    const std::vector<float> values(test::gridStorage().begin(), test::gridStorage().begin() + 66);
+    const std::string settings = gridSettingsBytes();
+    for (const char* kind : {"b", "g"}) {
+        clear();
+        const auto result = run({"read", kind, "solution.sol", "r"});
+        EXPECT_THAT(result.text, HasSubstr("+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n")) << kind;
+        EXPECT_THAT(result.text, Not(HasSubstr("HAVE BEEN READ"))) << kind;
+        EXPECT_THAT(result.text, Not(HasSubstr("HAS BEEN READ"))) << kind;
+        EXPECT_TRUE(fieldAtProbes() == field) << kind;
+        EXPECT_EQ(gridSettingsBytes(), settings) << kind;
+        EXPECT_TRUE(std::equal(grid->X.begin(), grid->X.end(), Grid.X.begin())) << kind;
+        EXPECT_TRUE(std::equal(grid->Y.begin(), grid->Y.end(), Grid.Y.begin())) << kind;
+        EXPECT_EQ(std::vector<float>(test::gridStorage().begin(), test::gridStorage().begin() + 66),
+                  values)
+            << kind;
+        EXPECT_TRUE(saveSolution("after.sol") == good) << kind;
+    }
+    EXPECT_THAT(run({"read", "b", "solution.sol", "r"}).text,
+                HasSubstr("+++GRID COORDINATES IN FILE NOT VALID+++\n"));
+    EXPECT_THAT(run({"read", "b", "both.sol"}).text,
+                HasSubstr("BOTH SOLUTION AND GRID HAVE BEEN READ FROM FILE\n"));
+    EXPECT_THAT(run({"read", "g", "grid.grd"}).text, HasSubstr("GRIDFILE HAS BEEN READ\n"));
 }
 
 // After READ S the grid counts as not computed, while its settings are the file's: SAVE S

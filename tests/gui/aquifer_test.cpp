@@ -161,6 +161,34 @@ TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     EXPECT_EQ(g_view->Values()->AqChanged(), 0);
 }
 
+// A number too large for a single-precision field ("1e39" reads as infinity, which passes the
+// dialog's "above 0") is refused by the field itself: it keeps the value it had, says so in an
+// "Error" message once it is left, and "OK" hands the engine nothing infinite.
+TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
+    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    canvasClick(400, 300);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    typeFields({"-5", "0.25", "20", "7.5"});
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    ASSERT_EQ(AquiferLayerValues::ofLayer(1).permeability, 7.5);
+
+    canvasClick(400, 300);
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    frames(2);
+    typeFields({"-5", "0.25", "20", "1e39"});
+    EXPECT_EQ(InfAquifer_c::Fields().permeability, 7.5f);
+    clickLastRow("Global Aquifer Properties", 0.1f);
+    EXPECT_THAT(g_view->PendingMessageTexts(),
+                ::testing::Contains("The number typed in the field \"Hydraulic Cond.\" is too "
+                                    "large or no number at all; it was refused, and the field "
+                                    "keeps its value."));
+    const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
+    EXPECT_EQ(engine.permeability, 7.5);
+    EXPECT_EQ(engine.thickness, 20.0);
+    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetPermeability(), 7.5);
+}
+
 // A second click opens the same aquifer; "Cancel" applies nothing that was typed.
 TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
@@ -209,6 +237,46 @@ TEST_F(AquiferTest, ARefusedLayerSystemRestoresObjectAndEngine) {
     int initialise = 0;
     int mixedCase = 1;
     EXPECT_TRUE(ENGNlfaqlayersok(&initialise, &mixedCase));
+}
+
+// A value outside the engine's input bound (a conductivity of 1e31, a base of 2e15) is refused by
+// "OK" with the engine's message, as the AQUIFER menu refuses it: the dialog stays, the object and
+// the engine keep what they held. The push had cleared the layer and, refused there, left it with
+// the clear's values (a conductivity of 1, a thickness of 10) while the object showed what was
+// typed, without a word.
+TEST_F(AquiferTest, TheGlobalDialogRefusesAValueOutsideItsInputBound) {
+    struct Case {
+        std::vector<std::string> fields;  // base, porosity, thickness, conductivity
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"0", "0.3", "20", "1e31"},
+         "+++OUT OF RANGE: A CONDUCTIVITY MUST BE 0 OR LIE BETWEEN 1E-30 AND 1E30"},
+        {{"2e15", "0.3", "20", "10"}, "+++OUT OF RANGE: AN ELEVATION MUST LIE BETWEEN -1E15 AND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
+        ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
+        InfAquifer_c* aquifer = g_arrays->GetInfAquifer(0);
+        aquifer->OpenDialog();
+        frames(2);
+        typeFields(c.fields);
+        clickLastRow("Global Aquifer Properties", 0.1f);
+        EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+        EXPECT_TRUE(popupActive("Global Aquifer Error"));
+        EXPECT_THAT(InfAquifer_c::ErrorText(), StartsWith(c.message));
+        EXPECT_EQ(aquifer->GetPermeability(), 10.0);
+        EXPECT_EQ(aquifer->GetBase(), 0.0);
+        const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
+        EXPECT_EQ(engine.permeability, 10.0);
+        EXPECT_EQ(engine.thickness, 20.0);
+        EXPECT_EQ(engine.base, 0.0);
+        clickLastRow("Global Aquifer Error", 0.1f);
+        frames(2);
+        clickLastRow("Global Aquifer Properties", 0.9f);
+        frames(2);
+    }
 }
 
 // The global blocks read back exactly: saved, opened in a fresh view and saved again, the
@@ -401,10 +469,10 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
     EXPECT_EQ(aquifer->GetPolygon(), polygon);
 }
 
-// The inhomogeneity dialog as the user fills it: a hydraulic conductivity of 0 and then a
-// thickness of -5 are refused on "OK" with their reasons, as the AQUIFER menu refuses them; the
-// dialog stays, the object gives nothing and the engine's check summary counts no
-// inhomogeneity. Values the menu takes close the dialog and reach the engine.
+// The inhomogeneity dialog as the user fills it: a hydraulic conductivity of 0, a thickness of -5,
+// one of 2e9 and a conductivity of 1e31 are refused on "OK" with their reasons, as the AQUIFER
+// menu refuses them; the dialog stays, the object gives nothing and the engine's check summary
+// counts no inhomogeneity. Values the menu takes close the dialog and reach the engine.
 TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
     addSquare("P1", -300.0, -300.0, 600.0);
@@ -440,6 +508,18 @@ TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     ASSERT_TRUE(clickItem(dialog, "Thickness"));
     ASSERT_TRUE(typeInto(dialog, "##Thick", "-5"));
     pressOkAndExpectRefusal("The thickness must be greater than 0.");
+    // Beyond the engine's input bounds: the engine's own message (the push had opened the zone
+    // and left out the refused value, so that it took its parent's).
+    ASSERT_TRUE(typeInto(dialog, "##Thick", "2e9"));
+    pressOkAndExpectRefusal(
+        "+++OUT OF RANGE: A THICKNESS MUST LIE BETWEEN -1E9 AND 1E9;\n"
+        "   IT IS  2.00000E+09; NOTHING IS STORED+++");
+    ASSERT_TRUE(typeInto(dialog, "##Thick", "25"));
+    ASSERT_TRUE(typeInto(dialog, "##Perm", "1e31"));
+    pressOkAndExpectRefusal(
+        "+++OUT OF RANGE: A CONDUCTIVITY MUST BE 0 OR LIE BETWEEN 1E-30 AND 1E30\n"
+        "   IN MAGNITUDE; IT IS  1.00000E+31; NOTHING IS STORED+++");
+    ASSERT_TRUE(typeInto(dialog, "##Perm", "5"));
 
     ASSERT_TRUE(typeInto(dialog, "##Thick", "25"));
     clickLastRow(dialog, 0.5f);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -508,6 +509,17 @@ class ConsoleFrameTest : public ViewTest {
         pushReturn();
         eventFrames(3);
     }
+    // A started view over an engine without the model of a test before (the engine outlives the
+    // views), with the demo's file in the working directory.
+    void startWithTheDemoFile() {
+        std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                                   "demo.dat");
+        start();
+        frames(3);
+        TempDir::write("clear.dat", "reset\nyes\n");
+        g_view->Console()->LoadFileIntoZYFON("clear.dat");
+        frames(2);
+    }
     // Whether a window pixel lies on a window of the UI rather than on the canvas.
     static bool onSomeWindow(ImVec2 at) {
         for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
@@ -611,13 +623,7 @@ TEST_F(ConsoleFrameTest, CtrlEqualsAndMinusZoomWithoutTypingIntoTheConsole) {
 // the load runs, and the load's solve draws progress frames that take them): every character
 // reaches the input line, and the line runs after the load.
 TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
-    std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
-                               "demo.dat");
-    start();
-    frames(3);
-    TempDir::write("clear.dat", "reset\nyes\n");
-    g_view->Console()->LoadFileIntoZYFON("clear.dat");
-    frames(2);
+    startWithTheDemoFile();
     ASSERT_TRUE(clickItem("Command Console", "##input"));
     pushText("switch demo.dat");
     eventFrames(1);
@@ -635,6 +641,59 @@ TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
                                  std::string("solve"));
     EXPECT_NE(std::find(typed, lines.end(), "SOLVING      5 EQUATIONS"), lines.end());
     EXPECT_FALSE(consoleHas("ILLEGAL COMMAND"));
+}
+
+// Two lines typed while a typed "grid" runs (its progress frames take the keys): the keys come in
+// frames of their own, as a hand types them while the rows are computed, or all in one frame, as
+// when the work drew no frame for a while. Both lines run after the grid, in the order typed:
+// none is lost, and no two become one.
+TEST_F(ConsoleFrameTest, LinesTypedWhileACommandRunsRunInTheirOrder) {
+    startWithTheDemoFile();
+    typeLine("switch demo.dat");
+    typeLine("window -3000 -2000 3000 2000");
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    const std::function<void(float)> update = renderer.updateHandler;
+    const std::vector<std::function<void()>> keys = {
+        [] { pushText("check"); }, [] { pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); },
+        [] { pushKey(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN); },
+        [] { pushText("head 310 0"); }, [] { pushReturn(); }};
+    for (const bool oneFrame : {false, true}) {
+        SCOPED_TRACE(oneFrame ? "in one frame" : "in frames of their own");
+        // While the grid runs, the keys go to SDL's queue, the next group once the frames of the
+        // run have taken the one before.
+        std::size_t next = 0;
+        renderer.updateHandler = [&](float dt) {
+            update(dt);
+            if (!g_view->Console()->IsEngineBusy() || next == keys.size()) return;
+            SDL_PumpEvents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+                return;
+            do {
+                keys[next++]();
+            } while (oneFrame && next < keys.size());
+        };
+        const std::size_t before = consoleLines().size();
+        typeLine("grid 40");
+        renderer.updateHandler = update;
+        ASSERT_EQ(next, keys.size());
+        eventFrames(5);
+        std::vector<std::string> lines = consoleLines();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+        const auto check = std::find(lines.begin(), lines.end(), "check");
+        const auto head = std::find(check, lines.end(), "head 310 0");
+        EXPECT_NE(head, lines.end());
+        EXPECT_EQ(std::count_if(head, lines.end(),
+                                [](const std::string& line) {
+                                    return line.rfind("  1  3.10000E+02  0.00000E+00", 0) == 0;
+                                }),
+                  1);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("ILLEGAL COMMAND") != std::string::npos;
+                                }),
+                  0);
+        typeLine("return");
+    }
 }
 
 // A polygon edited with "P" in frames drawn while a command really runs (the progress frames of
@@ -760,6 +819,26 @@ TEST_F(HiddenPlaybackTest, ARecordingThatDoesNotStopTheProgramEndsItWithExitCode
                   !c.typesStop)
             << TempDir::read("err.txt");
     }
+}
+
+// A message no recorded click answers (the start-up basemap is no image) is still up when the
+// recording ends: no one can answer it, and the program ends all the same, with exit code 1 and
+// the message on standard error.
+TEST_F(HiddenPlaybackTest, ARecordingThatEndsUnderAMessageEndsTheProgram) {
+    TempDir::write("notanimage.png", "not an image\n");
+    Typing typing;
+    typing.wait(10);
+    TempDir::write("events.txt", typing.file());
+    TempDir::write("settings.json", R"({"hidden": true, "play events file": "events.txt",)"
+                                    R"( "basemap file": "notanimage.png"})");
+    const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+    const int status =
+        std::system(("timeout -s KILL 60 " + program + " > out.txt 2> err.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << "still running after 60 s";
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(TempDir::read("err.txt").find("has ended but the program has not stopped"),
+              std::string::npos)
+        << TempDir::read("err.txt");
 }
 
 }  // namespace

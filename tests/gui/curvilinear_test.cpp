@@ -198,6 +198,35 @@ TEST_F(CurviTest, StringsAndTheirStringDataReachTheEngine) {
     EXPECT_EQ(g_view->Values()->CuChanged(), 0);
 }
 
+// A drain string whose total discharge the engine refuses (beyond 1e15) is left out whole, into the
+// error set, with the engine's message in the console; the string pushed before it keeps its
+// elements, data points and control points (the refused string's elements and data points went
+// onto it).
+TEST_F(CurviTest, AStringTheEngineRefusesLeavesTheStringBeforeItAlone) {
+    CurviString_c* heads = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)},
+                                      {CurviZ(100, 0), CurviZ(150, 25), CurviZ(200, 50)}});
+    static_cast<CUHead_c*>(addData(heads->GetElement(0), 6, {50, 0}))->SetHead(15.0);
+    frames(2);
+    ASSERT_EQ(engineCurviCount(), 1);
+    const EngineCurviString before = EngineCurviString::read(1);
+
+    CurviString_c* drain = addString({{CurviZ(0, 300), CurviZ(50, 300), CurviZ(100, 300)},
+                                      {CurviZ(100, 300), CurviZ(150, 325), CurviZ(200, 350)}});
+    static_cast<CUQDrain_c*>(addData(drain->GetElement(0), 5, {30, 300}))->SetTotalDischarge(2e15);
+    frames(2);
+    EXPECT_THAT(consoleLines(),
+                Contains("+++OUT OF RANGE: A DISCHARGE MUST LIE BETWEEN -1E15 AND 1E15;"));
+    EXPECT_EQ(g_arrays->IsInErrorSet(drain), 1);
+    EXPECT_EQ(engineGeometryCount(), 1);
+    ASSERT_EQ(engineCurviCount(), 1);
+    const EngineCurviString after = EngineCurviString::read(1);
+    EXPECT_EQ(after.geometry, 1);
+    EXPECT_EQ(after.kind, 6);
+    EXPECT_EQ(after.dataPoints, before.dataPoints);
+    EXPECT_EQ(after.controlPoints, before.controlPoints);
+    EXPECT_EQ(after.positions, before.positions);
+}
+
 // The "string" and "curel" blocks of a saved model rebuild the same strings in a fresh view, and
 // saving that view again gives the same script.
 TEST_F(CurviTest, TheScriptBlocksRoundTrip) {

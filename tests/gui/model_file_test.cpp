@@ -228,6 +228,67 @@ TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
     EXPECT_EQ(fileLines("again.dat"), first);
 }
 
+// Elements typed in the console that no model file has lines for (double-root elements, measured
+// heads, superblock boxes, Bessel wells) would be lost by a save: "Save As" asks first, naming
+// them; "No" writes nothing, "Yes" writes the rest of the model, which the driver reads with the
+// same wells and the same head as the window's model without those elements.
+TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
+    TempDir::write("model.dat",
+                   "aquifer\nperm 10\nthic 10\nbase 0\nreturn\nreference\n-3000 0 100\n"
+                   "return\ngiven\nunif 1 0\nreturn\nwell\ngive\n300 0 50 0.3 [W]\nreturn\n"
+                   "solve\n");
+    typeLine("switch model.dat");
+    // The line after the last header of a HEAD check: the layer, the point and the head.
+    const auto headLine = [](const std::vector<std::string>& lines) {
+        std::string found;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].rfind("LAYER", 0) == 0 && lines[i].find("HEAD") != std::string::npos) {
+                found = lines[i + 1];
+            }
+        }
+        return found;
+    };
+    const std::string withoutWall = headLine(engineAnswer("check\nhead 100 50\nreturn\n"));
+    ASSERT_FALSE(withoutWall.empty());
+    TempDir::write("wall.cmd", "droo\ndrai\n0 -20 200 -20\nretu\nsolve\n");
+    typeLine("switch wall.cmd");
+    ASSERT_EQ(ENGNdrcount(), 1) << ::testing::PrintToString(consoleLines());
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    ASSERT_THAT(g_view->PendingQuestionNames(), ElementsAre("Save Without?"));
+    EXPECT_THAT(g_view->PendingQuestionTexts().front(),
+                ::testing::StartsWith("The model holds 1 double-root element, which only the "
+                                      "engine keeps"));
+    answer("Save Without?", false);
+    frames(2);
+    EXPECT_FALSE(fs::exists("wall.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    answer("Save Without?", true);
+    frames(2);
+    ASSERT_TRUE(fs::exists("wall.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- wall.dat");
+    const std::vector<std::string> read =
+        driverLines("wall.dat",
+                    "check\ndroo\nsumm\nretu\nwell\nsummary\nreturn\nreturn\nsolve\n"
+                    "check\nhead 100 50\nreturn\n");
+    EXPECT_THAT(read, ::testing::Not(::testing::Contains(
+                          ::testing::HasSubstr("TOTAL NUMBER OF DOUBLE ROOT ELEMENTS"))));
+    EXPECT_THAT(read, ::testing::Contains(::testing::HasSubstr("WITH GIVEN STRENGTH")));
+    for (const std::string& line : read) {
+        if (line.find("WITH GIVEN STRENGTH") == std::string::npos) continue;
+        EXPECT_EQ(std::stoi(line.substr(line.find(':') + 1)), 1) << line;
+    }
+    EXPECT_EQ(headLine(read), withoutWall) << TempDir::read("driver.txt");
+}
+
 // An empty model is replaced without a question.
 TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
     TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");

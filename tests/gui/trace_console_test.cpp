@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <complex>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "engine/draw/grid.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/PlotDialog.h"
 #include "gui/RefPoint.h"
 #include "view_fixture.h"
 
@@ -39,6 +43,35 @@ class TraceConsoleTest : public ViewTest {
         });
     }
 };
+
+// The window closed while TRACE keeps its recording open between commands (the program itself,
+// playing a hidden session whose last event is the close): the program's end finishes the file
+// as leaving TRACE would, it takes its name, and no temporary is left.
+TEST_F(TraceConsoleTest, ClosingTheWindowFinishesTheRecordedPathlineFile) {
+    Typing typing = modelSession();
+    typing.line("trace").line("cursor off").line("save").line("p.pth").line("start").wait(5);
+    typing.line("-100 0 trace 10").wait(30).quit();
+    TempDir::write("events.txt", typing.file());
+    TempDir::write("settings.json", R"({"hidden": true, "play events file": "events.txt"})");
+    const std::string program = std::string(ZYFON_BINARY_DIR) + "/zyfon";
+    const int status = std::system((program + " > out.txt 2>&1").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << TempDir::read("out.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::read("out.txt");
+    // The payload's 4-byte words up to the zeros that fill the last record: the pathline's
+    // separator, then the end marker.
+    const std::string bytes = TempDir::read("p.pth");
+    ASSERT_GE(bytes.size(), 25608u) << TempDir::read("out.txt");
+    std::vector<std::int32_t> words(6400);
+    std::memcpy(words.data(), bytes.data() + 4, 25600);
+    while (!words.empty() && words.back() == 0) words.pop_back();
+    ASSERT_GE(words.size(), 2u);
+    EXPECT_EQ(words[words.size() - 2], -100);
+    EXPECT_EQ(words.back(), -1000);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".zyf~"), std::string::npos)
+            << entry.path();
+    }
+}
 
 TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
     Typing typing = modelSession();
@@ -156,6 +189,44 @@ TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
     frames(2);
     EXPECT_FALSE(g_view->IsExitRequested());
+}
+
+// A pathline traced and recorded leaves the engine in TRACE with its pathline file open on the
+// engine's one record buffer; the Plot dialog's "Apply" then reads the grid file: it leaves TRACE
+// first, so the plot is drawn without an I/O clash, and TRACE takes the next typed point again.
+TEST_F(TraceConsoleTest, ThePlotDialogPlotsOutsideTrace) {
+    Typing typing = modelSession();
+    typing.line("grid").line("head").line("grid 20").line("return").wait(10);
+    typing.line("trace").line("cursor off").line("start").line("-100 0 trace 10").wait(10);
+    typing.key(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE).wait(10).key(SDL_SCANCODE_F5, SDLK_F5).wait(10);
+    typing.line("-100 100 trace 10").wait(10).line("return").wait(5).line("stop").wait(20);
+    TempDir::write("events.txt", typing.file());
+    Settings settings = testSettings();
+    settings.playEvents = true;
+    settings.eventsFile = "events.txt";
+    start(settings);
+
+    bool plotted = false;
+    bool backInTrace = false;
+    sre::SDLRenderer& renderer = g_view->Renderer();
+    renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
+        update(seconds);
+        ZyfonConsole& console = *g_view->Console();
+        if (!plotted && !console.IsInsideEngine() && console.InTrace() &&
+            linesWith("STARTING POINT OF PATHLINE") == 1) {
+            plotted = g_view->GetPlotDialog()->Apply();
+            backInTrace = console.InTrace();
+        }
+    };
+    g_view->Run();
+    ASSERT_EQ(g_view->ExitCode(), 0);
+
+    EXPECT_TRUE(plotted);
+    EXPECT_TRUE(backInTrace);
+    EXPECT_EQ(linesWith("Number of contours plotted was"), 1);
+    EXPECT_EQ(linesWith("+++BUFFERED IO"), 0);
+    EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 2);
+    EXPECT_EQ(linesWith("+++ERROR"), 0);
 }
 
 // An object edited while the console waits in TRACE input: the push leaves TRACE first, so the

@@ -449,10 +449,16 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
 TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
     addAquitard<ResistanceAT>(1, 1);
     addAquitard<HeadAT>(1, 1);
+    // The engine's resistance on top of the layer, without which it refuses the system.
+    type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "0 0 100 [R]",
+          "return"});
+    frames(2);
     Warel_c* first = element(1, 1);
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
     EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
     frames(2);
+    ASSERT_TRUE(pending().empty()) << pending().front();
+    ASSERT_EQ(ENGNwanelements(), 1);
     ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("WL"));
     Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
     tool->ShowOptions() = false;
@@ -469,7 +475,9 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
 // A press of the edit tool that hits nothing but a given well of another layer with a well-area
 // sequence shows the sequence's element of the current layer and boundary and its polygon in the
 // error colour while the button is held, and opens no dialog, the global aquifer's included; the
-// release takes them out of the error set again. An object that was in error before stays there.
+// release takes them out of the error set again. An object that was in error before stays there:
+// here the sequence itself, which the engine refuses (the engine holds no resistance on the
+// boundary below the well's layer), with its message.
 TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     addAquitard<ResistanceAT>(2, 1);
     addAquitard<HeadAT>(2, 1);
@@ -477,6 +485,11 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     ASSERT_TRUE(m_well->AttachWarel(second, 1));
     ASSERT_EQ(g_arrays->CheckWarelSequences(0), 0);
     frames(2);
+    EXPECT_EQ(ENGNwanelements(), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_THAT(pending().front(),
+                ::testing::HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"));
     g_view->Values()->PutILayer(2);
     g_view->Values()->PutLTop(true);
     frames(2);
@@ -492,19 +505,19 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
     EXPECT_TRUE(g_view->ModalDialogs().empty());
     tool->MouseUp(float(at.real()), float(at.imag()));
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
 
     g_arrays->AddToErrorSet(m_polygon);
     ASSERT_TRUE(tool->MouseDown(float(at.real()), float(at.imag())));
     tool->MouseUp(float(at.real()), float(at.imag()));
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
     g_arrays->RemoveFromErrorSet(m_polygon);
 
     // Away from the well a press marks nothing.
     ASSERT_TRUE(tool->MouseDown(2500.0f, 1500.0f));
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
     EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
     tool->MouseUp(2500.0f, 1500.0f);
 }

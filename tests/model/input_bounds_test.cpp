@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/model/input_bounds.h"
-#include "tests/command/engine_fixture.h"
+#include "model_fixture.h"
 
 namespace zyfon::test {
 namespace {
@@ -87,25 +87,33 @@ TEST(InputBounds, TheMessageNamesTheKindAndGivesItsRange) {
     }
 }
 
-class BoundsCheckTest : public EngineTest {};
+// The check runs on the model tests' one engine (a fixture that starts the engine afresh would
+// take the help prefix from the other model tests of the process).
+class BoundsCheckTest : public ModelTest {
+  protected:
+    // The lines the check wrote through the engine's error unit.
+    static std::vector<std::string> errors() {
+        std::vector<std::string> lines;
+        for (const batch::TranscriptLine& line : batch::headless().transcript()) {
+            if (line.channel == batch::Channel::Error) lines.push_back(line.text);
+        }
+        return lines;
+    }
+};
 
 TEST_F(BoundsCheckTest, TheFirstValueOutsideIsReportedOnTheErrorStreamAndNoOther) {
-    bool passed = true;
-    const batch::RunResult r = call({}, [&] {
-        passed = BoundsCheck()
-                     .point(Complex(50.0, 2e9))
-                     .value(kHeadBound, 1e20)
-                     .value(kResistanceBound, 1e-40)
-                     .passed();
-    });
+    bool passed = BoundsCheck()
+                      .point(Complex(50.0, 2e9))
+                      .value(kHeadBound, 1e20)
+                      .value(kResistanceBound, 1e-40)
+                      .passed();
     EXPECT_FALSE(passed);
-    EXPECT_THAT(errors(r), ElementsAre(boundmessage(kCoordinateBound, 2e9)[0],
-                                       boundmessage(kCoordinateBound, 2e9)[1]));
-    const batch::RunResult quiet = call({}, [&] {
-        passed = BoundsCheck().point(ComplexF(1e9f, -1e9f)).value(kHeadBound, -1e15).passed();
-    });
+    EXPECT_THAT(errors(), ElementsAre(boundmessage(kCoordinateBound, 2e9)[0],
+                                      boundmessage(kCoordinateBound, 2e9)[1]));
+    clearText();
+    passed = BoundsCheck().point(ComplexF(1e9f, -1e9f)).value(kHeadBound, -1e15).passed();
     EXPECT_TRUE(passed);
-    EXPECT_TRUE(errors(quiet).empty());
+    EXPECT_TRUE(errors().empty());
 }
 
 }  // namespace

@@ -293,9 +293,23 @@ TEST_F(TraceFiles, BrokenFilesEndTheReadWithTheirMessage) {
     std::vector<PathRecord> badPen = pathlineThrough(kFirstPath);
     badPen.push_back(pathPoint(7, 1.0f, 1.0f, 1.0f));
     badPen.push_back(marker(kPathFileEnd));
+    // A point's layer lies in 1..6, or in a separating boundary -1..-5, or in neither (0): the
+    // section of a pathline walks the layers from its lowest to its highest.
+    const auto withLayer = [](std::int32_t layer) {
+        std::vector<PathRecord> records = pathlineThrough(kFirstPath);
+        records.back().layer = layer;
+        records.push_back(marker(kPathSeparator));
+        records.push_back(marker(kPathFileEnd));
+        return records;
+    };
     const std::vector<Case> cases{
         {"cut short before its end marker", cut, "+++ERROR IN READING POINTS ON PATHLINES+++", 3},
-        {"a pen code that is none", badPen, "+++ERROR IN READING POINTS ON PATHLINES+++", 3}};
+        {"a pen code that is none", badPen, "+++ERROR IN READING POINTS ON PATHLINES+++", 3},
+        {"a layer above the layers", withLayer(7), "+++ERROR IN READING POINTS ON PATHLINES+++", 2},
+        {"a layer of two thousand million", withLayer(2000000000),
+         "+++ERROR IN READING POINTS ON PATHLINES+++", 2},
+        {"a boundary below the boundaries", withLayer(-6),
+         "+++ERROR IN READING POINTS ON PATHLINES+++", 2}};
     for (const Case& c : cases) {
         writePathFile("broken.pth", c.records);
         batch::headless().drawLog().clear();

@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "batch/headless.h"
+#include "engine/bridge/stubs.h"
 #include "engine/command/pool.h"
-#include "engine/command/redirect.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/evaluation.h"
 #include "tests/elements/numeric_checks.h"
@@ -61,6 +62,26 @@ TEST_F(TraceModule, TypedPointTracesIntoTheWellAndRecordsThePathline) {
     EXPECT_NEAR(last.t, 341.98f, 2e-3f * 341.98f);
     // The model time is back at the time TRACE was entered.
     EXPECT_EQ(tmgettimesp(), 0.0f);
+}
+
+// The engine's fatal stop while TRACE keeps its recording open between commands: the file is
+// finished as leaving TRACE finishes it (the separator of the pathline, the end marker) and takes
+// its name; no temporary is left.
+TEST_F(TraceModule, TheFatalStopFinishesTheRecordedFile) {
+    run(modelLines(true) + std::vector<std::string>{"trace"} + kShortSteps +
+        std::vector<std::string>{"cursor off", "save", "p.pth", "start", "-100 0 trace 10"});
+    ASSERT_FALSE(std::filesystem::exists("p.pth")) << "still being written";
+    EXPECT_THROW(DUMPMODELANDSTOP("model dumped"), batch::FatalStop);
+    const auto records = readPathFile("p.pth");
+    ASSERT_GE(records.size(), 4u);
+    EXPECT_EQ(records.front().code, 0);
+    EXPECT_EQ(records[records.size() - 2].code, -100);
+    EXPECT_EQ(records.back().code, -1000);
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().string().find(".zyf~"), std::string::npos) << entry.path();
+    }
+    // TRACE itself, whose cursor menu is still open, is left as a RETURN leaves it.
+    EXPECT_THAT(run({"trace", "ret"}).text, HasSubstr("Main Menu"));
 }
 
 TEST_F(TraceModule, TimeMarkersAndSeparatorsInTheRecordedFile) {
@@ -300,13 +321,30 @@ TEST_F(TraceModule, SetFactorsScalesTheLengthsWithTheMaximumStep) {
     EXPECT_TRUE(isTrue(QvTr.settings.maxstepgiven) && isTrue(QvTr.settings.loopgiven));
 }
 
-TEST_F(TraceModule, MaximumStepOfZeroIsRefused) {
-    // The other lengths scale with the ratio to the old maximum step.
-    const auto r = run({"trace", "set", "maxs 10", "maxs 0", "maxs 20", "return", "ret"});
-    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
-    EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
-    EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
-    EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+// MAXS scales the other lengths with the ratio of the new maximum step to the old one. Refused with
+// the menu's message, everything kept: 0 (nothing to scale by), an unreadable value (it stored 0)
+// and a step whose fraction of the window's diagonal leaves the single precision's range (1e-40,
+// with which the next MAXS made the minimum step Infinity, and then NaN), or whose scaling would
+// (1e-30 after 1e30). At the origin and in a window shifted by (1e5, -1e5).
+TEST_F(TraceModule, MaximumStepThatScalesNothingOrOutOfRangeIsRefused) {
+    for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, std::pair{1.0e5, -1.0e5}}) {
+        SCOPED_TRACE("shift " + std::to_string(dx));
+        freshRecord(QvTr);
+        trreset();
+        const std::string window = "window " + std::to_string(dx - 200) + " " +
+                                   std::to_string(dy - 200) + " " + std::to_string(dx + 200) + " " +
+                                   std::to_string(dy + 200);
+        const auto r = run({window, "trace", "set", "maxs 10", "maxs 0", "maxs abc", "maxs 1e-40",
+                            "maxs 1e30", "maxs 1e-30", "maxs 20", "return", "ret"});
+        const std::string illegal = "+++ILLEGAL COMMAND IN TRACE-FACTORS+++";
+        EXPECT_THAT(traceErrors(r), ElementsAre(illegal, illegal, illegal, illegal));
+        EXPECT_THAT(r.text, Not(HasSubstr("NaN")));
+        EXPECT_THAT(r.text, Not(HasSubstr("Infinity")));
+        // In the 400 x 400 window, from the defaults (0.01 and 0.002 of the diagonal).
+        EXPECT_FLOAT_EQ(QvTr.settings.maxstep, 20.0f);
+        EXPECT_NEAR(QvTr.settings.neighborhood, 20.0f, 1e-4f);
+        EXPECT_NEAR(QvTr.settings.minstep, 4.0f, 1e-4f);
+    }
 }
 
 TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
@@ -332,7 +370,8 @@ TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
                                                  "set",
                                                  "mins",
                                                  "mins -0.5",
-                                                 "mins 0"};
+                                                 "mins 0",
+                                                 "mins abc"};
         lines = lines + std::vector<std::string>{"term time 400",
                                                  "return",
                                                  "cursor off",
@@ -342,8 +381,10 @@ TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
         const auto r = run(lines);
         const std::string range =
             "+++THE MINIMUM STEP MUST BE GREATER THAN 0 (AND BELOW THE MAXIMUM STEP);";
+        // An unreadable value would read as 0: the menu's own message, the step kept.
         EXPECT_THAT(traceErrors(r), ElementsAre(range, "   MINSTEP= -5.000000E-01 IS REFUSED+++",
-                                                range, "   MINSTEP=  0.000000E+00 IS REFUSED+++"));
+                                                range, "   MINSTEP=  0.000000E+00 IS REFUSED+++",
+                                                "+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
         // Nothing stored: the step is still the window's fraction (0.002 of the diagonal).
         EXPECT_FALSE(isTrue(QvTr.settings.minstepgiven));
         EXPECT_FLOAT_EQ(QvTr.settings.minstepfactor, 0.002f);
@@ -356,16 +397,24 @@ TEST_F(TraceModule, MinimumStepOfZeroOrLessIsRefusedWithItsRange) {
     }
 }
 
+// An unreadable MINS value reads as 0, the step MINS refuses: it keeps the step it had, with the
+// menu's message, and a later MAXS scales that step (it stored 0, a step then scaled to 0 too).
+TEST_F(TraceModule, UnreadableMinimumStepKeepsTheStep) {
+    freshRecord(QvTr);
+    trreset();
+    const auto r =
+        run({"trace", "set", "mins 1.5", "mins abc", "mins", "maxs 10", "return", "ret"});
+    EXPECT_THAT(traceErrors(r), ElementsAre("+++ILLEGAL COMMAND IN TRACE-FACTORS+++"));
+    EXPECT_THAT(r.text, HasSubstr("mins\nMINIMUM STEP :  1.500000E+00\n"));
+    EXPECT_TRUE(isTrue(QvTr.settings.minstepgiven));
+    // In the 400 x 400 window: r = (10 / 565.685) / 0.01.
+    EXPECT_NEAR(QvTr.settings.minstep, 1.5f * 10.0f / (0.01f * 400.0f * std::sqrt(2.0f)), 1e-5f);
+}
+
 TEST_F(TraceModule, TheExamplesPrintNoneOfTheTracingRefusals) {
-    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
-        if (file.path().extension() != ".dat") continue;
-        SCOPED_TRACE(file.path().string());
-        resetModel();
-        const auto r = session().runFile(file.path());
-        lusetoverwrite(0);  // results.dat switches it on, for the whole run
-        EXPECT_THAT(r.text, Not(HasSubstr("THE MINIMUM STEP MUST BE GREATER THAN 0")));
-        EXPECT_THAT(r.text, Not(HasSubstr("THE SECTION LINE'S COORDINATES MUST LIE")));
-    }
+    expectExamplesPrintNone(
+        {"THE MINIMUM STEP MUST BE GREATER THAN 0", "THE SECTION LINE'S COORDINATES MUST LIE"},
+        runExamples);
 }
 
 TEST_F(TraceModule, SetFactorsTerminationsAndMarkers) {

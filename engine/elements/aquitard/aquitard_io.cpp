@@ -9,6 +9,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/polygon_store.h"
 
 namespace zyfon {
 
@@ -102,6 +103,23 @@ bool atTableRowsRefused(const QvAtRecord::PerPoint<int>& starts,
     return false;
 }
 
+// A file read: the rows lie among those of the table the file holds (1..next - 1); true when
+// refused.
+bool atTableRowsUnread(const QvAtRecord::PerPoint<int>& starts,
+                       const QvAtRecord::PerPoint<int>& pairs, int next, const std::string& table,
+                       int& error) {
+    for (int i = 1; i <= QvAt.nat; ++i) {
+        const auto p = static_cast<std::size_t>(i);
+        if (pairs[p] == 0) continue;
+        const std::string point = " OF POINT" + format::integer(i, 5);
+        if (ioindexrefused(starts[p], next - 1, "FIRST " + table + " ROW" + point, error) ||
+            iocountrefused(pairs[p], next - starts[p], table + " ROWS" + point, error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Everything after the per-kind totals; stops at the first refused count.
 void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error) {
     QvAtRecord& r = QvAt;
@@ -149,6 +167,12 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
         }
     }
     iotransfer4(&r.jatpolybn[1], polygons, unit, mode, error);
+    // Against the polygon store's size here, and against the polygons of the file once they have
+    // been read (atcheckread).
+    if (mode == kIoRead && error == 0 &&
+        ioindicesrefused(&r.jatpolybn[1], polygons, kMaxPolygons, "POLYGONS OF ATARD", error)) {
+        return;
+    }
     std::int32_t spare = 0;
     iotransferfield(n, unit, mode, error, [&](int i) -> std::int32_t& {
         spare = 0;
@@ -164,6 +188,14 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
     }
     iotransfer4(&r.jatpointkind[1], n, unit, mode, error);
     iotransfer4(&r.jatpointside[1], n, unit, mode, error);
+    // The kind of each point and its side of the layer, or for leaky data its boundary.
+    if (mode == kIoRead && error == 0 &&
+        iokindsrefused(r.jatpointkind, r.jatpointside, n,
+                       static_cast<int>(AquitardKind::kMultiHead),
+                       static_cast<int>(AquitardKind::kLeaky), QvAtRecord::kBoundaries,
+                       "AQUITARD POINT", error)) {
+        return;
+    }
     for (int k = 1; k <= polygons; ++k) atTransferPolygonPoints(k, unit, mode, error);
     iotransfer4(&r.natpolypoints[1], polygons, unit, mode, error);
     for (int k = 1; k <= polygons; ++k) {
@@ -203,12 +235,21 @@ void atTransferPoints(int layers, int boundaries, int unit, int mode, int& error
         atTableRowsRefused(r.jatmheadstart, r.natmheadpairs, "MFHE", error)) {
         return;
     }
+    if (mode == kIoRead && error == 0 &&
+        (atTableRowsUnread(r.jatmresstart, r.natmrespairs, r.natmresnext, "MRES", error) ||
+         atTableRowsUnread(r.jatmheadstart, r.natmheadpairs, r.natmheadnext, "MFHE", error))) {
+        return;
+    }
     for (int i = 1; i <= n; ++i) {
         iotransferlabel(r.atlabel[static_cast<std::size_t>(i)], unit, mode, error);
     }
 }
 
 }  // namespace
+
+void atcheckread(int& error) {
+    ioindicesrefused(&QvAt.jatpolybn[1], QvAt.natpoly, bnnpolygons(), "POLYGONS OF ATARD", error);
+}
 
 void atio(int mode, int unit, int& error) {
     QvAtRecord& r = QvAt;

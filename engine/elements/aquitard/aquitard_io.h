@@ -8,5 +8,8 @@
 namespace zyfon {
 
 void atio(int mode, int unit, int& error);
+// After the whole file was read: the aquitard-polygons are polygons of the file (error -2 with
+// the message when one is not).
+void atcheckread(int& error);
 
 }  // namespace zyfon

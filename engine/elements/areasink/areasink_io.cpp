@@ -123,10 +123,10 @@ bool arTransferBoxes(int elements, int layers, int unit, int mode, int& error) {
         const auto box = static_cast<std::size_t>(b);
         const int m = r.arboxtotal[box];
         if (b == outside) {
-            iotransfer4(&spare[1], m, unit, mode, error);
-            iotransfer4(&outsidePieces[1], m, unit, mode, error);
-            iotransfer4(&spare[1], m, unit, mode, error);
-            iotransfer4(&spare[1], m, unit, mode, error);
+            iotransfer4(spare.data() + 1, m, unit, mode, error);
+            iotransfer4(outsidePieces.data() + 1, m, unit, mode, error);
+            iotransfer4(spare.data() + 1, m, unit, mode, error);
+            iotransfer4(spare.data() + 1, m, unit, mode, error);
         } else {
             iotransfer4(&r.arboxentry[box][1], m, unit, mode, error);
             if (mode == kIoRead && error == 0 &&
@@ -290,6 +290,13 @@ void arTransferElements(int layers, int boundaries, int unit, int mode, int& err
     if (!arTransferBoxes(n, layers, unit, mode, error)) return;
     iotransfer4(&r.arkind[1], n, unit, mode, error);
     iotransfer4(&r.arside[1], n, unit, mode, error);
+    // The kind of each element and its side of the layer, or for a leaky one its boundary.
+    if (mode == kIoRead && error == 0 &&
+        iokindsrefused(r.arkind, r.arside, n, static_cast<int>(AreaSinkKind::kLeaky),
+                       static_cast<int>(AreaSinkKind::kLeaky), QvArRecord::kBoundaries,
+                       "AREA-ELEMENT", error)) {
+        return;
+    }
     iotransfer4(&r.arsign[1], n, unit, mode, error);
     iotransfer4(&r.arrin[1], n, unit, mode, error);
     iotransfer4(&r.arrout[1], n, unit, mode, error);

@@ -61,6 +61,12 @@ bool arcornersdegenerate(const std::array<ComplexF, 4>& z) {
     return polygonshape(arCornersDouble(z), kArShapeTolerance) != PolygonShape::kSimple;
 }
 
+PolygonShape arcornersshape(const std::array<Complex, 4>& corners) {
+    std::array<ComplexF, 4> z{};
+    for (std::size_t k = 0; k < 4; ++k) z[k] = ComplexF(corners[k]);
+    return polygonshape(arCornersDouble(z), kArShapeTolerance);
+}
+
 bool lfarconvex(std::array<Complex, 4> corners, Complex& c) {
     std::array<ComplexF, 4> z{};
     for (std::size_t k = 0; k < 4; ++k) z[k] = ComplexF(corners[k]);

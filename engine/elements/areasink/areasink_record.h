@@ -16,6 +16,7 @@
 #include "engine/base/types.h"
 #include "engine/command/readers.h"
 #include "engine/model/superblock_box.h"
+#include "engine/numerics/polygon_shape.h"
 
 namespace zyfon {
 
@@ -151,6 +152,8 @@ inline constexpr double kArShapeTolerance = 1e-5;
 // The corners bound no quadrilateral: two corners coincide, two sides cross or touch (a bow tie,
 // whose two halves cancel), or the area vanishes (kArShapeTolerance).
 bool arcornersdegenerate(const std::array<ComplexF, 4>& z);
+// The shape of the corners as a polygon, for a front end that tells why they are refused.
+PolygonShape arcornersshape(const std::array<Complex, 4>& corners);
 // Whether the front end may use the quadrilateral: convex, or its centroid inside; c receives the
 // centroid when it may. Degenerate corners are refused.
 bool lfarconvex(std::array<Complex, 4> corners, Complex& c);

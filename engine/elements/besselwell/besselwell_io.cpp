@@ -89,6 +89,16 @@ void bwEnclosingOnly() {
 
 }  // namespace
 
+bool bwpowersrefused(std::int32_t m, std::int32_t n, int& error) {
+    // Powers the tables cannot hold would leave the leakage form undefined.
+    if (besselpowersvalid(m, n)) return false;
+    luwrite(kErrors, {"+++POWERHALF" + format::integer(m, 4) + format::integer(n, 4) +
+                          " READ FROM RESTART FILE ARE NOT TWO DIFFERENT",
+                      "POWERS 1 TO 6; I/O ABORTED+++"});
+    error = -2;
+    return true;
+}
+
 void bwio(int mode, int unit, int& error) {
     QvBwRecord& b = QvBw;
     std::int32_t n = b.nbw;
@@ -117,14 +127,7 @@ void bwio(int mode, int unit, int& error) {
     iotransfer4(&m, 1, unit, mode, error);
     iotransfer4(&k, 1, unit, mode, error);
     if (error != 0) return;
-    // Powers the tables cannot hold would leave the leakage form undefined.
-    if (mode == kIoRead && !besselpowersvalid(m, k)) {
-        luwrite(kErrors,
-                {"+++POWERHALF" + format::integer(m, 4) + format::integer(k, 4) +
-                 " READ FROM RESTART FILE ARE NOT TWO DIFFERENT POWERS 1 TO 6; I/O ABORTED+++"});
-        error = -2;
-        return;
-    }
+    if (mode == kIoRead && bwpowersrefused(m, k, error)) return;
     b.mpow = m;
     b.npow = k;
     iotransfer8(&b.rcut, 1, unit, mode, error);

@@ -17,6 +17,7 @@
 #include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/elements/common/element_menu.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/numerics/polynomial.h"
@@ -161,6 +162,7 @@ MenuStep bwLambdaCommand() {
         matchrefuse();
         return MenuStep::Stay;
     }
+    if (!BoundsCheck().value(kLeakageFactorBound, lambda).passed()) return MenuStep::Stay;
     QvBw.omegain = static_cast<double>(1.0f / lambda);
     return MenuStep::Stay;
 }
@@ -320,6 +322,7 @@ void bwcorner() {
         elementrefuseline(kBwBadLine);
         return;
     }
+    if (!BoundsCheck().point(point).passed()) return;
     QvBwRecord& b = QvBw;
     if (b.ncorner < kMaxBesselSides) {
         // A corner on the one before would make a side of length zero (or a spike).
@@ -382,6 +385,13 @@ void bwwellinput(int layer, int face) {
     }
     if (bad) {
         elementrefuseline(kBwBadLine);
+        return;
+    }
+    if (!BoundsCheck()
+             .point(position)
+             .value(kDischargeBound, q)
+             .value(kRadiusBound, radius)
+             .passed()) {
         return;
     }
     QvBwRecord& b = QvBw;

@@ -1,6 +1,6 @@
 // What the element families' solution-file blocks share: the helpers of every block
-// (engine/command/block_io.h) and the superblock near lists of the boxes and the outside
-// pseudo-box.
+// (engine/command/block_io.h), the kinds and places of elements, and the superblock near lists of
+// the boxes and the outside pseudo-box.
 #pragma once
 
 #include <algorithm>
@@ -15,6 +15,26 @@
 #include "engine/elements/common/box_lists.h"
 
 namespace zyfon {
+
+// The kinds of elements 1..count read (1..kinds) and their places: the side of the layer (1 top,
+// 2 bottom), or for an element of the leaky kind its separating boundary (1..boundaries). The
+// refusal names "KIND", "SIDE" or "BOUNDARY" of the element (`what` and its number); true when
+// refused.
+template <class Kinds, class Places>
+bool iokindsrefused(const Kinds& kind, const Places& place, int count, int kinds, int leaky,
+                    int boundaries, const std::string& what, std::int32_t& error) {
+    for (int i = 1; i <= count; ++i) {
+        const auto e = static_cast<std::size_t>(i);
+        const std::string element = " OF " + what + format::integer(i, 5);
+        if (ioindexrefused(kind[e], kinds, "KIND" + element, error)) return true;
+        const bool isLeaky = kind[e] == leaky;
+        if (ioindexrefused(place[e], isLeaky ? boundaries : 2,
+                           (isLeaky ? "BOUNDARY" : "SIDE") + element, error)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The near lists for boxes 1..outside (outside = the pseudo-box, sboutside()): the count of each
 // box (at most kMaxNearPerBox, the outside one at most Max), each box's list (the outside group

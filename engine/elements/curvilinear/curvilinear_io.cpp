@@ -15,6 +15,7 @@
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/curvilinear_setup.h"
 #include "engine/elements/curvilinear/storage_transfer.h"
+#include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/superblock.h"
 
@@ -157,7 +158,9 @@ bool ordersRefused(std::int32_t nodes, int unit, int mode, int& error) {
             {custgetelfexpptr, lfcustputelfexpptr},
             {custgetelfexpcount, lfcustputelfexpcount},
         }};
-        for (const auto& [get, put] : kOrderTables) {
+        for (const auto& table : kOrderTables) {
+            const OrderGet get = table.first;
+            const OrderPut put = table.second;
             transferItem(
                 dof, unit, mode, error, [&](std::int32_t k) { return get(k, e); },
                 [&](std::int32_t k, std::int32_t v) { put(k, e, v); });
@@ -341,6 +344,22 @@ bool stringIndicesRefused(std::int32_t strings, std::int32_t nodes, int layers, 
     return false;
 }
 
+// Each string's first place in the real and the complex pool: where its series begin, at most
+// one past those the pools hold (a string without series).
+bool stringPoolsRefused(std::int32_t strings, std::int32_t reals, std::int32_t complexes,
+                        int& error) {
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        const std::string which = " OF STRING" + format::integer(s, 4);
+        if ((ioindexrefused(custgetstrrealptr(s), reals + 1, "FIRST REAL" + which, error) ||
+             ioindexrefused(custgetstrcomplexptr(s), complexes + 1, "FIRST COMPLEX" + which,
+                            error)) &&
+            abortBlock(error)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool poolIndicesRefused(std::int32_t nodes, std::int32_t reals, std::int32_t complexes,
                         int& error) {
     for (std::int32_t e = 1; e <= nodes; ++e) {
@@ -478,6 +497,7 @@ void cuio(int mode, int unit, int& error) {
 
     if (mode == kIoRead && error == 0 &&
         (stringIndicesRefused(strings, nodes, layers, error) ||
+         stringPoolsRefused(strings, reals, complexes, error) ||
          poolIndicesRefused(nodes, reals, complexes, error))) {
         return;
     }
@@ -496,6 +516,17 @@ void cuio(int mode, int unit, int& error) {
     iotransfer4(&QvCu.sbFar, 1, unit, mode, error);
     iotransfer4(&QvCu.sbTr, 1, unit, mode, error);
     superblocksRefused(nodes, layers, unit, mode, error);
+}
+
+void cucheckread(int& error) {
+    // The geometry of each string is one of the string geometries of the file.
+    for (std::int32_t s = 1; s <= custgetnstr(); ++s) {
+        if (ioindexrefused(custgetstrgeom(s), ststgetnstr(),
+                           "GEOMETRY OF STRING" + format::integer(s, 4), error)) {
+            abortBlock(error);
+            return;
+        }
+    }
 }
 
 void culayoutio(int mode, int unit, int& error, int layer) {

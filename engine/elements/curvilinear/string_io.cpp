@@ -21,7 +21,8 @@ bool aborted(bool refused, int& error) {
 }
 
 // The file's first points, point and segment counts, checked before they index the point
-// tables: every geometry's points and segments lie within the 2500 points.
+// tables: every geometry's points and segments lie within the 2500 points, and (a file read)
+// among the points the file holds.
 bool layoutRefused(std::int32_t strings, int& error) {
     std::int32_t points = 0;
     for (std::int32_t s = 1; s <= strings; ++s) {
@@ -36,7 +37,15 @@ bool layoutRefused(std::int32_t strings, int& error) {
         }
         points += ststgetnpoint(s);
     }
-    return iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error);
+    if (iocountrefused(points, QvStStorRecord::kMaxPoints, "STRING POINTS", error)) return true;
+    for (std::int32_t s = 1; s <= strings; ++s) {
+        const std::int32_t count = ststgetnpoint(s);
+        if (count > 0 && ioindexrefused(ststgetptr(s), points - count + 1,
+                                        "FIRST POINT OF STRING" + format::integer(s, 4), error)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace

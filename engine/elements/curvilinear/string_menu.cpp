@@ -54,16 +54,6 @@ void reportPointLimit() {
              format::integer(QvStStorRecord::kMaxPoints, 5) + " EXCEEDED; STRING IGNORED+++"});
 }
 
-// A segment whose end is its start has no chord: the element laid on it would make every head
-// of the model NaN. It is refused like a repeated polygon node; the string goes on from the same
-// point (a refused first segment's point stays the string's start), so the geometry loses nothing
-// and the records after it are read as the records they are.
-void reportZeroSegment(const StringKey& key, const Complex& end) {
-    luwrite(kErrors, {"+++END OF SEGMENT, AT " + format::e13(end.real()) + format::e13(end.imag()) +
-                          " COINCIDES WITH ITS START",
-                      "   IN STRING " + key.str() + "; PLEASE RE-ENTER+++"});
-}
-
 // A TIP segment is the straight end of an open string; anywhere else the elements laid on it do
 // not meet their boundary conditions. Such a string is refused whole.
 void reportTipPlace(const StringKey& key, int segment) {
@@ -83,9 +73,10 @@ void warnOpenEnds(const StringKey& key) {
                       "   IS NOT ITS FIRST; NO SEGMENT JOINS THEM; STORED AS ENTERED+++"});
 }
 
-// The records of one string. A refused string (the store full, or a TIP out of its place) is read
-// to its RETURN and not stored; so is a string whose points would pass the limit, after its
-// message. A bad record drops the string at once; a segment without length is refused alone.
+// The records of one string. A refused string (the store full, a TIP out of its place, or a point
+// beyond the coordinate bound) is read to its RETURN and not stored; so is a string whose points
+// would pass the limit, after its message. A bad record drops the string at once; a segment
+// without length is refused alone.
 void stinputstring(const StringKey& key, Logical open, bool refused) {
     clearStringFlags();
     if (!refused) {
@@ -130,13 +121,17 @@ void stinputstring(const StringKey& key, Logical open, bool refused) {
         if (!isTrue(lfstreadpoint(end))) continue;
         started = true;
         last = end;
+        // A segment without length is refused like a repeated polygon node; the string goes on
+        // from the same point (a refused first segment's point stays the string's start), so the
+        // geometry loses nothing and the records after it are read as the records they are.
         if (end == start) {
-            if (stored) reportZeroSegment(key, end);
+            if (stored) streportzerosegment(key, end);
             continue;
         }
-        // A point beyond the coordinate bound refuses its segment alone, as a zero one.
+        // A point beyond the coordinate bound refuses the string: left out, its segment would
+        // have the string take another course.
         if (stored && !stsegmentwithinbounds(points == 0, toLogical(tip), start, end, anchor)) {
-            continue;
+            refuse();
         }
         ++segments;
         if (stored && (tipLast || (tip && !isTrue(open)))) {

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/format.h"
+#include "engine/command/linegate.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/model/input_bounds.h"
@@ -121,11 +123,23 @@ bool stsegmentwithinbounds(bool first, Logical tip, Complex start, Complex end, 
     return check.passed();
 }
 
+void streportzerosegment(const StringKey& key, const Complex& end) {
+    luwrite(kErrors, {"+++END OF SEGMENT, AT " + format::e13(end.real()) + format::e13(end.imag()) +
+                          " COINCIDES WITH ITS START",
+                      "   IN STRING " + key.str() + "; PLEASE RE-ENTER+++"});
+}
+
 Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor) {
     const std::int32_t n = ststgetnstr();
     if (!stsegmentwithinbounds(ststgetnpoint(n) == 0, tip, start, end, anchor)) return kFalse;
-    mnmodeledited();
     const std::int32_t k = ststgetptr(n) + ststgetnseg(n);
+    if (end == (ststgetnpoint(n) == 0 ? start : ststgetz(k))) {
+        StringKey key;
+        ststgetkey(n, key);
+        streportzerosegment(key, end);
+        return kFalse;
+    }
+    mnmodeledited();
     if (ststgetnpoint(n) == 0) {
         lfststputz(k, start);
         lfststputnpoint(n, ststgetnpoint(n) + 1);

@@ -90,8 +90,12 @@ bool stsegmentwithinbounds(bool first, Logical tip, Complex start, Complex end, 
 // Appends a segment to the last string. A later segment starts at the previous end (the caller's
 // start point is replaced); the anchor of a TIP segment becomes the chord midpoint, that of a CU
 // segment within tolerance is moved onto the chord. False, with nothing stored, when a point lies
-// outside the coordinate bound (stsegmentwithinbounds).
+// outside the coordinate bound (stsegmentwithinbounds) or when the end is the segment's start
+// (streportzerosegment).
 Logical lfstaddsegment(Logical tip, Complex& start, Complex end, Complex& anchor);
+// A segment whose end is its start has no chord: the element laid on it would make every head of
+// the model NaN. The refusal of such a segment of the string of the key.
+void streportzerosegment(const StringKey& key, const Complex& end);
 // Drops the last string (none when the store is empty).
 void stremovelast();
 // Empties the store and the check range and invalidates the solution; the tolerance, the draw

@@ -137,8 +137,23 @@ std::string integerField(int v) {
 }
 
 // TOLE: the distance from an end point, in the local coordinate in which the element is 2 long,
-// within which the logarithm is taken beside the element. From 1 (half the element) on, that
-// neighbourhood covers the whole element, and the element's own values are no longer its own.
+// within which the logarithm is taken 4 tolerances beside the element. Its sound range, measured
+// on zones in uniform flow at the origin and 1e5 away:
+// - Below it, the end point rule no longer hides the rounding of a doublet's strengths: at the end
+//   of a doublet without a jump, the rounding of its end value divided by 4 tolerances reached the
+//   discharge (1e-6 of it at 1e-10, 1e-4 at 1e-12); from 1e-9 on it stays below the single
+//   precision of the reports.
+// - Above it, the end point neighbourhood reaches the points from which the values at a zone's
+//   node are taken (from twice the aquifer's node tolerance, 1e-5 of half the longer side at the
+//   node, out), and the points just beyond the node's neighbourhood: a point at a distance d from
+//   an end lies at least d / sqrt(2) from it along or across the element, so below 1e-5 / sqrt(2)
+//   none of them counts as lying at the end. From 1e-5 on, heads next to a square zone's corners
+//   were 2.4 m off (within a millimetre of them); further up the neighbourhoods reach the control
+//   points of the doublets next to an end, and the solution itself moved.
+// Between the two, the heads of the zones are the same to the last bit.
+constexpr double kLowestTolerance = 1e-9;
+constexpr double kHighestTolerance = 7e-6;
+
 MenuStep toleranceCommand() {
     if (!matchhasword(2)) {
         luwrite(kOutput, {"TOLERANCE FOR DOUBLETS IS " + doubleField(QvDb.tolerance)});
@@ -147,11 +162,10 @@ MenuStep toleranceCommand() {
     double t = QvDb.tolerance;
     matchsetdouble(t, 2);
     if (matchflagged()) return MenuStep::Stay;
-    if (t > 0.0 && t < 1.0) {
+    if (t > kLowestTolerance && t < kHighestTolerance) {
         QvDb.tolerance = t;
     } else {
-        luwrite(kErrors,
-                {"+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); NOT CHANGED+++"});
+        luwrite(kErrors, {"+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++"});
     }
     return MenuStep::Stay;
 }

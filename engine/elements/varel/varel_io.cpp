@@ -276,8 +276,11 @@ bool qvTransferTables(std::int32_t unit, std::int32_t mode, std::int32_t& error)
         for (std::int32_t k = 1; k <= carried; ++k) r.jqvcontlay[qvAt(k)] = layers[qvAt(k - 1)];
     }
     iotransfer4(&r.jqvbnptrcont[1], r.ncont, unit, mode, error);
+    // Against the polygon store's size, then against the polygons of the file (read before).
     if (qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnmaxpolygons(),
-                         "POLYGON OF A QVAREA-POLYGON", error)) {
+                         "POLYGON OF A QVAREA-POLYGON", error) ||
+        qvIndicesRefused(mode, &r.jqvbnptrcont[1], r.ncont, bnnpolygons(), "POLYGON OF QV-POLYGON",
+                         error)) {
         return false;
     }
     iotransfer4(&r.qvrowfirst, 1, unit, mode, error);
@@ -382,6 +385,9 @@ bool qvTransferEstimation(std::int32_t unit, std::int32_t mode, std::int32_t& er
     iotransfer16(&r.papos[1], r.npa, unit, mode, error);
     iotransfer8(&r.pavalue[1], r.npa, unit, mode, error);
     iotransfer4(&r.palayer[1], r.npa, unit, mode, error);
+    if (qvIndicesRefused(mode, &r.palayer[1], r.npa, R::kLayers, "LAYERS OF PE-POINTS", error)) {
+        return false;
+    }
     iotransfer4(&r.jqvpacont[1], r.npa, unit, mode, error);
     if (qvIndicesRefused(mode, &r.jqvpacont[1], r.npa, r.ncont,
                          "QVAREA-POLYGON OF AN ESTIMATION POINT", error)) {
@@ -422,6 +428,14 @@ bool qvTransferCoefficients(std::int32_t unit, std::int32_t mode, std::int32_t& 
     iotransfer8(&r.qvcontcoef[1], r.ncont, unit, mode, error);
     iotransfer4(&r.jqvconttype[1], r.ncont, unit, mode, error);
     iotransfer4(&r.jqvcontbnd[1], r.ncont, unit, mode, error);
+    // A polygon's kind (1..5) and its boundary or side (1..5), 0 for a polygon none was given.
+    if (qvIndicesRefused(mode, &r.jqvconttype[1], r.ncont,
+                         static_cast<std::int32_t>(VarelKind::kStorage), "KINDS OF QV-POLYGONS",
+                         error, 0) ||
+        qvIndicesRefused(mode, &r.jqvcontbnd[1], r.ncont, R::kBoundaries, "BOUNDS OF QV-POLYGONS",
+                         error, 0)) {
+        return false;
+    }
     iotransfer4(r.qvworklengths.data(), 3, unit, mode, error);
     r.lqvcoefloaded = kTrue;
     return true;

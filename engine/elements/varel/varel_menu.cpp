@@ -19,6 +19,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/density_queries.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/model/polygon_store.h"
@@ -256,10 +257,12 @@ double qvRequired(std::int32_t w, bool& refused) {
 }
 
 // A storage point's time series, step 0 .. N, read line by line; false (with the message) when a
-// step line is not two numbers.
+// step line is not two numbers, or when a rate lies outside its input bound (the series is read to
+// its last step first).
 bool qvReadStorageSeries(std::int32_t entry, Complex z) {
     const std::int32_t steps = tmgetnsteps();
     auto& r = QvQv;
+    BoundsCheck rates;
     for (std::int32_t s = 0; s <= steps; ++s) {
         luwrite(kMessages,
                 {"TIME STEP NR " + format::integer(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
@@ -278,10 +281,11 @@ bool qvReadStorageSeries(std::int32_t entry, Complex z) {
                               "ELEMENT DISCARDED+++"});
             return false;
         }
+        if (!rates.value(kRateBound, rate).passed()) continue;
         r.storyield[static_cast<std::size_t>(entry)][static_cast<std::size_t>(s + 1)] = yield;
         r.storrate[static_cast<std::size_t>(entry)][static_cast<std::size_t>(s + 1)] = rate;
     }
-    return true;
+    return rates.passed();
 }
 
 // One point line at a point prompt. Returns true when the point prompt is to be left.

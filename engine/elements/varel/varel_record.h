@@ -34,6 +34,15 @@ inline constexpr std::int32_t kVarelConstantKind = -1;
 // A label word of four blanks (character 1 in the lowest byte, as matchpack4 packs).
 inline constexpr std::int32_t kVarelBlankWord = 0x20202020;
 
+// N values of one value: the record's default member initializers cannot call a member function
+// of the record, whose class is not complete there.
+template <class T, std::size_t N>
+constexpr std::array<T, N> qvfilled(const T& value) {
+    std::array<T, N> values{};
+    for (auto& v : values) v = value;
+    return values;
+}
+
 struct QvQvRecord {
     static constexpr int kMaxPoints = 2000;
     static constexpr int kMaxPolygons = 300;
@@ -69,15 +78,11 @@ struct QvQvRecord {
                                              kVarelBlankWord};
     template <int N>
     static constexpr Table<PackedLabel, N> blankLabels() {
-        Table<PackedLabel, N> labels{};
-        for (auto& label : labels) label = kBlankLabel;
-        return labels;
+        return qvfilled<PackedLabel, N + 1>(kBlankLabel);
     }
     template <int N>
     static constexpr Table<std::int32_t, N> ones() {
-        Table<std::int32_t, N> values{};
-        for (auto& value : values) value = 1;
-        return values;
+        return qvfilled<std::int32_t, N + 1>(1);
     }
 
     // Group 1: points and their index tables.
@@ -96,13 +101,14 @@ struct QvQvRecord {
     Table<std::int32_t, kMaxPolygons> nextra{};        // EXTRA-marked points (set-up)
     Table<Logical, kMaxPoints> ptflag{};               // EXTRA mark of each point
     Table<std::int32_t, kMaxPoints> jqvtype{};         // kind of each point (VarelKind)
-    Table<PackedLabel, kMaxPoints> label = blankLabels<kMaxPoints>();  // four packed words
+    // Four packed words per point.
+    Table<PackedLabel, kMaxPoints> label = qvfilled<PackedLabel, kMaxPoints + 1>(kBlankLabel);
     Table<Logical, kMaxPoints> useat{};  // resistivity (and head) from the aquitard data
-    Table<std::int32_t, kMaxPoints> jqvcont = ones<kMaxPoints>();  // polygon of each point
-    std::int32_t ncont = 0;                                        // varel polygons
-    Table<std::int32_t, kMaxPolygons> jqvcontlay{};                // layer of each polygon
-    Table<std::int32_t, kMaxPoints> jqvcontrow{};  // polygon of each row of the solver's block
-    Table<Logical, kMaxPoints> single{};           // the point is alone in its polygon (set-up)
+    Table<std::int32_t, kMaxPoints> jqvcont = qvfilled<std::int32_t, kMaxPoints + 1>(1);  // polygon
+    std::int32_t ncont = 0;                          // varel polygons
+    Table<std::int32_t, kMaxPolygons> jqvcontlay{};  // layer of each polygon
+    Table<std::int32_t, kMaxPoints> jqvcontrow{};    // polygon of each row of the solver's block
+    Table<Logical, kMaxPoints> single{};             // the point is alone in its polygon (set-up)
 
     // Group 2: settings.
     double qvtolerance = 0.001;                     // tolerance of the polygon inside test
@@ -134,7 +140,8 @@ struct QvQvRecord {
     std::int32_t nconst = 0;              // constant-strength elements
     PerSide<std::int32_t> nptrsc{};       // used slots of jqvptrsc
     SlotTable<kMaxConstants> jqvptrsc{};  // constant elements per (slot, layer, bnd)
-    Table<std::int32_t, kMaxConstants> jqvcontc = ones<kMaxConstants>();  // its polygon
+    Table<std::int32_t, kMaxConstants> jqvcontc =
+        qvfilled<std::int32_t, kMaxConstants + 1>(1);    // its polygon
     Table<std::int32_t, kMaxPolygons> jqvadconstcont{};  // constant element of a polygon, or 0
     Table<PackedLabel, kMaxConstants> labelc{};          // label of each constant element
     Table<std::int32_t, kMaxPolygons> nctrl{};   // points of each polygon (0 with a constant)

@@ -31,6 +31,10 @@ std::size_t waExchangeAt(int i) {
     return static_cast<std::size_t>(i);
 }
 
+// A boundary the front end gave for the next well was refused (its resistance outside the bound):
+// the well is refused with it, or it would be built on the boundaries above that one alone.
+bool boundaryRefused = false;
+
 // The boundary whose elements are shown with layer l (its top or bottom, as the leakage shown),
 // or 0 when its drawing switch is off.
 int shownBoundary(int layer) {
@@ -191,23 +195,30 @@ Logical wagetsync() {
     return QvWa.lwasync;
 }
 
-void waput(Logical first, int boundary, int polygon, double resistance) {
+bool waput(Logical first, int boundary, int polygon, double resistance) {
     QvWaRecord& w = QvWa;
     if (isTrue(first)) {
         for (int b = 1; b <= kWellAreaBoundaries; ++b) {
             w.wapolyb[waExchangeAt(b)] = -1;
             w.waresb[waExchangeAt(b)] = -1.0;
         }
+        boundaryRefused = false;
     }
-    if (boundary < 1 || boundary > kWellAreaBoundaries) return;
-    if (polygon < 1 || polygon > bnnpolygons()) return;
+    if (boundary < 1 || boundary > kWellAreaBoundaries || polygon < 1 || polygon > bnnpolygons()) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
+        return false;
+    }
     // 0 or less: no resistance, the top closed.
-    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) return;
+    if (resistance > 0.0 && !BoundsCheck().value(kResistanceBound, resistance).passed()) {
+        boundaryRefused = true;
+        return false;
+    }
     w.wapolyb[waExchangeAt(boundary)] = polygon;
     w.waresb[waExchangeAt(boundary)] = resistance;
+    return true;
 }
 
-void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+bool waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
                double radius, const std::array<std::int32_t, 16>& label) {
     QvWaRecord& w = QvWa;
     std::string text;
@@ -216,8 +227,13 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     LabelText labelText;
     PackedLabel packed{};
     matchlabelstring(text, found, labelText, packed);
-    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) return;
-    if (!wawellwithinbounds(centre, discharge, radius)) return;
+    if (firstBoundary < 1 || firstBoundary > kWellAreaBoundaries) {
+        luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
+        return false;
+    }
+    // The refused boundary's message stands for the well built on it.
+    if (boundaryRefused) return false;
+    if (!wawellwithinbounds(centre, discharge, radius)) return false;
     int last = firstBoundary;
     while (last < kWellAreaBoundaries && w.waresb[waExchangeAt(last + 1)] > 0.0) ++last;
     const int nb = last - firstBoundary + 1;
@@ -236,7 +252,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     if (first < 1 || n > kBsslOrder || p == 0 || !polygonsKnown ||
         !(w.waresb[waExchangeAt(firstBoundary)] > 0.0)) {
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"});
-        return;
+        return false;
     }
     BsslVector k, h, c;
     for (int l = first; l < first + n; ++l) {
@@ -248,7 +264,7 @@ void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, 
     }
     bsslsolve(n, p, confined, discharge, radius, centre.real(), centre.imag(), k, h, c, w.waeigen,
               w.waevec, w.waecoef);
-    wasystemmake(confined, layer, centre, firstBoundary, nb, discharge, radius, packed);
+    return wasystemmake(confined, layer, centre, firstBoundary, nb, discharge, radius, packed);
 }
 
 Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,

@@ -21,9 +21,12 @@ void waclear();
 void wasetsync(Logical flag);
 Logical wagetsync();
 
-// Front-end entries.
-void waput(Logical first, int boundary, int polygon, double resistance);
-void waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
+// Front-end entries. Each answers whether it took what it was given; a refusal is written on the
+// error stream. waput gives a boundary of the next well (first: the first one, which clears the
+// others); a resistance outside its bound is refused with its message, and so is the well that
+// waputwell gives next.
+bool waput(Logical first, int boundary, int polygon, double resistance);
+bool waputwell(int layer, int firstBoundary, Logical& confined, Complex centre, double discharge,
                double radius, const std::array<std::int32_t, 16>& label);
 Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& centre,
                double& discharge, double& radius, int& polygon);

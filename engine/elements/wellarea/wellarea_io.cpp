@@ -6,6 +6,7 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/elements/besselwell/besselwell_io.h"
 #include "engine/elements/common/element_io.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/elements/wellarea/wellarea_setup.h"
@@ -54,10 +55,12 @@ bool waTransferWells(int n, int unit, int mode, int& error) {
     iotransfer4(&w.iwabound[1], n, unit, mode, error);
     iotransfer4(&w.iwapoly[1], n, unit, mode, error);
     iotransfer4(&w.iwaelement[1], n, unit, mode, error);
+    // The polygons against the store's size, then against the polygons of the file (read before).
     if (mode == kIoRead && error == 0 &&
         (ioindicesrefused(&w.iwabound[1], n, kWellAreaBoundaries, "BOUNDARIES OF WARELS", error) ||
          ioindicesrefused(&w.iwapoly[1], n, bnmaxpolygons(), "POLYGONS OF WARELS", error) ||
-         ioindicesrefused(&w.iwaelement[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error))) {
+         ioindicesrefused(&w.iwaelement[1], n, kWellAreaBoundaries, "LAYERS OF WARELS", error) ||
+         ioindicesrefused(&w.iwapoly[1], n, bnnpolygons(), "POLYGONS OF WARELS", error))) {
         w.nwawells = 0;
         return false;
     }
@@ -106,8 +109,14 @@ void waTransferKernel(int unit, int mode, int& error) {
         iotransfer8(table->data(), static_cast<std::int32_t>(table->size()), unit, mode, error);
     }
     iotransfer8(&w.watol, 1, unit, mode, error);
-    iotransfer4(&w.wampower, 1, unit, mode, error);
-    iotransfer4(&w.wanpower, 1, unit, mode, error);
+    std::int32_t m = w.wampower;
+    std::int32_t k = w.wanpower;
+    iotransfer4(&m, 1, unit, mode, error);
+    iotransfer4(&k, 1, unit, mode, error);
+    // The cut-off changes the terms of the two powers in the kernel tables.
+    if (mode == kIoRead && (error != 0 || bwpowersrefused(m, k, error))) return;
+    w.wampower = m;
+    w.wanpower = k;
     iotransfer8(&w.war0, 1, unit, mode, error);
     for (double* value : {&w.wacm, &w.wacn, &w.wac0}) iotransfer8(value, 1, unit, mode, error);
     for (BesselTable* table : {&w.wacoefi0, &w.wacoefk0, &w.wacoefi1, &w.wacoefk1}) {

@@ -464,25 +464,26 @@ bool wawellwithinbounds(Complex centre, double discharge, double radius) {
         .passed();
 }
 
-void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label) {
     QvWaRecord& w = QvWa;
     if (isTrue(w.lwaexact)) {
         // The elements take the cut-off of the Bessel-well record, which their set-up builds.
         const BesselCutoff cutoff =
             besselcutoff(QvBw.rcut, QvBw.mpow, QvBw.npow, QvBw.ak0, QvBw.ak1);
-        if (!waradiusclear(r, w.waeigen, nb, cutoff.k1)) return;
-        if (!waexactsidesclear(centre, bfirst, nb)) return;
+        if (!waradiusclear(r, w.waeigen, nb, cutoff.k1)) return false;
+        if (!waexactsidesclear(centre, bfirst, nb)) return false;
         mnmodeledited();
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
-        return;
+        return true;
     }
     // The strengths divide by -W' of the Bessel-well record's table as it stands.
-    if (!waradiusclear(r, w.waeigen, nb, QvBw.aw1)) return;
-    if (!wasidesclear(centre, bfirst, nb)) return;
+    if (!waradiusclear(r, w.waeigen, nb, QvBw.aw1)) return false;
+    if (!wasidesclear(centre, bfirst, nb)) return false;
     mnmodeledited();
     int status = 0;
     wasystemwells(confined, layer, centre, bfirst, nb, q, r, label, status);
+    return status == 0;
 }
 
 void waboundary(int layer, int poly) {

@@ -97,8 +97,8 @@ bool wawellwithinbounds(Complex centre, double discharge, double radius);
 
 // The wells of a solved system: wasystemexact in EXACT mode (after waradiusclear and
 // waexactsidesclear), else wasystemwells (after waradiusclear and wasidesclear); a refused
-// system adds nothing.
-void wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
+// system adds nothing. False when the well was refused.
+bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label);
 
 }  // namespace zyfon

@@ -178,6 +178,13 @@ bool processEvent(const SDL_Event& event) {
                 if (down) state.keyPressed[scancode] = true;
             }
             updateModifiers(event.key.keysym.mod);
+            // A Return takes its place among the typed characters as a line end, so that a frame
+            // that takes the keys of several lines at once can tell where each ends; single-line
+            // fields drop it.
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (event.type == SDL_KEYDOWN && (key == SDLK_RETURN || key == SDLK_KP_ENTER)) {
+                io.AddInputCharacter('\n');
+            }
             return true;
         }
         case SDL_WINDOWEVENT:

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <functional>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "engine/base/fresh_record.h"
 #include "engine/check/check_fields.h"
@@ -18,6 +21,7 @@
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/aquifer.h"
+#include "engine/model/input_bounds.h"
 #include "engine/model/polygon_store.h"
 #include "files/solution_fixture.h"
 #include "tests/model/model_fixture.h"
@@ -302,6 +306,89 @@ TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
     EXPECT_EQ(bwOccurrences(r.text, kBwBadLine), 4);
     EXPECT_EQ(QvBw.nbw, 0);
     EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
+}
+
+// The input bounds of the level: lambda is a leakage factor (1e-30 to 1e30), the corners and the
+// well's position coordinates (1e9), its discharge a discharge (1e15) and its radius a length
+// (1e9). A value just outside is refused with its range and changes nothing (a refused corner is
+// left out of its boundary, as a corner on the one before); one just inside is stored. At the
+// origin and shifted by (1e5, -1e5).
+TEST_F(BesselWellMenu, ValuesOutsideTheirBoundsAreRefusedAndNothingIsStored) {
+    const auto number = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.10g", v);
+        return std::string(text);
+    };
+    for (const Complex d : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const auto p = [&](double x, double y) {
+            return number(x + d.real()) + " " + number(y + d.imag());
+        };
+        SCOPED_TRACE("shift " + p(0, 0));
+        using Lines = std::vector<std::string>;
+        const Lines triangle{"lamb 20", "boun", p(-30, 0), p(30, 0), p(0, 60)};
+        struct Case {
+            const InputBound& bound;
+            double outside;
+            double inside;
+            std::function<Lines(double)> lines;
+            std::function<double()> stored;  // what the lines store
+        };
+        const auto lambda = [&](double v) { return Lines{"lamb " + number(v)}; };
+        const auto well = [&](const std::string& line) {
+            Lines lines = triangle;
+            lines.insert(lines.end(), {"give", line});
+            return lines;
+        };
+        const std::vector<Case> cases{
+            {kLeakageFactorBound, 0.999e-30, 1.001e-30, lambda, [] { return QvBw.omegain; }},
+            {kLeakageFactorBound, 1.001e30, 0.999e30, lambda, [] { return QvBw.omegain; }},
+            {kCoordinateBound, 1.001e9, 0.999e9,
+             [&](double v) {
+                 Lines lines = triangle;
+                 lines.push_back(p(-30, v));
+                 return lines;
+             },
+             [] { return static_cast<double>(QvBw.ncorner); }},
+            {kCoordinateBound, -1.001e9, -0.999e9,
+             [&](double v) { return well(p(v, 20) + " 100 0.3"); },
+             [] { return static_cast<double>(QvBw.nbw); }},
+            {kDischargeBound, 1.001e15, 0.999e15,
+             [&](double v) { return well(p(5, 20) + " " + number(v) + " 0.3"); },
+             [] { return static_cast<double>(QvBw.nbw); }},
+            {kRadiusBound, 1.001e9, 0.999e9,
+             [&](double v) { return well(p(5, 20) + " 100 " + number(v)); },
+             [] { return static_cast<double>(QvBw.nbw); }},
+        };
+        // Before any of the lines: nothing of them is stored.
+        fresh();
+        const double nothing = 0.0;
+        for (const Case& c : cases) {
+            const auto enter = [&](double v) {
+                fresh();
+                Lines lines{"ware", "manu", "top"};
+                for (const std::string& line : c.lines(v)) lines.push_back(line);
+                lines.insert(lines.end(), {"retu", "return"});
+                return run(lines);
+            };
+            const std::string what = std::string(c.bound.name) + " " + number(c.outside);
+            const auto refused = enter(c.outside);
+            EXPECT_THAT(refused.text, HasSubstr(boundmessage(c.bound, 0.0).front() + "\n")) << what;
+            // That message alone, with its two frames.
+            EXPECT_EQ(bwOccurrences(refused.text, "+++"), 2) << what << refused.text;
+            const double keptValue = c.stored();
+            const auto stored = enter(c.inside);
+            EXPECT_THAT(stored.text, Not(HasSubstr("+++"))) << what << stored.text;
+            const double storedValue = c.stored();
+            EXPECT_NE(storedValue, keptValue) << what;
+            if (&c.bound == &kLeakageFactorBound) {
+                EXPECT_EQ(keptValue, nothing) << what;
+            } else if (&c.bound == &kCoordinateBound && c.outside > 0.0) {
+                EXPECT_EQ(keptValue, 3.0) << what;  // the triangle's corners
+            } else {
+                EXPECT_EQ(keptValue, nothing) << what;
+            }
+        }
+    }
 }
 
 TEST_F(BesselWellMenu, AutoRunsTheWellAreaMenuAndExactAndManualAreCommands) {

@@ -75,6 +75,9 @@ class CurvilinearIoTest : public test::SolutionFileTest {
         lfcustputnreal(5);
         for (int k = 1; k <= 5; ++k) lfcustputrealpool(k, 0.125 * k);
         lfcustputncomplex(6);
+        // The string's series begin at the start of each pool.
+        lfcustputstrrealptr(1, 1);
+        lfcustputstrcomplexptr(1, 1);
         lfcustputcomplexpool(2, Complex(3.0, 4.0));
         lfcustputstrndp(1, 2);
         lfcustputstrdpptr(1, 1);

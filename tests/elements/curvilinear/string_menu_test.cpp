@@ -5,16 +5,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/command/format.h"
-#include "engine/command/redirect.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/evaluation.h"
-#include "tests/command/scratch_dir.h"
 #include "tests/elements/element_fixture.h"
 
 namespace zyfon::test {
@@ -361,19 +358,55 @@ TEST_F(StringMenu, AClosedStringWhoseEndsDifferIsStoredWithAWarning) {
     }
 }
 
-TEST_F(StringMenu, TheExamplesPrintNoneOfTheStringMessages) {
-    const ScratchDir scratch;  // the files the examples write
-    for (const auto& file : std::filesystem::directory_iterator(ZYFON_SOURCE_DIR "/examples")) {
-        if (file.path().extension() != ".dat") continue;
-        SCOPED_TRACE(file.path().string());
-        resetModel();
-        const auto r = session().runFile(file.path());
-        lusetoverwrite(0);  // results.dat switches it on, for the whole run
-        for (const char* message :
-             {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"}) {
-            EXPECT_THAT(r.text, Not(HasSubstr(message)));
+// A point beyond the coordinate bound refuses its whole string, once, wherever it stands: with one
+// segment left out the string took another course (its next segment ran from the last point kept
+// to the next end, past an anchor typed for the refused point), and a refused first end refused
+// every later segment with a message of its own. The records after it are read to the string's
+// RETURN; the strings before and after it are stored.
+TEST_F(StringMenu, APointBeyondTheCoordinateBoundRefusesItsWholeString) {
+    const std::string far = "2e9";
+    for (const Complex& d : {Complex(0.0, 0.0), kStringShift}) {
+        SCOPED_TRACE("shift " + pointAt(d, 0.0, 0.0));
+        const auto p = [&d](double x, double y) { return pointAt(d, x, y); };
+        const std::vector<std::vector<std::string>> refused{
+            // the first start point, the first end, a later end, a later anchor, a TIP's end
+            {"cu", far + " 0", p(50, 10), p(100, 0), "cu", p(100, 50), p(200, 100)},
+            {"cu", p(0, 0), p(50, 10), far + " 0", "cu", p(100, 50), p(200, 100)},
+            {"cu", p(0, 0), p(50, 10), p(100, 0), "cu", p(100, 50), far + " 100", "cu", p(0, 150),
+             p(-100, 100)},
+            {"cu", p(0, 0), p(50, 10), p(100, 0), "cu", "0 " + far, p(200, 100)},
+            {"cu", p(0, 0), p(50, 10), p(100, 0), "tip", far + " 0"},
+        };
+        for (const auto& records : refused) {
+            SCOPED_TRACE(records[1] + " " + records[2] + " " + records[3]);
+            resetModel();
+            std::vector<std::string> lines{"string"};
+            lines = lines + riverRecords("RIVER1") + std::vector<std::string>{"input K"} + records +
+                    std::vector<std::string>{"return"} + riverRecords("RIVER2") +
+                    std::vector<std::string>{"stol 0.5", "return"};
+            const auto r = run(lines);
+            const std::string bound =
+                "+++OUT OF RANGE: A COORDINATE MUST LIE BETWEEN -1E9 AND 1E9;";
+            std::size_t messages = 0;
+            for (std::size_t at = r.text.find(bound); at != std::string::npos;
+                 at = r.text.find(bound, at + 1)) {
+                ++messages;
+            }
+            EXPECT_EQ(messages, 1U) << r.text;
+            EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+            EXPECT_EQ(QvSt.stol, 0.5);
+            ASSERT_EQ(ststgetnstr(), 2);
+            EXPECT_EQ(keyOf(1), "RIVER1");
+            EXPECT_EQ(keyOf(2), "RIVER2");
+            EXPECT_EQ(ststgetnpoint(1) + ststgetnpoint(2), 6);
         }
     }
+}
+
+TEST_F(StringMenu, TheExamplesPrintNoneOfTheStringMessages) {
+    expectExamplesPrintNone(
+        {"COINCIDES WITH ITS START", "+++TIP SEGMENT", "+++THE LAST POINT OF CLOSED STRING"},
+        runExamples);
 }
 
 }  // namespace

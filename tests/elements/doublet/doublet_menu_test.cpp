@@ -184,18 +184,21 @@ TEST_F(DoubletMenu, ModuleValuesAreShownSetAndChecked) {
     EXPECT_THAT(shown.text, Not(HasSubstr("+++")));
 }
 
-// The tolerance is a distance in the element's local coordinate, in which the element is 2 long:
-// from 1 on the end points' neighbourhoods of the logarithm cover the whole element. Values outside
-// 0..1 are refused with the range, the old value kept.
-TEST_F(DoubletMenu, ToleranceOutsideZeroToOneIsRefusedWithTheRange) {
-    const std::string range =
-        "+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); NOT CHANGED+++";
-    for (const std::string value : {"1", "1.5", "0", "-1e-3", "1e300"}) {
+// The tolerance is a distance in the element's local coordinate, in which the element is 2 long.
+// Below 1e-9 the rounding of a doublet's end values reaches the discharge at its ends; from 7e-6
+// on the end points' neighbourhoods reach the points a zone's nodes take their values from (the
+// models of these ranges are in doublet_models_test and zone_boundary_test). Values outside are
+// refused with the range, the old value kept; the defaults (1e-6 at the start, 1e-8 after a reset)
+// lie inside.
+TEST_F(DoubletMenu, ToleranceOutsideItsRangeIsRefusedWithTheRange) {
+    const std::string range = "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++";
+    for (const std::string value :
+         {"7e-6", "1e-5", "0.1", "0.9", "1", "1.5", "1e-9", "1e-10", "0", "-1e-3", "1e300"}) {
         const auto r = run({"doublet", "tole 1e-6", "tole " + value, "retu"});
         EXPECT_EQ(r.linesOf(batch::Channel::Error), std::vector<std::string>{range}) << value;
         EXPECT_EQ(QvDb.tolerance, 1e-6) << value;
     }
-    for (const std::string value : {"0.999", "1e-12", "0.5"}) {
+    for (const std::string value : {"6.99e-6", "1e-6", "1e-8", "1.01e-9"}) {
         const auto r = run({"doublet", "tole " + value, "retu"});
         EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << value;
         EXPECT_EQ(QvDb.tolerance, std::stod(value)) << value;
@@ -213,7 +216,7 @@ TEST_F(DoubletMenu, TheDoubletAfterAFullTableIsRefused) {
 }
 
 TEST_F(DoubletMenu, ResetEmptiesTheTableAndKeepsTheMenuValues) {
-    run({"doublet", "orde 2", "elem", "0 0", "10 0", "tole 1e-3", "rese", "yes", "retu"});
+    run({"doublet", "orde 2", "elem", "0 0", "10 0", "tole 1e-6", "rese", "yes", "retu"});
     EXPECT_EQ(QvDb.count, 0);
     EXPECT_EQ(QvDb.tolerance, 1e-8);
     EXPECT_EQ(dbcontrol().order, 2);

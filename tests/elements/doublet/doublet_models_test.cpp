@@ -23,6 +23,7 @@
 #include "engine/solver/equations.h"
 #include "tests/command/scratch_dir.h"
 #include "tests/elements/doublet/fresh_doublets.h"
+#include "tests/elements/doublet/zone_fixture.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -44,23 +45,8 @@ std::vector<double> dFields(std::string fields) {
     return values;
 }
 
-class DoubletModel : public ElementTest {
+class DoubletModel : public ZoneTest {
   protected:
-    void SetUp() override {
-        ElementTest::SetUp();
-        // ORDER and OVERSPEC typed at the doublet menu are kept for the whole run.
-        dbcontrol() = DoubletControl{};
-        batch::headless().aqAuto = true;
-        batch::headless().aqOrder = 6;
-        batch::headless().aqOverspec = 4;
-    }
-    // The solves leave the family's rows and the slots' side data in the record.
-    void TearDown() override {
-        dbcontrol() = DoubletControl{};
-        freshDoublets();
-        ElementTest::TearDown();
-    }
-
     static std::vector<Complex> zoneNodes(Complex centre) {
         std::vector<Complex> nodes;
         for (int k = 0; k < kZoneSides; ++k) {
@@ -354,15 +340,17 @@ TEST_F(DoubletModel, CommandFileWithCoincidentDoubletEndsKeepsTheFlowField) {
 }
 
 // TOLE 1 took the logarithm beside the element along all of it: the solve reported convergence
-// with the head 0 beside the zone's sides. It is refused, and the zone solves with the tolerance it
-// had, its heads continuous across its sides and near those of the regional flow.
-TEST_F(DoubletModel, ToleranceOfOneIsRefusedAndTheZoneSolves) {
+// with the head 0 beside the zone's sides; smaller values down to 1e-5 moved the control points
+// next to the ends or the heads next to the corners. They are refused, and the zone solves with
+// the tolerance it had, its heads continuous across its sides and near those of the regional flow.
+TEST_F(DoubletModel, ToleranceOutsideItsRangeIsRefusedAndTheZoneSolves) {
+    const std::string refused = "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++";
     for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
         const auto r = run(modelLines(zoneLines("zone", shift, {{"perm", 50.0}}), shift) +
-                           std::vector<std::string>{"doublet", "tole 1", "retu", "solve"});
-        EXPECT_THAT(r.text,
-                    HasSubstr("+++TOLERANCE MUST LIE ABOVE 0 AND BELOW 1 (HALF THE ELEMENT); "
-                              "NOT CHANGED+++"))
+                           std::vector<std::string>{"doublet", "tole 1", "tole 0.1", "tole 1e-5",
+                                                    "retu", "solve"});
+        EXPECT_EQ(r.linesOf(batch::Channel::Error),
+                  (std::vector<std::string>{refused, refused, refused}))
             << shift;
         EXPECT_EQ(QvDb.tolerance, 1e-8) << shift;
         betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
@@ -372,6 +360,87 @@ TEST_F(DoubletModel, ToleranceOfOneIsRefusedAndTheZoneSolves) {
             const double regional = 100.0 - (left.real() - shift.real() + 3000.0) / 100.0;
             EXPECT_NEAR(mnhead(1, left), regional, 1.0) << shift << " doublet " << i << at(left);
         });
+        freshDoublets();
+        run({"rese", "yes"});
+    }
+}
+
+// At both ends of the tolerance's range the circular zone meets the closed form of a circle of
+// conductivity k2 in a layer of k1 in uniform flow Q0 (heads c - Q0/(k1 H) (x + a R^2 x / r^2)
+// outside, c - Q0/(k1 H) (1 + a) x inside, a = (k1 - k2)/(k1 + k2), c from the reference head):
+// inside, outside and next to its sides and nodes, within what its 40 sides allow: its area is
+// 0.4 % below the circle's, and so is the term of the zone in the heads outside (up to 4 mm of the
+// head drop of 1 m across the zone).
+TEST_F(DoubletModel, CircularZoneMeetsItsClosedFormAcrossTheToleranceRange) {
+    const double k1 = 10.0;
+    const double k2 = 50.0;
+    const double a = (k1 - k2) / (k1 + k2);
+    const double gradient = 1.0 / (k1 * 10.0);
+    const auto closed = [&](Complex z) {
+        const double r2 = std::norm(z);
+        const double R2 = kZoneRadius * kZoneRadius;
+        return r2 >= R2 ? -gradient * (z.real() + a * R2 * z.real() / r2)
+                        : -gradient * (1.0 + a) * z.real();
+    };
+    const double c = 100.0 - closed({-3000.0, 0.0});
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        for (const std::string tolerance : {"1.01e-9", "6.99e-6"}) {
+            const std::string where = " TOLE " + tolerance + " moved by" + at(shift);
+            const auto r =
+                run(modelLines(zoneLines("zone", shift, {{"perm", k2}}), shift) +
+                    std::vector<std::string>{"doublet", "tole " + tolerance, "retu", "solve"});
+            ASSERT_THAT(r.text, Not(HasSubstr("+++"))) << where << r.text;
+            ASSERT_EQ(QvDb.tolerance, std::stod(tolerance)) << where;
+            for (const double radius : {0.0, 30.0, 60.0, 90.0, 99.0, 101.0, 110.0, 150.0, 300.0}) {
+                for (int turn = 0; turn < 24; ++turn) {
+                    const Complex z = std::polar(radius, (turn + 0.3) * std::numbers::pi / 12.0);
+                    EXPECT_NEAR(mnhead(1, shift + z), c + closed(z),
+                                radius < kZoneRadius ? 1e-3 : 4e-3)
+                        << where << at(z);
+                }
+            }
+            for (const Complex& node : zoneNodes(shift)) {
+                EXPECT_NEAR(mnzonehead(1, node), c + closed(node - shift), 1e-3)
+                    << where << at(node);
+            }
+            // Far from the origin the uniform flow's single-precision potential shakes the heads by
+            // some 1e-5.
+            betweenControlPoints([&](int i, Complex left, Complex right, Complex) {
+                EXPECT_NEAR(mnhead(1, left), mnhead(1, right), 1e-4)
+                    << "doublet " << i << where << at(left);
+            });
+            freshDoublets();
+            run({"rese", "yes"});
+        }
+    }
+}
+
+// A doublet entered by hand where nothing changes across it solves to no jump. At its ends the
+// logarithm is taken 4 tolerances beside them, so the rounding of its end values, divided by that
+// distance, adds to the discharge there: 1e-6 of the flow at TOLE 1e-10, 1e-4 at 1e-12. From the
+// lowest tolerance accepted on, the discharge at its ends is the uniform flow within the single
+// precision of the reports; a lower one is refused.
+TEST_F(DoubletModel, DischargeAtTheEndsOfADoubletWithoutAJumpIsTheFlowAroundIt) {
+    for (const Complex shift : {Complex(0.0, 0.0), Complex(1e5, -1e5)}) {
+        const std::string where = " moved by" + at(shift);
+        const auto point = [&](Complex z) {
+            return std::to_string(z.real() + shift.real()) + " " +
+                   std::to_string(z.imag() + shift.imag());
+        };
+        const auto r =
+            run(modelLines({}, shift) +
+                std::vector<std::string>{"doublet", "tole 1.01e-9", "tole 1e-10", "elem",
+                                         point({0, 0}), point({100, 0}), "retu", "solve"});
+        EXPECT_EQ(r.linesOf(batch::Channel::Error),
+                  std::vector<std::string>{
+                      "+++TOLERANCE MUST LIE ABOVE 1E-09 AND BELOW 7E-06; NOT CHANGED+++"})
+            << where;
+        ASSERT_EQ(QvDb.count, 1) << where;
+        EXPECT_EQ(QvDb.tolerance, 1.01e-9) << where;
+        for (const Complex end : {Complex(0, 0), Complex(100, 0)}) {
+            EXPECT_TRUE(near("discharge at the end" + at(end) + where, mndischarge(1, shift + end),
+                             Complex(1.0, 0.0), 2e-7));
+        }
         freshDoublets();
         run({"rese", "yes"});
     }

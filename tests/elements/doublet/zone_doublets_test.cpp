@@ -23,6 +23,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/numerics/polynomial.h"
 #include "tests/elements/doublet/fresh_doublets.h"
+#include "tests/elements/doublet/zone_fixture.h"
 #include "tests/elements/element_fixture.h"
 #include "tests/elements/numeric_checks.h"
 
@@ -81,25 +82,12 @@ std::vector<Neighbours> neighbours() {
     };
 }
 
-class ZoneDoublets : public ElementTest {
+class ZoneDoublets : public ZoneTest {
   protected:
-    void SetUp() override {
-        ElementTest::SetUp();
-        fresh();
-    }
-    void TearDown() override {
-        fresh();
-        ElementTest::TearDown();
-    }
-
     // A fresh model, with the front end's automatic doublets of order 6 and overspecification 4.
     static void fresh() {
-        freshDoublets();
         resetModel();
-        dbcontrol() = DoubletControl{};
-        batch::headless().aqAuto = true;
-        batch::headless().aqOrder = 6;
-        batch::headless().aqOverspec = 4;
+        freshDoubletModule();
     }
 
     // A confined aquifer k = 10, H = 10, base 0 with the zones, a uniform flow Q0 = 1 in +x and
@@ -289,6 +277,27 @@ struct Kept {
     // the accuracy the solve asks for (a mean head difference of 0.05 across the doublets).
     double tolerance = 1e-7;
 };
+
+// Placing the doublets resets the DOUBLET module as its RESET does, so a tolerance typed before a
+// layer check that places them anew is back at 1e-8 (FAR at 2, TERM at 200), while one typed
+// after them stays through a solve and through a layer check that keeps them.
+TEST_F(ZoneDoublets, PlacingTheDoubletsAnewResetsTheirModuleValues) {
+    for (const Complex shift : kShifts) {
+        const std::string where = at(shift);
+        solve(model({square()}, shift) + Lines{"doublet", "tole 1e-6", "far 3", "term 50", "retu"});
+        run({"aquifer", "return"});
+        EXPECT_EQ(QvDb.tolerance, 1e-6) << where;
+        EXPECT_EQ(QvDb.farDistance, 3.0) << where;
+        EXPECT_EQ(QvDb.terms, 50) << where;
+        EXPECT_TRUE(isTrue(lfmnsolutioncurrent())) << where;
+        run({"aquifer", "global", "perm 12", "return"});
+        EXPECT_EQ(QvDb.count, 4) << where;
+        EXPECT_EQ(QvDb.tolerance, 1e-8) << where;
+        EXPECT_EQ(QvDb.farDistance, 2.0) << where;
+        EXPECT_EQ(QvDb.terms, 200) << where;
+        fresh();
+    }
+}
 
 // With AUTO off the layer check keeps the doublets whatever changed beside them; a reset or clear
 // of another family clears the zones' constants while the doublets keep theirs. The next solve

@@ -419,6 +419,24 @@ TEST_F(VarelMenu, LimitsOfConstantElementsAndStoragePointsStoreNothing) {
     tmsetnsteps(0);
 }
 
+// A storage point's extraction rate of a time step beyond 1e15 in magnitude refuses the point with
+// the range, and the rest of its series is not read as commands; one just inside is stored.
+TEST_F(VarelMenu, AStorageRateOutsideItsBoundRefusesThePoint) {
+    tmsetnsteps(2);
+    auto r =
+        run({"qvar", "poly 1SQ", "stor", "50 50", "0.1 1", "0.2 -1.001e15", "0.3 3", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++OUT OF RANGE: A RATE MUST LIE BETWEEN -1E15 AND 1E15;\n"
+                                  "   IT IS -1.00100E+15; NOTHING IS STORED+++\n"));
+    EXPECT_THAT(r.text, Not(HasSubstr("ILLEGAL")));
+    EXPECT_EQ(qvgetnel(), 0);
+    EXPECT_EQ(QvQv.nstor, 0);
+    r = run({"qvar", "poly 1SQ", "stor", "50 50", "0.1 1", "0.2 -0.999e15", "0.3 3", "return"});
+    EXPECT_THAT(r.text, Not(HasSubstr("+++")));
+    EXPECT_EQ(QvQv.nstor, 1);
+    EXPECT_EQ(QvQv.storrate[1][2], -0.999e15);
+    tmsetnsteps(0);
+}
+
 TEST_F(VarelMenu, DrawReportsTheSwitches) {
     auto r = run({"qvar", "draw stor bott on", "return"});
     EXPECT_THAT(r.text, HasSubstr("+++STORAGE VARELS ARE ALWAYS ON TOP+++"));

@@ -214,14 +214,8 @@ TEST_F(WellAreaDriver, WideRangeLeakageSystemGivesFiniteHeads) {
 }
 
 TEST_F(WellAreaDriver, ExamplesShowNoneOfTheNewMessages) {
-    for (const auto& entry : std::filesystem::directory_iterator(
-             std::filesystem::path(ZYFON_SOURCE_DIR) / "examples")) {
-        if (entry.path().extension() != ".dat") continue;
-        const BatchRun r = run("'" + entry.path().string() + "'", "");
-        for (const std::string& message : kNewMessages) {
-            EXPECT_THAT(r.out, Not(HasSubstr(message))) << entry.path();
-        }
-    }
+    test::expectExamplesPrintNone(kNewMessages,
+                                  [&](const auto& files) { return runExamples(files).out; });
 }
 
 }  // namespace

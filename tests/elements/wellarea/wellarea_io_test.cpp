@@ -177,6 +177,8 @@ TEST_F(WellAreaIoTest, ExactlyAThousandWellsPass) {
     ASSERT_EQ(transfer("wa.sol", kIoWrite, waio), 0);
     const auto discharge = QvWa.wadischarge;
     fresh();
+    // The wells' polygon, which a file read holds before its well areas.
+    test::pushPolygon(test::rectangle(-150, -120, 170, 140), "tight");
     clear();
     EXPECT_EQ(transfer("wa.sol", kIoRead, waio), 0);
     EXPECT_TRUE(errorLines().empty());

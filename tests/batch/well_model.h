@@ -1,0 +1,14 @@
+// A model for the driver's tests: one layer in a uniform flow with a well, solved, and a window
+// around the well, as command lines.
+#pragma once
+
+#include <string>
+
+namespace zyfon::batch {
+
+inline const std::string kWellModel =
+    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.25\nreturn\nreference\n-2000 0 50\nreturn\n"
+    "given\nunif 1 0\nreturn\nwell\ngiven\n0 0 100 0.3\nreturn\nsolve\n"
+    "window -500 -500 500 500\n";
+
+}  // namespace zyfon::batch
