@@ -380,9 +380,9 @@ inline constexpr std::array kRefit{F::kAquitard};
 // fits), which make every solved strength no number; then the element families in the solve's
 // order; then the layer constants and the aquifer's polygon constants, which a strength that is
 // no number makes no number too (so the element is named, not the constant).
-inline constexpr std::array kNonFinite{
-    F::kWellArea,   F::kBesselWell, F::kAquitard, F::kVarel,   F::kCurvilinear, F::kWell,
-    F::kLineSink,   F::kAreaSink,   F::kDoubleRoot, F::kDoublet, F::kReference, F::kAquifer};
+inline constexpr std::array kNonFinite{F::kWellArea,    F::kBesselWell, F::kAquitard,  F::kVarel,
+                                       F::kCurvilinear, F::kWell,       F::kLineSink,  F::kAreaSink,
+                                       F::kDoubleRoot,  F::kDoublet,    F::kReference, F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is

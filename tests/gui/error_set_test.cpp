@@ -261,7 +261,7 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     EXPECT_TRUE(well->HasWarelError());
 
     // The aquitard data it needs, typed: the next push hands the sequence to the engine.
-    type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "50 50 10000 [R]",
+    type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "50 50 100 [R]",
           "fhead", "60 60 7.5 [H]", "return"});
     frames(2);
     g_view->Values()->SetChanged(kind::kWellArea);

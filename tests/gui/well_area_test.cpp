@@ -354,7 +354,7 @@ TEST_F(WellAreaTest, ASequenceTypedInTheConsoleIsReadBack) {
     frames(2);
     ENGNwlclear();
     type({"well", "given", "10 20 100 0.5 [W1]", "return", "warel", "layer 1", "polygon P1", "well",
-          "10 20 100 0.5 [W1]", "resistance 10000", "polygon P1", "boundary 1", "return", "return"});
+          "10 20 100 0.5 [W1]", "resistance 100", "polygon P1", "boundary 1", "return", "return"});
     frames(2);
     ASSERT_GE(ENGNwanelements(), 1);
     ASSERT_TRUE(m_well->HasWarels()) << ::testing::PrintToString(consoleLines());
@@ -374,7 +374,7 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
     addAquitard<ResistanceAT>(1, 1);
     addAquitard<HeadAT>(1, 1);
     frames(2);
-    type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "resistance 10000",
+    type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "resistance 100",
           "polygon P1", "boundary 1", "return", "return"});
     frames(2);
     ASSERT_EQ(ENGNwanelements(), 1);

@@ -166,13 +166,15 @@ void atafterread() {
 std::optional<std::string> atnonfinite() {
     const QvAtRecord& s = QvAt;
     for (int i = 1; i <= s.nat; ++i) {
-        if (!std::isfinite(s.atcoef[i])) return elementsite("AQUITARD POINT", i, s.atlabel[i].view());
+        if (!std::isfinite(s.atcoef[i]))
+            return elementsite("AQUITARD POINT", i, s.atlabel[i].view());
     }
     for (int p = 1; p <= s.natpoly; ++p) {
-        const bool finite =
-            std::isfinite(s.atpolycoef[p]) &&
-            std::all_of(s.listconst.begin(), s.listconst.end(),
-                        [p](const QvAtRecord::PerPolygon<double>& c) { return std::isfinite(c[p]); });
+        const bool finite = std::isfinite(s.atpolycoef[p]) &&
+                            std::all_of(s.listconst.begin(), s.listconst.end(),
+                                        [p](const QvAtRecord::PerPolygon<double>& c) {
+                                            return std::isfinite(c[p]);
+                                        });
         if (!finite) return elementsite("AQUITARD POLYGON", p);
     }
     return std::nullopt;

@@ -254,8 +254,9 @@ void bwsolve() {
 namespace {
 
 bool bwFiniteSeries(const auto& series) {
-    return std::all_of(series.begin(), series.end(),
-                       [](Complex c) { return std::isfinite(c.real()) && std::isfinite(c.imag()); });
+    return std::all_of(series.begin(), series.end(), [](Complex c) {
+        return std::isfinite(c.real()) && std::isfinite(c.imag());
+    });
 }
 
 }  // namespace

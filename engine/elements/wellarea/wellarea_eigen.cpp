@@ -83,8 +83,8 @@ void bsslmatrixdt(int n, const BsslVector& c, const BsslVector& h, BsslVector& r
 // sixteen decades, and with them the small eigenvalues. mt receives M^T (row i an aquifer,
 // column j a boundary); the result is the number of its columns, which is the number of modes.
 // root(i) = sqrt(T_i).
-int bsslfactor(int n, bool confined, const BsslVector& k, const BsslVector& h,
-               const BsslVector& c, BsslMatrix& mt, BsslVector& root) {
+int bsslfactor(int n, bool confined, const BsslVector& k, const BsslVector& h, const BsslVector& c,
+               BsslMatrix& mt, BsslVector& root) {
     bsslfill(1, 4, mt, 0.0);
     for (int i = 1; i <= n; ++i) root(i) = std::sqrt(k(i) * h(i));
     int column = 0;
@@ -140,10 +140,13 @@ void bssljacobi(int n, int m, BsslMatrix& mt) {
     }
 }
 
-// The m = n (full) or n - 1 (confined) modes: eigenvalues l(1..m) and right eigenvectors of A
-// (of B when confined: their first m rows) as columns of v, each scaled to a largest entry of 1.
-// The modes are numbered as the closed-form roots numbered them: decreasing, except that three
-// modes come largest, smallest, middle.
+// The m = n (full) or n - 1 (confined) modes: eigenvalues l(1..m) and right eigenvectors of A as
+// columns of v, each scaled to a largest entry of 1. Every aquifer's row is filled: a confined
+// system's first m rows are the eigenvectors of B, and its last row, which equals minus the sum of
+// the others, is taken from the vector itself, since the sum cancels (the last aquifer's component
+// lost every digit beside large ones of aquifers of much larger transmissivity). The modes are
+// numbered as the closed-form roots numbered them: decreasing, except that three modes come
+// largest, smallest, middle.
 void bsslmodepairs(int n, bool confined, const BsslVector& k, const BsslVector& h,
                    const BsslVector& c, BsslVector& l, BsslMatrix& v) {
     BsslMatrix mt;
@@ -172,11 +175,11 @@ void bsslmodepairs(int n, bool confined, const BsslVector& k, const BsslVector& 
         const int col = order[static_cast<std::size_t>(j - 1)];
         l(j) = all(col);
         double largest = 0.0;
-        for (int i = 1; i <= m; ++i) {
+        for (int i = 1; i <= n; ++i) {
             v(i, j) = root(i) * mt(i, col);
             if (std::abs(v(i, j)) > std::abs(largest)) largest = v(i, j);
         }
-        for (int i = 1; i <= m; ++i) v(i, j) /= largest;
+        for (int i = 1; i <= n; ++i) v(i, j) /= largest;
     }
 }
 
@@ -245,16 +248,12 @@ void bsslcramer(int n, const BsslMatrix& nm, BsslVector& x, const BsslVector& b)
     }
 }
 
+// X(i,j) = -2 pi x_j V(i,j) for every aquifer; in a confined system the last aquifer's equals
+// minus the sum of the others' (the modes carry no net discharge) up to the rounding of the
+// largest, and is taken from its own row, which keeps it to its own precision.
 void bsslresult(int n, int m, const BsslMatrix& v, const BsslVector& x, BsslMatrix& res) {
-    for (int i = 1; i <= m; ++i) {
+    for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= m; ++j) res(i, j) = -kBsslTwoPi * x(j) * v(i, j);
-    }
-    if (m < n) {
-        for (int j = 1; j <= m; ++j) {
-            double sum = 0.0;
-            for (int i = 1; i <= m; ++i) sum += res(i, j);
-            res(n, j) = -sum;
-        }
     }
 }
 

@@ -9,9 +9,9 @@
 //
 // The eigen-pairs come from the factor M of the symmetric tridiagonal S = T^(-1/2) A T^(1/2) =
 // M^T M, one row per leaky boundary (the confined system's without its top), each entry the root
-// of one conductance, 1/sqrt(c_b T): one-sided Jacobi rotations orthogonalise the columns of M^T, whose
-// norms are then the square roots of the eigenvalues and whose directions the eigenvectors of S.
-// Working on the factor keeps every eigenvalue to a few units of the rounding relative to itself
+// of one conductance, 1/sqrt(c_b T): one-sided Jacobi rotations orthogonalise the columns of M^T,
+// whose norms are then the square roots of the eigenvalues and whose directions the eigenvectors of
+// S. Working on the factor keeps every eigenvalue to a few units of the rounding relative to itself
 // (S's own diagonal sums the conductances and rounds a small one away beside a large one: a
 // resistance of 1e-15 between two aquifers under one of 1000 made the small eigenvalue 290 times
 // too large); the right eigenvectors of A are T^(1/2) times those of S. The modes are numbered as

@@ -391,7 +391,7 @@ bool waradiusclear(double radius, const BsslVector& mu, int nb, const BesselTabl
             {"+++THE WELL RADIUS MUST BE AT MOST" + format::e13(limit) + " TIMES THE SMALLEST",
              "   LEAKAGE FACTOR OF ITS SYSTEM," + format::e13(lambda) + ", THAT IS" +
                  format::e13(limit * lambda) + ";",
-             "   IT IS" + format::e13(radius) + ": BEYOND, THE MODES MISS 1E-3 OF THE DISCHARGE;",
+             "   IT IS" + format::e13(radius) + ": BEYOND, THE MODES MISS 1E-2 OF THE DISCHARGE;",
              "   THE ENTRY IS VOID+++"});
     return false;
 }
@@ -405,13 +405,12 @@ bool wasidesclear(Complex centre, int bfirst, int nb) {
         const int polygon = w.wapolyb[waSystemAt(b)];
         const auto close = waSideTooClose(centre, polygon, radius, w.waorder);
         if (!close) continue;
-        luwrite(kErrors,
-                {"+++WELL" + format::e13(close->distance) + " FROM " +
-                     waSideName(close->side, polygon),
-                 "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
-                     " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
-                 "   THAT IS" + format::e13(close->needed) + " OF" + format::e13(close->cut) +
-                     "; THE ENTRY IS VOID+++"});
+        luwrite(kErrors, {"+++WELL" + format::e13(close->distance) + " FROM " +
+                              waSideName(close->side, polygon),
+                          "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
+                              " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                          "   THAT IS" + format::e13(close->needed) + " OF" +
+                              format::e13(close->cut) + "; THE ENTRY IS VOID+++"});
         return false;
     }
     return true;
@@ -424,14 +423,14 @@ bool waexistingwellsclear(int order, double r0, const std::string& kept) {
         const int polygon = w.iwapoly[ii];
         const auto close = waSideTooClose(w.wazc[ii], polygon, r0 / w.waomega[ii], order);
         if (!close) continue;
-        luwrite(kErrors, {"+++THE WELL AT" + format::e13(w.wazc[ii].real()) +
-                              format::e13(w.wazc[ii].imag()) + " WOULD COME TOO CLOSE TO A SIDE:",
-                          "   " + format::e13(close->distance) + " FROM " +
-                              waSideName(close->side, polygon),
-                          "   SIDE FITS OF ORDER" + format::integer(order, 3) +
-                              " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
-                          "   THAT IS" + format::e13(close->needed) + " OF" +
-                              format::e13(close->cut) + "; " + kept + "+++"});
+        luwrite(kErrors,
+                {"+++THE WELL AT" + format::e13(w.wazc[ii].real()) +
+                     format::e13(w.wazc[ii].imag()) + " WOULD COME TOO CLOSE TO A SIDE:",
+                 "   " + format::e13(close->distance) + " FROM " + waSideName(close->side, polygon),
+                 "   SIDE FITS OF ORDER" + format::integer(order, 3) +
+                     " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                 "   THAT IS" + format::e13(close->needed) + " OF" + format::e13(close->cut) +
+                     "; " + kept + "+++"});
         return false;
     }
     return true;
@@ -444,8 +443,8 @@ bool waexactsidesclear(Complex centre, int bfirst, int nb) {
         for (int j = 1; j <= bnnsides(polygon); ++j) {
             Complex loc;
             const double distance = waSideDistance(centre, polygon, j, loc);
-            const double size = std::max({std::abs(centre), std::abs(bnnode(j, polygon)),
-                                          std::abs(bnnode(j + 1, polygon))});
+            const double size = std::max(
+                {std::abs(centre), std::abs(bnnode(j, polygon)), std::abs(bnnode(j + 1, polygon))});
             if (distance > kWaOnSide * std::numeric_limits<double>::epsilon() * size) continue;
             luwrite(kErrors, {"+++WELL" + format::e13(distance) + " FROM " + waSideName(j, polygon),
                               "   IN EXACT MODE A WELL MAY NOT LIE ON A SIDE OR CORNER OF ITS",

@@ -71,21 +71,23 @@ bool waexistingwellsclear(int order, double r0, const std::string& kept);
 // (-W' of the Bessel-well function), while the logarithm of the mode, which cancels the ordinary
 // well's (and carries the harmonic part's shares), must take Q alone: each mode misses
 // 1 / (x K1(x) x W1(x)) - 1 of its share of the discharge at the far field, which then takes or
-// gives that much water. For x up to 0.0143 (0.0125 or less with a small r0 and low powers) that
-// is at most kWaModeBalance of the discharge; it grows as x^2 ln(1/x) (0.9 % at 0.05, 46 % at
-// 0.5) and the polynomials give no answer at all once x reaches r0 (a resistance of 1e-6 between
+// gives that much water. For x up to 0.0528 with the default cut-off (a little less with a small
+// r0 and low powers) that is at most kWaModeBalance of the discharge; it grows as x^2 ln(1/x)
+// (5e-4 at 0.01, 4e-3 at 0.03, 46 % at 0.5) and the polynomials give no answer at all once x
+// reaches r0 (a resistance of 1e-6 between
 // two aquifers of T 100 gave x = 42 with a radius of 0.3, and the well area vanished). Measured
 // over systems of one to four aquifers, open and confined, with the well in each: a system's
 // largest imbalance is that of its largest x. waradiuslimit gives the largest x of the balance
 // for a table of W1, by bisection; waradiusclear refuses (false, with the range: the radius at
 // most that times the smallest leakage factor 1/mu) a system whose R mu_j exceeds it for a mode.
-inline constexpr double kWaModeBalance = 1e-3;
+inline constexpr double kWaModeBalance = 1e-2;
 double waradiuslimit(const BesselTable& k1cut);
 bool waradiusclear(double radius, const BsslVector& mu, int nb, const BesselTable& k1cut);
 
-// EXACT mode: the closed-form side terms carry a well 1e-13 from a side 2000 long, and one a unit
-// of the rounding off a side at 1e8, but not one on it (on the middle of a side it raised the
-// heads 21 m, on a corner every head was NaN). A well on a side or corner of a polygon of its
+// EXACT mode: the closed-form side terms carry a well 1e-10 from a side 2000 long (its heads are
+// those of a well 1 cm inside, to six digits, on either side), but not one on it (on the middle
+// of a side it raised the heads beyond the polygon, on a corner every head was NaN). A well on a
+// side or corner of a polygon of its
 // system, to within kWaOnSide units of the rounding of the largest of their coordinates (a well
 // typed off a side that rounds onto it), is refused (false).
 inline constexpr double kWaOnSide = 16.0;

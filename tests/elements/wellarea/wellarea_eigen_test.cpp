@@ -257,8 +257,8 @@ std::vector<EigenCase> randomWideSystems(int count) {
 // The eigen-pairs of the last solved system (in QvBssl) against independent values:
 // - the eigenvalues equal those of the Sturm bisection within 1e-12 relative (a few hundred
 //   units of the rounding: the rotations of the factor keep each to its own precision);
-// - with the unit vector u_j along T^(-1/2) v_j (v_j extended by minus the sum of its rows when
-//   confined: the modes carry no net discharge), |u_j - u_ref| <= 1e-12 / min(1, gap_j) against
+// - with the unit vector u_j along T^(-1/2) v_j (every aquifer's row of v_j, the confined
+//   system's last one too), |u_j - u_ref| <= 1e-12 / min(1, gap_j) against
 //   inverse iteration on the factor, gap_j the distance of L_j from the nearest other eigenvalue
 //   relative to L_j (a vector is as well determined as its eigenvalue is separated);
 // - |S u_j - L_j u_j| <= 1e-11 |S| (the rounding of the rotations) and |u_i . u_j| <= 1e-11.
@@ -296,12 +296,7 @@ void expectAccuratePairs(const EigenCase& e, bool confined, const std::string& w
     std::vector<std::vector<double>> u;
     for (int j = 1; j <= m; ++j) {
         std::vector<double> v(static_cast<std::size_t>(n), 0.0);
-        double sum = 0.0;
-        for (int i = 1; i <= m; ++i) {
-            v[static_cast<std::size_t>(i - 1)] = QvBssl.bsslvec(i, j);
-            sum += QvBssl.bsslvec(i, j);
-        }
-        if (confined) v[static_cast<std::size_t>(n - 1)] = -sum;
+        for (int i = 1; i <= n; ++i) v[static_cast<std::size_t>(i - 1)] = QvBssl.bsslvec(i, j);
         double norm = 0.0;
         for (int i = 0; i < n; ++i) {
             v[static_cast<std::size_t>(i)] /= root[static_cast<std::size_t>(i)];
@@ -329,12 +324,14 @@ void expectAccuratePairs(const EigenCase& e, bool confined, const std::string& w
         }
         const std::vector<Long> reference = referenceVector(e, confined, sigmas[nearest]);
         Long dot = 0;
-        for (int i = 0; i < n; ++i) dot += reference[static_cast<std::size_t>(i)] * v[static_cast<std::size_t>(i)];
+        for (int i = 0; i < n; ++i)
+            dot += reference[static_cast<std::size_t>(i)] * v[static_cast<std::size_t>(i)];
         double deviation = 0.0;
         for (int i = 0; i < n; ++i) {
             const auto ii = static_cast<std::size_t>(i);
-            deviation = std::max(
-                deviation, static_cast<double>(std::abs((dot < 0 ? -v[ii] : v[ii]) - reference[ii])));
+            deviation =
+                std::max(deviation,
+                         static_cast<double>(std::abs((dot < 0 ? -v[ii] : v[ii]) - reference[ii])));
         }
         EXPECT_LE(deviation, 1e-12 / gap) << what << " vector of mode " << j << ", L " << l;
         u.push_back(v);
