@@ -286,12 +286,4 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
     std::fprintf(file, " return\n");
 }
 
-void ArrayContainer_c::WriteLineSinks(std::FILE*, ScriptBlock, int, bool) {
-    ENGNlsscript();
-}
-
-int ArrayContainer_c::CountLineSinks(ReportLine line, bool) {
-    return line == ReportLine::LineSinks ? ENGNlscount() : 0;
-}
-
 }  // namespace aem

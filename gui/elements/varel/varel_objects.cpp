@@ -264,10 +264,6 @@ int QV_c::PutPolygonInZYFON(int layer, int polygonNumber, int isTop, int type) {
     return ENGNqvputpolygon(&layer, &number, &side, &type);
 }
 
-bool QV_c::IsAREL() const {
-    return m_polygon != nullptr && m_polygon->IsAREL();
-}
-
 void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* values) {
     int layer = m_layer;
     std::complex<double> position = m_position;
@@ -299,34 +295,6 @@ void QV_c::FinishVarelRead(int polygonNumber, const int* label, int labelLength)
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;
-}
-
-void QV_c::ReadArel(int type, int n, VarelValues* values) {
-    int top = 0;
-    int bed = 0;
-    std::complex<double> corners[4];
-    int label[kLabelLength];
-    int labelLength = 0;
-    ENGNarsend(&type, &m_layer, &top, &bed, &n, &m_position, &corners[0], &corners[1], &corners[2],
-               &corners[3], &values->porosity, &values->thickness, &values->resistance,
-               &values->resistance2, &values->sepHead, &values->head, &values->head2,
-               &values->strength, label, &labelLength);
-    m_positionSet = 1;
-    m_topOrBoundary = GetKind() == kinds::kQvLeaky.kind ? bed : top;
-    PutPolygon(g_arrays->NewPolygon(corners, 4, "AREL"));
-    SetLabelFromZYFON(label, labelLength);
-    UpdateRegion();
-    m_modified = 1;
-}
-
-// The engine keeps an area sink's corners and values in single precision.
-void QV_c::WriteCorners(std::FILE* file) const {
-    std::complex<double> corners[4];
-    for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
-    ENGNarcorners(corners);
-    for (const std::complex<double>& z : corners) {
-        std::fprintf(file, "  %.8e %.8e\n", z.real(), z.imag());
-    }
 }
 
 // QVRes_c.
@@ -445,15 +413,6 @@ void QVRes_c::ReadVarelFromZYFON(int n) {
                   &labelLength);
     m_positionSet = 1;
     FinishVarelRead(polygon, label, labelLength);
-}
-
-void QVRes_c::ReadArelFromZYFON(int n) {
-    VarelValues v;
-    ReadArel(kinds::kQvRes.zyfonType, n, &v);
-    m_thickness = v.thickness;
-    m_resistance = v.resistance;
-    m_head = v.head;
-    m_useAquitardData = 0;
 }
 
 void QVRes_c::PopupModal() {
@@ -605,15 +564,6 @@ void QVLeaky_c::ReadVarelFromZYFON(int n) {
     FinishVarelRead(polygon, label, labelLength);
 }
 
-void QVLeaky_c::ReadArelFromZYFON(int n) {
-    VarelValues v;
-    ReadArel(kinds::kQvLeaky.zyfonType, n, &v);
-    m_porosity = v.porosity;
-    m_resistance = v.resistance;
-    m_useAquitardData = 0;
-    m_layer = m_topOrBoundary;
-}
-
 void QVLeaky_c::PopupModal() {
     if (IsPopupToOpen()) {
         openVarelDialog(*this, kLeakyDialog, m_position, {m_porosity, m_resistance},
@@ -724,12 +674,6 @@ void QVGiven_c::ReadVarelFromZYFON(int n) {
     FinishVarelRead(polygon, label, labelLength);
 }
 
-void QVGiven_c::ReadArelFromZYFON(int n) {
-    VarelValues v;
-    ReadArel(kinds::kQvGiven.zyfonType, n, &v);
-    m_strength = v.strength;
-}
-
 void QVGiven_c::PopupModal() {
     if (IsPopupToOpen()) {
         openVarelDialog(*this, kGivenDialog, m_position, {m_strength}, false);
@@ -821,17 +765,6 @@ void QVMRes_c::ReadVarelFromZYFON(int n) {
                    &m_thickness, &polygon, label, &labelLength);
     m_positionSet = 1;
     FinishVarelRead(polygon, label, labelLength);
-}
-
-void QVMRes_c::ReadArelFromZYFON(int n) {
-    VarelValues v;
-    ReadArel(kinds::kQvMRes.zyfonType, n, &v);
-    m_thickness = v.thickness;
-    m_resistance1 = v.resistance;
-    m_resistance2 = v.resistance2;
-    m_separatingHead = v.sepHead;
-    m_head1 = v.head;
-    m_head2 = v.head2;
 }
 
 // QVPhreaticStorage_c.

@@ -3,7 +3,8 @@
 // polygon an element is a VAREL, kept by the engine's varel module; on a four-node polygon keyed
 // "AREL" it is the one element of an area sink (AREL), kept by the engine's area-sink module. The
 // objects tell the two apart by the polygon's key whenever it matters: the push, the read-back,
-// the script lines and the dialogs.
+// the script lines and the dialogs. What only an AREL does (the key test, the read-back of the
+// engine's area sinks, the corners in the script) is in elements/areasink/areasink_objects.cpp.
 #pragma once
 
 #include <complex>
