@@ -22,9 +22,9 @@
 // than the well's carry no logarithmic singularity, the well's aquifer delivers Q (full
 // variant); in the reduced variant the modes carry no net discharge and the harmonic part
 // carries the shares w_i Q (the modes cancel its w_i Q/(2 pi) ln r in the aquifers without the
-// well). X(i,j) = -2 pi x_j V(i,j) is the discharge-potential coefficient of
-// aquifer i in mode j; F(i,j) = X(i,j) + ... + X(n,j) is the mode's flow through the top face of
-// aquifer i and G(i,j) = -F(i+1,j).
+// well). X(i,j) = -2 pi x_j V(i,j) is the discharge-potential coefficient of aquifer i in mode
+// j, for every aquifer (the confined system's last one too, from its own row of V); F(i,j) = X(i,j)
+// + ... + X(n,j) is the mode's flow through the top face of aquifer i and G(i,j) = -F(i+1,j).
 #pragma once
 
 #include <array>

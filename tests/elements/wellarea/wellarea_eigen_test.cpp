@@ -1,7 +1,8 @@
 // The leakage eigen-system against independent values: eigenvalues by Sturm-sequence bisection
-// in quadruple precision, the closed-form roots on moderate systems, the residual and the
-// orthogonality of every eigen-pair, the conditions at the well and the one- and two-aquifer
-// closed forms.
+// and eigenvectors by inverse iteration on the factor's Golub-Kahan chain in long double, the
+// closed-form roots on moderate systems, the residual and the orthogonality of every eigen-pair
+// (resistances down to 1e-30 and up to 1e30), the conditions at the well and the one- and
+// two-aquifer closed forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
