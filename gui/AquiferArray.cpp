@@ -13,6 +13,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
@@ -23,7 +24,7 @@ namespace aem {
 namespace {
 
 Values_c* aquiferValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int aquiferCurrentLayer() {

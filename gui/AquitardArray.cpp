@@ -17,6 +17,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
@@ -30,7 +31,7 @@ constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
 constexpr int kAtardEngineFit = 1;
 
 Values_c* atardArrayValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 void atardLimitMessage(const char* format, int limit) {

@@ -8,6 +8,7 @@
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
+#include "gui/Gui.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -64,7 +65,7 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int le
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0) && e->GetLayer() == layer &&
-            e->IsTop() == level && !g_arrays->IsRefusedByEngine(e)) {
+            e->IsTop() == level && !gui().arrays->IsRefusedByEngine(e)) {
             listed.push_back(e);
         }
     }

@@ -14,14 +14,13 @@
 #include "gui/CurvilinearString.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 
 namespace aem {
-
-ArrayContainer_c* g_arrays = nullptr;
 
 namespace {
 
@@ -137,7 +136,7 @@ class SyncGuard {
 };
 
 Values_c* containerValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 }  // namespace
@@ -155,7 +154,9 @@ void ArrayContainer_c::ToZYFON(int report) {
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
-    if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
+    if (gui().view != nullptr && gui().view->Console()->InTrace()) {
+        gui().view->Console()->ExitTrace();
+    }
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         if (const Family* family = FamilyTable::find(id)) {
@@ -230,7 +231,7 @@ void ArrayContainer_c::DrawLayerLayouts() {
     // The frames drawn while a command really runs must not enter the engine's drawing of its
     // layouts, which would set up the families again in the middle of the command: they show the
     // layouts drawn last. The engine that waits for a typed line draws them.
-    if (!g_view->Console()->IsEngineBusy()) {
+    if (!gui().view->Console()->IsEngineBusy()) {
         int layer = containerValues()->Layer();
         canvas.BeginObjectDraw();
         canvas.BeginLayoutLines();
@@ -242,10 +243,12 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (g_view == nullptr || !g_view->IsReady() || g_view->Console()->InSectionMode()) return;
+    if (gui().view == nullptr || !gui().view->IsReady() || gui().view->Console()->InSectionMode()) {
+        return;
+    }
     GraphicsWindow& canvas = *g_graphicsWindow;
     const PlotRecordingHold hold;
-    if (g_view->IsResultsMode()) {
+    if (gui().view->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);
         canvas.SetPenDepthLevel(kDepthLevelSelection);
         ENGNmapdraw();

@@ -981,6 +981,4 @@ void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
     }
 }
 
-extern ArrayContainer_c* g_arrays;
-
 }  // namespace aem

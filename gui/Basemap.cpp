@@ -10,6 +10,7 @@
 
 #include "gui/DialogWidgets.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -293,7 +294,7 @@ std::optional<BasemapPointTransform> BasemapTransformFromPoints(glm::vec2 curren
 }
 
 bool TransformBaseMapApply() {
-    BasemapState& map = g_view->Basemap();
+    BasemapState& map = gui().view->Basemap();
     const std::shared_ptr<sre::Mesh>& baseMapCanvas = map.baseMapCanvas;
     SRE_LOG_ASSERT(baseMapCanvas != nullptr);
     const float s = baseMapScaleFactor;

@@ -5,6 +5,7 @@
 #include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 
 namespace aem {
 
@@ -15,8 +16,8 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
 }
 

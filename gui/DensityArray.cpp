@@ -9,6 +9,7 @@
 #include "gui/Density.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
+#include "gui/Gui.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
 
@@ -17,7 +18,7 @@ namespace aem {
 namespace {
 
 Values_c* densityValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int densityCurrentLayer() {

@@ -11,6 +11,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
@@ -26,7 +27,7 @@ constexpr double kDoubletBoundaryTolerance = 0.001;
 constexpr double kOrphanToleranceFactor = 1e-5;
 
 Values_c* doubletValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int doubletCurrentLayer() {

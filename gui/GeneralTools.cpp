@@ -9,6 +9,7 @@
 #include "gui/DrawPrimitives.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonView.h"
@@ -37,7 +38,7 @@ const char* kCursorOffMessage =
     "tool.";
 
 ZyfonConsole& traceConsole() {
-    return *g_view->Console();
+    return *gui().view->Console();
 }
 
 }  // namespace
@@ -53,24 +54,24 @@ bool ZoomTool::GainCurToolFocus() {
 }
 
 bool ZoomTool::MouseDown(float, float) {
-    g_view->Renderer().Begin(sre::Cursor::SizeAll);
+    gui().view->Renderer().Begin(sre::Cursor::SizeAll);
     return true;
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) g_view->PanCamera({x, y});
+    if (leftButtonDown) gui().view->PanCamera({x, y});
     return true;
 }
 
 bool ZoomTool::MouseUp(float, float) {
-    g_view->Renderer().End(sre::Cursor::SizeAll);
+    gui().view->Renderer().End(sre::Cursor::SizeAll);
     return true;
 }
 
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        g_view->ZoomCamera(std::trunc(s_zoomAccumulator));
+        gui().view->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -99,7 +100,7 @@ bool PointTool_c::Checks() {
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        g_view->GetToolkit()->ClearCurrentTool();
+        gui().view->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;

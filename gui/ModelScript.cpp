@@ -17,6 +17,7 @@
 #include "gui/AquiferElement.h"
 #include "gui/ContainerFamilies.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Gui.h"
 #include "gui/ZyfonConsole.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -77,7 +78,7 @@ std::FILE* openNewFileBeside(const std::string& target, std::string& name) {
 }
 
 Values_c& scriptValues() {
-    return *g_view->Values();
+    return *gui().view->Values();
 }
 
 }  // namespace
@@ -149,7 +150,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
-    ZyfonConsole& console = *g_view->Console();
+    ZyfonConsole& console = *gui().view->Console();
     for (const orders::Report& row : orders::kReport) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) continue;

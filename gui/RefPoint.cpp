@@ -9,6 +9,7 @@
 #include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 
 namespace aem {
@@ -23,8 +24,8 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
     SetChanged();
     LeaveRegion();

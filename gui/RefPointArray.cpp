@@ -4,6 +4,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/RefPoint.h"
 #include "gui/ZyfonValues.h"
@@ -57,7 +58,7 @@ void ArrayContainer_c::ReferencePointsFromZYFON() {
 }
 
 void ArrayContainer_c::PutReferencePoints() {
-    if (g_view == nullptr || g_view->Values()->RpChanged() == 0) return;
+    if (gui().view == nullptr || gui().view->Values()->RpChanged() == 0) return;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
@@ -65,11 +66,11 @@ void ArrayContainer_c::PutReferencePoints() {
     }
     int off = 0;
     ENGNrfsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kReference);
+    gui().view->Values()->ClearChanged(kind::kReference);
 }
 
 int ArrayContainer_c::DrawReferencePoints() {
-    const int layer = g_view->Values()->Layer();
+    const int layer = gui().view->Values()->Layer();
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
     }

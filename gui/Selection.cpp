@@ -5,6 +5,7 @@
 
 #include "gui/ContainerFamilies.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/ZyfonView.h"
 
 namespace aem {
@@ -29,9 +30,9 @@ int ArrayContainer_c::SelectContents() {
 }
 
 void ArrayContainer_c::DeleteSelected() {
-    if (g_view != nullptr) g_view->BeginUpdate();
+    if (gui().view != nullptr) gui().view->BeginUpdate();
     FamilyTable::run(*this, orders::kDeleteSelected, &Family::deleteSelected);
-    if (g_view != nullptr) g_view->EndUpdate();
+    if (gui().view != nullptr) gui().view->EndUpdate();
 }
 
 void ArrayContainer_c::ClearSelection() {

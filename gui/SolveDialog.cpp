@@ -8,6 +8,7 @@
 #include "gui/DialogWidgets.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GridDialog.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonView.h"
 #include "sre/ImGuiAddOn.h"
@@ -39,9 +40,9 @@ bool SolveDialog::StartSolve() {
     }
     std::ostringstream command;
     command << (m_resetMatrix ? "zsolve " : "iterate ") << m_accuracy << " " << m_maxIterations;
-    g_view->StoreZYFONCommand(command.str());
+    gui().view->StoreZYFONCommand(command.str());
     if (s_autoGridAfterSolve) m_gridDialog->Apply();
-    if (s_autoToggleResultsMode && g_view->IsInputMode()) g_view->ShowResultsTools();
+    if (s_autoToggleResultsMode && gui().view->IsInputMode()) gui().view->ShowResultsTools();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/Polygons.h"
 #include "gui/ZyfonValues.h"
@@ -126,7 +127,7 @@ int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
 }
 
 Values_c* varelValues() {
-    return g_view->Values();
+    return gui().view->Values();
 }
 
 }  // namespace
@@ -234,7 +235,7 @@ bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
 }
 
 void ArrayContainer_c::PutVarels() {
-    if (g_view == nullptr || varelValues()->QvChanged() == 0) return;
+    if (gui().view == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;

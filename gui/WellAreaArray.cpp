@@ -8,6 +8,7 @@
 
 #include "gui/ArrayContainer.h"
 #include "gui/EngineRoutines.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/WellAreas.h"
 #include "gui/ZyfonValues.h"
@@ -18,7 +19,7 @@ namespace aem {
 namespace {
 
 Values_c* warelValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 void warelCheckMessage(const char* format, int count) {

@@ -11,6 +11,7 @@
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 #include "gui/ZyfonValues.h"
 #include "gui/ZyfonView.h"
@@ -20,7 +21,7 @@ namespace aem {
 namespace {
 
 int wellCurrentLayer() {
-    return g_view->Values()->Layer();
+    return gui().view->Values()->Layer();
 }
 
 template <typename T>
@@ -126,7 +127,7 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, boo
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
         if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
-            !g_arrays->IsRefusedByEngine(well)) {
+            !gui().arrays->IsRefusedByEngine(well)) {
             well->WriteInput(file);
         }
     }
@@ -225,7 +226,7 @@ bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     } else if (!well->HasWarels()) {
         return false;
     }
-    const bool top = g_view->Values()->LBoundaryTop();
+    const bool top = gui().view->Values()->LBoundaryTop();
     well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
     g_graphicsWindow->BeginObjectDraw();
     well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
@@ -258,7 +259,7 @@ bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double 
 }
 
 void ArrayContainer_c::PutWells() {
-    if (g_view == nullptr || g_view->Values()->WlChanged() == 0) return;
+    if (gui().view == nullptr || gui().view->Values()->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
     pushWellKind(*this, m_givenWells);
@@ -267,7 +268,7 @@ void ArrayContainer_c::PutWells() {
     pushWellKind(*this, m_multiWells);
     int off = 0;
     ENGNwlsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kWell);
+    gui().view->Values()->ClearChanged(kind::kWell);
 }
 
 void ArrayContainer_c::WellsFromZYFON() {
@@ -326,7 +327,7 @@ void ArrayContainer_c::DrawWells() {
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
     g_graphicsWindow->SetPenColor(kGivenWellPen);
-    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
     }

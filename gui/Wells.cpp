@@ -14,6 +14,7 @@
 #include "gui/EngineAnswer.h"
 #include "gui/EngineRoutines.h"
 #include "gui/GraphicsWindow.h"
+#include "gui/Gui.h"
 #include "gui/Misc.h"
 
 namespace aem {
@@ -58,8 +59,9 @@ void SetHeadWellPen() {
 void Well_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0)
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
+    }
 }
 
 void Well_c::DrawShape() {

@@ -3,17 +3,18 @@
 // arguments are accepted and ignored. Exit code 0 after a normal exit, 1 after a fatal error or
 // bad settings.
 #include "gui/EngineRoutines.h"
+#include "gui/Gui.h"
 #include "gui/ZyfonView.h"
 
 int main(int argc, char** argv) {
-    aem::g_view = new aem::ZyfonView();
-    if (const std::optional<int> exitCode = aem::g_view->Init(argc, argv)) return *exitCode;
-    aem::g_view->Run();
+    aem::gui().view = new aem::ZyfonView();
+    if (const std::optional<int> exitCode = aem::gui().view->Init(argc, argv)) return *exitCode;
+    aem::gui().view->Run();
     // The window has closed: the files the engine keeps open (TRACE's) are finished while the
     // front end that shows its messages is still there.
     ENGNguiend();
-    const int exitCode = aem::g_view->ExitCode();
-    delete aem::g_view;
-    aem::g_view = nullptr;
+    const int exitCode = aem::gui().view->ExitCode();
+    delete aem::gui().view;
+    aem::gui().view = nullptr;
     return exitCode == 0 ? 0 : 1;
 }
