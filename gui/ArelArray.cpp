@@ -30,17 +30,6 @@ int countArels(const ArelKindOf<T>& kind, bool selectedOnly) {
     return n;
 }
 
-// New objects for the engine's area sinks of the kind, after the kind's VARELs.
-template <typename T>
-int growArelKind(ArrayContainer_c& container, ArelKindOf<T>& kind, int engineCount,
-                 bool (ArrayContainer_c::*allocate)(int, int)) {
-    const int n = engineCount + kind.all.count;
-    if (n > kind.all.count && !(container.*allocate)(kind.all.count, n - 1)) {
-        eDumpModelAndStop("Could not Allocate varel.");
-    }
-    return n;
-}
-
 template <typename T>
 void readArelKind(ArelKindOf<T>& kind, int n) {
     for (int i = kind.all.count, k = 1; i < n; ++i, ++k) kind.all[i]->ReadArelFromZYFON(k);
@@ -101,31 +90,26 @@ int ArrayContainer_c::NumMResArels(bool selectedOnly) const {
 }
 
 int ArrayContainer_c::NumArels() const {
-    return NumResistanceArels() + NumLeakyArels() + NumGivenArels() + NumMResArels();
+    int total = 0;
+    ForEachEngineVarelKind([&total](const auto& kind) { total += countArels(kind, false); });
+    return total;
 }
 
 void ArrayContainer_c::ArelsFromZYFON() {
-    const int nRes = growArelKind(*this, m_resistanceVAs, ENGNarnresistance(),
-                                  &ArrayContainer_c::AllocateResistanceVAs);
-    const int nLeaky =
-        growArelKind(*this, m_leakyVAs, ENGNarnleaky(), &ArrayContainer_c::AllocateLeakyVAs);
-    const int nGiven =
-        growArelKind(*this, m_givenVAs, ENGNarngiven(), &ArrayContainer_c::AllocateGivenVAs);
-    const int nMRes =
-        growArelKind(*this, m_mResVAs, ENGNarnmres(), &ArrayContainer_c::AllocateMResVAs);
-    readArelKind(m_resistanceVAs, nRes);
-    readArelKind(m_leakyVAs, nLeaky);
-    readArelKind(m_givenVAs, nGiven);
-    readArelKind(m_mResVAs, nMRes);
+    // The engine's area sinks of each kind, in the order of the walk over the kinds, come after
+    // the kind's VARELs.
+    int counts[] = {ENGNarnresistance(), ENGNarnleaky(), ENGNarngiven(), ENGNarnmres()};
+    int k = 0;
+    ForEachEngineVarelKind([&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
+    GrowEngineVarelKinds(counts);
+    k = 0;
+    ForEachEngineVarelKind([&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
 }
 
 void ArrayContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    pushArelKind(*this, m_resistanceVAs);
-    pushArelKind(*this, m_leakyVAs);
-    pushArelKind(*this, m_givenVAs);
-    pushArelKind(*this, m_mResVAs);
+    ForEachEngineVarelKind([this](const auto& kind) { pushArelKind(*this, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);

@@ -159,13 +159,13 @@ void ArrayContainer_c::ToZYFON(int report) {
     }
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
-        if (const Family* family = FamilyTable::find(id)) {
+        if (FamilyTable::find(id) != nullptr) {
             const Values_c* v = containerValues();
             const bool pushes = v != nullptr && FamilyChanged(*v, id);
-            (this->*family->check)(report);
-            (this->*family->put)();
+            FamilyTable::call(*this, id, &ContainerFamily::check, report);
+            FamilyTable::call(*this, id, &ContainerFamily::put);
             // What the push left out is what the engine lacks.
-            if (pushes) (this->*family->leftOut)(record);
+            if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
         } else if (Values_c* v = containerValues()) {
             // Nothing of the family's can have changed in the container: its flag is raised only
             // as a consequence of another family's change.
@@ -184,14 +184,14 @@ void ArrayContainer_c::FromZYFON() {
     // the well areas are taken before the wells that carry them and put back after them.
     LeftOutPass pass(*this, LeftOutPass::Step::Take, ENGNbngetsync());
     for (auto id = std::rbegin(orders::kPull); id != std::rend(orders::kPull); ++id) {
-        if (const Family* family = FamilyTable::find(*id)) (this->*family->leftOut)(pass);
+        FamilyTable::call(*this, *id, &ContainerFamily::leftOut, pass);
     }
-    FamilyTable::run(*this, orders::kPull, &Family::pull);
+    FamilyTable::run(*this, orders::kPull, &ContainerFamily::pull);
     pass.SetStep(LeftOutPass::Step::Return);
     std::vector<int> mended;
     for (FamilyId id : orders::kPull) {
-        if (const Family* family = FamilyTable::find(id)) {
-            (this->*family->leftOut)(pass);
+        if (FamilyTable::find(id) != nullptr) {
+            FamilyTable::call(*this, id, &ContainerFamily::leftOut, pass);
             if (pass.TakeMended()) mended.push_back(FlagKindOf(id));
         }
     }
@@ -217,7 +217,7 @@ bool ArrayContainer_c::LElementsChangedInZYFON() const {
 }
 
 void ArrayContainer_c::CollectCurrentLayerElements() {
-    FamilyTable::run(*this, orders::kCollect, &Family::collect);
+    FamilyTable::run(*this, orders::kCollect, &ContainerFamily::collect);
 }
 
 void ArrayContainer_c::Redraw() {
@@ -267,7 +267,7 @@ void ArrayContainer_c::Draw() {
     ENGNgvdraw(&layer);
     ENGNdrdraw(&layer);
     canvas.SetPenColor(canvas.GetForegroundColor());
-    FamilyTable::run(*this, orders::kDraw, &Family::draw);
+    FamilyTable::run(*this, orders::kDraw, &ContainerFamily::draw);
     canvas.SetPenColor(pen::kSelected);
     canvas.SetPenDepthLevel(kDepthLevelSelection);
     DrawSelection();
@@ -278,7 +278,7 @@ void ArrayContainer_c::Draw() {
 }
 
 void ArrayContainer_c::ResetFlags() {
-    FamilyTable::run(*this, orders::kResetDialogs, &Family::resetDialogs);
+    FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
 }
 
 // The bounding polygon.

@@ -4,12 +4,12 @@
 // them (FromZYFON), draws the model every frame, keeps the selection and the error set and
 // writes the model as a model script.
 //
-// Families: every family that is built has one entry in the family table (ArrayContainer.cpp):
-// its push, pull, drawing, script writing, selection and deletion, each a member of this class
-// (an explicit Nothing where the family has nothing to do). Each operation walks the families
-// in its own order (namespace orders there); a family without an entry takes part in none,
-// except that the push pass clears its change flag, so that an edit of an object the container
-// does not hold yet is not pushed again on every frame.
+// Families: every family that is built has one entry in the family table (ContainerFamilies.h):
+// its push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where
+// the family has nothing to do). Each operation walks the families in its own order (namespace
+// orders there) and calls the slots that are present; a family without an entry takes part in
+// none, except that the push pass clears its change flag, so that an edit of an object the
+// container does not hold yet is not pushed again on every frame.
 #pragma once
 
 #include <algorithm>
@@ -611,41 +611,7 @@ class ArrayContainer_c {
     void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
     CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
 
-    // One family's hooks; see the family table.
-    struct Family {
-        FamilyId id;
-        int (ArrayContainer_c::*check)(int report);  // before the push; puts offenders in error
-        void (ArrayContainer_c::*put)();
-        void (ArrayContainer_c::*pull)();
-        void (ArrayContainer_c::*collect)();  // the current-layer lists
-        void (ArrayContainer_c::*draw)();
-        void (ArrayContainer_c::*drawSelected)();
-        void (ArrayContainer_c::*clearSelection)();
-        void (ArrayContainer_c::*deleteSelected)();
-        void (ArrayContainer_c::*selectContents)();
-        int (ArrayContainer_c::*deleteElement)(AEMObject_c* object);  // 1 when it held it
-        void (ArrayContainer_c::*selectElement)(AEMObject_c* object);
-        void (ArrayContainer_c::*write)(std::FILE* file, ScriptBlock block, int layer,
-                                        bool selectedOnly);
-        int (ArrayContainer_c::*count)(ReportLine line, bool selectedOnly);
-        int (ArrayContainer_c::*snap)(SnapPass pass, std::complex<double>* point, double tolerance);
-        void (ArrayContainer_c::*resetDialogs)();
-        // The objects a push can leave out, for the pass that records them after a push and
-        // keeps them through a read-back.
-        void (ArrayContainer_c::*leftOut)(LeftOutPass& pass);
-    };
-
   private:
-    // The explicit "nothing to do" of a family's hook.
-    int Nothing(int) { return 0; }
-    void Nothing() {}
-    int Nothing(AEMObject_c*) { return 0; }
-    void NothingFor(AEMObject_c*) {}
-    void Nothing(std::FILE*, ScriptBlock, int, bool) {}
-    int Nothing(ReportLine, bool) { return 0; }
-    int Nothing(SnapPass, std::complex<double>*, double) { return 0; }
-    void Nothing(LeftOutPass&) {}
-
     friend class LeftOutPass;
 
     // The family table and the families' orders (ContainerFamilies.h).
@@ -750,6 +716,14 @@ class ArrayContainer_c {
     template <typename T>
     void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
                         bool selectedOnly);
+    // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
+    // to n objects, a refusal ends the program.
+    template <typename T>
+    bool AllocateVarels(VarelKind<T>& kind, int first, int last);
+    template <typename T>
+    void GrowVarelKind(VarelKind<T>& kind, int n);
+    // Grows each kind the engine holds, in the order of the walk, to its count.
+    void GrowEngineVarelKinds(const int (&counts)[4]);
     int CountVarels(ReportLine line, bool selectedOnly);
     void LeftOutVarels(LeftOutPass& pass);
 
@@ -785,12 +759,39 @@ class ArrayContainer_c {
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
     // Wells, after the error set: they leave it when the container deletes them.
     int m_wellLabelCounter = 0;
+    // The one walk over the wells' kinds, in the order of the push: given, head, Theis,
+    // multi-aquifer.
+    template <typename F>
+    void ForEachWellKind(F&& f) {
+        f(m_givenWells);
+        f(m_headWells);
+        f(m_theissWells);
+        f(m_multiWells);
+    }
+    template <typename F>
+    void ForEachWellKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachWellKind([&f](const auto& kind) { f(kind); });
+    }
     WellKind<HeadWell_c> m_headWells;
     WellKind<GivenWell_c> m_givenWells;
     WellKind<TheissWell_c> m_theissWells;
     WellKind<MWell_c> m_multiWells;
     // Aquitard points, after the error set as the wells.
     int m_numAtards = 0;  // the label number of the last point added
+    // The one walk over the aquitard points' kinds: resistance, head, leaky, multi-resistance,
+    // multi-head.
+    template <typename F>
+    void ForEachAtardKind(F&& f) {
+        f(m_resistanceATs);
+        f(m_headATs);
+        f(m_leakyATs);
+        f(m_mResATs);
+        f(m_mHeadATs);
+    }
+    template <typename F>
+    void ForEachAtardKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachAtardKind([&f](const auto& kind) { f(kind); });
+    }
     AtardKind<ATRes_c> m_resistanceATs;
     AtardKind<ATHead_c> m_headATs;
     AtardKind<ATLeaky_c> m_leakyATs;
@@ -803,6 +804,30 @@ class ArrayContainer_c {
 
     // Varels, after the error set: they leave it when the container deletes them.
     int m_varelLabelCounter = 0;
+    // The one walk over the varels' kinds that the engine holds: resistance, leaky, given,
+    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
+    // never sees.
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) {
+        f(m_resistanceVAs);
+        f(m_leakyVAs);
+        f(m_givenVAs);
+        f(m_mResVAs);
+    }
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachEngineVarelKind(
+            [&f](const auto& kind) { f(kind); });
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) {
+        ForEachEngineVarelKind(f);
+        f(m_phreaticVAs);
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
+    }
     VarelKind<QVRes_c> m_resistanceVAs;
     VarelKind<QVLeaky_c> m_leakyVAs;
     VarelKind<QVGiven_c> m_givenVAs;

@@ -3,6 +3,7 @@
 // a model script. The engine holds the wells of each kind layer by layer in the order the push
 // hands them over; after a read-back slot i of a kind array holds the kind's (i + 1)-th well.
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <type_traits>
 
@@ -62,9 +63,8 @@ void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
 
 // New objects for the slots from the count up to the engine's count.
 template <typename T>
-void growWellKind(ArrayContainer_c& container, WellKind<T>& kind, int engineCount,
-                  bool (ArrayContainer_c::*allocate)(int, int)) {
-    if (engineCount > kind.all.count && !(container.*allocate)(kind.all.count, engineCount - 1)) {
+void growWellKind(WellKind<T>& kind, int engineCount) {
+    if (engineCount > kind.all.count && !allocateWellSlots(kind, kind.all.count, engineCount - 1)) {
         eDumpModelAndStop("Could not Allocate Well.");
     }
 }
@@ -153,8 +153,8 @@ bool ArrayContainer_c::AllocateMultiWells(int first, int last) {
 }
 
 bool ArrayContainer_c::CanAddWell() {
-    const int total = m_headWells.all.count + m_givenWells.all.count + m_theissWells.all.count +
-                      m_multiWells.all.count;
+    int total = 0;
+    ForEachWellKind([&total](const auto& kind) { total += kind.all.count; });
     int limit = 0;
     if (total + 1 > kMaxWellSlots) {
         limit = kMaxWellSlots;
@@ -206,10 +206,7 @@ void ArrayContainer_c::DeleteMultiWell(MWell_c* well) {
 }
 
 void ArrayContainer_c::DeleteSelectedWells() {
-    deleteSelectedWellsOf(m_givenWells);
-    deleteSelectedWellsOf(m_headWells);
-    deleteSelectedWellsOf(m_theissWells);
-    deleteSelectedWellsOf(m_multiWells);
+    ForEachWellKind([](auto& kind) { deleteSelectedWellsOf(kind); });
 }
 
 // A click selects an unselected well of the current layer; on a selected one, or on a well of
@@ -262,10 +259,7 @@ void ArrayContainer_c::PutWells() {
     if (gui().view == nullptr || gui().view->Values()->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    pushWellKind(*this, m_givenWells);
-    pushWellKind(*this, m_headWells);
-    pushWellKind(*this, m_theissWells);
-    pushWellKind(*this, m_multiWells);
+    ForEachWellKind([this](const auto& kind) { pushWellKind(*this, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     gui().view->Values()->ClearChanged(kind::kWell);
@@ -273,50 +267,36 @@ void ArrayContainer_c::PutWells() {
 
 void ArrayContainer_c::WellsFromZYFON() {
     if (!ENGNwlgetsync()) return;
-    const int nGiven = ENGNwlngiven();
-    const int nHead = ENGNwlnhead();
-    const int nTheiss = ENGNwlntransient();
-    const int nMulti = ENGNwlnmulti();
-    const int oldGiven = m_givenWells.all.count;
-    const int oldHead = m_headWells.all.count;
-    const int oldTheiss = m_theissWells.all.count;
-    const int oldMulti = m_multiWells.all.count;
-    growWellKind(*this, m_givenWells, nGiven, &ArrayContainer_c::AllocateGivenWells);
-    growWellKind(*this, m_headWells, nHead, &ArrayContainer_c::AllocateHeadWells);
-    growWellKind(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
-    growWellKind(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
-    m_wellLabelCounter = nHead + nGiven + nTheiss + nMulti;
-    m_givenWells.Deselect();
-    m_headWells.Deselect();
-    m_theissWells.Deselect();
-    m_multiWells.Deselect();
+    // The engine's counts in the order of the walk over the kinds.
+    const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
+    int oldCounts[std::size(engineCounts)] = {};
+    int k = 0;
+    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+        oldCounts[k] = kind.all.count;
+        growWellKind(kind, engineCounts[k++]);
+    });
+    m_wellLabelCounter = 0;
+    for (int count : engineCounts) m_wellLabelCounter += count;
+    ForEachWellKind([](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
-    readWellKind(m_givenWells, nGiven, oldGiven);
-    readWellKind(m_headWells, nHead, oldHead);
-    readWellKind(m_theissWells, nTheiss, oldTheiss);
-    readWellKind(m_multiWells, nMulti, oldMulti);
+    k = 0;
+    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+        readWellKind(kind, engineCounts[k], oldCounts[k]);
+        ++k;
+    });
 }
 
 void ArrayContainer_c::LeftOutWells(LeftOutPass& pass) {
-    pass.List(m_givenWells);
-    pass.List(m_headWells);
-    pass.List(m_theissWells);
-    pass.List(m_multiWells);
+    ForEachWellKind([&pass](auto& kind) { pass.List(kind); });
 }
 
 void ArrayContainer_c::ResetWellsForRead() {
-    resetWellKind(m_givenWells);
-    resetWellKind(m_headWells);
-    resetWellKind(m_theissWells);
-    resetWellKind(m_multiWells);
+    ForEachWellKind([](auto& kind) { resetWellKind(kind); });
 }
 
 void ArrayContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
-    collectWellKind(m_headWells, layer);
-    collectWellKind(m_givenWells, layer);
-    collectWellKind(m_theissWells, layer);
-    collectWellKind(m_multiWells, layer);
+    ForEachWellKind([layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
 void ArrayContainer_c::DrawWells() {
@@ -334,19 +314,13 @@ void ArrayContainer_c::DrawWells() {
 }
 
 void ArrayContainer_c::DrawSelectedWells() {
-    drawWellShapes(m_givenWells.selected);
-    drawWellShapes(m_headWells.selected);
-    drawWellShapes(m_theissWells.selected);
-    drawWellShapes(m_multiWells.selected);
+    ForEachWellKind([](const auto& kind) { drawWellShapes(kind.selected); });
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
 void ArrayContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
-    m_givenWells.Deselect();
-    m_headWells.Deselect();
-    m_theissWells.Deselect();
-    m_multiWells.Deselect();
+    ForEachWellKind([](auto& kind) { kind.Deselect(); });
 }
 
 bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
