@@ -29,8 +29,8 @@ constexpr int kBenchWells = 1500;
 
 // The engine's maximum of wells, given wells on a 50 by 30 grid.
 void addWells() {
-    aem::WellKind<aem::GivenWell_c>& wells = aem::gui().arrays->GivenWells();
-    aem::gui().arrays->AllocateGivenWells(0, kBenchWells - 1);
+    aem::WellKind<aem::GivenWell_c>& wells = aem::gui().arrays->Wells().GivenWells();
+    aem::gui().arrays->Wells().AllocateGivenWells(0, kBenchWells - 1);
     wells.all.count = kBenchWells;
     for (int i = 0; i < kBenchWells; ++i) {
         aem::GivenWell_c* well = wells.all[i];
@@ -43,7 +43,7 @@ void addWells() {
 
 // An edit of a well, after which the frame pushes all wells.
 void editWell() {
-    aem::gui().arrays->GivenWells().all[0]->SetChanged();
+    aem::gui().arrays->Wells().GivenWells().all[0]->SetChanged();
 }
 
 // The view, the reference point of its one layer and the wells, once per process.

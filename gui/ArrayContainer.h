@@ -25,6 +25,7 @@
 #include "gui/ElementClasses.h"
 #include "gui/InfArray.h"
 #include "gui/Varels.h"
+#include "gui/WellArray.h"
 #include "gui/Wells.h"
 
 namespace aem {
@@ -355,49 +356,9 @@ class ArrayContainer_c {
     void WriteSelectedPolyAquifers(std::FILE* file, int layer);
     void DrawPolyAquifers();
     void DrawSelectedPolyAquifers();
-    // Wells (WellArray.cpp): the four kinds' lists, the numbering of new wells, the limit test
-    // before a tool adds one, removal, selection, the push and the read-back, drawing and the
-    // "well" blocks.
-    WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
-    WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
-    WellKind<TheissWell_c>& TheissWells() { return m_theissWells; }
-    WellKind<MWell_c>& MultiWells() { return m_multiWells; }
-    int& WellLabelCounter() { return m_wellLabelCounter; }
-    bool AllocateHeadWells(int first, int last);
-    bool AllocateGivenWells(int first, int last);
-    bool AllocateTheissWells(int first, int last);
-    bool AllocateMultiWells(int first, int last);
-    // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
-    bool CanAddWell();
-    int RemoveHeadWell(HeadWell_c* well);
-    int RemoveGivenWell(GivenWell_c* well);
-    int RemoveTheissWell(TheissWell_c* well);
-    int RemoveMultiWell(MWell_c* well);
-    void DeleteHeadWell(HeadWell_c* well);
-    void DeleteGivenWell(GivenWell_c* well);
-    void DeleteTheissWell(TheissWell_c* well);
-    void DeleteMultiWell(MWell_c* well);
-    void DeleteSelectedWells();
-    bool ToggleGivenWellSelection(GivenWell_c* well);
-    void ToggleHeadWellSelection(HeadWell_c* well);
-    void ToggleTheissWellSelection(TheissWell_c* well);
-    // The right click of the well tools: toggles the selection of the well near the point.
-    bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
-    void PutWells();
-    void WellsFromZYFON();
-    void ResetWellsForRead();
-    void DrawWells();
-    void DrawSelectedWells();
-    bool HasGivenWells(int layer, bool selectedOnly = false) const;
-    bool HasHeadWells(int layer, bool selectedOnly = false) const;
-    bool HasTheissWells(int layer, bool selectedOnly = false) const;
-    bool HasMultiWells(int layer, bool selectedOnly = false) const;
-    void WriteGivenWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteHeadWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteTheissWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
-    GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
-                               double radius) const;
+    // Wells (WellArray.h): the four kinds' lists and what the container does with them.
+    WellContainer_c& Wells() { return m_wells; }
+    const WellContainer_c& Wells() const { return m_wells; }
 
     // Aquitard points (AquitardArray.cpp): the five kinds' lists, the numbering of new points,
     // the limit test before the tool adds one, deletion, selection, the push (with the engine's
@@ -665,14 +626,6 @@ class ArrayContainer_c {
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
-    // The wells' hooks.
-    void CollectCurrentLayerWells();
-    void ClearWellSelection();
-    int DeleteWellHook(AEMObject_c* object);
-    void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountWells(ReportLine line, bool selectedOnly);
-    void ResetWellDialogs();
-    void LeftOutWells(LeftOutPass& pass);
     // The aquitard points' hooks.
     void CollectCurrentLayerAtards();
     void ClearAtardSelection();
@@ -757,25 +710,8 @@ class ArrayContainer_c {
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
-    // Wells, after the error set: they leave it when the container deletes them.
-    int m_wellLabelCounter = 0;
-    // The one walk over the wells' kinds, in the order of the push: given, head, Theis,
-    // multi-aquifer.
-    template <typename F>
-    void ForEachWellKind(F&& f) {
-        f(m_givenWells);
-        f(m_headWells);
-        f(m_theissWells);
-        f(m_multiWells);
-    }
-    template <typename F>
-    void ForEachWellKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachWellKind([&f](const auto& kind) { f(kind); });
-    }
-    WellKind<HeadWell_c> m_headWells;
-    WellKind<GivenWell_c> m_givenWells;
-    WellKind<TheissWell_c> m_theissWells;
-    WellKind<MWell_c> m_multiWells;
+    // The wells, after the error set: they leave it when the container deletes them.
+    WellContainer_c m_wells{*this};
     // Aquitard points, after the error set as the wells.
     int m_numAtards = 0;  // the label number of the last point added
     // The one walk over the aquitard points' kinds: resistance, head, leaky, multi-resistance,

@@ -49,9 +49,10 @@ bool openEveryWellNear(const List& list, std::complex<double> p, double toleranc
 // the layer, a Theis well included, is near. Theis wells have no dialog: they are not queued, so
 // that the queue holds no entry that never closes.
 bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
-    const bool given = openEveryWellNear(gui().arrays->GivenWells().layer, p, tolerance);
-    const bool head = openEveryWellNear(gui().arrays->HeadWells().layer, p, tolerance);
-    return given || head || gui().arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
+    const bool given = openEveryWellNear(gui().arrays->Wells().GivenWells().layer, p, tolerance);
+    const bool head = openEveryWellNear(gui().arrays->Wells().HeadWells().layer, p, tolerance);
+    return given || head ||
+           gui().arrays->Wells().TheissWells().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // The selected VARELs with a dialog: the first one near the point opens it.
@@ -181,8 +182,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     auto aquiferHit = [&](PolyAquifer_c* aquifer) {
         return aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer;
     };
-    if (openFirstWellNear(gui().arrays->GivenWells().selected, p, m_hitTolerance) ||
-        openFirstWellNear(gui().arrays->HeadWells().selected, p, m_hitTolerance) ||
+    if (openFirstWellNear(gui().arrays->Wells().GivenWells().selected, p, m_hitTolerance) ||
+        openFirstWellNear(gui().arrays->Wells().HeadWells().selected, p, m_hitTolerance) ||
         openSelectedVarelAt(p, m_hitTolerance) || openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
@@ -247,7 +248,7 @@ bool EditTool_c::showWarelsOfGivenWellsAt(std::complex<double> p) {
     const int layer = gui().view->Values()->Layer();
     const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
     bool found = false;
-    const auto& wells = gui().arrays->GivenWells().all;
+    const auto& wells = gui().arrays->Wells().GivenWells().all;
     for (int i = 0; i < wells.count; ++i) {
         GivenWell_c* well = wells[i];
         if (well->IsNear(p, m_hitTolerance) == 0 || !well->HasWarels()) continue;

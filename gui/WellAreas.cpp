@@ -460,7 +460,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
         delete element;
         return true;
     }
-    GivenWell_c* well = gui().arrays->FindGivenWell(wellLayer, position, strength, radius);
+    GivenWell_c* well = gui().arrays->Wells().FindGivenWell(wellLayer, position, strength, radius);
     if (well == nullptr) {
         delete element;
         return true;

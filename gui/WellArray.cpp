@@ -7,8 +7,11 @@
 #include <new>
 #include <type_traits>
 
+#include "gui/WellArray.h"
+
 #include "engine/bridge/numbers.h"
 #include "gui/ArrayContainer.h"
+#include "gui/ContainerFamilies.h"
 #include "gui/EngineRoutines.h"
 #include "gui/External.h"
 #include "gui/GraphicsWindow.h"
@@ -136,23 +139,27 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, boo
 
 }  // namespace
 
-bool ArrayContainer_c::AllocateHeadWells(int first, int last) {
+WellContainer_c& WellContainer_c::Of(ArrayContainer_c& container) {
+    return container.Wells();
+}
+
+bool WellContainer_c::AllocateHeadWells(int first, int last) {
     return allocateWellSlots(m_headWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateGivenWells(int first, int last) {
+bool WellContainer_c::AllocateGivenWells(int first, int last) {
     return allocateWellSlots(m_givenWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateTheissWells(int first, int last) {
+bool WellContainer_c::AllocateTheissWells(int first, int last) {
     return allocateWellSlots(m_theissWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateMultiWells(int first, int last) {
+bool WellContainer_c::AllocateMultiWells(int first, int last) {
     return allocateWellSlots(m_multiWells, first, last);
 }
 
-bool ArrayContainer_c::CanAddWell() {
+bool WellContainer_c::CanAddWell() {
     int total = 0;
     ForEachWellKind([&total](const auto& kind) { total += kind.all.count; });
     int limit = 0;
@@ -169,50 +176,50 @@ bool ArrayContainer_c::CanAddWell() {
     return false;
 }
 
-int ArrayContainer_c::RemoveHeadWell(HeadWell_c* well) {
+int WellContainer_c::RemoveHeadWell(HeadWell_c* well) {
     return removeWellFromKind(m_headWells, well);
 }
 
-int ArrayContainer_c::RemoveGivenWell(GivenWell_c* well) {
+int WellContainer_c::RemoveGivenWell(GivenWell_c* well) {
     return removeWellFromKind(m_givenWells, well);
 }
 
-int ArrayContainer_c::RemoveTheissWell(TheissWell_c* well) {
+int WellContainer_c::RemoveTheissWell(TheissWell_c* well) {
     return removeWellFromKind(m_theissWells, well);
 }
 
-int ArrayContainer_c::RemoveMultiWell(MWell_c* well) {
+int WellContainer_c::RemoveMultiWell(MWell_c* well) {
     return removeWellFromKind(m_multiWells, well);
 }
 
-void ArrayContainer_c::DeleteHeadWell(HeadWell_c* well) {
+void WellContainer_c::DeleteHeadWell(HeadWell_c* well) {
     RemoveHeadWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteGivenWell(GivenWell_c* well) {
+void WellContainer_c::DeleteGivenWell(GivenWell_c* well) {
     RemoveGivenWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteTheissWell(TheissWell_c* well) {
+void WellContainer_c::DeleteTheissWell(TheissWell_c* well) {
     RemoveTheissWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteMultiWell(MWell_c* well) {
+void WellContainer_c::DeleteMultiWell(MWell_c* well) {
     RemoveMultiWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteSelectedWells() {
+void WellContainer_c::DeleteSelectedWells() {
     ForEachWellKind([](auto& kind) { deleteSelectedWellsOf(kind); });
 }
 
 // A click selects an unselected well of the current layer; on a selected one, or on a well of
 // another layer with a well-area sequence, it also toggles the sequence's element on the current
 // boundary.
-bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
+bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     const bool onLayer = well->GetLayer() == wellCurrentLayer();
     if (onLayer && well->IsSelected() == 0) {
         m_givenWells.ToggleSelection(well);
@@ -231,15 +238,15 @@ bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     return true;
 }
 
-void ArrayContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
+void WellContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
     m_headWells.ToggleSelection(well);
 }
 
-void ArrayContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
+void WellContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
     m_theissWells.ToggleSelection(well);
 }
 
-bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
+bool WellContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         GivenWell_c* well = m_givenWells.all[i];
         if (well->IsNear(point, tolerance) != 0 && ToggleGivenWellSelection(well)) return true;
@@ -255,17 +262,17 @@ bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double 
     return false;
 }
 
-void ArrayContainer_c::PutWells() {
+void WellContainer_c::PutWells() {
     if (gui().view == nullptr || gui().view->Values()->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    ForEachWellKind([this](const auto& kind) { pushWellKind(*this, kind); });
+    ForEachWellKind([this](const auto& kind) { pushWellKind(m_container, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     gui().view->Values()->ClearChanged(kind::kWell);
 }
 
-void ArrayContainer_c::WellsFromZYFON() {
+void WellContainer_c::WellsFromZYFON() {
     if (!ENGNwlgetsync()) return;
     // The engine's counts in the order of the walk over the kinds.
     const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
@@ -286,20 +293,20 @@ void ArrayContainer_c::WellsFromZYFON() {
     });
 }
 
-void ArrayContainer_c::LeftOutWells(LeftOutPass& pass) {
+void WellContainer_c::LeftOutWells(LeftOutPass& pass) {
     ForEachWellKind([&pass](auto& kind) { pass.List(kind); });
 }
 
-void ArrayContainer_c::ResetWellsForRead() {
+void WellContainer_c::ResetWellsForRead() {
     ForEachWellKind([](auto& kind) { resetWellKind(kind); });
 }
 
-void ArrayContainer_c::CollectCurrentLayerWells() {
+void WellContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
     ForEachWellKind([layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
-void ArrayContainer_c::DrawWells() {
+void WellContainer_c::DrawWells() {
     g_graphicsWindow->SetPenColor(kGivenWellPen);
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
@@ -313,50 +320,50 @@ void ArrayContainer_c::DrawWells() {
     }
 }
 
-void ArrayContainer_c::DrawSelectedWells() {
+void WellContainer_c::DrawSelectedWells() {
     ForEachWellKind([](const auto& kind) { drawWellShapes(kind.selected); });
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
-void ArrayContainer_c::ClearWellSelection() {
+void WellContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
     ForEachWellKind([](auto& kind) { kind.Deselect(); });
 }
 
-bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_givenWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_headWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_theissWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_multiWells, layer, selectedOnly);
 }
 
-void ArrayContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_givenWells, layer, selectedOnly, "given");
 }
 
-void ArrayContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_headWells, layer, selectedOnly, "head");
 }
 
-void ArrayContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_theissWells, layer, selectedOnly, "twell");
 }
 
-void ArrayContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_multiWells, layer, selectedOnly, nullptr);
 }
 
-GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
-                                             double radius) const {
+GivenWell_c* WellContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
+                                            double radius) const {
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         GivenWell_c* well = m_givenWells.all[i];
         const std::complex<double> z = well->GetPosition();
@@ -370,7 +377,7 @@ GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> poi
     return nullptr;
 }
 
-int ArrayContainer_c::DeleteWellHook(AEMObject_c* object) {
+int WellContainer_c::DeleteWellHook(AEMObject_c* object) {
     const int kind = object->GetKind();
     if (kind == kinds::kHeadWell.kind) {
         DeleteHeadWell(static_cast<HeadWell_c*>(object));
@@ -386,14 +393,14 @@ int ArrayContainer_c::DeleteWellHook(AEMObject_c* object) {
     return 1;
 }
 
-void ArrayContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
+void WellContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
     WriteGivenWells(file, layer, selectedOnly);
     WriteHeadWells(file, layer, selectedOnly);
     WriteTheissWells(file, layer, selectedOnly);
     WriteMultiWells(file, layer, selectedOnly);
 }
 
-int ArrayContainer_c::CountWells(ReportLine line, bool selectedOnly) {
+int WellContainer_c::CountWells(ReportLine line, bool selectedOnly) {
     const auto count = [selectedOnly](const auto& kind) {
         return selectedOnly ? kind.selected.count : kind.all.count;
     };
@@ -411,9 +418,30 @@ int ArrayContainer_c::CountWells(ReportLine line, bool selectedOnly) {
     }
 }
 
-void ArrayContainer_c::ResetWellDialogs() {
+void WellContainer_c::ResetWellDialogs() {
     GivenWell_c::RecentreDialog();
     HeadWell_c::RecentreDialog();
 }
+
+using W = WellContainer_c;
+constinit const ContainerFamily kWellContainerFamily{
+    .id = FamilyId::Wells,
+    .check = kNoHook,
+    .put = hook<&W::PutWells>,
+    .pull = hook<&W::WellsFromZYFON>,
+    .collect = hook<&W::CollectCurrentLayerWells>,
+    .draw = hook<&W::DrawWells>,
+    .drawSelected = hook<&W::DrawSelectedWells>,
+    .clearSelection = hook<&W::ClearWellSelection>,
+    .deleteSelected = hook<&W::DeleteSelectedWells>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&W::DeleteWellHook>,
+    .selectElement = kNoHook,
+    .write = hook<&W::WriteWellBlock>,
+    .count = hook<&W::CountWells>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&W::ResetWellDialogs>,
+    .leftOut = hook<&W::LeftOutWells>,
+};
 
 }  // namespace aem

@@ -28,10 +28,11 @@ int wellToolLayer() {
 // Takes the kind's next slot (reusing an object left there), lists it on the current layer and
 // gives it the place, the layer, the next label and the default radius.
 template <typename T>
-T* newToolWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
+T* newToolWell(WellKind<T>& kind, bool (WellContainer_c::*allocate)(int, int)) {
+    WellContainer_c& wells = gui().arrays->Wells();
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr) (gui().arrays->*allocate)(n, n);
-    int& counter = gui().arrays->WellLabelCounter();
+    if (kind.all[n] == nullptr) (wells.*allocate)(n, n);
+    int& counter = wells.WellLabelCounter();
     ++counter;
     T* well = kind.all[n];
     kind.layer.Append(well);
@@ -43,7 +44,7 @@ template <typename T>
 void placeToolWell(T* well, std::complex<double> at) {
     well->Move(at);
     well->SetLayer(wellToolLayer());
-    well->SetLabelNumber(&gui().arrays->WellLabelCounter());
+    well->SetLabelNumber(&gui().arrays->Wells().WellLabelCounter());
     well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
     well->OpenDialog();
 }
@@ -52,7 +53,7 @@ void placeToolWell(T* well, std::complex<double> at) {
 // one there, the polygon at the point is highlighted.
 bool toggleWellSelectionByTool(float x, float y) {
     const std::complex<double> point(x, y);
-    if (!gui().arrays->ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+    if (!gui().arrays->Wells().ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
         gui().arrays->HighlightPolygonAt(point);
     }
     return true;
@@ -95,15 +96,15 @@ bool AddWellTool_c::MouseDown(float x, float y) {
     // A click while the field still holds a refused radius adds nothing.
     if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {
-        if (!gui().arrays->CanAddWell()) return false;
+        if (!gui().arrays->Wells().CanAddWell()) return false;
         HeadWell_c* well =
-            newToolWell(gui().arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
+            newToolWell(gui().arrays->Wells().HeadWells(), &WellContainer_c::AllocateHeadWells);
         well->SetHead(static_cast<double>(s_defaultWellHead));
         placeToolWell(well, at);
     } else if (m_addMode == kAddGivenWells) {
-        if (!gui().arrays->CanAddWell()) return false;
+        if (!gui().arrays->Wells().CanAddWell()) return false;
         GivenWell_c* well =
-            newToolWell(gui().arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
+            newToolWell(gui().arrays->Wells().GivenWells(), &WellContainer_c::AllocateGivenWells);
         well->SetStrength(static_cast<double>(s_defaultWellStrength));
         placeToolWell(well, at);
     }
@@ -176,12 +177,12 @@ bool MoveWellTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kWellToolPickPixels);
     const std::complex<double> at(x, y);
     m_moving = 0;
-    m_pickedWell = gui().arrays->GivenWells().layer.FirstNear(at, m_hitTolerance);
+    m_pickedWell = gui().arrays->Wells().GivenWells().layer.FirstNear(at, m_hitTolerance);
     if (m_pickedWell == nullptr) {
-        m_pickedWell = gui().arrays->HeadWells().layer.FirstNear(at, m_hitTolerance);
+        m_pickedWell = gui().arrays->Wells().HeadWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell == nullptr) {
-        m_pickedWell = gui().arrays->TheissWells().layer.FirstNear(at, m_hitTolerance);
+        m_pickedWell = gui().arrays->Wells().TheissWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell != nullptr) {
         m_moving = 1;

@@ -566,7 +566,7 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     for (const auto& [name, at] : targets) {
         SCOPED_TRACE(name);
         quickPress(canvas, at);
-        EXPECT_EQ(gui().arrays->HeadWells().all.count, 0);
+        EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 0);
     }
     typeLine("check");
     typeLine("summary");
@@ -574,7 +574,7 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     EXPECT_FALSE(consoleHas(" WELL SUMMARY"));
 
     quickPress(ImVec2(canvas.x + 40.0f, canvas.y), canvas);
-    EXPECT_EQ(gui().arrays->HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
     eventFrames(3);
     ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
     eventFrames(2);

@@ -93,9 +93,9 @@ class EngineRefusalTest : public ToolCanvasTest {
 TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntilMended) {
     oneLayer();
     type({"well", "given", "100 200 50 0.3 [W1]", "return"});
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
-    GivenWell_c* well = gui().arrays->GivenWells().all[0];
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
 
     select("E");
     clickAt(pixelOf({100.0, 200.0}));
@@ -117,7 +117,7 @@ TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntil
 
     // A typed command reads the wells back: the refused one stays, in error, out of the engine.
     type({"well", "given", "-500 0 20 0.3 [W2]", "return"});
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 2);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
     EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
     EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
 

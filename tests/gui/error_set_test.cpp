@@ -230,8 +230,8 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     Polygon_c* polygon = square("P1", {-300, -300}, 600);
     type({"well", "given", "10 20 100 0.5 [W1]", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
-    GivenWell_c* well = gui().arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     Warel_c* first = gui().arrays->NewWarel();
     first->SetLayer(1);
     first->SetTop(1);
@@ -244,8 +244,8 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
 
     type({"well", "given", "300 400 6 0.25 [W2]", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 2);
-    ASSERT_TRUE(holds(gui().arrays->GivenWells(), well));
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    ASSERT_TRUE(holds(gui().arrays->Wells().GivenWells(), well));
     EXPECT_EQ(well->GetWarelSequence(), first);
     EXPECT_EQ(first->GetWell(), well);
     EXPECT_EQ(first->GetPolygon(), polygon);
@@ -367,20 +367,20 @@ TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) 
         {"given well",
          {"well", "given", "10 20 5 0.5 [A]", "return"},
          {"well", "given", "300 400 6 0.25 [B]", "return"},
-         [&] { return a.GivenWells().all.count; },
-         kindAt(a.GivenWells()),
+         [&] { return a.Wells().GivenWells().all.count; },
+         kindAt(a.Wells().GivenWells()),
          [] { return ENGNwlngiven(); }},
         {"head well",
          {"well", "head", "10 20 12 0.5 [A]", "return"},
          {"well", "head", "300 400 13 0.25 [B]", "return"},
-         [&] { return a.HeadWells().all.count; },
-         kindAt(a.HeadWells()),
+         [&] { return a.Wells().HeadWells().all.count; },
+         kindAt(a.Wells().HeadWells()),
          [] { return ENGNwlnhead(); }},
         {"Theis well",
          {"well", "twell", "10 20 [A]", "1 0.3 0 0.2", "return"},
          {"well", "twell", "300 400 [B]", "2 0.3 0 0.2", "return"},
-         [&] { return a.TheissWells().all.count; },
-         kindAt(a.TheissWells()),
+         [&] { return a.Wells().TheissWells().all.count; },
+         kindAt(a.Wells().TheissWells()),
          [] { return ENGNwlntransient(); }},
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
@@ -495,12 +495,12 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
           "return"});
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
     ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
-    for (Point_c* object : std::initializer_list<Point_c*>{gui().arrays->GivenWells().all[0],
-                                                           gui().arrays->ResistanceATs().all[0],
-                                                           gui().arrays->GetDensityPoint(0)}) {
+    for (Point_c* object : std::initializer_list<Point_c*>{
+             gui().arrays->Wells().GivenWells().all[0], gui().arrays->ResistanceATs().all[0],
+             gui().arrays->GetDensityPoint(0)}) {
         object->MarkError();
         object->Move({30.0, 40.0});
         object->SetChanged();
@@ -510,7 +510,7 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
 
     type({"reset", "yes"});
     frames(3);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
     EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
     EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);

@@ -113,8 +113,8 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     select("+WL");
     const auto wellAt = pixelOf({500.0, 250.0});
     clickAt(wellAt);
-    ASSERT_EQ(gui().arrays->HeadWells().all.count, 1);
-    gui().arrays->HeadWells().all[0]->PressDialogOk();
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    gui().arrays->Wells().HeadWells().all[0]->PressDialogOk();
     frames(2);
     const std::complex<double> clicked = worldAt(wellAt.first, wellAt.second);
 

@@ -133,7 +133,7 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
     typeLine("switch demo.dat");
     frames(2);
     ASSERT_EQ(engineGivenWells(), 1);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_GT(ENGNlscount(), 0);
 
     openThroughMenu("one.dat");
@@ -154,14 +154,14 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
         EXPECT_EQ(engineGivenWells(), 1) << round;
         EXPECT_THAT(engineWellLabels(1), ElementsAre("[ONE]")) << round;
         EXPECT_EQ(ENGNlscount(), 0) << round;
-        EXPECT_EQ(gui().arrays->GivenWells().all.count, 1) << round;
+        EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1) << round;
     }
 
     // The console's SWITCH adds a file to the model in memory.
     typeLine("switch demo.dat");
     frames(2);
     EXPECT_EQ(engineGivenWells(), 2);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
 }
 
 // The headless driver's output for a saved model followed by a command file.

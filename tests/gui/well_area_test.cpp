@@ -135,8 +135,8 @@ class WellAreaTest : public ViewTest {
         m_polygon->SetChanged();
         type({"well", "given", "10 20 100 0.5 [W1]", "return"});
         frames(2);
-        ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
-        m_well = gui().arrays->GivenWells().all[0];
+        ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+        m_well = gui().arrays->Wells().GivenWells().all[0];
     }
     void TearDown() override {
         m_aquitards.clear();
@@ -340,7 +340,7 @@ TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
 
     ASSERT_TRUE(m_well->AttachWarel(element(1, 1), 1));
     ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
-    gui().arrays->DeleteGivenWell(m_well);
+    gui().arrays->Wells().DeleteGivenWell(m_well);
     m_well = nullptr;
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 1, 1), 0);
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 0);
@@ -433,9 +433,9 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     ASSERT_EQ(ENGNwanelements(), 1);
     EXPECT_EQ(engineWarel(1), saved);
     ASSERT_EQ(gui().arrays->NumPolygons(), 1);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     m_polygon = gui().arrays->GetPolygon(0);
-    m_well = gui().arrays->GivenWells().all[0];
+    m_well = gui().arrays->Wells().GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
     EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
@@ -605,8 +605,8 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
-    GivenWell_c* well = gui().arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     const std::complex<double> moved = well->GetPosition();
     EXPECT_NEAR(std::abs(moved - movedTo), 0.0, upp_);
     ASSERT_TRUE(well->HasWarels());
@@ -655,8 +655,8 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     EngineWarel same = reopened;
     same.position = element.position;
     EXPECT_EQ(same, element);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
-    EXPECT_TRUE(gui().arrays->GivenWells().all[0]->HasWarels());
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_TRUE(gui().arrays->Wells().GivenWells().all[0]->HasWarels());
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(warelFileLines("second.dat"), script);
 }

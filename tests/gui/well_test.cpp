@@ -186,8 +186,8 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(tool->Tooltip(), "Create a new well\n - Right-click when active for dialog");
     const ImVec2 at(250, 220);
     clickAt(at);
-    ASSERT_EQ(gui().arrays->HeadWells().all.count, 1);
-    HeadWell_c* well = gui().arrays->HeadWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     const std::complex<double> clicked = worldAt(at);
     EXPECT_NEAR(well->GetPosition().real(), clicked.real(), upp_);
     EXPECT_NEAR(well->GetPosition().imag(), clicked.imag(), upp_);
@@ -249,15 +249,15 @@ TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
     AddWellTool_c::s_defaultWellStrength = 2.5f;
     clickAt(ImVec2(250, 220));
     AddWellTool_c::s_defaultWellStrength = 1.0f;
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 1);
-    EXPECT_EQ(gui().arrays->GivenWells().all[0]->GetStrength(), 2.5);
-    gui().arrays->GivenWells().all[0]->PressDialogOk();
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[0]->GetStrength(), 2.5);
+    gui().arrays->Wells().GivenWells().all[0]->PressDialogOk();
     frames(2);
 
     AddWellTool_c::s_defaultWellRadius = 0.0f;
     clickAt(ImVec2(300, 220));
     EXPECT_EQ(AddWellTool_c::s_defaultWellRadius, 0.03f);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The radius of a well must be greater than 0."));
 }
@@ -269,7 +269,7 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
     type({"well", "given", "10 20 5 0.5 [mine]", "return"});
     frames(1);
     select("E");
-    GivenWell_c* well = gui().arrays->GivenWells().all[0];
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     clickAt(pixelOf({10.0, 20.0}));
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     for (float radius : {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
@@ -311,14 +311,14 @@ TEST_F(WellTest, AWellBeyondTheLimitIsRefused) {
         gui().view = nullptr;
         startView();
         select("+WL");
-        WellKind<HeadWell_c>& heads = gui().arrays->HeadWells();
+        WellKind<HeadWell_c>& heads = gui().arrays->Wells().HeadWells();
         const int before = heads.all.count;
-        gui().arrays->AllocateHeadWells(before, c.wells - 1);
+        gui().arrays->Wells().AllocateHeadWells(before, c.wells - 1);
         heads.all.count = c.wells;
-        const int counter = gui().arrays->WellLabelCounter();
+        const int counter = gui().arrays->Wells().WellLabelCounter();
         clickAt(ImVec2(250, 220));
         EXPECT_EQ(heads.all.count, c.wells);
-        EXPECT_EQ(gui().arrays->WellLabelCounter(), counter);
+        EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), counter);
         EXPECT_TRUE(gui().view->ModalDialogs().empty());
         ASSERT_FALSE(gui().view->PendingMessageTexts().empty());
         EXPECT_EQ(gui().view->PendingMessageTexts().back(), c.message);
@@ -334,16 +334,16 @@ TEST_F(WellTest, WellsTypedInTheConsoleAppearAfterTheNextFrame) {
     typing.line("well").line("given").line("100 200 5 0.5 [W1]").line("300 400 6 0.25");
     typing.line("head").line("-100 -200 12.5 0.2").line("return").wait(3).line("stop").wait(20);
     ASSERT_EQ(play(typing), 0);
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 2);
-    ASSERT_EQ(gui().arrays->HeadWells().all.count, 1);
-    const GivenWell_c* first = gui().arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    const GivenWell_c* first = gui().arrays->Wells().GivenWells().all[0];
     EXPECT_EQ(first->GetPosition(), std::complex<double>(100.0, 200.0));
     EXPECT_EQ(first->GetStrength(), 5.0);
     EXPECT_EQ(first->GetRadius(), 0.5);
     EXPECT_STREQ(first->GetLabel(), "[W1]");
-    EXPECT_EQ(gui().arrays->HeadWells().all[0]->GetHead(), 12.5);
-    EXPECT_EQ(gui().arrays->GivenWells().layer.count, 2);
-    EXPECT_EQ(gui().arrays->WellLabelCounter(), 3);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all[0]->GetHead(), 12.5);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().layer.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), 3);
     EXPECT_EQ(gui().view->Values()->WlChanged(), 0);
     EXPECT_FALSE(gui().arrays->LElementsChangedInZYFON());
 }
@@ -354,16 +354,17 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
     type({"well", "given", "100 200 5 0.5", "300 400 6 0.25", "head", "-100 -200 12.5 0.2",
           "return"});
     frames(1);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 2);
-    EXPECT_EQ(gui().arrays->HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
     ENGNwlclear();
     type({"well", "given", "1 2 3 0.1", "return"});
     frames(1);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 1);
-    EXPECT_EQ(gui().arrays->GivenWells().all.slots[1], nullptr);
-    EXPECT_EQ(gui().arrays->HeadWells().all.count, 0);
-    EXPECT_EQ(gui().arrays->GivenWells().all[0]->GetPosition(), std::complex<double>(1.0, 2.0));
-    EXPECT_EQ(gui().arrays->WellLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.slots[1], nullptr);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[0]->GetPosition(),
+              std::complex<double>(1.0, 2.0));
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), 1);
 }
 
 // A right click of a well tool where no well lies highlights the polygon there; a right click on a
@@ -379,7 +380,7 @@ TEST_F(WellTest, ARightClickWithoutAWellHighlightsThePolygonThere) {
     ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
     EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), polygon);
     clickAt(pixelOf({200.0, 0.0}), SDL_BUTTON_RIGHT);
-    EXPECT_EQ(gui().arrays->GivenWells().selected.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
     EXPECT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
 }
 
@@ -395,16 +396,16 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     ASSERT_EQ(engineWells().size(), 3u);
     select("WL");
     const ImVec2 at = pixelOf({0.0, 0.0});
-    GivenWell_c* given = gui().arrays->GivenWells().all[0];
+    GivenWell_c* given = gui().arrays->Wells().GivenWells().all[0];
     clickAt(at, SDL_BUTTON_RIGHT);
     EXPECT_EQ(given->IsSelected(), 1);
-    EXPECT_EQ(gui().arrays->GivenWells().selected.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
     clickAt(at, SDL_BUTTON_RIGHT);
     EXPECT_EQ(given->IsSelected(), 0);
-    EXPECT_EQ(gui().arrays->GivenWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 0);
     clickAt(at, SDL_BUTTON_RIGHT);
     // The Theis well is selected by a right click too.
-    TheissWell_c* theis = gui().arrays->TheissWells().all[0];
+    TheissWell_c* theis = gui().arrays->Wells().TheissWells().all[0];
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(theis->IsSelected(), 1);
 
@@ -434,15 +435,15 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_THAT(consoleLines(),
                 ::testing::Contains("Wrote 1 Theiss Wells to the file 'selected.dat'"));
 
-    const int counter = gui().arrays->WellLabelCounter();
+    const int counter = gui().arrays->Wells().WellLabelCounter();
     gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 0);
-    EXPECT_EQ(gui().arrays->TheissWells().all.count, 0);
-    EXPECT_EQ(gui().arrays->HeadWells().all.count, 1);
-    EXPECT_EQ(gui().arrays->GivenWells().selected.count, 0);
-    EXPECT_EQ(gui().arrays->TheissWells().selected.count, 0);
-    EXPECT_EQ(gui().arrays->WellLabelCounter(), counter);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().TheissWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().TheissWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), counter);
     const std::vector<EngineWellData> left = engineWells();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].value, 12.0);
@@ -456,7 +457,7 @@ TEST_F(WellTest, DraggingAWellMovesItInTheEngine) {
     select("WL");
     const ImVec2 grab = pixelOf({-1000.0, 0.0});
     const ImVec2 drop(grab.x + 40, grab.y - 30);
-    HeadWell_c* well = gui().arrays->HeadWells().all[0];
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     mouseFrames(SDL_MOUSEMOTION, grab, 2);
     mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
     EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
@@ -487,7 +488,7 @@ TEST_F(WellTest, ALostReleaseNeitherMovesTheWellNorKeepsItOutOfTheEngine) {
     type({"well", "head", "-1000 0 12 0.5", "return"});
     frames(1);
     select("WL");
-    HeadWell_c* well = gui().arrays->HeadWells().all[0];
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     const ImVec2 grab = pixelOf({-1000.0, 0.0});
     mouseFrames(SDL_MOUSEMOTION, grab, 2);
     mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
@@ -523,8 +524,8 @@ TEST_F(WellTest, WellsRoundTripThroughASavedModel) {
     auto* tool = dynamic_cast<AddWellTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
     tool->ChooseAddMode(AddWellTool_c::kAddGivenWells);
     clickAt(ImVec2(250, 220));
-    ASSERT_EQ(gui().arrays->GivenWells().all.count, 2);
-    GivenWell_c* edited = gui().arrays->GivenWells().all[1];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    GivenWell_c* edited = gui().arrays->Wells().GivenWells().all[1];
     edited->EditDialogFields({1234.5, -765.25}, "edited", 0.0001f, 1234.56789f);
     edited->PressDialogOk();
     EXPECT_EQ(edited->GetStrength(), 1234.56787109375);
@@ -543,9 +544,9 @@ TEST_F(WellTest, WellsRoundTripThroughASavedModel) {
     gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(engineWells(), saved);
-    EXPECT_EQ(gui().arrays->GivenWells().all.count, 2);
-    EXPECT_EQ(gui().arrays->MultiWells().all.count, 1);
-    EXPECT_EQ(gui().arrays->GivenWells().all[1]->GetStrength(), 1234.56787109375);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().MultiWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[1]->GetStrength(), 1234.56787109375);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
@@ -558,10 +559,10 @@ TEST_F(WellTest, EachKindWritesItsLines) {
     frames(1);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    gui().arrays->GivenWells().all[0]->WriteInput(file);
-    gui().arrays->HeadWells().all[0]->WriteInput(file);
-    gui().arrays->TheissWells().all[0]->WriteInput(file);
-    gui().arrays->MultiWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().GivenWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().HeadWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().TheissWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().MultiWells().all[0]->WriteInput(file);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));
