@@ -1,0 +1,277 @@
+#include "gui/elements/varel/varel_tools.h"
+
+#include <imgui.h>
+
+#include <complex>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
+#include "gui/elements/varel/varel_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/widgets/dialog_widgets.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kVarelToolPickPixels = 10;
+constexpr int kAddResistanceVarel = 13;
+constexpr int kAddLeakyVarel = 14;
+constexpr int kAddGivenVarel = 15;
+
+Values_c* varelToolValues() {
+    return gui().view->Values();
+}
+
+// Fills the kind's next slot when it is empty; the element there, or null when refused.
+template <typename T>
+T* nextToolVarel(ArrayContainer_c::VarelKind<T>& kind,
+                 bool (ArrayContainer_c::*allocate)(int, int)) {
+    const int n = kind.all.count;
+    if (kind.all[n] == nullptr && !(gui().arrays->*allocate)(n, n)) return nullptr;
+    return kind.all[n];
+}
+
+// The end of an add: the element is listed and counted, and its dialog opens.
+template <typename T>
+void listToolVarel(ArrayContainer_c::VarelKind<T>& kind, T* element) {
+    kind.layer.Append(element);
+    ++kind.all.count;
+    element->OpenDialog();
+}
+
+// With the flag set and an ordinary polygon, the element uses the aquitard data when there are
+// any (else the user is told what is missing); on an "AREL" polygon never, which the user is
+// told when the flag is set.
+template <typename HasData>
+int toolAquitardFlag(bool flag, const Polygon_c* polygon, HasData hasData) {
+    if (!flag) return 0;
+    if (polygon->IsAREL()) {
+        UserMessage(
+            "AREL polygons may not use Aquitard (AT) values.\n\nThe 'Use Aquitard Data' "
+            "option has been disabled for this element.",
+            "Information");
+        return 0;
+    }
+    return hasData() ? 1 : 0;
+}
+
+// The right click of the VAREL tools.
+bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreatic) {
+    const std::complex<double> point(x, y);
+    if (gui().arrays->SelectResistanceVAAt(point, tolerance) ||
+        gui().arrays->SelectLeakyVAAt(point, tolerance) ||
+        gui().arrays->SelectGivenVAAt(point, tolerance) ||
+        gui().arrays->SelectMResVAAt(point, tolerance) ||
+        (phreatic && gui().arrays->SelectPhreaticVAAt(point, tolerance))) {
+        return true;
+    }
+    gui().arrays->HighlightPolygonAt(point);
+    return true;
+}
+
+template <typename T>
+QV_c* firstVarelNear(ArrayContainer_c::VarelKind<T>& kind, std::complex<double> point,
+                     double tolerance) {
+    return kind.layer.FirstNear(point, tolerance);
+}
+
+}  // namespace
+
+bool AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
+bool AddQVTool_c::s_useLayerLeakageAquitardData = true;
+
+AddQVTool_c::AddQVTool_c(Toolkit_c* toolkit) : Tool_c("+VA", "addqv", toolkit) {
+    m_tooltip =
+        "Add an variable strength area element (VAREL)\nto a polygon\n - Right-click when "
+        "active for dialog";
+}
+
+bool AddQVTool_c::GainCurToolFocus() {
+    m_showOptions = true;
+    return true;
+}
+
+bool AddQVTool_c::MouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
+    std::complex<double> at(x, y);
+    Polygon_c* polygon = nullptr;
+    if (!gui().arrays->FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
+    if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
+    Values_c* values = varelToolValues();
+    const int layer = values->Layer();
+    const int top = values->LBoundaryTop() ? 1 : 0;
+    int bed = 0;
+    if (m_kindToAdd == kAddLeakyVarel) {
+        bed = values->CurrentSBed();
+        if (bed == 0 || bed >= values->IMaxNumOfLayers()) {
+            UserMessage("Leaky elements cannot be added to the current aquifer boundary.", "Error");
+            return false;
+        }
+    }
+    int& counter = gui().arrays->VarelLabelCounter();
+    if (m_kindToAdd == kAddResistanceVarel) {
+        if (!gui().arrays->CanAddVarel("Resistance VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->ResistanceVAs();
+        QVRes_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateResistanceVAs);
+        if (element == nullptr) return false;
+        ++counter;
+        element->PutPolygon(polygon);
+        element->SetLayer(layer);
+        element->SetTop(top);
+        element->Move(at);
+        element->SetLabelNumber(&counter);
+        element->SetThickness(values->ResVarelThickness());
+        element->SetResistance(values->ResVarelResistance());
+        element->SetHead(values->ResVarelHead());
+        element->MarkError();
+        element->SetOverspecification(0);
+        element->SetUseAquitardData(toolAquitardFlag(s_useSurfaceLeakageAquitardData, polygon, [&] {
+            return QVRes_c::HasAquitardDataAt(at, layer, top, 1);
+        }));
+        listToolVarel(kind, element);
+    } else if (m_kindToAdd == kAddLeakyVarel) {
+        if (!gui().arrays->CanAddVarel("Leaky VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->LeakyVAs();
+        QVLeaky_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateLeakyVAs);
+        if (element == nullptr) return false;
+        ++counter;
+        element->PutPolygon(polygon);
+        element->SetSeparatingBed(bed);
+        element->Move(at);
+        element->SetLabelNumber(&counter);
+        element->SetPorosity(values->LeakyVarelPorosity());
+        element->SetResistance(values->LeakyVarelResistance());
+        element->MarkError();
+        element->SetOverspecification(0);
+        element->SetUseAquitardData(toolAquitardFlag(s_useLayerLeakageAquitardData, polygon, [&] {
+            return QVLeaky_c::HasAquitardDataAt(at, bed, 1);
+        }));
+        listToolVarel(kind, element);
+    } else if (m_kindToAdd == kAddGivenVarel) {
+        if (!gui().arrays->CanAddVarel("Given VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->GivenVAs();
+        QVGiven_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateGivenVAs);
+        if (element == nullptr) return false;
+        ++counter;
+        element->PutPolygon(polygon);
+        element->SetLayer(layer);
+        element->SetTop(top);
+        element->SetStrength(values->GivenVarelStrength());
+        element->Move(at);
+        element->SetLabelNumber(&counter);
+        element->SetOverspecification(0);
+        listToolVarel(kind, element);
+    }
+    return true;
+}
+
+bool AddQVTool_c::RightMouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
+    return toggleVarelSelectionByTool(x, y, m_hitTolerance, false);
+}
+
+void AddQVTool_c::ShowOptionsDialog() {
+    CenterNextWindow(&m_recenterOptions);
+    if (ImGui::Begin("Add VARELs", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
+        Values_c* values = varelToolValues();
+        CenteredLabelWithInt("All VARELs will be added in Layer ", values->Layer());
+        CenteredLabel(values->LBoundaryTop() ? "on the Top of the aquifer"
+                                             : "on the Bottom of the aquifer");
+        ImGui::Separator();
+        FocusFirstFieldOnAppear();
+        if (ImGui::RadioButton("Add Surface-Leakage (Resistance) VARELs",
+                               m_kindToAdd == kAddResistanceVarel)) {
+            m_kindToAdd = kAddResistanceVarel;
+        }
+        ImGui::Indent();
+        ImGui::Checkbox("Use Surface-Leakage Aquitard Data", &s_useSurfaceLeakageAquitardData);
+        ImGui::Unindent();
+        if (ImGui::RadioButton("Add Given-Strength VARELs", m_kindToAdd == kAddGivenVarel)) {
+            m_kindToAdd = kAddGivenVarel;
+        }
+        if (ImGui::RadioButton("Add Layer-Leakage (Leaky) VARELs ",
+                               m_kindToAdd == kAddLeakyVarel)) {
+            m_kindToAdd = kAddLeakyVarel;
+        }
+        ImGui::Indent();
+        ImGui::Checkbox("Use Layer-Leakage Aquitard Data", &s_useLayerLeakageAquitardData);
+        ImGui::Unindent();
+        ImGui::Separator();
+        if (ImGui::Button("Close", ImGuiButtonSize(3))) m_showOptions = false;
+        CloseOnEscape(&m_showOptions);
+    }
+    ImGui::End();
+}
+
+MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : Tool_c("VA", "circle", toolkit) {
+    m_tooltip = "Move a variable strength area element (VAREL)";
+}
+
+bool MoveQVTool_c::GainCurToolFocus() {
+    m_dragging = 0;
+    m_found = 0;
+    return true;
+}
+
+bool MoveQVTool_c::MouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
+    const std::complex<double> at(x, y);
+    m_found = 0;
+    m_varel = firstVarelNear(gui().arrays->ResistanceVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->LeakyVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->GivenVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->MResVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr)
+        m_varel = firstVarelNear(gui().arrays->PhreaticVAs(), at, m_hitTolerance);
+    if (m_varel != nullptr) {
+        m_found = 1;
+        m_varel->MarkError();
+    }
+    m_dragging = 1;
+    return true;
+}
+
+bool MoveQVTool_c::MouseMoved(float x, float y, bool) {
+    if (m_dragging == 0 || m_found == 0) return true;
+    Polygon_c* polygon = m_varel->GetPolygon();
+    if (polygon->IsAREL()) {
+        UserMessage("The control points of ARELs cannot be moved.", "Error");
+        m_varel->ClearError();
+        m_dragging = 0;
+        m_found = 0;
+        return false;
+    }
+    const std::complex<double> at(x, y);
+    if (polygon->IsPointInside(at)) m_varel->Move(at);
+    return true;
+}
+
+bool MoveQVTool_c::MouseUp(float x, float y) {
+    if (m_found != 0) {
+        const std::complex<double> at(x, y);
+        Polygon_c* polygon = m_varel->GetPolygon();
+        if (!polygon->IsAREL() && polygon->IsPointInside(at)) m_varel->Move(at);
+        m_varel->NotifyIfChanged();
+        m_varel->ClearError();
+        gui().view->BeginUpdate();
+        polygon->UpdateStorages();
+        gui().view->EndUpdate();
+    }
+    m_dragging = 0;
+    m_found = 0;
+    gui().view->BeginUpdate();
+    gui().arrays->CheckVarelAquitardDefaults(1);
+    gui().view->EndUpdate();
+    return true;
+}
+
+bool MoveQVTool_c::RightMouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
+    return toggleVarelSelectionByTool(x, y, m_hitTolerance, true);
+}
+
+}  // namespace aem

@@ -1,0 +1,541 @@
+// The model container's family table and the order in which each of its operations walks the
+// families. A family that is built has one entry naming every slot (kNoHook where it has nothing
+// to do); a family that is not built has no entry and is skipped by every walk. Only the
+// container's own sources include this header.
+#pragma once
+
+#include <complex>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <span>
+#include <type_traits>
+#include <utility>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/model/array_container.h"
+
+namespace aem {
+
+// The explicit "nothing to do" of a family's slot.
+struct NoHook {
+    explicit constexpr NoHook() = default;
+};
+inline constexpr NoHook kNoHook{};
+
+// A slot of a family's entry: a function that takes the container, or kNoHook. There is no third
+// state: a slot has neither a default constructor nor one from nullptr, so an entry that forgets a
+// slot, or names nullptr, does not compile. The walks skip a family whose slot is kNoHook.
+template <class Fn>
+class Slot;
+
+template <class R, class... Args>
+class Slot<R (*)(ArrayContainer_c&, Args...)> {
+  public:
+    using Function = R (*)(ArrayContainer_c&, Args...);
+
+    Slot() = delete;
+    Slot(std::nullptr_t) = delete;
+    consteval Slot(NoHook) {}
+    consteval Slot(Function f) : m_function(f), m_present(true) {}
+
+    constexpr bool present() const { return m_present; }
+    // Only for a present slot.
+    R operator()(ArrayContainer_c& container, Args... args) const {
+        return m_function(container, args...);
+    }
+
+  private:
+    Function m_function = nullptr;
+    bool m_present = false;
+};
+
+// The function a slot holds for a member function of the container or of a family's part of it
+// (Part::Of finds the part).
+template <auto Member>
+struct MemberHook;
+template <class Part, class R, class... Args, R (Part::*Member)(Args...)>
+struct MemberHook<Member> {
+    static R call(ArrayContainer_c& container, Args... args) {
+        if constexpr (std::is_same_v<Part, ArrayContainer_c>) {
+            return (container.*Member)(args...);
+        } else {
+            return (Part::Of(container).*Member)(args...);
+        }
+    }
+};
+template <auto Member>
+inline constexpr auto hook = &MemberHook<Member>::call;
+
+// One family's entry: what each of the container's operations does for it.
+struct ContainerFamily {
+    FamilyId id;
+    // Before the push: puts the offenders in the error set; the count in error.
+    Slot<int (*)(ArrayContainer_c&, int report)> check;
+    Slot<void (*)(ArrayContainer_c&)> put;
+    Slot<void (*)(ArrayContainer_c&)> pull;
+    // The current-layer lists.
+    Slot<void (*)(ArrayContainer_c&)> collect;
+    Slot<void (*)(ArrayContainer_c&)> draw;
+    Slot<void (*)(ArrayContainer_c&)> drawSelected;
+    Slot<void (*)(ArrayContainer_c&)> clearSelection;
+    Slot<void (*)(ArrayContainer_c&)> deleteSelected;
+    Slot<void (*)(ArrayContainer_c&)> selectContents;
+    // 1 when the family held the object.
+    Slot<int (*)(ArrayContainer_c&, AEMObject_c* object)> deleteElement;
+    Slot<void (*)(ArrayContainer_c&, AEMObject_c* object)> selectElement;
+    Slot<void (*)(ArrayContainer_c&, std::FILE* file, ScriptBlock block, int layer,
+                  bool selectedOnly)>
+        write;
+    Slot<int (*)(ArrayContainer_c&, ReportLine line, bool selectedOnly)> count;
+    Slot<int (*)(ArrayContainer_c&, SnapPass pass, std::complex<double>* point, double tolerance)>
+        snap;
+    // The object dialogs that open centred again after a view reset.
+    Slot<void (*)(ArrayContainer_c&)> resetDialogs;
+    // The objects a push can leave out, for the pass that records them after a push and keeps
+    // them through a read-back.
+    Slot<void (*)(ArrayContainer_c&, LeftOutPass& pass)> leftOut;
+};
+
+struct FamilyTable {
+    using A = ArrayContainer_c;
+    using F = ContainerFamily;
+
+    // The entries of the families the container itself still holds; the other families keep
+    // theirs with their part of the container.
+    static constexpr F kBoundingPolygon{.id = FamilyId::BoundingPolygon,
+                                        .check = kNoHook,
+                                        .put = kNoHook,
+                                        .pull = kNoHook,
+                                        .collect = kNoHook,
+                                        .draw = hook<&A::DrawBoundingPolygon>,
+                                        .drawSelected = kNoHook,
+                                        .clearSelection = kNoHook,
+                                        .deleteSelected = kNoHook,
+                                        .selectContents = kNoHook,
+                                        .deleteElement = kNoHook,
+                                        .selectElement = kNoHook,
+                                        .write = hook<&A::WriteBoundingPolygonBlock>,
+                                        .count = kNoHook,
+                                        .snap = kNoHook,
+                                        .resetDialogs = kNoHook,
+                                        .leftOut = kNoHook};
+    static constexpr F kPolygons{.id = FamilyId::Polygons,
+                                 .check = kNoHook,
+                                 .put = hook<&A::PutPolygons>,
+                                 .pull = hook<&A::PolygonsFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawPolygonsHook>,
+                                 .drawSelected = hook<&A::DrawSelectedPolygonsHook>,
+                                 .clearSelection = hook<&A::ClearPolygonHighlight>,
+                                 .deleteSelected = hook<&A::DeleteHighlightedPolygons>,
+                                 .selectContents = hook<&A::SelectHighlightedPolygonContents>,
+                                 .deleteElement = hook<&A::DeletePolygonHook>,
+                                 .selectElement = kNoHook,
+                                 .write = hook<&A::WritePolygonBlock>,
+                                 .count = hook<&A::CountPolygonsHook>,
+                                 .snap = hook<&A::SnapToPolygons>,
+                                 .resetDialogs = hook<&A::ResetPolygonDialog>,
+                                 .leftOut = kNoHook};
+    static constexpr F kReferencePoints{.id = FamilyId::ReferencePoints,
+                                        .check = kNoHook,
+                                        .put = hook<&A::PutReferencePoints>,
+                                        .pull = hook<&A::ReferencePointsFromZYFON>,
+                                        .collect = kNoHook,
+                                        .draw = hook<&A::DrawReferencePointsHook>,
+                                        .drawSelected = kNoHook,
+                                        .clearSelection = kNoHook,
+                                        .deleteSelected = kNoHook,
+                                        .selectContents = kNoHook,
+                                        .deleteElement = hook<&A::DeleteReferencePointHook>,
+                                        .selectElement = kNoHook,
+                                        .write = hook<&A::WriteReferencePointBlock>,
+                                        .count = hook<&A::CountReferencePoints>,
+                                        .snap = kNoHook,
+                                        .resetDialogs = hook<&A::ResetReferencePointDialog>,
+                                        .leftOut = kNoHook};
+    static constexpr F kAquifers{.id = FamilyId::Aquifers,
+                                 .check = kNoHook,
+                                 .put = hook<&A::PutAquifersHook>,
+                                 .pull = hook<&A::AquifersFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawPolyAquifers>,
+                                 .drawSelected = hook<&A::DrawSelectedPolyAquifers>,
+                                 .clearSelection = hook<&A::DeselectPolyAquifers>,
+                                 .deleteSelected = hook<&A::DeleteSelectedPolyAquifers>,
+                                 .selectContents = kNoHook,
+                                 .deleteElement = hook<&A::DeletePolyAquiferHook>,
+                                 .selectElement = hook<&A::SelectPolyAquiferHook>,
+                                 .write = hook<&A::WriteAquiferBlock>,
+                                 .count = hook<&A::CountAquifers>,
+                                 .snap = kNoHook,
+                                 .resetDialogs = hook<&A::ResetAquiferDialogs>,
+                                 .leftOut = hook<&A::LeftOutPolyAquifers>};
+    static constexpr F kAquitards{.id = FamilyId::Aquitards,
+                                  .check = kNoHook,
+                                  .put = hook<&A::PutAtards>,
+                                  .pull = hook<&A::AtardsFromZYFON>,
+                                  .collect = hook<&A::CollectCurrentLayerAtards>,
+                                  .draw = hook<&A::DrawAtards>,
+                                  .drawSelected = hook<&A::DrawSelectedAtards>,
+                                  .clearSelection = hook<&A::ClearAtardSelection>,
+                                  .deleteSelected = hook<&A::DeleteSelectedAtards>,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = hook<&A::DeleteAtardHook>,
+                                  .selectElement = hook<&A::SelectAtardHook>,
+                                  .write = hook<&A::WriteAtardBlock>,
+                                  .count = hook<&A::CountAtards>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = hook<&A::ResetAtardDialogs>,
+                                  .leftOut = hook<&A::LeftOutAtards>};
+    static constexpr F kWellAreas{.id = FamilyId::WellAreas,
+                                  .check = hook<&A::CheckWarelSequences>,
+                                  .put = hook<&A::PutWarels>,
+                                  .pull = hook<&A::WarelsFromZYFON>,
+                                  .collect = kNoHook,
+                                  .draw = kNoHook,
+                                  .drawSelected = kNoHook,
+                                  .clearSelection = kNoHook,
+                                  .deleteSelected = hook<&A::DeleteSelectedWarels>,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = kNoHook,
+                                  .selectElement = kNoHook,
+                                  .write = hook<&A::WriteWarelBlock>,
+                                  .count = hook<&A::CountWarels>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = kNoHook,
+                                  .leftOut = hook<&A::LeftOutWarels>};
+    static constexpr F kVarels{.id = FamilyId::Varels,
+                               .check = hook<&A::CheckVarelAquitardDefaults>,
+                               .put = hook<&A::PutVarels>,
+                               .pull = hook<&A::VarelsFromZYFON>,
+                               .collect = hook<&A::CollectCurrentLayerVarels>,
+                               .draw = hook<&A::DrawVarels>,
+                               .drawSelected = hook<&A::DrawSelectedVarels>,
+                               .clearSelection = hook<&A::ClearVarelSelection>,
+                               .deleteSelected = hook<&A::DeleteSelectedVarels>,
+                               .selectContents = kNoHook,
+                               .deleteElement = hook<&A::DeleteVarelHook>,
+                               .selectElement = hook<&A::SelectVarelHook>,
+                               .write = hook<&A::WriteVarelBlock>,
+                               .count = hook<&A::CountVarels>,
+                               .snap = kNoHook,
+                               .resetDialogs = kNoHook,
+                               .leftOut = hook<&A::LeftOutVarels>};
+    static constexpr F kCurvilinear{.id = FamilyId::Curvilinear,
+                                    .check = hook<&A::CheckCurviLimitsHook>,
+                                    .put = hook<&A::PutCurviStrings>,
+                                    .pull = hook<&A::CurviStringsFromZYFON>,
+                                    .collect = kNoHook,
+                                    .draw = hook<&A::DrawCurviStringsHook>,
+                                    .drawSelected = hook<&A::DrawSelectedCurviStringsHook>,
+                                    .clearSelection = hook<&A::DeselectCurviStrings>,
+                                    .deleteSelected = hook<&A::DeleteSelectedCurviHook>,
+                                    .selectContents = kNoHook,
+                                    .deleteElement = hook<&A::DeleteCurviStringHook>,
+                                    .selectElement = kNoHook,
+                                    .write = hook<&A::WriteCurviBlock>,
+                                    .count = hook<&A::CountCurviStrings>,
+                                    .snap = kNoHook,
+                                    .resetDialogs = hook<&A::ResetCurviDialogs>,
+                                    .leftOut = hook<&A::LeftOutCurviStrings>};
+    static constexpr F kDoublets{.id = FamilyId::Doublets,
+                                 .check = hook<&A::CheckOrphanDoublets>,
+                                 .put = hook<&A::PutDoublets>,
+                                 .pull = hook<&A::DoubletsFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawDoublets>,
+                                 .drawSelected = hook<&A::DrawSelectedDoublets>,
+                                 .clearSelection = hook<&A::DeselectDoublets>,
+                                 .deleteSelected = hook<&A::DeleteSelectedDoublets>,
+                                 .selectContents = kNoHook,
+                                 .deleteElement = hook<&A::DeleteDoubletHook>,
+                                 .selectElement = kNoHook,
+                                 .write = hook<&A::WriteDoubletBlock>,
+                                 .count = hook<&A::CountDoublets>,
+                                 .snap = hook<&A::SnapDoubletEnds>,
+                                 .resetDialogs = kNoHook,
+                                 .leftOut = hook<&A::LeftOutDoublets>};
+    static constexpr F kDensity{.id = FamilyId::Density,
+                                .check = kNoHook,
+                                .put = hook<&A::PutDensityPoints>,
+                                .pull = hook<&A::DensityPointsFromZYFON>,
+                                .collect = kNoHook,
+                                .draw = hook<&A::DrawDensityPoints>,
+                                .drawSelected = hook<&A::DrawSelectedDensityPoints>,
+                                .clearSelection = hook<&A::DeselectDensityPoints>,
+                                .deleteSelected = hook<&A::DeleteSelectedDensityPoints>,
+                                .selectContents = kNoHook,
+                                .deleteElement = hook<&A::DeleteDensityHook>,
+                                .selectElement = kNoHook,
+                                .write = hook<&A::WriteDensityBlock>,
+                                .count = hook<&A::CountDensityPoints>,
+                                .snap = kNoHook,
+                                .resetDialogs = kNoHook,
+                                .leftOut = hook<&A::LeftOutDensityPoints>};
+    static constexpr F kLineSinks{.id = FamilyId::LineSinks,
+                                  .check = kNoHook,
+                                  .put = kNoHook,
+                                  .pull = kNoHook,
+                                  .collect = kNoHook,
+                                  .draw = kNoHook,
+                                  .drawSelected = kNoHook,
+                                  .clearSelection = kNoHook,
+                                  .deleteSelected = kNoHook,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = kNoHook,
+                                  .selectElement = kNoHook,
+                                  .write = hook<&A::WriteLineSinks>,
+                                  .count = hook<&A::CountLineSinks>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = kNoHook,
+                                  .leftOut = kNoHook};
+
+    // The table: one line per family that is built.
+    static constexpr const F* kEntries[] = {
+        &kBoundingPolygon,     &kPolygons,  &kReferencePoints, &kAquifers,
+        &kWellContainerFamily, &kAquitards, &kWellAreas,       &kVarels,
+        &kCurvilinear,         &kDoublets,  &kDensity,         &kLineSinks,
+    };
+
+    static const F* find(FamilyId id) {
+        for (const F* f : kEntries) {
+            if (f->id == id) return f;
+        }
+        return nullptr;
+    }
+
+    // Calls the slot of the family when it has an entry and the slot is present; else the
+    // result is that of nothing done (0).
+    template <class S, class... Args>
+    static auto call(A& container, FamilyId id, S F::*slot, Args&&... args) {
+        const F* f = find(id);
+        using R = decltype((f->*slot)(container, std::forward<Args>(args)...));
+        if (f == nullptr || !(f->*slot).present()) return R();
+        return (f->*slot)(container, std::forward<Args>(args)...);
+    }
+
+    // Calls the slot of every family of the order that has an entry.
+    template <class S, class... Args>
+    static void run(A& container, std::span<const FamilyId> order, S F::*slot, Args&... args) {
+        for (FamilyId id : order) call(container, id, slot, args...);
+    }
+};
+
+// No entry is listed twice.
+consteval bool oncePerFamily() {
+    for (const ContainerFamily* f : FamilyTable::kEntries) {
+        int entries = 0;
+        for (const ContainerFamily* g : FamilyTable::kEntries) entries += g == f ? 1 : 0;
+        if (entries != 1) return false;
+    }
+    return true;
+}
+static_assert(oncePerFamily(), "a family is listed twice");
+
+// The change kind whose flag a family's push tests and clears, and the flag's getter.
+struct FamilyFlag {
+    FamilyId id;
+    int kind;
+    int (Values_c::*changed)() const;
+};
+inline constexpr FamilyFlag kFamilyFlags[] = {
+    {FamilyId::Polygons, kind::kPolygon, &Values_c::BnChanged},
+    {FamilyId::Wells, kind::kWell, &Values_c::WlChanged},
+    {FamilyId::Aquitards, kind::kAquitard, &Values_c::AtChanged},
+    {FamilyId::WellAreas, kind::kWellArea, &Values_c::WaChanged},
+    {FamilyId::Varels, kind::kVarel, &Values_c::QvChanged},
+    {FamilyId::Curvilinear, kind::kCurvilinear, &Values_c::CuChanged},
+    {FamilyId::Aquifers, kind::kAquifer, &Values_c::AqChanged},
+    {FamilyId::Doublets, kind::kDoublet, &Values_c::DbChanged},
+    {FamilyId::Density, kind::kDensity, &Values_c::VqChanged},
+    {FamilyId::ReferencePoints, kind::kReference, &Values_c::RpChanged},
+};
+
+// The change kind of the family (0 for the bounding polygon and the line sinks, which have none).
+constexpr int FlagKindOf(FamilyId id) {
+    for (const FamilyFlag& f : kFamilyFlags) {
+        if (f.id == id) return f.kind;
+    }
+    return 0;
+}
+
+// Whether the family's flag is set: its push then runs.
+inline bool FamilyChanged(const Values_c& v, FamilyId id) {
+    for (const FamilyFlag& f : kFamilyFlags) {
+        if (f.id == id) return (v.*f.changed)() != 0;
+    }
+    return false;
+}
+
+namespace orders {
+using enum FamilyId;
+// Push: polygons first, for every family's elements refer to them; reference points last. A
+// family's check runs just before its push, so the push leaves out what the check put in error.
+inline constexpr FamilyId kPush[] = {Polygons,    Wells,    Aquitards, WellAreas, Varels,
+                                     Curvilinear, Aquifers, Doublets,  Density,   ReferencePoints};
+// Pull: the same order; the aquifer family reads the global aquifers, then the inhomogeneities.
+inline constexpr FamilyId kPull[] = {Polygons,    Wells,    Aquitards, WellAreas, Varels,
+                                     Curvilinear, Aquifers, Doublets,  Density,   ReferencePoints};
+// The current-layer lists.
+inline constexpr FamilyId kCollect[] = {Wells, Varels, Aquitards};
+// Drawing: polygons under everything; the bounding polygon right after them.
+inline constexpr FamilyId kDraw[] = {Polygons,  BoundingPolygon, Wells,    Varels,
+                                     Aquitards, Curvilinear,     Doublets, Aquifers,
+                                     Density,   ReferencePoints};
+// The selection drawn on top: highlighted polygons first.
+inline constexpr FamilyId kDrawSelection[] = {Polygons,    Wells,    Varels,   Aquitards,
+                                              Curvilinear, Doublets, Aquifers, Density};
+// Deselecting: the highlight, the wells and their well areas, then the lists and flags.
+inline constexpr FamilyId kClearSelection[] = {Polygons,    Wells,    Varels,   Aquitards,
+                                               Curvilinear, Doublets, Aquifers, Density};
+// Deleting the selection: attached elements before the polygons that carry them.
+inline constexpr FamilyId kDeleteSelected[] = {
+    Wells, WellAreas, Varels, Aquitards, Aquifers, Doublets, Polygons, Curvilinear, Density};
+// Extending the selection to what selected objects carry.
+inline constexpr FamilyId kSelectContents[] = {Polygons, Wells};
+// The object dialogs that open centred again after a view reset.
+inline constexpr FamilyId kResetDialogs[] = {Aquifers,    Polygons,        Wells,
+                                             Curvilinear, ReferencePoints, Aquitards};
+
+// One block of the model script: its owner, whether it is written per layer and whether the
+// selected-objects script has it.
+struct Block {
+    ScriptBlock block;
+    FamilyId family;
+    bool perLayer;
+    bool inSelected;
+};
+inline constexpr Block kScript[] = {
+    {ScriptBlock::BoundingPolygon, BoundingPolygon, false, false},
+    {ScriptBlock::Aquifers, Aquifers, true, true},
+    {ScriptBlock::ReferencePoints, ReferencePoints, true, true},
+    {ScriptBlock::Polygons, Polygons, false, true},
+    {ScriptBlock::PolyAquifers, Aquifers, true, true},
+    {ScriptBlock::Wells, Wells, true, true},
+    {ScriptBlock::Aquitards, Aquitards, true, true},
+    {ScriptBlock::Varels, Varels, true, true},
+    {ScriptBlock::Arels, Varels, true, true},
+    // Line sinks live in the engine only: nothing of theirs can be selected.
+    {ScriptBlock::LineSinks, LineSinks, false, false},
+    {ScriptBlock::StringGeometries, Curvilinear, false, true},
+    {ScriptBlock::CurviStrings, Curvilinear, true, true},
+    {ScriptBlock::Doublets, Doublets, true, true},
+    {ScriptBlock::DensityPoints, Density, true, true},
+    {ScriptBlock::WellAreas, WellAreas, true, true},
+};
+
+// One line of the console report: its text after a full and after a selected script (null when
+// the selected report leaves it out) and the family that counts.
+struct Report {
+    ReportLine line;
+    const char* all;
+    const char* selected;
+    FamilyId family;
+};
+inline constexpr Report kReport[] = {
+    {ReportLine::GlobalAquifers, "Wrote %d global aquifers the file '%s'",
+     "Wrote %d global aquifers the file '%s'", Aquifers},
+    {ReportLine::ReferencePoints, "Wrote %d reference points the file '%s'",
+     "Wrote %d reference points to the file '%s'", ReferencePoints},
+    {ReportLine::Polygons, "Wrote %d polygons to the file '%s'",
+     "Wrote %d polygons to the file '%s'", Polygons},
+    {ReportLine::PolyAquifers, "Wrote %d poly-aquifers the file '%s'",
+     "Wrote %d poly-aquifers the file '%s'", Aquifers},
+    {ReportLine::GivenWells, "Wrote %d Given Wells to the file '%s'",
+     "Wrote %d Given Wells to the file '%s'", Wells},
+    {ReportLine::Warels, "Wrote %d Warels to the file '%s'", nullptr, WellAreas},
+    {ReportLine::HeadWells, "Wrote %d Head Specified Wells to the file '%s'",
+     "Wrote %d Head Specified Wells to the file '%s'", Wells},
+    {ReportLine::TheissWells, "Wrote %d Theiss Wells to the file '%s'",
+     "Wrote %d Theiss Wells to the file '%s'", Wells},
+    {ReportLine::MultiWells, "Wrote %d Multi-Aquifer Wells to the file '%s'",
+     "Wrote %d Multi-Aquifer Wells to the file '%s'", Wells},
+    {ReportLine::ResistanceAtards, "Wrote %d Resistance atards to the file '%s'",
+     "Wrote %d Resistance atards to the file '%s'", Aquitards},
+    {ReportLine::HeadAtards, "Wrote %d Head atards to the file '%s'",
+     "Wrote %d Head atards to the file '%s'", Aquitards},
+    {ReportLine::LeakyAtards, "Wrote %d Leaky atards to the file '%s'",
+     "Wrote %d Leaky atards to the file '%s'", Aquitards},
+    {ReportLine::MResAtards, "Wrote %d Multi-Resistance atards to the file '%s'",
+     "Wrote %d Multi-Resistance atards to the file '%s'", Aquitards},
+    {ReportLine::MHeadAtards, "Wrote %d Multi-Head atards to the file '%s'",
+     "Wrote %d Multi-Head atards to the file '%s'", Aquitards},
+    {ReportLine::ResistanceVarels, "Wrote %d Resistance varels to the file '%s'",
+     "Wrote %d Resistance varels to the file '%s'", Varels},
+    {ReportLine::LeakyVarels, "Wrote %d Leaky varels to the file '%s'",
+     "Wrote %d Leaky varels to the file '%s'", Varels},
+    {ReportLine::GivenVarels, "Wrote %d Given varels to the file '%s'",
+     "Wrote %d Given varels to the file '%s'", Varels},
+    {ReportLine::MResVarels, "Wrote %d Multi-Resistance varels to the file '%s'",
+     "Wrote %d Multi-Resistance varels to the file '%s'", Varels},
+    {ReportLine::PhreaticVarels, "Wrote %d Phreatic Storage varels to the file '%s'",
+     "Wrote %d Phreatic Storage varels to the file '%s'", Varels},
+    {ReportLine::ResistanceArels, "Wrote %d Resistance arels to the file '%s'",
+     "Wrote %d Resistance arels to the file '%s'", Varels},
+    {ReportLine::LeakyArels, "Wrote %d Leaky arels to the file '%s'",
+     "Wrote %d Leaky arels to the file '%s'", Varels},
+    {ReportLine::GivenArels, "Wrote %d Given arels to the file '%s'",
+     "Wrote %d Given arels to the file '%s'", Varels},
+    {ReportLine::MResArels, "Wrote %d Multi-Resistance arels to the file '%s'",
+     "Wrote %d Multi-Resistance arels to the file '%s'", Varels},
+    {ReportLine::LineSinks, "Wrote %d linesinks to the file '%s'", nullptr, LineSinks},
+    {ReportLine::StringGeometries, "Wrote %d string geometries the file '%s'",
+     "Wrote %d string geometries the file '%s'", Curvilinear},
+    {ReportLine::CurviStrings, "Wrote %d curvilinear strings the file '%s'",
+     "Wrote %d curvilinear strings the file '%s'", Curvilinear},
+    {ReportLine::Doublets, "Wrote %d doublets the file '%s'", "Wrote %d doublets the file '%s'",
+     Doublets},
+    {ReportLine::DensityPoints, "Wrote %d density points the file '%s'",
+     "Wrote %d density points the file '%s'", Density},
+    {ReportLine::WarelSequences, "Wrote %d warel sequences to the file '%s'",
+     "Wrote %d warel sequences to the file '%s'", WellAreas},
+};
+static_assert(std::size(kReport) == kNumReportLines);
+
+// The passes of IsNearGeometry: the owner and whether the pass runs after an earlier catch.
+struct Snap {
+    SnapPass pass;
+    FamilyId family;
+    bool always;
+};
+inline constexpr Snap kSnap[] = {
+    {SnapPass::HighlightedNodes, Polygons, false},
+    {SnapPass::HighlightedSides, Polygons, false},
+    {SnapPass::SelectedDoubletEnds, Doublets, true},
+    {SnapPass::DoubletEnds, Doublets, false},
+    {SnapPass::Nodes, Polygons, false},
+    {SnapPass::Sides, Polygons, false},
+};
+
+// The family that holds the objects of a display name, for deleting or selecting one object.
+struct Holder {
+    const char* name;
+    FamilyId family;
+};
+inline constexpr Holder kHolders[] = {
+    {"polygon", Polygons},
+    {"Head Well", Wells},
+    {"Given Well", Wells},
+    {"Theiss Well", Wells},
+    {"Multi Aquifer Well", Wells},
+    {"Resistance VA", Varels},
+    {"Leaky VA", Varels},
+    {"M-Resistance VA", Varels},
+    {"Phreatic VA", Varels},
+    {"Given VA", Varels},
+    {"Given Const VA", Varels},
+    {"Resistance AT", Aquitards},
+    {"Head AT", Aquitards},
+    {"Leaky AT", Aquitards},
+    {"Multi-Resistance AT", Aquitards},
+    {"Multi-Head AT", Aquitards},
+    {"string", Curvilinear},
+    {"doublet", Doublets},
+    {"AQ Inhomogeneity", Aquifers},
+    {"Density", Density},
+    {"Reference Point", ReferencePoints},
+};
+}  // namespace orders
+
+}  // namespace aem
