@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
@@ -363,48 +363,10 @@ class ArrayContainer_c {
     WellContainer_c& Wells() { return m_wells; }
     const WellContainer_c& Wells() const { return m_wells; }
 
-    // Aquitard points (aquitard_container.cpp): the five kinds' lists, the numbering of new points,
-    // the limit test before the tool adds one, deletion, selection, the push (with the engine's
-    // fit of the interpolants) and the read-back, drawing and the "atard" blocks.
-    AtardKind<ATRes_c>& ResistanceATs() { return m_resistanceATs; }
-    AtardKind<ATHead_c>& HeadATs() { return m_headATs; }
-    AtardKind<ATLeaky_c>& LeakyATs() { return m_leakyATs; }
-    AtardKind<ATMRes_c>& MResATs() { return m_mResATs; }
-    AtardKind<ATMHead_c>& MHeadATs() { return m_mHeadATs; }
-    int& AtardLabelCounter() { return m_numAtards; }
-    int NumAtards() const;
-    // New points with the defaults in slots first .. last; false (nothing made) when the slots
-    // would take the five kinds beyond 4000 points.
-    bool AllocateResistanceATs(int first, int last);
-    bool AllocateHeadATs(int first, int last);
-    bool AllocateLeakyATs(int first, int last);
-    bool AllocateMResATs(int first, int last);
-    bool AllocateMHeadATs(int first, int last);
-    // Whether one more point (adding 1) of the kind in the polygon stays within the container's
-    // and the engine's limits; a refusal says which in an "Error" message.
-    bool CanAddAtard(const char* kindName, Polygon_c* polygon, int adding);
-    void DeleteResistanceAT(ATRes_c* point);
-    void DeleteHeadAT(ATHead_c* point);
-    void DeleteLeakyAT(ATLeaky_c* point);
-    void DeleteMResAT(ATMRes_c* point);
-    void DeleteMHeadAT(ATMHead_c* point);
-    void DeleteSelectedAtards();
-    // The first point of the kind's current-layer list near the point toggles its selection; 1
-    // when there was one.
-    int SelectResistanceATAt(std::complex<double> point, double tolerance);
-    int SelectHeadATAt(std::complex<double> point, double tolerance);
-    int SelectLeakyATAt(std::complex<double> point, double tolerance);
-    int SelectMResATAt(std::complex<double> point, double tolerance);
-    int SelectMHeadATAt(std::complex<double> point, double tolerance);
-    // When the aquitard flag is set: the engine's aquitard data replaced by every point outside
-    // the error set, the interpolants fitted.
-    void PutAtards();
-    // The same on an engine module's request, the polygons first; only when resistance, head or
-    // leaky points exist.
-    void PutAtardsOnRequest();
-    void AtardsFromZYFON();
-    void DrawAtards();
-    void DrawSelectedAtards();
+    // Aquitard points (aquitard_container.h): the five kinds' lists and what the container does
+    // with them.
+    AquitardContainer_c& Aquitards() { return m_aquitards; }
+    const AquitardContainer_c& Aquitards() const { return m_aquitards; }
 
     // Density points (density_container.cpp): mirrors of the engine's variable-density points.
     Density_c* NewDensityPoint();
@@ -630,20 +592,6 @@ class ArrayContainer_c {
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
-    // The aquitard points' hooks.
-    void CollectCurrentLayerAtards();
-    void ClearAtardSelection();
-    int DeleteAtardHook(AEMObject_c* object);
-    void SelectAtardHook(AEMObject_c* object);
-    void WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    template <typename T>
-    void WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
-                        bool selectedOnly);
-    int CountAtards(ReportLine line, bool selectedOnly);
-    void ResetAtardDialogs();
-    void LeftOutAtards(LeftOutPass& pass);
-    void PutAtardPoints();
-
     // The density points' hooks.
     int DeleteDensityHook(AEMObject_c* object);
     void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
@@ -716,27 +664,8 @@ class ArrayContainer_c {
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
     // The wells, after the error set: they leave it when the container deletes them.
     WellContainer_c m_wells{*this};
-    // Aquitard points, after the error set as the wells.
-    int m_numAtards = 0;  // the label number of the last point added
-    // The one walk over the aquitard points' kinds: resistance, head, leaky, multi-resistance,
-    // multi-head.
-    template <typename F>
-    void ForEachAtardKind(F&& f) {
-        f(m_resistanceATs);
-        f(m_headATs);
-        f(m_leakyATs);
-        f(m_mResATs);
-        f(m_mHeadATs);
-    }
-    template <typename F>
-    void ForEachAtardKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachAtardKind([&f](const auto& kind) { f(kind); });
-    }
-    AtardKind<ATRes_c> m_resistanceATs;
-    AtardKind<ATHead_c> m_headATs;
-    AtardKind<ATLeaky_c> m_leakyATs;
-    AtardKind<ATMRes_c> m_mResATs;
-    AtardKind<ATMHead_c> m_mHeadATs;
+    // The aquitard points, after the error set as the wells.
+    AquitardContainer_c m_aquitards{*this};
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityPointArray m_densityPoints;

@@ -171,23 +171,6 @@ struct FamilyTable {
                                  .snap = kNoHook,
                                  .resetDialogs = hook<&A::ResetAquiferDialogs>,
                                  .leftOut = hook<&A::LeftOutPolyAquifers>};
-    static constexpr F kAquitards{.id = FamilyId::Aquitards,
-                                  .check = kNoHook,
-                                  .put = hook<&A::PutAtards>,
-                                  .pull = hook<&A::AtardsFromZYFON>,
-                                  .collect = hook<&A::CollectCurrentLayerAtards>,
-                                  .draw = hook<&A::DrawAtards>,
-                                  .drawSelected = hook<&A::DrawSelectedAtards>,
-                                  .clearSelection = hook<&A::ClearAtardSelection>,
-                                  .deleteSelected = hook<&A::DeleteSelectedAtards>,
-                                  .selectContents = kNoHook,
-                                  .deleteElement = hook<&A::DeleteAtardHook>,
-                                  .selectElement = hook<&A::SelectAtardHook>,
-                                  .write = hook<&A::WriteAtardBlock>,
-                                  .count = hook<&A::CountAtards>,
-                                  .snap = kNoHook,
-                                  .resetDialogs = hook<&A::ResetAtardDialogs>,
-                                  .leftOut = hook<&A::LeftOutAtards>};
     static constexpr F kWellAreas{.id = FamilyId::WellAreas,
                                   .check = hook<&A::CheckWarelSequences>,
                                   .put = hook<&A::PutWarels>,
@@ -293,9 +276,18 @@ struct FamilyTable {
 
     // The table: one line per family that is built.
     static constexpr const F* kEntries[] = {
-        &kBoundingPolygon,     &kPolygons,  &kReferencePoints, &kAquifers,
-        &kWellContainerFamily, &kAquitards, &kWellAreas,       &kVarels,
-        &kCurvilinear,         &kDoublets,  &kDensity,         &kLineSinks,
+        &kBoundingPolygon,
+        &kPolygons,
+        &kReferencePoints,
+        &kAquifers,
+        &kWellContainerFamily,
+        &kAquitardContainerFamily,
+        &kWellAreas,
+        &kVarels,
+        &kCurvilinear,
+        &kDoublets,
+        &kDensity,
+        &kLineSinks,
     };
 
     static const F* find(FamilyId id) {

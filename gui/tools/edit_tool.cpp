@@ -77,22 +77,23 @@ bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
 // multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
 // closes.
 bool openFirstSelectedAtardNear(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(gui().arrays->ResistanceATs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->HeadATs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->LeakyATs().selected, p, tolerance) ||
-           gui().arrays->MResATs().selected.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
+    return openFirstWellNear(gui().arrays->Aquitards().ResistanceATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Aquitards().HeadATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Aquitards().LeakyATs().selected, p, tolerance) ||
+           gui().arrays->Aquitards().MResATs().selected.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Aquitards().MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
 }
 
 // The current layer's aquitard points near the point open their dialogs; whether a point of the
 // layer, a multi point included, is near.
 bool openCurrentLayerAtardsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(gui().arrays->ResistanceATs().layer, p, tolerance);
-    const bool head = openEveryWellNear(gui().arrays->HeadATs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(gui().arrays->LeakyATs().layer, p, tolerance);
+    const bool resistance =
+        openEveryWellNear(gui().arrays->Aquitards().ResistanceATs().layer, p, tolerance);
+    const bool head = openEveryWellNear(gui().arrays->Aquitards().HeadATs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->Aquitards().LeakyATs().layer, p, tolerance);
     return resistance || head || leaky ||
-           gui().arrays->MResATs().layer.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->Aquitards().MResATs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Aquitards().MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // Whether a density point or a doublet of the layer (only a selected one when asked) lies near the

@@ -393,14 +393,14 @@ TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) 
           "return"},
          {"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "-10 -20 99.5 [B]",
           "return"},
-         [&] { return a.ResistanceATs().all.count; },
-         kindAt(a.ResistanceATs()),
+         [&] { return a.Aquitards().ResistanceATs().all.count; },
+         kindAt(a.Aquitards().ResistanceATs()),
          [] { return ENGNatnresistance(); }},
         {"head aquitard point",
          {"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -400 7.5 [A]", "return"},
          {"atard", "layer 1", "top", "polygon P1", "fhead", "-600 -500 8.5 [B]", "return"},
-         [&] { return a.HeadATs().all.count; },
-         kindAt(a.HeadATs()),
+         [&] { return a.Aquitards().HeadATs().all.count; },
+         kindAt(a.Aquitards().HeadATs()),
          [] { return ENGNatnhead(); }},
     };
     for (const PointCase& c : cases) {
@@ -496,11 +496,11 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
     for (Point_c* object : std::initializer_list<Point_c*>{
-             gui().arrays->Wells().GivenWells().all[0], gui().arrays->ResistanceATs().all[0],
-             gui().arrays->GetDensityPoint(0)}) {
+             gui().arrays->Wells().GivenWells().all[0],
+             gui().arrays->Aquitards().ResistanceATs().all[0], gui().arrays->GetDensityPoint(0)}) {
         object->MarkError();
         object->Move({30.0, 40.0});
         object->SetChanged();
@@ -511,7 +511,7 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     type({"reset", "yes"});
     frames(3);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 0);
     EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }

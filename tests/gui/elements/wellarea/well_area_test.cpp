@@ -437,7 +437,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     m_polygon = gui().arrays->GetPolygon(0);
     m_well = gui().arrays->Wells().GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
     EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
