@@ -28,6 +28,7 @@
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
+#include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
 
@@ -45,7 +46,6 @@ class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
 class Segment_c;
-class Warel_c;
 
 // The density points and the doublets the container owns: deleted with it.
 struct DensityPointArray : InfArray<Density_c*> {
@@ -416,20 +416,9 @@ class ArrayContainer_c {
     // of the current layer; 1 when it snapped.
     int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
 
-    // Well areas (wellarea_container.cpp): the sequences of the given wells.
-    Warel_c* NewWarel();
-    void WarelsFromZYFON();
-    void PutWarels();
-    // Puts sequences with a gap or without their aquitard data into the error set and the others
-    // out of it; with report 1 the counts are shown. Faulty elements plus wells with gaps.
-    int CheckWarelSequences(int report);
-    // The layer's "warel" block; for the selected objects, the messages about elements left
-    // out.
-    void WriteWarels(std::FILE* file, int layer, bool selectedOnly = false);
-    int HasWarelSequencesOnLayer(int layer, bool selectedOnly = false) const;
-    int NumWarels();
-    int NumWarelSequences(bool selectedOnly = false) const;
-    void DeleteSelectedWarels();
+    // Well areas (wellarea_container.h): the sequences of the given wells.
+    WellAreaContainer_c& WellAreas() { return m_wellAreas; }
+    const WellAreaContainer_c& WellAreas() const { return m_wellAreas; }
 
     // Variable-strength area elements (varel_container.cpp) and area elements
     // (areasink_container.cpp): five kinds' lists of at most 4001 objects together, VARELs and
@@ -606,12 +595,6 @@ class ArrayContainer_c {
     void LeftOutDoublets(LeftOutPass& pass);
     int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
 
-    // The well areas' hooks.
-    void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountWarels(ReportLine line, bool selectedOnly);
-    bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
-    void LeftOutWarels(LeftOutPass& pass);
-
     // The varels' hooks.
     void CollectCurrentLayerVarels();
     void ClearVarelSelection();
@@ -666,6 +649,8 @@ class ArrayContainer_c {
     WellContainer_c m_wells{*this};
     // The aquitard points, after the error set as the wells.
     AquitardContainer_c m_aquitards{*this};
+    // The well areas, which hang on the wells.
+    WellAreaContainer_c m_wellAreas{*this};
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityPointArray m_densityPoints;

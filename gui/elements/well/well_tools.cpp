@@ -220,7 +220,7 @@ void MoveWellTool_c::EndDrag() {
     // The well-area sequences are tested again where the well now stands.
     if (moved) {
         gui().view->BeginUpdate();
-        gui().arrays->CheckWarelSequences(0);
+        gui().arrays->WellAreas().CheckWarelSequences(0);
         gui().view->EndUpdate();
     }
 }

@@ -232,7 +232,7 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
-    Warel_c* first = gui().arrays->NewWarel();
+    Warel_c* first = gui().arrays->WellAreas().NewWarel();
     first->SetLayer(1);
     first->SetTop(1);
     first->PutPolygon(polygon);
