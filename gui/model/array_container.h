@@ -25,7 +25,8 @@
 #include <vector>
 
 #include "gui/elements/aquitard/aquitard_container.h"
-#include "gui/elements/varel/varel_objects.h"
+#include "gui/elements/areasink/areasink_container.h"
+#include "gui/elements/varel/varel_container.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_container.h"
@@ -420,64 +421,13 @@ class ArrayContainer_c {
     WellAreaContainer_c& WellAreas() { return m_wellAreas; }
     const WellAreaContainer_c& WellAreas() const { return m_wellAreas; }
 
-    // Variable-strength area elements (varel_container.cpp) and area elements
-    // (areasink_container.cpp): five kinds' lists of at most 4001 objects together, VARELs and
-    // ARELs of a kind in one list (an AREL is the element of a polygon keyed "AREL"); the numbering
-    // of new ones, the limits, the push and the read-back, drawing, selection and the "varel" and
-    // "arel" blocks.
-    static constexpr int kMaxVarels = 4001;
-    template <typename T>
-    using VarelKind = WellKind<T, kMaxVarels>;
-    VarelKind<QVRes_c>& ResistanceVAs() { return m_resistanceVAs; }
-    VarelKind<QVLeaky_c>& LeakyVAs() { return m_leakyVAs; }
-    VarelKind<QVGiven_c>& GivenVAs() { return m_givenVAs; }
-    VarelKind<QVMRes_c>& MResVAs() { return m_mResVAs; }
-    VarelKind<QVPhreaticStorage_c>& PhreaticVAs() { return m_phreaticVAs; }
-    int& VarelLabelCounter() { return m_varelLabelCounter; }
-    int NumVarels() const;
-    bool AllocateResistanceVAs(int first, int last);
-    bool AllocateLeakyVAs(int first, int last);
-    bool AllocateGivenVAs(int first, int last);
-    bool AllocateMResVAs(int first, int last);
-    bool AllocatePhreaticVAs(int first, int last);
-    int RemoveResistanceVA(QVRes_c* element);
-    int RemoveLeakyVA(QVLeaky_c* element);
-    int RemoveGivenVA(QVGiven_c* element);
-    int RemoveMResVA(QVMRes_c* element);
-    int RemovePhreaticVA(QVPhreaticStorage_c* element);
-    void DeleteResistanceVA(QVRes_c* element);
-    void DeleteLeakyVA(QVLeaky_c* element);
-    void DeleteGivenVA(QVGiven_c* element);
-    void DeleteMResVA(QVMRes_c* element);
-    void DeletePhreaticVA(QVPhreaticStorage_c* element);
-    bool SelectResistanceVAAt(std::complex<double> point, double tolerance);
-    bool SelectLeakyVAAt(std::complex<double> point, double tolerance);
-    bool SelectGivenVAAt(std::complex<double> point, double tolerance);
-    bool SelectMResVAAt(std::complex<double> point, double tolerance);
-    bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
-    void DeleteSelectedVarels();
-    bool IsGivenVA(const AEMObject_c* object) const;
-    void PutVarels();
-    void VarelsFromZYFON();
-    void DrawVarels();
-    void DrawSelectedVarels();
-    // Whether one more element of the kind ("Resistance VA", "Leaky VA", "Given VA",
-    // "M-Resistance VA") on the polygon fits the engine's limits (adding 1), or whether the
-    // present model does (no polygon, adding 0); a refusal shows the limit's message.
-    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding);
-    bool CanAddVarelToPolygon(Polygon_c* polygon, int adding);
-    // Puts the elements whose aquitard settings cannot be met into the error set and takes the
-    // others out; the number in error (report 1: a message when there are any).
-    int CheckVarelAquitardDefaults(int report);
-    void WriteVarels(std::FILE* file, int layer, bool selectedOnly);
-    void PutArels();
-    void ArelsFromZYFON();
-    int NumArels() const;
-    int NumResistanceArels(bool selectedOnly = false) const;
-    int NumLeakyArels(bool selectedOnly = false) const;
-    int NumGivenArels(bool selectedOnly = false) const;
-    int NumMResArels(bool selectedOnly = false) const;
-    void WriteArels(std::FILE* file, int layer, bool selectedOnly);
+    // Variable-strength area elements (varel_container.h) and area elements
+    // (areasink_container.h): the five kinds' lists, VARELs and ARELs of a kind in one list, and
+    // what the container does with them.
+    VarelContainer_c& Varels() { return m_varels; }
+    const VarelContainer_c& Varels() const { return m_varels; }
+    AreaSinkContainer_c& AreaSinks() { return m_areaSinks; }
+    const AreaSinkContainer_c& AreaSinks() const { return m_areaSinks; }
 
     // Curvilinear strings (curvilinear_container.cpp): the list of strings in order of creation,
     // the engine's five limits, the push and the read-back, drawing, the "string" and "curel"
@@ -595,26 +545,6 @@ class ArrayContainer_c {
     void LeftOutDoublets(LeftOutPass& pass);
     int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
 
-    // The varels' hooks.
-    void CollectCurrentLayerVarels();
-    void ClearVarelSelection();
-    int DeleteVarelHook(AEMObject_c* object);
-    void SelectVarelHook(AEMObject_c* object);
-    void WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    template <typename T>
-    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
-                        bool selectedOnly);
-    // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
-    // to n objects, a refusal ends the program.
-    template <typename T>
-    bool AllocateVarels(VarelKind<T>& kind, int first, int last);
-    template <typename T>
-    void GrowVarelKind(VarelKind<T>& kind, int n);
-    // Grows each kind the engine holds, in the order of the walk, to its count.
-    void GrowEngineVarelKinds(const int (&counts)[4]);
-    int CountVarels(ReportLine line, bool selectedOnly);
-    void LeftOutVarels(LeftOutPass& pass);
-
     // The curvilinear strings' hooks.
     int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
     void DrawCurviStringsHook();
@@ -656,37 +586,10 @@ class ArrayContainer_c {
     DensityPointArray m_densityPoints;
     DoubletArray m_doublets;
 
-    // Varels, after the error set: they leave it when the container deletes them.
-    int m_varelLabelCounter = 0;
-    // The one walk over the varels' kinds that the engine holds: resistance, leaky, given,
-    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
-    // never sees.
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) {
-        f(m_resistanceVAs);
-        f(m_leakyVAs);
-        f(m_givenVAs);
-        f(m_mResVAs);
-    }
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachEngineVarelKind(
-            [&f](const auto& kind) { f(kind); });
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) {
-        ForEachEngineVarelKind(f);
-        f(m_phreaticVAs);
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
-    }
-    VarelKind<QVRes_c> m_resistanceVAs;
-    VarelKind<QVLeaky_c> m_leakyVAs;
-    VarelKind<QVGiven_c> m_givenVAs;
-    VarelKind<QVMRes_c> m_mResVAs;
-    VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
+    // Varels, after the error set: they leave it when the container deletes them; the area
+    // sinks are among them.
+    VarelContainer_c m_varels{*this};
+    AreaSinkContainer_c m_areaSinks{*this};
 
     // Curvilinear strings, owned, in order of creation; the element "+S" is drawing, not owned.
     InfArray<CurviString_c*> m_curviStrings{10, nullptr};

@@ -57,20 +57,21 @@ bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
 
 // The selected VARELs with a dialog: the first one near the point opens it.
 bool openSelectedVarelAt(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(gui().arrays->ResistanceVAs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->LeakyVAs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->GivenVAs().selected, p, tolerance);
+    return openFirstWellNear(gui().arrays->Varels().ResistanceVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Varels().LeakyVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Varels().GivenVAs().selected, p, tolerance);
 }
 
 // The current layer side's VARELs near the point open their dialogs; whether an element of the
 // side is near. Multi-resistance and phreatic-storage elements have no dialog and are not queued.
 bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(gui().arrays->ResistanceVAs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(gui().arrays->LeakyVAs().layer, p, tolerance);
-    const bool given = openEveryWellNear(gui().arrays->GivenVAs().layer, p, tolerance);
+    const bool resistance =
+        openEveryWellNear(gui().arrays->Varels().ResistanceVAs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->Varels().LeakyVAs().layer, p, tolerance);
+    const bool given = openEveryWellNear(gui().arrays->Varels().GivenVAs().layer, p, tolerance);
     return resistance || leaky || given ||
-           gui().arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->Varels().MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Varels().PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // The first selected aquitard point near the point opens its dialog; whether there was one. The

@@ -132,7 +132,7 @@ bool AddATTool_c::MouseDown(float x, float y) {
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
     gui().view->BeginUpdate();
-    gui().arrays->CheckVarelAquitardDefaults(0);
+    gui().arrays->Varels().CheckVarelAquitardDefaults(0);
     gui().arrays->WellAreas().CheckWarelSequences(0);
     gui().view->EndUpdate();
     return true;

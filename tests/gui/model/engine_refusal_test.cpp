@@ -164,12 +164,12 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         {"varel",
          withSquare({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
                      "  100 0 150 7.5 3 [V]", "  return"}),
-         [] { return gui().arrays->ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres, "COORDINATE",
-         "[V]"},
+         [] { return gui().arrays->Varels().ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres,
+         "COORDINATE", "[V]"},
         {"area element",
          {"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"},
-         [] { return gui().arrays->ResistanceVAs().all[0]; },
+         [] { return gui().arrays->Varels().ResistanceVAs().all[0]; },
          [](AEMObject_c* o) {
              dynamic_cast<QVRes_c*>(o)->SetResistance(1e31);
              o->SetChanged();

@@ -125,8 +125,8 @@ class ErrorSetReadBackTest : public ViewTest {
         type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
               "  100 0 150 7.5 3 [first]", "  return"});
         frames(2);
-        if (gui().arrays->ResistanceVAs().all.count != 1) return nullptr;
-        QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+        if (gui().arrays->Varels().ResistanceVAs().all.count != 1) return nullptr;
+        QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
         element->SetUseAquitardData(1);
         element->SetChanged();
         frames(2);
@@ -286,9 +286,9 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
           "  -100 0 250 8.5 4 [typed]", "  return"});
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
     auto kept = [&] {
-        ASSERT_GE(gui().arrays->ResistanceVAs().all.Find(element), 0);
+        ASSERT_GE(gui().arrays->Varels().ResistanceVAs().all.Find(element), 0);
         EXPECT_EQ(element->GetPosition(), Z(100.0, 0.0));
         EXPECT_EQ(element->GetResistance(), 150.0);
         EXPECT_STREQ(element->GetLabel(), "[first]");
@@ -302,7 +302,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->NumPolygons(), 2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
     kept();
     EXPECT_EQ(ENGNqvcountres(), 1);
 
@@ -321,8 +321,8 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     type({"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* arel = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* arel = gui().arrays->Varels().ResistanceVAs().all[0];
     ASSERT_TRUE(arel->IsAREL());
     // The check before the push puts it in the error set: an AREL takes no aquitard data.
     arel->SetUseAquitardData(1);
@@ -336,8 +336,8 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
     EXPECT_EQ(ENGNarnresistance(), 1);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
-    EXPECT_EQ(gui().arrays->NumResistanceArels(), 1);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
+    EXPECT_EQ(gui().arrays->AreaSinks().NumResistanceArels(), 1);
 }
 
 // One kind of point object that a push leaves out while it is in error: held there (as while it
@@ -479,7 +479,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
     type({"polygon", "reset", "yes", "return"});
     frames(2);
     EXPECT_EQ(gui().arrays->NumPolygons(), 0);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     gui().view->Values()->SetChanged(kind::kVarel);
     frames(2);
@@ -523,7 +523,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorCanBeDeleted) {
     gui().arrays->SelectElement(element);
     gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 
