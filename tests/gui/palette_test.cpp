@@ -370,6 +370,9 @@ std::vector<std::string> onSquare(std::initializer_list<std::string> lines) {
     return model;
 }
 
+// No object lies near this point in any case's model.
+constexpr Point kEmptyGround{1800, -1500};
+
 const DragCase kDragCases[] = {
     {"WL",
      {"well", "head", "-1000 0 12 0.5", "return"},
@@ -538,6 +541,14 @@ class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface
             mouseFrames(SDL_MOUSEMOTION, at(z), 2, SDL_BUTTON_LEFT, true);
         }
     }
+    static void ctrl(bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_LCTRL;
+        event.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+        SDL_PushEvent(&event);
+    }
     // The engine holds the object where the view has it, within the listing's digits.
     void expectEngineHolds(Point place) {
         frames(2);
@@ -559,6 +570,38 @@ TEST_P(DragToolTest, TheDraggedObjectReachesTheEngineWhereItWasDropped) {
     EXPECT_NEAR(dropped.real(), GetParam().path().back().real(), 1.5 * upp_);
     EXPECT_NEAR(dropped.imag(), GetParam().path().back().imag(), 1.5 * upp_);
     expectEngineHolds(dropped);
+}
+
+// A release that the tool never gets (with Ctrl held the view pans and keeps it) leaves the drag
+// open: a move without the button, back along the path, moves nothing, and the next press ends
+// the drag. The object leaves the error set where the last move with the button left it, and the
+// engine holds it there.
+TEST_P(DragToolTest, ADragWhoseReleaseIsLostEndsAtTheNextPress) {
+    pressAndMove();
+    const Point moved = GetParam().place();
+    ctrl(true);
+    mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
+    ctrl(false);
+    mouseFrames(SDL_MOUSEMOTION, at(GetParam().path().front()), 2);
+    EXPECT_EQ(GetParam().place(), moved) << "a move without the button";
+    clickAt(pixelOf(kEmptyGround));
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(GetParam().place(), moved);
+    expectEngineHolds(moved);
+}
+
+// A tool that loses the focus in the middle of a drag (F2 takes the view to Results mode) ends
+// the drag: the object leaves the error set where the last move left it, the release reaches no
+// tool, and the engine holds the object there.
+TEST_P(DragToolTest, ADragEndsWhenTheToolLosesTheFocus) {
+    pressAndMove();
+    const Point moved = GetParam().place();
+    pressKey(SDLK_F2, SDL_SCANCODE_F2);
+    ASSERT_TRUE(g_view->IsResultsMode());
+    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
+    EXPECT_EQ(GetParam().place(), moved);
+    expectEngineHolds(moved);
 }
 
 INSTANTIATE_TEST_SUITE_P(TheSevenDrags, DragToolTest, ::testing::ValuesIn(kDragCases),
