@@ -11,14 +11,14 @@
 #include <complex>
 #include <cstdlib>
 
-#include "gui/ArrayContainer.h"
-#include "gui/CurvilinearGeometry.h"
-#include "gui/CurvilinearObjects.h"
-#include "gui/CurvilinearString.h"
-#include "gui/EngineRoutines.h"
-#include "gui/Settings.h"
-#include "gui/ZyfonValues.h"
-#include "gui/ZyfonView.h"
+#include "gui/app/settings.h"
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/model/array_container.h"
 
 namespace {
 

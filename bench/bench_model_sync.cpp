@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "gui/ArrayContainer.h"
-#include "gui/EngineRoutines.h"
-#include "gui/Polygons.h"
-#include "gui/RefPoint.h"
-#include "gui/Settings.h"
-#include "gui/Wells.h"
-#include "gui/ZyfonView.h"
+#include "gui/app/settings.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/well/well_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/reference/reference_objects.h"
 
 namespace {
 

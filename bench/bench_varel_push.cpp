@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/ArrayContainer.h"
-#include "gui/EngineRoutines.h"
-#include "gui/Polygons.h"
-#include "gui/Settings.h"
-#include "gui/Varels.h"
-#include "gui/ZyfonView.h"
+#include "gui/app/settings.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/varel/varel_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
 
 namespace {
 

@@ -13,12 +13,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/EngineRoutines.h"
-#include "gui/GraphicsWindow.h"
-#include "gui/Tool.h"
-#include "gui/ZyfonConsole.h"
-#include "gui/ZyfonValues.h"
-#include "gui/ZyfonView.h"
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/tools/tool.h"
 #include "view_fixture.h"
 
 namespace aem::test {

@@ -1,0 +1,186 @@
+// The view's two modes and their tool palettes: Input mode edits the model with the "Input"
+// palette, Results mode queries the solved model with the "Result" palette. The window title
+// names the mode and the model file.
+#include <filesystem>
+
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_tools.h"
+#include "gui/elements/aquitard/aquitard_tools.h"
+#include "gui/elements/curvilinear/curvilinear_tools.h"
+#include "gui/elements/varel/varel_tools.h"
+#include "gui/elements/well/well_tools.h"
+#include "gui/polygon/polygon_tools.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/tools/edit_tool.h"
+#include "gui/tools/general_tools.h"
+#include "gui/tools/tool.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kInputModeBackground = 3;
+constexpr int kResultsModeBackground = 0;
+const char* kInputModeTitle = "ZYFON (Input Mode)";
+const char* kResultsModeTitle = "ZYFON (Results Mode)";
+
+}  // namespace
+
+void ZyfonView::CreateToolPalettes() {
+    // The tools of the families that exist, in their button order; the families still to come
+    // add theirs at their place.
+    m_inputToolkit = std::make_unique<Toolkit_c>("Input");
+    Toolkit_c* input = m_inputToolkit.get();
+    m_tools.push_back(std::make_unique<AddPolyAQTool_c>(input));
+    m_tools.push_back(std::make_unique<MovePolyAQTool_c>(input));
+    m_tools.push_back(std::make_unique<AddRPTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
+    m_tools.push_back(std::make_unique<AddWellTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
+    m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
+    m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
+    m_tools.push_back(std::make_unique<AddATTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveATTool_c>(input));
+    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
+    m_tools.push_back(std::make_unique<NewCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCurviTool_c>(input));
+    m_tools.push_back(std::make_unique<AddCUTool_c>(input));
+    m_tools.push_back(std::make_unique<MoveCUTool_c>(input));
+    m_tools.push_back(std::make_unique<ZoomTool>(input));
+    m_tools.push_back(std::make_unique<EditTool_c>(input));
+
+    m_resultsToolkit = std::make_unique<Toolkit_c>("Result");
+    Toolkit_c* results = m_resultsToolkit.get();
+    m_tools.push_back(std::make_unique<CrossTool_c>(results));
+    m_tools.push_back(std::make_unique<BlankTool_c>("##8", results));
+    m_tools.push_back(std::make_unique<TraceTool_c>(results));
+    m_tools.push_back(std::make_unique<BlankTool_c>("##9", results));
+    m_tools.push_back(std::make_unique<ZoomTool>(results));
+    m_tools.push_back(std::make_unique<BlankTool_c>("##10", results));
+
+    m_currentToolkit = input;
+    SetModeTitle();
+    g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
+}
+
+bool ZyfonView::IsInputMode() const {
+    return m_currentToolkit != nullptr && m_currentToolkit->Name() == "Input";
+}
+
+bool ZyfonView::IsResultsMode() const {
+    return m_currentToolkit != nullptr && m_currentToolkit->Name() == "Result";
+}
+
+void ZyfonView::SetWindowTitle(std::string title) {
+    m_windowTitle = std::move(title);
+    m_renderer.setWindowTitle(m_windowTitle);
+}
+
+void ZyfonView::SetModeTitle() {
+    const std::string file = m_modelFileName.empty()
+                                 ? std::string("New File")
+                                 : std::filesystem::path(m_modelFileName).filename().string();
+    SetWindowTitle(std::string(IsResultsMode() ? kResultsModeTitle : kInputModeTitle) + " -- " +
+                   file);
+}
+
+void ZyfonView::SwitchToInputMode() {
+    if (m_currentToolkit == m_inputToolkit.get()) return;
+    BeginUpdate();
+    m_resultsToolkit->ClearCurrentTool();
+    m_currentToolkit = m_inputToolkit.get();
+    g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
+    SetModeTitle();
+    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = true;
+    if (m_autoToggleResultsActivity) {
+        g_graphicsWindow->SetShowContours(false);
+        g_graphicsWindow->SetShowTraces(false);
+    }
+    ApplyBasemapModeColour();
+    EndUpdate();
+}
+
+void ZyfonView::SwitchToResultsMode() {
+    if (m_currentToolkit == m_resultsToolkit.get()) return;
+    BeginUpdate();
+    m_inputToolkit->ClearCurrentTool();
+    m_currentToolkit = m_resultsToolkit.get();
+    g_graphicsWindow->SetBackgroundColor(kResultsModeBackground);
+    SetModeTitle();
+    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = false;
+    g_graphicsWindow->SetShowContours(true);
+    g_graphicsWindow->SetShowTraces(true);
+    ApplyBasemapModeColour();
+    EndUpdate();
+}
+
+void ZyfonView::ToInputMode() {
+    if (zyfon->InSectionMode() || zyfon->InSectionInput()) {
+        UserMessage("Cannot toggle to Input Mode while in Section Mode.", "Error");
+        return;
+    }
+    if (IsResultsMode()) SwitchToInputMode();
+    m_showResultsTools = false;
+    m_showInputTools = !m_showInputTools;
+}
+
+void ZyfonView::ToResultsMode() {
+    if (IsInputMode()) SwitchToResultsMode();
+    m_showInputTools = false;
+    m_showResultsTools = !m_showResultsTools;
+}
+
+void ZyfonView::AutoToggleResultsMode() {
+    if (s_autoToggleResultsMode) ShowResultsTools();
+}
+
+void ZyfonView::ShowResultsTools() {
+    if (!IsInputMode()) return;
+    SwitchToResultsMode();
+    m_showInputTools = false;
+    m_showResultsTools = true;
+}
+
+void ZyfonView::DeactivateCurrentTool() {
+    if (zyfon->InSectionMode()) {
+        UserMessage("The current tool cannot be deactivated while in section mode.", "Error");
+        return;
+    }
+    m_currentToolkit->ClearCurrentTool();
+}
+
+void ZyfonView::DrawToolOverlay() {
+    if (m_currentToolkit != nullptr) m_currentToolkit->DrawCurrentTool();
+}
+
+std::complex<double> ZyfonView::ToolCoordinate() {
+    return m_currentToolkit->GetCoordinate();
+}
+
+bool ZyfonView::ToolHasCoordinate() {
+    return m_currentToolkit != nullptr && m_currentToolkit->HasCoordinate();
+}
+
+void ZyfonView::ResetToolCoordinate() {
+    if (m_currentToolkit != nullptr) m_currentToolkit->SetHasCoordinate(false);
+}
+
+void ZyfonView::ShowInputPalette() {
+    if (m_inputToolkit && m_showInputTools) m_inputToolkit->ShowPalette(&m_showInputTools);
+}
+
+void ZyfonView::ShowResultsPalette() {
+    if (m_resultsToolkit && m_showResultsTools) {
+        m_resultsToolkit->ShowPalette(&m_showResultsTools);
+    }
+}
+
+void ZyfonView::SetModelFileName(const std::string& name) {
+    m_modelFileName = name;
+    SetModeTitle();
+}
+
+}  // namespace aem

@@ -1,0 +1,160 @@
+#include "gui/app/zyfon_values.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
+
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+constexpr const char* kSource = "gui/ZyfonValues";
+}  // namespace
+
+int Values_c::Layer() const {
+    return ENGNmngetlayer();
+}
+
+int Values_c::INumOfLayers() const {
+    return ENGNaqnlayers();
+}
+
+int Values_c::IMaxNumOfLayers() const {
+    return ENGNaqmaxlayers();
+}
+
+void Values_c::PutILayer(int iLayerIn) {
+    const int iNewLayer = iLayerIn;
+    if (iLayerIn == Layer()) return;
+    ENGNmnputlayer(&iLayerIn, false, false);
+    Check(iNewLayer == iLayerIn, "iNewLayer == iLayerIn", "Values_c::PutILayer", kSource, 87);
+    if (g_view != nullptr && g_view->Console() != nullptr)
+        g_view->Console()->DisplayCommandPrompt();
+}
+
+int Values_c::Boundary() const {
+    return ENGNmnleaklayer();
+}
+
+bool Values_c::LBoundaryTop() const {
+    return ENGNlfmnleakupper();
+}
+
+void Values_c::PutLTop(bool top) {
+    if (top == LBoundaryTop()) return;
+    int upper = top ? 1 : 0;
+    ENGNmnputleakboundary(&upper, false);
+}
+
+void Values_c::PutBoundary(int newBoundary) {
+    Check(newBoundary != 0 && newBoundary <= INumOfLayers() + 1,
+          "newBoundary != 0 && newBoundary <= INumOfLayers() + 1", "Values_c::PutBoundary", kSource,
+          100);
+    Check(newBoundary == Layer() || newBoundary == Layer() + 1,
+          "newBoundary == Layer() || newBoundary == Layer() + 1", "Values_c::PutBoundary", kSource,
+          101);
+    PutLTop(newBoundary == Layer());
+}
+
+int Values_c::CurrentSBed() {
+    m_iSBed = SBed(LBoundaryTop(), Layer());
+    return m_iSBed;
+}
+
+int Values_c::SBed(bool top, int layer) {
+    Check(layer >= 1 && layer <= ENGNaqmaxlayers(), "layer >= 1 && layer <= IMaxNumOfLayers()",
+          "Values_c::SBed", kSource, 136);
+    return top ? layer - 1 : layer;
+}
+
+bool Values_c::LTop(int sbed, int layer) {
+    Check(sbed == layer - 1 || sbed == layer, "sbed == layer - 1 || sbed == layer",
+          "Values_c::LTop", kSource, 121);
+    return sbed == layer - 1;
+}
+
+std::string Values_c::ATop(const int& layer, const int& boundary) {
+    Check(boundary == layer || boundary == layer + 1, "boundary == layer || boundary == layer + 1",
+          "Values_c::ATop", kSource, 179);
+    return TopBottomName(boundary == layer);
+}
+
+void Values_c::SetChanged(int kind) {
+    if (kind == 0) return;
+    if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+        const bool held =
+            std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
+        if (g_view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
+        return;
+    }
+    auto set = [](std::initializer_list<int*> flags) {
+        for (int* flag : flags) *flag = 1;
+    };
+    switch (kind) {
+        case kind::kPolygon:
+            set({&m_bnChanged, &m_qvChanged, &m_atChanged, &m_aqChanged, &m_dbChanged,
+                 &m_waChanged});
+            break;
+        case kind::kWell:
+            set({&m_wlChanged, &m_waChanged});
+            break;
+        case kind::kAquitard:
+            set({&m_atChanged, &m_qvChanged, &m_waChanged});
+            break;
+        case kind::kAquifer:
+            set({&m_aqChanged, &m_dbChanged});
+            break;
+        default:
+            if (int* flag = OwnFlag(kind)) *flag = 1;
+            break;
+    }
+}
+
+void Values_c::ReleaseHeldChanges() {
+    if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+        return;
+    }
+    for (int kind : std::exchange(m_heldKinds, {})) SetChanged(kind);
+}
+
+void Values_c::ClearChanged(int kind) {
+    if (int* flag = OwnFlag(kind)) *flag = 0;
+}
+
+int* Values_c::OwnFlag(int kind) {
+    switch (kind) {
+        case kind::kPolygon:
+            return &m_bnChanged;
+        case kind::kWell:
+            return &m_wlChanged;
+        case kind::kVarel:
+            return &m_qvChanged;
+        case kind::kAquitard:
+            return &m_atChanged;
+        case kind::kCurvilinear:
+            return &m_cuChanged;
+        case kind::kDoublet:
+            return &m_dbChanged;
+        case kind::kAquifer:
+            return &m_aqChanged;
+        case kind::kDensity:
+            return &m_vqChanged;
+        case kind::kWellArea:
+            return &m_waChanged;
+        case kind::kReference:
+            return &m_rpChanged;
+        default:
+            return nullptr;
+    }
+}
+
+bool Values_c::Changed() const {
+    return m_bnChanged || m_wlChanged || m_qvChanged || m_atChanged || m_cuChanged || m_dbChanged ||
+           m_aqChanged || m_vqChanged || m_waChanged || m_rpChanged;
+}
+
+}  // namespace aem

@@ -1,0 +1,425 @@
+// The application object: one window with the map canvas, the console and the user messages.
+// Init reads "settings.json", opens the window, binds the view's handlers to the frame loop and
+// creates the canvas, the console, Values_c and the model container, and runs the engine's
+// set-up pass; Run runs the frame loop until the exit sequence ends it.
+#pragma once
+
+#include <complex>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gui/app/settings.h"
+#include "gui/dialogs/file_dialog.h"
+#include "gui/dialogs/modal_dialogs.h"
+#include "gui/shell/basemap.h"
+#include "sre/Camera.h"
+#include "sre/Framebuffer.h"
+#include "sre/SDLRenderer.h"
+
+namespace sre {
+class RenderPass;
+}
+
+namespace aem {
+
+class ZyfonConsole;
+class GridDialog;
+class PlotDialog;
+class SolveDialog;
+class Values_c;
+class Tool_c;
+class Toolkit_c;
+
+// Process-wide settings that other parts read.
+extern bool s_autoGridAfterSolve;
+extern bool s_autoPlotAfterGrid;
+extern bool s_autoToggleResultsMode;
+
+class ZyfonView {
+  public:
+    ZyfonView();
+    virtual ~ZyfonView();
+
+    // Start-up from "settings.json" in the working directory; the exit code when the settings end
+    // the program before the window opens.
+    std::optional<int> Init(int argc, char** argv);
+    // Start-up with settings already read (tests).
+    void Init(const Settings& settings);
+    void Run() { m_renderer.startEventLoop(); }
+    int ExitCode() const { return m_exitCode; }
+    void SetExitCode(int code) { m_exitCode = code; }
+
+    bool IsReady() const { return m_ready; }
+    bool IsInitializing() const { return initializingZyfon; }
+    bool IsInitialized() const { return initializedZyfon; }
+    bool IsHidden() const { return m_hidden; }
+    bool IsExitRequested() const { return m_exitRequested; }
+    bool IsCalculating() const { return m_calculating; }
+    bool IsProcessDialogShown() const { return m_processDialogShown; }
+    bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
+    bool IsStopping() const { return m_stopping; }
+    bool IsResultsMode() const;
+    bool IsInputMode() const;
+    bool IsWaitingForMessages() const { return m_waitingForMessages; }
+    // Whether the code running now handles the user's input (the mouse and key handlers, the UI
+    // of a frame), rather than an engine run, which the console marks as such.
+    bool HandlesUserInput() const { return m_handlingUserInput; }
+    // Marks, while it lives, what runs as the user's input handling (true) or as an engine run
+    // (false); nested frames and runs mark themselves again.
+    class InputScope {
+      public:
+        explicit InputScope(bool userInput);
+        ~InputScope();
+        InputScope(const InputScope&) = delete;
+        InputScope& operator=(const InputScope&) = delete;
+
+      private:
+        bool m_previous = false;
+    };
+    bool EscapePressed() const { return m_escapePressed; }
+    void SetEscapePressed(bool pressed) { m_escapePressed = pressed; }
+    bool ShowConsole() const { return m_showConsole; }
+    ZyfonConsole* Console() { return zyfon.get(); }
+    Values_c* Values() { return m_values.get(); }
+    sre::SDLRenderer& Renderer() { return m_renderer; }
+    sre::FPS_Camera* Camera() { return m_camera.get(); }
+    glm::ivec2 WindowSize() const { return m_windowSize; }
+
+    // Frame handlers.
+    void FrameUpdate(float seconds);
+    void FrameRender();
+    void KeyEvent(SDL_Event& event);
+    void MouseEvent(SDL_Event& event);
+    void QuitRequested();
+
+    // Canvas and camera.
+    void FitCameraToCanvas();
+    void UpdateCanvasFromCamera();
+    void RefitCamera();
+    void PanCamera(glm::vec2 world);
+    void ZoomCamera(float clicks);
+    void ResetGridAndPlots();
+    // The model objects changed since the last push go to the engine (the changes the user made
+    // while an engine run was in progress among them), followed by the reset of the grid and plot
+    // dialogs. Nothing while a run is in progress.
+    void PushModelChanges();
+    void LayerChanged();
+    void RequestContourRefresh() { m_refreshContours = true; }
+    // Contours are drawn from the engine's grid file, which the pathline recording of an open
+    // TRACE input keeps the engine from reading: TRACE is left for the plot and entered again.
+    void PlotOutsideTrace(const std::function<void()>& plot);
+
+    // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
+    SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
+    GridDialog* GetGridDialog() const { return m_gridDialog.get(); }
+    PlotDialog* GetPlotDialog() const { return m_plotDialog.get(); }
+    bool& SolveDialogOpen() { return m_showSolveDialog; }
+    bool& GridDialogOpen() { return m_showGridDialog; }
+    bool& PlotDialogOpen() { return m_showPlotDialog; }
+    void StoreGrid(int intervals);
+    void SetGridType(int code);
+    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
+    // placed again.
+    void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
+    bool ShowsShortcuts() const { return m_showShortcuts; }
+    // The height of the main menu bar while it is shown, else 0.
+    float MenuBarHeight() const;
+
+    // Tool palettes and modes.
+    void CreateToolPalettes();
+    Toolkit_c* GetToolkit() const { return m_currentToolkit; }
+    Toolkit_c* InputToolkit() const { return m_inputToolkit.get(); }
+    Toolkit_c* ResultsToolkit() const { return m_resultsToolkit.get(); }
+    void SwitchToInputMode();
+    void SwitchToResultsMode();
+    // F1 and F2: the mode, and the palette window shown or hidden.
+    void ToInputMode();
+    void ToResultsMode();
+    // The engine solved the model: Results mode when the setting says so.
+    void AutoToggleResultsMode();
+    void ShowResultsTools();
+    void DeactivateCurrentTool();
+    void DrawToolOverlay();
+    std::complex<double> ToolCoordinate();
+    bool ToolHasCoordinate();
+    void ResetToolCoordinate();
+    bool ShowsInputTools() const { return m_showInputTools; }
+    bool ShowsResultsTools() const { return m_showResultsTools; }
+    const std::string& WindowTitle() const { return m_windowTitle; }
+
+    // Model files.
+    // Resets the engine and the window's model, then reads the file.
+    void OpenModelFile(const std::filesystem::path& path);
+    // The same, after the question whether to discard the model in memory when there is one.
+    void OpenModelFileAsking(const std::filesystem::path& path);
+    void SaveModelFile(const std::filesystem::path& path);
+    void SaveModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    void SetModelFileName(const std::string& name);
+    const std::string& ModelFileName() const { return m_modelFileName; }
+
+    // The Project menu's file dialog and the file operation it leaves for the next frame update.
+    enum FileKind : int {
+        kOpenScript = 0,
+        kSaveScript = 1,
+        kSaveSelected = 2,
+        kLoadBasemap = 3,
+        kNoFile = 4,
+        kBasemapBrowser = 5
+    };
+    void ShowFileDialog(const std::string& title, int kind);
+    FileDialog& CurrentFileBrowser() { return *m_fileBrowser; }
+    void SetFileDialogKind(int kind) { m_fileDialogKind = kind; }
+    int PendingFileOperation() const { return m_pendingFileOperation; }
+    std::filesystem::path CheckPathLength();
+    void ProcessPendingFileOperation();
+    // The Project and Edit menus' items, as a click on them does.
+    enum class ProjectItem {
+        Open,
+        Save,
+        SaveAs,
+        SaveAsSelected,
+        LoadBasemap,
+        StopRecordingEvents,
+        Exit
+    };
+    void ChooseProjectItem(ProjectItem item);
+    enum class EditItem { DeleteSelected, UnselectAll };
+    void ChooseEditItem(EditItem item);
+
+    // Window toggles.
+    void ToggleConsole() { m_showConsole = !m_showConsole; }
+    void ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+    void ShowShortcutsWindow(bool* open);
+    void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
+    void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
+    void ToggleLayerDialog();
+    void ToggleBasemap();
+    // The View menu's items, also the canvas's right-click menu.
+    void ShowWindowItems();
+    void CloseAllWindows();
+    void CloseAllWindowsAndMenuBar();
+    void RequestFrameCapture() { m_captureFrame = true; }
+
+    // The basemap.
+    // Loads the image and its world file; false with the message for the user in `error`, and an
+    // earlier basemap kept.
+    bool LoadBasemap(const std::filesystem::path& path, std::string& error);
+    BasemapState& Basemap() { return m_basemap; }
+    bool ShowsBasemap() const { return m_showBasemap; }
+    // Clamps the brightness of the mode's basemap to 0..150 percent and applies it at once when
+    // that mode is current; the clamped value.
+    int SetBasemapBrightness(bool resultsMode, int percent);
+    void ShowTransformBasemapDialog(bool* open);
+    // The Utilities menu's "Transform Basemap" switched on or off: refused without a basemap.
+    void SetTransformBasemapOpen(bool open);
+
+    // The Settings menu's "Number of Layers to Show" typed: the count the layer dialog gets,
+    // corrected into the engine's range with its message.
+    int TakeLayersToShow(int typed);
+    void SetPenWidthIndex(int index);
+
+    // User messages and questions.
+    void ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
+                         bool waitForUser, bool showOk, bool* stillBusy);
+    int AskUserQuestion(std::string_view text, std::string_view title);
+    int GetQuestionAnswer(const std::string& name);
+    std::string GetUniqueMessageName(std::string_view title) const;
+    bool IsMessageNameUnique(const std::string& name) const;
+    void WaitForMessages();
+    void StopWaitingForMessages();
+    bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
+    std::vector<std::string> PendingMessageNames() const;
+    std::vector<std::string> PendingQuestionNames() const;
+    std::vector<std::string> PendingQuestionTexts() const;
+    std::vector<std::string> PendingMessageTexts() const;
+
+    // The queue of object dialogs; the front one shows every frame.
+    ModalDialogQueue& ModalDialogs() { return m_modalDialogs; }
+
+    // Stored commands, progress and exit.
+    void StoreZYFONCommand(std::string command);
+    const std::vector<std::string>& StoredCommands() const { return m_storedCommands; }
+    void BeginCalculating();
+    void EndCalculating();
+    void ShowProcessDialog(std::string_view text);
+    void HideProcessDialog();
+    void BeginUpdate() { m_updating = 1; }
+    void EndUpdate() { m_updating = 0; }
+    void RequestExit();
+    void StopRecordingEvents();
+
+  private:
+    struct Message {
+        std::string text;
+        std::string name;
+        bool showOk = true;
+        bool* stillBusy = nullptr;
+        bool openPopup = true;
+    };
+    struct Question {
+        std::string text;
+        std::string name;
+        bool openPopup = true;
+    };
+
+    void InitializeZYFON();
+    // A press on the canvas, a palette, a dialog or a menu ends the console's wait for a typed
+    // line before it is handled: true holds the press meanwhile.
+    bool HoldPress(const SDL_Event& press);
+    // A hidden playback whose recording has ended without the program stopping ends it with
+    // exit code 1, once the last events had a frame to act; from then on the messages and
+    // questions that no one can answer are dropped, so that the exit does not wait for them.
+    void EndUnfinishedHiddenPlayback();
+    void DropPendingMessages();
+    void SetupFonts(float scale);
+    void RunStoredZYFONCommand();
+    void PrepareExit();
+    void ShowMessages();
+    void CheckEventPlayback();
+    void MergeExcessMessages();
+    void SetWindowTitle(std::string title);
+    void SetModeTitle();
+    void ShowMainMenuBar();
+    void ShowProjectMenu();
+    void ShowEditMenu();
+    void ShowViewMenu();
+    void ShowViewContextMenu();
+    void ShowSettingsMenu();
+    void ShowWellSettings();
+    void ShowCurvilinearSettings();
+    void ShowLayerSettings();
+    void ShowBasemapSettings();
+    void ShowUtilitiesMenu();
+    void ShowHelpMenu();
+    void ShowTestingMenu();
+    void AskTestQuestionOutside();
+    bool ReadBasemap(const std::filesystem::path& path, std::string& error);
+    void DrawBasemap(sre::RenderPass& pass);
+    void ApplyBasemapModeColour();
+    void ShowFileBrowser();
+    void TakeOverwriteAnswer();
+    void TakeDiscardAnswer();
+    void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
+    // Writes the script, after asking when the engine holds what no script can; named: the
+    // model takes the file's name.
+    void WriteModelFileAsking(const std::filesystem::path& path, bool selectedOnly, bool named);
+    void TakeEngineOnlyAnswer();
+    void WriteModelFileNow(const std::filesystem::path& path, bool selectedOnly, bool named);
+    void ShowInputPalette();
+    void ShowResultsPalette();
+    GLuint CreateMultisampleTexture(int width, int height);
+
+    bool m_ready = false;
+    bool initializedZyfon = false;
+    bool initializingZyfon = false;
+    int m_exitCode = 0;
+    bool m_confirmExit = true;
+    bool m_exitRequested = false;
+    bool m_exiting = false;
+    bool m_stopping = false;
+    bool m_hidden = false;
+    bool m_testing = false;
+    bool m_useProggyClean = false;
+    bool m_dpiScaling = true;
+    std::string m_eventsFile;
+    bool m_recordEvents = false;
+    bool m_playEvents = false;
+    bool m_eventRecorderStarted = false;
+    // Frames left to a hidden playback whose recording has ended before it is judged (-1: none
+    // has ended; 0: judged).
+    int m_framesAfterHiddenPlayback = -1;
+    bool m_handlingUserInput = false;
+    std::string m_recorderMessage;
+    bool m_showRecorderError = false;
+    bool m_captureFrame = false;
+    sre::SDLRenderer m_renderer;
+    std::shared_ptr<sre::FPS_Camera> m_camera;
+    float m_viewScale = 1.0f;
+    glm::ivec2 m_windowSize{0, 0};
+    glm::ivec2 m_previousWindowSize{0, 0};
+    bool m_windowSizeChanged = false;
+    bool m_fitCameraRequested = true;
+    GLuint m_multisampleTexture = 0;
+    int m_multisampleSamples = 4;
+    std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
+    glm::vec2 m_lastMouseWorld{0, 0};
+    bool m_escapePressed = false;
+    bool m_contextMenuAllowed = true;
+    bool m_showMenuBar = true;
+    bool m_showUiShowcase = false;
+    bool m_showConsole = false;
+    bool m_showShortcuts = true;
+    bool m_placeShortcuts = false;
+    int m_shortcutsPlacementStep = 0;
+    bool m_showSolveDialog = false;
+    bool m_showGridDialog = false;
+    bool m_showPlotDialog = false;
+    bool m_smoothLines = true;
+    bool m_skipBlitOnce = false;
+    bool m_refreshContours = false;
+    bool m_showBasemap = true;
+    bool m_autoHideBasemap = false;
+    bool m_showToolTips = true;
+    int m_penWidthIndex = 1;
+    bool m_testYesNoOutside = false;
+    bool m_testingDumpModel = false;
+    BasemapState m_basemap;
+    std::unique_ptr<Toolkit_c> m_inputToolkit;
+    std::unique_ptr<Toolkit_c> m_resultsToolkit;
+    Toolkit_c* m_currentToolkit = nullptr;
+    std::vector<std::unique_ptr<Tool_c>> m_tools;
+    bool m_showInputTools = false;
+    bool m_showResultsTools = false;
+    bool m_autoToggleResultsActivity = true;
+    std::string m_windowTitle;
+    std::string m_modelFileName;
+    FileDialog m_openFileBrowser{0};
+    FileDialog m_saveFileBrowser{kFileDialogEnterNewFilename};
+    FileDialog* m_fileBrowser = &m_openFileBrowser;
+    int m_fileDialogKind = kNoFile;
+    int m_pendingFileOperation = kNoFile;
+    std::filesystem::path m_chosenFilePath;
+    // A save waiting for the answer to "Overwrite File?".
+    bool m_overwriteAsked = false;
+    std::filesystem::path m_overwritePath;
+    bool m_overwriteSelectedOnly = false;
+    // A save waiting for the answer to "Save Without?".
+    bool m_engineOnlyAsked = false;
+    std::filesystem::path m_engineOnlyPath;
+    bool m_engineOnlySelectedOnly = false;
+    bool m_engineOnlyNamed = false;
+    // An open waiting for the answer to "Discard Model?".
+    bool m_discardAsked = false;
+    std::filesystem::path m_discardPath;
+    std::shared_ptr<PlotDialog> m_plotDialog;
+    std::shared_ptr<GridDialog> m_gridDialog;
+    std::unique_ptr<SolveDialog> m_solveDialog;
+    std::unique_ptr<ZyfonConsole> zyfon;
+    std::unique_ptr<Values_c> m_values;
+    std::vector<std::string> m_storedCommands;
+    bool m_runZYFONCommandNextPass = false;
+    int m_runningStoredCommands = 0;
+    bool m_calculating = false;
+    bool m_processDialogShown = false;
+    int m_updating = 0;
+
+    std::deque<Message> m_messages;
+    std::deque<Question> m_questions;
+    bool m_messageActive = false;
+    bool m_questionActive = false;
+    int m_answer = 2;
+    std::string m_answeredQuestionName;
+    bool m_waitingForMessages = false;
+    aem::ModalDialogQueue m_modalDialogs;
+};
+
+extern ZyfonView* g_view;
+
+}  // namespace aem

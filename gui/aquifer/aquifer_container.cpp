@@ -1,0 +1,397 @@
+// The model container's aquifers: the global aquifer of each layer and the inhomogeneities. They
+// are pushed to the engine together (the engine checks the whole layer system), read back from
+// the engine's layers and aquifer points, drawn, selected and written as "aquifer" blocks.
+//
+// Inhomogeneities name their polygon to the engine by the number the polygon got at the
+// polygons' last push or read-back, and a read-back binds an aquifer point to the polygon that
+// holds its number: the container's list position is not the engine's number when "AREL"
+// polygons (which the engine keeps elsewhere) come first.
+#include <iostream>
+#include <new>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+Values_c* aquiferValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+int aquiferCurrentLayer() {
+    Values_c* values = aquiferValues();
+    return values != nullptr ? values->Layer() : 1;
+}
+
+template <typename T>
+T* newAquifer() {
+    auto* aquifer = new (std::nothrow) T();
+    if (aquifer == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    return aquifer;
+}
+
+template <typename T>
+void removeAquiferEntries(InfArray<T*>& array, T* object) {
+    for (int i = array.GetCount() - 1; i >= 0; --i) {
+        if (array[i] == object) array.RemoveAt(i);
+    }
+}
+
+const char* kInhomogeneityName = kinds::kPolyAquifer.name;
+
+}  // namespace
+
+// Global aquifers.
+
+InfAquifer_c* ArrayContainer_c::NewInfAquifer() {
+    InfAquifer_c* aquifer = newAquifer<InfAquifer_c>();
+    m_infAquifers.Add(aquifer);
+    return aquifer;
+}
+
+InfAquifer_c* ArrayContainer_c::GetInfAquiferOfLayer(const int* layer) const {
+    for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
+        if (m_infAquifers.At(i)->GetLayer() == *layer) return m_infAquifers.At(i);
+    }
+    return nullptr;
+}
+
+void ArrayContainer_c::PutInfAquifers() {
+    for (int i = m_infAquifers.GetCount() - 1; i >= 0; --i) m_infAquifers[i]->PutInZYFON();
+}
+
+void ArrayContainer_c::InfAquifersFromZYFON() {
+    if (!ENGNaqgetsync()) return;
+    const int layers = ENGNaqnlayers();
+    for (int i = 0; i < layers; ++i) {
+        if (i >= m_infAquifers.GetCount()) NewInfAquifer();
+        m_infAquifers[i]->FromZYFON(i + 1);
+    }
+    for (int i = m_infAquifers.GetCount() - 1; i >= layers; --i) {
+        delete m_infAquifers[i];
+        m_infAquifers.RemoveAt(i);
+    }
+}
+
+void ArrayContainer_c::WriteAquifers(std::FILE* file, int layer) {
+    for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
+        InfAquifer_c* aquifer = m_infAquifers[i];
+        // A layer whose properties were never given gets no block: the engine's AQUIFER menu
+        // would give the layer its defaults, and the engine solves what it refused to solve.
+        if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
+            IsRefusedByEngine(aquifer)) {
+            continue;
+        }
+        std::fprintf(file, "aquifer\n");
+        std::fprintf(file, "  layer %d\n", layer);
+        aquifer->WriteInput(file);
+    }
+}
+
+// Inhomogeneities.
+
+int ArrayContainer_c::NumSelectedPolyAquifers() const {
+    int selected = 0;
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        selected += m_polyAquifers.At(i)->IsSelected() != 0 ? 1 : 0;
+    }
+    return selected;
+}
+
+PolyAquifer_c* ArrayContainer_c::NewPolyAquifer() {
+    PolyAquifer_c* aquifer = newAquifer<PolyAquifer_c>();
+    m_polyAquifers.Add(aquifer);
+    return aquifer;
+}
+
+void ArrayContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
+    removeAquiferEntries(m_polyAquifers, aquifer);
+}
+
+void ArrayContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
+    RemovePolyAquifer(aquifer);
+    delete aquifer;
+}
+
+void ArrayContainer_c::DeleteSelectedPolyAquifers() {
+    for (int i = m_polyAquifers.GetCount() - 1; i >= 0; --i) {
+        if (m_polyAquifers[i]->IsSelected() != 0) DeletePolyAquifer(m_polyAquifers[i]);
+    }
+}
+
+int ArrayContainer_c::HasPolyAquiferOnLayer(int layer) const {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers.At(i)->GetLayer() == layer) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::HasSelectedPolyAquiferOnLayer(int layer) const {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        const PolyAquifer_c* aquifer = m_polyAquifers.At(i);
+        if (aquifer->GetLayer() == layer && aquifer->IsSelected() != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
+                                        double tolerance, int layer) const {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        PolyAquifer_c* aquifer = m_polyAquifers.At(i);
+        if (aquifer->GetLayer() == layer && aquifer->IsNear(point, tolerance) != 0) {
+            *found = aquifer;
+            return 1;
+        }
+    }
+    *found = nullptr;
+    return 0;
+}
+
+int ArrayContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tolerance) {
+    PolyAquifer_c* aquifer = nullptr;
+    if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer()) == 0) return 0;
+    aquifer->ToggleSelected();
+    aquifer->DrawStatus();
+    return 1;
+}
+
+int ArrayContainer_c::IsAquiferPropertyLimitReached(int report) const {
+    int properties = 0;
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        properties += m_polyAquifers.At(i)->NumGivenProperties();
+    }
+    if (properties < ENGNaqmaxpoints()) return 0;
+    if (report == 1)
+        UserMessage("The maximum number of aquifer properties has been reached.", "Error");
+    return 1;
+}
+
+int ArrayContainer_c::IsAquiferPolygonLimitReached(int report) const {
+    if (m_polyAquifers.GetCount() < ENGNaqmaxpolygons()) return 0;
+    if (report == 1)
+        UserMessage("The maximum number of aquifer polygons has been reached.", "Error");
+    return 1;
+}
+
+// Push and read-back.
+
+bool ArrayContainer_c::PutAquifers() {
+    Values_c* values = aquiferValues();
+    if (values == nullptr || values->AqChanged() == 0) return true;
+    std::cout << "     arrays->PutAquifers()" << std::endl;
+    const auto refusedInhomogeneities = [this] {
+        std::vector<const PolyAquifer_c*> refused;
+        for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+            if (IsRefusedByEngine(m_polyAquifers[i])) refused.push_back(m_polyAquifers[i]);
+        }
+        return refused;
+    };
+    const std::vector<const PolyAquifer_c*> refusedBefore = refusedInhomogeneities();
+    ResetAquifersInZYFON();
+    PutInfAquifers();
+    PutPolyAquiferPolygons();
+    // The engine may have taken some properties of an inhomogeneity it refused: the layers are
+    // pushed again without it, so that the engine holds none of it.
+    if (refusedInhomogeneities() != refusedBefore) {
+        ResetAquifersInZYFON();
+        PutInfAquifers();
+        PutPolyAquiferPolygons();
+    }
+    const bool consistent = CheckAquiferLayersInZYFON();
+    ClearAquiferSync();
+    return consistent;
+}
+
+void ArrayContainer_c::ResetAquifersInZYFON() {
+    ENGNsoreset();
+    ENGNaqclear();
+}
+
+void ArrayContainer_c::PutPolyAquiferPolygons() {
+    for (int i = 0; i < NumPolygons(); ++i) {
+        Polygon_c* polygon = GetPolygon(i);
+        const int number = EnginePolygonNumber(polygon);
+        if (polygon->IsAREL() || number <= 0) continue;
+        polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
+        polygon->PutElementsInZYFON(kInhomogeneityName);
+    }
+}
+
+bool ArrayContainer_c::CheckAquiferLayersInZYFON() {
+    int initialise = 0;
+    int mixedCase = 1;
+    return ENGNlfaqlayersok(&initialise, &mixedCase);
+}
+
+void ArrayContainer_c::ClearAquiferSync() {
+    int off = 0;
+    ENGNaqsetsync(&off);
+    Values_c* values = aquiferValues();
+    if (values != nullptr) values->ClearChanged(kind::kAquifer);
+    if (!IsAutoDoublets()) return;
+    ENGNdbsetsync(&off);
+    if (values != nullptr) values->ClearChanged(kind::kDoublet);
+}
+
+// Each engine aquifer point is one given property; the points of one polygon and layer make one
+// inhomogeneity, filled in the engine's order into the existing objects, which are reused in
+// array order. A reused object first forgets the properties and the polygon it held: what it
+// gave before must not reach the engine again with the next push.
+void ArrayContainer_c::PolyAquifersFromZYFON() {
+    if (!ENGNaqgetsync() && !ENGNbngetsync()) return;
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->ToggleSelected();
+    }
+    const int points = ENGNaqnpoints();
+    int merged = 0;
+    for (int p = 1; p <= points; ++p) {
+        const Polygon_c* polygon = PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+        const int layer = ENGNaqpointlayer(&p);
+        // A point of a polygon the container does not hold (the polygons' read-back dropped it)
+        // has nothing to belong to: no inhomogeneity without a polygon is kept.
+        if (polygon == nullptr) {
+            ++merged;
+            continue;
+        }
+        const int filled = p - 1 - merged;
+        bool joined = false;
+        for (int j = 0; j < filled; ++j) {
+            PolyAquifer_c* aquifer = m_polyAquifers[j];
+            if (aquifer->GetPolygon() == polygon && aquifer->GetLayer() == layer) {
+                aquifer->FromZYFON(p);
+                ++merged;
+                joined = true;
+                break;
+            }
+        }
+        if (joined) continue;
+        if (filled >= m_polyAquifers.GetCount()) NewPolyAquifer();
+        m_polyAquifers[filled]->ClearForReadBack();
+        m_polyAquifers[filled]->FromZYFON(p);
+    }
+    for (int i = m_polyAquifers.GetCount() - 1; i >= points - merged; --i) {
+        delete m_polyAquifers[i];
+        m_polyAquifers.RemoveAt(i);
+    }
+}
+
+// The global aquifers are pushed in the error set or not; the inhomogeneities are left out.
+void ArrayContainer_c::LeftOutPolyAquifers(LeftOutPass& pass) {
+    pass.List(m_polyAquifers);
+}
+
+void ArrayContainer_c::AquifersFromZYFON() {
+    InfAquifersFromZYFON();
+    PolyAquifersFromZYFON();
+}
+
+// Script blocks.
+
+void ArrayContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly) {
+    std::vector<PolyElement_c*> listed;
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        PolyAquifer_c* aquifer = m_polyAquifers[i];
+        if (!selectedOnly || aquifer->IsSelected() != 0) listed.push_back(aquifer);
+    }
+    WriteElementsByPolygon(file, layer, 0, listed.data(), static_cast<int>(listed.size()),
+                           selectedOnly ? 1 : 0);
+}
+
+void ArrayContainer_c::WritePolyAquifers(std::FILE* file, int layer) {
+    if (HasPolyAquiferOnLayer(layer) == 0) return;
+    std::fprintf(file, "aquifer\n");
+    if (IsAutoDoublets()) {
+        std::fprintf(file, "  order %d\n", GetDoubletOrder());
+        std::fprintf(file, "  overspec %d\n", GetDoubletOverspecification());
+    } else {
+        std::fprintf(file, "  auto off\n");
+    }
+    WritePolyAquiferLayer(file, layer, false);
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteSelectedPolyAquifers(std::FILE* file, int layer) {
+    if (HasSelectedPolyAquiferOnLayer(layer) == 0) return;
+    std::fprintf(file, "aquifer\n");
+    WritePolyAquiferLayer(file, layer, true);
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
+                                         bool selectedOnly) {
+    if (block == ScriptBlock::Aquifers) {
+        WriteAquifers(file, layer);
+    } else if (selectedOnly) {
+        WriteSelectedPolyAquifers(file, layer);
+    } else {
+        WritePolyAquifers(file, layer);
+    }
+}
+
+int ArrayContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
+    if (line == ReportLine::GlobalAquifers) return NumInfAquifers();
+    if (line != ReportLine::PolyAquifers) return 0;
+    return selectedOnly ? NumSelectedPolyAquifers() : NumPolyAquifers();
+}
+
+// Drawing and selection.
+
+void ArrayContainer_c::DrawPolyAquifers() {
+    const int layer = aquiferCurrentLayer();
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers[i]->GetLayer() == layer) m_polyAquifers[i]->DrawWithStatusPen();
+    }
+}
+
+void ArrayContainer_c::DrawSelectedPolyAquifers() {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->DrawShape();
+    }
+}
+
+void ArrayContainer_c::DeselectPolyAquifers() {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->ToggleSelected();
+    }
+}
+
+int ArrayContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        if (m_polyAquifers[i] == object) {
+            DeletePolyAquifer(m_polyAquifers[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Selects the inhomogeneity when it is on the current layer and not selected yet.
+void ArrayContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
+    const int layer = aquiferCurrentLayer();
+    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
+        PolyAquifer_c* aquifer = m_polyAquifers[i];
+        if (aquifer != object || aquifer->GetLayer() != layer) continue;
+        // The object itself: another inhomogeneity may lie at the same point.
+        if (aquifer->IsSelected() == 0) {
+            aquifer->ToggleSelected();
+            aquifer->DrawStatus();
+        }
+        return;
+    }
+}
+
+void ArrayContainer_c::ResetAquiferDialogs() {
+    RecentreInhomogeneitySettingsDialog();
+    PolyAquifer_c::RecentreDialog();
+    InfAquifer_c::RecentreDialog();
+}
+
+}  // namespace aem

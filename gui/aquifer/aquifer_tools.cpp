@@ -1,0 +1,170 @@
+#include "gui/aquifer/aquifer_tools.h"
+
+#include <complex>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/reference/reference_objects.h"
+#include "gui/tools/menu_hooks.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kRPPickPixels = 10;
+
+int rpToolLayer() {
+    return g_view->Values()->Layer();
+}
+
+// The right click of both inhomogeneity tools.
+bool selectPolyAquiferOrHighlight(std::complex<double> z) {
+    const double tolerance = PixelsToUnits(kRPPickPixels);
+    if (g_arrays->SelectPolyAquiferAt(z, tolerance) == 0) g_arrays->HighlightPolygonAt(z);
+    return true;
+}
+
+// Whether z lies inside the inhomogeneity's polygon.
+bool insideOwnPolygon(PolyAquifer_c* aquifer, std::complex<double> z) {
+    return aquifer->GetPolygon() != nullptr && aquifer->GetPolygon()->IsPointInside(z);
+}
+
+}  // namespace
+
+AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : Tool_c("+AQ", "addaq", toolkit) {
+    m_tooltip =
+        "Set Global Aquifer Properties (required) or\nAdd Polygon-Aquifer (Inhomogeneity) "
+        "element";
+    GetMenuHooks().openAquiferSettings = OpenInhomogeneitySettingsDialog;
+}
+
+bool AddPolyAQTool_c::MouseDown(float x, float y) {
+    m_hitTolerance = PixelsToUnits(kRPPickPixels);
+    std::complex<double> z(x, y);
+    int layer = rpToolLayer();
+    Polygon_c* polygon = nullptr;
+    if (!g_arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
+        InfAquifer_c* aquifer = g_arrays->GetInfAquiferOfLayer(&layer);
+        if (aquifer == nullptr) {
+            aquifer = g_arrays->NewInfAquifer();
+            aquifer->SetLayer(layer);
+        }
+        aquifer->OpenDialog();
+        return true;
+    }
+    if (g_arrays->IsAquiferPropertyLimitReached(1) == 1 ||
+        g_arrays->IsAquiferPolygonLimitReached(1) == 1) {
+        return false;
+    }
+    if (polygon->IsAREL()) {
+        UserMessage("AREL polygons may not contain Polygon-Aquifer points.", "Information");
+        return false;
+    }
+    if (polygon->CountElements(kinds::kPolyAquifer.name, layer, 0) >= 1) {
+        UserMessage("Only one AQ element may be added per polygon per layer", "Information");
+        return false;
+    }
+    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    double permeability = 0.0;
+    double thickness = 0.0;
+    double base = 0.0;
+    double porosity = 0.0;
+    ENGNaqproperties(&layer, &z, &permeability, &thickness, &base, &porosity);
+    aquifer->SetPermeabilityGiven(0);
+    aquifer->SetThicknessGiven(0);
+    aquifer->SetBaseGiven(0);
+    aquifer->SetPorosityGiven(0);
+    aquifer->SetPermeability(permeability);
+    aquifer->SetThickness(thickness);
+    aquifer->SetBase(base);
+    aquifer->SetPorosity(porosity);
+    aquifer->PutPolygon(polygon);
+    aquifer->Move(z);
+    aquifer->OpenDialog();
+    g_arrays->CheckOrphanDoublets(0);
+    return true;
+}
+
+bool AddPolyAQTool_c::RightMouseDown(float x, float y) {
+    return selectPolyAquiferOrHighlight({x, y});
+}
+
+MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : DragTool_c("AQ", "circle", toolkit) {
+    m_tooltip = "Move a Polygon-Aquifer (Inhomogeneity) element";
+}
+
+bool MovePolyAQTool_c::GainCurToolFocus() {
+    Check(Held<PolyAquifer_c>() == nullptr, "m_polyAquifer == nullptr", "GainCurToolFocus",
+          "gui\\AquiferTool", 244);
+    return true;
+}
+
+void MovePolyAQTool_c::Pick(std::complex<double> point) {
+    PolyAquifer_c* aquifer = nullptr;
+    if (g_arrays->FindPolyAquiferAt(&aquifer, point, m_hitTolerance, rpToolLayer()) != 0) {
+        Hold(aquifer);
+    }
+}
+
+// Outside its polygon the inhomogeneity stays where it last was.
+bool MovePolyAQTool_c::Drag(std::complex<double> point) {
+    PolyAquifer_c* aquifer = Held<PolyAquifer_c>();
+    if (insideOwnPolygon(aquifer, point)) aquifer->Move(point);
+    return true;
+}
+
+bool MovePolyAQTool_c::RightMouseDown(float x, float y) {
+    return selectPolyAquiferOrHighlight({x, y});
+}
+
+AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
+    m_tooltip = "Add reference point (required)";
+}
+
+bool AddRPTool_c::MouseDown(float x, float y) {
+    const std::complex<double> z(x, y);
+    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(rpToolLayer());
+    if (point == nullptr) {
+        point = g_arrays->NewReferencePoint();
+        point->Move(z);
+        point->SetLayer(rpToolLayer());
+        point->OpenDialog();
+    } else if (point->IsReferencePointInitialized()) {
+        UserMessage(
+            "Only one reference point can be added per layer.\n\nView or modify the existing "
+            "point with the Edit tool.",
+            "Error");
+    } else {
+        point->Move(z);
+        point->OpenDialog();
+    }
+    return true;
+}
+
+MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : DragTool_c("RF", "circle", toolkit) {
+    m_tooltip = "Move reference point";
+}
+
+void MoveRPTool_c::Pick(std::complex<double> point) {
+    for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
+        ReferencePoint* reference = g_arrays->GetReferencePoint(i);
+        if (reference->IsNear(point, m_hitTolerance) != 0 &&
+            reference->GetLayer() == rpToolLayer()) {
+            Hold(reference);
+            return;
+        }
+    }
+}
+
+// The point follows the pointer wherever it goes.
+bool MoveRPTool_c::Drag(std::complex<double> point) {
+    Held<ReferencePoint>()->Move(point);
+    return true;
+}
+
+}  // namespace aem

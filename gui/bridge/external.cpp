@@ -1,0 +1,307 @@
+#include "gui/bridge/external.h"
+
+#include <array>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <vector>
+
+#include "frontend/console_protocol.h"
+#include "frontend/front_end.h"
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/tools/tool.h"
+#include "gui/widgets/draw_primitives.h"
+#include "gui/widgets/misc.h"
+#include "sre/Log.h"
+#include "sre/SDLRenderer.h"
+
+namespace aem {
+
+namespace {
+
+using zyfon::frontend::LineSet;
+using zyfon::frontend::ViewRequest;
+using zyfon::frontend::WindowSlot;
+
+bool viewReady() {
+    return g_view != nullptr && g_view->IsReady();
+}
+
+ZyfonConsole& console() {
+    return *g_view->Console();
+}
+
+class GuiFrontEnd : public zyfon::frontend::FrontEnd {
+  public:
+    zyfon::frontend::ConsoleProtocol& console() override { return aem::console(); }
+    bool isReady() override { return viewReady(); }
+    void showError(std::string_view text) override { UserMessage(text, "Error"); }
+    [[noreturn]] void dumpModelAndStop(std::string_view text) override { eDumpModelAndStop(text); }
+
+    void openDisplay() override {}
+    void closeDisplay() override {}
+    void setPenColor(int color) override { g_graphicsWindow->SetPenColor(color); }
+    void movePen(std::complex<double> point) override { g_graphicsWindow->MoveTo(point); }
+    void drawLine(std::complex<double> point) override { g_graphicsWindow->DrawTo(point); }
+    void drawMarker(std::complex<double> point, int size, int marker) override {
+        DrawEngineMarker(point, size, marker);
+    }
+    void drawCircle(std::complex<double> centre, double radius) override {
+        DrawCircle(centre, radius);
+    }
+    void setLayoutKind(int) override {}
+    void setCanvasFlag(int) override {}
+
+    void showLines(LineSet set, int show) override {
+        if (set == LineSet::Contours) g_graphicsWindow->SetShowContours(show != 0);
+        if (set == LineSet::Traces) g_graphicsWindow->SetShowTraces(show != 0);
+    }
+    void beginLines(LineSet set, int lineType) override {
+        const int style = eLineTypeCode(lineType);
+        switch (set) {
+            case LineSet::Contours:
+                g_graphicsWindow->BeginContourLines(style);
+                break;
+            case LineSet::Traces:
+                g_graphicsWindow->BeginTraceLines(style);
+                break;
+            case LineSet::Section:
+                g_graphicsWindow->BeginSectionLines(style);
+                break;
+        }
+    }
+    void endLines(LineSet set) override {
+        switch (set) {
+            case LineSet::Contours:
+                g_graphicsWindow->EndContourLines();
+                break;
+            case LineSet::Traces:
+                g_graphicsWindow->EndTraceLines();
+                break;
+            case LineSet::Section:
+                g_graphicsWindow->EndSectionLines();
+                break;
+        }
+    }
+    void clearLines(LineSet set) override {
+        switch (set) {
+            case LineSet::Contours:
+                g_graphicsWindow->ClearContours(false);
+                break;
+            case LineSet::Traces:
+                g_graphicsWindow->ClearTraceLines();
+                break;
+            case LineSet::Section:
+                g_graphicsWindow->ClearSectionLines();
+                break;
+        }
+    }
+
+    void setWindow(float x1, float y1, float x2, float y2) override {
+        if (g_graphicsWindow != nullptr) g_graphicsWindow->Coordinates().SetByZYFON(x1, y1, x2, y2);
+    }
+    void fitWindow() override {
+        if (g_graphicsWindow != nullptr) g_graphicsWindow->Coordinates().SendToEngine();
+    }
+    void saveWindow(WindowSlot slot) override {
+        if (g_graphicsWindow == nullptr) return;
+        if (slot == WindowSlot::Plot) {
+            g_graphicsWindow->Coordinates().SaveWindow();
+        } else {
+            g_graphicsWindow->Coordinates().SaveSectionWindow();
+        }
+    }
+    void restoreWindow(WindowSlot slot) override {
+        if (g_graphicsWindow == nullptr) return;
+        if (slot == WindowSlot::Plot) {
+            g_graphicsWindow->Coordinates().RestoreWindow();
+        } else {
+            g_graphicsWindow->Coordinates().RestoreSectionWindow();
+        }
+    }
+
+    void clearConsole() override { aem::console().ClearOutput(); }
+    void writeModelLine(std::string_view line) override { g_arrays->WriteModelLine(line); }
+
+    // The palette answers for itself: without a current tool it shows the message asking for
+    // one and gives (0, 0).
+    bool toolPoint(float& x, float& y) override {
+        if (!viewReady()) return false;
+        const std::complex<double> point = g_view->ToolCoordinate();
+        x = static_cast<float>(point.real());
+        y = static_cast<float>(point.imag());
+        return true;
+    }
+    bool hasToolPoint() override { return viewReady() && g_view->ToolHasCoordinate(); }
+    void resetTool() override {
+        if (viewReady()) g_view->ResetToolCoordinate();
+    }
+    float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
+
+    void updateDisplay() override {
+        if (viewReady()) g_view->BeginUpdate();
+    }
+    void notifyLayer() override {
+        if (g_view != nullptr) g_view->LayerChanged();
+    }
+    bool isCalculating() override { return g_view != nullptr && g_view->IsCalculating(); }
+    bool boundaryCheck() override { return false; }
+    bool hasBoundary() override { return g_arrays->GetBoundingPolygon() != nullptr; }
+    bool stopping() override { return g_view != nullptr && g_view->IsExitRequested(); }
+    bool dialogCommand() override { return g_view != nullptr && g_view->IsRunningStoredCommands(); }
+
+    void pushModel(zyfon::frontend::ModelPush) override {
+        if (!viewReady()) return;
+        g_view->BeginUpdate();
+        g_arrays->ToZYFON(0);
+        g_view->EndUpdate();
+    }
+    void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {
+        std::vector<int> key(polygon.key.begin(), polygon.key.end());
+        g_arrays->ReadBoundingPolygon(polygon.nodes.data(), static_cast<int>(polygon.nodes.size()),
+                                      key.data(), static_cast<int>(key.size()), polygon.flag);
+    }
+    zyfon::frontend::BoundingPolygon boundingPolygon() override {
+        std::vector<std::complex<double>> points(2 * kMaxPolygonNodes);
+        std::vector<int> key(kKeyLength + 1);
+        int count = 0;
+        int keyLength = 0;
+        zyfon::frontend::BoundingPolygon polygon;
+        g_arrays->GetBoundingPolygonData(points.data(), &count, key.data(), &keyLength,
+                                         &polygon.flag);
+        polygon.nodes.assign(points.begin(), points.begin() + count);
+        for (int i = 0; i < keyLength; ++i) polygon.key.push_back(static_cast<char>(key[i]));
+        return polygon;
+    }
+    void resetModel() override {
+        if (viewReady()) g_view->ResetGridAndPlots();
+        if (g_arrays->GetBoundingPolygon() != nullptr) g_arrays->DeleteBoundingPolygon();
+        // The model the window keeps out of the engine goes with the rest at the next read-back.
+        g_arrays->ForgetLeftOut();
+    }
+
+    void beginCalculation() override {
+        if (viewReady()) g_view->ShowProcessDialog("        Calculating...        ");
+    }
+    void endCalculation() override {
+        if (viewReady()) g_view->HideProcessDialog();
+    }
+    // A progress step without the process dialog up draws its frame all the same and leaves a
+    // line on standard output.
+    void yieldToNotifier() override {
+        if (!viewReady()) return;
+        if (!g_view->IsProcessDialogShown()) {
+            std::cout << "Progress step without a process dialog" << std::endl;
+        }
+        sre::SDLRenderer& renderer = g_view->Renderer();
+        renderer.getAndProcessEvents();
+        renderer.drawFrame();
+        renderer.SetAppUpdated(true);
+    }
+
+    void request(ViewRequest what) override {
+        if (g_view == nullptr) return;
+        switch (what) {
+            case ViewRequest::CaptureFrame:
+                g_view->Renderer().drawFrame();
+                g_view->RequestFrameCapture();
+                g_view->Renderer().drawFrame();
+                break;
+            case ViewRequest::ToggleConsole:
+                g_view->ToggleConsole();
+                break;
+            case ViewRequest::ToggleShortcuts:
+                g_view->ToggleShortcuts();
+                break;
+            case ViewRequest::ToggleDemo:
+                g_view->ToggleImGuiDemo();
+                break;
+            case ViewRequest::ToggleMenuBar:
+                g_view->ToggleMenuBar();
+                break;
+            case ViewRequest::HideWindows:
+                g_view->CloseAllWindows();
+                break;
+            case ViewRequest::HideAll:
+                g_view->CloseAllWindowsAndMenuBar();
+                break;
+            case ViewRequest::Stop:
+                g_view->RequestExit();
+                break;
+            case ViewRequest::ToInputMode:
+                g_view->ToInputMode();
+                break;
+            case ViewRequest::ToResultsMode:
+                g_view->ToResultsMode();
+                break;
+            case ViewRequest::ToggleLayerDialog:
+                g_view->ToggleLayerDialog();
+                break;
+            case ViewRequest::ToggleBasemap:
+                g_view->ToggleBasemap();
+                break;
+        }
+    }
+
+    bool aqAutomatic() override { return IsAutoDoublets(); }
+    void setAqAutomatic(bool automatic) override { SetAutoDoublets(&automatic); }
+    int aqOrderSetting() override { return GetDoubletOrder(); }
+    void setAqOrderSetting(int order) override { SetDoubletOrder(&order); }
+    int aqOverspecification() override { return GetDoubletOverspecification(); }
+    void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
+
+    void setGridType(int gridType) override {
+        if (g_view != nullptr) g_view->SetGridType(gridType);
+    }
+    void setGridSize(int gridSize) override {
+        if (g_view != nullptr) g_view->StoreGrid(gridSize);
+    }
+    void gridChanged() override {
+        if (g_view != nullptr) g_view->RequestContourRefresh();
+    }
+    void solved() override {
+        if (g_view == nullptr) return;
+        g_view->ResetGridAndPlots();
+        g_view->AutoToggleResultsMode();
+    }
+    void setContours(int useDefaults, int count, float minimum, float increment,
+                     float maximum) override {
+        if (g_view != nullptr) g_view->SetContours(useDefaults, count, minimum, increment, maximum);
+    }
+};
+
+}  // namespace
+
+void InstallGuiFrontEnd() {
+    static GuiFrontEnd frontEnd;
+    zyfon::frontend::installFrontEnd(&frontEnd);
+}
+
+int eLineTypeCode(int lineType) {
+    if (lineType >= 1 && lineType <= 7) return lineType + 2;
+    if (lineType == -1) return 1;
+    if (lineType == -2) return 0;
+    return 2;
+}
+
+void eDumpModelAndStop(std::string_view text) {
+    std::cout << text << std::endl;
+    if (g_view != nullptr) {
+        g_view->SetExitCode(1);
+        g_view->RequestExit();
+        g_view->StopRecordingEvents();
+    }
+    sre::writeFailedAssertion("false && \"Called DumpModelAndStop\"");
+    sre::logAssert(__func__, __FILE__, __LINE__);
+    std::exit(1);
+}
+
+}  // namespace aem

@@ -1,0 +1,194 @@
+// The model container's density points: the read-back that mirrors the engine's points in its
+// order (layer 1 first), the push, drawing, selection, deletion and the "vdens" blocks. The
+// engine's own density settings go into the script with the first layer's aquifers.
+#include <cstdio>
+#include <new>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/density/density_objects.h"
+#include "gui/model/array_container.h"
+
+namespace aem {
+
+namespace {
+
+Values_c* densityValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+int densityCurrentLayer() {
+    const Values_c* values = densityValues();
+    return values != nullptr ? values->Layer() : 1;
+}
+
+}  // namespace
+
+DensityPointArray::~DensityPointArray() {
+    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
+}
+
+Density_c* ArrayContainer_c::NewDensityPoint() {
+    auto* point = new (std::nothrow) Density_c();
+    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    m_densityPoints.Add(point);
+    return point;
+}
+
+int ArrayContainer_c::RemoveDensityPoint(Density_c* point) {
+    for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
+        if (m_densityPoints[i] == point) m_densityPoints.RemoveAt(i);
+    }
+    return m_densityPoints.GetCount();
+}
+
+void ArrayContainer_c::DeleteDensityPoint(Density_c* point) {
+    RemoveDensityPoint(point);
+    delete point;
+}
+
+void ArrayContainer_c::DensityPointsFromZYFON() {
+    if (!ENGNvqgetsync()) return;
+    const int n = ENGNvqnpoints();
+    DeselectDensityPoints();
+    for (int i = 0; i < n; ++i) {
+        if (i >= m_densityPoints.GetCount()) NewDensityPoint();
+        m_densityPoints[i]->ReadFromZYFON(i + 1);
+    }
+    for (int i = m_densityPoints.GetCount() - 1; i >= n; --i) {
+        DeleteDensityPoint(m_densityPoints[i]);
+    }
+}
+
+void ArrayContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
+    pass.List(m_densityPoints);
+}
+
+void ArrayContainer_c::PutDensityPoints() {
+    Values_c* values = densityValues();
+    if (values == nullptr || values->VqChanged() == 0) return;
+    // The engine's clear forgets each layer's scale, delta and reference density, which the
+    // points do not carry: they are kept across it.
+    const int layers = ENGNaqmaxlayers();
+    std::vector<DensityLayerSettings> settings;
+    for (int layer = 1; layer <= layers; ++layer) {
+        settings.push_back(ENGNvqgetlayersettings(&layer));
+    }
+    ENGNvqclear();
+    for (int layer = 1; layer <= layers; ++layer) {
+        ENGNvqputlayersettings(&layer, &settings[static_cast<std::size_t>(layer - 1)]);
+    }
+    // In list order, as the read-back fills the list in the engine's order.
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
+    }
+    ENGNmnvardenswork();
+    int off = 0;
+    ENGNvqsetsync(&off);
+    values->ClearChanged(kind::kDensity);
+}
+
+void ArrayContainer_c::DrawDensityPoints() {
+    const int layer = densityCurrentLayer();
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (m_densityPoints[i]->GetLayer() == layer) m_densityPoints[i]->DrawWithStatusPen();
+    }
+}
+
+void ArrayContainer_c::DrawSelectedDensityPoints() {
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (m_densityPoints[i]->IsSelected() != 0) m_densityPoints[i]->DrawShape();
+    }
+}
+
+int ArrayContainer_c::HasDensityPoints() const {
+    const Values_c* values = densityValues();
+    const int layers = values != nullptr ? values->INumOfLayers() : 0;
+    for (int layer = 1; layer <= layers; ++layer) {
+        if (HasDensityPointsOnLayer(layer) != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::HasDensityPointsOnLayer(int layer) const {
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (m_densityPoints.At(i)->GetLayer() == layer) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::HasSelectedDensityPointsOnLayer(int layer) const {
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        const Density_c* point = m_densityPoints.At(i);
+        if (point->GetLayer() == layer && point->IsSelected() != 0) return 1;
+    }
+    return 0;
+}
+
+// The engine writes its lines through the model-line callback into the script being written.
+void ArrayContainer_c::WriteDensitySettings() {
+    if (HasDensityPoints() != 0) ENGNvqwritescript();
+}
+
+void ArrayContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly) {
+    const int has =
+        selectedOnly ? HasSelectedDensityPointsOnLayer(layer) : HasDensityPointsOnLayer(layer);
+    if (has == 0) return;
+    std::fprintf(file, "vdens\n");
+    std::fprintf(file, "  layer %d\n", layer);
+    std::fprintf(file, "  input\n");
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        Density_c* point = m_densityPoints[i];
+        if (point->GetLayer() != layer || (selectedOnly && point->IsSelected() == 0) ||
+            IsRefusedByEngine(point)) {
+            continue;
+        }
+        point->WriteInput(file);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+int ArrayContainer_c::NumSelectedDensityPoints() const {
+    int selected = 0;
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        selected += m_densityPoints.At(i)->IsSelected() != 0 ? 1 : 0;
+    }
+    return selected;
+}
+
+void ArrayContainer_c::DeselectDensityPoints() {
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (m_densityPoints[i]->IsSelected() != 0) m_densityPoints[i]->ToggleSelected();
+    }
+}
+
+void ArrayContainer_c::DeleteSelectedDensityPoints() {
+    for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
+        if (m_densityPoints[i]->IsSelected() != 0) DeleteDensityPoint(m_densityPoints[i]);
+    }
+}
+
+int ArrayContainer_c::DeleteDensityHook(AEMObject_c* object) {
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        if (m_densityPoints[i] == object) {
+            DeleteDensityPoint(m_densityPoints[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ArrayContainer_c::WriteDensityBlock(std::FILE* file, ScriptBlock, int layer,
+                                         bool selectedOnly) {
+    WriteDensityPoints(file, layer, selectedOnly);
+}
+
+int ArrayContainer_c::CountDensityPoints(ReportLine line, bool selectedOnly) {
+    if (line != ReportLine::DensityPoints) return 0;
+    return selectedOnly ? NumSelectedDensityPoints() : NumDensityPoints();
+}
+
+}  // namespace aem

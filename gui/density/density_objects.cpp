@@ -1,0 +1,73 @@
+#include "gui/density/density_objects.h"
+
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/draw_primitives.h"
+
+namespace aem {
+
+namespace {
+constexpr int kDensityMarkerPixels = 7;
+}  // namespace
+
+Density_c::~Density_c() {
+    SetChanged();
+    LeaveRegion();
+    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
+        g_arrays->RemoveFromErrorSet(this);
+    }
+}
+
+void Density_c::WriteInput(std::FILE* file) {
+    std::fprintf(file, "  %.17g %.17g %.17g %.17g\n", m_position.real(), m_position.imag(),
+                 m_elevation, m_density);
+}
+
+void Density_c::DrawShape() {
+    DrawPlusMarker(m_position, kDensityMarkerPixels);
+}
+
+void Density_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void Density_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void Density_c::DrawWithStatusPen() {
+    if (IsSelected() != 0) {
+        g_graphicsWindow->SetPenColor(pen::kSelected);
+    } else if (HasError()) {
+        g_graphicsWindow->SetPenColor(pen::kError);
+    } else {
+        g_graphicsWindow->SetPenColor(g_graphicsWindow->GetForegroundColor());
+    }
+    DrawShape();
+}
+
+void Density_c::PutInZYFON() {
+    int layer = m_layer;
+    std::complex<double> position = m_position;
+    double density = m_density;
+    double elevation = m_elevation;
+    int flag = m_flag;
+    const EngineAnswer answer;
+    answer.Take(this, ENGNvqaddpoint(&layer, &position, &density, &elevation, &flag));
+    m_modified = 0;
+}
+
+void Density_c::ReadFromZYFON(int i) {
+    ENGNvqgetpoint(&i, &m_layer, &m_position, &m_density, &m_elevation, &m_flag);
+    m_positionSet = 1;
+    m_modified = 0;
+    UpdateRegion();
+}
+
+}  // namespace aem

@@ -1,0 +1,434 @@
+// The model container's aquitard points: the five kinds' lists, creation and the limits, deletion
+// and selection, the push to the engine (with the fit of the interpolants) and the read-back,
+// drawing and the "atard" blocks of a model script. The engine hands the points of a kind out
+// layer by layer, the top before the bottom, leaky points bed by bed; after a read-back slot i of
+// a kind holds the kind's (i + 1)-th point.
+//
+// Points name their polygon to the engine by the number the polygon got at the polygons' last
+// push or read-back, and a read-back binds a point to the polygon that holds its number, as the
+// inhomogeneities do: the container's list position is not the engine's number when "AREL"
+// polygons come first.
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
+constexpr int kAtardEngineFit = 1;
+
+Values_c* atardArrayValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+void atardLimitMessage(const char* format, int limit) {
+    char text[160];
+    std::snprintf(text, sizeof text, format, limit);
+    UserMessage(text, "Error");
+}
+
+template <typename T>
+int selectAtardAt(AtardKind<T>& kind, std::complex<double> point, double tolerance) {
+    T* found = kind.layer.FirstNear(point, tolerance);
+    if (found == nullptr) return 0;
+    kind.ToggleSelection(found);
+    return 1;
+}
+
+template <typename T>
+bool allocateAtardSlots(AtardKind<T>& kind, int first, int last, int othersCount) {
+    if (last + othersCount > kAtardTotalSlots) return false;
+    for (int i = first; i <= last; ++i) {
+        kind.all.slots[i] = new (std::nothrow) T();
+        if (kind.all.slots[i] == nullptr) {
+            eDumpModelAndStop("No memory available to complete action.");
+        }
+    }
+    return true;
+}
+
+// Slot i reads the engine's (i + 1)-th point of the kind; the points beyond the engine's count
+// are deleted.
+template <typename T>
+void readAtardKind(AtardKind<T>& kind, int engineCount) {
+    kind.Deselect();
+    for (int i = 0; i < engineCount; ++i) kind.all[i]->FromZYFON(i + 1);
+    for (int i = kind.all.count - 1; i >= engineCount; --i) {
+        T* surplus = kind.all.slots[i];
+        kind.layer.Remove(surplus);
+        kind.all.slots[i] = nullptr;
+        delete surplus;
+    }
+    kind.all.count = engineCount;
+}
+
+// The points of the current layer and side; leaky points by their bed.
+template <typename T>
+void collectAtardKind(AtardKind<T>& kind, int layer, int isTop, int bed) {
+    kind.layer.Clear();
+    for (int i = 0; i < kind.all.count; ++i) {
+        T* point = kind.all[i];
+        const bool shown = point->GetKind() == kinds::kAtLeaky.kind
+                               ? point->GetTopOrBoundary() == bed
+                               : point->GetLayer() == layer && point->IsTop() == isTop;
+        if (shown) kind.layer.Append(point);
+    }
+}
+
+template <typename T>
+void drawAtardShapes(const AtardList<T>& list) {
+    for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
+}
+
+template <typename T>
+bool hasAtardsOn(const AtardKind<T>& kind, int layer, int isTop, bool selectedOnly) {
+    for (int i = 0; i < kind.all.count; ++i) {
+        const T* point = kind.all[i];
+        if (point->GetLayer() == layer && point->IsTop() == isTop &&
+            (!selectedOnly || point->IsSelected() != 0)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <typename T>
+int deleteAtardOf(ArrayContainer_c& container, AtardKind<T>& kind, AEMObject_c* object,
+                  void (ArrayContainer_c::*remove)(T*)) {
+    for (int i = 0; i < kind.all.count; ++i) {
+        if (kind.all[i] == object) {
+            (container.*remove)(kind.all[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+template <typename T>
+bool selectAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
+    for (int i = 0; i < kind.layer.count; ++i) {
+        T* point = kind.layer[i];
+        if (point != object) continue;
+        if (point->IsSelected() == 0) kind.ToggleSelection(point);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Creation and the limits.
+
+bool ArrayContainer_c::AllocateResistanceATs(int first, int last) {
+    return allocateAtardSlots(m_resistanceATs, first, last,
+                              NumAtards() - m_resistanceATs.all.count);
+}
+
+bool ArrayContainer_c::AllocateHeadATs(int first, int last) {
+    return allocateAtardSlots(m_headATs, first, last, NumAtards() - m_headATs.all.count);
+}
+
+bool ArrayContainer_c::AllocateLeakyATs(int first, int last) {
+    return allocateAtardSlots(m_leakyATs, first, last, NumAtards() - m_leakyATs.all.count);
+}
+
+bool ArrayContainer_c::AllocateMResATs(int first, int last) {
+    return allocateAtardSlots(m_mResATs, first, last, NumAtards() - m_mResATs.all.count);
+}
+
+bool ArrayContainer_c::AllocateMHeadATs(int first, int last) {
+    return allocateAtardSlots(m_mHeadATs, first, last, NumAtards() - m_mHeadATs.all.count);
+}
+
+int ArrayContainer_c::NumAtards() const {
+    return m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count +
+           m_mResATs.all.count + m_mHeadATs.all.count;
+}
+
+bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) {
+    const int total = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
+    const int extra = adding != 0 ? 1 : 0;
+    const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
+    const char* const pointsFormat = "The maximum number of Aquitard elements is %d.";
+    if (total + extra > kMaxAtardSlots) {
+        atardLimitMessage(pointsFormat, kMaxAtardSlots);
+        return false;
+    }
+    if (ENGNatmaxpoints() < total + extra) {
+        atardLimitMessage(pointsFormat, ENGNatmaxpoints());
+        return false;
+    }
+    if (ENGNatmaxnodes() < nodes) {
+        atardLimitMessage(
+            "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
+            ENGNatmaxnodes());
+        return false;
+    }
+    if (polygon != nullptr && polygon->IsAREL()) return true;
+    int polygons = 0;
+    int polygonNodes = 0;
+    int sides = 0;
+    CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    if (ENGNatmaxpolygons() < polygons + extra) {
+        atardLimitMessage(
+            "The maximum number of polygons that can be associated with Aquitard elements is %d.",
+            ENGNatmaxpolygons());
+        return false;
+    }
+    return true;
+}
+
+// Deletion and selection.
+
+void ArrayContainer_c::DeleteResistanceAT(ATRes_c* point) {
+    if (m_resistanceATs.Remove(point)) delete point;
+}
+
+void ArrayContainer_c::DeleteHeadAT(ATHead_c* point) {
+    if (m_headATs.Remove(point)) delete point;
+}
+
+void ArrayContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
+    if (m_leakyATs.Remove(point)) delete point;
+}
+
+void ArrayContainer_c::DeleteMResAT(ATMRes_c* point) {
+    if (m_mResATs.Remove(point)) delete point;
+}
+
+void ArrayContainer_c::DeleteMHeadAT(ATMHead_c* point) {
+    if (m_mHeadATs.Remove(point)) delete point;
+}
+
+void ArrayContainer_c::DeleteSelectedAtards() {
+    m_resistanceATs.DeleteSelected();
+    m_headATs.DeleteSelected();
+    m_leakyATs.DeleteSelected();
+    m_mResATs.DeleteSelected();
+    m_mHeadATs.DeleteSelected();
+}
+
+int ArrayContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {
+    return selectAtardAt(m_resistanceATs, point, tolerance);
+}
+
+int ArrayContainer_c::SelectHeadATAt(std::complex<double> point, double tolerance) {
+    return selectAtardAt(m_headATs, point, tolerance);
+}
+
+int ArrayContainer_c::SelectLeakyATAt(std::complex<double> point, double tolerance) {
+    return selectAtardAt(m_leakyATs, point, tolerance);
+}
+
+int ArrayContainer_c::SelectMResATAt(std::complex<double> point, double tolerance) {
+    return selectAtardAt(m_mResATs, point, tolerance);
+}
+
+int ArrayContainer_c::SelectMHeadATAt(std::complex<double> point, double tolerance) {
+    return selectAtardAt(m_mHeadATs, point, tolerance);
+}
+
+int ArrayContainer_c::DeleteAtardHook(AEMObject_c* object) {
+    return deleteAtardOf(*this, m_resistanceATs, object, &ArrayContainer_c::DeleteResistanceAT) +
+           deleteAtardOf(*this, m_headATs, object, &ArrayContainer_c::DeleteHeadAT) +
+           deleteAtardOf(*this, m_leakyATs, object, &ArrayContainer_c::DeleteLeakyAT) +
+           deleteAtardOf(*this, m_mResATs, object, &ArrayContainer_c::DeleteMResAT) +
+           deleteAtardOf(*this, m_mHeadATs, object, &ArrayContainer_c::DeleteMHeadAT);
+}
+
+// Selects the point itself when it is on the current layer and side and not selected yet:
+// another point may lie at the same place.
+void ArrayContainer_c::SelectAtardHook(AEMObject_c* object) {
+    if (selectAtardOf(m_resistanceATs, object) || selectAtardOf(m_headATs, object) ||
+        selectAtardOf(m_leakyATs, object) || selectAtardOf(m_mResATs, object)) {
+        return;
+    }
+    selectAtardOf(m_mHeadATs, object);
+}
+
+void ArrayContainer_c::ClearAtardSelection() {
+    m_resistanceATs.Deselect();
+    m_headATs.Deselect();
+    m_leakyATs.Deselect();
+    m_mResATs.Deselect();
+    m_mHeadATs.Deselect();
+}
+
+void ArrayContainer_c::CollectCurrentLayerAtards() {
+    Values_c* values = atardArrayValues();
+    if (values == nullptr) return;
+    const int layer = values->Layer();
+    const int isTop = values->LBoundaryTop() ? 1 : 0;
+    const int bed = values->CurrentSBed();
+    collectAtardKind(m_resistanceATs, layer, isTop, bed);
+    collectAtardKind(m_headATs, layer, isTop, bed);
+    collectAtardKind(m_leakyATs, layer, isTop, bed);
+    collectAtardKind(m_mResATs, layer, isTop, bed);
+    collectAtardKind(m_mHeadATs, layer, isTop, bed);
+}
+
+// Push and read-back.
+
+void ArrayContainer_c::PutAtards() {
+    Values_c* values = atardArrayValues();
+    if (values == nullptr || values->AtChanged() == 0) return;
+    std::cout << "     arrays->PutAtards()" << std::endl;
+    PutAtardPoints();
+}
+
+void ArrayContainer_c::PutAtardsOnRequest() {
+    Values_c* values = atardArrayValues();
+    const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
+    if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
+    PutPolygons();
+    PutAtardPoints();
+}
+
+void ArrayContainer_c::PutAtardPoints() {
+    ENGNsoreset();
+    ENGNatclear();
+    static constexpr const char* kAtardKindOrder[] = {kinds::kAtRes.name, kinds::kAtHead.name,
+                                                      kinds::kAtLeaky.name, kinds::kAtMRes.name,
+                                                      kinds::kAtMHead.name};
+    bool pushed = false;
+    for (int i = 0; i < NumPolygons(); ++i) {
+        Polygon_c* polygon = GetPolygon(i);
+        const int number = EnginePolygonNumber(polygon);
+        if (polygon->IsAREL() || number <= 0) continue;
+        for (const char* kind : kAtardKindOrder) {
+            polygon->RegisterElementsInZYFON(kind, number - 1);
+            if (polygon->PutElementsInZYFON(kind) != 0) pushed = true;
+        }
+    }
+    if (pushed) {
+        int first = kAtardEngineFit;
+        ENGNmnaquitardwork(&first);
+        ENGNmngridreaddefault();
+    }
+    int off = 0;
+    ENGNatsetsync(&off);
+    if (Values_c* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
+}
+
+void ArrayContainer_c::LeftOutAtards(LeftOutPass& pass) {
+    pass.List(m_resistanceATs);
+    pass.List(m_headATs);
+    pass.List(m_leakyATs);
+    pass.List(m_mResATs);
+    pass.List(m_mHeadATs);
+}
+
+void ArrayContainer_c::AtardsFromZYFON() {
+    if (!ENGNatgetsync() && !ENGNbngetsync()) return;
+    const int resistance = ENGNatnresistance();
+    const int head = ENGNatnhead();
+    const int leaky = ENGNatnleaky();
+    const int mRes = ENGNatnmres();
+    const int mHead = ENGNatnmhead();
+    auto grow = [this](int count, int engineCount, bool (ArrayContainer_c::*allocate)(int, int)) {
+        if (engineCount > count && !(this->*allocate)(count, engineCount - 1)) {
+            eDumpModelAndStop("Could not Allocate Aquitard element.");
+        }
+    };
+    grow(m_resistanceATs.all.count, resistance, &ArrayContainer_c::AllocateResistanceATs);
+    grow(m_headATs.all.count, head, &ArrayContainer_c::AllocateHeadATs);
+    grow(m_leakyATs.all.count, leaky, &ArrayContainer_c::AllocateLeakyATs);
+    grow(m_mResATs.all.count, mRes, &ArrayContainer_c::AllocateMResATs);
+    grow(m_mHeadATs.all.count, mHead, &ArrayContainer_c::AllocateMHeadATs);
+    m_numAtards = resistance + head + leaky + mRes + mHead;
+    readAtardKind(m_resistanceATs, resistance);
+    readAtardKind(m_headATs, head);
+    readAtardKind(m_leakyATs, leaky);
+    readAtardKind(m_mResATs, mRes);
+    readAtardKind(m_mHeadATs, mHead);
+}
+
+// Drawing.
+
+void ArrayContainer_c::DrawAtards() {
+    SetAtardPen(kinds::kAtRes.kind);
+    drawAtardShapes(m_resistanceATs.layer);
+    drawAtardShapes(m_mResATs.layer);
+    SetAtardPen(kinds::kAtHead.kind);
+    drawAtardShapes(m_headATs.layer);
+    drawAtardShapes(m_mHeadATs.layer);
+    SetAtardPen(kinds::kAtLeaky.kind);
+    drawAtardShapes(m_leakyATs.layer);
+}
+
+void ArrayContainer_c::DrawSelectedAtards() {
+    drawAtardShapes(m_resistanceATs.selected);
+    drawAtardShapes(m_headATs.selected);
+    drawAtardShapes(m_leakyATs.selected);
+    drawAtardShapes(m_mResATs.selected);
+    drawAtardShapes(m_mHeadATs.selected);
+}
+
+// Script blocks.
+
+// "atard", the group of the kind's points of the layer and side (leaky: the bed) and
+// "  return"; nothing when none lies there.
+template <typename T>
+void ArrayContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
+                                      bool selectedOnly) {
+    if (!hasAtardsOn(kind, layer, isTop, selectedOnly)) return;
+    std::vector<PolyElement_c*> listed;
+    const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
+    for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
+    std::fprintf(file, "atard\n");
+    WriteElementsByPolygon(file, layer, isTop, listed.data(), static_cast<int>(listed.size()),
+                           selectedOnly ? 1 : 0);
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
+                                       bool selectedOnly) {
+    if (block != ScriptBlock::Aquitards) return;
+    WriteAtardKind(file, m_resistanceATs, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_resistanceATs, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_leakyATs, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_headATs, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_headATs, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_mResATs, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_mResATs, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_mHeadATs, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_mHeadATs, layer, 0, selectedOnly);
+}
+
+int ArrayContainer_c::CountAtards(ReportLine line, bool selectedOnly) {
+    auto count = [selectedOnly](const auto& kind) {
+        return selectedOnly ? kind.selected.count : kind.all.count;
+    };
+    switch (line) {
+        case ReportLine::ResistanceAtards:
+            return count(m_resistanceATs);
+        case ReportLine::HeadAtards:
+            return count(m_headATs);
+        case ReportLine::LeakyAtards:
+            return count(m_leakyATs);
+        case ReportLine::MResAtards:
+            return count(m_mResATs);
+        case ReportLine::MHeadAtards:
+            return count(m_mHeadATs);
+        default:
+            return 0;
+    }
+}
+
+void ArrayContainer_c::ResetAtardDialogs() {
+    ATSingle_c::RecentreDialog();
+}
+
+}  // namespace aem

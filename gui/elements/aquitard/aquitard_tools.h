@@ -1,0 +1,51 @@
+// The aquitard tools of the Input palette: "+AT" adds a head, resistance or leaky data point to
+// the polygon at the click (the point may lie outside it) with the defaults of its "Add Aquitard
+// Elements" window and opens the new point's dialog; "AT" drags a point of the current layer and
+// side. With either, a right click selects or deselects the point under the cursor, else
+// highlights the polygon there.
+#pragma once
+
+#include <complex>
+
+#include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/tools/tool.h"
+
+namespace aem {
+
+class AT_c;
+
+class AddATTool_c : public Tool_c {
+  public:
+    explicit AddATTool_c(Toolkit_c* toolkit);
+    // Opens the options window.
+    bool GainCurToolFocus() override;
+    bool MouseDown(float x, float y) override;
+    bool MouseMoved(float, float, bool) override { return true; }
+    bool MouseUp(float, float) override { return true; }
+    bool RightMouseDown(float x, float y) override;
+    // The "Add Aquitard Elements" window.
+    void ShowOptionsDialog() override;
+
+    // The kind code of the next point: Head AT (21), Resistance AT (19) or Leaky AT (20).
+    int KindToAdd() const { return m_kindToAdd; }
+    void SetKindToAdd(int kind) { m_kindToAdd = kind; }
+    // The "Default Delta" field left after an edit: a negative delta is refused with its message
+    // and the field takes back the last one accepted. Whether it was accepted.
+    bool AcceptDefaultDelta();
+
+  private:
+    int m_kindToAdd;
+    float m_acceptedDelta = AT_c::s_defaultDelta;
+};
+
+class MoveATTool_c : public DragTool_c {
+  public:
+    explicit MoveATTool_c(Toolkit_c* toolkit);
+    bool RightMouseDown(float x, float y) override;
+
+  private:
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+};
+
+}  // namespace aem

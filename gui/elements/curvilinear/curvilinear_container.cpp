@@ -1,0 +1,493 @@
+// The model container's curvilinear strings: counts and tests over the list, creating and deleting
+// strings, the engine's five limits (strings beyond one go to the error set and are left out of
+// the push), the push and the read-back, drawing, the "string" and "curel" blocks, the hit tests
+// of the curvilinear tools and the string keys. A string's position in the list, counted from 1,
+// is the number of its geometry in the engine after a push.
+#include <cctype>
+#include <new>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/tools/tool.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+int curviLayerCount() {
+    return g_view != nullptr ? g_view->Values()->INumOfLayers() : 1;
+}
+
+// The number of layers in use on which the string has a type.
+int curviTypedLayers(const CurviString_c* s) {
+    int n = 0;
+    for (int layer = 1; layer <= curviLayerCount(); ++layer) n += s->GetType(layer) != 0;
+    return n;
+}
+
+// One limit check: what a string adds to the running total.
+struct CurviLimit {
+    int (*limit)();
+    int (*adds)(const CurviString_c*);
+    const char* message;
+};
+
+const CurviLimit kCurviLimits[] = {
+    {ENGNstmaxstrings, [](const CurviString_c*) { return 1; },
+     "The maximum number of string geometries has been reached."},
+    {ENGNstmaxpoints, [](const CurviString_c* s) { return s->NumNodes(); },
+     "The maximum number of string geometry nodes has been reached."},
+    {ENGNcustmaxstrings, [](const CurviString_c* s) { return curviTypedLayers(s); },
+     "The maximum number of curvilinear element strings has been reached."},
+    {ENGNcustmaxnodes, [](const CurviString_c* s) { return curviTypedLayers(s) * s->NumNodes(); },
+     "The maximum number of curvilinear element nodes has been reached."},
+    {ENGNcustmaxdatapoints, [](const CurviString_c* s) { return s->NumStringData(); },
+     "The maximum number of curvilinear data points has been reached."},
+};
+
+std::string upperCased(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A key as a string stores it.
+std::string storedKey(const std::string& key) {
+    return upperCased(key).substr(0, static_cast<std::size_t>(kKeyLength));
+}
+
+}  // namespace
+
+int ArrayContainer_c::NumCurviStringsOnLayer(int layer) const {
+    int n = 0;
+    for (int i = 0; i < NumCurviStrings(); ++i) n += GetCurviString(i)->GetType(layer) != 0;
+    return n;
+}
+
+int ArrayContainer_c::NumSelectedCurviStrings() const {
+    int n = 0;
+    for (int i = 0; i < NumCurviStrings(); ++i) n += GetCurviString(i)->IsSelected() != 0;
+    return n;
+}
+
+int ArrayContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
+    int n = 0;
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        const CurviString_c* s = GetCurviString(i);
+        n += s->GetType(layer) != 0 && s->IsSelected() != 0;
+    }
+    return n;
+}
+
+int ArrayContainer_c::HasCurviStringsOnLayer(int layer) const {
+    return NumCurviStringsOnLayer(layer) > 0 ? 1 : 0;
+}
+
+int ArrayContainer_c::HasSelectedCurviStrings() const {
+    return NumSelectedCurviStrings() > 0 ? 1 : 0;
+}
+
+int ArrayContainer_c::HasSelectedCurviStringsOnLayer(int layer) const {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        const CurviString_c* s = GetCurviString(i);
+        if (s->GetType(layer) != 0 && s->IsStringDataSelectedOnLayer(layer) != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (GetCurviString(i) == s) return i;
+    }
+    return -1;
+}
+
+CurviString_c* ArrayContainer_c::CreateCurviString() {
+    auto* s = new (std::nothrow) CurviString_c();
+    if (s == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
+    m_curviStrings.Add(s);
+    return s;
+}
+
+CurviString_c* ArrayContainer_c::NewCurviString() {
+    CurviString_c* s = CreateCurviString();
+    s->ChangeKey(NewStringKey());
+    return s;
+}
+
+int ArrayContainer_c::RemoveCurviString(CurviString_c* s) {
+    const int i = GetCurviStringIndex(s);
+    if (i >= 0) m_curviStrings.RemoveAt(i);
+    return NumCurviStrings();
+}
+
+void ArrayContainer_c::DeleteCurviString(CurviString_c* s) {
+    RemoveCurviString(s);
+    delete s;
+}
+
+void ArrayContainer_c::DeleteEmptyCurviStrings() {
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) {
+        CurviString_c* s = GetCurviString(i);
+        if (s->NumElements() != 0) continue;
+        m_curviStrings.RemoveAt(i);
+        delete s;
+    }
+}
+
+void ArrayContainer_c::DeleteSelectedCurviElements() {
+    // A split while deleting appends new strings: they are visited too.
+    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeleteSelectedElements();
+    DeleteEmptyCurviStrings();
+}
+
+void ArrayContainer_c::DeleteSelectedStringData() {
+    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeleteSelectedStringData();
+    DeleteEmptyCurviStrings();
+}
+
+// Engine synchronisation.
+
+void ArrayContainer_c::PutCurviStrings() {
+    if (g_view == nullptr || g_view->Values()->CuChanged() == 0) return;
+    // A string the engine refuses goes into the error set with the part the engine took of it:
+    // the strings are pushed again without it, until the engine takes every string pushed.
+    while (!PushCurviStrings()) {
+    }
+    int off = 0;
+    ENGNcusetsync(&off);
+    ENGNstsetsync(&off);
+    g_view->Values()->ClearChanged(kind::kCurvilinear);
+}
+
+bool ArrayContainer_c::PushCurviStrings() {
+    ENGNsoreset();
+    ENGNcureset();
+    ENGNstclear();
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        CurviString_c* s = GetCurviString(i);
+        if (IsInErrorSet(s) != 0) continue;
+        const EngineAnswer answer;
+        bool stored = s->PutGeometryInZYFON();
+        if (stored) {
+            // The strings left out have no geometry in the engine: the data go on the number the
+            // engine gave this string's geometry.
+            int geometry = 0;
+            ENGNstsendnumstr(&geometry);
+            stored = s->PutStringDataInZYFON(geometry);
+        }
+        if (!answer.Take(s, stored && !answer.EngineWrote())) return false;
+    }
+    return true;
+}
+
+void ArrayContainer_c::CurviStringsFromZYFON() {
+    if (!ENGNcugetsync() && !ENGNstgetsync()) return;
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) {
+        CurviString_c* s = GetCurviString(i);
+        m_curviStrings.RemoveAt(i);
+        delete s;
+    }
+    int geometries = 0;
+    ENGNstsendnumstr(&geometries);
+    for (int g = 1; g <= geometries; ++g) CreateCurviString()->GeometryFromZYFON(g);
+    int strings = 0;
+    ENGNCUSENDNUMSTR(&strings);
+    for (int c = 1; c <= strings; ++c) {
+        int k = c;
+        const int g = ENGNcustgetstrgeom(&k);
+        if (g >= 1 && g <= NumCurviStrings()) GetCurviString(g - 1)->StringDataFromZYFON(c, g);
+    }
+}
+
+void ArrayContainer_c::LeftOutCurviStrings(LeftOutPass& pass) {
+    pass.List(m_curviStrings);
+}
+
+int ArrayContainer_c::CheckCurviLimits(int showMessage) {
+    for (const CurviLimit& check : kCurviLimits) {
+        const int limit = check.limit();
+        int total = 0;
+        for (int i = 0; i < NumCurviStrings(); ++i) {
+            CurviString_c* s = GetCurviString(i);
+            const int adds = check.adds(s);
+            total += adds;
+            if (adds > 0 && total > limit) {
+                AddToErrorSet(s);
+            } else {
+                ReleaseFromCheck(s);
+            }
+        }
+        if (total > limit) {
+            if (showMessage == 1) UserMessage(check.message, "Error");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Drawing.
+
+int ArrayContainer_c::DrawCurviStrings() {
+    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DrawWithStatusPen();
+    return NumCurviStrings();
+}
+
+void ArrayContainer_c::DrawCurviStringsHook() {
+    DrawCurviStrings();
+    const bool drawingNew = m_newCurviElement != nullptr && g_view != nullptr &&
+                            g_view->InputToolkit() != nullptr &&
+                            g_view->InputToolkit()->GetCurrentTool() != nullptr &&
+                            g_view->InputToolkit()->GetCurrentTool()->Label() == "+S";
+    if (drawingNew) m_newCurviElement->DrawWithStatusPen();
+}
+
+int ArrayContainer_c::DrawSelectedCurviStrings() {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        CurviString_c* s = GetCurviString(i);
+        for (int k = 0; k < s->NumElements(); ++k) {
+            CurviElement_c* e = s->GetElement(k);
+            if (e->IsSelected() != 0) {
+                e->DrawShape();
+                e->DrawNodes();
+            }
+            e->DrawSelectedStringData();
+        }
+    }
+    return NumCurviStrings();
+}
+
+void ArrayContainer_c::DeselectCurviStrings() {
+    for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeselectAllElements();
+}
+
+void ArrayContainer_c::DeleteSelectedCurviHook() {
+    DeleteSelectedStringData();
+    DeleteSelectedCurviElements();
+}
+
+int ArrayContainer_c::DeleteCurviStringHook(AEMObject_c* object) {
+    if (object->GetKind() != kinds::kCurviString.kind) return 0;
+    DeleteCurviString(static_cast<CurviString_c*>(object));
+    return 1;
+}
+
+void ArrayContainer_c::ResetCurviDialogs() {
+    CU_c::RecentreDialog();
+    CurviString_c::RecentreDialog();
+}
+
+// Model script.
+
+void ArrayContainer_c::WriteStringGeometries(std::FILE* file) {
+    if (HasCurviStrings() == 0) return;
+    std::fprintf(file, "string\n");
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteInput(file);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
+    if (HasSelectedCurviStrings() == 0) return;
+    std::fprintf(file, "string\n");
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        CurviString_c* s = GetCurviString(i);
+        if (s->IsSelected() != 0 && !IsRefusedByEngine(s)) s->WriteInput(file);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteCurviStrings(std::FILE* file, int layer) {
+    if (HasCurviStringsOnLayer(layer) == 0) return;
+    std::fprintf(file, "curel\n");
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteStringData(file, layer);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteSelectedCurviStrings(std::FILE* file, int layer) {
+    if (HasSelectedCurviStringsOnLayer(layer) == 0) return;
+    std::fprintf(file, "curel\n");
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        CurviString_c* s = GetCurviString(i);
+        if (s->IsStringDataSelectedOnLayer(layer) != 0 && !IsRefusedByEngine(s)) {
+            s->WriteStringData(file, layer);
+        }
+    }
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer,
+                                       bool selectedOnly) {
+    if (block == ScriptBlock::StringGeometries) {
+        if (selectedOnly) {
+            WriteSelectedStringGeometries(file);
+        } else {
+            WriteStringGeometries(file);
+        }
+    } else if (selectedOnly) {
+        WriteSelectedCurviStrings(file, layer);
+    } else {
+        WriteCurviStrings(file, layer);
+    }
+}
+
+int ArrayContainer_c::CountCurviStrings(ReportLine line, bool selectedOnly) {
+    if (line == ReportLine::StringGeometries) {
+        return selectedOnly ? NumSelectedCurviStrings() : NumCurviStrings();
+    }
+    if (line != ReportLine::CurviStrings) return 0;
+    int n = 0;
+    for (int layer = 1; layer <= curviLayerCount(); ++layer) {
+        n += selectedOnly ? NumSelectedCurviStringsOnLayer(layer) : NumCurviStringsOnLayer(layer);
+    }
+    return n;
+}
+
+// Hit tests of the curvilinear tools.
+
+int ArrayContainer_c::ToggleCurviElementAt(std::complex<double> point, double tol) {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (GetCurviString(i)->ToggleElementAt(point, tol) != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::ToggleStringDataAt(std::complex<double> point, double tol) {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (GetCurviString(i)->ToggleStringDataAt(point, tol) != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::FindCurviNodeAt(std::complex<double> point, std::complex<double>* node,
+                                      double tol) {
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (GetCurviString(i)->FindNode(point, node, tol) != 0) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::FindStringDataAt(CU_c** found, std::complex<double> point, double tol) {
+    const CU_c* previous = *found;
+    for (int pass = 0; pass < 4; ++pass) {
+        for (int i = 0; i < NumCurviStrings(); ++i) {
+            CU_c* cu = GetCurviString(i)->FindStringDataAt(point, tol);
+            *found = cu;
+            if (cu == nullptr) continue;
+            const bool selected = cu->IsSelected() != 0;
+            const bool other = cu != previous;
+            if ((pass == 0 && selected && other) || (pass == 1 && other) ||
+                (pass == 2 && selected) || pass == 3) {
+                return 1;
+            }
+        }
+    }
+    return 0;
+}
+
+int ArrayContainer_c::FindCurviElementForTool(CurviElement_c** found, std::complex<double> point,
+                                              double tol, int kind, int layer, int showMessage) {
+    bool otherType = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < NumCurviStrings(); ++i) {
+            CurviString_c* s = GetCurviString(i);
+            CurviElement_c* e = nullptr;
+            if (s->FindElementNear(&e, point, tol) == 0) continue;
+            if (pass == 0 && e->IsSelected() == 0) continue;
+            const int type = s->GetType(layer);
+            if (type == kind || type == 0) {
+                *found = e;
+                return 1;
+            }
+            otherType = true;
+        }
+    }
+    if (showMessage == 1) {
+        UserMessage(otherType ? "The curvilinear element clicked on is not of the same type as "
+                                "the current tool."
+                              : "No curvilinear element was found.",
+                    "Error");
+    }
+    *found = nullptr;
+    return 0;
+}
+
+// Keys.
+
+std::string ArrayContainer_c::NewStringKey() {
+    return MakeUniqueStringKey("STRING_#" + std::to_string(NumCurviStrings()));
+}
+
+// Candidates are compared as they would be stored (upper case, cut to the key length): the "-1"
+// appended k times stays inside the stored key, so that no two strings share a key.
+std::string ArrayContainer_c::MakeUniqueStringKey(const std::string& key) {
+    const std::string base = upperCased(key);
+    std::string suffix;
+    for (int appends = 0; appends <= 20; ++appends) {
+        const auto length = static_cast<std::size_t>(kKeyLength);
+        const std::size_t room = length > suffix.size() ? length - suffix.size() : 0;
+        const std::string candidate = base.substr(0, room) + suffix;
+        if (IsStringKeyUnique(candidate)) return candidate;
+        suffix += "-1";
+    }
+    eDumpModelAndStop("Cannot find a unique string key");
+    return base;
+}
+
+std::string ArrayContainer_c::MergedStringKey(const std::string& key1, const std::string& key2) {
+    const auto withoutMerged = [](std::string key) {
+        const std::size_t at = key.find("MERGED_");
+        if (at != std::string::npos) key.erase(at, 7);
+        return key;
+    };
+    return MakeUniqueStringKey("MERGED_" + withoutMerged(key1) + "_&_" + withoutMerged(key2));
+}
+
+bool ArrayContainer_c::IsStringKeyUnique(const std::string& key) const {
+    const std::string stored = storedKey(key);
+    for (int i = 0; i < NumCurviStrings(); ++i) {
+        if (stored == GetCurviString(i)->GetKey()) return false;
+    }
+    return true;
+}
+
+int ArrayContainer_c::ValidateStringKey(std::string* key, const CurviString_c* s,
+                                        std::string* message) {
+    *key = upperCased(*key);
+    const char* refusal = nullptr;
+    if (key->empty()) {
+        refusal = "No string key has been entered.";
+    } else if (std::string_view("0123456789+-.").find(key->front()) != std::string_view::npos) {
+        refusal = "The first character in the string key cannot be numeric.";
+    } else if (key->find(' ') != std::string::npos) {
+        refusal = "No spaces may be included in string keys.";
+    } else if (key->find_first_of("=(*)") != std::string::npos) {
+        refusal =
+            "String keys may not contain any of the following characters: '=' or '*' or "
+            "'(' or ')'.";
+    } else {
+        for (int i = 0; i < NumCurviStrings(); ++i) {
+            const CurviString_c* other = GetCurviString(i);
+            if (other != s && storedKey(*key) == other->GetKey()) {
+                refusal = "The string key entered has already been used.";
+                break;
+            }
+        }
+    }
+    if (refusal == nullptr) return 1;
+    *message = refusal;
+    return 0;
+}
+
+}  // namespace aem

@@ -1,0 +1,473 @@
+#include "gui/elements/curvilinear/curvilinear_objects.h"
+
+#include <imgui.h>
+
+#include <new>
+#include <string>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/model/array_container.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/dialog_widgets.h"
+#include "gui/widgets/draw_primitives.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+StringDataDefaults g_stringDataDefaults;
+bool CU_c::s_recentreDialog = false;
+
+namespace cukinds {
+using S = CuSlot;
+constexpr int W = kCuWidth;
+const CuKindTable kLeaky{&kinds::kCuLeaky,
+                         "leaky",
+                         "Leaky Wall String Data",
+                         2,
+                         {S::Porosity, S::Resistance1},
+                         2,
+                         {"Resistance", "Porosity"},
+                         {1, 0},
+                         3,
+                         {1, W, 0}};
+const CuKindTable kImperm{
+    &kinds::kCuImperm, "imperm", "Impermeable Wall String Data", 0, {}, 0, {}, {}, 1, {W}};
+const CuKindTable kCrack{&kinds::kCuCrack,
+                         "crack Head",
+                         "Crack String Data",
+                         2,
+                         {S::Porosity, S::Transmissivity},
+                         2,
+                         {"Porosity", "Transmissivity"},
+                         {0, 1},
+                         3,
+                         {1, W, 0}};
+const CuKindTable kDrain{
+    &kinds::kCuDrain, "drain Head", "Drain String Data", 0, {}, 0, {}, {}, 1, {W}};
+// The total discharge travels with the string, not with the point.
+const CuKindTable kQDrain{&kinds::kCuQDrain,
+                          "qdrain Head",
+                          "Discharge (Q) Drain String Data",
+                          1,
+                          {S::None},
+                          1,
+                          {"Total Discharge"},
+                          {0},
+                          1,
+                          {W}};
+const CuKindTable kHead{
+    &kinds::kCuHead, "Head", "Head-Specified String Data", 1, {S::Head}, 1, {"Head"}, {0}, 2,
+    {0, W}};
+const CuKindTable kGiven{&kinds::kCuGiven,
+                         "given",
+                         "Given Strength String Data",
+                         1,
+                         {S::Discharge},
+                         1,
+                         {"Strength"},
+                         {0},
+                         2,
+                         {0, W}};
+const CuKindTable kLDis{&kinds::kCuLDis,
+                        "ldis",
+                        "Left-Discharge String Data",
+                        1,
+                        {S::Discharge},
+                        1,
+                        {"Discharge"},
+                        {0},
+                        2,
+                        {0, W}};
+const CuKindTable kRes{&kinds::kCuRes,
+                       "res",
+                       "Resistance String Data",
+                       2,
+                       {S::Resistance1, S::Head},
+                       2,
+                       {"Head", "Reistance"},
+                       {1, 0},
+                       3,
+                       {0, 1, W}};
+const CuKindTable kMRes{&kinds::kCuMRes,
+                        "mres",
+                        "Multi-Resistance String Data",
+                        4,
+                        {S::Resistance1, S::Resistance2, S::SepHead, S::Head},
+                        4,
+                        {"Head", "Separating Head", "Reistance1", "Reistance2"},
+                        {3, 2, 0, 1},
+                        5,
+                        {0, 1, 2, 3, W}};
+}  // namespace cukinds
+
+namespace {
+
+double widened(float value) {
+    return static_cast<double>(value);
+}
+
+// The values a new point of the kind takes from the "+SD" defaults, in the kind's value order.
+std::array<double, kMaxCuValues> defaultValues(int kind) {
+    const StringDataDefaults& d = g_stringDataDefaults;
+    switch (kind) {
+        case 1:
+            return {widened(d.leakyPorosity), widened(d.leakyResistance)};
+        case 3:
+            return {widened(d.crackPorosity), widened(d.crackTransmissivity)};
+        case 5:
+            return {widened(d.qdrainTotalDischarge)};
+        case 6:
+            return {widened(d.head)};
+        case 7:
+            return {widened(d.givenStrength)};
+        case 8:
+            return {widened(d.leftDischarge)};
+        case 9:
+            return {widened(d.resResistance), widened(d.resHead)};
+        case 10:
+            return {widened(d.mresResistance1), widened(d.mresResistance2),
+                    widened(d.mresSeparatingHead), widened(d.mresHead)};
+        default:
+            return {};
+    }
+}
+
+const CuKindTable* kindTable(int kind) {
+    static const std::array<const CuKindTable*, 10> tables{
+        &cukinds::kLeaky, &cukinds::kImperm, &cukinds::kCrack, &cukinds::kDrain, &cukinds::kQDrain,
+        &cukinds::kHead,  &cukinds::kGiven,  &cukinds::kLDis,  &cukinds::kRes,   &cukinds::kMRes};
+    return kind >= 1 && kind <= 10 ? tables[static_cast<std::size_t>(kind - 1)] : nullptr;
+}
+
+// The engine's places of a point's width and values.
+std::array<double, kCuSlots> engineSlots(const CuKindTable& table, double width,
+                                         const std::array<double, kMaxCuValues>& values) {
+    std::array<double, kCuSlots> slots{};
+    slots[static_cast<std::size_t>(CuSlot::Width)] = width;
+    for (int i = 0; i < table.valueCount; ++i) {
+        const CuSlot slot = table.slots[static_cast<std::size_t>(i)];
+        if (slot != CuSlot::None) {
+            slots[static_cast<std::size_t>(slot)] = values[static_cast<std::size_t>(i)];
+        }
+    }
+    return slots;
+}
+
+// Why the engine's menu would refuse a point of the table's kind with the width and values;
+// empty when it takes them.
+std::string valuesRefusal(const CuKindTable& table, double width,
+                          const std::array<double, kMaxCuValues>& values) {
+    const int kind = table.info->kind;
+    if (ENGNlfcuusablevalues(kind, engineSlots(table, width, values).data())) return {};
+    switch (kind) {
+        case 1:
+            return "The resistance of a leaky wall must be greater than 0.";
+        case 3:
+            return "The transmissivity of a crack must be greater than 0.";
+        case 9:
+            return "The resistance and the width of a resistance string must be greater than 0.";
+        case 10:
+            return "The resistances and the width of a multi-resistance string must be greater "
+                   "than 0.";
+        default:
+            return "The engine does not take these values.";
+    }
+}
+
+}  // namespace
+
+CU_c::CU_c(const CuKindTable& table)
+    : m_table(table),
+      m_width(widened(g_stringDataDefaults.width)),
+      m_values(defaultValues(table.info->kind)) {}
+
+CULeaky_c::CULeaky_c() : CU_c(cukinds::kLeaky) {}
+CUImperm_c::CUImperm_c() : CU_c(cukinds::kImperm) {}
+CUCrack_c::CUCrack_c() : CU_c(cukinds::kCrack) {}
+CUDrain_c::CUDrain_c() : CU_c(cukinds::kDrain) {}
+CUQDrain_c::CUQDrain_c() : CU_c(cukinds::kQDrain) {}
+CUHead_c::CUHead_c() : CU_c(cukinds::kHead) {}
+CUGiven_c::CUGiven_c() : CU_c(cukinds::kGiven) {}
+CULDis_c::CULDis_c() : CU_c(cukinds::kLDis) {}
+CURes_c::CURes_c() : CU_c(cukinds::kRes) {}
+CUMRes_c::CUMRes_c() : CU_c(cukinds::kMRes) {}
+
+std::string CU_c::DefaultsRefusal(int kind) {
+    const CuKindTable* table = kindTable(kind);
+    if (table == nullptr) return {};
+    return valuesRefusal(*table, widened(g_stringDataDefaults.width), defaultValues(kind));
+}
+
+CU_c::~CU_c() {
+    if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
+    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+}
+
+CU_c* CU_c::Create(int kind) {
+    CU_c* cu = nullptr;
+    switch (kind) {
+        case 1:
+            cu = new (std::nothrow) CULeaky_c();
+            break;
+        case 2:
+            cu = new (std::nothrow) CUImperm_c();
+            break;
+        case 3:
+            cu = new (std::nothrow) CUCrack_c();
+            break;
+        case 4:
+            cu = new (std::nothrow) CUDrain_c();
+            break;
+        case 5:
+            cu = new (std::nothrow) CUQDrain_c();
+            break;
+        case 6:
+            cu = new (std::nothrow) CUHead_c();
+            break;
+        case 7:
+            cu = new (std::nothrow) CUGiven_c();
+            break;
+        case 8:
+            cu = new (std::nothrow) CULDis_c();
+            break;
+        case 9:
+            cu = new (std::nothrow) CURes_c();
+            break;
+        case 10:
+            cu = new (std::nothrow) CUMRes_c();
+            break;
+        default:
+            return nullptr;
+    }
+    if (cu == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    return cu;
+}
+
+// The multi-resistance line has no indent. Every number is written so that it reads back to the
+// stored value.
+void CU_c::WriteInput(std::FILE* file) {
+    std::fprintf(file, GetKind() == kinds::kCuMRes.kind ? "%.16e %.16e" : "    %.16e %.16e",
+                 m_position.real(), m_position.imag());
+    for (int k = 0; k < m_table.lineCount; ++k) {
+        const int i = m_table.line[static_cast<std::size_t>(k)];
+        std::fprintf(file, " %.17g", i == kCuWidth ? m_width : Value(i));
+    }
+    std::fprintf(file, "\n");
+}
+
+void CU_c::DrawShape() {
+    DrawTriangleMarker(m_position, 9);
+}
+
+void CU_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CU_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void CU_c::DrawWithStatusPen() {
+    if (m_selected != 0) {
+        g_graphicsWindow->SetPenColor(pen::kSelected);
+    } else if (HasError()) {
+        g_graphicsWindow->SetPenColor(pen::kError);
+    } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
+        const int background = g_graphicsWindow->GetBackgroundColor();
+        if (background == 9 || background == 17) {
+            g_graphicsWindow->SetPenColor(1);
+        } else if (background == 6) {
+            g_graphicsWindow->SetPenColor(18);
+        }
+    } else {
+        g_graphicsWindow->SetPenColor(10);
+    }
+    DrawShape();
+}
+
+void CU_c::MarkError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->AddToErrorSet(this);
+    if (m_element != nullptr) g_arrays->AddToErrorSet(m_element->GetString());
+}
+
+void CU_c::ClearError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->RemoveFromErrorSet(this);
+    if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
+}
+
+bool CU_c::PushInZYFON() {
+    std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
+    std::complex<double> position = m_position;
+    m_modified = 0;
+    return ENGNlfcusetbc(&position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                         &slots[5], &slots[6], &slots[7]);
+}
+
+void CU_c::FromZYFON(int s, int d) {
+    std::array<double, kCuSlots> slots{};
+    ENGNcusendbc(&s, &d, &m_position, &slots[0], &slots[1], &slots[2], &slots[3], &slots[4],
+                 &slots[5], &slots[6], &slots[7]);
+    m_width = slots[static_cast<std::size_t>(CuSlot::Width)];
+    for (int i = 0; i < m_table.valueCount; ++i) {
+        const CuSlot slot = m_table.slots[static_cast<std::size_t>(i)];
+        if (slot != CuSlot::None)
+            m_values[static_cast<std::size_t>(i)] = slots[static_cast<std::size_t>(slot)];
+    }
+}
+
+void CU_c::SetPosition(std::complex<double> position) {
+    if (position == m_position) return;
+    m_position = position;
+    m_modified = 1;
+}
+
+void CU_c::SetElement(CurviElement_c* element) {
+    if (element == m_element) return;
+    m_element = element;
+    element->AddStringData(this);
+    m_modified = 1;
+}
+
+void CU_c::SetWidth(double width) {
+    if (width == m_width) return;
+    m_width = width;
+    m_modified = 1;
+}
+
+void CU_c::SetRelativePosition(double relative) {
+    if (relative == m_relativePosition) return;
+    m_relativePosition = relative;
+    m_modified = 1;
+    if (g_view != nullptr) g_view->Values()->SetChanged(kind::kCurvilinear);
+}
+
+void CU_c::SetValue(int i, double value) {
+    if (value == Value(i)) return;
+    m_values[static_cast<std::size_t>(i)] = value;
+    m_modified = 1;
+}
+
+void CUQDrain_c::SetValue(int i, double value) {
+    CurviString_c* string = m_element != nullptr ? m_element->GetString() : nullptr;
+    if (value == Value(i) && string != nullptr && string->GetStringValue(m_layer) == value) return;
+    m_values[static_cast<std::size_t>(i)] = value;
+    if (string != nullptr) string->SetStringValue(value, m_layer);
+    m_modified = 1;
+}
+
+void CU_c::EditDialogFields(std::complex<double> position, const char* label, float width,
+                            std::array<float, kMaxCuValues> fields) {
+    m_position = position;
+    m_labelBuffer = label;
+    m_dialogWidth = width;
+    m_dialogFields = fields;
+}
+
+bool CU_c::PressDialogOk() {
+    std::array<double, kMaxCuValues> typed = m_values;
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        typed[static_cast<std::size_t>(m_table.fieldValues[static_cast<std::size_t>(k)])] =
+            widened(m_dialogFields[static_cast<std::size_t>(k)]);
+    }
+    const std::string refusal = valuesRefusal(m_table, widened(m_dialogWidth), typed);
+    if (!refusal.empty()) {
+        // The edit is refused whole: the fields show the point as it is, which stays out of the
+        // engine while its dialog is open.
+        m_position = m_savedPosition;
+        LoadDialogFields();
+        UserMessage(refusal, "Error");
+        return false;
+    }
+    ClearError();
+    // The fields edited the position itself: back to where the dialog found it, then set.
+    const std::complex<double> edited = m_position;
+    m_position = m_savedPosition;
+    SetPosition(edited);
+    SetLabel(m_labelBuffer.c_str());
+    SetWidth(widened(m_dialogWidth));
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        SetValue(m_table.fieldValues[static_cast<std::size_t>(k)],
+                 widened(m_dialogFields[static_cast<std::size_t>(k)]));
+    }
+    NotifyIfChanged();
+    m_dialogOpen = false;
+    UpdateRegion();
+    return true;
+}
+
+void CU_c::LoadDialogFields() {
+    CopyLabelToBuffer(&m_labelBuffer);
+    m_dialogWidth = static_cast<float>(m_width);
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        m_dialogFields[static_cast<std::size_t>(k)] =
+            static_cast<float>(Value(m_table.fieldValues[static_cast<std::size_t>(k)]));
+    }
+}
+
+// The button is as wide as the coordinates, except in the dialogs without a field after "Width"
+// that is wider than their title and in those with the longest field labels.
+float CU_c::OkButtonWidth(float coordinatesWidth) const {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const int kind = GetKind();
+    if (kind == kinds::kCuImperm.kind || kind == kinds::kCuQDrain.kind) {
+        return ImGui::CalcTextSize(m_table.dialogTitle).x - 0.5f * style.WindowPadding.x;
+    }
+    if (kind == kinds::kCuCrack.kind || kind == kinds::kCuMRes.kind) {
+        const char* longest = kind == kinds::kCuCrack.kind ? "Transmissivity" : "Separating Head";
+        return ImGui::CalcTextSize(longest).x + InputFieldWidth() + style.ItemSpacing.x -
+               0.5f * style.WindowPadding.x;
+    }
+    return coordinatesWidth;
+}
+
+void CU_c::PopupModal() {
+    const char* title = m_table.dialogTitle;
+    if (m_openPopup) {
+        m_openPopup = false;
+        MarkError();
+        m_savedPosition = m_position;
+        LoadDialogFields();
+        ImGui::OpenPopup(title);
+    }
+    // Another modal (a message) closes the popup under it: it opens again when it is served next.
+    if (m_dialogOpen && !ImGui::IsPopupOpen(title)) ImGui::OpenPopup(title);
+    CenterNextWindow(&s_recentreDialog);
+    if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    if (!m_dialogOpen) {
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    CenteredLabelWithInt("Layer ", m_layer);
+    const float width = InputCoordinates(&m_position, "");
+    ImGui::Separator();
+    ImGui::PushItemWidth(InputFieldWidth());
+    FocusFirstFieldOnAppear();
+    char label[kLabelLength + 1]{};
+    m_labelBuffer.copy(label, kLabelTextLength);
+    if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
+    InputFloatField("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
+    for (int k = 0; k < m_table.fieldCount; ++k) {
+        InputFloatField(m_table.fieldLabels[static_cast<std::size_t>(k)],
+                        &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
+    }
+    ImGui::PopItemWidth();
+    ImGui::Separator();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, OkButtonWidth(width))) && PressDialogOk()) {
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace aem

@@ -1,0 +1,132 @@
+// The curvilinear tools of the Input palette: "+S" draws elements (node 1, anchor, node 2) and
+// hands each finished one to a string; "S" drags nodes and handles of strings and merges, closes
+// or cuts strings on release; "+SD" puts a String Data point of the chosen kind on the element
+// under the pointer and opens its dialog; "SD" slides a String Data point along its element.
+// With each, a right click selects or deselects the element (or String Data point) under it,
+// and while one of them is current every complete element shows its handle.
+#pragma once
+
+#include <imgui.h>
+
+#include <complex>
+#include <vector>
+
+#include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/tools/tool.h"
+
+namespace aem {
+
+class CurviElement_c;
+
+class NewCurviTool_c : public Tool_c {
+  public:
+    explicit NewCurviTool_c(Toolkit_c* toolkit);
+    // An element still under construction is dropped.
+    ~NewCurviTool_c() override;
+    bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
+    bool MouseDown(float x, float y) override;
+    bool MouseMoved(float x, float y, bool leftButtonDown) override;
+    bool MouseUp(float, float) override { return true; }
+    bool RightMouseDown(float x, float y) override;
+    // The "Add Curvilinear Element Options" window.
+    void ShowOptionsDialog() override;
+
+    CurviElement_c* NewElement() const { return m_newElement; }
+
+    // 0 continuous strings, 1 discontinuous strings, 2 a new string for each element.
+    static int s_createMode;
+    static bool s_showNewCurviToolDialog;
+
+  private:
+    void StartElement(std::complex<double> p, double t);
+    void FinishElement(std::complex<double> p, double t);
+    void DropElement();
+
+    CurviElement_c* m_newElement = nullptr;  // owned until handed to a string
+    std::complex<double> m_otherAnchor{0.0, 0.0};
+    int m_continuesEnd = 0;
+    int m_stage = 0;
+};
+
+class MoveCurviTool_c : public DragTool_c {
+  public:
+    explicit MoveCurviTool_c(Toolkit_c* toolkit);
+    bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
+    bool RightMouseDown(float x, float y) override;
+    // The "Adjust Curvilinear String Options" window.
+    void ShowOptionsDialog() override;
+
+    // 0 keeps strings continuous, 1 allows kinks, 2 also cuts dragged ends out (no merge).
+    static int s_editMode;
+    static bool s_showMoveCurviToolDialog;
+
+  private:
+    struct Picks {
+        CurviElement_c* left = nullptr;
+        CurviElement_c* mid = nullptr;
+        CurviElement_c* right = nullptr;
+    };
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
+    // The curvilinear limits are checked after a release that ended a drag; false without one.
+    bool Released(bool endedDrag) override;
+    // Bends the picked element through the point, its neighbours following when they can.
+    static void FitHandle(const Picks& picks, std::complex<double> p, double t);
+    // The drag of a picked node to the point.
+    void MoveNode(const Picks& picks, std::complex<double> p, double t);
+    // Release of a node of one element: a cut, a merge or a snap; which 1 is node 1 (right).
+    void ReleaseEnd(CurviElement_c* e, int which, std::complex<double> p, double t);
+
+    Picks m_picks;
+    std::complex<double> m_lastPoint{0.0, 0.0};
+    int m_moved = 0;
+    int m_split = 0;
+};
+
+class AddCUTool_c : public Tool_c {
+  public:
+    explicit AddCUTool_c(Toolkit_c* toolkit);
+    bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
+    bool MouseDown(float x, float y) override;
+    bool MouseMoved(float, float, bool) override { return true; }
+    bool MouseUp(float, float) override { return true; }
+    bool RightMouseDown(float x, float y) override;
+    // The "Add String Data Points (SDs)" window.
+    void ShowOptionsDialog() override;
+
+    int StringDataType() const { return m_stringDataType; }
+    void SetStringDataType(int kind) { m_stringDataType = kind; }
+    CU_c* LastStringData() const { return m_lastStringData; }
+    // The defaults of the kind to add checked as the engine checks a point: refused with its
+    // message, the defaults taken last come back. Whether they were accepted.
+    bool AcceptDefaults();
+
+    static bool s_showAddCUToolDialog;
+
+  private:
+    int m_stringDataType = 6;
+    CU_c* m_lastStringData = nullptr;  // not owned
+    StringDataDefaults m_acceptedDefaults = g_stringDataDefaults;
+    // Where the "General" tab ends: the other tabs keep the window at its height.
+    ImVec2 m_generalTabEnd{0.0f, 0.0f};
+};
+
+class MoveCUTool_c : public DragTool_c {
+  public:
+    explicit MoveCUTool_c(Toolkit_c* toolkit);
+    bool GainCurToolFocus() override;
+    bool LoseCurToolFocus() override;
+    bool RightMouseDown(float x, float y) override;
+
+  private:
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
+};
+
+}  // namespace aem

@@ -1,0 +1,281 @@
+// The model container's doublets: the read-back that mirrors the engine's doublets in its order,
+// the orphan check against the inhomogeneities, the push (none while the inhomogeneities
+// generate their doublets), drawing, selection, deletion, snapping onto doublet ends and the
+// "doublet" blocks.
+#include <cstdio>
+#include <new>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/elements/doublet/doublet_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+// How near a doublet must lie to an inhomogeneity's boundary to belong to it, in world units.
+constexpr double kDoubletBoundaryTolerance = 0.001;
+// The orphan check's tolerance as a part of half the canvas window's diagonal.
+constexpr double kOrphanToleranceFactor = 1e-5;
+
+Values_c* doubletValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+int doubletCurrentLayer() {
+    const Values_c* values = doubletValues();
+    return values != nullptr ? values->Layer() : 1;
+}
+
+// Whether the point lies within the tolerance of a node, else of a side, of the polygon; the
+// point itself stays.
+bool isOnPolygon(const PolygonBase_c& polygon, std::complex<double> point, double tolerance) {
+    std::complex<double> probe = point;
+    return polygon.SnapToNode(&probe, tolerance) || polygon.SnapToSide(&probe, tolerance);
+}
+
+}  // namespace
+
+DoubletArray::~DoubletArray() {
+    for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
+}
+
+Doublet_c* ArrayContainer_c::NewDoublet() {
+    auto* doublet = new (std::nothrow) Doublet_c();
+    if (doublet == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    m_doublets.Add(doublet);
+    return doublet;
+}
+
+int ArrayContainer_c::RemoveDoublet(Doublet_c* doublet) {
+    for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
+        if (m_doublets[i] == doublet) m_doublets.RemoveAt(i);
+    }
+    return m_doublets.GetCount();
+}
+
+void ArrayContainer_c::DeleteDoublet(Doublet_c* doublet) {
+    RemoveDoublet(doublet);
+    delete doublet;
+}
+
+void ArrayContainer_c::DoubletsFromZYFON() {
+    if (!ENGNdbgetsync() && !ENGNaqgetsync()) return;
+    const int n = ENGNdbcount();
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        Doublet_c* doublet = m_doublets[i];
+        if (doublet->IsSelected() != 0) doublet->ToggleSelected();
+        if (doublet->HasError()) doublet->ClearError();
+    }
+    for (int i = 0; i < n; ++i) {
+        if (i >= m_doublets.GetCount()) NewDoublet();
+        m_doublets[i]->ReadFromZYFON(i + 1);
+    }
+    for (int i = m_doublets.GetCount() - 1; i >= n; --i) DeleteDoublet(m_doublets[i]);
+}
+
+// While the inhomogeneities generate the doublets the engine owns them: its push hands over
+// nothing and leaves nothing out.
+void ArrayContainer_c::LeftOutDoublets(LeftOutPass& pass) {
+    pass.List(m_doublets, [](const Doublet_c*) { return IsAutoDoublets(); });
+}
+
+void ArrayContainer_c::PutDoublets() {
+    Values_c* values = doubletValues();
+    if (values == nullptr || values->DbChanged() == 0) return;
+    if (!IsAutoDoublets()) {
+        ENGNsoreset();
+        ENGNdbclear();
+        // In list order: the engine numbers them as they come, and the read-back fills the list
+        // in the engine's order.
+        for (int i = 0; i < m_doublets.GetCount(); ++i) {
+            if (IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
+        }
+        ENGNdbcountlayers();
+        int off = 0;
+        ENGNdbsetsync(&off);
+    }
+    values->ClearChanged(kind::kDoublet);
+}
+
+int ArrayContainer_c::CheckOrphanDoublets(int report) {
+    if (IsAutoDoublets()) return 0;
+    const double tolerance =
+        kOrphanToleranceFactor * g_graphicsWindow->Coordinates().HalfDiagonal();
+    int orphans = 0;
+    for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
+        Doublet_c* doublet = m_doublets[i];
+        bool adopted = false;
+        for (int a = 0; a < m_polyAquifers.GetCount() && !adopted; ++a) {
+            const PolyAquifer_c* aquifer = m_polyAquifers[a];
+            const Polygon_c* polygon = aquifer->GetPolygon();
+            if (polygon == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
+            adopted = isOnPolygon(*polygon, doublet->GetStart(), tolerance) &&
+                      isOnPolygon(*polygon, doublet->GetEnd(), tolerance);
+        }
+        if (adopted) {
+            ReleaseFromCheck(doublet);
+        } else {
+            doublet->MarkError();
+            ++orphans;
+        }
+    }
+    if (orphans > 0 && report == 1) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "%d doublet elements are not on any aquifer polygons.\n\nOrphaned doublets "
+                      "are shown in red.",
+                      orphans);
+        UserMessage(text, "Error");
+    }
+    return orphans;
+}
+
+// The inhomogeneity polygons of the layer that carry the segment on their boundary, else those
+// it touches, decide; a segment that meets none is tested as it is.
+int ArrayContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer,
+                                      bool partly) {
+    bool met = false;
+    for (const bool onBoundary : {true, false}) {
+        for (int a = 0; a < m_polyAquifers.GetCount(); ++a) {
+            const PolyAquifer_c* aquifer = m_polyAquifers[a];
+            Polygon_c* own = aquifer->GetPolygon();
+            if (own == nullptr || aquifer->GetLayer() != layer) continue;
+            const bool carries = onBoundary
+                                     ? own->IsSegmentOnBoundary(segment, kDoubletBoundaryTolerance)
+                                     : own->TouchesSegment(segment, kDoubletBoundaryTolerance);
+            if (!carries) continue;
+            const bool within =
+                partly ? own->IsPartlyInside(polygon) != 0 && segment.IsPartlyInsidePolygon(polygon)
+                       : own->IsInside(polygon) != 0;
+            if (within) return 1;
+            met = true;
+        }
+        if (met) return 0;
+    }
+    return (partly ? segment.IsPartlyInsidePolygon(polygon) : segment.IsInsidePolygon(polygon)) ? 1
+                                                                                                : 0;
+}
+
+int ArrayContainer_c::IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer) {
+    return IsDoubletWithin(polygon, segment, layer, false);
+}
+
+int ArrayContainer_c::IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment,
+                                            int layer) {
+    return IsDoubletWithin(polygon, segment, layer, true);
+}
+
+void ArrayContainer_c::DrawDoublets() {
+    const int layer = doubletCurrentLayer();
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        if (m_doublets[i]->GetLayer() == layer) m_doublets[i]->DrawWithStatusPen();
+    }
+}
+
+void ArrayContainer_c::DrawSelectedDoublets() {
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->DrawShape();
+    }
+}
+
+int ArrayContainer_c::HasDoubletsOnLayer(int layer) const {
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        if (m_doublets.At(i)->GetLayer() == layer) return 1;
+    }
+    return 0;
+}
+
+int ArrayContainer_c::HasSelectedDoubletsOnLayer(int layer) const {
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        const Doublet_c* doublet = m_doublets.At(i);
+        if (doublet->GetLayer() == layer && doublet->IsSelected() != 0) return 1;
+    }
+    return 0;
+}
+
+void ArrayContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOnly) {
+    if (IsAutoDoublets()) return;
+    const int has = selectedOnly ? HasSelectedDoubletsOnLayer(layer) : HasDoubletsOnLayer(layer);
+    if (has == 0) return;
+    std::fprintf(file, "doublet\n");
+    std::fprintf(file, "  layer %d\n", layer);
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        Doublet_c* doublet = m_doublets[i];
+        if (doublet->GetLayer() != layer || (selectedOnly && doublet->IsSelected() == 0) ||
+            IsRefusedByEngine(doublet)) {
+            continue;
+        }
+        doublet->WriteInput(file);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+int ArrayContainer_c::NumSelectedDoublets() const {
+    int selected = 0;
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        selected += m_doublets.At(i)->IsSelected() != 0 ? 1 : 0;
+    }
+    return selected;
+}
+
+void ArrayContainer_c::DeselectDoublets() {
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->ToggleSelected();
+    }
+}
+
+void ArrayContainer_c::DeleteSelectedDoublets() {
+    for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
+        if (m_doublets[i]->IsSelected() != 0) DeleteDoublet(m_doublets[i]);
+    }
+}
+
+int ArrayContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
+    if (SnapDoubletEnds(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
+    return SnapDoubletEnds(SnapPass::DoubletEnds, point, tolerance);
+}
+
+// Every doublet of the current layer (the selected ones only in their pass) is tried with the
+// point as the ones before left it.
+int ArrayContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* point,
+                                      double tolerance) {
+    const int layer = doubletCurrentLayer();
+    int caught = 0;
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        const Doublet_c* doublet = m_doublets[i];
+        if (doublet->GetLayer() != layer) continue;
+        if (pass == SnapPass::SelectedDoubletEnds && doublet->IsSelected() == 0) continue;
+        caught |= doublet->SnapToEnd(point, tolerance);
+    }
+    return caught;
+}
+
+int ArrayContainer_c::DeleteDoubletHook(AEMObject_c* object) {
+    for (int i = 0; i < m_doublets.GetCount(); ++i) {
+        if (m_doublets[i] == object) {
+            DeleteDoublet(m_doublets[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ArrayContainer_c::WriteDoubletBlock(std::FILE* file, ScriptBlock, int layer,
+                                         bool selectedOnly) {
+    WriteDoublets(file, layer, selectedOnly);
+}
+
+int ArrayContainer_c::CountDoublets(ReportLine line, bool selectedOnly) {
+    if (line != ReportLine::Doublets) return 0;
+    return selectedOnly ? NumSelectedDoublets() : NumDoublets();
+}
+
+}  // namespace aem

@@ -1,0 +1,121 @@
+#include "gui/elements/doublet/doublet_objects.h"
+
+#include <new>
+
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/shell/graphics_window.h"
+
+namespace aem {
+
+namespace {
+// The view's defaults of a new doublet: the order and the control points per order.
+constexpr int kDoubletDefaultOrder = 6;
+constexpr double kDoubletDefaultOverspecification = 4.0;
+}  // namespace
+
+Doublet_c::Doublet_c()
+    : m_order(kDoubletDefaultOrder),
+      m_overspecification(static_cast<int>(kDoubletDefaultOverspecification)) {}
+
+Doublet_c::~Doublet_c() {
+    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
+        g_arrays->RemoveFromErrorSet(this);
+    }
+    m_segment.reset();
+    SetChanged();
+    LeaveRegion();
+}
+
+void Doublet_c::WriteInput(std::FILE* file) {
+    const std::complex<double> start = GetStart();
+    const std::complex<double> end = GetEnd();
+    std::fprintf(file, "  order %d\n", m_order);
+    std::fprintf(file, "  controlpoints %d\n", m_order * m_overspecification);
+    std::fprintf(file, "  element\n");
+    std::fprintf(file, "    %.17g %.17g\n", start.real(), start.imag());
+    std::fprintf(file, "    %.17g %.17g\n", end.real(), end.imag());
+}
+
+void Doublet_c::DrawShape() {
+    if (m_segment) m_segment->Draw();
+}
+
+void Doublet_c::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void Doublet_c::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void Doublet_c::DrawWithStatusPen() {
+    int colour = 0;
+    if (IsSelected() != 0) {
+        colour = pen::kSelected;
+    } else if (HasError()) {
+        colour = pen::kError;
+    }
+    g_graphicsWindow->SetPenColor(colour);
+    DrawShape();
+}
+
+int Doublet_c::IsInside(PolygonBase_c* polygon) {
+    if (!m_segment || g_arrays == nullptr) return 0;
+    return g_arrays->IsDoubletInside(polygon, *m_segment, m_layer);
+}
+
+int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
+    if (!m_segment || g_arrays == nullptr) return 0;
+    return g_arrays->IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+}
+
+void Doublet_c::PutInZYFON() {
+    int layer = m_layer;
+    std::complex<double> start = GetStart();
+    std::complex<double> end = GetEnd();
+    int order = m_order;
+    int overspecification = m_overspecification;
+    const EngineAnswer answer;
+    answer.Take(this, ENGNdbput(&layer, &start, &end, &order, &overspecification));
+    m_modified = 0;
+}
+
+int Doublet_c::IsNear(std::complex<double> z, double tolerance) {
+    double distance = 0.0;
+    return m_segment && m_segment->IsNear(z, &distance, tolerance) ? 1 : 0;
+}
+
+void Doublet_c::ReadFromZYFON(int i) {
+    std::complex<double> start;
+    std::complex<double> end;
+    ENGNdbsend(&i, &m_layer, &start, &end, &m_order, &m_overspecification);
+    if (!m_segment) {
+        m_segment.reset(new (std::nothrow) Segment_c());
+        if (!m_segment) eDumpModelAndStop("No memory available to complete action.");
+    }
+    m_segment->SetStart(start);
+    m_segment->SetEnd(end);
+    m_modified = 0;
+    UpdateRegion();
+}
+
+std::complex<double> Doublet_c::GetStart() const {
+    return m_segment ? m_segment->GetStart() : std::complex<double>{};
+}
+
+std::complex<double> Doublet_c::GetEnd() const {
+    return m_segment ? m_segment->GetEnd() : std::complex<double>{};
+}
+
+int Doublet_c::SnapToEnd(std::complex<double>* z, double tolerance) const {
+    return m_segment && m_segment->SnapToEnd(z, tolerance) ? 1 : 0;
+}
+
+}  // namespace aem

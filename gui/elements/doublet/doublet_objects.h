@@ -1,0 +1,59 @@
+// The doublets: straight line elements of one layer on a side of an aquifer inhomogeneity, with a
+// polynomial order and a number of control points per order. The front end mirrors the engine's
+// doublets so that they are drawn, selected, deleted, tested against the inhomogeneities and
+// written as "doublet" blocks; they come only from the engine's read-back, no tool creates them.
+// While the inhomogeneities generate their doublets themselves, the engine owns them: the front
+// end then neither pushes nor writes them.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+#include <memory>
+
+#include "gui/model/element_classes.h"
+#include "gui/model/segment.h"
+
+namespace aem {
+
+class Doublet_c : public Kind<Element_c, kinds::kDoublet> {
+  public:
+    // The order and the control points per order from the view's defaults; no segment yet.
+    Doublet_c();
+    ~Doublet_c() override;
+    Doublet_c(const Doublet_c&) = delete;
+    Doublet_c& operator=(const Doublet_c&) = delete;
+
+    // "  order", "  controlpoints", "  element" and both ends.
+    void WriteInput(std::FILE* file) override;
+    // The segment with pen width 4.
+    void DrawShape() override;
+    void Draw() override;
+    void DrawStatus() override;
+    // Selected (also in the error set): colour 5; only in the error set: 12; else 0.
+    void DrawWithStatusPen() override;
+    int IsInside(PolygonBase_c* polygon) override;
+    int IsPartlyInside(PolygonBase_c* polygon) override;
+    int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
+    void PutInZYFON() override;
+    void RefreshOnLayer(int, int) override {}
+    int IsNear(std::complex<double> z, double tolerance) override;
+    int GetLayerPlacement() const override { return 0; }
+
+    // Engine doublet i (from 1).
+    void ReadFromZYFON(int i);
+    const Segment_c* GetSegment() const { return m_segment.get(); }
+    // The ends; the origin without a segment.
+    std::complex<double> GetStart() const;
+    std::complex<double> GetEnd() const;
+    // Replaces the point by an end within the tolerance (the first end first); 1 when it did.
+    int SnapToEnd(std::complex<double>* z, double tolerance) const;
+    int GetOrder() const { return m_order; }
+    int GetOverspecification() const { return m_overspecification; }
+
+  private:
+    std::unique_ptr<Segment_c> m_segment;  // the two ends
+    int m_order = 0;                       // polynomial order
+    int m_overspecification = 0;           // control points per order
+};
+
+}  // namespace aem

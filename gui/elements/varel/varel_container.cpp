@@ -1,0 +1,565 @@
+// The model container's variable-strength area elements: the five kinds' lists (VARELs and ARELs
+// of a kind together), creation under the limits, removal and deletion, selection, the push to
+// the engine's varel module and the read-back, the aquitard-defaults check, drawing and the
+// "varel" blocks. After a read-back a kind's list holds the engine's VARELs of the kind in the
+// engine's order, then its ARELs.
+#include <cstdio>
+#include <new>
+#include <string_view>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+// The display names whose elements the push registers and sends, in the push's order.
+constexpr const char* kVarelPushNames[] = {"Given Const VA", "Resistance VA", "Leaky VA",
+                                           "Given VA", "M-Resistance VA"};
+
+template <typename T>
+using VarelKindOf = ArrayContainer_c::VarelKind<T>;
+
+// Fills the slots with new objects when the five kinds stay within the total; the count is the
+// caller's. Only some kinds tell the user of a refusal.
+template <typename T>
+bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int last, bool report) {
+    if (last + othersCount > ArrayContainer_c::kMaxVarels - 1) {
+        if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
+        return false;
+    }
+    for (int i = first; i <= last; ++i) {
+        kind.all.slots[i] = new (std::nothrow) T();
+        if (kind.all.slots[i] == nullptr) {
+            eDumpModelAndStop("No memory available to complete action.");
+        }
+    }
+    return true;
+}
+
+template <typename T>
+int removeVarelFromKind(VarelKindOf<T>& kind, T* element) {
+    kind.Remove(element);
+    return kind.all.count;
+}
+
+template <typename T>
+void deleteVarelFromKind(VarelKindOf<T>& kind, T* element) {
+    removeVarelFromKind(kind, element);
+    delete element;
+}
+
+template <typename T>
+bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tolerance) {
+    T* element = kind.layer.FirstNear(point, tolerance);
+    if (element == nullptr) return false;
+    kind.ToggleSelection(element);
+    return true;
+}
+
+// New objects for the slots from the count up to n; a refusal ends the program.
+template <typename T>
+void growVarelKind(ArrayContainer_c& container, VarelKindOf<T>& kind, int n,
+                   bool (ArrayContainer_c::*allocate)(int, int)) {
+    if (n > kind.all.count && !(container.*allocate)(kind.all.count, n - 1)) {
+        eDumpModelAndStop("Could not Allocate varel.");
+    }
+}
+
+// Slot i reads the engine's (i + 1)-th VAREL of the kind; the objects beyond are deleted.
+template <typename T>
+void readVarelKind(VarelKindOf<T>& kind, int engineCount, int oldCount) {
+    kind.Deselect();
+    for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadVarelFromZYFON(i + 1);
+    for (int i = engineCount; i < oldCount; ++i) {
+        delete kind.all.slots[i];
+        kind.all.slots[i] = nullptr;
+    }
+    kind.all.count = engineCount;
+}
+
+template <typename T, typename OnLayer>
+void collectVarelKind(VarelKindOf<T>& kind, OnLayer onLayer) {
+    kind.layer.Clear();
+    for (int i = 0; i < kind.all.count; ++i) {
+        if (onLayer(*kind.all[i])) kind.layer.Append(kind.all[i]);
+    }
+}
+
+template <typename List>
+void drawVarelShapes(const List& list) {
+    for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
+}
+
+// Sets the pen of a kind for the background: white 6, dark 9 and 17, else as it is.
+void setVarelListPen(int background, int onWhite, int onDark) {
+    if (background == 6) {
+        g_graphicsWindow->SetPenColor(onWhite);
+    } else if (background == 9 || background == 17) {
+        g_graphicsWindow->SetPenColor(onDark);
+    }
+}
+
+// Asks each element of the kind whether its aquitard settings can be met; into the error set or
+// out of it. The number in error.
+template <typename T>
+int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
+    int wrong = 0;
+    for (int i = kind.all.count - 1; i >= 0; --i) {
+        T* element = kind.all[i];
+        if (element->CheckAquitardDefaults(0) == 0) {
+            container.AddToErrorSet(element);
+            ++wrong;
+        } else {
+            container.ReleaseFromCheck(element);
+        }
+    }
+    return wrong;
+}
+
+Values_c* varelValues() {
+    return g_view->Values();
+}
+
+}  // namespace
+
+int ArrayContainer_c::NumVarels() const {
+    return m_resistanceVAs.all.count + m_leakyVAs.all.count + m_givenVAs.all.count +
+           m_mResVAs.all.count + m_phreaticVAs.all.count;
+}
+
+bool ArrayContainer_c::AllocateResistanceVAs(int first, int last) {
+    return allocateVarelSlots(m_resistanceVAs, NumVarels() - m_resistanceVAs.all.count, first, last,
+                              true);
+}
+
+bool ArrayContainer_c::AllocateLeakyVAs(int first, int last) {
+    return allocateVarelSlots(m_leakyVAs, NumVarels() - m_leakyVAs.all.count, first, last, false);
+}
+
+bool ArrayContainer_c::AllocateGivenVAs(int first, int last) {
+    return allocateVarelSlots(m_givenVAs, NumVarels() - m_givenVAs.all.count, first, last, false);
+}
+
+bool ArrayContainer_c::AllocateMResVAs(int first, int last) {
+    return allocateVarelSlots(m_mResVAs, NumVarels() - m_mResVAs.all.count, first, last, true);
+}
+
+bool ArrayContainer_c::AllocatePhreaticVAs(int first, int last) {
+    return allocateVarelSlots(m_phreaticVAs, NumVarels() - m_phreaticVAs.all.count, first, last,
+                              false);
+}
+
+int ArrayContainer_c::RemoveResistanceVA(QVRes_c* element) {
+    return removeVarelFromKind(m_resistanceVAs, element);
+}
+
+int ArrayContainer_c::RemoveLeakyVA(QVLeaky_c* element) {
+    return removeVarelFromKind(m_leakyVAs, element);
+}
+
+int ArrayContainer_c::RemoveGivenVA(QVGiven_c* element) {
+    return removeVarelFromKind(m_givenVAs, element);
+}
+
+int ArrayContainer_c::RemoveMResVA(QVMRes_c* element) {
+    return removeVarelFromKind(m_mResVAs, element);
+}
+
+int ArrayContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
+    return removeVarelFromKind(m_phreaticVAs, element);
+}
+
+void ArrayContainer_c::DeleteResistanceVA(QVRes_c* element) {
+    deleteVarelFromKind(m_resistanceVAs, element);
+}
+
+void ArrayContainer_c::DeleteLeakyVA(QVLeaky_c* element) {
+    deleteVarelFromKind(m_leakyVAs, element);
+}
+
+void ArrayContainer_c::DeleteGivenVA(QVGiven_c* element) {
+    deleteVarelFromKind(m_givenVAs, element);
+}
+
+void ArrayContainer_c::DeleteMResVA(QVMRes_c* element) {
+    deleteVarelFromKind(m_mResVAs, element);
+}
+
+void ArrayContainer_c::DeletePhreaticVA(QVPhreaticStorage_c* element) {
+    deleteVarelFromKind(m_phreaticVAs, element);
+}
+
+bool ArrayContainer_c::SelectResistanceVAAt(std::complex<double> point, double tolerance) {
+    return selectVarelAt(m_resistanceVAs, point, tolerance);
+}
+
+bool ArrayContainer_c::SelectLeakyVAAt(std::complex<double> point, double tolerance) {
+    return selectVarelAt(m_leakyVAs, point, tolerance);
+}
+
+bool ArrayContainer_c::SelectGivenVAAt(std::complex<double> point, double tolerance) {
+    return selectVarelAt(m_givenVAs, point, tolerance);
+}
+
+bool ArrayContainer_c::SelectMResVAAt(std::complex<double> point, double tolerance) {
+    return selectVarelAt(m_mResVAs, point, tolerance);
+}
+
+bool ArrayContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tolerance) {
+    return selectVarelAt(m_phreaticVAs, point, tolerance);
+}
+
+void ArrayContainer_c::DeleteSelectedVarels() {
+    m_resistanceVAs.DeleteSelected();
+    m_leakyVAs.DeleteSelected();
+    m_givenVAs.DeleteSelected();
+    m_mResVAs.DeleteSelected();
+    m_phreaticVAs.DeleteSelected();
+}
+
+bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
+    for (int i = 0; i < m_givenVAs.all.count; ++i) {
+        if (m_givenVAs.all[i] == object) return true;
+    }
+    return false;
+}
+
+void ArrayContainer_c::PutVarels() {
+    if (g_view == nullptr || varelValues()->QvChanged() == 0) return;
+    ENGNsoreset();
+    ENGNqvclear();
+    bool pushed = false;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        Polygon_c* polygon = m_polygons[i];
+        // The polygon's number among those the engine took (AREL polygons and refused ones
+        // have none).
+        const int number = EnginePolygonNumber(polygon);
+        if (polygon->IsAREL() || number == 0) continue;
+        for (const char* name : kVarelPushNames) {
+            polygon->RegisterElementsInZYFON(name, number - 1);
+            if (polygon->PutElementsInZYFON(name) != 0) pushed = true;
+        }
+    }
+    if (pushed) {
+        ENGNmnvarelwork();
+        ENGNmngridreaddefault();
+    }
+    PutArels();
+    int off = 0;
+    ENGNqvsetsync(&off);
+    varelValues()->ClearChanged(kind::kVarel);
+}
+
+// ARELs are pushed in the error set or not, unless the engine refused them; the
+// phreatic-storage elements are never pushed and never read back.
+void ArrayContainer_c::LeftOutVarels(LeftOutPass& pass) {
+    auto arel = [this](const QV_c* element) {
+        return element->IsAREL() && !IsRefusedByEngine(element);
+    };
+    pass.List(m_resistanceVAs, arel);
+    pass.List(m_leakyVAs, arel);
+    pass.List(m_givenVAs, arel);
+    pass.List(m_mResVAs, arel);
+}
+
+void ArrayContainer_c::VarelsFromZYFON() {
+    if (!ENGNqvgetsync() && !ENGNbngetsync() && !ENGNatgetsync()) return;
+    const int a = ENGNqvcountres();
+    const int b = ENGNqvcountleaky();
+    const int c = ENGNqvcountgiven() + ENGNqvcountconst();
+    const int d = ENGNqvcountmres();
+    // The AREL polygons of this read-back's elements: those left without their element are
+    // deleted once the engine's area sinks have been read.
+    InfArray<Polygon_c*> arelPolygons(10, nullptr);
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i]->IsAREL() && m_polygons[i]->GetNumAreaElements() > 0) {
+            arelPolygons.Add(m_polygons[i]);
+        }
+    }
+    const int oldRes = m_resistanceVAs.all.count;
+    const int oldLeaky = m_leakyVAs.all.count;
+    const int oldGiven = m_givenVAs.all.count;
+    const int oldMRes = m_mResVAs.all.count;
+    growVarelKind(*this, m_resistanceVAs, a, &ArrayContainer_c::AllocateResistanceVAs);
+    growVarelKind(*this, m_leakyVAs, b, &ArrayContainer_c::AllocateLeakyVAs);
+    growVarelKind(*this, m_givenVAs, c, &ArrayContainer_c::AllocateGivenVAs);
+    growVarelKind(*this, m_mResVAs, d, &ArrayContainer_c::AllocateMResVAs);
+    m_varelLabelCounter = a + b + c + d;
+    readVarelKind(m_resistanceVAs, a, oldRes);
+    readVarelKind(m_leakyVAs, b, oldLeaky);
+    readVarelKind(m_givenVAs, c, oldGiven);
+    readVarelKind(m_mResVAs, d, oldMRes);
+    ArelsFromZYFON();
+    for (int i = 0; i < arelPolygons.GetCount(); ++i) {
+        Polygon_c* polygon = arelPolygons[i];
+        if (GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
+            DeletePolygon(polygon);
+        }
+    }
+    CheckVarelAquitardDefaults(1);
+}
+
+void ArrayContainer_c::CollectCurrentLayerVarels() {
+    Values_c* values = varelValues();
+    const int layer = values->Layer();
+    const int top = values->LBoundaryTop() ? 1 : 0;
+    const int bed = values->CurrentSBed();
+    const auto onSide = [layer, top](const QV_c& e) {
+        return e.GetLayer() == layer && e.IsTop() == top;
+    };
+    collectVarelKind(m_resistanceVAs, onSide);
+    collectVarelKind(m_leakyVAs, [bed](const QV_c& e) { return e.GetTopOrBoundary() == bed; });
+    collectVarelKind(m_givenVAs, onSide);
+    collectVarelKind(m_mResVAs, onSide);
+    collectVarelKind(m_phreaticVAs, onSide);
+}
+
+void ArrayContainer_c::DrawVarels() {
+    const int background = g_graphicsWindow->GetBackgroundColor();
+    setVarelListPen(background, 18, 1);
+    drawVarelShapes(m_resistanceVAs.layer);
+    drawVarelShapes(m_mResVAs.layer);
+    setVarelListPen(background, 20, 3);
+    drawVarelShapes(m_leakyVAs.layer);
+    g_graphicsWindow->SetPenColor(10);
+    drawVarelShapes(m_givenVAs.layer);
+    setVarelListPen(background, 9, 0);
+    drawVarelShapes(m_phreaticVAs.layer);
+}
+
+void ArrayContainer_c::DrawSelectedVarels() {
+    drawVarelShapes(m_resistanceVAs.selected);
+    drawVarelShapes(m_leakyVAs.selected);
+    drawVarelShapes(m_givenVAs.selected);
+    drawVarelShapes(m_mResVAs.selected);
+    drawVarelShapes(m_phreaticVAs.selected);
+}
+
+void ArrayContainer_c::ClearVarelSelection() {
+    m_resistanceVAs.Deselect();
+    m_leakyVAs.Deselect();
+    m_givenVAs.Deselect();
+    m_mResVAs.Deselect();
+    m_phreaticVAs.Deselect();
+}
+
+int ArrayContainer_c::DeleteVarelHook(AEMObject_c* object) {
+    const int kind = object->GetKind();
+    if (kind == kinds::kQvRes.kind) {
+        DeleteResistanceVA(static_cast<QVRes_c*>(object));
+    } else if (kind == kinds::kQvLeaky.kind) {
+        DeleteLeakyVA(static_cast<QVLeaky_c*>(object));
+    } else if (kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) {
+        DeleteGivenVA(static_cast<QVGiven_c*>(object));
+    } else if (kind == kinds::kQvMRes.kind) {
+        DeleteMResVA(static_cast<QVMRes_c*>(object));
+    } else if (kind == kinds::kQvPhreatic.kind) {
+        DeletePhreaticVA(static_cast<QVPhreaticStorage_c*>(object));
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void ArrayContainer_c::SelectVarelHook(AEMObject_c* object) {
+    auto select = [object](auto& kind) {
+        for (int i = 0; i < kind.all.count; ++i) {
+            auto* element = kind.all[i];
+            if (element != object || element->IsSelected() != 0) continue;
+            element->ToggleSelected();
+            kind.selected.Append(element);
+        }
+    };
+    select(m_resistanceVAs);
+    select(m_leakyVAs);
+    select(m_givenVAs);
+    select(m_mResVAs);
+    select(m_phreaticVAs);
+}
+
+// Limits.
+
+bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
+    const int add = adding != 0 ? 1 : 0;
+    const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
+    const int addedNodes = add != 0 ? nodes : 0;
+    char text[200];
+    const auto refuse = [&text](const char* format, int limit) {
+        std::snprintf(text, sizeof text, format, limit);
+        UserMessage(text, "Error");
+        return false;
+    };
+    if (polygon != nullptr && polygon->IsAREL() && add != 0) {
+        if (NumArels() + 1 <= ENGNarmaxcount()) return CanAddVarel(kind, nullptr, 0);
+        return refuse("The maximum number of ARELs is %d", ENGNarmaxcount());
+    }
+    if (NumArels() > ENGNarmaxcount())
+        return refuse("The maximum number of ARELs is %d", ENGNarmaxcount());
+    const std::string_view name = kind;
+    if (name == "Given VA" && !CanAddVarelToPolygon(polygon, adding)) return false;
+    if (add + NumVarels() > kMaxVarels) {
+        return refuse("The maximum number of varels is %d.", kMaxVarels);
+    }
+    int constContours = 0;
+    int constNodes = 0;
+    int constSides = 0;
+    CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
+    const int points = NumVarels() - NumArels() - constContours;
+    if (add + points > ENGNqvmaxpoints()) {
+        return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
+    }
+    if (nodes > ENGNqvmaxnodes()) {
+        return refuse("The maximum number of nodes for polygons associated with varels is %d.",
+                      ENGNqvmaxnodes());
+    }
+    int contours = 0;
+    int totalSides = 0;
+    int contourSides = 0;
+    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    contours += constContours;
+    const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
+    const bool newPolygon =
+        polygon == nullptr || polygon->CanAddAreaElement(kind, varelValues()->Layer(), side) != 0;
+    if (newPolygon) {
+        if (add + contours > ENGNqvmaxpolygons()) {
+            return refuse(
+                "The maximum number of polygons that can be associated with varels is %d.",
+                ENGNqvmaxpolygons());
+        }
+        if (addedNodes + totalSides > ENGNqvmaxsides()) {
+            return refuse("The maximum total number of varel polygon sides is %d.",
+                          ENGNqvmaxsides());
+        }
+    }
+    if (addedNodes + contourSides > ENGNqvmaxctrlsides()) {
+        return refuse("The maximum number of varel sides is %d.", ENGNqvmaxctrlsides());
+    }
+    return true;
+}
+
+bool ArrayContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
+    const int add = adding != 0 ? 1 : 0;
+    char text[200];
+    const auto refuse = [&text](const char* format, int limit) {
+        std::snprintf(text, sizeof text, format, limit);
+        UserMessage(text, "Error");
+        return false;
+    };
+    if (add + NumVarels() > kMaxVarels) {
+        return refuse("The maximum number of varels is %d.", kMaxVarels);
+    }
+    int contours = 0;
+    int totalSides = 0;
+    int contourSides = 0;
+    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    if (polygon != nullptr) {
+        const int top = varelValues()->LBoundaryTop() ? 1 : 0;
+        if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
+            add + contours > ENGNqvmaxpolygons()) {
+            return refuse("The maximum number of given varels is %d.", ENGNqvmaxpolygons());
+        }
+    } else if (add + contours > ENGNqvmaxpolygons()) {
+        return refuse("The maximum number given varel polygons is %d.", ENGNqvmaxpolygons());
+    }
+    if (polygon != nullptr && polygon->GetNumNodes() > ENGNqvmaxnodes()) {
+        return refuse("The maximum number of nodes for polygons associated with varels is %d.",
+                      ENGNqvmaxnodes());
+    }
+    return true;
+}
+
+int ArrayContainer_c::CheckVarelAquitardDefaults(int report) {
+    int wrong = checkVarelKindDefaults(*this, m_resistanceVAs);
+    wrong += checkVarelKindDefaults(*this, m_leakyVAs);
+    wrong += checkVarelKindDefaults(*this, m_mResVAs);
+    if (wrong > 0 && report == 1) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "The aquitard defaults for %d VAREL(s) are wrong.\n\nIncorrect varels are "
+                      "shown in red on their respective aquifer boundaries. Use the layer and "
+                      "edit tools to review.",
+                      wrong);
+        UserMessage(text, "Error");
+    }
+    return wrong;
+}
+
+// The script.
+
+// One "varel" block: the kind's VARELs of the layer side (leaky: of the bed, side 0), by
+// polygon; nothing when there are none.
+template <typename T>
+void ArrayContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+                                      bool selectedOnly) {
+    std::vector<PolyElement_c*> listed;
+    bool onSide = false;
+    for (int i = 0; i < kind.all.count; ++i) {
+        T* e = kind.all[i];
+        if (e->IsAREL() || (selectedOnly && e->IsSelected() == 0)) continue;
+        listed.push_back(e);
+        onSide = onSide || (e->GetLayer() == layer && e->IsTop() == top);
+    }
+    if (!onSide) return;
+    std::fprintf(file, "varel\n");
+    WriteElementsByPolygon(file, layer, top, listed.data(), static_cast<int>(listed.size()),
+                           selectedOnly ? 1 : 0);
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
+    WriteVarelKind(file, m_resistanceVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_resistanceVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_leakyVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, layer, 0, selectedOnly);
+}
+
+void ArrayContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer,
+                                       bool selectedOnly) {
+    if (block == ScriptBlock::Varels) {
+        WriteVarels(file, layer, selectedOnly);
+    } else {
+        WriteArels(file, layer, selectedOnly);
+    }
+}
+
+int ArrayContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
+    const auto count = [selectedOnly](const auto& kind) {
+        return selectedOnly ? kind.selected.count : kind.all.count;
+    };
+    switch (line) {
+        case ReportLine::ResistanceVarels:
+            return count(m_resistanceVAs) - NumResistanceArels(selectedOnly);
+        case ReportLine::LeakyVarels:
+            return count(m_leakyVAs) - NumLeakyArels(selectedOnly);
+        case ReportLine::GivenVarels:
+            return count(m_givenVAs) - NumGivenArels(selectedOnly);
+        case ReportLine::MResVarels:
+            return count(m_mResVAs) - NumMResArels(selectedOnly);
+        case ReportLine::PhreaticVarels:
+            return 0;
+        case ReportLine::ResistanceArels:
+            return NumResistanceArels(selectedOnly);
+        case ReportLine::LeakyArels:
+            return NumLeakyArels(selectedOnly);
+        case ReportLine::GivenArels:
+            return NumGivenArels(selectedOnly);
+        case ReportLine::MResArels:
+            return NumMResArels(selectedOnly);
+        default:
+            return 0;
+    }
+}
+
+}  // namespace aem

@@ -1,0 +1,53 @@
+// The VAREL tools of the Input palette: "+VA" adds a resistance, leaky or given-strength element
+// to the polygon at the click (on an "AREL" polygon: the area element) with the defaults of
+// Values_c and opens its dialog; "VA" drags an element of the current layer side inside its
+// polygon (an area element's control point stays). With either, a right click selects or
+// deselects the element under the cursor, or else highlights the polygon there.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "gui/tools/tool.h"
+
+namespace aem {
+
+class AddQVTool_c : public Tool_c {
+  public:
+    explicit AddQVTool_c(Toolkit_c* toolkit);
+    bool GainCurToolFocus() override;
+    bool MouseDown(float x, float y) override;
+    bool MouseMoved(float, float, bool) override { return true; }
+    bool MouseUp(float, float) override { return true; }
+    bool RightMouseDown(float x, float y) override;
+    // The "Add VARELs" window.
+    void ShowOptionsDialog() override;
+
+    // The kind the next click adds: 13 resistance, 14 leaky, 15 given strength.
+    int KindToAdd() const { return m_kindToAdd; }
+    void SetKindToAdd(int kind) { m_kindToAdd = kind; }
+
+    // Whether new resistance and leaky VARELs use the aquitard data (for the run).
+    static bool s_useSurfaceLeakageAquitardData;
+    static bool s_useLayerLeakageAquitardData;
+
+  private:
+    int m_kindToAdd = 13;
+};
+
+class MoveQVTool_c : public DragTool_c {
+  public:
+    explicit MoveQVTool_c(Toolkit_c* toolkit);
+    bool RightMouseDown(float x, float y) override;
+
+  private:
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
+    // The node storages of the element's polygon are refreshed.
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
+    // The aquitard defaults of the VARELs are checked after every release.
+    bool Released(bool endedDrag) override;
+};
+
+}  // namespace aem

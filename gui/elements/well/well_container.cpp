@@ -1,0 +1,444 @@
+// The model container's wells: the four kinds' lists, creation and the limit, removal and
+// deletion, selection, the push to the engine and the read-back, drawing and the "well" blocks of
+// a model script. The engine holds the wells of each kind layer by layer in the order the push
+// hands them over; after a read-back slot i of a kind array holds the kind's (i + 1)-th well.
+#include <cstdio>
+#include <new>
+#include <type_traits>
+
+#include "engine/bridge/numbers.h"
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
+#include "gui/model/array_container.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+int wellCurrentLayer() {
+    return g_view->Values()->Layer();
+}
+
+template <typename T>
+bool allocateWellSlots(WellKind<T>& kind, int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        kind.all.slots[i] = new (std::nothrow) T();
+        if (kind.all.slots[i] == nullptr) {
+            eDumpModelAndStop("No memory available to complete action.");
+        }
+    }
+    return true;
+}
+
+// The well leaves its region and the kind's lists; the object stays, and so does its selected
+// flag.
+template <typename T>
+int removeWellFromKind(WellKind<T>& kind, T* well) {
+    well->LeaveRegion();
+    kind.Remove(well);
+    return kind.all.count;
+}
+
+template <typename T>
+void deleteSelectedWellsOf(WellKind<T>& kind) {
+    while (kind.selected.count > 0) {
+        T* well = kind.selected[0];
+        removeWellFromKind(kind, well);
+        delete well;
+    }
+}
+
+template <typename T>
+void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
+    for (int i = 0; i < kind.all.count; ++i) {
+        if (container.IsInErrorSet(kind.all[i]) == 0) kind.all[i]->PutInZYFON();
+    }
+}
+
+// New objects for the slots from the count up to the engine's count.
+template <typename T>
+void growWellKind(ArrayContainer_c& container, WellKind<T>& kind, int engineCount,
+                  bool (ArrayContainer_c::*allocate)(int, int)) {
+    if (engineCount > kind.all.count && !(container.*allocate)(kind.all.count, engineCount - 1)) {
+        eDumpModelAndStop("Could not Allocate Well.");
+    }
+}
+
+// Slot i reads the engine's (i + 1)-th well of the kind; the wells beyond the engine's count
+// are deleted.
+template <typename T>
+void readWellKind(WellKind<T>& kind, int engineCount, int oldCount) {
+    for (int i = 0; i < engineCount; ++i) kind.all[i]->ReadWellFromZYFON(i + 1);
+    for (int i = engineCount; i < oldCount; ++i) {
+        delete kind.all.slots[i];
+        kind.all.slots[i] = nullptr;
+    }
+    kind.all.count = engineCount;
+}
+
+template <typename T>
+void resetWellKind(WellKind<T>& kind) {
+    for (int i = 0; i < kind.all.count; ++i) kind.all[i]->ResetForRead();
+}
+
+template <typename T>
+void collectWellKind(WellKind<T>& kind, int layer) {
+    kind.layer.Clear();
+    for (int i = 0; i < kind.all.count; ++i) {
+        T* well = kind.all[i];
+        bool shown = false;
+        if constexpr (std::is_same_v<T, MWell_c>) {
+            shown = well->ScreensLayer(layer);
+        } else {
+            shown = well->GetLayer() == layer;
+        }
+        if (shown) kind.layer.Append(well);
+    }
+}
+
+template <typename T>
+void drawWellShapes(const WellList<T>& list) {
+    for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
+}
+
+template <typename T>
+bool hasWellsOnLayer(const WellKind<T>& kind, int layer, bool selectedOnly) {
+    for (int i = 0; i < kind.all.count; ++i) {
+        const T* well = kind.all[i];
+        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0)) return true;
+    }
+    return false;
+}
+
+// "well", "  layer n", the kind line (none for multi-aquifer wells), the wells' lines and
+// "  return"; nothing when the layer has no well of the kind.
+template <typename T>
+void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, bool selectedOnly,
+                        const char* kindLine) {
+    if (!hasWellsOnLayer(kind, layer, selectedOnly)) return;
+    std::fprintf(file, "well\n");
+    std::fprintf(file, "  layer %d\n", layer);
+    if (kindLine != nullptr) std::fprintf(file, "  %s\n", kindLine);
+    for (int i = 0; i < kind.all.count; ++i) {
+        T* well = kind.all[i];
+        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
+            !g_arrays->IsRefusedByEngine(well)) {
+            well->WriteInput(file);
+        }
+    }
+    std::fprintf(file, "  return\n");
+}
+
+}  // namespace
+
+bool ArrayContainer_c::AllocateHeadWells(int first, int last) {
+    return allocateWellSlots(m_headWells, first, last);
+}
+
+bool ArrayContainer_c::AllocateGivenWells(int first, int last) {
+    return allocateWellSlots(m_givenWells, first, last);
+}
+
+bool ArrayContainer_c::AllocateTheissWells(int first, int last) {
+    return allocateWellSlots(m_theissWells, first, last);
+}
+
+bool ArrayContainer_c::AllocateMultiWells(int first, int last) {
+    return allocateWellSlots(m_multiWells, first, last);
+}
+
+bool ArrayContainer_c::CanAddWell() {
+    const int total = m_headWells.all.count + m_givenWells.all.count + m_theissWells.all.count +
+                      m_multiWells.all.count;
+    int limit = 0;
+    if (total + 1 > kMaxWellSlots) {
+        limit = kMaxWellSlots;
+    } else if (ENGNwlmaxcount() < total + 1) {
+        limit = ENGNwlmaxcount();
+    } else {
+        return true;
+    }
+    char text[200];
+    std::snprintf(text, sizeof text, "The maximum number of Wells (%d) has been exceeded.", limit);
+    UserMessage(text, "Error");
+    return false;
+}
+
+int ArrayContainer_c::RemoveHeadWell(HeadWell_c* well) {
+    return removeWellFromKind(m_headWells, well);
+}
+
+int ArrayContainer_c::RemoveGivenWell(GivenWell_c* well) {
+    return removeWellFromKind(m_givenWells, well);
+}
+
+int ArrayContainer_c::RemoveTheissWell(TheissWell_c* well) {
+    return removeWellFromKind(m_theissWells, well);
+}
+
+int ArrayContainer_c::RemoveMultiWell(MWell_c* well) {
+    return removeWellFromKind(m_multiWells, well);
+}
+
+void ArrayContainer_c::DeleteHeadWell(HeadWell_c* well) {
+    RemoveHeadWell(well);
+    delete well;
+}
+
+void ArrayContainer_c::DeleteGivenWell(GivenWell_c* well) {
+    RemoveGivenWell(well);
+    delete well;
+}
+
+void ArrayContainer_c::DeleteTheissWell(TheissWell_c* well) {
+    RemoveTheissWell(well);
+    delete well;
+}
+
+void ArrayContainer_c::DeleteMultiWell(MWell_c* well) {
+    RemoveMultiWell(well);
+    delete well;
+}
+
+void ArrayContainer_c::DeleteSelectedWells() {
+    deleteSelectedWellsOf(m_givenWells);
+    deleteSelectedWellsOf(m_headWells);
+    deleteSelectedWellsOf(m_theissWells);
+    deleteSelectedWellsOf(m_multiWells);
+}
+
+// A click selects an unselected well of the current layer; on a selected one, or on a well of
+// another layer with a well-area sequence, it also toggles the sequence's element on the current
+// boundary.
+bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
+    const bool onLayer = well->GetLayer() == wellCurrentLayer();
+    if (onLayer && well->IsSelected() == 0) {
+        m_givenWells.ToggleSelection(well);
+        return true;
+    }
+    if (onLayer) {
+        m_givenWells.ToggleSelection(well);
+    } else if (!well->HasWarels()) {
+        return false;
+    }
+    const bool top = g_view->Values()->LBoundaryTop();
+    well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
+    g_graphicsWindow->BeginObjectDraw();
+    well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
+    g_graphicsWindow->EndObjectDraw();
+    return true;
+}
+
+void ArrayContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
+    m_headWells.ToggleSelection(well);
+}
+
+void ArrayContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
+    m_theissWells.ToggleSelection(well);
+}
+
+bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        GivenWell_c* well = m_givenWells.all[i];
+        if (well->IsNear(point, tolerance) != 0 && ToggleGivenWellSelection(well)) return true;
+    }
+    if (HeadWell_c* well = m_headWells.layer.FirstNear(point, tolerance)) {
+        ToggleHeadWellSelection(well);
+        return true;
+    }
+    if (TheissWell_c* well = m_theissWells.layer.FirstNear(point, tolerance)) {
+        ToggleTheissWellSelection(well);
+        return true;
+    }
+    return false;
+}
+
+void ArrayContainer_c::PutWells() {
+    if (g_view == nullptr || g_view->Values()->WlChanged() == 0) return;
+    ENGNsoreset();
+    ENGNwlclear();
+    pushWellKind(*this, m_givenWells);
+    pushWellKind(*this, m_headWells);
+    pushWellKind(*this, m_theissWells);
+    pushWellKind(*this, m_multiWells);
+    int off = 0;
+    ENGNwlsetsync(&off);
+    g_view->Values()->ClearChanged(kind::kWell);
+}
+
+void ArrayContainer_c::WellsFromZYFON() {
+    if (!ENGNwlgetsync()) return;
+    const int nGiven = ENGNwlngiven();
+    const int nHead = ENGNwlnhead();
+    const int nTheiss = ENGNwlntransient();
+    const int nMulti = ENGNwlnmulti();
+    const int oldGiven = m_givenWells.all.count;
+    const int oldHead = m_headWells.all.count;
+    const int oldTheiss = m_theissWells.all.count;
+    const int oldMulti = m_multiWells.all.count;
+    growWellKind(*this, m_givenWells, nGiven, &ArrayContainer_c::AllocateGivenWells);
+    growWellKind(*this, m_headWells, nHead, &ArrayContainer_c::AllocateHeadWells);
+    growWellKind(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
+    growWellKind(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
+    m_wellLabelCounter = nHead + nGiven + nTheiss + nMulti;
+    m_givenWells.Deselect();
+    m_headWells.Deselect();
+    m_theissWells.Deselect();
+    m_multiWells.Deselect();
+    ResetWellsForRead();
+    readWellKind(m_givenWells, nGiven, oldGiven);
+    readWellKind(m_headWells, nHead, oldHead);
+    readWellKind(m_theissWells, nTheiss, oldTheiss);
+    readWellKind(m_multiWells, nMulti, oldMulti);
+}
+
+void ArrayContainer_c::LeftOutWells(LeftOutPass& pass) {
+    pass.List(m_givenWells);
+    pass.List(m_headWells);
+    pass.List(m_theissWells);
+    pass.List(m_multiWells);
+}
+
+void ArrayContainer_c::ResetWellsForRead() {
+    resetWellKind(m_givenWells);
+    resetWellKind(m_headWells);
+    resetWellKind(m_theissWells);
+    resetWellKind(m_multiWells);
+}
+
+void ArrayContainer_c::CollectCurrentLayerWells() {
+    const int layer = wellCurrentLayer();
+    collectWellKind(m_headWells, layer);
+    collectWellKind(m_givenWells, layer);
+    collectWellKind(m_theissWells, layer);
+    collectWellKind(m_multiWells, layer);
+}
+
+void ArrayContainer_c::DrawWells() {
+    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    drawWellShapes(m_givenWells.layer);
+    drawWellShapes(m_theissWells.layer);
+    drawWellShapes(m_multiWells.layer);
+    SetHeadWellPen();
+    drawWellShapes(m_headWells.layer);
+    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
+    }
+}
+
+void ArrayContainer_c::DrawSelectedWells() {
+    drawWellShapes(m_givenWells.selected);
+    drawWellShapes(m_headWells.selected);
+    drawWellShapes(m_theissWells.selected);
+    drawWellShapes(m_multiWells.selected);
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
+}
+
+void ArrayContainer_c::ClearWellSelection() {
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
+    m_givenWells.Deselect();
+    m_headWells.Deselect();
+    m_theissWells.Deselect();
+    m_multiWells.Deselect();
+}
+
+bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
+    return hasWellsOnLayer(m_givenWells, layer, selectedOnly);
+}
+
+bool ArrayContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
+    return hasWellsOnLayer(m_headWells, layer, selectedOnly);
+}
+
+bool ArrayContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
+    return hasWellsOnLayer(m_theissWells, layer, selectedOnly);
+}
+
+bool ArrayContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
+    return hasWellsOnLayer(m_multiWells, layer, selectedOnly);
+}
+
+void ArrayContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
+    writeWellKindBlock(file, m_givenWells, layer, selectedOnly, "given");
+}
+
+void ArrayContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
+    writeWellKindBlock(file, m_headWells, layer, selectedOnly, "head");
+}
+
+void ArrayContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
+    writeWellKindBlock(file, m_theissWells, layer, selectedOnly, "twell");
+}
+
+void ArrayContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
+    writeWellKindBlock(file, m_multiWells, layer, selectedOnly, nullptr);
+}
+
+GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
+                                             double radius) const {
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        GivenWell_c* well = m_givenWells.all[i];
+        const std::complex<double> z = well->GetPosition();
+        if (well->GetLayer() == layer && zyfon::sameTo5Digits(z.real(), point.real()) &&
+            zyfon::sameTo5Digits(z.imag(), point.imag()) &&
+            zyfon::sameTo5Digits(well->GetStrength(), strength) &&
+            zyfon::sameTo5Digits(well->GetRadius(), radius)) {
+            return well;
+        }
+    }
+    return nullptr;
+}
+
+int ArrayContainer_c::DeleteWellHook(AEMObject_c* object) {
+    const int kind = object->GetKind();
+    if (kind == kinds::kHeadWell.kind) {
+        DeleteHeadWell(static_cast<HeadWell_c*>(object));
+    } else if (kind == kinds::kGivenWell.kind) {
+        DeleteGivenWell(static_cast<GivenWell_c*>(object));
+    } else if (kind == kinds::kTheissWell.kind) {
+        DeleteTheissWell(static_cast<TheissWell_c*>(object));
+    } else if (kind == kinds::kMultiWell.kind) {
+        DeleteMultiWell(static_cast<MWell_c*>(object));
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+void ArrayContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
+    WriteGivenWells(file, layer, selectedOnly);
+    WriteHeadWells(file, layer, selectedOnly);
+    WriteTheissWells(file, layer, selectedOnly);
+    WriteMultiWells(file, layer, selectedOnly);
+}
+
+int ArrayContainer_c::CountWells(ReportLine line, bool selectedOnly) {
+    const auto count = [selectedOnly](const auto& kind) {
+        return selectedOnly ? kind.selected.count : kind.all.count;
+    };
+    switch (line) {
+        case ReportLine::GivenWells:
+            return count(m_givenWells);
+        case ReportLine::HeadWells:
+            return count(m_headWells);
+        case ReportLine::TheissWells:
+            return count(m_theissWells);
+        case ReportLine::MultiWells:
+            return count(m_multiWells);
+        default:
+            return 0;
+    }
+}
+
+void ArrayContainer_c::ResetWellDialogs() {
+    GivenWell_c::RecentreDialog();
+    HeadWell_c::RecentreDialog();
+}
+
+}  // namespace aem

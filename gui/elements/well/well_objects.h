@@ -1,0 +1,337 @@
+// The wells: point elements with a radius, of four kinds. Given-strength and head-specified wells
+// are placed with the well tools and edited in their dialogs; multi-aquifer wells (one discharge
+// shared by consecutive layers) and Theis wells (a discharge from a start time on) come from the
+// engine only. Each well pushes itself to the engine's well module, reads itself back and writes
+// its lines of a "well" block.
+//
+// The container keeps each kind in a WellKind: the kind array, which owns its wells, the wells of
+// the current layer and the selected wells, each a fixed list of kMaxWellSlots entries.
+#pragma once
+
+#include <cmath>
+
+#include <array>
+#include <complex>
+#include <cstdio>
+#include <string>
+
+#include "gui/model/element_classes.h"
+
+namespace aem {
+
+class Polygon_c;
+class Warel_c;
+
+// The refusal of a radius that is not above 0: the engine would take the well's logarithm at
+// the centre, and its WELL menu refuses such a well when the saved model is read back.
+inline constexpr const char* kWellRadiusRefused = "The radius of a well must be greater than 0.";
+inline bool IsValidWellRadius(double radius) {
+    return std::isfinite(radius) && radius > 0.0;
+}
+
+// The pen of given wells.
+inline constexpr int kGivenWellPen = 10;
+// The pen of head wells: by the canvas background (white 6, dark 9 and 17), else as it is.
+void SetHeadWellPen();
+
+class Well_c : public Point_c {
+  public:
+    Well_c() = default;
+    Well_c(const Well_c&) = delete;
+    Well_c& operator=(const Well_c&) = delete;
+
+    // A filled square marker of 4 pixels.
+    void DrawShape() override;
+    void Draw() override;
+    void DrawStatus() override;
+    // Selected: colour 5; in the error set: 12; else given wells 10, head wells by the
+    // background; the other kinds keep the pen.
+    void DrawWithStatusPen() override;
+    int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
+    void RefreshOnLayer(int, int) override {}
+    int GetLayerPlacement() const override { return 0; }
+
+    double GetRadius() const { return m_radius; }
+    // Stores the value unless it equals the stored one to five significant digits.
+    void SetRadius(double radius);
+
+  protected:
+    friend class WellDialog_c;
+
+    // What every kind's destructor does first: the change is reported and the well leaves its
+    // region and the error set (while the kind still answers its name, which drawing needs).
+    void LeaveModel();
+    // The fields every well resets before a read-back.
+    void ResetWellForRead();
+    // The read-back's common end: the label, the region, unmodified.
+    void FinishRead(const int* label, int labelLength);
+    // The line of a given, head or multi-aquifer well in a "well" block: position, the kind's
+    // value, radius and label.
+    void WriteValueLine(std::FILE* file, double value) const;
+    // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
+    void PutWithValue(int kind, int layers, double value);
+
+    double m_radius = 0.01;  // in model length units
+};
+
+// The dialog of given and head wells ("Given-Strength Well", "Head-Specified Well"): the layer,
+// the position edited in place, the label, the radius and the kind's value. Tests drive it
+// through EditDialogFields and PressDialogOk.
+class WellDialog_c {
+  public:
+    WellDialog_c(const char* title, const char* valueLabel)
+        : m_title(title), m_valueLabel(valueLabel) {}
+    // Once a frame while the well is the dialog queue's last entry; "OK" applies the kind's
+    // value through the setter.
+    template <typename Setter>
+    void Show(Well_c& well, double value, Setter setValue);
+    void EditFields(Well_c& well, std::complex<double> position, const char* label, float radius,
+                    float value);
+    // Applies the edit, the kind's value through the setter, and closes the dialog; false when
+    // the radius is refused: then the well and the fields are as the dialog found them and the
+    // dialog stays open.
+    template <typename Setter>
+    bool PressOk(Well_c& well, Setter setValue);
+    void Recentre() { m_recentre = true; }
+
+  private:
+    const char* m_title;
+    const char* m_valueLabel;
+    bool m_recentre = false;
+    float m_value = 0.0f;        // the kind's value being edited
+    float m_openedValue = 0.0f;  // and as the dialog found it
+};
+
+class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {
+  public:
+    GivenWell_c() = default;
+    // Deletes its well-area sequence first.
+    ~GivenWell_c() override;
+
+    // "  x y strength radius label".
+    void WriteInput(std::FILE* file) override;
+    const char* GetKeyword() const override { return "given"; }
+    // The "Given-Strength Well" dialog.
+    void PopupModal() override;
+    void PutInZYFON() override;
+    // Reads the n-th given well of the engine (1-based, over the layers).
+    virtual void ReadWellFromZYFON(int n);
+    virtual void ResetForRead();
+
+    double GetStrength() const { return m_strength; }
+    void SetStrength(double strength);
+    // What the dialog's fields and its "OK" button do.
+    void EditDialogFields(std::complex<double> position, const char* label, float radius,
+                          float strength);
+    void PressDialogOk();
+    static void RecentreDialog() { s_dialog.Recentre(); }
+
+    // The well-area sequence (wellarea_objects.cpp): the well owns it and links its first element;
+    // the operations below forward to the elements' chain operations.
+    Warel_c* GetWarelSequence() const { return m_warelSequence; }
+    void SetWarelSequence(Warel_c* element);
+    bool HasWarels() const { return m_warelSequence != nullptr; }
+    // Takes the element into the sequence (above the first, else below), or as the first
+    // element when it lies on a boundary of the well's layer; with showMessages 1 a refusal
+    // says why.
+    bool AttachWarel(Warel_c* element, int showMessages);
+    // The sequence, unless its first element is in the error set; it ends with the well.
+    void PutWarelsInZYFON();
+    // The well as the well of its well-area system; false when the engine refused it.
+    bool PutWarelWellInZYFON();
+    void WriteWarels(std::FILE* file);
+    bool HasWarelError() const;
+    // The boundaries the sequence spans; 0 for a sequence or well in the error set.
+    int NumWarelsInSequence();
+    bool HasSelectedWarel() const;
+    bool AllWarelsSelected() const;
+    Warel_c* GetWarelAt(int layer, int isTop) const;
+    Polygon_c* GetWarelPolygonAt(int layer, int isTop) const;
+    // The well in error brings its sequence's element on its layer and the current side, and that
+    // element's polygon, into the error set with it; cleared, it takes them out again.
+    void MarkError() override;
+    void ClearError() override;
+    void DrawWarelAt(int layer, int isTop);
+    void DrawWarelStatusAt(int layer, int isTop);
+    void ToggleWarelSelectionAt(int layer, int isTop);
+    void DrawSelectedWarels();
+    void SelectWarels();
+    void DeselectWarels();
+    void DeleteSelectedWarels();
+    void MarkWarelErrors();
+    void ClearWarelErrors();
+    int CountWarelGaps();
+    int CountWarelAquitardFaults();
+    // Deletes the sequence, its last element first.
+    void DeleteWarels();
+
+  protected:
+    double m_strength = 0.0;             // the given discharge
+    Warel_c* m_warelSequence = nullptr;  // the first element of the well-area sequence
+
+  private:
+    static WellDialog_c s_dialog;
+};
+
+class HeadWell_c : public Kind<Well_c, kinds::kHeadWell> {
+  public:
+    HeadWell_c() = default;
+    ~HeadWell_c() override;
+
+    // "  x y head radius label".
+    void WriteInput(std::FILE* file) override;
+    const char* GetKeyword() const override { return "head"; }
+    // The "Head-Specified Well" dialog.
+    void PopupModal() override;
+    void PutInZYFON() override;
+    void ReadWellFromZYFON(int n);
+    void ResetForRead();
+
+    double GetHead() const { return m_head; }
+    void SetHead(double head);
+    void EditDialogFields(std::complex<double> position, const char* label, float radius,
+                          float head);
+    void PressDialogOk();
+    static void RecentreDialog() { s_dialog.Recentre(); }
+
+  private:
+    double m_head = 0.0;
+    static WellDialog_c s_dialog;
+};
+
+// One discharge over the layers from its layer to layer + number - 1; edited, where it is, in
+// the given well's dialog.
+class MWell_c : public Kind<GivenWell_c, kinds::kMultiWell> {
+  public:
+    MWell_c() = default;
+    ~MWell_c() override;
+
+    // "  multi n", then "  x y strength radius label".
+    void WriteInput(std::FILE* file) override;
+    const char* GetKeyword() const override { return "multi"; }
+    void PutInZYFON() override;
+    void ReadWellFromZYFON(int n) override;
+    void ResetForRead() override;
+
+    int GetNumberOfLayers() const { return m_numberOfLayers; }
+    bool ScreensLayer(int layer) const {
+        return layer >= m_layer && layer <= m_layer + m_numberOfLayers - 1;
+    }
+
+  private:
+    int m_numberOfLayers = 0;  // screened layers
+};
+
+// A transient well: a discharge from a start time on; it has no dialog.
+class TheissWell_c : public Kind<Well_c, kinds::kTheissWell> {
+  public:
+    TheissWell_c() = default;
+    ~TheissWell_c() override;
+
+    // "  x y  label", then " discharge radius start-time specific-yield".
+    void WriteInput(std::FILE* file) override;
+    const char* GetKeyword() const override { return "Theiss"; }
+    void PutInZYFON() override;
+    void ReadWellFromZYFON(int n);
+    void ResetForRead();
+
+    double GetDischarge() const { return m_discharge; }
+    double GetSpecificYield() const { return m_specificYield; }
+    double GetStartTime() const { return m_startTime; }
+
+  private:
+    double m_discharge = 0.0;
+    double m_specificYield = 0.3;
+    double m_startTime = 0.0;
+};
+
+// The container holds at most this many wells of a kind (2000 and a spare slot); the engine
+// takes fewer (ENGNwlmaxcount).
+inline constexpr int kMaxWellSlots = 2001;
+
+// A fixed list of objects (wells unless another family gives its own number of slots): the slots
+// from the count on are null.
+template <typename T, int Slots = kMaxWellSlots>
+struct WellList {
+    int count = 0;
+    std::array<T*, Slots> slots{};
+
+    T* operator[](int i) const { return slots[i]; }
+    void Append(T* well) { slots[count++] = well; }
+    // The first listed well within the tolerance of the point, or null.
+    T* FirstNear(std::complex<double> point, double tolerance) const {
+        for (int i = 0; i < count; ++i) {
+            if (slots[i]->IsNear(point, tolerance) != 0) return slots[i];
+        }
+        return nullptr;
+    }
+    int Find(const T* well) const {
+        for (int i = 0; i < count; ++i) {
+            if (slots[i] == well) return i;
+        }
+        return -1;
+    }
+    // Removes the entry, shifting the later ones down; false when the well is not listed.
+    bool Remove(const T* well) {
+        const int i = Find(well);
+        if (i < 0) return false;
+        for (int j = i; j < count - 1; ++j) slots[j] = slots[j + 1];
+        slots[--count] = nullptr;
+        return true;
+    }
+    void Clear() {
+        slots.fill(nullptr);
+        count = 0;
+    }
+};
+
+// One kind's lists; the kind array owns its objects.
+template <typename T, int Slots = kMaxWellSlots>
+struct WellKind {
+    WellList<T, Slots> all;
+    WellList<T, Slots> layer;     // of the current layer
+    WellList<T, Slots> selected;  // in the order of selection
+
+    WellKind() = default;
+    ~WellKind() {
+        for (int i = all.count - 1; i >= 0; --i) delete all[i];
+    }
+    WellKind(const WellKind&) = delete;
+    WellKind& operator=(const WellKind&) = delete;
+
+    // Flips the object's selection, keeping the selected list with the flags, and redraws it
+    // with its status pen.
+    void ToggleSelection(T* object) {
+        object->ToggleSelected();
+        if (object->IsSelected() != 0) {
+            selected.Append(object);
+        } else {
+            selected.Remove(object);
+        }
+        object->DrawStatus();
+    }
+    // Deselects every selected object and empties the selected list.
+    void Deselect() {
+        for (int i = 0; i < selected.count; ++i) selected[i]->ToggleSelected();
+        selected.Clear();
+    }
+    // The object leaves the three lists (it stays, and so does its selected flag); false when it
+    // was not listed.
+    bool Remove(T* object) {
+        if (all.Find(object) < 0) return false;
+        selected.Remove(object);
+        layer.Remove(object);
+        all.Remove(object);
+        return true;
+    }
+    // Deletes the selected objects.
+    void DeleteSelected() {
+        while (selected.count > 0) {
+            T* object = selected[0];
+            Remove(object);
+            delete object;
+        }
+    }
+};
+
+}  // namespace aem

@@ -1,0 +1,187 @@
+#include "gui/elements/well/well_tools.h"
+
+#include <imgui.h>
+
+#include <complex>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/elements/well/well_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/tools/menu_hooks.h"
+#include "gui/widgets/dialog_widgets.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kWellToolPickPixels = 10;
+constexpr const char* kWellAreasRefused =
+    "Well-Area Elements are under construction and are not available yet in the GUI";
+
+int wellToolLayer() {
+    return g_view->Values()->Layer();
+}
+
+// Takes the kind's next slot (reusing an object left there), lists it on the current layer and
+// gives it the place, the layer, the next label and the default radius.
+template <typename T>
+T* newToolWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
+    const int n = kind.all.count;
+    if (kind.all[n] == nullptr) (g_arrays->*allocate)(n, n);
+    int& counter = g_arrays->WellLabelCounter();
+    ++counter;
+    T* well = kind.all[n];
+    kind.layer.Append(well);
+    ++kind.all.count;
+    return well;
+}
+
+template <typename T>
+void placeToolWell(T* well, std::complex<double> at) {
+    well->Move(at);
+    well->SetLayer(wellToolLayer());
+    well->SetLabelNumber(&g_arrays->WellLabelCounter());
+    well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
+    well->OpenDialog();
+}
+
+// The right click of the well tools: the selection of the well near the point toggles; without
+// one there, the polygon at the point is highlighted.
+bool toggleWellSelectionByTool(float x, float y) {
+    const std::complex<double> point(x, y);
+    if (!g_arrays->ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+        g_arrays->HighlightPolygonAt(point);
+    }
+    return true;
+}
+
+}  // namespace
+
+namespace {
+// The "Default Radius" taken last.
+float s_acceptedWellRadius = 0.03f;
+}  // namespace
+
+float AddWellTool_c::s_defaultWellRadius = 0.03f;
+float AddWellTool_c::s_defaultWellHead = 10.0f;
+float AddWellTool_c::s_defaultWellStrength = 1.0f;
+bool AddWellTool_c::s_showAddWellToolDialog = true;
+
+AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : Tool_c("+WL", "addwl", toolkit) {
+    m_tooltip = "Create a new well\n - Right-click when active for dialog";
+    GetMenuHooks().showAddWellToolDialog = &s_showAddWellToolDialog;
+}
+
+bool AddWellTool_c::GainCurToolFocus() {
+    m_showOptions = s_showAddWellToolDialog;
+    return true;
+}
+
+bool AddWellTool_c::AcceptDefaultRadius() {
+    if (!IsValidWellRadius(static_cast<double>(s_defaultWellRadius))) {
+        s_defaultWellRadius = s_acceptedWellRadius;
+        UserMessage(kWellRadiusRefused, "Error");
+        return false;
+    }
+    s_acceptedWellRadius = s_defaultWellRadius;
+    return true;
+}
+
+bool AddWellTool_c::MouseDown(float x, float y) {
+    const std::complex<double> at(x, y);
+    // A click while the field still holds a refused radius adds nothing.
+    if (!AcceptDefaultRadius()) return false;
+    if (m_addMode == kAddHeadWells) {
+        if (!g_arrays->CanAddWell()) return false;
+        HeadWell_c* well = newToolWell(g_arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
+        well->SetHead(static_cast<double>(s_defaultWellHead));
+        placeToolWell(well, at);
+    } else if (m_addMode == kAddGivenWells) {
+        if (!g_arrays->CanAddWell()) return false;
+        GivenWell_c* well =
+            newToolWell(g_arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
+        well->SetStrength(static_cast<double>(s_defaultWellStrength));
+        placeToolWell(well, at);
+    }
+    return true;
+}
+
+bool AddWellTool_c::RightMouseDown(float x, float y) {
+    return toggleWellSelectionByTool(x, y);
+}
+
+void AddWellTool_c::ChooseAddMode(int mode) {
+    if (mode == kAddWellAreas) {
+        UserMessage(kWellAreasRefused, "Error");
+        return;
+    }
+    m_addMode = mode;
+}
+
+void AddWellTool_c::ShowOptionsDialog() {
+    CenterNextWindow(&m_recenterOptions);
+    if (ImGui::Begin("Add Wells", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
+        CenteredLabelWithInt("All wells will be added in Layer ", wellToolLayer());
+        ImGui::PushItemWidth(InputFieldWidth());
+        FocusFirstFieldOnAppear();
+        InputFloatField("Default Radius", &s_defaultWellRadius, 0.0f, 0.0f, "%.3f");
+        if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultRadius();
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Head-Specified Wells", m_addMode == kAddHeadWells)) {
+            ChooseAddMode(kAddHeadWells);
+        }
+        ImGui::Indent();
+        if (InputFloatField("Default Head", &s_defaultWellHead, 0.0f, 0.0f, "%.3f")) {
+            ChooseAddMode(kAddHeadWells);
+        }
+        ImGui::Unindent();
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Given-Strength Wells", m_addMode == kAddGivenWells)) {
+            ChooseAddMode(kAddGivenWells);
+        }
+        ImGui::Indent();
+        if (InputFloatField("Default Strength", &s_defaultWellStrength, 0.0f, 0.0f, "%.3f")) {
+            ChooseAddMode(kAddGivenWells);
+        }
+        ImGui::Unindent();
+        ImGui::Separator();
+        if (ImGui::RadioButton("Add Well-Area Elements", m_addMode == kAddWellAreas)) {
+            ChooseAddMode(kAddWellAreas);
+        }
+        ImGui::PopItemWidth();
+        ImGui::Separator();
+        if (ImGui::Button("Close", ImGuiButtonSize(3))) m_showOptions = false;
+        CloseOnEscape(&m_showOptions);
+    }
+    ImGui::End();
+}
+
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : DragTool_c("WL", "circle", toolkit) {
+    m_tooltip = "Move a well";
+}
+
+void MoveWellTool_c::Pick(std::complex<double> point) {
+    Well_c* well = g_arrays->GivenWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr) well = g_arrays->HeadWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr) well = g_arrays->TheissWells().layer.FirstNear(point, m_hitTolerance);
+    if (well != nullptr) Hold(well);
+}
+
+bool MoveWellTool_c::Drag(std::complex<double> point) {
+    Held<Well_c>()->Move(point);
+    return true;
+}
+
+void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
+    g_view->BeginUpdate();
+    g_arrays->CheckWarelSequences(0);
+    g_view->EndUpdate();
+}
+
+bool MoveWellTool_c::RightMouseDown(float x, float y) {
+    return toggleWellSelectionByTool(x, y);
+}
+
+}  // namespace aem

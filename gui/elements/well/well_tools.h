@@ -1,0 +1,60 @@
+// The well tools of the Input palette: "+WL" adds a head-specified or a given-strength well at the
+// click with the defaults of its "Add Wells" window and opens the new well's dialog; "WL" drags a
+// well of the current layer. With either, a right click selects or deselects the well under the
+// cursor.
+#pragma once
+
+#include <complex>
+#include <vector>
+
+#include "gui/tools/tool.h"
+
+namespace aem {
+
+class AddWellTool_c : public Tool_c {
+  public:
+    // What a click adds.
+    enum AddMode { kAddHeadWells = 0, kAddGivenWells = 1, kAddWellAreas = 4 };
+
+    explicit AddWellTool_c(Toolkit_c* toolkit);
+    // Opens the options window while the Settings item asks for it.
+    bool GainCurToolFocus() override;
+    bool MouseDown(float x, float y) override;
+    bool MouseMoved(float, float, bool) override { return true; }
+    bool MouseUp(float, float) override { return true; }
+    bool RightMouseDown(float x, float y) override;
+    // The "Add Wells" window.
+    void ShowOptionsDialog() override;
+
+    int AddMode() const { return m_addMode; }
+    // The radio buttons of the window; the well-area mode is refused with a message and the
+    // mode stays as it was.
+    void ChooseAddMode(int mode);
+
+    // Takes the "Default Radius" when it is above 0; else refuses it with a message, and the
+    // radius taken last comes back. False when refused.
+    static bool AcceptDefaultRadius();
+
+    // The run's defaults of new wells and whether the window opens with the tool.
+    static float s_defaultWellRadius;
+    static float s_defaultWellHead;
+    static float s_defaultWellStrength;
+    static bool s_showAddWellToolDialog;
+
+  private:
+    int m_addMode = kAddHeadWells;
+};
+
+class MoveWellTool_c : public DragTool_c {
+  public:
+    explicit MoveWellTool_c(Toolkit_c* toolkit);
+    bool RightMouseDown(float x, float y) override;
+
+  private:
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    // The well-area sequences are tested again where the well now stands.
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
+};
+
+}  // namespace aem

@@ -1,0 +1,242 @@
+// The model container's well-area sequences: they have no array of their own; every operation
+// walks the given wells in their order and works on each well's sequence. The read-back builds
+// the sequences from the engine's well-area elements, the check puts sequences with a gap or
+// without the aquitard data they need into the error set, the push hands the others to the
+// engine, and the writers give the "warel" blocks.
+#include <cstdio>
+#include <new>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/wellarea/wellarea_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+Values_c* warelValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+void warelCheckMessage(const char* format, int count) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, count);
+    UserMessage(text, "Error");
+}
+
+}  // namespace
+
+Warel_c* ArrayContainer_c::NewWarel() {
+    auto* element = new (std::nothrow) Warel_c();
+    if (element == nullptr) UserMessage("No memory available to run command.", "Error");
+    return element;
+}
+
+void ArrayContainer_c::WarelsFromZYFON() {
+    if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
+    // The engine's elements are all there is: sequences it no longer holds go.
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeleteWarels();
+    const int elements = ENGNwanelements();
+    for (int i = 1; i <= elements; ++i) {
+        Warel_c* element = NewWarel();
+        if (element == nullptr || !Warel_c::ReadFromZYFON(element, i)) return;
+    }
+    CheckWarelSequences(1);
+}
+
+namespace {
+
+void deleteSequence(Warel_c* head) {
+    while (head != nullptr) {
+        Warel_c* bottom = head->GetBottom();
+        if (bottom == head) head = nullptr;
+        delete bottom;
+    }
+}
+
+}  // namespace
+
+// The sequences a push left out (their well or their first element in error) are kept through a
+// read-back: each leaves its well, and its polygons when the engine's polygons are read back,
+// and afterwards joins the given well of the same layer and place again, in the polygons of the
+// same keys. Without such a well, with a well the engine gave a sequence of its own, or without
+// one of its polygons, the sequence goes with what the engine no longer holds.
+void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
+    if (pass.GetStep() == LeftOutPass::Step::Record) {
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            if (!well->HasWarels()) continue;
+            pass.Note(well->GetWarelSequence(), IsInErrorSet(well) != 0 || well->HasWarelError());
+        }
+        return;
+    }
+    if (pass.GetStep() == LeftOutPass::Step::Take) {
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            Warel_c* head = well->GetWarelSequence();
+            if (head == nullptr || (!IsLeftOut(head) && !IsLeftOut(well))) continue;
+            pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
+            for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
+            head->SetWell(nullptr);
+            well->SetWarelSequence(nullptr);
+        }
+        return;
+    }
+    for (const LeftOutPass::Carried& carried : pass.TakeCarried()) {
+        auto* head = static_cast<Warel_c*>(carried.object);
+        auto sameWell = [&](const GivenWell_c* well) {
+            return well->GetLayer() == carried.layer && well->GetPosition() == carried.position;
+        };
+        GivenWell_c* owner = nullptr;
+        for (int i = 0; i < m_givenWells.all.count && owner != carried.owner; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            if (sameWell(well) && (owner == nullptr || well == carried.owner)) owner = well;
+        }
+        bool kept = owner != nullptr && owner->GetWarelSequence() == nullptr;
+        for (Warel_c* e = head; e != nullptr && kept; e = e->GetBelow()) {
+            kept = pass.ReturnToPolygon(e);
+        }
+        if (!kept) {
+            pass.Forget(head);
+            deleteSequence(head);
+            continue;
+        }
+        head->SetWell(owner);
+        pass.ReturnElement(head);
+    }
+}
+
+void ArrayContainer_c::PutWarels() {
+    Values_c* values = warelValues();
+    if (values == nullptr || values->WaChanged() == 0) return;
+    // The check before the push has reported already.
+    CheckWarelSequences(0);
+    ENGNwaclear();
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        GivenWell_c* well = m_givenWells.all[i];
+        if (IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
+    }
+    ENGNmnwarelwork();
+    ENGNmngridreaddefault();
+    int off = 0;
+    ENGNwasetsync(&off);
+    values->ClearChanged(kind::kWellArea);
+}
+
+int ArrayContainer_c::CheckWarelSequences(int report) {
+    int wellsWithGaps = 0;
+    int faults = 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        GivenWell_c* well = m_givenWells.all[i];
+        const int gaps = well->CountWarelGaps();
+        const int missing = well->CountWarelAquitardFaults();
+        if (gaps > 0) {
+            ++wellsWithGaps;
+            well->MarkWarelErrors();
+        }
+        if (missing > 0) {
+            faults += missing;
+            well->MarkWarelErrors();
+        }
+        // A sequence the engine refused stays in error until an edit takes it out.
+        if (gaps == 0 && missing == 0 && !IsRefusedByEngine(well->GetWarelSequence())) {
+            well->ClearWarelErrors();
+        }
+    }
+    if (report == 1) {
+        if (wellsWithGaps > 0) {
+            warelCheckMessage(
+                "%d well(s) are missing well-area elements in their sequence - please check your "
+                "model",
+                wellsWithGaps);
+        }
+        if (faults > 0) {
+            warelCheckMessage(
+                "%d well-area element(s) do not have the proper AT elements present - please "
+                "check your model",
+                faults);
+        }
+    }
+    return faults + wellsWithGaps;
+}
+
+// A given well of the layer whose sequence is written: it has one, its first element is out of
+// the error set and, for the selected objects, the well is selected.
+bool ArrayContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const {
+    return well->GetLayer() == layer && well->HasWarels() && !well->HasWarelError() &&
+           (!selectedOnly || well->IsSelected() != 0);
+}
+
+int ArrayContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        if (WritesWarelsOf(m_givenWells.all[i], layer, selectedOnly)) return 1;
+    }
+    return 0;
+}
+
+void ArrayContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
+    if (HasWarelSequencesOnLayer(layer, selectedOnly) != 0) {
+        std::fprintf(file, "warel\n");
+        for (int i = 0; i < m_givenWells.all.count; ++i) {
+            GivenWell_c* well = m_givenWells.all[i];
+            if (WritesWarelsOf(well, layer, selectedOnly)) well->WriteWarels(file);
+        }
+        std::fprintf(file, "  return\n");
+    }
+    if (!selectedOnly) return;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        GivenWell_c* well = m_givenWells.all[i];
+        if (well->GetLayer() != layer || !well->HasWarels() || well->HasWarelError()) continue;
+        if (well->IsSelected() == 0 && well->HasSelectedWarel()) {
+            UserMessage(
+                "Only the well area-elements associated with selected (highlighted) wells "
+                "have been written.",
+                "Error");
+        }
+        if (well->IsSelected() != 0 && !well->AllWarelsSelected()) {
+            UserMessage(
+                "The well area-elements associated with selected (highlighted) wells have "
+                "been written.",
+                "Error");
+        }
+    }
+}
+
+int ArrayContainer_c::NumWarels() {
+    int count = 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        count += m_givenWells.all[i]->NumWarelsInSequence();
+    }
+    return count;
+}
+
+int ArrayContainer_c::NumWarelSequences(bool selectedOnly) const {
+    int count = 0;
+    for (int i = 0; i < m_givenWells.all.count; ++i) {
+        const GivenWell_c* well = m_givenWells.all[i];
+        if (well->HasWarels() && !well->HasWarelError() &&
+            (!selectedOnly || well->IsSelected() != 0)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ArrayContainer_c::DeleteSelectedWarels() {
+    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeleteSelectedWarels();
+}
+
+void ArrayContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
+    WriteWarels(file, layer, selectedOnly);
+}
+
+int ArrayContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
+    if (line == ReportLine::Warels) return NumWarels();
+    if (line == ReportLine::WarelSequences) return NumWarelSequences(selectedOnly);
+    return 0;
+}
+
+}  // namespace aem

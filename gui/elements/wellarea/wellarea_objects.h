@@ -1,0 +1,126 @@
+// The well-area elements: each ties one aquifer boundary of a given well's well-area system to a
+// polygon. The elements of one well form its sequence, one element per boundary from the
+// uppermost down, linked both ways; the first element holds the well and the well holds the
+// first element. Elements come only from the engine's read-back; no tool creates them. A
+// sequence is confined when the engine finds no positive aquitard resistance for its first
+// boundary under the well; the engine then takes one element fewer.
+//
+// Boundaries: the top of layer k is boundary k, its bottom boundary k + 1. An element read back
+// from the engine lies on the top side of the layer numbered as its boundary.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/model/element_classes.h"
+
+namespace aem {
+
+class GivenWell_c;
+
+class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
+  public:
+    // Detached: layer 0, bottom side, no polygon, no links.
+    Warel_c();
+    // Unlinks itself, handing the well on to the element below when it was the first.
+    ~Warel_c() override;
+    Warel_c(const Warel_c&) = delete;
+    Warel_c& operator=(const Warel_c&) = delete;
+
+    // The sequence's lines of a "warel" block from this element down; the first element writes
+    // the head with the well's line.
+    void WriteInput(std::FILE* file) override;
+    // A 6-pixel circle at the well, when the sequence has one.
+    void DrawShape() override;
+    void Draw() override;
+    void DrawStatus() override;
+    // In the error set: colour 12; only selected: 5; else 10.
+    void DrawWithStatusPen() override;
+    void UpdateRegion() override;
+    void LeaveRegion() override;
+    // The polygons of this element and of every element below it lie (partly) inside.
+    int IsInside(PolygonBase_c* polygon) override;
+    int IsPartlyInside(PolygonBase_c* polygon) override;
+    // Whether the pair's boundary is the element's boundary.
+    int IsOnLayer(int layer, int isTop) const override;
+    // Hands this element and the ones below it, then the well, to the engine. When the engine
+    // refuses any of them, the sequence is refused whole (the engine then holds no system of the
+    // well, or a system it set up from boundaries that were not all given).
+    void PutInZYFON() override;
+    void RefreshOnLayer(int, int) override { DrawStatus(); }
+    int GetLayerPlacement() const override { return 0; }
+    const char* GetKeyword() const override { return "warel"; }
+    void PutPolygon(Polygon_c* polygon) override;
+    int PutPolygonInZYFON(int, int, int, int) override { return 0; }
+    int IsTop() const override { return m_top; }
+
+    static int BoundaryOf(int layer, int isTop) { return layer + 1 - isTop; }
+    void SetTop(int isTop);
+    Warel_c* GetAbove() const { return m_above; }
+    Warel_c* GetBelow() const { return m_below; }
+    void SetAbove(Warel_c* element);
+    void SetBelow(Warel_c* element);
+    // The first and the last element of the sequence.
+    Warel_c* GetTop();
+    Warel_c* GetBottom();
+    // The first element's well.
+    GivenWell_c* GetWell();
+    // The first element of the sequence takes the well, and the well's link points to it.
+    void SetWell(GivenWell_c* well);
+
+    // The element (or its polygon) on the pair's boundary, from this element down; null when
+    // none.
+    Warel_c* GetElementAtBoundary(int layer, int isTop);
+    Polygon_c* GetPolygonAtBoundary(int layer, int isTop);
+    void DrawShapeAtBoundary(int layer, int isTop);
+    void DrawStatusAtBoundary(int layer, int isTop);
+    void ToggleSelectedAtBoundary(int layer, int isTop);
+
+    // Chain operations, from the last element up to this one.
+    void SelectChain();
+    void DeselectChain();
+    int IsAnySelectedInChain() const;
+    int AreAllSelectedInChain() const;
+    void DrawSelectedInChain();
+    void DeleteSelectedInChain();
+    void MarkChainError();
+    void ClearChainError();
+
+    // Links a new element above the first (called on the first element) or below the last (called
+    // on the first and passed down); 1 when added, 0 when refused. With report 1 a refusal shows
+    // its message.
+    int AddAbove(Warel_c* element, int report);
+    int AddBelow(Warel_c* element, int report);
+
+    // Whether the sequence is confined at the well, or at a point.
+    int IsConfined();
+    int IsConfinedAt(std::complex<double> point);
+    // Whether the aquitard data the element needs are there at the well.
+    int HasAquitardData();
+    static int HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head);
+    // Counted from this element down; a positive count puts the whole sequence into the error
+    // set.
+    int CountSequenceGaps();
+    int CountMissingAquitardData();
+
+    // Builds engine well-area element i (from 1) from the new element: the element finds its
+    // well, takes the first boundary, and the further boundaries become new elements the well
+    // takes in. Returns false when the read-back has to stop (no memory).
+    static bool ReadFromZYFON(Warel_c* element, int i);
+
+  private:
+    // The first element's well, when the sequence has one.
+    std::complex<double> WellPosition();
+    // The polygon's number as the engine knows it, 0 when none.
+    int EnginePolygonNumber() const;
+
+    int m_top = 0;  // 1: on the top boundary of its layer
+    // This element's boundary of the system; false when the engine refused it.
+    bool PutBoundaryInZYFON();
+
+    Warel_c* m_above = nullptr;     // next element up; null for the first
+    Warel_c* m_below = nullptr;     // next element down; null for the last
+    GivenWell_c* m_well = nullptr;  // the sequence's well, held by the first element only
+};
+
+}  // namespace aem

@@ -1,0 +1,323 @@
+#include "gui/model/array_container.h"
+
+#include <array>
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/model/container_families.h"
+#include "gui/polygon/bounding_polygon.h"
+#include "gui/reference/reference_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+
+namespace aem {
+
+ArrayContainer_c* g_arrays = nullptr;
+
+namespace {
+
+// A marker the engine keeps for one family: whether it changed since the front end read it, and
+// how the front end clears it. Families the engine does not have yet have none.
+struct Marker {
+    std::function<bool()> changed;
+    std::function<void()> clear;
+};
+
+template <bool (*Get)(), auto Set>
+Marker marker() {
+    return {Get, [] {
+                int off = 0;
+                Set(&off);
+            }};
+}
+
+enum SyncFamily {
+    kVarels,
+    kWellAreas,
+    kAquitards,
+    kDoublets,
+    kAquifers,
+    kPolygons,
+    kCurves,
+    kWells,
+    kDensity,
+    kReference,
+    kSyncFamilies
+};
+
+using Markers = std::array<std::optional<Marker>, kSyncFamilies>;
+
+Markers markers() {
+    Markers m;
+    m[kVarels] = marker<ENGNqvgetsync, ENGNqvsetsync>();
+    m[kWellAreas] = marker<ENGNwagetsync, ENGNwasetsync>();
+    m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
+    m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();
+    m[kAquifers] = marker<ENGNaqgetsync, ENGNaqsetsync>();
+    m[kPolygons] = marker<ENGNbngetsync, ENGNbnsetsync>();
+    // The curvilinear elements and their strings keep a marker each and are read back together.
+    const Marker elements = marker<ENGNcugetsync, ENGNcusetsync>();
+    const Marker strings = marker<ENGNstgetsync, ENGNstsetsync>();
+    m[kCurves] = Marker{[=] { return elements.changed() || strings.changed(); },
+                        [=] {
+                            elements.clear();
+                            strings.clear();
+                        }};
+    m[kWells] = marker<ENGNwlgetsync, ENGNwlsetsync>();
+    m[kDensity] = marker<ENGNvqgetsync, ENGNvqsetsync>();
+    m[kReference] = marker<ENGNrfgetsync, ENGNrfsetsync>();
+    return m;
+}
+
+bool anyChanged(const Markers& m, const std::vector<SyncFamily>& families) {
+    for (SyncFamily f : families) {
+        if (m[f] && m[f]->changed()) return true;
+    }
+    return false;
+}
+
+struct ReadBackRule {
+    std::vector<SyncFamily> tested;
+    SyncFamily cleared;
+    int kind;
+};
+
+// The engine's markers tested after a read-back, the markers cleared and the front end's change
+// kind cleared, in order; each rule sees the markers as the rules before it left them.
+const ReadBackRule kReadBackRules[] = {
+    {{kVarels, kAquitards, kPolygons}, kVarels, kind::kVarel},
+    {{kWellAreas, kAquitards, kPolygons, kWells}, kWellAreas, kind::kWellArea},
+    {{kAquitards, kPolygons}, kAquitards, kind::kAquitard},
+    {{kAquifers, kDoublets}, kDoublets, kind::kDoublet},
+    {{kAquifers, kPolygons}, kAquifers, kind::kAquifer},
+    {{kPolygons}, kPolygons, kind::kPolygon},
+    {{kCurves}, kCurves, kind::kCurvilinear},
+    {{kWells}, kWells, kind::kWell},
+    {{kDensity}, kDensity, kind::kDensity},
+    {{kReference}, kReference, kind::kReference},
+};
+
+// Engine colour numbers and canvas depth levels of the container's drawing.
+constexpr int kEngineColorBlue = 1;
+constexpr int kEngineColorWhite = 6;
+constexpr int kEngineColorOlive = 23;
+constexpr int kDepthLevelDefault = 2;
+constexpr int kDepthLevelSelection = 5;
+constexpr int kDepthLevelErrorSet = 6;
+
+// The engine's plot recording held while the view redraws itself: those frames are not the
+// user's plots, and an idle window would grow the recording every frame.
+class PlotRecordingHold {
+  public:
+    PlotRecordingHold() { ENGNfiplothold(); }
+    ~PlotRecordingHold() { ENGNfiplotrelease(); }
+    PlotRecordingHold(const PlotRecordingHold&) = delete;
+    PlotRecordingHold& operator=(const PlotRecordingHold&) = delete;
+};
+
+// Sets the guard for the length of one push or pull.
+class SyncGuard {
+  public:
+    explicit SyncGuard(bool& busy) : busy_(busy) { busy_ = true; }
+    ~SyncGuard() { busy_ = false; }
+    SyncGuard(const SyncGuard&) = delete;
+    SyncGuard& operator=(const SyncGuard&) = delete;
+
+  private:
+    bool& busy_;
+};
+
+Values_c* containerValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+}  // namespace
+
+ArrayContainer_c::ArrayContainer_c() = default;
+
+ArrayContainer_c::~ArrayContainer_c() {
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
+}
+
+void ArrayContainer_c::ToZYFON(int report) {
+    if (m_syncBusy) return;
+    const SyncGuard guard(m_syncBusy);
+    ++m_toZYFONCount;
+    std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
+    // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
+    // command would change the model under the tracer.
+    if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
+    LeftOutPass record(*this, LeftOutPass::Step::Record);
+    for (FamilyId id : orders::kPush) {
+        if (const Family* family = FamilyTable::find(id)) {
+            const Values_c* v = containerValues();
+            const bool pushes = v != nullptr && FamilyChanged(*v, id);
+            (this->*family->check)(report);
+            (this->*family->put)();
+            // What the push left out is what the engine lacks.
+            if (pushes) (this->*family->leftOut)(record);
+        } else if (Values_c* v = containerValues()) {
+            // Nothing of the family's can have changed in the container: its flag is raised only
+            // as a consequence of another family's change.
+            v->ClearChanged(FlagKindOf(id));
+        }
+    }
+    ShowEngineRefusals();
+}
+
+void ArrayContainer_c::FromZYFON() {
+    if (m_syncBusy) return;
+    const SyncGuard guard(m_syncBusy);
+    ++m_fromZYFONCount;
+    std::cout << "# F" << m_fromZYFONCount << " arrays->FromZYFON()" << std::endl;
+    // The objects the engine never had stay out of the read-backs and come back after them;
+    // the well areas are taken before the wells that carry them and put back after them.
+    LeftOutPass pass(*this, LeftOutPass::Step::Take, ENGNbngetsync());
+    for (auto id = std::rbegin(orders::kPull); id != std::rend(orders::kPull); ++id) {
+        if (const Family* family = FamilyTable::find(*id)) (this->*family->leftOut)(pass);
+    }
+    FamilyTable::run(*this, orders::kPull, &Family::pull);
+    pass.SetStep(LeftOutPass::Step::Return);
+    std::vector<int> mended;
+    for (FamilyId id : orders::kPull) {
+        if (const Family* family = FamilyTable::find(id)) {
+            (this->*family->leftOut)(pass);
+            if (pass.TakeMended()) mended.push_back(FlagKindOf(id));
+        }
+    }
+    m_leftOut = pass.HeldObjects();
+    CollectCurrentLayerElements();
+    const Markers m = markers();
+    for (const ReadBackRule& rule : kReadBackRules) {
+        if (!anyChanged(m, rule.tested)) continue;
+        if (m[rule.cleared]) m[rule.cleared]->clear();
+        if (Values_c* v = containerValues()) v->ClearChanged(rule.kind);
+    }
+    // An object kept out of the engine whose error was mended meanwhile is pushed next.
+    if (Values_c* v = containerValues()) {
+        for (int kind : mended) v->SetChanged(kind);
+    }
+}
+
+bool ArrayContainer_c::LElementsChangedInZYFON() const {
+    for (const std::optional<Marker>& marker : markers()) {
+        if (marker && marker->changed()) return true;
+    }
+    return false;
+}
+
+void ArrayContainer_c::CollectCurrentLayerElements() {
+    FamilyTable::run(*this, orders::kCollect, &Family::collect);
+}
+
+void ArrayContainer_c::Redraw() {
+    CollectCurrentLayerElements();
+    g_graphicsWindow->ClearCanvas();
+    Draw();
+}
+
+void ArrayContainer_c::DrawLayerLayouts() {
+    GraphicsWindow& canvas = *g_graphicsWindow;
+    // The frames drawn while a command really runs must not enter the engine's drawing of its
+    // layouts, which would set up the families again in the middle of the command: they show the
+    // layouts drawn last. The engine that waits for a typed line draws them.
+    if (!g_view->Console()->IsEngineBusy()) {
+        int layer = containerValues()->Layer();
+        canvas.BeginObjectDraw();
+        canvas.BeginLayoutLines();
+        ENGNmndrawall(&layer);
+        canvas.EndLayoutLines();
+        canvas.EndObjectDraw();
+    }
+    canvas.ShowLayoutLines();
+}
+
+void ArrayContainer_c::Draw() {
+    if (g_view == nullptr || !g_view->IsReady() || g_view->Console()->InSectionMode()) return;
+    GraphicsWindow& canvas = *g_graphicsWindow;
+    const PlotRecordingHold hold;
+    if (g_view->IsResultsMode()) {
+        canvas.SetPenColor(kEngineColorOlive);
+        canvas.SetPenDepthLevel(kDepthLevelSelection);
+        ENGNmapdraw();
+        canvas.SetPenColor(canvas.GetForegroundColor());
+        canvas.SetPenDepthLevel(kDepthLevelDefault);
+        DrawLayerLayouts();
+        return;
+    }
+    int layer = containerValues()->Layer();
+    canvas.SetPenColor(kEngineColorBlue);
+    canvas.SetPenDepthLevel(kDepthLevelSelection);
+    ENGNmapdraw();
+    canvas.SetPenColor(kEngineColorWhite);
+    canvas.SetPenDepthLevel(kDepthLevelDefault);
+    ENGNlsdraw(&layer);
+    ENGNgvdraw(&layer);
+    ENGNdrdraw(&layer);
+    canvas.SetPenColor(canvas.GetForegroundColor());
+    FamilyTable::run(*this, orders::kDraw, &Family::draw);
+    canvas.SetPenColor(pen::kSelected);
+    canvas.SetPenDepthLevel(kDepthLevelSelection);
+    DrawSelection();
+    canvas.SetPenColor(pen::kError);
+    canvas.SetPenDepthLevel(kDepthLevelErrorSet);
+    RedrawErrorSet();
+    canvas.SetPenDepthLevel(kDepthLevelDefault);
+}
+
+void ArrayContainer_c::ResetFlags() {
+    FamilyTable::run(*this, orders::kResetDialogs, &Family::resetDialogs);
+}
+
+// The bounding polygon.
+
+void ArrayContainer_c::ReadBoundingPolygon(const std::complex<double>* points, int count,
+                                           const int* key, int keyLength, int) {
+    DeleteBoundingPolygon();
+    if (count <= 0) return;
+    std::complex<double> nodes[kMaxPolygonNodes];
+    int taken = 0;
+    for (int j = 0; j < count && taken < kMaxPolygonNodes; ++j) {
+        if (std::fmod(double(j), 2.0) < 0.1) nodes[taken++] = points[j];
+    }
+    m_boundingPolygon = new (std::nothrow) BoundingPolygon_c(nodes, taken, key, keyLength);
+    if (m_boundingPolygon == nullptr) {
+        eDumpModelAndStop("No memory available to complete action.");
+    }
+}
+
+void ArrayContainer_c::GetBoundingPolygonData(std::complex<double>* points, int* count, int* key,
+                                              int* keyLength, int* flag) const {
+    if (m_boundingPolygon != nullptr) {
+        m_boundingPolygon->GetEngineData(points, count, key, keyLength);
+    } else {
+        *count = 0;
+        *keyLength = 0;
+    }
+    *flag = 0;
+}
+
+void ArrayContainer_c::DrawBoundingPolygon() {
+    if (m_boundingPolygon != nullptr) m_boundingPolygon->DrawWithStatusPen();
+}
+
+void ArrayContainer_c::DeleteBoundingPolygon() {
+    if (m_boundingPolygon == nullptr) return;
+    delete m_boundingPolygon;
+    m_boundingPolygon = nullptr;
+}
+
+void ArrayContainer_c::WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock, int, bool) {
+    if (m_boundingPolygon != nullptr) m_boundingPolygon->WriteInput(file);
+}
+
+}  // namespace aem

@@ -1,0 +1,219 @@
+#include "gui/model/element_classes.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iostream>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/dialogs/modal_dialogs.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kLabelBlank = ' ';
+constexpr int kMaxLabelNumber = 99999999;
+
+Values_c* elementValues() {
+    return g_view != nullptr ? g_view->Values() : nullptr;
+}
+
+void reportChange(int changeKind) {
+    if (Values_c* v = elementValues()) v->SetChanged(changeKind);
+}
+
+}  // namespace
+
+const KindInfo* kinds::FindByName(std::string_view name) {
+    for (const KindInfo* info : kAll) {
+        if (name == info->name) return info;
+    }
+    return nullptr;
+}
+
+// AEMObject_c.
+
+AEMObject_c::~AEMObject_c() {
+    if (g_view == nullptr) return;
+    ModalDialogQueue& queue = g_view->ModalDialogs();
+    std::erase(queue, this);
+}
+
+void AEMObject_c::MarkError() {
+    if (g_arrays != nullptr) g_arrays->AddToErrorSet(this);
+}
+
+void AEMObject_c::ClearError() {
+    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+}
+
+void AEMObject_c::SetChanged() {
+    m_modified = 1;
+    reportChange(GetChangeKind());
+}
+
+void AEMObject_c::NotifyIfChanged() {
+    if (m_modified == 1) reportChange(GetChangeKind());
+}
+
+bool AEMObject_c::HasError() {
+    return g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0;
+}
+
+void AEMObject_c::OpenDialog() {
+    if (g_view != nullptr) SetupStandardModalDialog(g_view->ModalDialogs(), this);
+}
+
+// Element_c.
+
+Element_c::Element_c() {
+    if (Values_c* v = elementValues()) m_layer = v->Layer();
+    std::fill(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), kLabelBlank);
+}
+
+void Element_c::SetLabel(const char* text) {
+    char current[kLabelLength + 1];
+    std::memcpy(current, m_label, sizeof current);
+    StripLabelBrackets(current);
+    if (std::strcmp(current, text) == 0) return;
+    const std::size_t kept = std::min(std::strlen(text), std::size_t{kLabelTextLength});
+    std::memset(m_label, 0, sizeof m_label);
+    m_label[0] = '[';
+    std::memcpy(m_label + 1, text, kept);
+    m_label[kept + 1] = ']';
+    const std::size_t length = kept + 2;
+    for (std::size_t i = 0; i < kLabelLength; ++i) {
+        m_zyfonLabel[i] = i < length ? static_cast<unsigned char>(m_label[i]) : kLabelBlank;
+    }
+    m_modified = 1;
+}
+
+void Element_c::SetLabelNumber(const int* n) {
+    char text[kLabelLength + 1];
+    std::snprintf(text, sizeof text, "#%d", std::min(*n, kMaxLabelNumber));
+    SetLabel(text);
+}
+
+void Element_c::SetLabelFromZYFON(const int* chars, int n) {
+    bool differs = false;
+    for (int i = 0; i < n; ++i) {
+        if (i >= kLabelLength || chars[i] != m_zyfonLabel[i]) {
+            differs = true;
+            break;
+        }
+        if (chars[i] == ']') break;
+    }
+    if (!differs) return;
+    if (n > kLabelLength) {
+        std::cout << "error allocating label occured\n";
+        m_modified = 1;
+        return;
+    }
+    // The engine pads its copy with blanks; the label text ends with its closing bracket.
+    std::memset(m_label, 0, sizeof m_label);
+    bool closed = false;
+    for (int i = 0; i < n; ++i) {
+        m_zyfonLabel[i] = chars[i];
+        if (!closed) m_label[i] = static_cast<char>(chars[i]);
+        closed = closed || chars[i] == ']';
+    }
+    if (std::strchr(m_label, '[') == nullptr || std::strchr(m_label, ']') == nullptr) {
+        m_label[0] = '\0';
+    }
+    m_modified = 1;
+}
+
+void Element_c::CopyLabelToBuffer(std::string* out) const {
+    char text[kLabelLength + 1];
+    std::memcpy(text, m_label, sizeof text);
+    StripLabelBrackets(text);
+    *out = text;
+}
+
+std::string Element_c::GetScriptLabel() const {
+    std::string label = m_label;
+    std::replace(label.begin(), label.end(), ' ', '_');
+    return label;
+}
+
+void Element_c::StripLabelBrackets(char* label) {
+    for (int i = 0; i < kLabelLength && label[i] != '\0'; ++i) {
+        if (label[i] == '[') {
+            std::memmove(label + i, label + i + 1, kLabelLength - i);
+            break;
+        }
+    }
+    for (int i = 0; i < kLabelLength; ++i) {
+        if (label[i] == ']') {
+            label[i] = '\0';
+            break;
+        }
+    }
+    label[kLabelLength] = '\0';
+}
+
+int Element_c::IsPointWithin(std::complex<double> a, std::complex<double> b, double tolerance) {
+    return std::abs(a - b) <= tolerance ? 1 : 0;
+}
+
+void Element_c::SetLayer(int layer) {
+    if (layer == m_layer) return;
+    m_layer = layer;
+    m_modified = 1;
+}
+
+std::string Element_c::GetSideName(int isTop) const {
+    const std::string_view name = GetName();
+    if (name == kinds::kQvLeaky.name || name == kinds::kAtLeaky.name) {
+        return isTop != 0 ? "lkup on" : "lkup off";
+    }
+    return isTop != 0 ? "top" : "bottom";
+}
+
+// Point_c.
+
+int Point_c::IsInside(PolygonBase_c* polygon) {
+    if (polygon == nullptr) return 0;
+    return polygon->IsPointInside(m_position) ? 1 : 0;
+}
+
+void Point_c::Move(std::complex<double> z) {
+    if (z == m_position) return;
+    m_position = z;
+    m_positionSet = 1;
+    UpdateRegion();
+    m_modified = 1;
+}
+
+// PolyElement_c.
+
+int PolyElement_c::IsInside(PolygonBase_c* polygon) {
+    return m_polygon != nullptr ? m_polygon->IsInside(polygon) : 0;
+}
+
+int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
+    return m_polygon != nullptr ? m_polygon->IsPartlyInside(polygon) : 0;
+}
+
+void PolyElement_c::MarkError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->AddToErrorSet(this);
+    g_arrays->AddToErrorSet(m_polygon);
+}
+
+void PolyElement_c::ClearError() {
+    if (g_arrays == nullptr) return;
+    g_arrays->RemoveFromErrorSet(this);
+    g_arrays->RemoveFromErrorSet(m_polygon);
+}
+
+void PolyElement_c::SetOverspecification(int overspecification) {
+    if (overspecification == m_overspecification) return;
+    m_overspecification = overspecification;
+    m_modified = 1;
+}
+
+}  // namespace aem

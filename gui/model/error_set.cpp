@@ -1,0 +1,234 @@
+// The model container's error set: objects that break a rule stay in the model, drawn in the
+// error colour, and are left out of every push until they leave the set.
+#include <algorithm>
+#include <complex>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/model/geometry.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
+    if (g_view == nullptr || g_view->Values() == nullptr) return false;
+    const Values_c& values = *g_view->Values();
+    return object->IsOnLayer(values.Layer(), values.LBoundaryTop() ? 1 : 0) != 0;
+}
+
+void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
+    if (object == nullptr || IsInErrorSet(object) != 0) return;
+    m_errorSet.Add(object);
+    if (g_graphicsWindow != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
+}
+
+void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
+    if (object == nullptr) return;
+    std::erase(m_refused, object);
+    bool removed = false;
+    for (int i = m_errorSet.GetCount() - 1; i >= 0; --i) {
+        if (m_errorSet[i] == object) {
+            m_errorSet.RemoveAt(i);
+            removed = true;
+        }
+    }
+    if (!removed || g_graphicsWindow == nullptr) return;
+    g_graphicsWindow->BeginObjectDraw();
+    if (IsOnCurrentLayer(object)) object->DrawWithStatusPen();
+    g_graphicsWindow->SetPenColor(pen::kDefault);
+    DrawSelection();
+    RedrawErrorSet();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
+    std::erase(m_refused, object);
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
+    for (int i = m_errorSet.GetCount() - 1; i >= 0; --i) {
+        if (m_errorSet[i] == object) m_errorSet.RemoveAt(i);
+    }
+}
+
+int ArrayContainer_c::IsInErrorSet(const AEMObject_c* object) const {
+    for (int i = 0; i < m_errorSet.GetCount(); ++i) {
+        if (m_errorSet.At(i) == object) return 1;
+    }
+    return 0;
+}
+
+void ArrayContainer_c::RedrawErrorSet() {
+    for (int i = 0; i < m_errorSet.GetCount(); ++i) {
+        if (IsOnCurrentLayer(m_errorSet[i])) m_errorSet[i]->DrawShape();
+    }
+}
+
+// The objects the engine refused.
+
+namespace {
+
+const std::vector<std::string>* engineErrorLines() {
+    if (g_view == nullptr || g_view->Console() == nullptr) return nullptr;
+    return &g_view->Console()->errorLines();
+}
+
+// The object as the user knows it: its kind, and its label or key.
+std::string describedObject(const AEMObject_c* object) {
+    std::string text = object->GetName();
+    if (const auto* element = dynamic_cast<const Element_c*>(object)) {
+        const std::string label = element->GetLabel();
+        if (label.find_first_not_of(' ') != std::string::npos) text += " " + label;
+        if (const auto* point = dynamic_cast<const Point_c*>(object)) {
+            const std::complex<double> z = point->GetPosition();
+            char at[80];
+            std::snprintf(at, sizeof at, " at (%g, %g)", z.real(), z.imag());
+            text += at;
+        }
+    }
+    if (const auto* geometry = dynamic_cast<const Geometry_c*>(object)) {
+        text += std::string(" '") + geometry->GetKey() + "'";
+    }
+    return text;
+}
+
+}  // namespace
+
+EngineAnswer::EngineAnswer() {
+    const std::vector<std::string>* lines = engineErrorLines();
+    m_before = lines != nullptr ? lines->size() : 0;
+}
+
+std::vector<std::string> EngineAnswer::Lines() const {
+    const std::vector<std::string>* lines = engineErrorLines();
+    // The console's lines may have been cleared since the answer was made.
+    if (lines == nullptr || lines->size() <= m_before) return {};
+    return {lines->begin() + static_cast<std::ptrdiff_t>(m_before), lines->end()};
+}
+
+bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
+    if (g_arrays == nullptr || object == nullptr) return stored;
+    if (stored) {
+        g_arrays->AcceptedByEngine(object);
+    } else {
+        g_arrays->RefusedByEngine(object, Lines());
+    }
+    return stored;
+}
+
+void ArrayContainer_c::RefusedByEngine(AEMObject_c* object,
+                                       const std::vector<std::string>& engineLines) {
+    if (object == nullptr) return;
+    AddToErrorSet(object);
+    if (!IsRefusedByEngine(object)) m_refused.push_back(object);
+    std::string text = describedObject(object) + ":";
+    if (engineLines.empty()) text += "\n  the engine did not take it.";
+    for (const std::string& line : engineLines) text += "\n" + line;
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
+    m_refusalsToShow.emplace_back(object, std::move(text));
+}
+
+void ArrayContainer_c::AcceptedByEngine(AEMObject_c* object) {
+    std::erase_if(m_refusalsToShow, [&](const auto& entry) { return entry.first == object; });
+    if (IsRefusedByEngine(object)) RemoveFromErrorSet(object);
+}
+
+bool ArrayContainer_c::IsRefusedByEngine(const AEMObject_c* object) const {
+    return std::find(m_refused.begin(), m_refused.end(), object) != m_refused.end();
+}
+
+void ArrayContainer_c::ReleaseFromCheck(AEMObject_c* object) {
+    if (!IsRefusedByEngine(object)) RemoveFromErrorSet(object);
+}
+
+void ArrayContainer_c::ShowEngineRefusals() {
+    if (m_refusalsToShow.empty()) return;
+    std::string text =
+        "The engine refused what follows. It stays on the map in the error colour, but it is not "
+        "in the model the engine solves, and Save leaves it out, until it is changed (its "
+        "dialog, or a move) and the engine takes it.";
+    for (const auto& entry : m_refusalsToShow) text += "\n\n" + entry.second;
+    m_refusalsToShow.clear();
+    UserMessage(text, "Error");
+}
+
+// The objects a push left out.
+
+void ArrayContainer_c::ForgetLeftOut() {
+    m_leftOut.clear();
+}
+
+bool ArrayContainer_c::IsLeftOut(const AEMObject_c* object) const {
+    return std::find(m_leftOut.begin(), m_leftOut.end(), object) != m_leftOut.end();
+}
+
+Polygon_c* ArrayContainer_c::FindPolygonByKey(const std::string& key) const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (key == m_polygons[i]->GetKey()) return m_polygons[i];
+    }
+    return nullptr;
+}
+
+void LeftOutPass::Note(const AEMObject_c* object, bool leftOut) {
+    std::vector<const AEMObject_c*>& recorded = m_container.m_leftOut;
+    const auto at = std::find(recorded.begin(), recorded.end(), object);
+    if (leftOut && at == recorded.end()) recorded.push_back(object);
+    if (!leftOut && at != recorded.end()) recorded.erase(at);
+}
+
+void LeftOutPass::TakeFromPolygon(PolyElement_c* element) {
+    Polygon_c* polygon = element->GetPolygon();
+    if (!m_polygonsRebuilt || polygon == nullptr) return;
+    m_polygonKeys.emplace_back(element, polygon->GetKey());
+    // Not every kind leaves its polygon's lists when it is given none.
+    polygon->DetachAreaElement(element);
+    element->PutPolygon(nullptr);
+}
+
+bool LeftOutPass::ReturnToPolygon(PolyElement_c* element) {
+    const auto at = std::find_if(m_polygonKeys.begin(), m_polygonKeys.end(),
+                                 [&](const auto& entry) { return entry.first == element; });
+    if (at == m_polygonKeys.end()) return true;
+    Polygon_c* polygon = m_container.FindPolygonByKey(at->second);
+    m_polygonKeys.erase(at);
+    // The engine no longer holds the polygon: the element goes with it, as it goes when the
+    // polygon is deleted in the window.
+    if (polygon == nullptr) return false;
+    element->PutPolygon(polygon);
+    return true;
+}
+
+std::vector<LeftOutPass::Entry> LeftOutPass::TakenFrom(const void* list) const {
+    std::vector<Entry> entries;
+    for (const Entry& entry : m_taken) {
+        if (entry.list == list) entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    return entries;
+}
+
+void LeftOutPass::NoRoomFor(const AEMObject_c* object) {
+    std::string text = "No room is left to keep the ";
+    text += object->GetName();
+    if (const auto* element = dynamic_cast<const Element_c*>(object)) {
+        text += std::string(" ") + element->GetLabel();
+    }
+    text +=
+        " that was left out of the model for its error: the maximum number of its kind has "
+        "been reached. It has been deleted.";
+    UserMessage(text.c_str(), "Error");
+    Forget(object);
+}
+
+void LeftOutPass::ReturnElement(const AEMObject_c* object) {
+    if (m_container.IsInErrorSet(object) == 0) m_mended = true;
+}
+
+}  // namespace aem

@@ -1,0 +1,107 @@
+#include "gui/model/segment.h"
+
+#include "engine/bridge/numbers.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/draw_primitives.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kSegmentPenWidth = 4;
+// "On" a polygon's node or side: within this many world units.
+constexpr double kSegmentOnPolygon = 0.001;
+
+bool segmentEndInside(PolygonBase_c* polygon, std::complex<double> z) {
+    return polygon->IsPointInside(z) || polygon->IsNearNode(z, kSegmentOnPolygon) ||
+           polygon->IsNearSide(z, kSegmentOnPolygon);
+}
+
+bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
+    return polygon->IsPointInside(z) || polygon->IsNearSide(z, kSegmentOnPolygon);
+}
+
+}  // namespace
+
+void Segment_c::Draw() const {
+    const int width = g_graphicsWindow->GetPenWidth();
+    g_graphicsWindow->SetPenWidth(kSegmentPenWidth);
+    DrawLine(m_start, m_end);
+    g_graphicsWindow->SetPenWidth(width);
+    DrawEnds();
+}
+
+void Segment_c::DrawEnds() const {
+    DrawCircleMarker6(m_start);
+    DrawCircleMarker6(m_end);
+}
+
+std::complex<double> Segment_c::PointAt(double X) const {
+    std::complex<double> local{X, 0.0};
+    std::complex<double> start = m_start;
+    std::complex<double> end = m_end;
+    return ENGNzglobalpair(&local, &start, &end);
+}
+
+bool Segment_c::IsNear(std::complex<double> z, double* distance, double tolerance) const {
+    *distance = std::abs(m_start - z);
+    if (m_start == m_end) return *distance <= tolerance;
+    std::complex<double> point = z;
+    std::complex<double> start = m_start;
+    std::complex<double> end = m_end;
+    std::complex<double> nearest;
+    double tol = tolerance;
+    if (ENGNlfnearsegment(&point, &start, &end, &nearest, distance, &tol)) return true;
+    *distance = std::abs(m_start - z);
+    if (*distance <= tolerance) return true;
+    *distance = std::abs(m_end - z);
+    return *distance <= tolerance;
+}
+
+bool Segment_c::NearEnd(std::complex<double> z, double tolerance, int* end) const {
+    if (std::abs(m_start - z) <= tolerance) {
+        *end = 1;
+        return true;
+    }
+    if (std::abs(m_end - z) <= tolerance) {
+        *end = 2;
+        return true;
+    }
+    return false;
+}
+
+bool Segment_c::SnapToEnd(std::complex<double>* z, double tolerance) const {
+    int end = 0;
+    if (!NearEnd(*z, tolerance, &end)) return false;
+    *z = end == 1 ? m_start : m_end;
+    return true;
+}
+
+bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
+    if (!segmentEndInside(polygon, m_start) || !segmentEndInside(polygon, m_end)) return false;
+    if (!segmentPointInside(polygon, PointAt(0.0))) return false;
+    const double length = Length();
+    if (zyfon::sameTo5Digits(length, 0.0)) return true;
+    const double step = 2.0 * ArrayContainer_c::GetSamplingLength() / length;
+    for (double X = -1.0 + step; X < 1.0; X += step) {
+        if (!segmentPointInside(polygon, PointAt(X))) return false;
+    }
+    return true;
+}
+
+bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
+    if (segmentEndInside(polygon, m_start) || segmentEndInside(polygon, m_end)) return true;
+    if (segmentPointInside(polygon, PointAt(0.0))) return true;
+    const double length = Length();
+    if (zyfon::sameTo5Digits(length, 0.0)) return false;
+    const double step = 2.0 * ArrayContainer_c::GetSamplingLength() / length;
+    for (double X = -1.0 + step; X < 1.0; X += step) {
+        if (segmentPointInside(polygon, PointAt(X))) return true;
+    }
+    return false;
+}
+
+}  // namespace aem

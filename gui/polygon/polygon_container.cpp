@@ -1,0 +1,728 @@
+// The model container's polygons: the polygon array and the highlight list, their limits, the
+// push and the read-back with the record of which polygon holds which engine number, the
+// "polygon" block of model scripts, the key rules, the right-click highlight and the choice of
+// the polygon a new element attaches to.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+
+constexpr int kUniqueKeySuffixes = 20;
+const char* const kPolygonArelKey = "AREL";
+const char* const kPolygonDuplicateKey = "The key entered has already been used.";
+// The rules on a key's characters, which no "_" written into it can satisfy.
+const char* const kPolygonNumericFirst =
+    "The first character in the polygon key cannot be numeric.";
+const char* const kPolygonBlankInKey = "No spaces may be included in polygon keys.";
+const char* const kPolygonKeyCharacters =
+    "Polygon keys may not contain any of the following characters: '=' or '*' or '(' or ')'.";
+
+void polygonMessage(const std::string& text) {
+    UserMessage(text, "Error");
+}
+
+std::string polygonLimitText(int limit) {
+    char text[80];
+    std::snprintf(text, sizeof text, "The maximum number of polygons (%d) has been exceeded.",
+                  limit);
+    return text;
+}
+
+std::string polygonKeyUpperCased(const char* key) {
+    std::string upper(key);
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The display names of the families whose elements the engine keeps per polygon.
+const char* const kVarelPolygonKinds[] = {"Resistance VA", "Leaky VA", "Given VA",
+                                          "M-Resistance VA"};
+const char* const kAtardPolygonKinds[] = {"Resistance AT", "Leaky AT", "Head AT"};
+
+}  // namespace
+
+// The array.
+
+Polygon_c* ArrayContainer_c::GetPolygon(int i) const {
+    return i >= 0 && i < kPolygonSlots ? m_polygons[i] : nullptr;
+}
+
+Polygon_c* ArrayContainer_c::GetHighlightedPolygon(int i) const {
+    return i >= 0 && i < m_numHighlightedPolygons ? m_highlightedPolygons[i] : nullptr;
+}
+
+void ArrayContainer_c::CountSparePolygon() {
+    if (m_numPolygons < kMaxPolygons && m_polygons[m_numPolygons] != nullptr) ++m_numPolygons;
+}
+
+int ArrayContainer_c::GetPolygonIndex(const Polygon_c* polygon) const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i] == polygon) return i;
+    }
+    return -1;
+}
+
+bool ArrayContainer_c::CanAddPolygon(int extra) {
+    const int n = m_numPolygons + (extra != 0 ? 1 : 0) + 1;
+    if (n > kPolygonSlots) {
+        polygonMessage(polygonLimitText(kMaxPolygons));
+        return false;
+    }
+    // The area elements of AREL polygons reach the engine as area sinks, not as polygons.
+    int arels = 0;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i]->IsAREL()) arels += m_polygons[i]->GetNumAreaElements();
+    }
+    const int engineMax = ENGNbnmaxpolygons();
+    if (n - arels > engineMax) {
+        polygonMessage(polygonLimitText(engineMax - 1));
+        return false;
+    }
+    return true;
+}
+
+int ArrayContainer_c::AllocatePolygons(int first, int last) {
+    for (int i = first; i <= last; ++i) {
+        m_polygons[i] = nullptr;
+        m_polygons[i] = new (std::nothrow) Polygon_c();
+        if (m_polygons[i] == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    }
+    return 1;
+}
+
+Polygon_c* ArrayContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
+                                        const char* key) {
+    if (m_numPolygons >= kMaxPolygons) {
+        polygonMessage(polygonLimitText(kMaxPolygons));
+        return nullptr;
+    }
+    // The polygon the new-polygon tool was drawing is abandoned.
+    delete m_polygons[m_numPolygons];
+    m_polygons[m_numPolygons] = nullptr;
+    auto* polygon = new (std::nothrow) Polygon_c(nodes, count, key);
+    if (polygon == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    m_polygons[m_numPolygons++] = polygon;
+    return polygon;
+}
+
+void ArrayContainer_c::RemoveHighlightEntry(int i) {
+    for (int k = i; k < m_numHighlightedPolygons - 1; ++k) {
+        m_highlightedPolygons[k] = m_highlightedPolygons[k + 1];
+    }
+    m_highlightedPolygons[--m_numHighlightedPolygons] = nullptr;
+}
+
+int ArrayContainer_c::RemovePolygon(Polygon_c* polygon) {
+    if (polygon == nullptr) return m_numPolygons;
+    polygon->LeaveRegion();
+    int slot = -1;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i] == polygon) slot = i;
+    }
+    if (slot < 0) return m_numPolygons;
+    for (int i = 0; i < m_numHighlightedPolygons; ++i) {
+        if (m_highlightedPolygons[i] == polygon) {
+            RemoveHighlightEntry(i);
+            break;
+        }
+    }
+    for (int i = slot; i < m_numPolygons; ++i) m_polygons[i] = m_polygons[i + 1];
+    m_polygons[m_numPolygons] = nullptr;
+    --m_numPolygons;
+    for (int k = 0; k < m_enginePolygons.GetCount(); ++k) {
+        if (m_enginePolygons[k] == polygon) m_enginePolygons[k] = nullptr;
+    }
+    return m_numPolygons;
+}
+
+void ArrayContainer_c::DeletePolygon(Polygon_c* polygon) {
+    RemovePolygon(polygon);
+    delete polygon;
+}
+
+void ArrayContainer_c::DeleteHighlightedPolygons() {
+    while (m_numHighlightedPolygons > 0) DeletePolygon(m_highlightedPolygons[0]);
+}
+
+int ArrayContainer_c::DeletePolygonHook(AEMObject_c* object) {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i] == object) {
+            DeletePolygon(m_polygons[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool ArrayContainer_c::HasNonArelPolygons() const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (!m_polygons[i]->IsAREL()) return true;
+    }
+    return false;
+}
+
+bool ArrayContainer_c::HasSelectedNonArelPolygons() const {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) return true;
+    }
+    return false;
+}
+
+int ArrayContainer_c::NumArelPolygons() const {
+    int arels = 0;
+    for (int i = 0; i < m_numPolygons; ++i) arels += m_polygons[i]->IsAREL() ? 1 : 0;
+    return arels;
+}
+
+// Engine exchange.
+
+int ArrayContainer_c::EnginePolygonNumber(const Polygon_c* polygon) const {
+    for (int k = 0; k < m_enginePolygons.GetCount(); ++k) {
+        if (m_enginePolygons.At(k) == polygon) return k + 1;
+    }
+    return 0;
+}
+
+Polygon_c* ArrayContainer_c::PolygonOfEngineNumber(int number) const {
+    return number >= 1 && number <= m_enginePolygons.GetCount() ? m_enginePolygons.At(number - 1)
+                                                                : nullptr;
+}
+
+void ArrayContainer_c::PutPolygons() {
+    if (g_view == nullptr || g_view->Values()->BnChanged() == 0) return;
+    ENGNsoreset();
+    ENGNbnclear();
+    m_enginePolygons.RemoveAll();
+    // The record holds what the engine took: a polygon it refuses gets no number, so that the
+    // numbers of the polygons after it stay those of the engine.
+    for (int i = 0; i < m_numPolygons; ++i) {
+        Polygon_c* polygon = m_polygons[i];
+        if (polygon->IsAREL()) continue;
+        const int before = ENGNbncountpolygons();
+        const EngineAnswer answer;
+        polygon->PutInZYFON();
+        if (ENGNbncountpolygons() > before) {
+            m_enginePolygons.Add(polygon);
+        } else {
+            std::string text = std::string("The polygon '") + polygon->GetKey() +
+                               "' was not accepted by the engine.";
+            for (const std::string& line : answer.Lines()) text += "\n" + line;
+            polygonMessage(text);
+        }
+    }
+    ENGNbnrecompute();
+    int off = 0;
+    ENGNbnsetsync(&off);
+    g_view->Values()->ClearChanged(kind::kPolygon);
+}
+
+void ArrayContainer_c::PolygonsFromZYFON() {
+    if (!ENGNbngetsync()) return;
+    const int n = ENGNbncountpolygons();
+    ClearPolygonHighlight();
+    // The polygon the new-polygon tool is drawing survives the read-back.
+    Polygon_c* spare = m_polygons[m_numPolygons];
+    m_polygons[m_numPolygons] = nullptr;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        delete m_polygons[i];
+        m_polygons[i] = nullptr;
+    }
+    m_numPolygons = 0;
+    m_enginePolygons.RemoveAll();
+    for (int k = 1; k <= n && m_numPolygons < kMaxPolygons; ++k) {
+        AllocatePolygons(m_numPolygons, m_numPolygons);
+        Polygon_c* polygon = m_polygons[m_numPolygons];
+        polygon->FromZYFON(k);
+        if (FixDuplicatePolygonKey(polygon)) {
+            m_enginePolygons.Add(polygon);
+            ++m_numPolygons;
+            continue;
+        }
+        polygonMessage("Error! Unfixable duplicate polygon key. Polygon deleted.");
+        m_enginePolygons.Add(nullptr);
+        delete polygon;
+        m_polygons[m_numPolygons] = nullptr;
+    }
+    m_polygons[m_numPolygons] = spare;
+}
+
+int ArrayContainer_c::DrawPolygons() {
+    for (int i = 0; i < m_numPolygons; ++i) m_polygons[i]->DrawWithStatusPen();
+    return m_numPolygons;
+}
+
+// The script block.
+
+void ArrayContainer_c::WritePolygons(std::FILE* file) {
+    if (!HasNonArelPolygons()) return;
+    std::fprintf(file, "polygon\n");
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (!m_polygons[i]->IsAREL()) m_polygons[i]->WriteInput(file);
+    }
+    std::fprintf(file, "  return\n");
+}
+
+// One group of area elements: the layer line, the side line, then per carrying polygon in list
+// order its key, the keyword of its elements and its elements. A polygon's elements may have
+// another display name than another polygon's (a given VAREL alone on its polygon is a constant
+// one): each polygon's name and keyword are those of its first listed element. The engine keeps
+// the elements of "AREL" polygons elsewhere, so those polygons get no group of their own here.
+void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
+                                              PolyElement_c* const* objects, int count,
+                                              int selectedOnly) {
+    const PolyElement_c* first = nullptr;
+    std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
+    for (int i = 0; i < count; ++i) {
+        const PolyElement_c* element = objects[i];
+        if (element->GetLayer() != layer || element->IsTop() != side) continue;
+        if (first == nullptr) first = element;
+        firstOfPolygon.emplace(element->GetPolygon(), element);
+    }
+    if (first == nullptr) return;
+    std::fprintf(file, "  layer %d\n", layer);
+    const std::string sideName = first->GetSideName(side);
+    if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
+    for (int p = 0; p < m_numPolygons; ++p) {
+        Polygon_c* polygon = m_polygons[p];
+        const auto carried = firstOfPolygon.find(polygon);
+        if (polygon->IsAREL() || carried == firstOfPolygon.end()) continue;
+        const char* kindName = carried->second->GetName();
+        const char* keyword = carried->second->GetKeyword();
+        std::fprintf(file, "  polygon %s\n", polygon->GetKey());
+        if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
+        if (selectedOnly != 0) {
+            polygon->WriteSelectedElementsInput(file, kindName, layer, side);
+        } else {
+            polygon->WriteElementsInput(file, kindName, layer, side);
+        }
+    }
+}
+
+void ArrayContainer_c::WriteSelectedPolygons(std::FILE* file) {
+    if (!HasSelectedNonArelPolygons()) return;
+    std::fprintf(file, "polygon\n");
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) {
+            m_polygons[i]->WriteInput(file);
+        }
+    }
+    std::fprintf(file, "  return\n");
+}
+
+void ArrayContainer_c::WritePolygonBlock(std::FILE* file, ScriptBlock, int, bool selectedOnly) {
+    if (selectedOnly) {
+        WriteSelectedPolygons(file);
+    } else {
+        WritePolygons(file);
+    }
+}
+
+int ArrayContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
+    if (line != ReportLine::Polygons) return 0;
+    if (!selectedOnly) return m_numPolygons - NumArelPolygons();
+    int selected = 0;
+    for (int i = 0; i < m_numHighlightedPolygons; ++i) {
+        selected += m_highlightedPolygons[i]->IsAREL() ? 0 : 1;
+    }
+    return selected;
+}
+
+// Keys.
+
+bool ArrayContainer_c::IsPolygonKeyUnique(const char* key) const {
+    const std::string upper = polygonKeyUpperCased(key);
+    for (int i = 0; i < m_numPolygons; ++i) {
+        Check(m_polygons[i] != nullptr, "poly[i] != nullptr", "IsPolygonKeyUnique", "PolygonArray",
+              357);
+        if (upper == m_polygons[i]->GetKey()) return false;
+    }
+    return true;
+}
+
+std::string ArrayContainer_c::MakeUniquePolygonKey() {
+    // Candidates are judged as the key stores them, cut to its length.
+    auto stored = [](const std::string& candidate) { return candidate.substr(0, kKeyLength); };
+    std::string key = "polygon_#" + std::to_string(m_numPolygons);
+    for (int suffixes = 0; !IsPolygonKeyUnique(stored(key).c_str()); ++suffixes) {
+        const std::string tried = stored(key);
+        key += "-1";
+        if (suffixes == kUniqueKeySuffixes || stored(key) == tried) {
+            eDumpModelAndStop("Cannot find a unique polygon key");
+        }
+    }
+    return stored(key);
+}
+
+bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,
+                                          int showMessage, std::string* message) {
+    const std::string upper = polygonKeyUpperCased(key);
+    std::string reason;
+    std::string conversion;
+    if (upper.empty()) {
+        reason = "No polygon key has been entered.";
+    } else if (std::isdigit(static_cast<unsigned char>(upper[0])) != 0 || upper[0] == '+' ||
+               upper[0] == '-' || upper[0] == '.') {
+        reason = kPolygonNumericFirst;
+    } else if (upper.find(' ') != std::string::npos) {
+        reason = kPolygonBlankInKey;
+    } else if (upper.find_first_of("=(*)") != std::string::npos) {
+        reason = kPolygonKeyCharacters;
+    } else if (upper == kPolygonArelKey) {
+        if (polygon != nullptr && !polygon->CanConvertToAREL(&conversion)) {
+            reason = std::string("Polygon may not have the key '") + kPolygonArelKey + "'. " +
+                     conversion;
+        }
+    } else if (polygon != nullptr && !polygon->CanConvertFromAREL(&conversion)) {
+        reason = std::string("Polygon may not have a key other than '") + kPolygonArelKey + "'. " +
+                 conversion;
+    } else {
+        for (int i = 0; i < m_numPolygons; ++i) {
+            if (m_polygons[i] != nullptr && m_polygons[i] != polygon &&
+                upper == m_polygons[i]->GetKey()) {
+                reason = kPolygonDuplicateKey;
+                break;
+            }
+        }
+    }
+    if (reason.empty()) return true;
+    if (showMessage == 1) polygonMessage(reason);
+    if (message != nullptr) *message = reason;
+    return false;
+}
+
+bool ArrayContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
+    const std::string original = polygon->GetKey();
+    for (int attempt = 1;; ++attempt) {
+        std::string reason;
+        const bool valid = ValidatePolygonKey(polygon->GetKey(), polygon, 0, &reason);
+        // A key that breaks a rule on its characters stays as the engine took it: writing "_"
+        // into it could only mangle it. Duplicates and AREL keys the polygon cannot carry are
+        // repaired.
+        if (valid || reason == kPolygonNumericFirst || reason == kPolygonBlankInKey ||
+            reason == kPolygonKeyCharacters) {
+            if (original != polygon->GetKey()) {
+                char text[160];
+                std::snprintf(text, sizeof text,
+                              "The polygon key '%s' was a duplicate; it was changed to '%s'",
+                              original.c_str(), polygon->GetKey());
+                polygonMessage(text);
+            }
+            return true;
+        }
+        if (attempt > kKeyLength) return false;
+        std::string key = polygon->GetKey();
+        if (static_cast<int>(key.size()) < kKeyLength) {
+            key += "_";
+        } else {
+            const int position = kKeyLength - 1 - attempt;
+            if (position < 0) return false;
+            key[static_cast<std::size_t>(position)] = '_';
+        }
+        polygon->SetKey(key.c_str());
+    }
+}
+
+// Highlight and attachment.
+
+void ArrayContainer_c::ClearPolygonHighlight() {
+    for (int i = 0; i < m_numHighlightedPolygons; ++i) {
+        m_highlightedPolygons[i]->ToggleSelected();
+        m_highlightedPolygons[i] = nullptr;
+    }
+    m_numHighlightedPolygons = 0;
+}
+
+void ArrayContainer_c::SelectHighlightedPolygonContents() {
+    for (int i = 0; i < m_numHighlightedPolygons; ++i) {
+        m_highlightedPolygons[i]->SelectAttachedElements();
+    }
+}
+
+int ArrayContainer_c::DrawHighlightedPolygonShapes() {
+    for (int i = 0; i < m_numHighlightedPolygons; ++i) m_highlightedPolygons[i]->DrawShape();
+    return m_numHighlightedPolygons;
+}
+
+int ArrayContainer_c::DrawHighlightedPolygons() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawHighlightedPolygonShapes();
+    g_graphicsWindow->EndObjectDraw();
+    return m_numHighlightedPolygons;
+}
+
+void ArrayContainer_c::HighlightPolygonAt(std::complex<double> point) {
+    InfArray<Polygon_c*> candidates(100, nullptr);
+    int selected = 0;
+    int lastSelected = -1;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (!m_polygons[i]->IsPointInside(point)) continue;
+        if (m_polygons[i]->IsSelected() != 0) {
+            ++selected;
+            lastSelected = candidates.GetCount();
+        }
+        candidates.Add(m_polygons[i]);
+    }
+    const int count = candidates.GetCount();
+    if (count == 0) return;
+    auto entryOf = [this](const Polygon_c* polygon) {
+        for (int i = 0; i < m_numHighlightedPolygons; ++i) {
+            if (m_highlightedPolygons[i] == polygon) return i;
+        }
+        return -1;
+    };
+    auto toggle = [](Polygon_c* polygon) {
+        polygon->ToggleSelected();
+        polygon->DrawStatus();
+    };
+    auto append = [&](Polygon_c* polygon) {
+        m_highlightedPolygons[m_numHighlightedPolygons++] = polygon;
+        toggle(polygon);
+    };
+    if (selected == 0) {
+        append(candidates[0]);
+    } else if (selected == 1) {
+        Polygon_c* current = candidates[lastSelected];
+        toggle(current);
+        const int entry = entryOf(current);
+        if (lastSelected == count - 1) {
+            if (entry >= 0) RemoveHighlightEntry(entry);
+        } else {
+            Polygon_c* next = candidates[lastSelected + 1];
+            toggle(next);
+            if (entry >= 0) {
+                m_highlightedPolygons[entry] = next;
+            } else {
+                m_highlightedPolygons[m_numHighlightedPolygons++] = next;
+            }
+        }
+    } else if (selected < count) {
+        for (int i = 0; i < count; ++i) {
+            if (candidates[i]->IsSelected() == 0) {
+                append(candidates[i]);
+                break;
+            }
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            toggle(candidates[i]);
+            const int entry = entryOf(candidates[i]);
+            if (entry >= 0) RemoveHighlightEntry(entry);
+        }
+    }
+    DrawHighlightedPolygons();
+}
+
+bool ArrayContainer_c::FindPolygonForNewElement(Polygon_c** out, std::complex<double> point,
+                                                int mustBeInside, int showMessages) {
+    *out = nullptr;
+    auto refuse = [showMessages](const char* text) {
+        if (showMessages != 0) polygonMessage(text);
+        return false;
+    };
+    const char* const arelRefusal = "Multiple elements cannot be added to AREL polygons.";
+    Polygon_c* plain = nullptr;
+    Polygon_c* unfinished = nullptr;
+    Polygon_c* arel = nullptr;
+    int plainCount = 0;
+    int unfinishedCount = 0;
+    int arelCount = 0;
+    for (int i = 0; i < m_numPolygons; ++i) {
+        Polygon_c* polygon = m_polygons[i];
+        if (!polygon->IsPointInside(point)) continue;
+        if (!polygon->IsAREL()) {
+            plain = polygon;
+            ++plainCount;
+        } else if (polygon->IsUnfinishedArel()) {
+            unfinished = polygon;
+            ++unfinishedCount;
+        } else if (arel == nullptr) {
+            arel = polygon;
+            ++arelCount;
+        } else if (!polygon->HasSameNodes(arel)) {
+            ++arelCount;
+        }
+    }
+    if (plainCount == 1 && unfinishedCount == 0 && arelCount == 0) {
+        if (mustBeInside != 0 || m_numHighlightedPolygons == 0) {
+            *out = plain;
+            return true;
+        }
+        plainCount = 0;
+    } else if (plainCount == 0 && unfinishedCount == 1 &&
+               (arelCount == 0 || (arelCount == 1 && unfinished->HasSameNodes(arel)))) {
+        *out = unfinished;
+        return true;
+    } else if (plainCount == 0 && unfinishedCount == 0 && arelCount == 1) {
+        return refuse(arelRefusal);
+    }
+    if (m_numHighlightedPolygons == 0) {
+        if (plainCount > 1) {
+            return refuse(
+                "More than one polygon was found. Please select (highlight) a single "
+                "polygon (click with the right mouse button).");
+        }
+        if (plainCount == 0 && mustBeInside == 0) {
+            return refuse(
+                "Mouse click was not inside a polygon. Please either click inside a "
+                "polygon or select (highlight) a polygon (click with the right mouse "
+                "button) to associate it with this point.");
+        }
+        if (plainCount == 0) return refuse("Element must be added inside a polygon.");
+        return false;
+    }
+    if (m_numHighlightedPolygons > 1) {
+        return refuse(
+            "Multiple polygons are currently selected (highlighted). Please select only "
+            "one polygon to add elements.");
+    }
+    Polygon_c* highlighted = m_highlightedPolygons[0];
+    const bool takes = !highlighted->IsAREL() || highlighted->IsUnfinishedArel();
+    if (mustBeInside != 0 && !highlighted->IsPointInside(point)) {
+        return refuse("Element must be added inside the selected (highlighted) polygon.");
+    }
+    if (!takes) return refuse(arelRefusal);
+    *out = highlighted;
+    return true;
+}
+
+int ArrayContainer_c::SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance) {
+    const bool highlighted =
+        pass == SnapPass::HighlightedNodes || pass == SnapPass::HighlightedSides;
+    const bool nodes = pass == SnapPass::HighlightedNodes || pass == SnapPass::Nodes;
+    const int count = highlighted ? m_numHighlightedPolygons : m_numPolygons;
+    int caught = 0;
+    for (int i = 0; i < count; ++i) {
+        const Polygon_c* polygon = highlighted ? m_highlightedPolygons[i] : m_polygons[i];
+        const bool snapped =
+            nodes ? polygon->SnapToNode(point, tolerance) : polygon->SnapToSide(point, tolerance);
+        caught |= snapped ? 1 : 0;
+    }
+    return caught;
+}
+
+int ArrayContainer_c::SnapToPolygonGeometry(std::complex<double>* point, double tolerance) {
+    for (SnapPass pass : {SnapPass::HighlightedNodes, SnapPass::HighlightedSides, SnapPass::Nodes,
+                          SnapPass::Sides}) {
+        if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
+    }
+    return SnapToDoubletEnds(point, tolerance);
+}
+
+void ArrayContainer_c::ResetPolygonDialog() {
+    Polygon_c::RecentreDialog();
+}
+
+// Questions the element families ask.
+
+int ArrayContainer_c::HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer,
+                                         int isTop) {
+    for (int i = 0; i < m_numPolygons; ++i) {
+        if (m_polygons[i]->IsPointInside(z) &&
+            m_polygons[i]->CountElements(kindName, layer, isTop) > 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ArrayContainer_c::CountPolygonsForKind(const char* family, int* polygons, int* nodes,
+                                            int* sides) {
+    *polygons = 0;
+    *nodes = 0;
+    *sides = 0;
+    // The levels, level sides and all sides of the kinds, summed over every polygon.
+    auto sumLevels = [this](const auto& kinds, int* levels, int* levelSides, int* allSides) {
+        for (int i = 0; i < m_numPolygons; ++i) {
+            for (const char* kind : kinds) {
+                int l = 0;
+                int ls = 0;
+                int as = 0;
+                m_polygons[i]->CountLevelsForKind(kind, &l, &ls, &as);
+                *levels += l;
+                *levelSides += ls;
+                *allSides += as;
+            }
+        }
+    };
+    const std::string_view name = family;
+    if (name == "QV" || name == "Given Const VA") {
+        int constant = 0;
+        int constantNodes = 0;
+        for (int i = 0; i < m_numPolygons; ++i) {
+            const Polygon_c* polygon = m_polygons[i];
+            for (int e = 0; e < polygon->GetNumAreaElements(); ++e) {
+                const PolyElement_c* element = polygon->GetAreaElement(e);
+                const int kind = element->GetKind();
+                if (kind != kinds::kQvGiven.kind && kind != kinds::kQvGivenConst.kind) continue;
+                if (!polygon->HasSingleGivenVA(element->GetLayer(), element->IsTop())) continue;
+                ++constant;
+                constantNodes += polygon->GetNumNodes();
+            }
+        }
+        if (name == "Given Const VA") {
+            *polygons = constant;
+            *nodes = constantNodes;
+            *sides = constantNodes;
+            return;
+        }
+        sumLevels(kVarelPolygonKinds, polygons, nodes, sides);
+        *sides -= constantNodes;
+    } else if (name == "AT") {
+        int levelSides = 0;
+        int allSides = 0;
+        sumLevels(kAtardPolygonKinds, polygons, &levelSides, &allSides);
+    }
+}
+
+int ArrayContainer_c::CheckAreaElementPolygonNodes() {
+    const int varelMax = ENGNqvmaxnodes();
+    const int atardMax = ENGNatmaxnodes();
+    auto carries = [](const Polygon_c* polygon, const auto& kinds) {
+        for (const char* kind : kinds) {
+            if (polygon->CountElementsOfKind(kind) > 0) return true;
+        }
+        return false;
+    };
+    for (int i = 0; i < m_numPolygons; ++i) {
+        const Polygon_c* polygon = m_polygons[i];
+        const int n = polygon->GetNumNodes();
+        char text[120];
+        if (n > varelMax && carries(polygon, kVarelPolygonKinds)) {
+            std::snprintf(text, sizeof text,
+                          "The maximum number of nodes for polygons associated with varels is %d.",
+                          varelMax);
+            polygonMessage(text);
+            return 0;
+        }
+        if (n > atardMax && carries(polygon, kAtardPolygonKinds)) {
+            std::snprintf(
+                text, sizeof text,
+                "The maximum number of nodes for polygons associated with Aquitard elements is %d.",
+                atardMax);
+            polygonMessage(text);
+            return 0;
+        }
+    }
+    for (const char* kind : kVarelPolygonKinds) {
+        if (!CanAddVarel(kind, nullptr, 0)) return 0;
+    }
+    return 1;
+}
+
+}  // namespace aem

@@ -1,0 +1,118 @@
+// The model container's reference points: one per layer in use, pulled from the engine, pushed
+// back when one changed, drawn on their layer and written into model scripts.
+#include <new>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/reference/reference_objects.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+ReferencePoint* ArrayContainer_c::NewReferencePoint() {
+    auto* point = new (std::nothrow) ReferencePoint();
+    if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
+    m_referencePoints.Add(point);
+    return point;
+}
+
+int ArrayContainer_c::RemoveReferencePoint(ReferencePoint* point) {
+    for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
+        if (m_referencePoints[i] == point) m_referencePoints.RemoveAt(i);
+    }
+    return m_referencePoints.GetCount();
+}
+
+void ArrayContainer_c::DeleteReferencePoint(ReferencePoint* point) {
+    RemoveReferencePoint(point);
+    delete point;
+}
+
+ReferencePoint* ArrayContainer_c::GetReferencePointOfLayer(int layer) const {
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        if (m_referencePoints.At(i)->GetLayer() == layer) return m_referencePoints.At(i);
+    }
+    return nullptr;
+}
+
+bool ArrayContainer_c::HasReferencePointOnLayer(int layer) const {
+    return GetReferencePointOfLayer(layer) != nullptr;
+}
+
+void ArrayContainer_c::ReferencePointsFromZYFON() {
+    if (!ENGNrfgetsync()) return;
+    const int layers = ENGNaqnlayers();
+    for (int k = 1; k <= layers; ++k) {
+        if (m_referencePoints.GetCount() < k) NewReferencePoint();
+        m_referencePoints[k - 1]->FromZYFON(k);
+    }
+    while (m_referencePoints.GetCount() > layers) {
+        const int last = m_referencePoints.GetCount() - 1;
+        ReferencePoint* point = m_referencePoints[last];
+        m_referencePoints.RemoveAt(last);
+        delete point;
+    }
+}
+
+void ArrayContainer_c::PutReferencePoints() {
+    if (g_view == nullptr || g_view->Values()->RpChanged() == 0) return;
+    // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
+    // after it leaves the set.
+    for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
+        if (IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
+    }
+    int off = 0;
+    ENGNrfsetsync(&off);
+    g_view->Values()->ClearChanged(kind::kReference);
+}
+
+int ArrayContainer_c::DrawReferencePoints() {
+    const int layer = g_view->Values()->Layer();
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
+    }
+    return m_referencePoints.GetCount();
+}
+
+// Only points that are set are written: the pull keeps a point for every layer in use, and the
+// block of an unset one would set the layer's point at (0, 0) with head 0 when the script is read.
+void ArrayContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        ReferencePoint* point = m_referencePoints[i];
+        if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
+            !IsRefusedByEngine(point)) {
+            point->WriteInput(file);
+        }
+    }
+}
+
+int ArrayContainer_c::DeleteReferencePointHook(AEMObject_c* object) {
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        if (m_referencePoints[i] == object) {
+            DeleteReferencePoint(m_referencePoints[i]);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ArrayContainer_c::WriteReferencePointBlock(std::FILE* file, ScriptBlock, int layer, bool) {
+    WriteReferencePoints(file, layer);
+}
+
+int ArrayContainer_c::CountReferencePoints(ReportLine line, bool) {
+    if (line != ReportLine::ReferencePoints) return 0;
+    int written = 0;
+    for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
+        written += m_referencePoints[i]->IsInitialized() != 0 ? 1 : 0;
+    }
+    return written;
+}
+
+void ArrayContainer_c::ResetReferencePointDialog() {
+    ReferencePoint::RecentreDialog();
+}
+
+}  // namespace aem

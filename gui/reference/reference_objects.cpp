@@ -1,0 +1,183 @@
+#include "gui/reference/reference_objects.h"
+
+#include <imgui.h>
+
+#include "engine/bridge/numbers.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/model/engine_answer.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/widgets/dialog_widgets.h"
+#include "gui/widgets/draw_primitives.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+constexpr int kReferenceMarkerPixels = 5;
+constexpr int kReferencePen = 6;
+constexpr int kReferenceAfterPen = 0;
+constexpr const char* kReferenceDialogTitle = "Reference Point";
+}  // namespace
+
+bool ReferencePoint::s_recentreDialog = false;
+
+ReferencePoint::~ReferencePoint() {
+    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
+        g_arrays->RemoveFromErrorSet(this);
+    }
+    SetChanged();
+    LeaveRegion();
+}
+
+std::complex<double>* ReferencePoint::DialogPositionField() {
+    return &m_position;
+}
+
+void ReferencePoint::WriteInput(std::FILE* file) {
+    std::fprintf(file, "reference\n");
+    std::fprintf(file, "  layer %d\n", m_layer);
+    std::fprintf(file, "  %.17g %.17g %.17g\n", m_position.real(), m_position.imag(),
+                 m_referenceHead);
+    std::fprintf(file, "  return\n");
+}
+
+void ReferencePoint::DrawShape() {
+    int layer = m_layer;
+    if (ENGNLfRfSet(&layer)) DrawReferenceMarker(m_position, kReferenceMarkerPixels);
+}
+
+void ReferencePoint::Draw() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawShape();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void ReferencePoint::DrawStatus() {
+    g_graphicsWindow->BeginObjectDraw();
+    DrawWithStatusPen();
+    g_graphicsWindow->EndObjectDraw();
+}
+
+void ReferencePoint::DrawWithStatusPen() {
+    if (IsSelected() != 0) {
+        g_graphicsWindow->SetPenColor(pen::kSelected);
+        DrawShape();
+    } else if (HasError()) {
+        g_graphicsWindow->SetPenColor(pen::kError);
+        DrawShape();
+    } else {
+        g_graphicsWindow->SetPenColor(kReferencePen);
+        DrawShape();
+        g_graphicsWindow->SetPenColor(kReferenceAfterPen);
+    }
+}
+
+void ReferencePoint::PutInZYFON() {
+    int layer = m_layer;
+    double head = m_referenceHead;
+    std::complex<double> position = m_position;
+    int initialized = m_initialized;
+    const EngineAnswer answer;
+    ENGNrfput(&layer, &head, &position, &initialized);
+    if (!answer.Take(this)) {
+        // The engine kept the point it had: it holds none for the layer now, as the map and a
+        // saved file have none.
+        double noHead = 0.0;
+        std::complex<double> origin{0.0, 0.0};
+        int unset = 0;
+        ENGNrfput(&layer, &noHead, &origin, &unset);
+    }
+    m_modified = 0;
+}
+
+void ReferencePoint::SetReferenceHead(double head) {
+    if (zyfon::sameTo5Digits(head, m_referenceHead)) return;
+    m_referenceHead = head;
+    m_modified = 1;
+}
+
+void ReferencePoint::SetInitialized(int initialized) {
+    if (initialized == m_initialized) return;
+    m_initialized = initialized;
+    m_modified = 1;
+}
+
+void ReferencePoint::FromZYFON(int layer) {
+    m_layer = layer;
+    int flag = 0;
+    ENGNrfsend(&layer, &m_referenceHead, &m_position, &flag);
+    // The engine's logical is -1 for true; the flag must compare equal to the engine's answer of
+    // IsReferencePointInitialized, which is 1.
+    m_initialized = flag != 0 ? 1 : 0;
+    UpdateRegion();
+    m_modified = 0;
+}
+
+void ReferencePoint::EditDialogFields(std::complex<double> position, float head) {
+    *DialogPositionField() = position;
+    m_dialogHead = head;
+}
+
+void ReferencePoint::PressDialogOk() {
+    // The fields edited the position itself: it goes back to where the dialog found it and moves
+    // to the edited place through Move, so that the move counts as an edit.
+    std::swap(m_position, m_dialogPosition);
+    Move(m_dialogPosition);
+    SetReferenceHead(m_dialogHead);
+    SetInitialized(1);
+    NotifyIfChanged();
+    ClearError();
+    UpdateRegion();
+    m_dialogOpen = false;
+}
+
+bool ReferencePoint::IsReferencePointInitialized() const {
+    int layer = m_layer;
+    const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
+    Check(m_initialized == lInitializedReferencePoint, "initialized == lInitializedReferencePoint",
+          "IsReferencePointInitialized", "RefPoint", 47);
+    return lInitializedReferencePoint != 0;
+}
+
+void ReferencePoint::PopupModal() {
+    if (m_openPopup) {
+        m_openPopup = false;
+        MarkError();
+        int layer = m_layer;
+        int set = 1;
+        ENGNPutRfSet(&layer, &set);
+        m_dialogPosition = m_position;
+        m_dialogHead = static_cast<float>(m_referenceHead);
+        ImGui::OpenPopup(kReferenceDialogTitle);
+    }
+    // Another modal (a message) closes the popup under it: it opens again when it is served next.
+    if (m_dialogOpen && !ImGui::IsPopupOpen(kReferenceDialogTitle)) {
+        ImGui::OpenPopup(kReferenceDialogTitle);
+    }
+    CenterNextWindow(&s_recentreDialog);
+    if (!ImGui::BeginPopupModal(kReferenceDialogTitle, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+        return;
+    if (!m_dialogOpen) {
+        // Closed by PressDialogOk outside the button.
+        ImGui::CloseCurrentPopup();
+        ImGui::EndPopup();
+        return;
+    }
+    CenteredLabelWithInt("Layer ", m_layer);
+    InputCoordinates(DialogPositionField(), "Coordinates:");
+    ImGui::Separator();
+    FocusFirstFieldOnAppear();
+    ImGui::SetNextItemWidth(InputFieldWidth());
+    InputFloatField("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
+    ImGui::Separator();
+    const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
+                        InputFieldWidth();
+    if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {
+        PressDialogOk();
+        ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+}
+
+}  // namespace aem

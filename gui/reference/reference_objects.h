@@ -1,0 +1,64 @@
+// The reference point of a layer: where the head is given that fixes the layer's constant. The
+// front end mirrors the engine's point of each layer; its "Reference Point" dialog sets the head
+// and may move the point.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/model/element_classes.h"
+
+namespace aem {
+
+class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
+  public:
+    ReferencePoint() = default;
+    ~ReferencePoint() override;
+    ReferencePoint(const ReferencePoint&) = delete;
+    ReferencePoint& operator=(const ReferencePoint&) = delete;
+
+    // "reference", "  layer", the position and the head, "  return".
+    void WriteInput(std::FILE* file) override;
+    // The reference marker, only while the engine holds the layer's point as set.
+    void DrawShape() override;
+    void Draw() override;
+    void DrawStatus() override;
+    void DrawWithStatusPen() override;
+    int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
+    // The "Reference Point" dialog.
+    void PopupModal() override;
+    void PutInZYFON() override;
+    void RefreshOnLayer(int, int) override {}
+    int GetLayerPlacement() const override { return 0; }
+    const char* GetKeyword() const override { return "reference"; }
+
+    double GetReferenceHead() const { return m_referenceHead; }
+    // Stores the head unless it equals the stored one to five significant digits.
+    void SetReferenceHead(double head);
+    int IsInitialized() const { return m_initialized; }
+    void SetInitialized(int initialized);
+    // Reads the point of the layer from the engine; the point is then unmodified.
+    void FromZYFON(int layer);
+    // The engine's set flag of the point's layer, which must agree with the initialised flag.
+    bool IsReferencePointInitialized() const;
+    // What the dialog's fields and its "OK" button do: the coordinate fields edit the position,
+    // the head field the dialog's copy of the head; "OK" takes the edit over. Tests drive the
+    // dialog through these.
+    void EditDialogFields(std::complex<double> position, float head);
+    void PressDialogOk();
+    // The next show of the dialog centres it again.
+    static void RecentreDialog() { s_recentreDialog = true; }
+
+  private:
+    // What the dialog's coordinate fields edit: the position itself.
+    std::complex<double>* DialogPositionField();
+
+    double m_referenceHead = 0.0;  // the head given at the point
+    int m_initialized = 0;         // confirmed by the dialog or reported set by the engine
+    // The dialog's copies: the position as the dialog found it, the head being edited.
+    std::complex<double> m_dialogPosition{0.0, 0.0};
+    float m_dialogHead = 0.0f;
+    static bool s_recentreDialog;
+};
+
+}  // namespace aem

@@ -1,0 +1,178 @@
+// The main menu bar's Settings menu: line width, the mode toggles, tool tips, the tools' option
+// windows, the layer dialog's rows, and the Advanced submenu with the basemap's brightness,
+// smooth lines, overwriting and the automatic grid and plot.
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/dialogs/layer_dialog.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/hover_tooltip.h"
+#include "gui/tools/menu_hooks.h"
+#include "gui/widgets/misc.h"
+#include "sre/ImGuiAddOn.h"
+#include "sre/Log.h"
+
+namespace aem {
+
+namespace {
+
+// Field widths in character widths.
+constexpr float kLineWidthComboChars = 10.4f;
+constexpr float kLayersFieldChars = 8.8f;
+constexpr float kBrightnessFieldChars = 11.1f;
+constexpr int kSettingsFieldStep = 1;
+constexpr int kSettingsFieldFastStep = 100;
+// The canvas's pen width modifier of each "Line Width" choice.
+constexpr std::array<int, 3> kPenWidthModifiers = {2, 3, 4};
+
+// A toggle of the menu, ticked while the flag is set, that leaves the menu open when clicked;
+// true on the click that flipped the flag.
+bool stayOpenToggle(const char* label, bool* flag) {
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    const bool clicked = ImGui::MenuItem(label, nullptr, flag);
+    ImGui::PopItemFlag();
+    return clicked;
+}
+
+}  // namespace
+
+void ZyfonView::SetPenWidthIndex(int index) {
+    m_penWidthIndex = index;
+    if (index < 0 || index >= static_cast<int>(kPenWidthModifiers.size())) {
+        SRE_LOG_ASSERT(false && "Invalid value of penWidthModifier");
+        return;
+    }
+    g_graphicsWindow->SetWidthModifier(kPenWidthModifiers[static_cast<std::size_t>(index)]);
+}
+
+void ZyfonView::ShowSettingsMenu() {
+    if (!ImGui::BeginMenu("Settings")) return;
+    const char* widths[] = {"Thin", "Medium", "Thick"};
+    int index = m_penWidthIndex;
+    ImGui::SetNextItemWidth(CharsToPixelsX(kLineWidthComboChars));
+    ImGui::Combo("Line Width", &index, widths, IM_ARRAYSIZE(widths));
+    SetPenWidthIndex(index);
+    stayOpenToggle("Auto-Toggle Results Mode", &s_autoToggleResultsMode);
+    stayOpenToggle("Auto-Toggle Results Activity", &m_autoToggleResultsActivity);
+    if (stayOpenToggle("Show Tool Tips", &m_showToolTips)) {
+        SetTooltipDelay(m_showToolTips ? kTooltipDelayOn : kTooltipDelayOff);
+    }
+    ImGui::Separator();
+    if (ImGui::BeginMenu("Wells")) {
+        ShowWellSettings();
+        ImGui::EndMenu();
+    }
+    const MenuHooks& hooks = GetMenuHooks();
+    if (ImGui::MenuItem("Aquifer Inhomogeneity", nullptr, false,
+                        static_cast<bool>(hooks.openAquiferSettings))) {
+        hooks.openAquiferSettings();
+    }
+    if (ImGui::BeginMenu("Curvilinear Strings")) {
+        ShowCurvilinearSettings();
+        ImGui::EndMenu();
+    }
+    if (ImGui::BeginMenu("Layers")) {
+        ShowLayerSettings();
+        ImGui::EndMenu();
+    }
+    ImGui::Separator();
+    if (ImGui::BeginMenu("Advanced")) {
+        ShowBasemapSettings();
+        ImGui::EndMenu();
+    }
+    ImGui::EndMenu();
+}
+
+void ZyfonView::ShowWellSettings() {
+    bool* show = GetMenuHooks().showAddWellToolDialog;
+    if (show == nullptr) {
+        ImGui::MenuItem("Show '+WL' Tool Dialog", nullptr, false, false);
+        return;
+    }
+    stayOpenToggle("Show '+WL' Tool Dialog", show);
+}
+
+void ZyfonView::ShowCurvilinearSettings() {
+    const MenuHooks& hooks = GetMenuHooks();
+    const std::pair<const char*, bool*> items[] = {
+        {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
+        {"Show 'S' Tool Dialog", hooks.showMoveCurviToolDialog},
+        {"Show '+SD' Tool Dialog", hooks.showAddCUToolDialog}};
+    for (const auto& [label, show] : items) {
+        if (show == nullptr) {
+            ImGui::MenuItem(label, nullptr, false, false);
+        } else {
+            ImGui::Checkbox(label, show);
+        }
+    }
+}
+
+int ZyfonView::TakeLayersToShow(int typed) {
+    int count = typed < 1 ? 1 : typed;
+    const int maximum = ENGNaqmaxlayers();
+    if (count > maximum) {
+        count = maximum;
+        UserMessage("The maximum number of layers in this version of ZYFON is " +
+                        std::to_string(maximum) + ".\n\nThe layer tool has been set to show " +
+                        std::to_string(maximum) + " layers.",
+                    "Error");
+    }
+    const int inUse = ENGNaqnlayers();
+    if (count < inUse) {
+        count = inUse;
+        UserMessage(
+            "The Layer tool cannot be set to display fewer layers than contained in the "
+            "model, which is " +
+                std::to_string(inUse) + ".\n\nThe layer tool has been set to show " +
+                std::to_string(inUse) + " layers.",
+            "Error");
+    }
+    return count;
+}
+
+void ZyfonView::ShowLayerSettings() {
+    int count = LayersShown();
+    ImGui::SetNextItemWidth(CharsToPixelsX(kLayersFieldChars));
+    if (ImGui::InputInt("Number of Layers to Show", &count, kSettingsFieldStep,
+                        kSettingsFieldFastStep)) {
+        count = TakeLayersToShow(count);
+    }
+    SetLayersShown(count);
+    bool bottom = ShowBottomBoundary();
+    stayOpenToggle("Show Bottom Boundary", &bottom);
+    SetShowBottomBoundary(bottom);
+}
+
+void ZyfonView::ShowBasemapSettings() {
+    const std::array<std::pair<const char*, bool>, 2> fields = {
+        std::pair{"Input Mode Basemap Brigthness", false},
+        std::pair{"Results Mode Basemap Brigthness", true}};
+    for (const auto& [label, resultsMode] : fields) {
+        int percent = BasemapBrightness(resultsMode);
+        ImGui::SetNextItemWidth(CharsToPixelsX(kBrightnessFieldChars));
+        if (ImGui::InputInt(label, &percent, kSettingsFieldStep, kSettingsFieldFastStep)) {
+            SetBasemapBrightness(resultsMode, percent);
+        }
+    }
+    stayOpenToggle("Auto-Hide Basemap for Results Mode", &m_autoHideBasemap);
+    ImGui::Separator();
+    if (stayOpenToggle("Smooth Lines", &m_smoothLines) && m_smoothLines) m_skipBlitOnce = true;
+    bool overwrite = ENGNlfluoverwrite();
+    if (stayOpenToggle("Overwrite Files without Asking", &overwrite)) {
+        ENGNlusetoverwrite(overwrite);
+    }
+    ImGui::Separator();
+    stayOpenToggle("Automatically Grid After Solve", &s_autoGridAfterSolve);
+    if (stayOpenToggle("Automatically Plot After Grid", &s_autoPlotAfterGrid)) {
+        const MenuHooks& hooks = GetMenuHooks();
+        if (hooks.recentreShortcuts) hooks.recentreShortcuts();
+    }
+}
+
+}  // namespace aem

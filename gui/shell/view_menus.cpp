@@ -1,0 +1,343 @@
+// The main menu bar's Project and Edit menus, the file dialog they open and the model-file
+// operations the next frame update carries out.
+#include <imgui.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/console_protocol.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/misc.h"
+#include "sre/ImGuiAddOn.h"
+
+namespace aem {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The longest path the engine's file names hold.
+constexpr std::size_t kMaxChosenPathLength = 256;
+// Messages naming a path are cut to this many characters.
+constexpr std::size_t kFileMessageLength = 399;
+// The engine's directory for each kind of file dialog is asked with the kind + 1.
+constexpr int kFileKindDirectoryOffset = 1;
+const char* kDeleteSelectedQuestion = "Delete Selected";
+const char* kOverwriteQuestion = "Overwrite File?";
+const char* kDiscardModelQuestion = "Discard Model?";
+const char* kEngineOnlyQuestion = "Save Without?";
+
+std::string cutFileMessage(std::string text) {
+    if (text.size() > kFileMessageLength) text.resize(kFileMessageLength);
+    return text;
+}
+
+}  // namespace
+
+float ZyfonView::MenuBarHeight() const {
+    if (!m_showMenuBar) return 0.0f;
+    return ImGui::GetFontSize() + 2.0f * ImGui::GetStyle().FramePadding.y;
+}
+
+void ZyfonView::ShowMainMenuBar() {
+    if (!m_showMenuBar) return;
+    if (!ImGui::BeginMainMenuBar()) return;
+    ShowProjectMenu();
+    ShowEditMenu();
+    ShowViewMenu();
+    ShowSettingsMenu();
+    ShowUtilitiesMenu();
+    ShowHelpMenu();
+    if (m_testing) ShowTestingMenu();
+    ImGui::EndMainMenuBar();
+}
+
+void ZyfonView::ShowProjectMenu() {
+    if (ImGui::BeginMenu("Project")) {
+        if (ImGui::MenuItem("Open")) ChooseProjectItem(ProjectItem::Open);
+        if (ImGui::MenuItem("Save")) ChooseProjectItem(ProjectItem::Save);
+        if (ImGui::MenuItem("Save As")) ChooseProjectItem(ProjectItem::SaveAs);
+        if (ImGui::MenuItem("Save As (Selected)")) ChooseProjectItem(ProjectItem::SaveAsSelected);
+        if (ImGui::MenuItem("Load Basemap")) ChooseProjectItem(ProjectItem::LoadBasemap);
+        if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
+            ImGui::MenuItem("Stop Recording Events")) {
+            ChooseProjectItem(ProjectItem::StopRecordingEvents);
+        }
+        ImGui::Separator();
+        if (ImGui::MenuItem("Exit")) ChooseProjectItem(ProjectItem::Exit);
+        ImGui::EndMenu();
+    }
+    ShowFileBrowser();
+}
+
+void ZyfonView::ChooseProjectItem(ProjectItem item) {
+    switch (item) {
+        case ProjectItem::Open:
+            ShowFileDialog("Open", kOpenScript);
+            m_fileDialogKind = kOpenScript;
+            break;
+        case ProjectItem::Save:
+            if (!m_modelFileName.empty()) {
+                SaveModelFile(m_modelFileName);
+            } else {
+                ShowFileDialog("Save", kSaveScript);
+                m_fileDialogKind = kSaveScript;
+            }
+            break;
+        case ProjectItem::SaveAs:
+            ShowFileDialog("Save As", kSaveScript);
+            m_fileDialogKind = kSaveScript;
+            break;
+        case ProjectItem::SaveAsSelected:
+            ShowFileDialog("Save As (Selected)", kSaveScript);
+            m_fileDialogKind = kSaveSelected;
+            break;
+        case ProjectItem::LoadBasemap:
+            if (zyfon->InSectionMode() || zyfon->InSectionInput()) {
+                UserMessage("A basemap cannot be loaded while in section mode.", "Error");
+                break;
+            }
+            ShowFileDialog("Load Basemap (.png file)", kBasemapBrowser);
+            m_fileDialogKind = kLoadBasemap;
+            break;
+        case ProjectItem::StopRecordingEvents:
+            StopRecordingEvents();
+            break;
+        case ProjectItem::Exit:
+            m_exitRequested = true;
+            break;
+    }
+}
+
+void ZyfonView::ShowEditMenu() {
+    if (ImGui::BeginMenu("Edit")) {
+        if (ImGui::MenuItem("Delete Selected Objects")) ChooseEditItem(EditItem::DeleteSelected);
+        if (ImGui::MenuItem("Un-Select All Objects")) ChooseEditItem(EditItem::UnselectAll);
+        ImGui::EndMenu();
+    }
+    if (GetQuestionAnswer(kDeleteSelectedQuestion) == 0) g_arrays->DeleteSelected();
+}
+
+void ZyfonView::ChooseEditItem(EditItem item) {
+    switch (item) {
+        case EditItem::DeleteSelected:
+            g_arrays->SelectContents();
+            // Asked from inside the frame render, the question returns at once; the Edit menu
+            // takes its answer on a later frame.
+            AskUserQuestion("Are you sure you want to delete all selected objects?",
+                            kDeleteSelectedQuestion);
+            break;
+        case EditItem::UnselectAll:
+            g_arrays->ClearSelection();
+            break;
+    }
+}
+
+void ZyfonView::ShowFileDialog(const std::string& title, int kind) {
+    m_fileBrowser = kind == kSaveScript ? &m_saveFileBrowser : &m_openFileBrowser;
+    if (kind == kBasemapBrowser) {
+        m_fileBrowser->SetTypeFilters({".png", ".PNG"});
+    } else {
+        m_fileBrowser->SetTypeFilters({".dat", ".DAT", ".*"});
+    }
+    m_fileBrowser->Open();
+    m_fileBrowser->SetTitle(title);
+    const ImVec2 size = CharsToPixels(ImVec2(44.4f, 24.6f));
+    m_fileBrowser->SetWindowSize(size.x, size.y);
+    std::array<int, kMaxChosenPathLength> codes{};
+    int which = kind + kFileKindDirectoryOffset;
+    int length = 0;
+    ENGNlugetdirectory(codes.data(), &which, &length);
+    fs::path folder = fs::current_path();
+    if (length > 0) folder /= zyfon::frontend::intStringToString(codes.data(), length);
+    m_fileBrowser->SetPwd(folder);
+}
+
+void ZyfonView::ShowFileBrowser() {
+    m_fileBrowser->Display();
+    if (!m_fileBrowser->HasSelected()) return;
+    m_chosenFilePath = CheckPathLength();
+    m_pendingFileOperation = m_chosenFilePath.empty() ? kNoFile : m_fileDialogKind;
+    m_fileDialogKind = kNoFile;
+    m_fileBrowser->ClearSelected();
+}
+
+fs::path ZyfonView::CheckPathLength() {
+    const fs::path selected = m_fileBrowser->GetSelected();
+    if (selected.string().size() <= kMaxChosenPathLength) return selected;
+    UserMessage("The number of characters in the path plus file name exceeds " +
+                    std::to_string(kMaxChosenPathLength) + " and cannot be read.\n",
+                "Error");
+    return {};
+}
+
+void ZyfonView::ProcessPendingFileOperation() {
+    if (m_overwriteAsked) TakeOverwriteAnswer();
+    if (m_discardAsked) TakeDiscardAnswer();
+    if (m_engineOnlyAsked) TakeEngineOnlyAnswer();
+    if (m_pendingFileOperation == kNoFile) return;
+    const int operation = m_pendingFileOperation;
+    m_pendingFileOperation = kNoFile;
+    switch (operation) {
+        case kOpenScript:
+            OpenModelFileAsking(m_chosenFilePath);
+            break;
+        case kSaveScript:
+            SaveModelFileAs(m_chosenFilePath, false);
+            break;
+        case kSaveSelected:
+            SaveModelFileAs(m_chosenFilePath, true);
+            break;
+        case kLoadBasemap: {
+            std::string error;
+            if (LoadBasemap(m_chosenFilePath, error)) {
+                m_showBasemap = true;
+            } else {
+                UserMessage(error, "Error");
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// A model in memory is discarded only with the user's consent: the file opened replaces it.
+void ZyfonView::OpenModelFileAsking(const fs::path& path) {
+    if (!g_arrays->HoldsModel()) {
+        OpenModelFile(path);
+        return;
+    }
+    const std::string question =
+        cutFileMessage("Discard the model in memory and open " + path.filename().string() + "?");
+    const int answer = AskUserQuestion(question, kDiscardModelQuestion);
+    if (answer == 2 && MessagesPending()) {
+        // The question could not wait here: the frame updates take the answer when it comes.
+        m_discardAsked = true;
+        m_discardPath = path;
+        return;
+    }
+    if (answer == 0) OpenModelFile(path);
+}
+
+void ZyfonView::TakeDiscardAnswer() {
+    const int answer = GetQuestionAnswer(kDiscardModelQuestion);
+    if (answer == 2) return;
+    m_discardAsked = false;
+    if (answer == 0) OpenModelFile(m_discardPath);
+}
+
+// The engine's model and the window's are reset before the file is read: the file is the whole
+// model. ("switch FILE" in the console adds a file to the model instead.)
+void ZyfonView::OpenModelFile(const fs::path& path) {
+    if (zyfon->InSectionMode()) {
+        UserMessage("A model cannot be opened while in section mode.", "Error");
+        return;
+    }
+    // The window's objects follow the emptied engine before the file is read, so that none of
+    // them is pushed into the new model.
+    // The view keeps its window until the file sets another: the reset's window is replaced by
+    // the canvas's.
+    CanvasCoordinates& canvas = g_graphicsWindow->Coordinates();
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    canvas.GetWindow(x1, y1, x2, y2);
+    ENGNmnreset();
+    canvas.SetByZYFON(x1, y1, x2, y2);
+    canvas.SendToEngine();
+    g_arrays->FromZYFON();
+    zyfon->LoadFileIntoZYFON(path);
+    SetModelFileName(path.string());
+}
+
+// The writer puts a new file in the old one's place only once it is completely written, so a
+// failed save leaves the old file, the model's name and the title as they were.
+void ZyfonView::SaveModelFile(const fs::path& path) {
+    WriteModelFileAsking(path, false, false);
+}
+
+void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
+    if (std::ifstream(path).is_open() && !ENGNlfluoverwrite()) {
+        const std::string question =
+            m_testing ? std::string("The file already exists. Would you like to overwrite it?")
+                      : cutFileMessage("The file '" + path.string() +
+                                       "' already exists. Would you like to overwrite it?");
+        const int answer = AskUserQuestion(question, kOverwriteQuestion);
+        if (answer == 2 && MessagesPending()) {
+            // The question could not wait here (the console waits for a line in its own loop):
+            // the frame updates take the answer when it comes.
+            m_overwriteAsked = true;
+            m_overwritePath = path;
+            m_overwriteSelectedOnly = selectedOnly;
+            return;
+        }
+        if (answer != 0) return;
+    }
+    WriteModelFileAs(path, selectedOnly);
+}
+
+void ZyfonView::TakeOverwriteAnswer() {
+    const int answer = GetQuestionAnswer(kOverwriteQuestion);
+    if (answer == 2) return;
+    m_overwriteAsked = false;
+    if (answer == 0) WriteModelFileAs(m_overwritePath, m_overwriteSelectedOnly);
+}
+
+void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
+    WriteModelFileAsking(path, selectedOnly, true);
+}
+
+// The engine may hold elements typed in the console that no model file has lines for: the file
+// would silently lose them, so the user is asked first.
+void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bool named) {
+    const std::string unwritten = g_arrays->EngineOnlyObjects();
+    if (!unwritten.empty()) {
+        const std::string question = cutFileMessage(
+            "The model holds " + unwritten +
+            ", which only the engine keeps (they were typed in the console or read from a "
+            "command file): a model file has no lines for them, so " +
+            path.filename().string() +
+            " would be written without them, and a model read back from it would lack them. "
+            "Save without them?");
+        const int answer = AskUserQuestion(question, kEngineOnlyQuestion);
+        if (answer == 2 && MessagesPending()) {
+            // The question could not wait here: the frame updates take the answer when it comes.
+            m_engineOnlyAsked = true;
+            m_engineOnlyPath = path;
+            m_engineOnlySelectedOnly = selectedOnly;
+            m_engineOnlyNamed = named;
+            return;
+        }
+        if (answer != 0) return;
+    }
+    WriteModelFileNow(path, selectedOnly, named);
+}
+
+void ZyfonView::TakeEngineOnlyAnswer() {
+    const int answer = GetQuestionAnswer(kEngineOnlyQuestion);
+    if (answer == 2) return;
+    m_engineOnlyAsked = false;
+    if (answer == 0)
+        WriteModelFileNow(m_engineOnlyPath, m_engineOnlySelectedOnly, m_engineOnlyNamed);
+}
+
+void ZyfonView::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool named) {
+    const std::string file = path.string();
+    const ScriptResult result = selectedOnly ? g_arrays->WriteSelectedModelFile(file.c_str())
+                                             : g_arrays->WriteModelFile(file.c_str());
+    if (!result.ok) {
+        UserMessage(cutFileMessage(result.error), "Error");
+        return;
+    }
+    if (named) SetModelFileName(file);
+}
+
+}  // namespace aem

@@ -1,0 +1,136 @@
+// The main menu bar's View, Utilities, Help and Testing menus, the canvas's right-click menu with
+// the View menu's items, and the window toggles they share with the function keys.
+#include <imgui.h>
+
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/external.h"
+#include "gui/dialogs/layer_dialog.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/tools/menu_hooks.h"
+#include "gui/tools/tool.h"
+#include "gui/widgets/misc.h"
+#include "sre/Log.h"
+
+namespace aem {
+
+namespace {
+
+const char* kViewContextMenu = "View context menu";
+const char* kTestQuestionInside = "Test YesNo Inside";
+const char* kTestQuestionOutside = "Test YesNo Outside";
+const char* kTestQuestionText = "Please press a button...";
+
+// A toggle of a dialog's open flag; disabled while the dialog has not registered its flag.
+void dialogToggle(const char* label, bool* open) {
+    if (open == nullptr) {
+        ImGui::MenuItem(label, nullptr, false, false);
+        return;
+    }
+    ImGui::MenuItem(label, nullptr, open);
+}
+
+}  // namespace
+
+MenuHooks& GetMenuHooks() {
+    static MenuHooks hooks;
+    return hooks;
+}
+
+void ZyfonView::ToggleLayerDialog() {
+    ToggleBool(LayerDialogOpen());
+}
+
+void ZyfonView::ShowViewMenu() {
+    if (!ImGui::BeginMenu("View")) return;
+    ShowWindowItems();
+    ImGui::EndMenu();
+}
+
+void ZyfonView::ShowViewContextMenu() {
+    if (!m_contextMenuAllowed) return;
+    if (!ImGui::BeginPopupContextVoid(kViewContextMenu)) return;
+    ShowWindowItems();
+    ImGui::EndPopup();
+}
+
+void ZyfonView::ShowWindowItems() {
+    if (ImGui::MenuItem("Input Tools (F1)", nullptr, m_showInputTools)) ToInputMode();
+    if (ImGui::MenuItem("Results Tools (F2)", nullptr, m_showResultsTools)) ToResultsMode();
+    if (ImGui::MenuItem("Layer Dialog (F3)", nullptr, LayerDialogOpen())) ToggleLayerDialog();
+    if (ImGui::MenuItem("ZYFON Console (F5)", nullptr, m_showConsole)) ToggleConsole();
+    if (ImGui::MenuItem("Shortcuts (F6)", nullptr, m_showShortcuts)) ToggleShortcuts();
+    ImGui::Separator();
+    if (ImGui::MenuItem("Show Basemap (F7)", nullptr, m_showBasemap, m_basemap.baseMapLoaded)) {
+        ToggleBasemap();
+    }
+    if (ImGui::MenuItem("Clear Contour Plot")) g_graphicsWindow->ClearContours(false);
+    if (ImGui::MenuItem("Clear Results Activity")) g_graphicsWindow->ClearTraceLines();
+}
+
+void ZyfonView::ShowUtilitiesMenu() {
+    if (!ImGui::BeginMenu("Utilities")) return;
+    const MenuHooks& hooks = GetMenuHooks();
+    dialogToggle("Solve Dialog", hooks.solveDialogOpen);
+    dialogToggle("Grid Dialog", hooks.gridDialogOpen);
+    dialogToggle("Plot Dialog", hooks.plotDialogOpen);
+    bool transform = TransformBasemapDialogOpen();
+    if (ImGui::MenuItem("Transform Basemap", nullptr, &transform)) {
+        SetTransformBasemapOpen(transform);
+    }
+    ImGui::EndMenu();
+}
+
+void ZyfonView::SetTransformBasemapOpen(bool open) {
+    if (open && !m_basemap.baseMapLoaded) {
+        UserMessage("Please load a basemap before transforming basemap.", "Error");
+        open = false;
+    }
+    TransformBasemapDialogOpen() = open;
+}
+
+void ZyfonView::ShowHelpMenu() {
+    if (!ImGui::BeginMenu("Help")) return;
+    ImGui::MenuItem("Help menu is under construction", nullptr, false, false);
+    ImGui::EndMenu();
+}
+
+void ZyfonView::ShowTestingMenu() {
+    if (ImGui::BeginMenu("Testing")) {
+        if (ImGui::MenuItem("Test Yes/No Question inside render loop")) {
+            AskUserQuestion(kTestQuestionText, kTestQuestionInside);
+        }
+        if (ImGui::MenuItem("Test Yes/No Question outside render loop")) {
+            m_testYesNoOutside = true;
+        }
+        if (ImGui::MenuItem("Test Edit Tool")) m_currentToolkit->SelectToolByLabel("E");
+        const MenuHooks& hooks = GetMenuHooks();
+        if (ImGui::MenuItem("Test Aquifer Settings", nullptr, false,
+                            static_cast<bool>(hooks.openAquiferSettings))) {
+            hooks.openAquiferSettings();
+        }
+        if (ImGui::MenuItem("Test ImGui Demo", nullptr, m_showUiShowcase)) ToggleImGuiDemo();
+        if (ImGui::MenuItem("Test Zyfon Assert")) SRE_LOG_ASSERT(false && "Testing ZYFON_ASSERT");
+        if (ImGui::MenuItem("Test Dump Model")) {
+            m_testingDumpModel = true;
+            eDumpModelAndStop("Testing Dump Model");
+        }
+        ImGui::EndMenu();
+    }
+    const int answer = GetQuestionAnswer(kTestQuestionInside);
+    if (answer == 0)
+        UserMessage("The 'Yes' button was pressed (inside render loop).", "Information");
+    if (answer == 1)
+        UserMessage("The 'No' button was pressed (inside render loop).", "Information");
+}
+
+void ZyfonView::AskTestQuestionOutside() {
+    m_testYesNoOutside = false;
+    const int answer = AskUserQuestion(kTestQuestionText, kTestQuestionOutside);
+    const char* text = answer == 0   ? "The 'Yes' button was pressed (outside render loop)."
+                       : answer == 1 ? "The 'No' button was pressed (outside render loop)."
+                                     : "Question not answered -- this should not happen!";
+    ShowUserMessage(text, "Information", false, true, true, nullptr);
+}
+
+}  // namespace aem

@@ -1,0 +1,206 @@
+#include "gui/tools/tool.h"
+
+#include <imgui.h>
+
+#include <utility>
+
+#include "gui/app/zyfon_view.h"
+#include "gui/model/element_classes.h"
+#include "gui/shell/graphics_window.h"
+#include "gui/shell/hover_tooltip.h"
+#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/misc.h"
+#include "sre/ImGuiAddOn.h"
+
+namespace aem {
+
+namespace {
+
+constexpr std::size_t kToolNameLength = 64;
+// The drag tools pick within 10 pixels.
+constexpr int kDragPickPixels = 10;
+
+const char* kNoToolCoordinateMessage =
+    "This command requires a coordinate. Please select a tool, for example the 'CR' (Cross) tool, "
+    "and use it to select a point.";
+const char* kToolWithoutCoordinateMessage =
+    "ZYFON requested a coordinate but current tool does not provide coordinates -- please select, "
+    "for example, the 'CR' (Cross) tool.";
+
+std::string cutToolName(const char* text) {
+    return std::string(text).substr(0, kToolNameLength);
+}
+
+}  // namespace
+
+double PixelsToUnits(int pixels) {
+    return pixels * g_graphicsWindow->GetUnitsPerPixel();
+}
+
+Tool_c::Tool_c(const char* label, const char*, Toolkit_c* toolkit)
+    : m_label(cutToolName(label)), m_toolkit(toolkit) {
+    m_toolkit->AddTool(this);
+}
+
+std::complex<double> Tool_c::GetCoordinate() {
+    UserMessage(kToolWithoutCoordinateMessage, "Error");
+    return {0.0, 0.0};
+}
+
+bool DragTool_c::LoseCurToolFocus() {
+    EndDrag();
+    return true;
+}
+
+bool DragTool_c::MouseDown(float x, float y) {
+    // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
+    EndDrag();
+    m_hitTolerance = PixelsToUnits(kDragPickPixels);
+    Pick({x, y});
+    return true;
+}
+
+bool DragTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
+    if (m_held.empty() || !leftButtonDown) return true;
+    return Drag({x, y});
+}
+
+bool DragTool_c::MouseUp(float x, float y) {
+    const bool dragging = !m_held.empty();
+    if (dragging) Drop({x, y});
+    EndDrag();
+    return Released(dragging);
+}
+
+void DragTool_c::Hold(AEMObject_c* object) {
+    object->MarkError();
+    m_held.push_back(object);
+}
+
+void DragTool_c::LetGo() {
+    for (AEMObject_c* object : std::exchange(m_held, {})) object->ClearError();
+}
+
+void DragTool_c::EndDrag() {
+    if (m_held.empty()) return;
+    const std::vector<AEMObject_c*> held = std::exchange(m_held, {});
+    for (AEMObject_c* object : held) {
+        object->NotifyIfChanged();
+        object->ClearError();
+    }
+    DragEnded(held);
+}
+
+Toolkit_c::Toolkit_c(const char* name) : m_name(cutToolName(name)) {}
+
+void Toolkit_c::SetCurrentTool(Tool_c* tool) {
+    ClearCurrentTool();
+    if (tool->GainCurToolFocus()) m_currentTool = tool;
+}
+
+void Toolkit_c::ClearCurrentTool() {
+    if (m_currentTool != nullptr) m_currentTool->LoseCurToolFocus();
+    m_currentTool = nullptr;
+}
+
+bool Toolkit_c::SelectToolByLabel(const std::string& label) {
+    Tool_c* found = nullptr;
+    for (Tool_c* tool : m_tools) {
+        if (tool->Label() == label) found = tool;
+    }
+    if (found == nullptr) return false;
+    ClearCurrentTool();
+    SetCurrentTool(found);
+    return true;
+}
+
+void Toolkit_c::ShowPalette(bool* open) {
+    PlaceNextWindowOnce(ImVec2(0.0f, g_view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
+    ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
+    if (g_view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(ImVec2(0.7f, 0.3f)));
+    ImGui::Begin(m_name.c_str(), open, flags);
+    const float border = SeparatorTextBorderSize();
+    ImVec2 size = CharsToPixels(ImVec2(4.44f, 1.54f));
+    size.x += 2.0f * border;
+    size.y += 2.0f * border;
+    for (std::size_t i = 0; i < m_tools.size(); ++i) {
+        Tool_c* tool = m_tools[i];
+        bool selected = tool == m_currentTool;
+        if (ToggleButton(tool->Label(), &selected, size)) {
+            if (selected && tool != m_currentTool) {
+                ClearCurrentTool();
+                SetCurrentTool(tool);
+            } else if (!selected && tool == m_currentTool) {
+                ClearCurrentTool();
+            }
+        }
+        TooltipAfterDelay(m_name + "/" + tool->Label(), tool->Tooltip());
+        if (tool == m_currentTool && ImGui::IsItemClicked(ImGuiMouseButton_Right)) {
+            tool->ShowOptions() = true;
+        }
+        if (i % 2 == 0) ImGui::SameLine();
+    }
+    if (g_view->EscapePressed()) {
+        if (HasCurrentTool()) {
+            ClearCurrentTool();
+            g_view->SetEscapePressed(false);
+        } else {
+            CloseOnEscape(open);
+        }
+    }
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+}
+
+void Toolkit_c::DrawCurrentTool() {
+    if (m_currentTool != nullptr) m_currentTool->DrawOverlay();
+}
+
+void Toolkit_c::ShowOptionsDialog() {
+    if (m_currentTool != nullptr && m_currentTool->ShowOptions()) {
+        m_currentTool->ShowOptionsDialog();
+    }
+}
+
+bool Toolkit_c::MouseDown(float x, float y) {
+    return m_currentTool != nullptr && m_currentTool->MouseDown(x, y);
+}
+
+bool Toolkit_c::MouseMoved(float x, float y, bool leftButtonDown) {
+    return m_currentTool != nullptr && m_currentTool->MouseMoved(x, y, leftButtonDown);
+}
+
+bool Toolkit_c::MouseUp(float x, float y) {
+    return m_currentTool != nullptr && m_currentTool->MouseUp(x, y);
+}
+
+bool Toolkit_c::RightMouseDown(float x, float y) {
+    return m_currentTool != nullptr && m_currentTool->RightMouseDown(x, y);
+}
+
+bool Toolkit_c::RightMouseUp(float x, float y) {
+    return m_currentTool != nullptr && m_currentTool->RightMouseUp(x, y);
+}
+
+std::complex<double> Toolkit_c::GetCoordinate() {
+    if (m_currentTool != nullptr) return m_currentTool->GetCoordinate();
+    UserMessage(kNoToolCoordinateMessage, "Error");
+    return {0.0, 0.0};
+}
+
+bool Toolkit_c::HasCoordinate() {
+    return m_currentTool != nullptr && m_currentTool->HasCoordinate();
+}
+
+bool Toolkit_c::SetHasCoordinate(bool has) {
+    return m_currentTool != nullptr && m_currentTool->SetHasCoordinate(has);
+}
+
+void Toolkit_c::MarkAllTools() {
+    m_resetPosition = true;
+    for (Tool_c* tool : m_tools) tool->MarkRecenterOptions();
+}
+
+}  // namespace aem

@@ -1,0 +1,307 @@
+// Objects the engine refuses when the window hands them over: the engine's message shows in an
+// "Error" message naming the object, the object goes into the error set (drawn in the error
+// colour, left out of the model until an edit takes it out) and Save leaves it out, so that the
+// map, the engine and the saved file agree. The model is typed in the console first; the engine's
+// state is read back after every edit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <functional>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <imgui_internal.h>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/engine_routines.h"
+#include "gui/density/density_objects.h"
+#include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/elements/varel/varel_objects.h"
+#include "gui/elements/well/well_objects.h"
+#include "gui/model/array_container.h"
+#include "gui/polygon/polygon_objects.h"
+#include "gui/reference/reference_objects.h"
+#include "gui/tools/tool.h"
+#include "tests/gui/view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+using Z = std::complex<double>;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+
+class EngineRefusalTest : public ToolCanvasTest {
+  protected:
+    // Command lines the engine reads as from a file the console's "switch" names.
+    void type(std::initializer_list<const char*> lines) {
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + "\n";
+        TempDir::write("typed.dat", text + "switch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        frames(2);
+    }
+    // The number after the colon of the engine's CHECK summary line that holds the text; 0 when
+    // the summary (its first line holds "MAXIMUM") has no such line, -1 without a summary.
+    int engineSummaryCount(const char* module, const std::string& text) {
+        int count = -1;
+        for (const std::string& line :
+             engineReplies({"check", module, "summary", "return", "return"})) {
+            if (line.find("MAXIMUM") != std::string::npos && count < 0) count = 0;
+            if (line.find(text) != std::string::npos) {
+                count = std::stoi(line.substr(line.find(':') + 1));
+            }
+        }
+        return count;
+    }
+    std::string pendingErrorText() const {
+        std::string text;
+        for (const std::string& message : g_view->PendingMessageTexts()) text += message + "\n";
+        return text;
+    }
+    static void dismissMessages() {
+        while (!g_view->PendingMessageTexts().empty()) {
+            for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+            const ImGuiWindow* popup = ImGui::FindWindowByName("Error");
+            ASSERT_NE(popup, nullptr);
+            const ImGuiStyle& style = ImGui::GetStyle();
+            ViewTest::clickAt(ImVec2(popup->Pos.x + style.WindowPadding.x + 4.0f,
+                                     popup->Pos.y + popup->Size.y - style.WindowPadding.y -
+                                         0.5f * ImGui::GetFrameHeight()));
+            for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+        }
+    }
+    static std::string saved(const char* file) {
+        EXPECT_TRUE(g_arrays->WriteModelFile(file).ok);
+        return TempDir::read(file);
+    }
+    void oneLayer() {
+        type({"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "-3000 0 40",
+              "return"});
+    }
+};
+
+// A given well whose strength is set beyond what the engine takes (1e16, past 1e15) through its
+// dialog: the engine's message shows, the well is drawn in error and the engine has none (its
+// CHECK says so), the saved file leaves it out; a strength the engine takes brings it back.
+TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntilMended) {
+    oneLayer();
+    type({"well", "given", "100 200 50 0.3 [W1]", "return"});
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
+    GivenWell_c* well = g_arrays->GivenWells().all[0];
+
+    select("E");
+    clickAt(pixelOf({100.0, 200.0}));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    well->EditDialogFields({100.0, 200.0}, "W1", 0.3f, 1e16f);
+    well->PressDialogOk();
+    frames(3);
+    EXPECT_THAT(g_view->PendingMessageNames(), Contains("Error"));
+    EXPECT_THAT(pendingErrorText(), HasSubstr("Given Well [W1] at (100, 200):"));
+    EXPECT_THAT(pendingErrorText(), HasSubstr("+++OUT OF RANGE: "));
+    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 0);
+    const std::string file = saved("refused.dat");
+    EXPECT_THAT(file, ::testing::Not(HasSubstr("[W1]")));
+    EXPECT_TRUE(
+        consoleHas("1 objects the engine refused (drawn in the error colour) were not "
+                   "written to the file 'refused.dat'"));
+    dismissMessages();
+
+    // A typed command reads the wells back: the refused one stays, in error, out of the engine.
+    type({"well", "given", "-500 0 20 0.3 [W2]", "return"});
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 2);
+    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
+
+    clickAt(pixelOf({100.0, 200.0}));
+    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    well->EditDialogFields({100.0, 200.0}, "W1", 0.3f, 75.0f);
+    well->PressDialogOk();
+    frames(3);
+    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_EQ(g_arrays->IsInErrorSet(well), 0);
+    EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 2);
+    EXPECT_THAT(saved("mended.dat"), HasSubstr("[W1]"));
+}
+
+// Every family the window pushes: an object the engine refuses (moved past the coordinate bound
+// of 1e9, or a value out of range) is named in the "Error" message with the engine's reason,
+// goes into the error set, is not in the engine and is not written.
+TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTheFile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> typed;
+        std::function<AEMObject_c*()> object;
+        std::function<void(AEMObject_c*)> spoil;
+        std::function<int()> engineCount;
+        const char* reason;
+        const char* written;  // a text of the object's script lines
+    };
+    const auto moveFar = [](AEMObject_c* o) {
+        dynamic_cast<Point_c*>(o)->Move({2e9, 0.0});
+        o->SetChanged();
+    };
+    const std::vector<std::string> square = {"polygon",   "input P1",   "-1000 -1000", "1000 -1000",
+                                             "1000 1000", "-1000 1000", "return"};
+    auto withSquare = [&](std::vector<std::string> lines) {
+        lines.insert(lines.begin(), square.begin(), square.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {"aquitard point",
+         withSquare({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5",
+                     "50 50 100 [R]", "return"}),
+         [] { return g_arrays->ResistanceATs().all[0]; }, moveFar, ENGNatnresistance, "COORDINATE",
+         "[R]"},
+        {"varel",
+         withSquare({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
+                     "  100 0 150 7.5 3 [V]", "  return"}),
+         [] { return g_arrays->ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres, "COORDINATE",
+         "[V]"},
+        {"area element",
+         {"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
+          "  1400 700", "  100 2 3 [A]", "  return"},
+         [] { return g_arrays->ResistanceVAs().all[0]; },
+         [](AEMObject_c* o) {
+             dynamic_cast<QVRes_c*>(o)->SetResistance(1e31);
+             o->SetChanged();
+         },
+         ENGNarnresistance,
+         "RESISTANCE",
+         "[A]"},
+        {"inhomogeneity", square,
+         [] {
+             PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+             aquifer->PutPolygon(g_arrays->GetPolygon(0));
+             aquifer->Move({10.0, 20.0});
+             aquifer->SetPermeabilityGiven(1);
+             aquifer->SetPermeability(5.0);
+             aquifer->SetChanged();
+             return aquifer;
+         },
+         [](AEMObject_c* o) {
+             dynamic_cast<PolyAquifer_c*>(o)->SetPermeability(1e31);
+             o->SetChanged();
+         },
+         ENGNaqnpoints, "CONDUCTIVITY", "    perm 10 20 "},
+        {"reference point",
+         {},
+         [] { return g_arrays->GetReferencePointOfLayer(1); },
+         moveFar,
+         [] {
+             int layer = 1;
+             return ENGNLfRfSet(&layer) ? 1 : 0;
+         },
+         "COORDINATE",
+         "reference\n"},
+        {"density point",
+         {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
+         [] { return g_arrays->GetDensityPoint(0); },
+         moveFar,
+         ENGNvqnpoints,
+         "COORDINATE",
+         "1025.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        type({"reset", "yes"});
+        oneLayer();
+        std::string text;
+        for (const std::string& line : c.typed) text += line + "\n";
+        TempDir::write("family.dat", text + "switch\n  end\n");
+        g_view->Console()->LoadFileIntoZYFON("family.dat");
+        frames(2);
+        AEMObject_c* object = c.object();
+        frames(2);
+        ASSERT_EQ(c.engineCount(), 1);
+        ASSERT_THAT(saved("before.dat"), HasSubstr(c.written));
+
+        c.spoil(object);
+        frames(3);
+        EXPECT_THAT(g_view->PendingMessageNames(), Contains("Error"));
+        EXPECT_THAT(pendingErrorText(), HasSubstr(std::string("+++OUT OF RANGE: A ") + c.reason));
+        EXPECT_THAT(pendingErrorText(), HasSubstr(object->GetName()));
+        EXPECT_EQ(g_arrays->IsInErrorSet(object), 1);
+        EXPECT_EQ(c.engineCount(), 0);
+        EXPECT_THAT(saved("after.dat"), ::testing::Not(HasSubstr(c.written)));
+        dismissMessages();
+        // Nothing is refused again until the object is edited.
+        g_view->Values()->SetChanged(kind::kPolygon);
+        frames(3);
+        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_EQ(c.engineCount(), 0);
+    }
+}
+
+// A curvilinear string whose element has no length: the engine's string entry refuses the
+// segment, the string goes into the error set and the engine holds no string at all (the
+// elements of the string after it are not put on the wrong geometry); the other strings stay.
+TEST_F(EngineRefusalTest, AStringWithASegmentWithoutLengthIsRefusedWhole) {
+    oneLayer();
+    const auto addString = [](double y, bool flat) {
+        CurviString_c* s = g_arrays->NewCurviString();
+        auto* e = new CurviElement_c(Z(0, y));
+        e->SetPoints(Z(0, y), Z(50, y), Z(100, y), 1.0);
+        s->AppendElement(e);
+        auto* f = new CurviElement_c(Z(100, y));
+        if (flat) {
+            f->SetPoints(Z(100, y), Z(100, y), Z(100, y), 1.0);
+        } else {
+            f->SetPoints(Z(100, y), Z(150, y), Z(200, y), 1.0);
+        }
+        s->AppendElement(f);
+        return s;
+    };
+    CurviString_c* flat = addString(0.0, true);
+    CurviString_c* good = addString(500.0, false);
+    g_view->Values()->SetChanged(kind::kCurvilinear);
+    frames(3);
+    EXPECT_THAT(pendingErrorText(), HasSubstr("COINCIDES WITH ITS START"));
+    EXPECT_EQ(g_arrays->IsInErrorSet(flat), 1);
+    EXPECT_EQ(g_arrays->IsInErrorSet(good), 0);
+    int geometries = 0;
+    ENGNstsendnumstr(&geometries);
+    EXPECT_EQ(geometries, 1);
+    const std::vector<std::string> replies =
+        engineReplies({"check", "string", "summary", "return", "return"});
+    EXPECT_EQ(countAfter(replies, "NUMBER OF STRINGS ENTERED"), 1);
+}
+
+// An AREL polygon whose corners cross or lie on a line is refused with the reason, not with the
+// text for a concave one.
+TEST_F(EngineRefusalTest, AnArelPolygonIsRefusedWithItsOwnReason) {
+    struct Case {
+        const char* name;
+        std::vector<Z> corners;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"crossing",
+         {{0, 0}, {100, 100}, {100, 0}, {0, 50}},
+         "The sides of an AREL polygon may not cross or touch one another. Please adjust the "
+         "polygon."},
+        {"flat",
+         {{0, 0}, {100, 0}, {200, 0}, {300, 0}},
+         "The corners of an AREL polygon may not lie on one line: the polygon must enclose an "
+         "area. Please adjust the polygon."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Polygon_c* polygon = g_arrays->NewPolygon(c.corners.data(), 4, "AREL");
+        Z centre;
+        EXPECT_EQ(polygon->CheckArelConcavity(&centre, 1), 0);
+        EXPECT_THAT(g_view->PendingMessageTexts(), ::testing::ElementsAre(c.message));
+        dismissMessages();
+        g_arrays->DeletePolygon(polygon);
+    }
+}
+
+}  // namespace
+}  // namespace aem::test

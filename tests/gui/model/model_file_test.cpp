@@ -1,0 +1,482 @@
+// The Project menu's model files in a started window: Save As through the file dialog writes the
+// model script and names the model, Open rebuilds the model in a fresh view, a failing save keeps
+// the old file and the title and shows "Error", and overlong paths are refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include <imgui_internal.h>
+
+#include "gui/bridge/engine_routines.h"
+#include "gui/model/array_container.h"
+#include "gui/model/model_script.h"
+#include "gui/reference/reference_objects.h"
+#include "sre/ImGuiAddOn.h"
+#include "tests/gui/view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+std::vector<std::string> fileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The engine's reference point of layer 1: position and head.
+struct FileEngineReference {
+    std::complex<double> point;
+    double head = 0.0;
+    static FileEngineReference ofLayer1() {
+        FileEngineReference r;
+        int layer = 1;
+        int flag = 0;
+        ENGNrfsend(&layer, &r.head, &r.point, &flag);
+        return r;
+    }
+};
+
+class ModelFileTest : public ViewTest {
+  protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
+        start(inputModeSettings());
+        frames(2);
+    }
+    // A solve leaves the view in Input mode.
+    static Settings inputModeSettings() {
+        Settings settings = testSettings();
+        settings.autoToggleResultsMode = false;
+        return settings;
+    }
+    void TearDown() override {
+        SetScriptFileOpener(nullptr);
+        ViewTest::TearDown();
+    }
+    // Save As through the menu item and the dialog's typed name; the save happens on the frame
+    // update after the dialog's frame.
+    static void saveAs(const std::string& name) {
+        g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+        FileDialog& dialog = g_view->CurrentFileBrowser();
+        dialog.SetFileName(name);
+        dialog.Accept();
+        g_view->Renderer().drawFrame();
+        g_view->Renderer().drawFrame();
+    }
+    static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
+    // A line typed into the console's input line, and the frames in which the engine runs it.
+    static void typeLine(const std::string& line) {
+        ASSERT_TRUE(typeInto("Command Console", "##input", line)) << line;
+        eventFrames(4);
+    }
+    // The engine's lines for a command file typed as "switch FILE": the lines of the console's
+    // output that the file's commands added.
+    std::vector<std::string> engineAnswer(const std::string& commands) {
+        TempDir::write("ask.dat", commands + "switch\n  end\n");
+        const std::size_t before = consoleLines().size();
+        typeLine("switch ask.dat");
+        const std::vector<std::string> lines = consoleLines();
+        return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(before, lines.size())),
+                lines.end()};
+    }
+    // The engine's count of given-strength wells in layer 1, as its WELL check reports it.
+    int engineGivenWells() {
+        for (const std::string& line : engineAnswer("check\nwell\nsummary\nreturn\nreturn\n")) {
+            if (line.find("WITH GIVEN STRENGTH") == std::string::npos) continue;
+            return std::stoi(line.substr(line.find(':') + 1));
+        }
+        return -1;
+    }
+    // The engine's labels of the given-strength wells of layer 1, as its WELL check lists them.
+    std::vector<std::string> engineWellLabels(int count) {
+        std::vector<std::string> labels;
+        const std::string range = "range give 1 " + std::to_string(count) + "\n";
+        for (const std::string& line :
+             engineAnswer("check\nwell\n" + range + "discharge\nreturn\nreturn\n")) {
+            if (line.rfind("NR,DISCHARGE", 0) == 0) labels.push_back(line.substr(line.find('[')));
+        }
+        return labels;
+    }
+    // The Project menu's "Open" and a click on the file in the dialog's listing, then on "OK".
+    static void openThroughMenu(const std::string& file) {
+        ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));
+        eventFrames(3);
+        const char* popup = "Open##FileDialog";
+        const ImGuiWindow* dialog = shownWindow(popup);
+        ASSERT_NE(dialog, nullptr);
+        char listing[256];
+        std::snprintf(listing, sizeof listing, "%s/%s_%08X", popup, "##listing",
+                      ImHashStr("##listing", 0, dialog->ID));
+        ASSERT_TRUE(clickItem(listing, ("[F] " + file).c_str())) << file;
+        ASSERT_TRUE(clickItem(popup, "OK"));
+        eventFrames(3);
+    }
+};
+
+// "Open" with a model in memory asks first; "No" keeps the model, "Yes" resets the engine and the
+// window's model and reads the file alone: the title names it, the engine holds only its well,
+// and opening it again does not double it. "switch FILE" typed in the console adds the file.
+TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
+    TempDir::write("one.dat",
+                   "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
+                   "-3000 0 40\nreturn\nwell\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    typeLine("switch demo.dat");
+    frames(2);
+    ASSERT_EQ(engineGivenWells(), 1);
+    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_GT(ENGNlscount(), 0);
+
+    openThroughMenu("one.dat");
+    EXPECT_THAT(g_view->PendingQuestionTexts(),
+                ElementsAre("Discard the model in memory and open one.dat?"));
+    answer("Discard Model?", false);
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 1);
+    EXPECT_EQ(ENGNlscount(), 4);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+
+    for (int round = 0; round < 2; ++round) {
+        openThroughMenu("one.dat");
+        EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Discard Model?"));
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat") << round;
+        EXPECT_EQ(engineGivenWells(), 1) << round;
+        EXPECT_THAT(engineWellLabels(1), ElementsAre("[ONE]")) << round;
+        EXPECT_EQ(ENGNlscount(), 0) << round;
+        EXPECT_EQ(g_arrays->GivenWells().all.count, 1) << round;
+    }
+
+    // The console's SWITCH adds a file to the model in memory.
+    typeLine("switch demo.dat");
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 2);
+    EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
+}
+
+// The headless driver's output for a saved model followed by a command file.
+std::vector<std::string> driverLines(const std::string& model, const std::string& commands) {
+    TempDir::write("driver.dat", commands);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    std::system((driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
+    return fileLines("driver.txt");
+}
+
+std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
+                                           const std::string& start) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    }
+    return found;
+}
+
+// Save writes what the model holds, through "Save As" and a bare name typed in its dialog (the
+// ".dat" of the chosen filter is added): labels with blanks read back as the same labels, a layer
+// whose properties were never given stays undefined (the driver still refuses to solve it), and
+// the "window" line is the one the model was opened with. Opened again and saved again, the
+// script is the same, line for line.
+TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("labels.dat",
+                   "window -1600.00012 -1000 1600 1000.5\nreference\n-3000 0 40\nreturn\n"
+                   "well\ngive\n0 0 800 0.3 [PW_1]\n"
+                   "100 0 800 0.3 [A_VERY_LONG_LABEL_NAME_XYZ]\nreturn\n");
+    typeLine("switch labels.dat");
+    frames(2);
+    const std::vector<std::string> stored = engineWellLabels(2);
+    ASSERT_THAT(stored, ElementsAre("[PW 1]", "[A VERY LONG LA]"));
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "saved"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    ASSERT_TRUE(fs::exists("saved.dat"));
+    EXPECT_FALSE(fs::exists("saved"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    const std::vector<std::string> first = fileLines("saved.dat");
+    EXPECT_THAT(linesStartingWith(first, "window"),
+                ElementsAre("window -1600.00012 -1000 1600 1000.5"));
+    EXPECT_THAT(linesStartingWith(first, "  global"), ::testing::IsEmpty());
+
+    const std::vector<std::string> read =
+        driverLines("saved.dat", "check\nwell\nrange give 1 2\ndischarge\nreturn\nreturn\nsolve\n");
+    const std::vector<std::string> listed = linesStartingWith(read, "NR,DISCHARGE");
+    ASSERT_EQ(listed.size(), 2u) << TempDir::read("driver.txt");
+    EXPECT_EQ(listed[0].substr(listed[0].find('[')), stored[0]);
+    EXPECT_EQ(listed[1].substr(listed[1].find('[')), stored[1]);
+    EXPECT_THAT(read, ::testing::Contains(::testing::HasSubstr("HAS NOT BEEN INITIALIZED")));
+
+    openThroughMenu("saved.dat");
+    answer("Discard Model?", true);
+    frames(3);
+    EXPECT_THAT(engineWellLabels(2), ElementsAre("[PW 1]", "[A VERY LONG LA]"));
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "again.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    EXPECT_EQ(fileLines("again.dat"), first);
+}
+
+// Elements typed in the console that no model file has lines for (double-root elements, measured
+// heads, superblock boxes, Bessel wells) would be lost by a save: "Save As" asks first, naming
+// them; "No" writes nothing, "Yes" writes the rest of the model, which the driver reads with the
+// same wells and the same head as the window's model without those elements.
+TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
+    TempDir::write("model.dat",
+                   "aquifer\nperm 10\nthic 10\nbase 0\nreturn\nreference\n-3000 0 100\n"
+                   "return\ngiven\nunif 1 0\nreturn\nwell\ngive\n300 0 50 0.3 [W]\nreturn\n"
+                   "solve\n");
+    typeLine("switch model.dat");
+    // The line after the last header of a HEAD check: the layer, the point and the head.
+    const auto headLine = [](const std::vector<std::string>& lines) {
+        std::string found;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+            if (lines[i].rfind("LAYER", 0) == 0 && lines[i].find("HEAD") != std::string::npos) {
+                found = lines[i + 1];
+            }
+        }
+        return found;
+    };
+    const std::string withoutWall = headLine(engineAnswer("check\nhead 100 50\nreturn\n"));
+    ASSERT_FALSE(withoutWall.empty());
+    TempDir::write("wall.cmd", "droo\ndrai\n0 -20 200 -20\nretu\nsolve\n");
+    typeLine("switch wall.cmd");
+    ASSERT_EQ(ENGNdrcount(), 1) << ::testing::PrintToString(consoleLines());
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    ASSERT_THAT(g_view->PendingQuestionNames(), ElementsAre("Save Without?"));
+    EXPECT_THAT(g_view->PendingQuestionTexts().front(),
+                ::testing::StartsWith("The model holds 1 double-root element, which only the "
+                                      "engine keeps"));
+    answer("Save Without?", false);
+    frames(2);
+    EXPECT_FALSE(fs::exists("wall.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    answer("Save Without?", true);
+    frames(2);
+    ASSERT_TRUE(fs::exists("wall.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- wall.dat");
+    const std::vector<std::string> read =
+        driverLines("wall.dat",
+                    "check\ndroo\nsumm\nretu\nwell\nsummary\nreturn\nreturn\nsolve\n"
+                    "check\nhead 100 50\nreturn\n");
+    EXPECT_THAT(read, ::testing::Not(::testing::Contains(
+                          ::testing::HasSubstr("TOTAL NUMBER OF DOUBLE ROOT ELEMENTS"))));
+    EXPECT_THAT(read, ::testing::Contains(::testing::HasSubstr("WITH GIVEN STRENGTH")));
+    for (const std::string& line : read) {
+        if (line.find("WITH GIVEN STRENGTH") == std::string::npos) continue;
+        EXPECT_EQ(std::stoi(line.substr(line.find(':') + 1)), 1) << line;
+    }
+    EXPECT_EQ(headLine(read), withoutWall) << TempDir::read("driver.txt");
+}
+
+// An empty model is replaced without a question.
+TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
+    TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    // The file answers the question of the engine's RESET.
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    frames(2);
+    openThroughMenu("one.dat");
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    frames(2);
+    EXPECT_EQ(engineGivenWells(), 1);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat");
+}
+
+// What only the engine holds (the window keeps no objects of it) is a model too: with nothing in
+// memory but a double-root element, a Bessel well or laid-out superblock boxes, "Open" asks
+// first; "Yes" discards it, as the engine's check menu then reports.
+TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
+    TempDir::write("one.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\n");
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    struct Case {
+        const char* what;
+        std::string input;
+        std::string check;   // the check menu's lines that report it
+        const char* prefix;  // the line with the count, the first such line
+        const char* always;  // a line the report always has: without the count's line, none
+        int held;
+        int discarded;
+    };
+    const Case cases[] = {
+        {"double-root element", "droo\ncrac\n0 0 10 0 1.5 0.1 0.3\nretu\n",
+         "check\nsummary\nreturn\n", "TOTAL NUMBER OF DOUBLE ROOT ELEMENTS",
+         "MAXIMUM NUMBER OF DOUBLE-ROOT ELEMENTS", 1, 0},
+        {"Bessel well",
+         "ware\nmanu\ntop\nlamb 20\nboun\n-30 0\n30 0\n0 60\ngive\n5 20 100 0.3\nretu\nreturn\n",
+         "check\nsummary\nreturn\n", "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS",
+         "THE TOTAL NUMBER OF WELL-AREA ELEMENTS IS", 1, 0},
+        {"superblock boxes", "superblock\nbwin 0 0 10 5\nxbox 2\nreturn\n",
+         "check\nsuper\nsummary\nreturn\nreturn\n",
+         "TOTAL NUMBER OF BOXES (INCLUDING INFINITY BOX)",
+         "TOTAL NUMBER OF BOXES (INCLUDING INFINITY BOX)", 3, 1},
+    };
+    auto reported = [this](const Case& c) {
+        const std::vector<std::string> lines = engineAnswer(c.check);
+        for (const std::string& line : lines) {
+            if (line.rfind(c.prefix, 0) != 0) continue;
+            return std::stoi(line.substr(line.find_first_of(":=", std::strlen(c.prefix)) + 1));
+        }
+        const bool reportShown = std::any_of(lines.begin(), lines.end(), [&](const auto& line) {
+            return line.rfind(c.always, 0) == 0;
+        });
+        return reportShown ? 0 : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typeLine("switch empty.dat");
+        TempDir::write("engine_only.dat", c.input + "switch\n  end\n");
+        typeLine("switch engine_only.dat");
+        frames(2);
+        ASSERT_EQ(reported(c), c.held);
+        openThroughMenu("one.dat");
+        EXPECT_THAT(g_view->PendingQuestionTexts(),
+                    ElementsAre("Discard the model in memory and open one.dat?"));
+        if (g_view->PendingQuestionNames().empty()) continue;
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_EQ(reported(c), c.discarded);
+        EXPECT_EQ(engineGivenWells(), 1);
+    }
+}
+
+TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+    const FileDialog& dialog = g_view->CurrentFileBrowser();
+    EXPECT_TRUE(dialog.IsOpened());
+    EXPECT_EQ(dialog.GetTitle(), "Save As");
+    EXPECT_EQ(dialog.GetPwd(), fs::current_path());
+    EXPECT_THAT(dialog.GetTypeFilters(), ElementsAre(".dat", ".DAT", ".*"));
+    // "Save" without a model file name asks for one in the same form.
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Save");
+    EXPECT_EQ(&g_view->CurrentFileBrowser(), &dialog);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
+    EXPECT_NE(&g_view->CurrentFileBrowser(), &dialog);
+    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Open");
+}
+
+// The saved script holds the demo's reference point; opened in a fresh view it gives the engine
+// that point back.
+TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
+    g_view->OpenModelFile("demo.dat");
+    frames(2);
+    saveAs("saved.dat");
+    ASSERT_TRUE(fs::exists("saved.dat"));
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(g_view->ModelFileName(), (fs::current_path() / "saved.dat").string());
+    const std::vector<std::string> first = fileLines("saved.dat");
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first.front(), "  return");
+    EXPECT_EQ(first[first.size() - 2], "switch");
+    EXPECT_EQ(first.back(), "  end");
+    const auto reference = std::find(first.begin(), first.end(), "reference");
+    ASSERT_NE(reference, first.end());
+    ASSERT_GE(std::distance(reference, first.end()), 3);
+    EXPECT_EQ(*(reference + 1), "  layer 1");
+    std::istringstream numbers(*(reference + 2));
+    double x = 1, y = 1, head = 0;
+    numbers >> x >> y >> head;
+    EXPECT_EQ(std::make_tuple(x, y, head), std::make_tuple(-3000.0, 0.0, 40.0));
+
+    // A fresh view on an engine whose reference point has moved since: the script gives the
+    // engine the saved point back.
+    delete g_view;
+    g_view = nullptr;
+    start(inputModeSettings());
+    frames(2);
+    TempDir::write("moved.dat", "reference\n100 200 10\nreturn\n");
+    g_view->OpenModelFile("moved.dat");
+    frames(2);
+    ASSERT_EQ(FileEngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
+    g_view->OpenModelFile("saved.dat");
+    frames(2);
+    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
+    const FileEngineReference engine = FileEngineReference::ofLayer1();
+    EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
+    EXPECT_EQ(engine.head, 40.0);
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+}
+
+// A save whose writes fail (the device is full) keeps the old file, the model's name and the
+// title, and says so under "Error".
+TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SetModelFileName("old.dat");
+    SetScriptFileOpener(fullDevice);
+    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    saveAs("other.dat");
+    EXPECT_FALSE(fs::exists("other.dat"));
+    EXPECT_EQ(g_view->ModelFileName(), "old.dat");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
+}
+
+// Saving onto an existing file asks first. Here the question cannot wait (as when the console
+// waits for a line in its own loop): the save waits for the answer over the frames; "No" keeps
+// the old file, "Yes" writes the script.
+TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
+    TempDir::write("old.dat", "the old model\n");
+    g_view->SaveModelFileAs("old.dat", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Overwrite File?"));
+    answer("Overwrite File?", false);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
+    EXPECT_EQ(g_view->ModelFileName(), "");
+
+    g_view->SaveModelFileAs("old.dat", false);
+    answer("Overwrite File?", true);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_EQ(fileLines("old.dat").front(), "  return");
+    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+}
+
+// "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.
+TEST_F(ModelFileTest, DeletingTheSelectedObjectsAsksFirst) {
+    g_view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    g_view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
+    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Delete Selected"));
+}
+
+// The engine's file names hold 256 characters: a longer chosen path is refused with its message
+// and nothing is saved.
+TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
+    ENGNlusetoverwrite(true);
+    const std::size_t folder = fs::current_path().string().size() + 1;
+    ASSERT_LT(folder + 10, 256u);
+    const std::string longest(256 - folder - 4, 'a');
+    saveAs(longest + ".dat");
+    EXPECT_TRUE(fs::exists(longest + ".dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::IsEmpty());
+    saveAs(longest + "b.dat");
+    EXPECT_FALSE(fs::exists(longest + "b.dat"));
+    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_EQ(g_view->PendingFileOperation(), ZyfonView::kNoFile);
+    ENGNlusetoverwrite(false);
+}
+
+}  // namespace
+}  // namespace aem::test
