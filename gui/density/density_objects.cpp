@@ -1,6 +1,7 @@
 #include "gui/density/density_objects.h"
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/shell/graphics_window.h"
@@ -15,8 +16,8 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
 }
 

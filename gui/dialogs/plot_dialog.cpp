@@ -12,6 +12,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -50,18 +51,18 @@ std::string plotReportLine(const char* format, Args... args) {
 // recording open in TRACE holds: every plot leaves TRACE for its length.
 bool PlotDialog::PlotContours() {
     bool plotted = false;
-    g_view->PlotOutsideTrace([&] { plotted = Plot(false); });
+    gui().view->PlotOutsideTrace([&] { plotted = Plot(false); });
     return plotted;
 }
 
 bool PlotDialog::Apply() {
     bool plotted = false;
-    g_view->PlotOutsideTrace([&] { plotted = Plot(true); });
+    gui().view->PlotOutsideTrace([&] { plotted = Plot(true); });
     return plotted;
 }
 
 bool PlotDialog::PrepareLevels(LevelRequest& request) const {
-    if (g_view != nullptr && g_view->Console()->InSectionMode()) {
+    if (gui().view != nullptr && gui().view->Console()->InSectionMode()) {
         UserMessage("Contour plots cannot be generated while in section mode.", "Error");
         return false;
     }
@@ -91,10 +92,10 @@ bool PlotDialog::Plot(bool report) {
                                           request.increment, request.end, request.given);
     if (levels > kLevelsWithoutQuestion) {
         // Tens of thousands of contours take minutes and gigabytes: the user confirms first.
-        const std::string name = g_view->GetUniqueMessageName(kManyLevelsQuestion);
-        const int answer = g_view->AskUserQuestion(
+        const std::string name = gui().view->GetUniqueMessageName(kManyLevelsQuestion);
+        const int answer = gui().view->AskUserQuestion(
             "Plot " + std::to_string(levels) + " contour levels?", kManyLevelsQuestion);
-        if (answer == 2 && g_view->MessagesPending()) {
+        if (answer == 2 && gui().view->MessagesPending()) {
             // Asked from a button or the frame render: the answer comes on a later frame.
             m_levelsAsked = true;
             m_levelsQuestion = name;
@@ -108,10 +109,10 @@ bool PlotDialog::Plot(bool report) {
 
 void PlotDialog::TakeLevelsAnswer() {
     if (!m_levelsAsked) return;
-    const int answer = g_view->GetQuestionAnswer(m_levelsQuestion);
+    const int answer = gui().view->GetQuestionAnswer(m_levelsQuestion);
     if (answer == 2) {
         // A question no longer pending was answered where its asker could not read it: no plot.
-        const std::vector<std::string> pending = g_view->PendingQuestionNames();
+        const std::vector<std::string> pending = gui().view->PendingQuestionNames();
         if (std::find(pending.begin(), pending.end(), m_levelsQuestion) == pending.end()) {
             m_levelsAsked = false;
         }
@@ -120,7 +121,7 @@ void PlotDialog::TakeLevelsAnswer() {
     m_levelsAsked = false;
     LevelRequest request;
     if (answer == 0 && PrepareLevels(request)) {
-        g_view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
+        gui().view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
     }
 }
 
@@ -139,8 +140,8 @@ bool PlotDialog::DrawContours(LevelRequest request, bool report) {
     }
     m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
     StoreCurrent();
-    if (report && g_view != nullptr) {
-        ZyfonConsole& console = *g_view->Console();
+    if (report && gui().view != nullptr) {
+        ZyfonConsole& console = *gui().view->Console();
         console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
         console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));
         console.AddOutputLine(

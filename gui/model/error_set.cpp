@@ -8,6 +8,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
@@ -19,8 +20,8 @@
 namespace aem {
 
 bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
-    if (g_view == nullptr || g_view->Values() == nullptr) return false;
-    const Values_c& values = *g_view->Values();
+    if (gui().view == nullptr || gui().view->Values() == nullptr) return false;
+    const Values_c& values = *gui().view->Values();
     return object->IsOnLayer(values.Layer(), values.LBoundaryTop() ? 1 : 0) != 0;
 }
 
@@ -75,8 +76,8 @@ void ArrayContainer_c::RedrawErrorSet() {
 namespace {
 
 const std::vector<std::string>* engineErrorLines() {
-    if (g_view == nullptr || g_view->Console() == nullptr) return nullptr;
-    return &g_view->Console()->errorLines();
+    if (gui().view == nullptr || gui().view->Console() == nullptr) return nullptr;
+    return &gui().view->Console()->errorLines();
 }
 
 // The object as the user knows it: its kind, and its label or key.
@@ -113,11 +114,11 @@ std::vector<std::string> EngineAnswer::Lines() const {
 }
 
 bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
-    if (g_arrays == nullptr || object == nullptr) return stored;
+    if (gui().arrays == nullptr || object == nullptr) return stored;
     if (stored) {
-        g_arrays->AcceptedByEngine(object);
+        gui().arrays->AcceptedByEngine(object);
     } else {
-        g_arrays->RefusedByEngine(object, Lines());
+        gui().arrays->RefusedByEngine(object, Lines());
     }
     return stored;
 }

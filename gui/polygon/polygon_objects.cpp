@@ -7,6 +7,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/shell/graphics_window.h"
@@ -143,16 +144,16 @@ PolygonBase_c::PolygonBase_c(const std::complex<double>* nodes, int count, const
 }
 
 PolygonBase_c::~PolygonBase_c() {
-    if (g_arrays == nullptr) {
+    if (gui().arrays == nullptr) {
         for (int i = m_numElements - 1; i >= 0; --i) delete m_elements[i];
         return;
     }
-    g_arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_numElements; ++i) g_arrays->RemoveFromErrorSet(m_elements[i]);
+    gui().arrays->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_numElements; ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
     // Deleting an element may detach it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (g_arrays->DeleteElement(element) == 0) {
+        if (gui().arrays->DeleteElement(element) == 0) {
             DetachAreaElement(element);
             DetachElement(element);
             delete element;

@@ -4,6 +4,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/shell/graphics_window.h"
@@ -23,8 +24,8 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
     SetChanged();
     LeaveRegion();

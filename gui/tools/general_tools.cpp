@@ -7,6 +7,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -37,7 +38,7 @@ const char* kCursorOffMessage =
     "tool.";
 
 ZyfonConsole& traceConsole() {
-    return *g_view->Console();
+    return *gui().view->Console();
 }
 
 }  // namespace
@@ -53,24 +54,24 @@ bool ZoomTool::GainCurToolFocus() {
 }
 
 bool ZoomTool::MouseDown(float, float) {
-    g_view->Renderer().Begin(sre::Cursor::SizeAll);
+    gui().view->Renderer().Begin(sre::Cursor::SizeAll);
     return true;
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) g_view->PanCamera({x, y});
+    if (leftButtonDown) gui().view->PanCamera({x, y});
     return true;
 }
 
 bool ZoomTool::MouseUp(float, float) {
-    g_view->Renderer().End(sre::Cursor::SizeAll);
+    gui().view->Renderer().End(sre::Cursor::SizeAll);
     return true;
 }
 
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        g_view->ZoomCamera(std::trunc(s_zoomAccumulator));
+        gui().view->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -99,7 +100,7 @@ bool PointTool_c::Checks() {
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        g_view->GetToolkit()->ClearCurrentTool();
+        gui().view->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;

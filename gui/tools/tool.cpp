@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/element_classes.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/hover_tooltip.h"
@@ -115,9 +116,9 @@ bool Toolkit_c::SelectToolByLabel(const std::string& label) {
 }
 
 void Toolkit_c::ShowPalette(bool* open) {
-    PlaceNextWindowOnce(ImVec2(0.0f, g_view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
+    PlaceNextWindowOnce(ImVec2(0.0f, gui().view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (g_view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (gui().view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(ImVec2(0.7f, 0.3f)));
     ImGui::Begin(m_name.c_str(), open, flags);
@@ -142,10 +143,10 @@ void Toolkit_c::ShowPalette(bool* open) {
         }
         if (i % 2 == 0) ImGui::SameLine();
     }
-    if (g_view->EscapePressed()) {
+    if (gui().view->EscapePressed()) {
         if (HasCurrentTool()) {
             ClearCurrentTool();
-            g_view->SetEscapePressed(false);
+            gui().view->SetEscapePressed(false);
         } else {
             CloseOnEscape(open);
         }

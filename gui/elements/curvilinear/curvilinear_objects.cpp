@@ -9,6 +9,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
@@ -205,7 +206,7 @@ std::string CU_c::DefaultsRefusal(int kind) {
 
 CU_c::~CU_c() {
     if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
 }
 
 CU_c* CU_c::Create(int kind) {
@@ -295,15 +296,15 @@ void CU_c::DrawWithStatusPen() {
 }
 
 void CU_c::MarkError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->AddToErrorSet(this);
-    if (m_element != nullptr) g_arrays->AddToErrorSet(m_element->GetString());
+    if (gui().arrays == nullptr) return;
+    gui().arrays->AddToErrorSet(this);
+    if (m_element != nullptr) gui().arrays->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->RemoveFromErrorSet(this);
-    if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
+    if (gui().arrays == nullptr) return;
+    gui().arrays->RemoveFromErrorSet(this);
+    if (m_element != nullptr) gui().arrays->RemoveFromErrorSet(m_element->GetString());
 }
 
 bool CU_c::PushInZYFON() {
@@ -349,7 +350,7 @@ void CU_c::SetRelativePosition(double relative) {
     if (relative == m_relativePosition) return;
     m_relativePosition = relative;
     m_modified = 1;
-    if (g_view != nullptr) g_view->Values()->SetChanged(kind::kCurvilinear);
+    if (gui().view != nullptr) gui().view->Values()->SetChanged(kind::kCurvilinear);
 }
 
 void CU_c::SetValue(int i, double value) {

@@ -12,6 +12,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/modal_dialogs.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -33,7 +34,7 @@ namespace {
 using Point = CurviString_c::Point;
 
 int curviLayersInUse() {
-    return g_view != nullptr ? g_view->Values()->INumOfLayers() : 1;
+    return gui().view != nullptr ? gui().view->Values()->INumOfLayers() : 1;
 }
 
 constexpr const char* kStringKeyTitle = "String Key";
@@ -42,7 +43,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 }  // namespace
 
 CurviString_c::~CurviString_c() {
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
     SetChanged();
     for (int i = 0; i < m_elements.GetCount(); ++i) delete m_elements[i];
     m_elements.RemoveAll();
@@ -161,15 +162,15 @@ void CurviString_c::ToggleSelected() {
 }
 
 void CurviString_c::MarkError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->AddToErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) g_arrays->AddToErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->AddToErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) g_arrays->RemoveFromErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
 }
 
 // Building and editing.
@@ -337,9 +338,9 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
         TakeRestOf(other, false, tol);
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
-    if (g_arrays != nullptr) {
-        ChangeKey(g_arrays->MergedStringKey(m_key, other->GetKey()));
-        g_arrays->DeleteEmptyCurviStrings();
+    if (gui().arrays != nullptr) {
+        ChangeKey(gui().arrays->MergedStringKey(m_key, other->GetKey()));
+        gui().arrays->DeleteEmptyCurviStrings();
     }
     return 1;
 }
@@ -363,7 +364,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
     if (i > 0 && i < last) {
         g_graphicsWindow->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
-        CurviString_c* rest = g_arrays->NewCurviString();
+        CurviString_c* rest = gui().arrays->NewCurviString();
         std::vector<CurviElement_c*> after;
         for (int k = i + 1; k <= last; ++k) {
             m_elements[k]->DrawStatus();
@@ -733,7 +734,7 @@ bool CurviString_c::PutGeometryInZYFON() {
 bool CurviString_c::PutStringDataInZYFON(int geometry) {
     if (m_elements.GetCount() == 0) return true;
     bool stored = true;
-    const int layers = g_view != nullptr ? g_view->Values()->IMaxNumOfLayers() : 1;
+    const int layers = gui().view != nullptr ? gui().view->Values()->IMaxNumOfLayers() : 1;
     for (int layer = 1; layer <= layers; ++layer) {
         const int kind = GetType(layer);
         if (kind == 0) continue;
@@ -745,8 +746,8 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
             stored = false;
             continue;
         }
-        int order = g_view != nullptr ? g_view->Values()->CurviDOF() : 6;
-        double factor = g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0;
+        int order = gui().view != nullptr ? gui().view->Values()->CurviDOF() : 6;
+        double factor = gui().view != nullptr ? gui().view->Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
         for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1);
         ENGNLFCUSETSTRENGTHFLAGS();
@@ -823,7 +824,7 @@ void CurviString_c::EditKeyField(const char* key) {
 
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
-    if (g_arrays == nullptr || g_arrays->ValidateStringKey(&copy, this, &s_keyError) == 0) {
+    if (gui().arrays == nullptr || gui().arrays->ValidateStringKey(&copy, this, &s_keyError) == 0) {
         s_openKeyErrorPopup = true;
         return false;
     }

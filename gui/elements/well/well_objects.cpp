@@ -9,6 +9,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/shell/graphics_window.h"
@@ -58,8 +59,9 @@ void SetHeadWellPen() {
 void Well_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0)
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
+    }
 }
 
 void Well_c::DrawShape() {

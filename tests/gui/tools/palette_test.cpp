@@ -18,6 +18,7 @@
 #include "engine/trace/trace_record.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -49,8 +50,8 @@ struct CanvasWindow {
     static CanvasWindow now() {
         CanvasWindow w;
         g_graphicsWindow->Coordinates().GetWindow(w.x1, w.y1, w.x2, w.y2);
-        w.width = g_view->WindowSize().x;
-        w.height = g_view->WindowSize().y;
+        w.width = gui().view->WindowSize().x;
+        w.height = gui().view->WindowSize().y;
         return w;
     }
     double unitsPerPixel() const { return (double(y2) - y1) / height; }
@@ -74,7 +75,7 @@ class PaletteTest : public ViewTest {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
-        g_view->KeyEvent(event);
+        gui().view->KeyEvent(event);
     }
     // A mouse event on the canvas through SDL's queue and a frame after it. The tests close the
     // windows first, so that no window lies under the pointer.
@@ -96,19 +97,19 @@ class PaletteTest : public ViewTest {
 };
 
 TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_FALSE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
-    EXPECT_TRUE(g_view->ShowsInputTools());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
-    EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
-    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_FALSE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+    EXPECT_TRUE(gui().view->ShowsInputTools());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
+    EXPECT_EQ(gui().view->GetToolkit(), gui().view->InputToolkit());
+    EXPECT_THAT(paletteLabels(*gui().view->InputToolkit()),
                 ElementsAre("+AQ", "AQ", "+RF", "RF", "+WL", "WL", "+P", "P", "+AT", "AT", "+VA",
                             "VA", "+S", "S", "+SD", "SD", "Z", "E"));
-    EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
+    EXPECT_THAT(paletteLabels(*gui().view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
-    EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->InputToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
 }
 
 // Loading a model whose script solves it switches to Results mode; the title names the file
@@ -117,50 +118,50 @@ TEST_F(PaletteTest, ASolvedModelSwitchesToResultsMode) {
     std::filesystem::create_directory("models");
     std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
                                "models/demo.dat");
-    g_view->OpenModelFile("models/demo.dat");
+    gui().view->OpenModelFile("models/demo.dat");
     frames(2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
-    EXPECT_TRUE(g_view->ShowsResultsTools());
-    EXPECT_FALSE(g_view->ShowsInputTools());
-    EXPECT_EQ(g_view->GetToolkit(), g_view->ResultsToolkit());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
+    EXPECT_TRUE(gui().view->ShowsResultsTools());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
+    EXPECT_EQ(gui().view->GetToolkit(), gui().view->ResultsToolkit());
 }
 
 TEST_F(PaletteTest, WithoutAutoToggleASolveLeavesInputMode) {
     copyDemo();
-    delete g_view;
+    delete gui().view;
     Settings settings = testSettings();
     settings.autoToggleResultsMode = false;
     start(settings);
     frames(2);
-    g_view->OpenModelFile("demo.dat");
+    gui().view->OpenModelFile("demo.dat");
     frames(2);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- demo.dat");
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- demo.dat");
 }
 
 TEST_F(PaletteTest, FunctionKeysSwitchModesAndShowOrHideThePalettes) {
     // F1 in Input mode hides and shows the Input palette; the mode stays.
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_FALSE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->ShowsInputTools());
     // F2 switches to Results mode and drops the Input palette's tool.
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
     key(SDLK_F2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- New File");
-    EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
-    EXPECT_TRUE(g_view->ShowsResultsTools());
-    EXPECT_FALSE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- New File");
+    EXPECT_FALSE(gui().view->InputToolkit()->HasCurrentTool());
+    EXPECT_TRUE(gui().view->ShowsResultsTools());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
     key(SDLK_F2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_TRUE(g_view->ShowsInputTools());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_TRUE(gui().view->ShowsInputTools());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
 }
 
 // A tool that may refuse the focus, counting what the palette asks of it.
@@ -216,21 +217,21 @@ TEST_F(PaletteTest, AButtonClickSelectsTheToolAndASecondClickDeselectsIt) {
     frames(3);
     const ImVec2 crossButton = firstItemOf("Result");
     clickAt(crossButton);
-    ASSERT_TRUE(g_view->ResultsToolkit()->HasCurrentTool());
-    EXPECT_EQ(g_view->ResultsToolkit()->GetCurrentTool()->Label(), "CR");
+    ASSERT_TRUE(gui().view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_EQ(gui().view->ResultsToolkit()->GetCurrentTool()->Label(), "CR");
     // The second click comes after the double-click time, as a user's second click would: a
     // double click is no second click of the button.
     waitOutDoubleClick();
     clickAt(crossButton);
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
 }
 
 // The cross tool keeps the clicked world point for the engine, which asks for it through the
 // bridge; the engine's pick tolerance is 7 pixels in world units.
 TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     key(SDLK_F2);
-    ASSERT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("CR"));
-    g_view->CloseAllWindows();
+    ASSERT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("CR"));
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow window = CanvasWindow::now();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
@@ -248,7 +249,7 @@ TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
     // Deselecting the tool forgets the point.
     canvasMouse(SDL_MOUSEBUTTONDOWN, 310, 210);
-    g_view->ResultsToolkit()->ClearCurrentTool();
+    gui().view->ResultsToolkit()->ClearCurrentTool();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
     canvasMouse(SDL_MOUSEBUTTONUP, 310, 210);
 }
@@ -259,19 +260,19 @@ TEST_F(PaletteTest, TheCrossToolRefusesWhileTheTraceCursorIsOff) {
     key(SDLK_F2);
     zyfon::QvTr.cursoron = zyfon::kFalse;
     g_graphicsWindow->SetInRender(true);
-    EXPECT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("CR"));
+    EXPECT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("CR"));
     g_graphicsWindow->SetInRender(false);
     zyfon::QvTr.cursoron = zyfon::kTrue;
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
 }
 
 // Dragging with the zoom tool moves the map with the pointer: the world point under the press
 // stays under the pointer.
 TEST_F(PaletteTest, DraggingWithTheZoomToolPansTheMap) {
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
-    g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
-    g_view->CloseAllWindows();
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
+    gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow before = CanvasWindow::now();
     const std::complex<double> grabbed = before.worldAt(400, 300);
@@ -290,9 +291,9 @@ TEST_F(PaletteTest, DraggingWithTheZoomToolPansTheMap) {
 
 // Holding the "Zoom" window's "-" zooms out one wheel step every third frame.
 TEST_F(PaletteTest, HoldingTheZoomOutButtonZoomsOneStepEveryThirdFrame) {
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
     // The console, drawn over the middle of the window, closes.
-    g_view->ToggleConsole();
+    gui().view->ToggleConsole();
     frames(3);
     const CanvasWindow before = CanvasWindow::now();
     const ImVec2 minus = firstItemOf("Zoom");
@@ -312,17 +313,17 @@ TEST_F(PaletteTest, HoldingTheZoomOutButtonZoomsOneStepEveryThirdFrame) {
 // "Trace Elevation" window.
 TEST_F(PaletteTest, TheTraceToolSendsTraceWithItsElevation) {
     copyDemo();
-    g_view->OpenModelFile("demo.dat");
-    g_view->StoreZYFONCommand("window -3500 -2000 3500 2000");
+    gui().view->OpenModelFile("demo.dat");
+    gui().view->StoreZYFONCommand("window -3500 -2000 3500 2000");
     frames(3);
-    ASSERT_TRUE(g_view->IsResultsMode());
-    ASSERT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("TR"));
-    auto* trace = dynamic_cast<TraceTool_c*>(g_view->ResultsToolkit()->GetCurrentTool());
+    ASSERT_TRUE(gui().view->IsResultsMode());
+    ASSERT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("TR"));
+    auto* trace = dynamic_cast<TraceTool_c*>(gui().view->ResultsToolkit()->GetCurrentTool());
     ASSERT_NE(trace, nullptr);
     EXPECT_TRUE(trace->ShowOptions());
     trace->SetElevation(12.5f);
     trace->ShowOptions() = false;
-    g_view->CloseAllWindows();
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow window = CanvasWindow::now();
     canvasMouse(SDL_MOUSEBUTTONDOWN, 250, 250);
@@ -376,7 +377,7 @@ constexpr Point kEmptyGround{1800, -1500};
 const DragCase kDragCases[] = {
     {"WL",
      {"well", "head", "-1000 0 12 0.5", "return"},
-     [] { return g_arrays->HeadWells().all[0]->GetPosition(); },
+     [] { return gui().arrays->Wells().HeadWells().all[0]->GetPosition(); },
      [] {
          return std::vector<Point>{{-800, 150}, {-600, 300}};
      },
@@ -385,7 +386,7 @@ const DragCase kDragCases[] = {
      1},
     {"RF",
      {"reference", "-1500 1200 40", "return"},
-     [] { return g_arrays->GetReferencePointOfLayer(1)->GetPosition(); },
+     [] { return gui().arrays->GetReferencePointOfLayer(1)->GetPosition(); },
      [] {
          return std::vector<Point>{{-1300, 1000}, {-1100, 700}};
      },
@@ -394,7 +395,7 @@ const DragCase kDragCases[] = {
      1},
     {"AT",
      onSquare({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"}),
-     [] { return g_arrays->HeadATs().all[0]->GetPosition(); },
+     [] { return gui().arrays->HeadATs().all[0]->GetPosition(); },
      [] {
          return std::vector<Point>{{-300, -300}, {300, 200}};
      },
@@ -403,7 +404,7 @@ const DragCase kDragCases[] = {
      1},
     {"VA",
      onSquare({"qvar", "poly P1", "resi", "-200 100 100 5 1", "return"}),
-     [] { return g_arrays->ResistanceVAs().all[0]->GetPosition(); },
+     [] { return gui().arrays->ResistanceVAs().all[0]->GetPosition(); },
      [] {
          return std::vector<Point>{{0, 300}, {400, 500}};
      },
@@ -412,7 +413,7 @@ const DragCase kDragCases[] = {
      3},
     {"AQ",
      onSquare({"aquifer", "poly P1", "base 100 -300 5", "return"}),
-     [] { return g_arrays->GetPolyAquifer(0)->GetPosition(); },
+     [] { return gui().arrays->GetPolyAquifer(0)->GetPosition(); },
      [] {
          return std::vector<Point>{{200, -100}, {400, 300}};
      },
@@ -423,7 +424,7 @@ const DragCase kDragCases[] = {
     // The first move of a node only starts the drag.
     {"S",
      {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return"},
-     [] { return g_arrays->GetCurviString(0)->GetElement(0)->GetNode1(); },
+     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetNode1(); },
      [] {
          return std::vector<Point>{{-420, -620}, {-440, -640}, {-460, -660}};
      },
@@ -436,9 +437,9 @@ const DragCase kDragCases[] = {
      {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return",
       "curel", "layer 1", "string ABC", "head", "boundary condition", "0 -450 2 1", "return",
       "return"},
-     [] { return g_arrays->GetCurviString(0)->GetElement(0)->GetStringData(0)->GetPosition(); },
+     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetStringData(0)->GetPosition(); },
      [] {
-         CurviElement_c* e = g_arrays->GetCurviString(0)->GetElement(0);
+         CurviElement_c* e = gui().arrays->GetCurviString(0)->GetElement(0);
          return std::vector<Point>{e->ArcPoint(0.7) + Point(0, 100), e->ArcPoint(0.7)};
      },
      {"check", "curel", "range head 1", "bval", "return", "return"},
@@ -462,13 +463,13 @@ class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface
         for (const std::string& line : GetParam().model) lines.push_back(line.c_str());
         typeLines(lines);
         frames(2);
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(GetParam().tool));
-        g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
-        g_view->CloseAllWindows();
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(GetParam().tool));
+        gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+        gui().view->CloseAllWindows();
         frames(2);
     }
     void TearDown() override {
-        if (g_view != nullptr) emptyModel();
+        if (gui().view != nullptr) emptyModel();
         ToolCanvasTest::TearDown();
         clearElements();
     }
@@ -485,17 +486,17 @@ class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface
         ENGNstsetsync(&off);
     }
     void emptyModel() {
-        g_view->Console()->RunCommand("reset yes");
+        gui().view->Console()->RunCommand("reset yes");
         frames(2);
-        g_view->Values()->PutILayer(1);
-        g_view->Values()->PutBoundary(1);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
         frames(2);
     }
     void typeLines(const std::vector<const char*>& lines) {
         std::string text;
         for (const char* line : lines) text += std::string(line) + "\n";
         TempDir::write("typed.dat", text + "switch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
         frames(1);
     }
     // The object's place as the engine lists it.
@@ -536,7 +537,7 @@ class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface
         const ImVec2 grab = at(GetParam().place());
         mouseFrames(SDL_MOUSEMOTION, grab, 2);
         mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
-        EXPECT_GT(g_arrays->ErrorSetCount(), 0) << "the picked object is drawn as in error";
+        EXPECT_GT(gui().arrays->ErrorSetCount(), 0) << "the picked object is drawn as in error";
         for (Point z : GetParam().path()) {
             mouseFrames(SDL_MOUSEMOTION, at(z), 2, SDL_BUTTON_LEFT, true);
         }
@@ -565,7 +566,7 @@ TEST_P(DragToolTest, TheDraggedObjectReachesTheEngineWhereItWasDropped) {
     ASSERT_LT(std::abs(enginePlace() - start), 0.01 * upp_);
     pressAndMove();
     mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     const Point dropped = GetParam().place();
     EXPECT_NEAR(dropped.real(), GetParam().path().back().real(), 1.5 * upp_);
     EXPECT_NEAR(dropped.imag(), GetParam().path().back().imag(), 1.5 * upp_);
@@ -585,7 +586,7 @@ TEST_P(DragToolTest, ADragWhoseReleaseIsLostEndsAtTheNextPress) {
     mouseFrames(SDL_MOUSEMOTION, at(GetParam().path().front()), 2);
     EXPECT_EQ(GetParam().place(), moved) << "a move without the button";
     clickAt(pixelOf(kEmptyGround));
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     EXPECT_EQ(GetParam().place(), moved);
     expectEngineHolds(moved);
 }
@@ -597,8 +598,8 @@ TEST_P(DragToolTest, ADragEndsWhenTheToolLosesTheFocus) {
     pressAndMove();
     const Point moved = GetParam().place();
     pressKey(SDLK_F2, SDL_SCANCODE_F2);
-    ASSERT_TRUE(g_view->IsResultsMode());
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    ASSERT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
     EXPECT_EQ(GetParam().place(), moved);
     expectEngineHolds(moved);
