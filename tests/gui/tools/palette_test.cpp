@@ -1,6 +1,8 @@
 // The view's modes and tool palettes in a started window: the window titles, the switch to
 // Results mode when the engine has solved, F1 and F2, the palette protocol, the routing of
-// canvas clicks to the current tool and the engine's requests for its point, and the zoom tool.
+// canvas clicks to the current tool and the engine's requests for its point, the zoom tool, and
+// the seven tools that drag an object (their press, moves and release, a lost release, a lost
+// focus).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
