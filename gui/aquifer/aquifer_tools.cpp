@@ -95,58 +95,32 @@ bool AddPolyAQTool_c::RightMouseDown(float x, float y) {
     return selectPolyAquiferOrHighlight({x, y});
 }
 
-MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : Tool_c("AQ", "circle", toolkit) {
+MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : DragTool_c("AQ", "circle", toolkit) {
     m_tooltip = "Move a Polygon-Aquifer (Inhomogeneity) element";
 }
 
 bool MovePolyAQTool_c::GainCurToolFocus() {
-    Check(m_polyAquifer == nullptr, "m_polyAquifer == nullptr", "GainCurToolFocus",
+    Check(Held<PolyAquifer_c>() == nullptr, "m_polyAquifer == nullptr", "GainCurToolFocus",
           "gui\\AquiferTool", 244);
-    m_moving = 0;
     return true;
 }
 
-bool MovePolyAQTool_c::LoseCurToolFocus() {
-    EndDrag();
-    return true;
-}
-
-bool MovePolyAQTool_c::MouseDown(float x, float y) {
-    // A drag whose release did not reach the tool ends here.
-    EndDrag();
-    m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    if (gui().arrays->FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance, rpToolLayer()) !=
-        0) {
-        m_moving = 1;
-        m_polyAquifer->MarkError();
+void MovePolyAQTool_c::Pick(std::complex<double> point) {
+    PolyAquifer_c* aquifer = nullptr;
+    if (gui().arrays->FindPolyAquiferAt(&aquifer, point, m_hitTolerance, rpToolLayer()) != 0) {
+        Hold(aquifer);
     }
-    return true;
 }
 
-bool MovePolyAQTool_c::MouseMoved(float x, float y, bool) {
-    const std::complex<double> z(x, y);
-    if (m_moving != 0 && insideOwnPolygon(m_polyAquifer, z)) m_polyAquifer->Move(z);
-    return true;
-}
-
-bool MovePolyAQTool_c::MouseUp(float x, float y) {
-    const std::complex<double> z(x, y);
-    if (m_moving != 0 && insideOwnPolygon(m_polyAquifer, z)) m_polyAquifer->Move(z);
-    EndDrag();
+// Outside its polygon the inhomogeneity stays where it last was.
+bool MovePolyAQTool_c::Drag(std::complex<double> point) {
+    PolyAquifer_c* aquifer = Held<PolyAquifer_c>();
+    if (insideOwnPolygon(aquifer, point)) aquifer->Move(point);
     return true;
 }
 
 bool MovePolyAQTool_c::RightMouseDown(float x, float y) {
     return selectPolyAquiferOrHighlight({x, y});
-}
-
-void MovePolyAQTool_c::EndDrag() {
-    if (m_moving != 0) {
-        m_polyAquifer->NotifyIfChanged();
-        m_polyAquifer->ClearError();
-        m_polyAquifer = nullptr;
-    }
-    m_moving = 0;
 }
 
 AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
@@ -173,45 +147,25 @@ bool AddRPTool_c::MouseDown(float x, float y) {
     return true;
 }
 
-MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : Tool_c("RF", "circle", toolkit) {
+MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : DragTool_c("RF", "circle", toolkit) {
     m_tooltip = "Move reference point";
 }
 
-bool MoveRPTool_c::LoseCurToolFocus() {
-    EndDrag();
-    return true;
-}
-
-bool MoveRPTool_c::MouseDown(float x, float y) {
-    m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    const std::complex<double> z(x, y);
+void MoveRPTool_c::Pick(std::complex<double> point) {
     for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* point = gui().arrays->GetReferencePoint(i);
-        if (point->IsNear(z, m_hitTolerance) != 0 && point->GetLayer() == rpToolLayer()) {
-            m_referencePoint = point;
-            m_referencePoint->MarkError();
-            break;
+        ReferencePoint* reference = gui().arrays->GetReferencePoint(i);
+        if (reference->IsNear(point, m_hitTolerance) != 0 &&
+            reference->GetLayer() == rpToolLayer()) {
+            Hold(reference);
+            return;
         }
     }
-    return true;
 }
 
-bool MoveRPTool_c::MouseMoved(float x, float y, bool) {
-    if (m_referencePoint != nullptr) m_referencePoint->Move({x, y});
+// The point follows the pointer wherever it goes.
+bool MoveRPTool_c::Drag(std::complex<double> point) {
+    Held<ReferencePoint>()->Move(point);
     return true;
-}
-
-bool MoveRPTool_c::MouseUp(float x, float y) {
-    if (m_referencePoint != nullptr) m_referencePoint->Move({x, y});
-    EndDrag();
-    return true;
-}
-
-void MoveRPTool_c::EndDrag() {
-    if (m_referencePoint == nullptr) return;
-    m_referencePoint->NotifyIfChanged();
-    m_referencePoint->ClearError();
-    m_referencePoint = nullptr;
 }
 
 }  // namespace aem

@@ -4,12 +4,11 @@
 // reference point of the current layer.
 #pragma once
 
+#include <complex>
+
 #include "gui/tools/tool.h"
 
 namespace aem {
-
-class PolyAquifer_c;
-class ReferencePoint;
 
 class AddPolyAQTool_c : public Tool_c {
   public:
@@ -21,22 +20,15 @@ class AddPolyAQTool_c : public Tool_c {
     bool RightMouseDown(float x, float y) override;
 };
 
-class MovePolyAQTool_c : public Tool_c {
+class MovePolyAQTool_c : public DragTool_c {
   public:
     explicit MovePolyAQTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
-    // A drag whose release did not reach the tool ends when the tool loses the focus.
-    bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
 
   private:
-    void EndDrag();
-
-    int m_moving = 0;                        // a drag is in progress
-    PolyAquifer_c* m_polyAquifer = nullptr;  // the inhomogeneity being dragged, not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
 };
 
 class AddRPTool_c : public Tool_c {
@@ -47,19 +39,13 @@ class AddRPTool_c : public Tool_c {
     bool MouseUp(float, float) override { return true; }
 };
 
-class MoveRPTool_c : public Tool_c {
+class MoveRPTool_c : public DragTool_c {
   public:
     explicit MoveRPTool_c(Toolkit_c* toolkit);
-    // A drag whose release did not reach the tool ends when the tool loses the focus.
-    bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
 
   private:
-    void EndDrag();
-
-    ReferencePoint* m_referencePoint = nullptr;  // the point being dragged, not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
 };
 
 }  // namespace aem

@@ -2,6 +2,7 @@
 // windows, the layer dialog's rows, and the Advanced submenu with the basemap's brightness,
 // smooth lines, overwriting and the automatic grid and plot.
 #include <imgui.h>
+// Dear ImGui 1.86 has no public call for a menu item that keeps its menu open (PushItemFlag).
 #include <imgui_internal.h>
 
 #include <array>

@@ -2,8 +2,11 @@
 
 #include <imgui.h>
 
+#include <utility>
+
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
+#include "gui/model/element_classes.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/hover_tooltip.h"
 #include "gui/shell/zyfon_console.h"
@@ -15,6 +18,8 @@ namespace aem {
 namespace {
 
 constexpr std::size_t kToolNameLength = 64;
+// The drag tools pick within 10 pixels.
+constexpr int kDragPickPixels = 10;
 
 const char* kNoToolCoordinateMessage =
     "This command requires a coordinate. Please select a tool, for example the 'CR' (Cross) tool, "
@@ -41,6 +46,50 @@ Tool_c::Tool_c(const char* label, const char*, Toolkit_c* toolkit)
 std::complex<double> Tool_c::GetCoordinate() {
     UserMessage(kToolWithoutCoordinateMessage, "Error");
     return {0.0, 0.0};
+}
+
+bool DragTool_c::LoseCurToolFocus() {
+    EndDrag();
+    return true;
+}
+
+bool DragTool_c::MouseDown(float x, float y) {
+    // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
+    EndDrag();
+    m_hitTolerance = PixelsToUnits(kDragPickPixels);
+    Pick({x, y});
+    return true;
+}
+
+bool DragTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
+    if (m_held.empty() || !leftButtonDown) return true;
+    return Drag({x, y});
+}
+
+bool DragTool_c::MouseUp(float x, float y) {
+    const bool dragging = !m_held.empty();
+    if (dragging) Drop({x, y});
+    EndDrag();
+    return Released(dragging);
+}
+
+void DragTool_c::Hold(AEMObject_c* object) {
+    object->MarkError();
+    m_held.push_back(object);
+}
+
+void DragTool_c::LetGo() {
+    for (AEMObject_c* object : std::exchange(m_held, {})) object->ClearError();
+}
+
+void DragTool_c::EndDrag() {
+    if (m_held.empty()) return;
+    const std::vector<AEMObject_c*> held = std::exchange(m_held, {});
+    for (AEMObject_c* object : held) {
+        object->NotifyIfChanged();
+        object->ClearError();
+    }
+    DragEnded(held);
 }
 
 Toolkit_c::Toolkit_c(const char* name) : m_name(cutToolName(name)) {}

@@ -2,7 +2,7 @@
 // palette (Toolkit_c), which draws it as a toggle button and holds at most one current tool. The
 // view routes the canvas's mouse events, in world coordinates, to the current tool of its current
 // palette; the current tool draws its marks over the canvas every frame and answers the engine's
-// requests for a picked point.
+// requests for a picked point. The tools that drag model objects derive from DragTool_c.
 #pragma once
 
 #include <complex>
@@ -11,6 +11,7 @@
 
 namespace aem {
 
+class AEMObject_c;
 class Toolkit_c;
 
 // n screen pixels in world units at the current zoom: a pick tolerance of n pixels keeps its size
@@ -56,6 +57,48 @@ class Tool_c {
     bool m_showOptions = false;
     std::string m_tooltip = "MISSING TOOLTIP";
     bool m_recenterOptions = false;
+};
+
+// A tool that drags what a left press picks. The press ends a drag whose release never reached
+// the tool, sets the pick tolerance (10 pixels) and picks (Pick): each object the tool holds
+// (Hold) is drawn in the error colour and kept out of the engine's pushes while the drag lasts.
+// Moves with the left button held drag them (Drag); the release drops them (Drop, by default one
+// more move) and ends the drag, and so does the loss of the focus. At the end of a drag each held
+// object reports its change and leaves the error set.
+class DragTool_c : public Tool_c {
+  public:
+    using Tool_c::Tool_c;
+    bool LoseCurToolFocus() override;
+    bool MouseDown(float x, float y) final;
+    bool MouseMoved(float x, float y, bool leftButtonDown) final;
+    bool MouseUp(float x, float y) final;
+
+  protected:
+    // Picks at the point of the press and holds what it picked.
+    virtual void Pick(std::complex<double> point) = 0;
+    // A move with the button held while the tool holds something; the move's result.
+    virtual bool Drag(std::complex<double> point) = 0;
+    // The release while the tool holds something, before the drag ends: by default the last move.
+    virtual void Drop(std::complex<double> point) { Drag(point); }
+    // After a drag ended, whatever ended it, with the objects it held (out of the error set).
+    virtual void DragEnded(const std::vector<AEMObject_c*>&) {}
+    // After every release, whether or not it ended a drag; the release's result.
+    virtual bool Released(bool /*endedDrag*/) { return true; }
+
+    // Puts the object into the error set and holds it until the drag ends.
+    void Hold(AEMObject_c* object);
+    // The first object held, as the tool's class of objects; null when none.
+    template <typename T>
+    T* Held() const {
+        return m_held.empty() ? nullptr : static_cast<T*>(m_held.front());
+    }
+    // Ends the drag at once: the held objects leave the error set and report nothing.
+    void LetGo();
+
+  private:
+    void EndDrag();
+
+    std::vector<AEMObject_c*> m_held;  // not owned
 };
 
 class Toolkit_c {

@@ -64,6 +64,13 @@ BwEndLogs bwEndLogs(int which, int k, int i) {
     return {std::conj(b.wloc[e][s]), b.lncwa[e][s], b.lncwb[e][s], b.lncwc[e][s], b.lncwd[e][s]};
 }
 
+// The straight path from w to Z crosses the side, [-1, 1] of the local real axis.
+bool bwAcrossSide(Complex Z, Complex w) {
+    if (!(Z.imag() * w.imag() < 0.0)) return false;
+    const double x = w.real() + (Z.real() - w.real()) * w.imag() / (w.imag() - Z.imag());
+    return std::abs(x) < 1.0;
+}
+
 // The polynomials of side k at Z: regular part R, A (cdip) and B (cpol).
 struct BwSidePolynomials {
     Complex regular, a, b;
@@ -202,7 +209,11 @@ Complex bwendint(int which, Complex Z, int k, int i, bool nearStart, bool nearEn
 Complex bwendintd(int which, Complex Z, int k, int i) {
     const BwEndLogs l = bwEndLogs(which, k, i);
     const Complex ends = l.la / (Z + 1.0) - l.lb / (Z - 1.0);
-    if (std::abs(Z - l.w) >= kBwNearWell) {
+    // The series about w holds only on w's side of the side itself: the integral jumps across the
+    // side, and its derivative beyond it has the pole 2 pi i/(Z - w) that the closed form carries
+    // in its logarithms and the series lacks (a well within 0.01 local units of the side, and a
+    // point across from it). There |Z - w| is at least w's distance from the side's line.
+    if (std::abs(Z - l.w) >= kBwNearWell || bwAcrossSide(Z, l.w)) {
         return ends + (std::log((Z + 1.0) / (Z - 1.0)) - l.la + l.lb) / (Z - l.w);
     }
     return ends - bwdilogtermd(Z, -1.0, l.w) + bwdilogtermd(Z, 1.0, l.w);

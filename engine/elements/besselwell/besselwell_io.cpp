@@ -12,6 +12,7 @@
 #include "engine/command/records.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/numerics/dilog.h"
 
 namespace zyfon {
 
@@ -196,7 +197,11 @@ void bwio(int mode, int unit, int& error) {
         return b.bwcount[static_cast<std::size_t>((j - 1) % kBesselLayers)][face];
     });
     iotransfer4(b.bwhasbound.data(), n, unit, mode, error);
-    if (mode == kIoRead && error == 0) bwEnclosingOnly();
+    if (mode != kIoRead || error != 0) return;
+    bwEnclosingOnly();
+    // The side terms' dilogarithms sum on the numerical library's table of 1/k^2, which the
+    // coefficient set-up fills and a file read in a new run does not: without it they sum to 0.
+    if (b.nbw > 0) dilogtable();
 }
 
 void bwlayoutio(int, int, int&, int) {}

@@ -3,10 +3,13 @@
 //
 // The side runs along the real axis of its local coordinate from a to b (the set-up passes -1 and
 // +1); z is the well in the same coordinate. A strength polynomial has 14 complex coefficients,
-// S(t) = x[0] + x[1] t + ... + x[13] t^13. The moments are the closed forms of
-// I(n) = integral from a to b of t^(n-1) Log(t - z) dt (principal logarithm), n = 1..27; they have
-// no finite value when z equals a or b (the logarithm of zero), which the kernels do not test.
-// Apart from the two logarithms of the moments, fixed sequences of complex arithmetic.
+// S(t) = x[0] + x[1] t + ... + x[13] t^13. The moments are
+// I(n) = integral from a to b of t^(n-1) Log(t - z) dt (principal logarithm; for a real z the limit
+// from below), n = 1..27: in closed form (seven-digit constants, a few 1e-7) while |z| is at most
+// max(|a|, |b|), by recurrences to rounding beyond, where the closed form's terms grow like |z|^n
+// and cancel; they have no finite value when z equals a or b (the logarithm of zero), which the
+// kernels do not test. Apart from the two logarithms of the moments and the choice of their form,
+// fixed sequences of complex arithmetic.
 #pragma once
 
 #include <array>

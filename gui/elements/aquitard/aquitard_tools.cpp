@@ -13,7 +13,6 @@
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
-#include "sre/Log.h"
 
 namespace aem {
 
@@ -194,60 +193,18 @@ void AddATTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit) : Tool_c("AT", "circle", toolkit) {
+MoveATTool_c::MoveATTool_c(Toolkit_c* toolkit) : DragTool_c("AT", "circle", toolkit) {
     m_tooltip = "Move an aquitard (ATARD/AT) data point";
 }
 
-bool MoveATTool_c::GainCurToolFocus() {
-    m_dragging = 0;
-    m_found = 0;
-    m_aquitard = nullptr;
-    return true;
+void MoveATTool_c::Pick(std::complex<double> point) {
+    if (AT_c* aquitard = firstAtardNear(point, m_hitTolerance)) Hold(aquitard);
 }
 
-bool MoveATTool_c::MouseDown(float x, float y) {
-    // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
-    EndDrag();
-    m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
-    m_aquitard = firstAtardNear({x, y}, m_hitTolerance);
-    if (m_aquitard != nullptr) {
-        m_found = 1;
-        m_aquitard->MarkError();
-    }
-    m_dragging = 1;
+// There is no containment test: a point may be dragged out of its polygon.
+bool MoveATTool_c::Drag(std::complex<double> point) {
+    Held<AT_c>()->Move(point);
     return true;
-}
-
-bool MoveATTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (m_dragging != 0 && m_found != 0 && leftButtonDown) {
-        SRE_LOG_ASSERT(m_aquitard != nullptr);
-        m_aquitard->Move({x, y});
-    }
-    return true;
-}
-
-bool MoveATTool_c::MouseUp(float x, float y) {
-    if (m_found != 0) {
-        SRE_LOG_ASSERT(m_aquitard != nullptr);
-        m_aquitard->Move({x, y});
-    }
-    EndDrag();
-    return true;
-}
-
-bool MoveATTool_c::LoseCurToolFocus() {
-    EndDrag();
-    return true;
-}
-
-void MoveATTool_c::EndDrag() {
-    if (m_found != 0) {
-        m_aquitard->ClearError();
-        m_aquitard->NotifyIfChanged();
-    }
-    m_aquitard = nullptr;
-    m_dragging = 0;
-    m_found = 0;
 }
 
 bool MoveATTool_c::RightMouseDown(float x, float y) {

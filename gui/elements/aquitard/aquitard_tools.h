@@ -5,6 +5,8 @@
 // highlights the polygon there.
 #pragma once
 
+#include <complex>
+
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/tools/tool.h"
 
@@ -36,24 +38,14 @@ class AddATTool_c : public Tool_c {
     float m_acceptedDelta = AT_c::s_defaultDelta;
 };
 
-class MoveATTool_c : public Tool_c {
+class MoveATTool_c : public DragTool_c {
   public:
     explicit MoveATTool_c(Toolkit_c* toolkit);
-    bool GainCurToolFocus() override;
-    // A drag whose release did not reach the tool ends when the tool loses the focus.
-    bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
 
   private:
-    // The dragged point leaves the error set and is pushed with the next frame.
-    void EndDrag();
-
-    int m_dragging = 0;          // the left button went down with this tool
-    int m_found = 0;             // and hit a point
-    AT_c* m_aquitard = nullptr;  // not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
 };
 
 }  // namespace aem

@@ -240,20 +240,19 @@ void NewCurviTool_c::ShowOptionsDialog() {
 int MoveCurviTool_c::s_editMode = 0;
 bool MoveCurviTool_c::s_showMoveCurviToolDialog = true;
 
-MoveCurviTool_c::MoveCurviTool_c(Toolkit_c* toolkit) : Tool_c("S", "circle", toolkit) {
+MoveCurviTool_c::MoveCurviTool_c(Toolkit_c* toolkit) : DragTool_c("S", "circle", toolkit) {
     m_tooltip = "Edit a String of curvilinear elements\n - Right-click when active for dialog";
     GetMenuHooks().showMoveCurviToolDialog = &s_showMoveCurviToolDialog;
 }
 
 bool MoveCurviTool_c::GainCurToolFocus() {
     m_showOptions = s_showMoveCurviToolDialog;
-    m_moved = 0;
-    m_picks = {};
     showCurviHandles(1);
     return true;
 }
 
 bool MoveCurviTool_c::LoseCurToolFocus() {
+    DragTool_c::LoseCurToolFocus();
     showCurviHandles(0);
     return true;
 }
@@ -292,10 +291,8 @@ void MoveCurviTool_c::FitHandle(const Picks& picks, Point p, double t) {
     if (right != nullptr) right->MoveNode1KeepAnchor(n2, t);
 }
 
-bool MoveCurviTool_c::MouseDown(float x, float y) {
-    const Point p(x, y);
-    const double t = curviTolerance();
-    m_hitTolerance = t;
+void MoveCurviTool_c::Pick(Point p) {
+    const double t = m_hitTolerance;
     m_picks = {};
     m_split = 0;
     const int n = gui().arrays->NumCurviStrings();
@@ -343,9 +340,8 @@ bool MoveCurviTool_c::MouseDown(float x, float y) {
     for (CurviElement_c* e : {m_picks.left, m_picks.mid, m_picks.right}) {
         if (e == nullptr) continue;
         e->RepositionStringData();
-        e->MarkError();
+        Hold(e);
     }
-    return true;
 }
 
 void MoveCurviTool_c::MoveNode(const Picks& picks, Point p, double t) {
@@ -378,8 +374,7 @@ void MoveCurviTool_c::MoveNode(const Picks& picks, Point p, double t) {
     m_lastPoint = p;
 }
 
-bool MoveCurviTool_c::MouseMoved(float x, float y, bool) {
-    const Point p(x, y);
+bool MoveCurviTool_c::Drag(Point p) {
     const double t = m_hitTolerance;
     if (m_picks.mid != nullptr) {
         if (m_picks.mid->IsHandleNear(p, 5.0 * t) == 0) return true;
@@ -446,39 +441,34 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
     }
 }
 
-bool MoveCurviTool_c::MouseUp(float x, float y) {
-    const Picks picks = m_picks;
-    m_picks = {};
-    if (picks.left == nullptr && picks.mid == nullptr && picks.right == nullptr) return false;
-    Point p(x, y);
+// The element's String Data take their places on its new shape; the drag then ends, and the
+// elements report their change and leave the error set.
+void MoveCurviTool_c::Drop(Point p) {
     const double t = m_hitTolerance;
     gui().arrays->IsNearGeometry(&p, t);
-    if (picks.mid != nullptr) {
-        if (picks.mid->IsHandleNear(p, 5.0 * t) != 0) FitHandle(picks, p, t);
-        for (CurviElement_c* e : {picks.mid, picks.left, picks.right}) {
-            if (e == nullptr) continue;
-            e->RepositionStringData();
-            e->NotifyIfChanged();
-            e->ClearError();
+    if (m_picks.mid != nullptr) {
+        if (m_picks.mid->IsHandleNear(p, 5.0 * t) != 0) FitHandle(m_picks, p, t);
+    } else if (m_moved != 0) {
+        if (m_picks.left != nullptr && m_picks.right != nullptr) {
+            MoveNode(m_picks, p, t);
+        } else if (m_picks.left != nullptr) {
+            ReleaseEnd(m_picks.left, 2, p, t);
+        } else {
+            ReleaseEnd(m_picks.right, 1, p, t);
         }
-    } else {
-        if (m_moved != 0) {
-            if (picks.left != nullptr && picks.right != nullptr) {
-                MoveNode(picks, p, t);
-            } else if (picks.left != nullptr) {
-                ReleaseEnd(picks.left, 2, p, t);
-            } else {
-                ReleaseEnd(picks.right, 1, p, t);
-            }
-        }
-        for (CurviElement_c* e : {picks.left, picks.right}) {
-            if (e == nullptr) continue;
-            e->NotifyIfChanged();
-            e->RepositionStringData();
-            e->ClearError();
-        }
-        m_moved = 0;
     }
+    for (CurviElement_c* e : {m_picks.mid, m_picks.left, m_picks.right}) {
+        if (e != nullptr) e->RepositionStringData();
+    }
+}
+
+void MoveCurviTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
+    m_picks = {};
+    m_moved = 0;
+}
+
+bool MoveCurviTool_c::Released(bool endedDrag) {
+    if (!endedDrag) return false;
     gui().arrays->CheckCurviLimits(1);
     return true;
 }
@@ -644,17 +634,17 @@ void AddCUTool_c::ShowOptionsDialog() {
 
 // "SD".
 
-MoveCUTool_c::MoveCUTool_c(Toolkit_c* toolkit) : Tool_c("SD", "circle", toolkit) {
+MoveCUTool_c::MoveCUTool_c(Toolkit_c* toolkit) : DragTool_c("SD", "circle", toolkit) {
     m_tooltip = "Move a curvilinear String Data (SD) point";
 }
 
 bool MoveCUTool_c::GainCurToolFocus() {
-    m_movingStringData = nullptr;
     showCurviHandles(1);
     return true;
 }
 
 bool MoveCUTool_c::LoseCurToolFocus() {
+    DragTool_c::LoseCurToolFocus();
     showCurviHandles(0);
     return true;
 }
@@ -663,30 +653,27 @@ bool MoveCUTool_c::RightMouseDown(float x, float y) {
     return toggleStringDataByTool(x, y);
 }
 
-bool MoveCUTool_c::MouseDown(float x, float y) {
-    CU_c* found = m_movingStringData;
-    m_movingStringData = gui().arrays->FindStringDataAt(&found, Point(x, y), curviTolerance()) != 0
-                             ? found
-                             : nullptr;
-    if (m_movingStringData != nullptr) m_movingStringData->MarkError();
-    return true;
+void MoveCUTool_c::Pick(Point p) {
+    CU_c* found = nullptr;
+    if (gui().arrays->FindStringDataAt(&found, p, m_hitTolerance) != 0) Hold(found);
 }
 
-bool MoveCUTool_c::MouseMoved(float x, float y, bool) {
-    if (m_movingStringData == nullptr) return true;
+// The point slides along its element and never leaves it.
+bool MoveCUTool_c::Drag(Point p) {
+    CU_c* cu = Held<CU_c>();
     Point nearest;
-    m_movingStringData->GetElement()->IsNear(Point(x, y), nearest, curviTolerance());
-    m_movingStringData->SetPosition(nearest);
+    cu->GetElement()->IsNear(p, nearest, curviTolerance());
+    cu->SetPosition(nearest);
     return true;
 }
 
-bool MoveCUTool_c::MouseUp(float x, float y) {
-    CU_c* cu = m_movingStringData;
-    if (cu == nullptr) return true;
+// The point lands on its element, on another point of the element or on a node near it.
+void MoveCUTool_c::Drop(Point released) {
+    CU_c* cu = Held<CU_c>();
     const double t = curviTolerance();
     CurviElement_c* e = cu->GetElement();
     Point p;
-    e->IsNear(Point(x, y), p, t);
+    e->IsNear(released, p, t);
     CU_c* other = cu;
     Point onElement;
     Point node;
@@ -699,9 +686,6 @@ bool MoveCUTool_c::MouseUp(float x, float y) {
     cu->SetPosition(p);
     e->SetStringDataPosition(cu);
     e->SortStringData();
-    cu->ClearError();
-    m_movingStringData = nullptr;
-    return true;
 }
 
 }  // namespace aem

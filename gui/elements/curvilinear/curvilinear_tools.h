@@ -9,6 +9,7 @@
 #include <imgui.h>
 
 #include <complex>
+#include <vector>
 
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/tools/tool.h"
@@ -48,14 +49,11 @@ class NewCurviTool_c : public Tool_c {
     int m_stage = 0;
 };
 
-class MoveCurviTool_c : public Tool_c {
+class MoveCurviTool_c : public DragTool_c {
   public:
     explicit MoveCurviTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
     // The "Adjust Curvilinear String Options" window.
     void ShowOptionsDialog() override;
@@ -70,6 +68,12 @@ class MoveCurviTool_c : public Tool_c {
         CurviElement_c* mid = nullptr;
         CurviElement_c* right = nullptr;
     };
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
+    // The curvilinear limits are checked after a release that ended a drag; false without one.
+    bool Released(bool endedDrag) override;
     // Bends the picked element through the point, its neighbours following when they can.
     static void FitHandle(const Picks& picks, std::complex<double> p, double t);
     // The drag of a picked node to the point.
@@ -112,18 +116,17 @@ class AddCUTool_c : public Tool_c {
     ImVec2 m_generalTabEnd{0.0f, 0.0f};
 };
 
-class MoveCUTool_c : public Tool_c {
+class MoveCUTool_c : public DragTool_c {
   public:
     explicit MoveCUTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
 
   private:
-    CU_c* m_movingStringData = nullptr;  // not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
 };
 
 }  // namespace aem

@@ -207,65 +207,46 @@ void AddQVTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : Tool_c("VA", "circle", toolkit) {
+MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : DragTool_c("VA", "circle", toolkit) {
     m_tooltip = "Move a variable strength area element (VAREL)";
 }
 
-bool MoveQVTool_c::GainCurToolFocus() {
-    m_dragging = 0;
-    m_found = 0;
-    return true;
+void MoveQVTool_c::Pick(std::complex<double> point) {
+    VarelContainer_c& varels = gui().arrays->Varels();
+    QV_c* varel = firstVarelNear(varels.ResistanceVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.LeakyVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.GivenVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.MResVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.PhreaticVAs(), point, m_hitTolerance);
+    if (varel != nullptr) Hold(varel);
 }
 
-bool MoveQVTool_c::MouseDown(float x, float y) {
-    m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
-    const std::complex<double> at(x, y);
-    m_found = 0;
-    m_varel = firstVarelNear(gui().arrays->Varels().ResistanceVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr)
-        m_varel = firstVarelNear(gui().arrays->Varels().LeakyVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr)
-        m_varel = firstVarelNear(gui().arrays->Varels().GivenVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr)
-        m_varel = firstVarelNear(gui().arrays->Varels().MResVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr)
-        m_varel = firstVarelNear(gui().arrays->Varels().PhreaticVAs(), at, m_hitTolerance);
-    if (m_varel != nullptr) {
-        m_found = 1;
-        m_varel->MarkError();
-    }
-    m_dragging = 1;
-    return true;
-}
-
-bool MoveQVTool_c::MouseMoved(float x, float y, bool) {
-    if (m_dragging == 0 || m_found == 0) return true;
-    Polygon_c* polygon = m_varel->GetPolygon();
+// An element stays inside its polygon; an area element's control point does not move at all.
+bool MoveQVTool_c::Drag(std::complex<double> point) {
+    QV_c* varel = Held<QV_c>();
+    Polygon_c* polygon = varel->GetPolygon();
     if (polygon->IsAREL()) {
         UserMessage("The control points of ARELs cannot be moved.", "Error");
-        m_varel->ClearError();
-        m_dragging = 0;
-        m_found = 0;
+        LetGo();
         return false;
     }
-    const std::complex<double> at(x, y);
-    if (polygon->IsPointInside(at)) m_varel->Move(at);
+    if (polygon->IsPointInside(point)) varel->Move(point);
     return true;
 }
 
-bool MoveQVTool_c::MouseUp(float x, float y) {
-    if (m_found != 0) {
-        const std::complex<double> at(x, y);
-        Polygon_c* polygon = m_varel->GetPolygon();
-        if (!polygon->IsAREL() && polygon->IsPointInside(at)) m_varel->Move(at);
-        m_varel->NotifyIfChanged();
-        m_varel->ClearError();
-        gui().view->BeginUpdate();
-        polygon->UpdateStorages();
-        gui().view->EndUpdate();
-    }
-    m_dragging = 0;
-    m_found = 0;
+void MoveQVTool_c::Drop(std::complex<double> point) {
+    QV_c* varel = Held<QV_c>();
+    Polygon_c* polygon = varel->GetPolygon();
+    if (!polygon->IsAREL() && polygon->IsPointInside(point)) varel->Move(point);
+}
+
+void MoveQVTool_c::DragEnded(const std::vector<AEMObject_c*>& held) {
+    gui().view->BeginUpdate();
+    static_cast<QV_c*>(held.front())->GetPolygon()->UpdateStorages();
+    gui().view->EndUpdate();
+}
+
+bool MoveQVTool_c::Released(bool) {
     gui().view->BeginUpdate();
     gui().arrays->Varels().CheckVarelAquitardDefaults(1);
     gui().view->EndUpdate();

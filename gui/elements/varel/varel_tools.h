@@ -5,11 +5,12 @@
 // deselects the element under the cursor, or else highlights the polygon there.
 #pragma once
 
+#include <complex>
+#include <vector>
+
 #include "gui/tools/tool.h"
 
 namespace aem {
-
-class QV_c;
 
 class AddQVTool_c : public Tool_c {
   public:
@@ -34,19 +35,19 @@ class AddQVTool_c : public Tool_c {
     int m_kindToAdd = 13;
 };
 
-class MoveQVTool_c : public Tool_c {
+class MoveQVTool_c : public DragTool_c {
   public:
     explicit MoveQVTool_c(Toolkit_c* toolkit);
-    bool GainCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
 
   private:
-    int m_dragging = 0;       // the left button went down with this tool
-    int m_found = 0;          // and hit an element
-    QV_c* m_varel = nullptr;  // the element being dragged, not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    void Drop(std::complex<double> point) override;
+    // The node storages of the element's polygon are refreshed.
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
+    // The aquitard defaults of the VARELs are checked after every release.
+    bool Released(bool endedDrag) override;
 };
 
 }  // namespace aem

@@ -161,68 +161,28 @@ void AddWellTool_c::ShowOptionsDialog() {
     ImGui::End();
 }
 
-MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : Tool_c("WL", "circle", toolkit) {
+MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : DragTool_c("WL", "circle", toolkit) {
     m_tooltip = "Move a well";
 }
 
-bool MoveWellTool_c::GainCurToolFocus() {
-    m_buttonDown = 0;
-    m_moving = 0;
+void MoveWellTool_c::Pick(std::complex<double> point) {
+    Well_c* well = gui().arrays->Wells().GivenWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr)
+        well = gui().arrays->Wells().HeadWells().layer.FirstNear(point, m_hitTolerance);
+    if (well == nullptr)
+        well = gui().arrays->Wells().TheissWells().layer.FirstNear(point, m_hitTolerance);
+    if (well != nullptr) Hold(well);
+}
+
+bool MoveWellTool_c::Drag(std::complex<double> point) {
+    Held<Well_c>()->Move(point);
     return true;
 }
 
-bool MoveWellTool_c::MouseDown(float x, float y) {
-    // A drag whose release was lost (taken by the view's Ctrl panning) ends here.
-    EndDrag();
-    m_hitTolerance = PixelsToUnits(kWellToolPickPixels);
-    const std::complex<double> at(x, y);
-    m_moving = 0;
-    m_pickedWell = gui().arrays->Wells().GivenWells().layer.FirstNear(at, m_hitTolerance);
-    if (m_pickedWell == nullptr) {
-        m_pickedWell = gui().arrays->Wells().HeadWells().layer.FirstNear(at, m_hitTolerance);
-    }
-    if (m_pickedWell == nullptr) {
-        m_pickedWell = gui().arrays->Wells().TheissWells().layer.FirstNear(at, m_hitTolerance);
-    }
-    if (m_pickedWell != nullptr) {
-        m_moving = 1;
-        m_pickedWell->MarkError();
-    }
-    m_buttonDown = 1;
-    return true;
-}
-
-bool MoveWellTool_c::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (m_buttonDown != 0 && m_moving != 0 && leftButtonDown) m_pickedWell->Move({x, y});
-    return true;
-}
-
-bool MoveWellTool_c::MouseUp(float x, float y) {
-    if (m_moving != 0) m_pickedWell->Move({x, y});
-    EndDrag();
-    return true;
-}
-
-bool MoveWellTool_c::LoseCurToolFocus() {
-    EndDrag();
-    return true;
-}
-
-void MoveWellTool_c::EndDrag() {
-    if (m_moving != 0) {
-        m_pickedWell->NotifyIfChanged();
-        m_pickedWell->ClearError();
-    }
-    const bool moved = m_moving != 0;
-    m_pickedWell = nullptr;
-    m_buttonDown = 0;
-    m_moving = 0;
-    // The well-area sequences are tested again where the well now stands.
-    if (moved) {
-        gui().view->BeginUpdate();
-        gui().arrays->WellAreas().CheckWarelSequences(0);
-        gui().view->EndUpdate();
-    }
+void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
+    gui().view->BeginUpdate();
+    gui().arrays->WellAreas().CheckWarelSequences(0);
+    gui().view->EndUpdate();
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {

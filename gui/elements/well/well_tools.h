@@ -4,11 +4,12 @@
 // cursor.
 #pragma once
 
+#include <complex>
+#include <vector>
+
 #include "gui/tools/tool.h"
 
 namespace aem {
-
-class Well_c;
 
 class AddWellTool_c : public Tool_c {
   public:
@@ -44,24 +45,16 @@ class AddWellTool_c : public Tool_c {
     int m_addMode = kAddHeadWells;
 };
 
-class MoveWellTool_c : public Tool_c {
+class MoveWellTool_c : public DragTool_c {
   public:
     explicit MoveWellTool_c(Toolkit_c* toolkit);
-    bool GainCurToolFocus() override;
-    // A drag whose release did not reach the tool ends when the tool loses the focus.
-    bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float x, float y, bool leftButtonDown) override;
-    bool MouseUp(float x, float y) override;
     bool RightMouseDown(float x, float y) override;
 
   private:
-    // The picked well is pushed with the next frame.
-    void EndDrag();
-
-    int m_buttonDown = 0;            // the left button went down with this tool
-    int m_moving = 0;                // a well was picked and follows the cursor
-    Well_c* m_pickedWell = nullptr;  // not owned
+    void Pick(std::complex<double> point) override;
+    bool Drag(std::complex<double> point) override;
+    // The well-area sequences are tested again where the well now stands.
+    void DragEnded(const std::vector<AEMObject_c*>& held) override;
 };
 
 }  // namespace aem

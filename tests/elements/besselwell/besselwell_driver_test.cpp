@@ -110,6 +110,39 @@ TEST_F(BesselWellDriver, ExampleIsTheLeakyWell) {
     EXPECT_NEAR(h[2], 200.0, kPrinted);
 }
 
+// A model with a manual element and the elements of an EXACT well area, saved by one run and read
+// by a new one: the heads in both layers, inside and outside the boundaries and the cut-off
+// circles, are those the first run printed (the new run has set up no element of its own).
+TEST_F(BesselWellDriver, ModelReadInANewRunHasTheHeadsItWasSavedWith) {
+    std::vector<std::string> check{"check"};
+    for (const std::string layer : {"1", "2"}) {
+        check.push_back("laye " + layer);
+        for (const std::string point : {"5 25", "0 10", "-30 0", "40 10", "700 -500", "-200 100"}) {
+            check.push_back("head " + point);
+        }
+    }
+    check.push_back("return");
+    std::vector<std::string> first{
+        "aquifer",        "layer 1",     "perm 10",  "thic 20",   "base 30",   "layer 2",
+        "perm 25",        "thic 25",     "base 0",   "return",    "reference", "layer 1",
+        "-3000 0 100",    "-3000 0 90",  "return",   "polygon",   "input /WA", "-500 -700",
+        "900 -700",       "900 600",     "-500 600", "return",    "well",      "give",
+        "30 -10 100 0.3", "return",      "ware",     "exac",      "poly /WA",  "well",
+        "30 -10 100 0.3", "resi 1000",   "boun 1",   "resi 100",  "boun 2",    "retu",
+        "manu",           "lamb 50",     "boun",     "-100 -100", "200 -80",   "50 150",
+        "give",           "20 0 40 0.2", "retu",     "return",    "solve"};
+    first.insert(first.end(), check.begin(), check.end());
+    first.insert(first.end(), {"save", "s", "model.sol"});
+    const BatchRun saved = run("", lines(first));
+    const std::vector<double> before = heads(saved.out);
+    ASSERT_EQ(before.size(), 12u) << saved.out;
+    std::vector<std::string> second{"read", "s", "model.sol"};
+    second.insert(second.end(), check.begin(), check.end());
+    const BatchRun read = run("", lines(second));
+    EXPECT_THAT(read.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
+    EXPECT_EQ(heads(read.out), before) << read.out;
+}
+
 // A boundary of two corners is refused with its message, and so is the well given to it: the
 // heads are those of the ordinary well alone.
 TEST_F(BesselWellDriver, BoundaryOfTwoCornersIsRefusedAndStoresNothing) {

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
@@ -172,6 +173,28 @@ TEST_F(BesselElement, LogMomentKernelsAgreeWithTheirClosedFormsAndQuadrature) {
     for (const double v : {-0.7, 0.2, 0.9}) {
         EXPECT_TRUE(near("shift", cpolyval(14, y.data(), Complex(v + 1.0, 0.0)),
                          cpolyval(14, x.data(), Complex(v, 0.0)), 1e-10));
+    }
+}
+
+// Far from the segment (|w| above 1, as a well many side lengths from a short side has it) the
+// closed form's terms grow like |w|^n while the moments stay bounded: the moments still agree with
+// quadrature to rounding, every entry with the sign of the integral; for a real w beyond the
+// segment the logarithm's limit from below (t - w + 0i), as the closed form nearer takes it.
+TEST_F(BesselElement, LogMomentsHoldFarFromTheSegment) {
+    BesselMoments m;
+    for (const Complex w :
+         {Complex(1.5, 1.0), Complex(0.5, 3.0), Complex(2.0, 6.0), Complex(-3.0, 14.5),
+          Complex(4.0, 0.0), Complex(-2.5, -0.3), Complex(0.2, -1.1)}) {
+        bwlogmoments(m, w, -1.0, 1.0);
+        for (int n = 1; n <= kBesselMoments; ++n) {
+            const Complex exact = bwQuadrature(
+                [&](double t) {
+                    return std::pow(t, n - 1) * std::log(Complex(t - w.real(), 0.0 - w.imag()));
+                },
+                -1.0, 1.0, 200);
+            EXPECT_TRUE(near("I(" + std::to_string(n) + ")" + at(w),
+                             m[static_cast<std::size_t>(n - 1)], exact, 1e-12));
+        }
     }
 }
 
@@ -363,6 +386,27 @@ TEST_F(BesselElement, DischargeIsMinusTheGradientOfThePotential) {
                             Complex(0.0, -50.0), Complex(100.0, 100.0), Complex(-61.0, 71.0)}) {
         EXPECT_TRUE(near("discharge" + at(z), bwdischargelayer(1, z),
                          gradientDischarge(elementPhi, z, 1e-3), kBwSeriesTol, 1.0));
+    }
+}
+
+// A well within 0.01 half lengths of a side (here 0.25 from a side 110 long), inside or outside:
+// across the side from it, where the side's derivative near the well has the pole at the well that
+// the integral's jump across the side brings, the discharge hook is still minus the gradient.
+TEST_F(BesselElement, DischargeAcrossTheSideFromAWellNearIt) {
+    for (const double offset : {0.25, -0.25}) {
+        freshRecord(QvBw);
+        const Complex zw(-60.0 + offset, 20.0);
+        makeElement(kCutSquare, zw, kSquareOmega, 100.0f, 0.05f);
+        // Across the side: outside for the well inside, inside for the well outside.
+        const double across = offset > 0.0 ? -1.0 : 1.0;
+        for (const double d : {0.01, 0.05, 0.2}) {
+            for (const double y : {19.9, 20.0, 20.15}) {
+                const Complex z(-60.0 + across * d, y);
+                EXPECT_TRUE(near("discharge" + at(z), bwdischargelayer(1, z),
+                                 gradientDischarge(elementPhi, z, 1e-3), kBwSeriesTol, 1.0))
+                    << "well" << at(zw);
+            }
+        }
     }
 }
 

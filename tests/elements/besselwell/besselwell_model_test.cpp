@@ -7,14 +7,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <numbers>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/fresh_record.h"
@@ -72,9 +75,11 @@ double quadrature(const std::function<double(double)>& f, double a, double b, in
     return sum;
 }
 
-std::string words(std::initializer_list<double> values) {
+// The values as words of a command line, with `digits` significant digits (9 hold a single
+// precision value exactly, and four of them fit the 80 columns of a line).
+std::string words(std::initializer_list<double> values, int digits = 17) {
     std::ostringstream out;
-    out.precision(17);
+    out.precision(digits);
     bool first = true;
     for (const double v : values) {
         out << (first ? "" : " ") << v;
@@ -89,10 +94,27 @@ std::vector<std::string> cornerLines(const Nodes& corners) {
     return lines;
 }
 
-// The distance from zw along the direction theta to the boundary of a convex polygon around zw.
-double rayToBoundary(const Nodes& polygon, Complex zw, double theta) {
+// z lies inside the polygon (crossing count of a ray in +x).
+bool insidePolygon(const Nodes& polygon, Complex z) {
+    bool inside = false;
+    for (std::size_t k = 0; k < polygon.size(); ++k) {
+        const Complex a = polygon[k];
+        const Complex b = polygon[(k + 1) % polygon.size()];
+        if ((a.imag() > z.imag()) != (b.imag() > z.imag()) &&
+            z.real() <
+                a.real() + (z.imag() - a.imag()) * (b.real() - a.real()) / (b.imag() - a.imag())) {
+            inside = !inside;
+        }
+    }
+    return inside;
+}
+
+// The parts (r1, r2) of the ray from zw in the direction theta, within the distance rmax, that
+// lie inside the polygon.
+std::vector<std::pair<double, double>> rayInside(const Nodes& polygon, Complex zw, double theta,
+                                                 double rmax) {
     const Complex d = std::polar(1.0, theta);
-    double nearest = HUGE_VAL;
+    std::vector<double> cuts{0.0, rmax};
     for (std::size_t k = 0; k < polygon.size(); ++k) {
         const Complex a = polygon[k] - zw;
         const Complex e = polygon[(k + 1) % polygon.size()] - polygon[k];
@@ -101,9 +123,17 @@ double rayToBoundary(const Nodes& polygon, Complex zw, double theta) {
         if (std::abs(det) < 1e-15) continue;
         const double t = (e.real() * a.imag() - e.imag() * a.real()) / det;
         const double s = (d.real() * a.imag() - d.imag() * a.real()) / det;
-        if (t > 0.0 && s >= 0.0 && s <= 1.0) nearest = std::min(nearest, t);
+        if (t > 0.0 && t < rmax && s >= 0.0 && s <= 1.0) cuts.push_back(t);
     }
-    return nearest;
+    std::sort(cuts.begin(), cuts.end());
+    std::vector<std::pair<double, double>> parts;
+    for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const double mid = 0.5 * (cuts[k] + cuts[k + 1]);
+        if (cuts[k + 1] > cuts[k] && insidePolygon(polygon, zw + mid * d)) {
+            parts.emplace_back(cuts[k], cuts[k + 1]);
+        }
+    }
+    return parts;
 }
 
 // The leaky well of two aquifers (closed at the bottom, leaking through c1 on top and c2 between
@@ -233,28 +263,65 @@ TEST_F(BesselWellModel, ManualElementWithItsWellIsTheLeakyWell) {
     EXPECT_TRUE(near("leakage over the circle", -taken, kQ, 1e-6));
 }
 
-// Check 2: a boundary that cuts the cut-off circle (lambda 20, r0 lambda = 80, every side cut).
-// The model's potential is continuous across every side at many points along it, to what the
-// dilogarithm series leave (summed to TERM 300 terms, their truncation on the unit circle is about
-// 1/300 of the jump they carry), and the well's discharge is the leakage inside plus the flow
-// across the boundary (CHECK NDIS along the sides) within 0.1 % of Q.
-TEST_F(BesselWellModel, CutBoundaryKeepsThePotentialContinuousAndTheWaterBalanced) {
-    const Complex zw(5.0, 20.0);
+// Check 2: boundaries that cut the cut-off circle (lambda 20, r0 lambda = 80), with the well
+// inside or outside. The model's potential is continuous across every side at many points along
+// it, to what the dilogarithm series leave (summed to TERM 300 terms, their truncation on the unit
+// circle is about 1/300 of the jump they carry), and the flow across the boundary (CHECK NDIS along
+// the sides) is the leakage inside plus the well's discharge when the well is inside, within 0.1 %
+// of Q.
+struct CutBoundary {
+    const char* name;
+    Nodes corners;  // counter-clockwise, single precision (as the engine stores them)
+    Complex well;
+    int samples;   // points per side where the continuity is checked
+    int halvings;  // of the trapezoidal rule of NDIS along a side, at most
+};
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const CutBoundary& boundary, std::ostream* out) {
+    *out << boundary.name;
+}
+
+// The corners rounded to single precision.
+Nodes singleCorners(const Nodes& corners) {
+    Nodes rounded;
+    for (const Complex c : corners) rounded.push_back(single(c));
+    return rounded;
+}
+
+// 100 corners (the most an element holds) on a wavy circle of radius about 50: the well lies
+// many times a side's length from most sides.
+Nodes wavyCircle() {
+    Nodes corners;
+    for (int k = 0; k < kMaxBesselSides; ++k) {
+        const double t = 2.0 * kPi * k / kMaxBesselSides;
+        corners.push_back(Complex(0.0, 10.0) +
+                          (50.0 + 8.0 * std::sin(7.0 * t)) * std::polar(1.0, t));
+    }
+    return singleCorners(corners);
+}
+
+class BesselWellCutBoundary : public BesselWellModel,
+                              public ::testing::WithParamInterface<CutBoundary> {};
+
+TEST_P(BesselWellCutBoundary, KeepsThePotentialContinuousAndTheWaterBalanced) {
+    const Nodes& boundary = GetParam().corners;
+    const Complex zw = GetParam().well;
     const double lambda = 20.0;
-    const Nodes square = rectangle(-60, -40, 60, 70);
-    manual(lambda, square, zw, kQ, 0.05, {"term 300"});
+    manual(lambda, boundary, zw, kQ, 0.05, {"term 300"});
     run({"reference", "-5000 0 100", "return", "well", "give",
          words({zw.real(), zw.imag(), kQ, 0.05}), "return", "solve"});
     ASSERT_EQ(QvBw.nbw, 1);
     // The well's potential in double precision (the model's wells are single precision).
     const auto phi = [&](Complex z) { return wellPhi(zw, kQ, z); };
+    const int samples = GetParam().samples;
     int jumps = 0;
-    for (std::size_t k = 0; k < square.size(); ++k) {
-        const Complex a = square[k];
-        const Complex b = square[(k + 1) % square.size()];
+    for (std::size_t k = 0; k < boundary.size(); ++k) {
+        const Complex a = boundary[k];
+        const Complex b = boundary[(k + 1) % boundary.size()];
         const Complex outward = (b - a) / std::abs(b - a) * Complex(0.0, -1.0);
-        for (int j = 1; j < 200; ++j) {
-            const Complex z = a + (j / 200.0) * (b - a);
+        for (int j = 1; j < samples; ++j) {
+            const Complex z = a + (static_cast<double>(j) / samples) * (b - a);
             const double x = std::abs(z - zw) / lambda;
             const double jump = x < 4.0 ? std::abs(QvBw.sbw[0] * bwk0b(x)) : 0.0;
             jumps += jump > 1e-3 ? 1 : 0;
@@ -263,38 +330,63 @@ TEST_F(BesselWellModel, CutBoundaryKeepsThePotentialContinuousAndTheWaterBalance
                 << "side " << k + 1 << at(z) << " jump " << jump;
         }
     }
-    EXPECT_GT(jumps, 400);
+    EXPECT_GT(jumps, static_cast<int>(boundary.size()) * samples / 4);
     // The leakage over the boundary's part of the cut-off circle, in polar coordinates about the
-    // well (the leakage's log singularity there is integrable).
+    // well (the leakage's log singularity there is integrable; r = r2 u^2 takes it away).
     double value = 0.0;
+    const auto leakageAt = [&](double r, double theta) {
+        return bwleakage(1, 1, zw + std::polar(r, theta), value) * r;
+    };
     const double leakage = quadrature(
         [&](double theta) {
-            const double rmax = std::min(4.0 * lambda, rayToBoundary(square, zw, theta));
-            return quadrature(
-                [&](double u) {
-                    const double r = rmax * u * u;
-                    return bwleakage(1, 1, zw + std::polar(r, theta), value) * r * 2.0 * rmax * u;
-                },
-                0.0, 1.0, 20);
+            double sum = 0.0;
+            for (const auto& [r1, r2] : rayInside(boundary, zw, theta, 4.0 * lambda)) {
+                sum +=
+                    r1 == 0.0
+                        ? quadrature(
+                              [&](double u) { return leakageAt(r2 * u * u, theta) * 2.0 * r2 * u; },
+                              0.0, 1.0, 20)
+                        : quadrature([&](double r) { return leakageAt(r, theta); }, r1, r2, 20);
+            }
+            return sum;
         },
         0.0, 2.0 * kPi, 180);
     double inflow = 0.0;
-    for (std::size_t k = 0; k < square.size(); ++k) {
-        const Complex a = square[k];
-        const Complex b = square[(k + 1) % square.size()];
-        const auto r =
-            run({"check", "ndis " + words({a.real(), a.imag(), b.real(), b.imag()}) + " 1e-6 16",
-                 "return"});
+    for (std::size_t k = 0; k < boundary.size(); ++k) {
+        const Complex a = boundary[k];
+        const Complex b = boundary[(k + 1) % boundary.size()];
+        const auto r = run({"check",
+                            "ndis " + words({a.real(), a.imag(), b.real(), b.imag()}, 9) +
+                                " 1e-6 " + std::to_string(GetParam().halvings),
+                            "return"});
         const auto at = r.text.find("FLUX=");
-        ASSERT_NE(at, std::string::npos) << r.text;
+        ASSERT_NE(at, std::string::npos) << r.text << "side " << k + 1;
         inflow += std::stod(r.text.substr(at + 5, 14));
     }
     // The leakage is positive out of the aquifer.
-    EXPECT_TRUE(near("leakage inside plus inflow across the boundary", inflow - leakage, kQ, 1e-3));
+    const double enclosed = insidePolygon(boundary, zw) ? kQ : 0.0;
+    EXPECT_TRUE(near("inflow across the boundary minus the leakage inside", inflow - leakage,
+                     enclosed, 1e-3, kQ));
     // Both take part: the circle reaches past the boundary.
-    EXPECT_GT(inflow, 0.05 * kQ);
-    EXPECT_GT(-leakage, 0.5 * kQ);
+    EXPECT_GT(std::abs(inflow), 0.05 * kQ);
+    EXPECT_GT(std::abs(leakage), 0.4 * kQ);
 }
+
+// The square's sides are 110 and 120 long; 0.25 from the left side the well lies within 0.01 of
+// its half length from it (where the side's derivative takes its series about the well). The
+// dilogarithms switch their form where |(Z - w)/(t - w)| = 1 and differ there by their truncation
+// (about 1/300 of their value, not of the jump): twice the well's distance from the side along the
+// neighbouring sides, which the sample points keep off. The hundred short sides take 2^10 points
+// of NDIS each at most, the long sides 2^16 (the flow near the well).
+const Nodes kCutSquare = rectangle(-60, -40, 60, 70);
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, BesselWellCutBoundary,
+    ::testing::Values(CutBoundary{"Square", kCutSquare, {5.0, 20.0}, 200, 16},
+                      CutBoundary{"HundredCorners", wavyCircle(), {5.0, 20.0}, 8, 10},
+                      CutBoundary{"WellJustInsideASide", kCutSquare, {-59.75, 20.0}, 200, 16},
+                      CutBoundary{"WellJustOutsideASide", kCutSquare, {-60.25, 20.0}, 200, 16}),
+    [](const ::testing::TestParamInfo<CutBoundary>& info) { return info.param.name; });
 
 // The potential of a layer with the ordinary well of discharge Q at zw in layer 1 (closed form)
 // and the well areas of the mode: the Bessel-well elements of EXACT mode or the Bessel wells of

@@ -1,19 +1,33 @@
 // The view's modes and tool palettes in a started window: the window titles, the switch to
 // Results mode when the engine has solved, F1 and F2, the palette protocol, the routing of
-// canvas clicks to the current tool and the engine's requests for its point, and the zoom tool.
+// canvas clicks to the current tool and the engine's requests for its point, the zoom tool, and
+// the seven tools that drag an object (their press, moves and release, a lost release, a lost
+// focus).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <imgui_internal.h>
 #include "engine/bridge/callbacks.h"
 #include "engine/trace/trace_record.h"
+#include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/elements/curvilinear/curvilinear_geometry.h"
+#include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/elements/curvilinear/curvilinear_string.h"
+#include "gui/elements/varel/varel_objects.h"
+#include "gui/elements/well/well_objects.h"
+#include "gui/reference/reference_objects.h"
 #include "gui/tools/general_tools.h"
 #include "gui/tools/tool.h"
 #include "tests/gui/view_fixture.h"
@@ -333,6 +347,268 @@ TEST_F(PaletteTest, TheTraceToolSendsTraceWithItsElevation) {
     EXPECT_NEAR(y, clicked.imag(), window.unitsPerPixel());
     EXPECT_EQ(z, 12.5);
 }
+
+// The tools that drag what a press picks: each in a view over a model typed into the engine,
+// driven by the mouse's events as a hand gives them, the engine's place of the dragged object read
+// back through its console.
+using Point = std::complex<double>;
+
+struct DragCase {
+    const char* tool;
+    std::vector<std::string> model;  // typed lines that build the object
+    Point (*place)();                // the object's place in the view's model
+    std::vector<Point> (*path)();    // the moves with the button held; the last is the drop
+    std::vector<std::string> query;  // typed lines that list the object's place in the engine
+    const char* header;              // the place is on the line after the one holding this
+    int field;                       // x is this word of that line, y the next
+    const char* file = nullptr;      // the listing goes to this file, not to the console
+};
+
+const std::vector<std::string> kSquare = {"polygon",   "input P1",   "-1000 -1000", "1000 -1000",
+                                          "1000 1000", "-1000 1000", "return"};
+
+std::vector<std::string> onSquare(std::initializer_list<std::string> lines) {
+    std::vector<std::string> model = kSquare;
+    model.insert(model.end(), lines);
+    return model;
+}
+
+// No object lies near this point in any case's model.
+constexpr Point kEmptyGround{1800, -1500};
+
+const DragCase kDragCases[] = {
+    {"WL",
+     {"well", "head", "-1000 0 12 0.5", "return"},
+     [] { return gui().arrays->Wells().HeadWells().all[0]->GetPosition(); },
+     [] {
+         return std::vector<Point>{{-800, 150}, {-600, 300}};
+     },
+     {"check", "well", "range head 1", "input", "return", "return"},
+     "XW",
+     1},
+    {"RF",
+     {"reference", "-1500 1200 40", "return"},
+     [] { return gui().arrays->GetReferencePointOfLayer(1)->GetPosition(); },
+     [] {
+         return std::vector<Point>{{-1300, 1000}, {-1100, 700}};
+     },
+     {"check", "reference", "control", "return", "return"},
+     "CALC.HEAD",
+     1},
+    {"AT",
+     onSquare({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"}),
+     [] { return gui().arrays->Aquitards().HeadATs().all[0]->GetPosition(); },
+     [] {
+         return std::vector<Point>{{-300, -300}, {300, 200}};
+     },
+     {"check", "atard", "layer 1", "top", "range fhead 1", "strengths", "return", "return"},
+     "STRENGTH     DELTA",
+     1},
+    {"VA",
+     onSquare({"qvar", "poly P1", "resi", "-200 100 100 5 1", "return"}),
+     [] { return gui().arrays->Varels().ResistanceVAs().all[0]->GetPosition(); },
+     [] {
+         return std::vector<Point>{{0, 300}, {400, 500}};
+     },
+     {"check", "qvar", "range resi 1", "basis", "return", "return"},
+     "RESISTANCE VAREL ELEMENTS",
+     3},
+    {"AQ",
+     onSquare({"aquifer", "poly P1", "base 100 -300 5", "return"}),
+     [] { return gui().arrays->GetPolyAquifer(0)->GetPosition(); },
+     [] {
+         return std::vector<Point>{{200, -100}, {400, 300}};
+     },
+     {"grid", "swrite", "layout", "drag.lay", "return", "return"},
+     "aquifer point",
+     0,
+     "drag.lay"},
+    // The first move of a node only starts the drag.
+    {"S",
+     {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return"},
+     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetNode1(); },
+     [] {
+         return std::vector<Point>{{-420, -620}, {-440, -640}, {-460, -660}};
+     },
+     {"check", "string", "range 1", "nodes", "return", "return"},
+     "X               Y",
+     2},
+    // A String Data point slides along its element: a move beside it takes the point to the
+    // element's nearest point, the drop is on the element.
+    {"SD",
+     {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return",
+      "curel", "layer 1", "string ABC", "head", "boundary condition", "0 -450 2 1", "return",
+      "return"},
+     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetStringData(0)->GetPosition(); },
+     [] {
+         CurviElement_c* e = gui().arrays->GetCurviString(0)->GetElement(0);
+         return std::vector<Point>{e->ArcPoint(0.7) + Point(0, 100), e->ArcPoint(0.7)};
+     },
+     {"check", "curel", "range head 1", "bval", "return", "return"},
+     "XBOUNDARY",
+     1},
+};
+
+void PrintTo(const DragCase& c, std::ostream* out) {
+    *out << c.tool;
+}
+
+class DragToolTest : public ToolCanvasTest, public ::testing::WithParamInterface<DragCase> {
+  protected:
+    // The engine outlives the views: each test starts and ends with an empty model on the top of
+    // layer 1. Its reset keeps the elements, polygons and strings.
+    void SetUp() override {
+        clearElements();
+        ToolCanvasTest::SetUp();
+        emptyModel();
+        std::vector<const char*> lines;
+        for (const std::string& line : GetParam().model) lines.push_back(line.c_str());
+        typeLines(lines);
+        frames(2);
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(GetParam().tool));
+        gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+        gui().view->CloseAllWindows();
+        frames(2);
+    }
+    void TearDown() override {
+        if (gui().view != nullptr) emptyModel();
+        ToolCanvasTest::TearDown();
+        clearElements();
+    }
+    static void clearElements() {
+        ENGNwlclear();
+        ENGNatclear();
+        ENGNqvclear();
+        ENGNarclear();
+        ENGNbnclear();
+        ENGNcureset();
+        ENGNstclear();
+        int off = 0;
+        ENGNcusetsync(&off);
+        ENGNstsetsync(&off);
+    }
+    void emptyModel() {
+        gui().view->Console()->RunCommand("reset yes");
+        frames(2);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
+        frames(2);
+    }
+    void typeLines(const std::vector<const char*>& lines) {
+        std::string text;
+        for (const char* line : lines) text += std::string(line) + "\n";
+        TempDir::write("typed.dat", text + "switch\n  end\n");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
+        frames(1);
+    }
+    // The object's place as the engine lists it.
+    Point enginePlace() {
+        const DragCase& c = GetParam();
+        std::vector<const char*> lines;
+        for (const std::string& line : c.query) lines.push_back(line.c_str());
+        if (c.file != nullptr) std::filesystem::remove(c.file);
+        const std::size_t before = consoleLines().size();
+        typeLines(lines);
+        std::vector<std::string> listing = consoleLines();
+        listing.erase(listing.begin(), listing.begin() + std::ptrdiff_t(before));
+        if (c.file != nullptr) {
+            std::ifstream file(c.file);
+            listing.clear();
+            for (std::string line; std::getline(file, line);) listing.push_back(line);
+        }
+        const auto header = std::find_if(listing.begin(), listing.end(), [&](const auto& line) {
+            return line.find(c.header) != std::string::npos;
+        });
+        EXPECT_TRUE(header != listing.end() && header + 1 != listing.end()) << c.header;
+        if (header == listing.end() || header + 1 == listing.end()) return {};
+        std::string line = header[1];
+        // The layout file writes its exponents with a D.
+        std::replace(line.begin(), line.end(), 'D', 'E');
+        std::istringstream words(line);
+        const std::vector<std::string> fields{std::istream_iterator<std::string>(words), {}};
+        EXPECT_GT(fields.size(), std::size_t(c.field + 1)) << line;
+        if (fields.size() <= std::size_t(c.field + 1)) return {};
+        return {std::stod(fields[c.field]), std::stod(fields[c.field + 1])};
+    }
+    ImVec2 at(Point z) const {
+        const auto [x, y] = pixelOf(z);
+        return ImVec2(float(x), float(y));
+    }
+    // The press on the object and the moves of the path with the button held.
+    void pressAndMove() {
+        const ImVec2 grab = at(GetParam().place());
+        mouseFrames(SDL_MOUSEMOTION, grab, 2);
+        mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
+        EXPECT_GT(gui().arrays->ErrorSetCount(), 0) << "the picked object is drawn as in error";
+        for (Point z : GetParam().path()) {
+            mouseFrames(SDL_MOUSEMOTION, at(z), 2, SDL_BUTTON_LEFT, true);
+        }
+    }
+    static void ctrl(bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = SDLK_LCTRL;
+        event.key.keysym.scancode = SDL_SCANCODE_LCTRL;
+        SDL_PushEvent(&event);
+    }
+    // The engine holds the object where the view has it, within the listing's digits.
+    void expectEngineHolds(Point place) {
+        frames(2);
+        const Point engine = enginePlace();
+        EXPECT_NEAR(engine.real(), place.real(), 0.01 * upp_);
+        EXPECT_NEAR(engine.imag(), place.imag(), 0.01 * upp_);
+    }
+};
+
+// A press on the object picks it, the moves with the button held drag it, the release drops it
+// at the release point: out of the error set, and the engine holds it there.
+TEST_P(DragToolTest, TheDraggedObjectReachesTheEngineWhereItWasDropped) {
+    const Point start = GetParam().place();
+    ASSERT_LT(std::abs(enginePlace() - start), 0.01 * upp_);
+    pressAndMove();
+    mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
+    const Point dropped = GetParam().place();
+    EXPECT_NEAR(dropped.real(), GetParam().path().back().real(), 1.5 * upp_);
+    EXPECT_NEAR(dropped.imag(), GetParam().path().back().imag(), 1.5 * upp_);
+    expectEngineHolds(dropped);
+}
+
+// A release that the tool never gets (with Ctrl held the view pans and keeps it) leaves the drag
+// open: a move without the button, back along the path, moves nothing, and the next press ends
+// the drag. The object leaves the error set where the last move with the button left it, and the
+// engine holds it there.
+TEST_P(DragToolTest, ADragWhoseReleaseIsLostEndsAtTheNextPress) {
+    pressAndMove();
+    const Point moved = GetParam().place();
+    ctrl(true);
+    mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
+    ctrl(false);
+    mouseFrames(SDL_MOUSEMOTION, at(GetParam().path().front()), 2);
+    EXPECT_EQ(GetParam().place(), moved) << "a move without the button";
+    clickAt(pixelOf(kEmptyGround));
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(GetParam().place(), moved);
+    expectEngineHolds(moved);
+}
+
+// A tool that loses the focus in the middle of a drag (F2 takes the view to Results mode) ends
+// the drag: the object leaves the error set where the last move left it, the release reaches no
+// tool, and the engine holds the object there.
+TEST_P(DragToolTest, ADragEndsWhenTheToolLosesTheFocus) {
+    pressAndMove();
+    const Point moved = GetParam().place();
+    pressKey(SDLK_F2, SDL_SCANCODE_F2);
+    ASSERT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
+    mouseFrames(SDL_MOUSEBUTTONUP, at(GetParam().path().back()), 2);
+    EXPECT_EQ(GetParam().place(), moved);
+    expectEngineHolds(moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(TheSevenDrags, DragToolTest, ::testing::ValuesIn(kDragCases),
+                         [](const auto& info) { return std::string(info.param.tool); });
 
 }  // namespace
 }  // namespace aem::test
