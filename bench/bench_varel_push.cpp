@@ -38,12 +38,12 @@ void setUpVarelModel() {
     settings.height = 300;
     aem::gui().view = new aem::ZyfonView();
     aem::gui().view->Init(settings);
-    auto& varels = aem::gui().arrays->ResistanceVAs();
-    auto& given = aem::gui().arrays->GivenVAs();
+    auto& varels = aem::gui().arrays->Varels().ResistanceVAs();
+    auto& given = aem::gui().arrays->Varels().GivenVAs();
     const int half = kBenchVarelPolygons * kBenchVarelsPerPolygon / 2;
-    aem::gui().arrays->AllocateResistanceVAs(0, half - 1);
+    aem::gui().arrays->Varels().AllocateResistanceVAs(0, half - 1);
     varels.all.count = half;
-    aem::gui().arrays->AllocateGivenVAs(0, half - 1);
+    aem::gui().arrays->Varels().AllocateGivenVAs(0, half - 1);
     given.all.count = half;
     for (int p = 0; p < kBenchVarelPolygons; ++p) {
         const std::complex<double> corner{200.0 * (p % 5), 200.0 * (p / 5)};
@@ -81,7 +81,7 @@ void setUpVarelModel() {
 
 void BM_VarelPush(benchmark::State& state) {
     setUpVarelModel();
-    aem::QVRes_c* edited = aem::gui().arrays->ResistanceVAs().all[0];
+    aem::QVRes_c* edited = aem::gui().arrays->Varels().ResistanceVAs().all[0];
     for (auto _ : state) {
         edited->SetChanged();
         aem::gui().arrays->ToZYFON();

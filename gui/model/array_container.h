@@ -24,10 +24,12 @@
 #include <utility>
 #include <vector>
 
-#include "gui/elements/aquitard/aquitard_objects.h"
-#include "gui/elements/varel/varel_objects.h"
+#include "gui/elements/aquitard/aquitard_container.h"
+#include "gui/elements/areasink/areasink_container.h"
+#include "gui/elements/varel/varel_container.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
+#include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
 
@@ -45,7 +47,6 @@ class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
 class Segment_c;
-class Warel_c;
 
 // The density points and the doublets the container owns: deleted with it.
 struct DensityPointArray : InfArray<Density_c*> {
@@ -363,48 +364,10 @@ class ArrayContainer_c {
     WellContainer_c& Wells() { return m_wells; }
     const WellContainer_c& Wells() const { return m_wells; }
 
-    // Aquitard points (aquitard_container.cpp): the five kinds' lists, the numbering of new points,
-    // the limit test before the tool adds one, deletion, selection, the push (with the engine's
-    // fit of the interpolants) and the read-back, drawing and the "atard" blocks.
-    AtardKind<ATRes_c>& ResistanceATs() { return m_resistanceATs; }
-    AtardKind<ATHead_c>& HeadATs() { return m_headATs; }
-    AtardKind<ATLeaky_c>& LeakyATs() { return m_leakyATs; }
-    AtardKind<ATMRes_c>& MResATs() { return m_mResATs; }
-    AtardKind<ATMHead_c>& MHeadATs() { return m_mHeadATs; }
-    int& AtardLabelCounter() { return m_numAtards; }
-    int NumAtards() const;
-    // New points with the defaults in slots first .. last; false (nothing made) when the slots
-    // would take the five kinds beyond 4000 points.
-    bool AllocateResistanceATs(int first, int last);
-    bool AllocateHeadATs(int first, int last);
-    bool AllocateLeakyATs(int first, int last);
-    bool AllocateMResATs(int first, int last);
-    bool AllocateMHeadATs(int first, int last);
-    // Whether one more point (adding 1) of the kind in the polygon stays within the container's
-    // and the engine's limits; a refusal says which in an "Error" message.
-    bool CanAddAtard(const char* kindName, Polygon_c* polygon, int adding);
-    void DeleteResistanceAT(ATRes_c* point);
-    void DeleteHeadAT(ATHead_c* point);
-    void DeleteLeakyAT(ATLeaky_c* point);
-    void DeleteMResAT(ATMRes_c* point);
-    void DeleteMHeadAT(ATMHead_c* point);
-    void DeleteSelectedAtards();
-    // The first point of the kind's current-layer list near the point toggles its selection; 1
-    // when there was one.
-    int SelectResistanceATAt(std::complex<double> point, double tolerance);
-    int SelectHeadATAt(std::complex<double> point, double tolerance);
-    int SelectLeakyATAt(std::complex<double> point, double tolerance);
-    int SelectMResATAt(std::complex<double> point, double tolerance);
-    int SelectMHeadATAt(std::complex<double> point, double tolerance);
-    // When the aquitard flag is set: the engine's aquitard data replaced by every point outside
-    // the error set, the interpolants fitted.
-    void PutAtards();
-    // The same on an engine module's request, the polygons first; only when resistance, head or
-    // leaky points exist.
-    void PutAtardsOnRequest();
-    void AtardsFromZYFON();
-    void DrawAtards();
-    void DrawSelectedAtards();
+    // Aquitard points (aquitard_container.h): the five kinds' lists and what the container does
+    // with them.
+    AquitardContainer_c& Aquitards() { return m_aquitards; }
+    const AquitardContainer_c& Aquitards() const { return m_aquitards; }
 
     // Density points (density_container.cpp): mirrors of the engine's variable-density points.
     Density_c* NewDensityPoint();
@@ -454,79 +417,17 @@ class ArrayContainer_c {
     // of the current layer; 1 when it snapped.
     int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
 
-    // Well areas (wellarea_container.cpp): the sequences of the given wells.
-    Warel_c* NewWarel();
-    void WarelsFromZYFON();
-    void PutWarels();
-    // Puts sequences with a gap or without their aquitard data into the error set and the others
-    // out of it; with report 1 the counts are shown. Faulty elements plus wells with gaps.
-    int CheckWarelSequences(int report);
-    // The layer's "warel" block; for the selected objects, the messages about elements left
-    // out.
-    void WriteWarels(std::FILE* file, int layer, bool selectedOnly = false);
-    int HasWarelSequencesOnLayer(int layer, bool selectedOnly = false) const;
-    int NumWarels();
-    int NumWarelSequences(bool selectedOnly = false) const;
-    void DeleteSelectedWarels();
+    // Well areas (wellarea_container.h): the sequences of the given wells.
+    WellAreaContainer_c& WellAreas() { return m_wellAreas; }
+    const WellAreaContainer_c& WellAreas() const { return m_wellAreas; }
 
-    // Variable-strength area elements (varel_container.cpp) and area elements
-    // (areasink_container.cpp): five kinds' lists of at most 4001 objects together, VARELs and
-    // ARELs of a kind in one list (an AREL is the element of a polygon keyed "AREL"); the numbering
-    // of new ones, the limits, the push and the read-back, drawing, selection and the "varel" and
-    // "arel" blocks.
-    static constexpr int kMaxVarels = 4001;
-    template <typename T>
-    using VarelKind = WellKind<T, kMaxVarels>;
-    VarelKind<QVRes_c>& ResistanceVAs() { return m_resistanceVAs; }
-    VarelKind<QVLeaky_c>& LeakyVAs() { return m_leakyVAs; }
-    VarelKind<QVGiven_c>& GivenVAs() { return m_givenVAs; }
-    VarelKind<QVMRes_c>& MResVAs() { return m_mResVAs; }
-    VarelKind<QVPhreaticStorage_c>& PhreaticVAs() { return m_phreaticVAs; }
-    int& VarelLabelCounter() { return m_varelLabelCounter; }
-    int NumVarels() const;
-    bool AllocateResistanceVAs(int first, int last);
-    bool AllocateLeakyVAs(int first, int last);
-    bool AllocateGivenVAs(int first, int last);
-    bool AllocateMResVAs(int first, int last);
-    bool AllocatePhreaticVAs(int first, int last);
-    int RemoveResistanceVA(QVRes_c* element);
-    int RemoveLeakyVA(QVLeaky_c* element);
-    int RemoveGivenVA(QVGiven_c* element);
-    int RemoveMResVA(QVMRes_c* element);
-    int RemovePhreaticVA(QVPhreaticStorage_c* element);
-    void DeleteResistanceVA(QVRes_c* element);
-    void DeleteLeakyVA(QVLeaky_c* element);
-    void DeleteGivenVA(QVGiven_c* element);
-    void DeleteMResVA(QVMRes_c* element);
-    void DeletePhreaticVA(QVPhreaticStorage_c* element);
-    bool SelectResistanceVAAt(std::complex<double> point, double tolerance);
-    bool SelectLeakyVAAt(std::complex<double> point, double tolerance);
-    bool SelectGivenVAAt(std::complex<double> point, double tolerance);
-    bool SelectMResVAAt(std::complex<double> point, double tolerance);
-    bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
-    void DeleteSelectedVarels();
-    bool IsGivenVA(const AEMObject_c* object) const;
-    void PutVarels();
-    void VarelsFromZYFON();
-    void DrawVarels();
-    void DrawSelectedVarels();
-    // Whether one more element of the kind ("Resistance VA", "Leaky VA", "Given VA",
-    // "M-Resistance VA") on the polygon fits the engine's limits (adding 1), or whether the
-    // present model does (no polygon, adding 0); a refusal shows the limit's message.
-    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding);
-    bool CanAddVarelToPolygon(Polygon_c* polygon, int adding);
-    // Puts the elements whose aquitard settings cannot be met into the error set and takes the
-    // others out; the number in error (report 1: a message when there are any).
-    int CheckVarelAquitardDefaults(int report);
-    void WriteVarels(std::FILE* file, int layer, bool selectedOnly);
-    void PutArels();
-    void ArelsFromZYFON();
-    int NumArels() const;
-    int NumResistanceArels(bool selectedOnly = false) const;
-    int NumLeakyArels(bool selectedOnly = false) const;
-    int NumGivenArels(bool selectedOnly = false) const;
-    int NumMResArels(bool selectedOnly = false) const;
-    void WriteArels(std::FILE* file, int layer, bool selectedOnly);
+    // Variable-strength area elements (varel_container.h) and area elements
+    // (areasink_container.h): the five kinds' lists, VARELs and ARELs of a kind in one list, and
+    // what the container does with them.
+    VarelContainer_c& Varels() { return m_varels; }
+    const VarelContainer_c& Varels() const { return m_varels; }
+    AreaSinkContainer_c& AreaSinks() { return m_areaSinks; }
+    const AreaSinkContainer_c& AreaSinks() const { return m_areaSinks; }
 
     // Curvilinear strings (curvilinear_container.cpp): the list of strings in order of creation,
     // the engine's five limits, the push and the read-back, drawing, the "string" and "curel"
@@ -630,20 +531,6 @@ class ArrayContainer_c {
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
-    // The aquitard points' hooks.
-    void CollectCurrentLayerAtards();
-    void ClearAtardSelection();
-    int DeleteAtardHook(AEMObject_c* object);
-    void SelectAtardHook(AEMObject_c* object);
-    void WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    template <typename T>
-    void WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
-                        bool selectedOnly);
-    int CountAtards(ReportLine line, bool selectedOnly);
-    void ResetAtardDialogs();
-    void LeftOutAtards(LeftOutPass& pass);
-    void PutAtardPoints();
-
     // The density points' hooks.
     int DeleteDensityHook(AEMObject_c* object);
     void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
@@ -657,32 +544,6 @@ class ArrayContainer_c {
     int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
     void LeftOutDoublets(LeftOutPass& pass);
     int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
-
-    // The well areas' hooks.
-    void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountWarels(ReportLine line, bool selectedOnly);
-    bool WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const;
-    void LeftOutWarels(LeftOutPass& pass);
-
-    // The varels' hooks.
-    void CollectCurrentLayerVarels();
-    void ClearVarelSelection();
-    int DeleteVarelHook(AEMObject_c* object);
-    void SelectVarelHook(AEMObject_c* object);
-    void WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    template <typename T>
-    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
-                        bool selectedOnly);
-    // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
-    // to n objects, a refusal ends the program.
-    template <typename T>
-    bool AllocateVarels(VarelKind<T>& kind, int first, int last);
-    template <typename T>
-    void GrowVarelKind(VarelKind<T>& kind, int n);
-    // Grows each kind the engine holds, in the order of the walk, to its count.
-    void GrowEngineVarelKinds(const int (&counts)[4]);
-    int CountVarels(ReportLine line, bool selectedOnly);
-    void LeftOutVarels(LeftOutPass& pass);
 
     // The curvilinear strings' hooks.
     int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
@@ -716,63 +577,19 @@ class ArrayContainer_c {
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
     // The wells, after the error set: they leave it when the container deletes them.
     WellContainer_c m_wells{*this};
-    // Aquitard points, after the error set as the wells.
-    int m_numAtards = 0;  // the label number of the last point added
-    // The one walk over the aquitard points' kinds: resistance, head, leaky, multi-resistance,
-    // multi-head.
-    template <typename F>
-    void ForEachAtardKind(F&& f) {
-        f(m_resistanceATs);
-        f(m_headATs);
-        f(m_leakyATs);
-        f(m_mResATs);
-        f(m_mHeadATs);
-    }
-    template <typename F>
-    void ForEachAtardKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachAtardKind([&f](const auto& kind) { f(kind); });
-    }
-    AtardKind<ATRes_c> m_resistanceATs;
-    AtardKind<ATHead_c> m_headATs;
-    AtardKind<ATLeaky_c> m_leakyATs;
-    AtardKind<ATMRes_c> m_mResATs;
-    AtardKind<ATMHead_c> m_mHeadATs;
+    // The aquitard points, after the error set as the wells.
+    AquitardContainer_c m_aquitards{*this};
+    // The well areas, which hang on the wells.
+    WellAreaContainer_c m_wellAreas{*this};
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
     DensityPointArray m_densityPoints;
     DoubletArray m_doublets;
 
-    // Varels, after the error set: they leave it when the container deletes them.
-    int m_varelLabelCounter = 0;
-    // The one walk over the varels' kinds that the engine holds: resistance, leaky, given,
-    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
-    // never sees.
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) {
-        f(m_resistanceVAs);
-        f(m_leakyVAs);
-        f(m_givenVAs);
-        f(m_mResVAs);
-    }
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachEngineVarelKind(
-            [&f](const auto& kind) { f(kind); });
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) {
-        ForEachEngineVarelKind(f);
-        f(m_phreaticVAs);
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) const {
-        const_cast<ArrayContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
-    }
-    VarelKind<QVRes_c> m_resistanceVAs;
-    VarelKind<QVLeaky_c> m_leakyVAs;
-    VarelKind<QVGiven_c> m_givenVAs;
-    VarelKind<QVMRes_c> m_mResVAs;
-    VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
+    // Varels, after the error set: they leave it when the container deletes them; the area
+    // sinks are among them.
+    VarelContainer_c m_varels{*this};
+    AreaSinkContainer_c m_areaSinks{*this};
 
     // Curvilinear strings, owned, in order of creation; the element "+S" is drawing, not owned.
     InfArray<CurviString_c*> m_curviStrings{10, nullptr};

@@ -159,7 +159,7 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
         console.AddOutputLine(formatReportLine(text, count, path));
     }
     // The engine has no keyword for phreatic-storage elements: they stay in the window only.
-    const auto& phreatic = PhreaticVAs();
+    const auto& phreatic = Varels().PhreaticVAs();
     const int unwritten = selectedOnly ? phreatic.selected.count : phreatic.all.count;
     if (unwritten > 0) {
         console.AddOutputLine(formatReportLine(

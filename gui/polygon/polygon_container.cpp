@@ -721,7 +721,7 @@ int ArrayContainer_c::CheckAreaElementPolygonNodes() {
         }
     }
     for (const char* kind : kVarelPolygonKinds) {
-        if (!CanAddVarel(kind, nullptr, 0)) return 0;
+        if (!Varels().CanAddVarel(kind, nullptr, 0)) return 0;
     }
     return 1;
 }

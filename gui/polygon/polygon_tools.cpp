@@ -285,7 +285,7 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
     gui().arrays->CheckOrphanDoublets(0);
-    gui().arrays->CheckWarelSequences(1);
+    gui().arrays->WellAreas().CheckWarelSequences(1);
 }
 
 int PolygonJointTool_c::HitOf(int slot) const {

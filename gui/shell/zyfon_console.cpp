@@ -116,7 +116,7 @@ void ZyfonConsole::Update() {
     // The silent checks of the objects the command may act on.
     if (!gui().view->IsResultsMode()) {
         gui().arrays->CheckOrphanDoublets(0);
-        gui().arrays->CheckWarelSequences(0);
+        gui().arrays->WellAreas().CheckWarelSequences(0);
     }
     setCommand(std::move(command));
     RunInsideEngine([this] {

@@ -57,42 +57,44 @@ bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
 
 // The selected VARELs with a dialog: the first one near the point opens it.
 bool openSelectedVarelAt(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(gui().arrays->ResistanceVAs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->LeakyVAs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->GivenVAs().selected, p, tolerance);
+    return openFirstWellNear(gui().arrays->Varels().ResistanceVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Varels().LeakyVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Varels().GivenVAs().selected, p, tolerance);
 }
 
 // The current layer side's VARELs near the point open their dialogs; whether an element of the
 // side is near. Multi-resistance and phreatic-storage elements have no dialog and are not queued.
 bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(gui().arrays->ResistanceVAs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(gui().arrays->LeakyVAs().layer, p, tolerance);
-    const bool given = openEveryWellNear(gui().arrays->GivenVAs().layer, p, tolerance);
+    const bool resistance =
+        openEveryWellNear(gui().arrays->Varels().ResistanceVAs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->Varels().LeakyVAs().layer, p, tolerance);
+    const bool given = openEveryWellNear(gui().arrays->Varels().GivenVAs().layer, p, tolerance);
     return resistance || leaky || given ||
-           gui().arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->Varels().MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Varels().PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // The first selected aquitard point near the point opens its dialog; whether there was one. The
 // multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
 // closes.
 bool openFirstSelectedAtardNear(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(gui().arrays->ResistanceATs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->HeadATs().selected, p, tolerance) ||
-           openFirstWellNear(gui().arrays->LeakyATs().selected, p, tolerance) ||
-           gui().arrays->MResATs().selected.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
+    return openFirstWellNear(gui().arrays->Aquitards().ResistanceATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Aquitards().HeadATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->Aquitards().LeakyATs().selected, p, tolerance) ||
+           gui().arrays->Aquitards().MResATs().selected.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Aquitards().MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
 }
 
 // The current layer's aquitard points near the point open their dialogs; whether a point of the
 // layer, a multi point included, is near.
 bool openCurrentLayerAtardsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(gui().arrays->ResistanceATs().layer, p, tolerance);
-    const bool head = openEveryWellNear(gui().arrays->HeadATs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(gui().arrays->LeakyATs().layer, p, tolerance);
+    const bool resistance =
+        openEveryWellNear(gui().arrays->Aquitards().ResistanceATs().layer, p, tolerance);
+    const bool head = openEveryWellNear(gui().arrays->Aquitards().HeadATs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->Aquitards().LeakyATs().layer, p, tolerance);
     return resistance || head || leaky ||
-           gui().arrays->MResATs().layer.FirstNear(p, tolerance) != nullptr ||
-           gui().arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->Aquitards().MResATs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->Aquitards().MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // Whether a density point or a doublet of the layer (only a selected one when asked) lies near the

@@ -13,12 +13,14 @@
 #include <new>
 #include <vector>
 
+#include "gui/elements/aquitard/aquitard_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/widgets/misc.h"
@@ -130,36 +132,40 @@ bool selectAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
 
 }  // namespace
 
+AquitardContainer_c& AquitardContainer_c::Of(ArrayContainer_c& container) {
+    return container.Aquitards();
+}
+
 // Creation and the limits.
 
-bool ArrayContainer_c::AllocateResistanceATs(int first, int last) {
+bool AquitardContainer_c::AllocateResistanceATs(int first, int last) {
     return allocateAtardSlots(m_resistanceATs, first, last,
                               NumAtards() - m_resistanceATs.all.count);
 }
 
-bool ArrayContainer_c::AllocateHeadATs(int first, int last) {
+bool AquitardContainer_c::AllocateHeadATs(int first, int last) {
     return allocateAtardSlots(m_headATs, first, last, NumAtards() - m_headATs.all.count);
 }
 
-bool ArrayContainer_c::AllocateLeakyATs(int first, int last) {
+bool AquitardContainer_c::AllocateLeakyATs(int first, int last) {
     return allocateAtardSlots(m_leakyATs, first, last, NumAtards() - m_leakyATs.all.count);
 }
 
-bool ArrayContainer_c::AllocateMResATs(int first, int last) {
+bool AquitardContainer_c::AllocateMResATs(int first, int last) {
     return allocateAtardSlots(m_mResATs, first, last, NumAtards() - m_mResATs.all.count);
 }
 
-bool ArrayContainer_c::AllocateMHeadATs(int first, int last) {
+bool AquitardContainer_c::AllocateMHeadATs(int first, int last) {
     return allocateAtardSlots(m_mHeadATs, first, last, NumAtards() - m_mHeadATs.all.count);
 }
 
-int ArrayContainer_c::NumAtards() const {
+int AquitardContainer_c::NumAtards() const {
     int total = 0;
     ForEachAtardKind([&total](const auto& kind) { total += kind.all.count; });
     return total;
 }
 
-bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) {
+bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) {
     const int total = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     const int extra = adding != 0 ? 1 : 0;
     const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
@@ -182,7 +188,7 @@ bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) 
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    m_container.CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -194,51 +200,51 @@ bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) 
 
 // Deletion and selection.
 
-void ArrayContainer_c::DeleteResistanceAT(ATRes_c* point) {
+void AquitardContainer_c::DeleteResistanceAT(ATRes_c* point) {
     if (m_resistanceATs.Remove(point)) delete point;
 }
 
-void ArrayContainer_c::DeleteHeadAT(ATHead_c* point) {
+void AquitardContainer_c::DeleteHeadAT(ATHead_c* point) {
     if (m_headATs.Remove(point)) delete point;
 }
 
-void ArrayContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
+void AquitardContainer_c::DeleteLeakyAT(ATLeaky_c* point) {
     if (m_leakyATs.Remove(point)) delete point;
 }
 
-void ArrayContainer_c::DeleteMResAT(ATMRes_c* point) {
+void AquitardContainer_c::DeleteMResAT(ATMRes_c* point) {
     if (m_mResATs.Remove(point)) delete point;
 }
 
-void ArrayContainer_c::DeleteMHeadAT(ATMHead_c* point) {
+void AquitardContainer_c::DeleteMHeadAT(ATMHead_c* point) {
     if (m_mHeadATs.Remove(point)) delete point;
 }
 
-void ArrayContainer_c::DeleteSelectedAtards() {
+void AquitardContainer_c::DeleteSelectedAtards() {
     ForEachAtardKind([](auto& kind) { kind.DeleteSelected(); });
 }
 
-int ArrayContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {
+int AquitardContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {
     return selectAtardAt(m_resistanceATs, point, tolerance);
 }
 
-int ArrayContainer_c::SelectHeadATAt(std::complex<double> point, double tolerance) {
+int AquitardContainer_c::SelectHeadATAt(std::complex<double> point, double tolerance) {
     return selectAtardAt(m_headATs, point, tolerance);
 }
 
-int ArrayContainer_c::SelectLeakyATAt(std::complex<double> point, double tolerance) {
+int AquitardContainer_c::SelectLeakyATAt(std::complex<double> point, double tolerance) {
     return selectAtardAt(m_leakyATs, point, tolerance);
 }
 
-int ArrayContainer_c::SelectMResATAt(std::complex<double> point, double tolerance) {
+int AquitardContainer_c::SelectMResATAt(std::complex<double> point, double tolerance) {
     return selectAtardAt(m_mResATs, point, tolerance);
 }
 
-int ArrayContainer_c::SelectMHeadATAt(std::complex<double> point, double tolerance) {
+int AquitardContainer_c::SelectMHeadATAt(std::complex<double> point, double tolerance) {
     return selectAtardAt(m_mHeadATs, point, tolerance);
 }
 
-int ArrayContainer_c::DeleteAtardHook(AEMObject_c* object) {
+int AquitardContainer_c::DeleteAtardHook(AEMObject_c* object) {
     int deleted = 0;
     ForEachAtardKind([&deleted, object](auto& kind) { deleted += deleteAtardOf(kind, object); });
     return deleted;
@@ -246,18 +252,18 @@ int ArrayContainer_c::DeleteAtardHook(AEMObject_c* object) {
 
 // Selects the point itself when it is on the current layer and side and not selected yet:
 // another point may lie at the same place.
-void ArrayContainer_c::SelectAtardHook(AEMObject_c* object) {
+void AquitardContainer_c::SelectAtardHook(AEMObject_c* object) {
     bool selected = false;
     ForEachAtardKind([&selected, object](auto& kind) {
         if (!selected) selected = selectAtardOf(kind, object);
     });
 }
 
-void ArrayContainer_c::ClearAtardSelection() {
+void AquitardContainer_c::ClearAtardSelection() {
     ForEachAtardKind([](auto& kind) { kind.Deselect(); });
 }
 
-void ArrayContainer_c::CollectCurrentLayerAtards() {
+void AquitardContainer_c::CollectCurrentLayerAtards() {
     Values_c* values = atardArrayValues();
     if (values == nullptr) return;
     const int layer = values->Layer();
@@ -268,31 +274,31 @@ void ArrayContainer_c::CollectCurrentLayerAtards() {
 
 // Push and read-back.
 
-void ArrayContainer_c::PutAtards() {
+void AquitardContainer_c::PutAtards() {
     Values_c* values = atardArrayValues();
     if (values == nullptr || values->AtChanged() == 0) return;
     std::cout << "     arrays->PutAtards()" << std::endl;
     PutAtardPoints();
 }
 
-void ArrayContainer_c::PutAtardsOnRequest() {
+void AquitardContainer_c::PutAtardsOnRequest() {
     Values_c* values = atardArrayValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    PutPolygons();
+    m_container.PutPolygons();
     PutAtardPoints();
 }
 
-void ArrayContainer_c::PutAtardPoints() {
+void AquitardContainer_c::PutAtardPoints() {
     ENGNsoreset();
     ENGNatclear();
     static constexpr const char* kAtardKindOrder[] = {kinds::kAtRes.name, kinds::kAtHead.name,
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < NumPolygons(); ++i) {
-        Polygon_c* polygon = GetPolygon(i);
-        const int number = EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_container.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.GetPolygon(i);
+        const int number = m_container.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -309,11 +315,11 @@ void ArrayContainer_c::PutAtardPoints() {
     if (Values_c* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
 }
 
-void ArrayContainer_c::LeftOutAtards(LeftOutPass& pass) {
+void AquitardContainer_c::LeftOutAtards(LeftOutPass& pass) {
     ForEachAtardKind([&pass](auto& kind) { pass.List(kind); });
 }
 
-void ArrayContainer_c::AtardsFromZYFON() {
+void AquitardContainer_c::AtardsFromZYFON() {
     if (!ENGNatgetsync() && !ENGNbngetsync()) return;
     // The engine's counts in the order of the walk over the kinds.
     const int engineCounts[] = {ENGNatnresistance(), ENGNatnhead(), ENGNatnleaky(), ENGNatnmres(),
@@ -335,7 +341,7 @@ void ArrayContainer_c::AtardsFromZYFON() {
 
 // Drawing.
 
-void ArrayContainer_c::DrawAtards() {
+void AquitardContainer_c::DrawAtards() {
     SetAtardPen(kinds::kAtRes.kind);
     drawAtardShapes(m_resistanceATs.layer);
     drawAtardShapes(m_mResATs.layer);
@@ -346,7 +352,7 @@ void ArrayContainer_c::DrawAtards() {
     drawAtardShapes(m_leakyATs.layer);
 }
 
-void ArrayContainer_c::DrawSelectedAtards() {
+void AquitardContainer_c::DrawSelectedAtards() {
     ForEachAtardKind([](const auto& kind) { drawAtardShapes(kind.selected); });
 }
 
@@ -355,20 +361,20 @@ void ArrayContainer_c::DrawSelectedAtards() {
 // "atard", the group of the kind's points of the layer and side (leaky: the bed) and
 // "  return"; nothing when none lies there.
 template <typename T>
-void ArrayContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
-                                      bool selectedOnly) {
+void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
+                                         bool selectedOnly) {
     if (!hasAtardsOn(kind, layer, isTop, selectedOnly)) return;
     std::vector<PolyElement_c*> listed;
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
     std::fprintf(file, "atard\n");
-    WriteElementsByPolygon(file, layer, isTop, listed.data(), static_cast<int>(listed.size()),
-                           selectedOnly ? 1 : 0);
+    m_container.WriteElementsByPolygon(file, layer, isTop, listed.data(),
+                                       static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
-                                       bool selectedOnly) {
+void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
+                                          bool selectedOnly) {
     if (block != ScriptBlock::Aquitards) return;
     WriteAtardKind(file, m_resistanceATs, layer, 1, selectedOnly);
     WriteAtardKind(file, m_resistanceATs, layer, 0, selectedOnly);
@@ -381,7 +387,7 @@ void ArrayContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int l
     WriteAtardKind(file, m_mHeadATs, layer, 0, selectedOnly);
 }
 
-int ArrayContainer_c::CountAtards(ReportLine line, bool selectedOnly) {
+int AquitardContainer_c::CountAtards(ReportLine line, bool selectedOnly) {
     auto count = [selectedOnly](const auto& kind) {
         return selectedOnly ? kind.selected.count : kind.all.count;
     };
@@ -401,8 +407,29 @@ int ArrayContainer_c::CountAtards(ReportLine line, bool selectedOnly) {
     }
 }
 
-void ArrayContainer_c::ResetAtardDialogs() {
+void AquitardContainer_c::ResetAtardDialogs() {
     ATSingle_c::RecentreDialog();
 }
+
+using At = AquitardContainer_c;
+constinit const ContainerFamily kAquitardContainerFamily{
+    .id = FamilyId::Aquitards,
+    .check = kNoHook,
+    .put = hook<&At::PutAtards>,
+    .pull = hook<&At::AtardsFromZYFON>,
+    .collect = hook<&At::CollectCurrentLayerAtards>,
+    .draw = hook<&At::DrawAtards>,
+    .drawSelected = hook<&At::DrawSelectedAtards>,
+    .clearSelection = hook<&At::ClearAtardSelection>,
+    .deleteSelected = hook<&At::DeleteSelectedAtards>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&At::DeleteAtardHook>,
+    .selectElement = hook<&At::SelectAtardHook>,
+    .write = hook<&At::WriteAtardBlock>,
+    .count = hook<&At::CountAtards>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&At::ResetAtardDialogs>,
+    .leftOut = hook<&At::LeftOutAtards>,
+};
 
 }  // namespace aem

@@ -27,11 +27,11 @@ constexpr const char* kNoLeakyBoundary =
 // place with the next label and lists it on the current layer; null when the slot cannot be
 // filled.
 template <typename T>
-T* newToolAtard(AtardKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int),
+T* newToolAtard(AtardKind<T>& kind, bool (AquitardContainer_c::*allocate)(int, int),
                 Polygon_c* polygon, std::complex<double> at) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(gui().arrays->*allocate)(n, n)) return nullptr;
-    int& counter = gui().arrays->AtardLabelCounter();
+    if (kind.all[n] == nullptr && !(gui().arrays->Aquitards().*allocate)(n, n)) return nullptr;
+    int& counter = gui().arrays->Aquitards().AtardLabelCounter();
     ++counter;
     T* point = kind.all[n];
     point->PutPolygon(polygon);
@@ -47,11 +47,11 @@ T* newToolAtard(AtardKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)
 bool toggleAtardSelectionByTool(float x, float y) {
     const std::complex<double> at(x, y);
     const double tolerance = PixelsToUnits(kAtardToolPickPixels);
-    if (gui().arrays->SelectResistanceATAt(at, tolerance) == 0 &&
-        gui().arrays->SelectLeakyATAt(at, tolerance) == 0 &&
-        gui().arrays->SelectHeadATAt(at, tolerance) == 0 &&
-        gui().arrays->SelectMResATAt(at, tolerance) == 0 &&
-        gui().arrays->SelectMHeadATAt(at, tolerance) == 0) {
+    if (gui().arrays->Aquitards().SelectResistanceATAt(at, tolerance) == 0 &&
+        gui().arrays->Aquitards().SelectLeakyATAt(at, tolerance) == 0 &&
+        gui().arrays->Aquitards().SelectHeadATAt(at, tolerance) == 0 &&
+        gui().arrays->Aquitards().SelectMResATAt(at, tolerance) == 0 &&
+        gui().arrays->Aquitards().SelectMHeadATAt(at, tolerance) == 0) {
         gui().arrays->HighlightPolygonAt(at);
     }
     return true;
@@ -59,11 +59,15 @@ bool toggleAtardSelectionByTool(float x, float y) {
 
 // The first point of the current layer and side near the click, in the kinds' order.
 AT_c* firstAtardNear(std::complex<double> at, double tolerance) {
-    AT_c* found = gui().arrays->ResistanceATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = gui().arrays->HeadATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = gui().arrays->LeakyATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = gui().arrays->MResATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = gui().arrays->MHeadATs().layer.FirstNear(at, tolerance);
+    AT_c* found = gui().arrays->Aquitards().ResistanceATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr)
+        found = gui().arrays->Aquitards().HeadATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr)
+        found = gui().arrays->Aquitards().LeakyATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr)
+        found = gui().arrays->Aquitards().MResATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr)
+        found = gui().arrays->Aquitards().MHeadATs().layer.FirstNear(at, tolerance);
     return found;
 }
 
@@ -100,23 +104,26 @@ bool AddATTool_c::MouseDown(float x, float y) {
         if (m_kindToAdd == kinds::kAtLeaky.kind && bed == 0) {
             UserMessage(kNoLeakyBoundary, "Error");
         } else if (m_kindToAdd == kinds::kAtLeaky.kind) {
-            if (!gui().arrays->CanAddAtard(kinds::kAtLeaky.name, polygon, 1)) return false;
-            ATLeaky_c* point = newToolAtard(gui().arrays->LeakyATs(),
-                                            &ArrayContainer_c::AllocateLeakyATs, polygon, at);
+            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtLeaky.name, polygon, 1))
+                return false;
+            ATLeaky_c* point = newToolAtard(gui().arrays->Aquitards().LeakyATs(),
+                                            &AquitardContainer_c::AllocateLeakyATs, polygon, at);
             if (point == nullptr) return false;
             point->SetLayer(bed);
             point->OpenDialog();
         } else if (m_kindToAdd == kinds::kAtRes.kind) {
-            if (!gui().arrays->CanAddAtard(kinds::kAtRes.name, polygon, 1)) return false;
-            ATRes_c* point = newToolAtard(gui().arrays->ResistanceATs(),
-                                          &ArrayContainer_c::AllocateResistanceATs, polygon, at);
+            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtRes.name, polygon, 1))
+                return false;
+            ATRes_c* point = newToolAtard(gui().arrays->Aquitards().ResistanceATs(),
+                                          &AquitardContainer_c::AllocateResistanceATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
         } else {
-            if (!gui().arrays->CanAddAtard(kinds::kAtHead.name, polygon, 1)) return false;
-            ATHead_c* point = newToolAtard(gui().arrays->HeadATs(),
-                                           &ArrayContainer_c::AllocateHeadATs, polygon, at);
+            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtHead.name, polygon, 1))
+                return false;
+            ATHead_c* point = newToolAtard(gui().arrays->Aquitards().HeadATs(),
+                                           &AquitardContainer_c::AllocateHeadATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
@@ -124,8 +131,8 @@ bool AddATTool_c::MouseDown(float x, float y) {
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
     gui().view->BeginUpdate();
-    gui().arrays->CheckVarelAquitardDefaults(0);
-    gui().arrays->CheckWarelSequences(0);
+    gui().arrays->Varels().CheckVarelAquitardDefaults(0);
+    gui().arrays->WellAreas().CheckWarelSequences(0);
     gui().view->EndUpdate();
     return true;
 }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "gui/elements/areasink/areasink_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
@@ -18,7 +20,7 @@ namespace aem {
 namespace {
 
 template <typename T>
-using ArelKindOf = ArrayContainer_c::VarelKind<T>;
+using ArelKindOf = VarelContainer_c::VarelKind<T>;
 
 template <typename T>
 int countArels(const ArelKindOf<T>& kind, bool selectedOnly) {
@@ -73,57 +75,64 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int le
 
 }  // namespace
 
-int ArrayContainer_c::NumResistanceArels(bool selectedOnly) const {
-    return countArels(m_resistanceVAs, selectedOnly);
+VarelContainer_c& AreaSinkContainer_c::Varels() const {
+    return m_container.Varels();
 }
 
-int ArrayContainer_c::NumLeakyArels(bool selectedOnly) const {
-    return countArels(m_leakyVAs, selectedOnly);
+int AreaSinkContainer_c::NumResistanceArels(bool selectedOnly) const {
+    return countArels(Varels().m_resistanceVAs, selectedOnly);
 }
 
-int ArrayContainer_c::NumGivenArels(bool selectedOnly) const {
-    return countArels(m_givenVAs, selectedOnly);
+int AreaSinkContainer_c::NumLeakyArels(bool selectedOnly) const {
+    return countArels(Varels().m_leakyVAs, selectedOnly);
 }
 
-int ArrayContainer_c::NumMResArels(bool selectedOnly) const {
-    return countArels(m_mResVAs, selectedOnly);
+int AreaSinkContainer_c::NumGivenArels(bool selectedOnly) const {
+    return countArels(Varels().m_givenVAs, selectedOnly);
 }
 
-int ArrayContainer_c::NumArels() const {
+int AreaSinkContainer_c::NumMResArels(bool selectedOnly) const {
+    return countArels(Varels().m_mResVAs, selectedOnly);
+}
+
+int AreaSinkContainer_c::NumArels() const {
     int total = 0;
-    ForEachEngineVarelKind([&total](const auto& kind) { total += countArels(kind, false); });
+    Varels().ForEachEngineVarelKind(
+        [&total](const auto& kind) { total += countArels(kind, false); });
     return total;
 }
 
-void ArrayContainer_c::ArelsFromZYFON() {
+void AreaSinkContainer_c::ArelsFromZYFON() {
     // The engine's area sinks of each kind, in the order of the walk over the kinds, come after
     // the kind's VARELs.
     int counts[] = {ENGNarnresistance(), ENGNarnleaky(), ENGNarngiven(), ENGNarnmres()};
     int k = 0;
-    ForEachEngineVarelKind([&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
-    GrowEngineVarelKinds(counts);
+    Varels().ForEachEngineVarelKind(
+        [&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
+    Varels().GrowEngineVarelKinds(counts);
     k = 0;
-    ForEachEngineVarelKind([&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
+    Varels().ForEachEngineVarelKind([&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
 }
 
-void ArrayContainer_c::PutArels() {
+void AreaSinkContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    ForEachEngineVarelKind([this](const auto& kind) { pushArelKind(*this, kind); });
+    Varels().ForEachEngineVarelKind([this](const auto& kind) { pushArelKind(m_container, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);
     }
 }
 
-void ArrayContainer_c::WriteArels(std::FILE* file, int layer, bool selectedOnly) {
-    writeArelKind(file, m_resistanceVAs, layer, 1, selectedOnly);
-    writeArelKind(file, m_resistanceVAs, layer, 0, selectedOnly);
-    writeArelKind(file, m_leakyVAs, layer, 0, selectedOnly);
-    writeArelKind(file, m_givenVAs, layer, 1, selectedOnly);
-    writeArelKind(file, m_givenVAs, layer, 0, selectedOnly);
-    writeArelKind(file, m_mResVAs, layer, 1, selectedOnly);
-    writeArelKind(file, m_mResVAs, layer, 0, selectedOnly);
+void AreaSinkContainer_c::WriteArels(std::FILE* file, int layer, bool selectedOnly) {
+    VarelContainer_c& varels = Varels();
+    writeArelKind(file, varels.m_resistanceVAs, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_resistanceVAs, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_leakyVAs, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_givenVAs, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_givenVAs, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_mResVAs, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_mResVAs, layer, 0, selectedOnly);
 }
 
 }  // namespace aem

@@ -10,12 +10,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "gui/elements/varel/varel_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/widgets/misc.h"
@@ -29,14 +32,14 @@ constexpr const char* kVarelPushNames[] = {"Given Const VA", "Resistance VA", "L
                                            "Given VA", "M-Resistance VA"};
 
 template <typename T>
-using VarelKindOf = ArrayContainer_c::VarelKind<T>;
+using VarelKindOf = VarelContainer_c::VarelKind<T>;
 
 // Fills the slots with new objects when the five kinds stay within the total; the count is the
 // caller's. Only the resistance and multi-resistance kinds tell the user of a refusal.
 template <typename T>
 bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int last) {
     constexpr bool report = std::is_same_v<T, QVRes_c> || std::is_same_v<T, QVMRes_c>;
-    if (last + othersCount > ArrayContainer_c::kMaxVarels - 1) {
+    if (last + othersCount > VarelContainer_c::kMaxVarels - 1) {
         if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
         return false;
     }
@@ -126,130 +129,134 @@ Values_c* varelValues() {
 
 }  // namespace
 
-int ArrayContainer_c::NumVarels() const {
+VarelContainer_c& VarelContainer_c::Of(ArrayContainer_c& container) {
+    return container.Varels();
+}
+
+int VarelContainer_c::NumVarels() const {
     int total = 0;
     ForEachVarelKind([&total](const auto& kind) { total += kind.all.count; });
     return total;
 }
 
 template <typename T>
-bool ArrayContainer_c::AllocateVarels(VarelKind<T>& kind, int first, int last) {
+bool VarelContainer_c::AllocateVarels(VarelKind<T>& kind, int first, int last) {
     return allocateVarelSlots(kind, NumVarels() - kind.all.count, first, last);
 }
 
 template <typename T>
-void ArrayContainer_c::GrowVarelKind(VarelKind<T>& kind, int n) {
+void VarelContainer_c::GrowVarelKind(VarelKind<T>& kind, int n) {
     if (n > kind.all.count && !AllocateVarels(kind, kind.all.count, n - 1)) {
         eDumpModelAndStop("Could not Allocate varel.");
     }
 }
 
-void ArrayContainer_c::GrowEngineVarelKinds(const int (&counts)[4]) {
+void VarelContainer_c::GrowEngineVarelKinds(const int (&counts)[4]) {
     int k = 0;
     ForEachEngineVarelKind([this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
 }
 
-bool ArrayContainer_c::AllocateResistanceVAs(int first, int last) {
+bool VarelContainer_c::AllocateResistanceVAs(int first, int last) {
     return AllocateVarels(m_resistanceVAs, first, last);
 }
 
-bool ArrayContainer_c::AllocateLeakyVAs(int first, int last) {
+bool VarelContainer_c::AllocateLeakyVAs(int first, int last) {
     return AllocateVarels(m_leakyVAs, first, last);
 }
 
-bool ArrayContainer_c::AllocateGivenVAs(int first, int last) {
+bool VarelContainer_c::AllocateGivenVAs(int first, int last) {
     return AllocateVarels(m_givenVAs, first, last);
 }
 
-bool ArrayContainer_c::AllocateMResVAs(int first, int last) {
+bool VarelContainer_c::AllocateMResVAs(int first, int last) {
     return AllocateVarels(m_mResVAs, first, last);
 }
 
-bool ArrayContainer_c::AllocatePhreaticVAs(int first, int last) {
+bool VarelContainer_c::AllocatePhreaticVAs(int first, int last) {
     return AllocateVarels(m_phreaticVAs, first, last);
 }
 
-int ArrayContainer_c::RemoveResistanceVA(QVRes_c* element) {
+int VarelContainer_c::RemoveResistanceVA(QVRes_c* element) {
     return removeVarelFromKind(m_resistanceVAs, element);
 }
 
-int ArrayContainer_c::RemoveLeakyVA(QVLeaky_c* element) {
+int VarelContainer_c::RemoveLeakyVA(QVLeaky_c* element) {
     return removeVarelFromKind(m_leakyVAs, element);
 }
 
-int ArrayContainer_c::RemoveGivenVA(QVGiven_c* element) {
+int VarelContainer_c::RemoveGivenVA(QVGiven_c* element) {
     return removeVarelFromKind(m_givenVAs, element);
 }
 
-int ArrayContainer_c::RemoveMResVA(QVMRes_c* element) {
+int VarelContainer_c::RemoveMResVA(QVMRes_c* element) {
     return removeVarelFromKind(m_mResVAs, element);
 }
 
-int ArrayContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
+int VarelContainer_c::RemovePhreaticVA(QVPhreaticStorage_c* element) {
     return removeVarelFromKind(m_phreaticVAs, element);
 }
 
-void ArrayContainer_c::DeleteResistanceVA(QVRes_c* element) {
+void VarelContainer_c::DeleteResistanceVA(QVRes_c* element) {
     deleteVarelFromKind(m_resistanceVAs, element);
 }
 
-void ArrayContainer_c::DeleteLeakyVA(QVLeaky_c* element) {
+void VarelContainer_c::DeleteLeakyVA(QVLeaky_c* element) {
     deleteVarelFromKind(m_leakyVAs, element);
 }
 
-void ArrayContainer_c::DeleteGivenVA(QVGiven_c* element) {
+void VarelContainer_c::DeleteGivenVA(QVGiven_c* element) {
     deleteVarelFromKind(m_givenVAs, element);
 }
 
-void ArrayContainer_c::DeleteMResVA(QVMRes_c* element) {
+void VarelContainer_c::DeleteMResVA(QVMRes_c* element) {
     deleteVarelFromKind(m_mResVAs, element);
 }
 
-void ArrayContainer_c::DeletePhreaticVA(QVPhreaticStorage_c* element) {
+void VarelContainer_c::DeletePhreaticVA(QVPhreaticStorage_c* element) {
     deleteVarelFromKind(m_phreaticVAs, element);
 }
 
-bool ArrayContainer_c::SelectResistanceVAAt(std::complex<double> point, double tolerance) {
+bool VarelContainer_c::SelectResistanceVAAt(std::complex<double> point, double tolerance) {
     return selectVarelAt(m_resistanceVAs, point, tolerance);
 }
 
-bool ArrayContainer_c::SelectLeakyVAAt(std::complex<double> point, double tolerance) {
+bool VarelContainer_c::SelectLeakyVAAt(std::complex<double> point, double tolerance) {
     return selectVarelAt(m_leakyVAs, point, tolerance);
 }
 
-bool ArrayContainer_c::SelectGivenVAAt(std::complex<double> point, double tolerance) {
+bool VarelContainer_c::SelectGivenVAAt(std::complex<double> point, double tolerance) {
     return selectVarelAt(m_givenVAs, point, tolerance);
 }
 
-bool ArrayContainer_c::SelectMResVAAt(std::complex<double> point, double tolerance) {
+bool VarelContainer_c::SelectMResVAAt(std::complex<double> point, double tolerance) {
     return selectVarelAt(m_mResVAs, point, tolerance);
 }
 
-bool ArrayContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tolerance) {
+bool VarelContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tolerance) {
     return selectVarelAt(m_phreaticVAs, point, tolerance);
 }
 
-void ArrayContainer_c::DeleteSelectedVarels() {
+void VarelContainer_c::DeleteSelectedVarels() {
     ForEachVarelKind([](auto& kind) { kind.DeleteSelected(); });
 }
 
-bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
+bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
     for (int i = 0; i < m_givenVAs.all.count; ++i) {
         if (m_givenVAs.all[i] == object) return true;
     }
     return false;
 }
 
-void ArrayContainer_c::PutVarels() {
+void VarelContainer_c::PutVarels() {
     if (gui().view == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
-    for (int i = 0; i < m_numPolygons; ++i) {
-        Polygon_c* polygon = m_polygons[i];
+    for (int i = 0; i < m_container.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.GetPolygon(i);
         // The polygon's number among those the engine took (AREL polygons and refused ones
         // have none).
-        const int number = EnginePolygonNumber(polygon);
+        const int number = m_container.EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
             polygon->RegisterElementsInZYFON(name, number - 1);
@@ -260,7 +267,7 @@ void ArrayContainer_c::PutVarels() {
         ENGNmnvarelwork();
         ENGNmngridreaddefault();
     }
-    PutArels();
+    m_container.AreaSinks().PutArels();
     int off = 0;
     ENGNqvsetsync(&off);
     varelValues()->ClearChanged(kind::kVarel);
@@ -268,14 +275,14 @@ void ArrayContainer_c::PutVarels() {
 
 // ARELs are pushed in the error set or not, unless the engine refused them; the
 // phreatic-storage elements are never pushed and never read back.
-void ArrayContainer_c::LeftOutVarels(LeftOutPass& pass) {
+void VarelContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
-        return element->IsAREL() && !IsRefusedByEngine(element);
+        return element->IsAREL() && !m_container.IsRefusedByEngine(element);
     };
     ForEachEngineVarelKind([&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
 
-void ArrayContainer_c::VarelsFromZYFON() {
+void VarelContainer_c::VarelsFromZYFON() {
     if (!ENGNqvgetsync() && !ENGNbngetsync() && !ENGNatgetsync()) return;
     // The engine's counts in the order of the walk over its kinds.
     const int engineCounts[] = {ENGNqvcountres(), ENGNqvcountleaky(),
@@ -283,10 +290,9 @@ void ArrayContainer_c::VarelsFromZYFON() {
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
-    for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i]->IsAREL() && m_polygons[i]->GetNumAreaElements() > 0) {
-            arelPolygons.Add(m_polygons[i]);
-        }
+    for (int i = 0; i < m_container.NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.GetPolygon(i);
+        if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) arelPolygons.Add(polygon);
     }
     int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
@@ -299,17 +305,17 @@ void ArrayContainer_c::VarelsFromZYFON() {
         readVarelKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
-    ArelsFromZYFON();
+    m_container.AreaSinks().ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
-        if (GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
-            DeletePolygon(polygon);
+        if (m_container.GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
+            m_container.DeletePolygon(polygon);
         }
     }
     CheckVarelAquitardDefaults(1);
 }
 
-void ArrayContainer_c::CollectCurrentLayerVarels() {
+void VarelContainer_c::CollectCurrentLayerVarels() {
     Values_c* values = varelValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
@@ -324,7 +330,7 @@ void ArrayContainer_c::CollectCurrentLayerVarels() {
     collectVarelKind(m_phreaticVAs, onSide);
 }
 
-void ArrayContainer_c::DrawVarels() {
+void VarelContainer_c::DrawVarels() {
     const int background = g_graphicsWindow->GetBackgroundColor();
     setVarelListPen(background, 18, 1);
     drawVarelShapes(m_resistanceVAs.layer);
@@ -337,15 +343,15 @@ void ArrayContainer_c::DrawVarels() {
     drawVarelShapes(m_phreaticVAs.layer);
 }
 
-void ArrayContainer_c::DrawSelectedVarels() {
+void VarelContainer_c::DrawSelectedVarels() {
     ForEachVarelKind([](const auto& kind) { drawVarelShapes(kind.selected); });
 }
 
-void ArrayContainer_c::ClearVarelSelection() {
+void VarelContainer_c::ClearVarelSelection() {
     ForEachVarelKind([](auto& kind) { kind.Deselect(); });
 }
 
-int ArrayContainer_c::DeleteVarelHook(AEMObject_c* object) {
+int VarelContainer_c::DeleteVarelHook(AEMObject_c* object) {
     const int kind = object->GetKind();
     if (kind == kinds::kQvRes.kind) {
         DeleteResistanceVA(static_cast<QVRes_c*>(object));
@@ -363,7 +369,7 @@ int ArrayContainer_c::DeleteVarelHook(AEMObject_c* object) {
     return 1;
 }
 
-void ArrayContainer_c::SelectVarelHook(AEMObject_c* object) {
+void VarelContainer_c::SelectVarelHook(AEMObject_c* object) {
     auto select = [object](auto& kind) {
         for (int i = 0; i < kind.all.count; ++i) {
             auto* element = kind.all[i];
@@ -377,7 +383,8 @@ void ArrayContainer_c::SelectVarelHook(AEMObject_c* object) {
 
 // Limits.
 
-bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
+bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
+    const AreaSinkContainer_c& arels = m_container.AreaSinks();
     const int add = adding != 0 ? 1 : 0;
     const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
     const int addedNodes = add != 0 ? nodes : 0;
@@ -388,10 +395,10 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
         return false;
     };
     if (polygon != nullptr && polygon->IsAREL() && add != 0) {
-        if (NumArels() + 1 <= ENGNarmaxcount()) return CanAddVarel(kind, nullptr, 0);
+        if (arels.NumArels() + 1 <= ENGNarmaxcount()) return CanAddVarel(kind, nullptr, 0);
         return refuse("The maximum number of ARELs is %d", ENGNarmaxcount());
     }
-    if (NumArels() > ENGNarmaxcount())
+    if (arels.NumArels() > ENGNarmaxcount())
         return refuse("The maximum number of ARELs is %d", ENGNarmaxcount());
     const std::string_view name = kind;
     if (name == "Given VA" && !CanAddVarelToPolygon(polygon, adding)) return false;
@@ -401,8 +408,8 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int constContours = 0;
     int constNodes = 0;
     int constSides = 0;
-    CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
-    const int points = NumVarels() - NumArels() - constContours;
+    m_container.CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
+    const int points = NumVarels() - arels.NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
     }
@@ -413,7 +420,7 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_container.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     contours += constContours;
     const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
     const bool newPolygon =
@@ -435,7 +442,7 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     return true;
 }
 
-bool ArrayContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
+bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     const int add = adding != 0 ? 1 : 0;
     char text[200];
     const auto refuse = [&text](const char* format, int limit) {
@@ -449,7 +456,7 @@ bool ArrayContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_container.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
         const int top = varelValues()->LBoundaryTop() ? 1 : 0;
         if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
@@ -466,10 +473,10 @@ bool ArrayContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     return true;
 }
 
-int ArrayContainer_c::CheckVarelAquitardDefaults(int report) {
-    int wrong = checkVarelKindDefaults(*this, m_resistanceVAs);
-    wrong += checkVarelKindDefaults(*this, m_leakyVAs);
-    wrong += checkVarelKindDefaults(*this, m_mResVAs);
+int VarelContainer_c::CheckVarelAquitardDefaults(int report) {
+    int wrong = checkVarelKindDefaults(m_container, m_resistanceVAs);
+    wrong += checkVarelKindDefaults(m_container, m_leakyVAs);
+    wrong += checkVarelKindDefaults(m_container, m_mResVAs);
     if (wrong > 0 && report == 1) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -487,7 +494,7 @@ int ArrayContainer_c::CheckVarelAquitardDefaults(int report) {
 // One "varel" block: the kind's VARELs of the layer side (leaky: of the bed, side 0), by
 // polygon; nothing when there are none.
 template <typename T>
-void ArrayContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
                                       bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
     bool onSide = false;
@@ -499,12 +506,12 @@ void ArrayContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind,
     }
     if (!onSide) return;
     std::fprintf(file, "varel\n");
-    WriteElementsByPolygon(file, layer, top, listed.data(), static_cast<int>(listed.size()),
-                           selectedOnly ? 1 : 0);
+    m_container.WriteElementsByPolygon(file, layer, top, listed.data(),
+                                       static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
+void VarelContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
     WriteVarelKind(file, m_resistanceVAs, layer, 1, selectedOnly);
     WriteVarelKind(file, m_resistanceVAs, layer, 0, selectedOnly);
     WriteVarelKind(file, m_leakyVAs, layer, 0, selectedOnly);
@@ -514,41 +521,63 @@ void ArrayContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly
     WriteVarelKind(file, m_mResVAs, layer, 0, selectedOnly);
 }
 
-void ArrayContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer,
+void VarelContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer,
                                        bool selectedOnly) {
     if (block == ScriptBlock::Varels) {
         WriteVarels(file, layer, selectedOnly);
     } else {
-        WriteArels(file, layer, selectedOnly);
+        m_container.AreaSinks().WriteArels(file, layer, selectedOnly);
     }
 }
 
-int ArrayContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
+int VarelContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
+    const AreaSinkContainer_c& arels = m_container.AreaSinks();
     const auto count = [selectedOnly](const auto& kind) {
         return selectedOnly ? kind.selected.count : kind.all.count;
     };
     switch (line) {
         case ReportLine::ResistanceVarels:
-            return count(m_resistanceVAs) - NumResistanceArels(selectedOnly);
+            return count(m_resistanceVAs) - arels.NumResistanceArels(selectedOnly);
         case ReportLine::LeakyVarels:
-            return count(m_leakyVAs) - NumLeakyArels(selectedOnly);
+            return count(m_leakyVAs) - arels.NumLeakyArels(selectedOnly);
         case ReportLine::GivenVarels:
-            return count(m_givenVAs) - NumGivenArels(selectedOnly);
+            return count(m_givenVAs) - arels.NumGivenArels(selectedOnly);
         case ReportLine::MResVarels:
-            return count(m_mResVAs) - NumMResArels(selectedOnly);
+            return count(m_mResVAs) - arels.NumMResArels(selectedOnly);
         case ReportLine::PhreaticVarels:
             return 0;
         case ReportLine::ResistanceArels:
-            return NumResistanceArels(selectedOnly);
+            return arels.NumResistanceArels(selectedOnly);
         case ReportLine::LeakyArels:
-            return NumLeakyArels(selectedOnly);
+            return arels.NumLeakyArels(selectedOnly);
         case ReportLine::GivenArels:
-            return NumGivenArels(selectedOnly);
+            return arels.NumGivenArels(selectedOnly);
         case ReportLine::MResArels:
-            return NumMResArels(selectedOnly);
+            return arels.NumMResArels(selectedOnly);
         default:
             return 0;
     }
 }
+
+using Va = VarelContainer_c;
+constinit const ContainerFamily kVarelContainerFamily{
+    .id = FamilyId::Varels,
+    .check = hook<&Va::CheckVarelAquitardDefaults>,
+    .put = hook<&Va::PutVarels>,
+    .pull = hook<&Va::VarelsFromZYFON>,
+    .collect = hook<&Va::CollectCurrentLayerVarels>,
+    .draw = hook<&Va::DrawVarels>,
+    .drawSelected = hook<&Va::DrawSelectedVarels>,
+    .clearSelection = hook<&Va::ClearVarelSelection>,
+    .deleteSelected = hook<&Va::DeleteSelectedVarels>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&Va::DeleteVarelHook>,
+    .selectElement = hook<&Va::SelectVarelHook>,
+    .write = hook<&Va::WriteVarelBlock>,
+    .count = hook<&Va::CountVarels>,
+    .snap = kNoHook,
+    .resetDialogs = kNoHook,
+    .leftOut = hook<&Va::LeftOutVarels>,
+};
 
 }  // namespace aem

@@ -28,16 +28,16 @@ Values_c* varelToolValues() {
 
 // Fills the kind's next slot when it is empty; the element there, or null when refused.
 template <typename T>
-T* nextToolVarel(ArrayContainer_c::VarelKind<T>& kind,
-                 bool (ArrayContainer_c::*allocate)(int, int)) {
+T* nextToolVarel(VarelContainer_c::VarelKind<T>& kind,
+                 bool (VarelContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(gui().arrays->*allocate)(n, n)) return nullptr;
+    if (kind.all[n] == nullptr && !(gui().arrays->Varels().*allocate)(n, n)) return nullptr;
     return kind.all[n];
 }
 
 // The end of an add: the element is listed and counted, and its dialog opens.
 template <typename T>
-void listToolVarel(ArrayContainer_c::VarelKind<T>& kind, T* element) {
+void listToolVarel(VarelContainer_c::VarelKind<T>& kind, T* element) {
     kind.layer.Append(element);
     ++kind.all.count;
     element->OpenDialog();
@@ -62,11 +62,11 @@ int toolAquitardFlag(bool flag, const Polygon_c* polygon, HasData hasData) {
 // The right click of the VAREL tools.
 bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreatic) {
     const std::complex<double> point(x, y);
-    if (gui().arrays->SelectResistanceVAAt(point, tolerance) ||
-        gui().arrays->SelectLeakyVAAt(point, tolerance) ||
-        gui().arrays->SelectGivenVAAt(point, tolerance) ||
-        gui().arrays->SelectMResVAAt(point, tolerance) ||
-        (phreatic && gui().arrays->SelectPhreaticVAAt(point, tolerance))) {
+    if (gui().arrays->Varels().SelectResistanceVAAt(point, tolerance) ||
+        gui().arrays->Varels().SelectLeakyVAAt(point, tolerance) ||
+        gui().arrays->Varels().SelectGivenVAAt(point, tolerance) ||
+        gui().arrays->Varels().SelectMResVAAt(point, tolerance) ||
+        (phreatic && gui().arrays->Varels().SelectPhreaticVAAt(point, tolerance))) {
         return true;
     }
     gui().arrays->HighlightPolygonAt(point);
@@ -74,7 +74,7 @@ bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreati
 }
 
 template <typename T>
-QV_c* firstVarelNear(ArrayContainer_c::VarelKind<T>& kind, std::complex<double> point,
+QV_c* firstVarelNear(VarelContainer_c::VarelKind<T>& kind, std::complex<double> point,
                      double tolerance) {
     return kind.layer.FirstNear(point, tolerance);
 }
@@ -112,11 +112,11 @@ bool AddQVTool_c::MouseDown(float x, float y) {
             return false;
         }
     }
-    int& counter = gui().arrays->VarelLabelCounter();
+    int& counter = gui().arrays->Varels().VarelLabelCounter();
     if (m_kindToAdd == kAddResistanceVarel) {
-        if (!gui().arrays->CanAddVarel("Resistance VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->ResistanceVAs();
-        QVRes_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateResistanceVAs);
+        if (!gui().arrays->Varels().CanAddVarel("Resistance VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->Varels().ResistanceVAs();
+        QVRes_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateResistanceVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -134,9 +134,9 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddLeakyVarel) {
-        if (!gui().arrays->CanAddVarel("Leaky VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->LeakyVAs();
-        QVLeaky_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateLeakyVAs);
+        if (!gui().arrays->Varels().CanAddVarel("Leaky VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->Varels().LeakyVAs();
+        QVLeaky_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateLeakyVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -152,9 +152,9 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddGivenVarel) {
-        if (!gui().arrays->CanAddVarel("Given VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->GivenVAs();
-        QVGiven_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateGivenVAs);
+        if (!gui().arrays->Varels().CanAddVarel("Given VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->Varels().GivenVAs();
+        QVGiven_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateGivenVAs);
         if (element == nullptr) return false;
         ++counter;
         element->PutPolygon(polygon);
@@ -212,12 +212,12 @@ MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : DragTool_c("VA", "circle", tool
 }
 
 void MoveQVTool_c::Pick(std::complex<double> point) {
-    QV_c* varel = firstVarelNear(gui().arrays->ResistanceVAs(), point, m_hitTolerance);
-    if (varel == nullptr) varel = firstVarelNear(gui().arrays->LeakyVAs(), point, m_hitTolerance);
-    if (varel == nullptr) varel = firstVarelNear(gui().arrays->GivenVAs(), point, m_hitTolerance);
-    if (varel == nullptr) varel = firstVarelNear(gui().arrays->MResVAs(), point, m_hitTolerance);
-    if (varel == nullptr)
-        varel = firstVarelNear(gui().arrays->PhreaticVAs(), point, m_hitTolerance);
+    VarelContainer_c& varels = gui().arrays->Varels();
+    QV_c* varel = firstVarelNear(varels.ResistanceVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.LeakyVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.GivenVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.MResVAs(), point, m_hitTolerance);
+    if (varel == nullptr) varel = firstVarelNear(varels.PhreaticVAs(), point, m_hitTolerance);
     if (varel != nullptr) Hold(varel);
 }
 
@@ -248,7 +248,7 @@ void MoveQVTool_c::DragEnded(const std::vector<AEMObject_c*>& held) {
 
 bool MoveQVTool_c::Released(bool) {
     gui().view->BeginUpdate();
-    gui().arrays->CheckVarelAquitardDefaults(1);
+    gui().arrays->Varels().CheckVarelAquitardDefaults(1);
     gui().view->EndUpdate();
     return true;
 }

@@ -181,7 +181,7 @@ bool MoveWellTool_c::Drag(std::complex<double> point) {
 
 void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
     gui().view->BeginUpdate();
-    gui().arrays->CheckWarelSequences(0);
+    gui().arrays->WellAreas().CheckWarelSequences(0);
     gui().view->EndUpdate();
 }
 

@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <new>
 
+#include "gui/elements/wellarea/wellarea_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -30,17 +33,21 @@ void warelCheckMessage(const char* format, int count) {
 
 }  // namespace
 
-Warel_c* ArrayContainer_c::NewWarel() {
+WellAreaContainer_c& WellAreaContainer_c::Of(ArrayContainer_c& container) {
+    return container.WellAreas();
+}
+
+Warel_c* WellAreaContainer_c::NewWarel() {
     auto* element = new (std::nothrow) Warel_c();
     if (element == nullptr) UserMessage("No memory available to run command.", "Error");
     return element;
 }
 
-void ArrayContainer_c::WarelsFromZYFON() {
+void WellAreaContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
+    const auto& wells = m_container.Wells().GivenWells();
     // The engine's elements are all there is: sequences it no longer holds go.
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i)
-        m_wells.GivenWells().all[i]->DeleteWarels();
+    for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteWarels();
     const int elements = ENGNwanelements();
     for (int i = 1; i <= elements; ++i) {
         Warel_c* element = NewWarel();
@@ -66,20 +73,23 @@ void deleteSequence(Warel_c* head) {
 // and afterwards joins the given well of the same layer and place again, in the polygons of the
 // same keys. Without such a well, with a well the engine gave a sequence of its own, or without
 // one of its polygons, the sequence goes with what the engine no longer holds.
-void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
+void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
+    const auto& wells = m_container.Wells().GivenWells();
     if (pass.GetStep() == LeftOutPass::Step::Record) {
-        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-            GivenWell_c* well = m_wells.GivenWells().all[i];
+        for (int i = 0; i < wells.all.count; ++i) {
+            GivenWell_c* well = wells.all[i];
             if (!well->HasWarels()) continue;
-            pass.Note(well->GetWarelSequence(), IsInErrorSet(well) != 0 || well->HasWarelError());
+            pass.Note(well->GetWarelSequence(),
+                      m_container.IsInErrorSet(well) != 0 || well->HasWarelError());
         }
         return;
     }
     if (pass.GetStep() == LeftOutPass::Step::Take) {
-        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-            GivenWell_c* well = m_wells.GivenWells().all[i];
+        for (int i = 0; i < wells.all.count; ++i) {
+            GivenWell_c* well = wells.all[i];
             Warel_c* head = well->GetWarelSequence();
-            if (head == nullptr || (!IsLeftOut(head) && !IsLeftOut(well))) continue;
+            if (head == nullptr || (!m_container.IsLeftOut(head) && !m_container.IsLeftOut(well)))
+                continue;
             pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
             for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
             head->SetWell(nullptr);
@@ -93,8 +103,8 @@ void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
             return well->GetLayer() == carried.layer && well->GetPosition() == carried.position;
         };
         GivenWell_c* owner = nullptr;
-        for (int i = 0; i < m_wells.GivenWells().all.count && owner != carried.owner; ++i) {
-            GivenWell_c* well = m_wells.GivenWells().all[i];
+        for (int i = 0; i < wells.all.count && owner != carried.owner; ++i) {
+            GivenWell_c* well = wells.all[i];
             if (sameWell(well) && (owner == nullptr || well == carried.owner)) owner = well;
         }
         bool kept = owner != nullptr && owner->GetWarelSequence() == nullptr;
@@ -111,15 +121,16 @@ void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
     }
 }
 
-void ArrayContainer_c::PutWarels() {
+void WellAreaContainer_c::PutWarels() {
     Values_c* values = warelValues();
     if (values == nullptr || values->WaChanged() == 0) return;
     // The check before the push has reported already.
     CheckWarelSequences(0);
     ENGNwaclear();
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        GivenWell_c* well = m_wells.GivenWells().all[i];
-        if (IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
+    const auto& wells = m_container.Wells().GivenWells();
+    for (int i = 0; i < wells.all.count; ++i) {
+        GivenWell_c* well = wells.all[i];
+        if (m_container.IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
     }
     ENGNmnwarelwork();
     ENGNmngridreaddefault();
@@ -128,11 +139,12 @@ void ArrayContainer_c::PutWarels() {
     values->ClearChanged(kind::kWellArea);
 }
 
-int ArrayContainer_c::CheckWarelSequences(int report) {
+int WellAreaContainer_c::CheckWarelSequences(int report) {
+    const auto& wells = m_container.Wells().GivenWells();
     int wellsWithGaps = 0;
     int faults = 0;
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        GivenWell_c* well = m_wells.GivenWells().all[i];
+    for (int i = 0; i < wells.all.count; ++i) {
+        GivenWell_c* well = wells.all[i];
         const int gaps = well->CountWarelGaps();
         const int missing = well->CountWarelAquitardFaults();
         if (gaps > 0) {
@@ -144,7 +156,7 @@ int ArrayContainer_c::CheckWarelSequences(int report) {
             well->MarkWarelErrors();
         }
         // A sequence the engine refused stays in error until an edit takes it out.
-        if (gaps == 0 && missing == 0 && !IsRefusedByEngine(well->GetWarelSequence())) {
+        if (gaps == 0 && missing == 0 && !m_container.IsRefusedByEngine(well->GetWarelSequence())) {
             well->ClearWarelErrors();
         }
     }
@@ -167,30 +179,32 @@ int ArrayContainer_c::CheckWarelSequences(int report) {
 
 // A given well of the layer whose sequence is written: it has one, its first element is out of
 // the error set and, for the selected objects, the well is selected.
-bool ArrayContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const {
+bool WellAreaContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool selectedOnly) const {
     return well->GetLayer() == layer && well->HasWarels() && !well->HasWarelError() &&
            (!selectedOnly || well->IsSelected() != 0);
 }
 
-int ArrayContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        if (WritesWarelsOf(m_wells.GivenWells().all[i], layer, selectedOnly)) return 1;
+int WellAreaContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
+    const auto& wells = m_container.Wells().GivenWells();
+    for (int i = 0; i < wells.all.count; ++i) {
+        if (WritesWarelsOf(wells.all[i], layer, selectedOnly)) return 1;
     }
     return 0;
 }
 
-void ArrayContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
+void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
+    const auto& wells = m_container.Wells().GivenWells();
     if (HasWarelSequencesOnLayer(layer, selectedOnly) != 0) {
         std::fprintf(file, "warel\n");
-        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-            GivenWell_c* well = m_wells.GivenWells().all[i];
+        for (int i = 0; i < wells.all.count; ++i) {
+            GivenWell_c* well = wells.all[i];
             if (WritesWarelsOf(well, layer, selectedOnly)) well->WriteWarels(file);
         }
         std::fprintf(file, "  return\n");
     }
     if (!selectedOnly) return;
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        GivenWell_c* well = m_wells.GivenWells().all[i];
+    for (int i = 0; i < wells.all.count; ++i) {
+        GivenWell_c* well = wells.all[i];
         if (well->GetLayer() != layer || !well->HasWarels() || well->HasWarelError()) continue;
         if (well->IsSelected() == 0 && well->HasSelectedWarel()) {
             UserMessage(
@@ -207,18 +221,20 @@ void ArrayContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly
     }
 }
 
-int ArrayContainer_c::NumWarels() {
+int WellAreaContainer_c::NumWarels() {
+    const auto& wells = m_container.Wells().GivenWells();
     int count = 0;
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        count += m_wells.GivenWells().all[i]->NumWarelsInSequence();
+    for (int i = 0; i < wells.all.count; ++i) {
+        count += wells.all[i]->NumWarelsInSequence();
     }
     return count;
 }
 
-int ArrayContainer_c::NumWarelSequences(bool selectedOnly) const {
+int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
+    const auto& wells = m_container.Wells().GivenWells();
     int count = 0;
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
-        const GivenWell_c* well = m_wells.GivenWells().all[i];
+    for (int i = 0; i < wells.all.count; ++i) {
+        const GivenWell_c* well = wells.all[i];
         if (well->HasWarels() && !well->HasWarelError() &&
             (!selectedOnly || well->IsSelected() != 0)) {
             ++count;
@@ -227,19 +243,41 @@ int ArrayContainer_c::NumWarelSequences(bool selectedOnly) const {
     return count;
 }
 
-void ArrayContainer_c::DeleteSelectedWarels() {
-    for (int i = 0; i < m_wells.GivenWells().all.count; ++i)
-        m_wells.GivenWells().all[i]->DeleteSelectedWarels();
+void WellAreaContainer_c::DeleteSelectedWarels() {
+    const auto& wells = m_container.Wells().GivenWells();
+    for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
 }
 
-void ArrayContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
+void WellAreaContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer,
+                                          bool selectedOnly) {
     WriteWarels(file, layer, selectedOnly);
 }
 
-int ArrayContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
+int WellAreaContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
     if (line == ReportLine::Warels) return NumWarels();
     if (line == ReportLine::WarelSequences) return NumWarelSequences(selectedOnly);
     return 0;
 }
+
+using Wa = WellAreaContainer_c;
+constinit const ContainerFamily kWellAreaContainerFamily{
+    .id = FamilyId::WellAreas,
+    .check = hook<&Wa::CheckWarelSequences>,
+    .put = hook<&Wa::PutWarels>,
+    .pull = hook<&Wa::WarelsFromZYFON>,
+    .collect = kNoHook,
+    .draw = kNoHook,
+    .drawSelected = kNoHook,
+    .clearSelection = kNoHook,
+    .deleteSelected = hook<&Wa::DeleteSelectedWarels>,
+    .selectContents = kNoHook,
+    .deleteElement = kNoHook,
+    .selectElement = kNoHook,
+    .write = hook<&Wa::WriteWarelBlock>,
+    .count = hook<&Wa::CountWarels>,
+    .snap = kNoHook,
+    .resetDialogs = kNoHook,
+    .leftOut = hook<&Wa::LeftOutWarels>,
+};
 
 }  // namespace aem

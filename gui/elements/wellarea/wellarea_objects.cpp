@@ -470,7 +470,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     if (!place(element)) return true;
     element->SetWell(well);
     for (ordinal = 2; send(); ++ordinal) {
-        Warel_c* next = gui().arrays->NewWarel();
+        Warel_c* next = gui().arrays->WellAreas().NewWarel();
         if (next == nullptr) return false;
         if (!place(next)) return true;
         if (!well->AttachWarel(next, 1)) {

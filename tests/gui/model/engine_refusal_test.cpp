@@ -159,17 +159,17 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         {"aquitard point",
          withSquare({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5",
                      "50 50 100 [R]", "return"}),
-         [] { return gui().arrays->ResistanceATs().all[0]; }, moveFar, ENGNatnresistance,
-         "COORDINATE", "[R]"},
+         [] { return gui().arrays->Aquitards().ResistanceATs().all[0]; }, moveFar,
+         ENGNatnresistance, "COORDINATE", "[R]"},
         {"varel",
          withSquare({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
                      "  100 0 150 7.5 3 [V]", "  return"}),
-         [] { return gui().arrays->ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres, "COORDINATE",
-         "[V]"},
+         [] { return gui().arrays->Varels().ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres,
+         "COORDINATE", "[V]"},
         {"area element",
          {"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"},
-         [] { return gui().arrays->ResistanceVAs().all[0]; },
+         [] { return gui().arrays->Varels().ResistanceVAs().all[0]; },
          [](AEMObject_c* o) {
              dynamic_cast<QVRes_c*>(o)->SetResistance(1e31);
              o->SetChanged();

@@ -125,8 +125,8 @@ class ErrorSetReadBackTest : public ViewTest {
         type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
               "  100 0 150 7.5 3 [first]", "  return"});
         frames(2);
-        if (gui().arrays->ResistanceVAs().all.count != 1) return nullptr;
-        QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+        if (gui().arrays->Varels().ResistanceVAs().all.count != 1) return nullptr;
+        QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
         element->SetUseAquitardData(1);
         element->SetChanged();
         frames(2);
@@ -232,7 +232,7 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
-    Warel_c* first = gui().arrays->NewWarel();
+    Warel_c* first = gui().arrays->WellAreas().NewWarel();
     first->SetLayer(1);
     first->SetTop(1);
     first->PutPolygon(polygon);
@@ -286,9 +286,9 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
           "  -100 0 250 8.5 4 [typed]", "  return"});
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
     auto kept = [&] {
-        ASSERT_GE(gui().arrays->ResistanceVAs().all.Find(element), 0);
+        ASSERT_GE(gui().arrays->Varels().ResistanceVAs().all.Find(element), 0);
         EXPECT_EQ(element->GetPosition(), Z(100.0, 0.0));
         EXPECT_EQ(element->GetResistance(), 150.0);
         EXPECT_STREQ(element->GetLabel(), "[first]");
@@ -302,7 +302,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->NumPolygons(), 2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
     kept();
     EXPECT_EQ(ENGNqvcountres(), 1);
 
@@ -321,8 +321,8 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     type({"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* arel = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* arel = gui().arrays->Varels().ResistanceVAs().all[0];
     ASSERT_TRUE(arel->IsAREL());
     // The check before the push puts it in the error set: an AREL takes no aquitard data.
     arel->SetUseAquitardData(1);
@@ -336,8 +336,8 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
     EXPECT_EQ(ENGNarnresistance(), 1);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
-    EXPECT_EQ(gui().arrays->NumResistanceArels(), 1);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
+    EXPECT_EQ(gui().arrays->AreaSinks().NumResistanceArels(), 1);
 }
 
 // One kind of point object that a push leaves out while it is in error: held there (as while it
@@ -393,14 +393,14 @@ TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) 
           "return"},
          {"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "-10 -20 99.5 [B]",
           "return"},
-         [&] { return a.ResistanceATs().all.count; },
-         kindAt(a.ResistanceATs()),
+         [&] { return a.Aquitards().ResistanceATs().all.count; },
+         kindAt(a.Aquitards().ResistanceATs()),
          [] { return ENGNatnresistance(); }},
         {"head aquitard point",
          {"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -400 7.5 [A]", "return"},
          {"atard", "layer 1", "top", "polygon P1", "fhead", "-600 -500 8.5 [B]", "return"},
-         [&] { return a.HeadATs().all.count; },
-         kindAt(a.HeadATs()),
+         [&] { return a.Aquitards().HeadATs().all.count; },
+         kindAt(a.Aquitards().HeadATs()),
          [] { return ENGNatnhead(); }},
     };
     for (const PointCase& c : cases) {
@@ -479,7 +479,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
     type({"polygon", "reset", "yes", "return"});
     frames(2);
     EXPECT_EQ(gui().arrays->NumPolygons(), 0);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     gui().view->Values()->SetChanged(kind::kVarel);
     frames(2);
@@ -496,11 +496,11 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
     for (Point_c* object : std::initializer_list<Point_c*>{
-             gui().arrays->Wells().GivenWells().all[0], gui().arrays->ResistanceATs().all[0],
-             gui().arrays->GetDensityPoint(0)}) {
+             gui().arrays->Wells().GivenWells().all[0],
+             gui().arrays->Aquitards().ResistanceATs().all[0], gui().arrays->GetDensityPoint(0)}) {
         object->MarkError();
         object->Move({30.0, 40.0});
         object->SetChanged();
@@ -511,7 +511,7 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     type({"reset", "yes"});
     frames(3);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 0);
     EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
@@ -523,7 +523,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorCanBeDeleted) {
     gui().arrays->SelectElement(element);
     gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 

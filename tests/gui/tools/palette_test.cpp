@@ -397,7 +397,7 @@ const DragCase kDragCases[] = {
      1},
     {"AT",
      onSquare({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"}),
-     [] { return gui().arrays->HeadATs().all[0]->GetPosition(); },
+     [] { return gui().arrays->Aquitards().HeadATs().all[0]->GetPosition(); },
      [] {
          return std::vector<Point>{{-300, -300}, {300, 200}};
      },
@@ -406,7 +406,7 @@ const DragCase kDragCases[] = {
      1},
     {"VA",
      onSquare({"qvar", "poly P1", "resi", "-200 100 100 5 1", "return"}),
-     [] { return gui().arrays->ResistanceVAs().all[0]->GetPosition(); },
+     [] { return gui().arrays->Varels().ResistanceVAs().all[0]->GetPosition(); },
      [] {
          return std::vector<Point>{{0, 300}, {400, 500}};
      },

@@ -234,8 +234,8 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
               "outside the polygon\n - Right-click when active for dialog");
     const Point clicked(100.0, 200.0);
     clickAt(pixelOf(clicked));
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ATHead_c* point = gui().arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->Aquitards().HeadATs().all[0];
     EXPECT_NEAR(point->GetPosition().real(), clicked.real(), upp_);
     EXPECT_NEAR(point->GetPosition().imag(), clicked.imag(), upp_);
     EXPECT_EQ(point->GetHead(), 20.0);
@@ -276,8 +276,8 @@ TEST_F(AquitardTest, TheDialogStoresChangedValuesOnly) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5",
           "10 20 1234.56789 [R]", "return"});
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ATRes_c* point = gui().arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ATRes_c* point = gui().arrays->Aquitards().ResistanceATs().all[0];
     EXPECT_EQ(point->GetResistance(), 1234.56789);
     chooseTool("E");
     clickAt(pixelOf({10.0, 20.0}));
@@ -320,8 +320,8 @@ TEST_F(AquitardTest, TheAddToolRefusesWhereNoPointCanGo) {
     addTool(kinds::kAtLeaky.kind)->MouseDown(500.0f, 500.0f);
     EXPECT_THAT(messages(), Contains("Resistivity points for leaky elements cannot be added to "
                                      "the current aquifer boundary."));
-    EXPECT_EQ(gui().arrays->NumAtards(), 0);
-    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 0);
+    EXPECT_EQ(gui().arrays->Aquitards().NumAtards(), 0);
+    EXPECT_EQ(gui().arrays->Aquitards().AtardLabelCounter(), 0);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
@@ -332,7 +332,7 @@ TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
     Polygon_c* polygon = gui().arrays->GetPolygon(0);
-    AtardKind<ATRes_c>& points = gui().arrays->ResistanceATs();
+    AtardKind<ATRes_c>& points = gui().arrays->Aquitards().ResistanceATs();
     struct Case {
         int points;
         const char* message;
@@ -342,17 +342,19 @@ TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
                           Case{4000, "The maximum number of Aquitard elements is 1000."},
                           Case{4001, "The maximum number of Aquitard elements is 4001."}}) {
         SCOPED_TRACE(c.points);
-        ASSERT_TRUE(gui().arrays->AllocateResistanceATs(points.all.count, c.points - 1));
+        ASSERT_TRUE(
+            gui().arrays->Aquitards().AllocateResistanceATs(points.all.count, c.points - 1));
         points.all.count = c.points;
-        EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", polygon, 1));
+        EXPECT_FALSE(gui().arrays->Aquitards().CanAddAtard("Resistance AT", polygon, 1));
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back(), c.message);
     }
-    EXPECT_FALSE(gui().arrays->AllocateHeadATs(0, 0)) << "the five kinds share 4000 slots";
+    EXPECT_FALSE(gui().arrays->Aquitards().AllocateHeadATs(0, 0))
+        << "the five kinds share 4000 slots";
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({10.0, 10.0}));
     EXPECT_EQ(points.all.count, 4001);
-    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 0);
+    EXPECT_EQ(gui().arrays->Aquitards().AtardLabelCounter(), 0);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_EQ(points.all[0]->GetPolygon(), nullptr) << "allocated points are not bound";
 }
@@ -362,7 +364,7 @@ TEST_F(AquitardTest, PolygonLimitsRefuseAPoint) {
     for (int i = 0; i < 101; ++i)
         nodes.push_back(std::polar(900.0, 2.0 * 3.141592653589793 * i / 101));
     Polygon_c* large = gui().arrays->NewPolygon(nodes.data(), 101, "LARGE");
-    EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", large, 1));
+    EXPECT_FALSE(gui().arrays->Aquitards().CanAddAtard("Resistance AT", large, 1));
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(),
               "The maximum number of nodes for polygons associated with Aquitard elements is 100.");
@@ -375,14 +377,14 @@ TEST_F(AquitardTest, PolygonLimitsRefuseAPoint) {
             square(key.c_str(), {double(i % 20) * 10.0, double(i / 20) * 10.0}, 5.0);
         ATRes_c* point = new ATRes_c();
         point->PutPolygon(polygon);
-        gui().arrays->ResistanceATs().all.Append(point);
+        gui().arrays->Aquitards().ResistanceATs().all.Append(point);
     }
     Polygon_c* next = square("NEXT", {-3000.0, -1500.0}, 100.0);
-    EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", next, 1));
+    EXPECT_FALSE(gui().arrays->Aquitards().CanAddAtard("Resistance AT", next, 1));
     EXPECT_EQ(messages().back(),
               "The maximum number of polygons that can be associated with Aquitard elements is "
               "300.");
-    EXPECT_TRUE(gui().arrays->CanAddAtard("Resistance AT", next, 0));
+    EXPECT_TRUE(gui().arrays->Aquitards().CanAddAtard("Resistance AT", next, 0));
 }
 
 // Points typed in the console are objects of the container after the next frame, bound to their
@@ -395,38 +397,38 @@ TEST_F(AquitardTest, PointsTypedInTheConsoleAppearAfterTheNextFrame) {
     type({"atard", "layer 1", "bottom", "polygon EAST", "rresistivity", "delta 4",
           "1500 -500 250 [E]", "top", "polygon WEST", "fhead", "-1500 -500 7.5", "mfhead",
           "-1400 -400 [MH]", "1 2", "3 4", "return", "return"});
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->MHeadATs().all.count, 1);
-    const ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().MHeadATs().all.count, 1);
+    const ATRes_c* resistance = gui().arrays->Aquitards().ResistanceATs().all[0];
     EXPECT_EQ(resistance->GetPolygon(), east);
     EXPECT_EQ(resistance->GetPosition(), Point(1500.0, -500.0));
     EXPECT_EQ(resistance->GetResistance(), 250.0);
     EXPECT_EQ(resistance->GetDelta(), 4.0);
     EXPECT_EQ(resistance->IsTop(), 0);
     EXPECT_STREQ(resistance->GetLabel(), "[E]");
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPolygon(), west);
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetHead(), 7.5);
-    ATMHead_c* multi = gui().arrays->MHeadATs().all[0];
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetPolygon(), west);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetHead(), 7.5);
+    ATMHead_c* multi = gui().arrays->Aquitards().MHeadATs().all[0];
     EXPECT_EQ(multi->GetPolygon(), west);
     ASSERT_EQ(multi->GetNumPairs(), 2);
     EXPECT_EQ(multi->GetPairValue(1), 3.0);
     EXPECT_EQ(multi->GetPairSeparatingHead(1), 4.0);
-    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 3);
+    EXPECT_EQ(gui().arrays->Aquitards().AtardLabelCounter(), 3);
     EXPECT_EQ(gui().view->Values()->AtChanged(), 0);
     EXPECT_FALSE(gui().arrays->LElementsChangedInZYFON());
     // The bottom of layer 1 is not shown: only the top's points are on the current-layer lists.
-    EXPECT_EQ(gui().arrays->ResistanceATs().layer.count, 0);
-    EXPECT_EQ(gui().arrays->HeadATs().layer.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().layer.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().layer.count, 1);
 
     ENGNatclear();
     type({"atard", "layer 1", "top", "polygon WEST", "fhead", "-1600 -600 1", "return"});
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.slots[0], nullptr);
-    EXPECT_EQ(gui().arrays->MHeadATs().all.count, 0);
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPosition(), Point(-1600.0, -600.0));
-    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.slots[0], nullptr);
+    EXPECT_EQ(gui().arrays->Aquitards().MHeadATs().all.count, 0);
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetPosition(), Point(-1600.0, -600.0));
+    EXPECT_EQ(gui().arrays->Aquitards().AtardLabelCounter(), 1);
     EXPECT_EQ(west->GetNumElements(), 1) << "the reused point is filed with its polygon once";
 }
 
@@ -439,10 +441,10 @@ TEST_F(AquitardTest, EachKindWritesItsLines) {
           "mresistivity", "5 6 [M]", "return", "return"});
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
-    gui().arrays->ResistanceATs().all[0]->WriteInput(file);
-    gui().arrays->MResATs().all[0]->WriteInput(file);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().MResATs().all.count, 1);
+    gui().arrays->Aquitards().ResistanceATs().all[0]->WriteInput(file);
+    gui().arrays->Aquitards().MResATs().all[0]->WriteInput(file);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));
@@ -465,8 +467,8 @@ TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     ASSERT_EQ(gui().view->Values()->CurrentSBed(), 2);
     addTool(kinds::kAtLeaky.kind);
     clickAt(pixelOf({100.0, 100.0}));
-    ASSERT_EQ(gui().arrays->LeakyATs().all.count, 1);
-    ATLeaky_c* leaky = gui().arrays->LeakyATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().LeakyATs().all.count, 1);
+    ATLeaky_c* leaky = gui().arrays->Aquitards().LeakyATs().all[0];
     EXPECT_EQ(leaky->GetLayer(), 2);
     EXPECT_EQ(leaky->GetTopOrBoundary(), 2);
     EXPECT_EQ(leaky->IsTop(), 0);
@@ -476,14 +478,15 @@ TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     closeDialog(leaky);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({200.0, 100.0}));
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    EXPECT_EQ(gui().arrays->ResistanceATs().all[0]->IsTop(), 0);
-    closeDialog(gui().arrays->ResistanceATs().all[0]);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all[0]->IsTop(), 0);
+    closeDialog(gui().arrays->Aquitards().ResistanceATs().all[0]);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf({300.0, 100.0}));
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->IsTop(), 0) << "on the side the window names";
-    closeDialog(gui().arrays->HeadATs().all[0]);
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->IsTop(), 0)
+        << "on the side the window names";
+    closeDialog(gui().arrays->Aquitards().HeadATs().all[0]);
 
     const std::vector<EngineAtard> engine = engineAtards(atkind::kLeaky);
     ASSERT_EQ(engine.size(), 1u);
@@ -514,20 +517,20 @@ TEST_F(AquitardTest, AquitardsRoundTripThroughASavedModel) {
     frames(2);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf({-500.0, -500.0}));
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ATHead_c* head = gui().arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ATHead_c* head = gui().arrays->Aquitards().HeadATs().all[0];
     head->EditDialogFields(head->GetPosition(), "H", 1.5f, 12.25f);
     closeDialog(head);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({1000.0, -500.0}));
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ATRes_c* resistance = gui().arrays->Aquitards().ResistanceATs().all[0];
     resistance->EditDialogFields({1000.125, -500.5}, "R", 0.0f, 1234.56789f);
     closeDialog(resistance);
     type({"atard", "layer 1", "top", "polygon P1", "mresistivity", "delta 2", "-600 -600 [MR]",
           "100 1", "200 2.5", "return", "polygon P2", "mfhead", "600 -600", "3 -1", "return",
           "return"});
-    ASSERT_EQ(gui().arrays->NumAtards(), 4);
+    ASSERT_EQ(gui().arrays->Aquitards().NumAtards(), 4);
     const std::vector<EngineAtard> saved = allEngineAtards();
     ASSERT_EQ(saved.size(), 4u);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
@@ -536,17 +539,17 @@ TEST_F(AquitardTest, AquitardsRoundTripThroughASavedModel) {
     gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->MHeadATs().all.count, 1);
-    EXPECT_STREQ(gui().arrays->HeadATs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_STREQ(gui().arrays->ResistanceATs().all[0]->GetPolygon()->GetKey(), "P2");
-    EXPECT_STREQ(gui().arrays->MResATs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_STREQ(gui().arrays->MHeadATs().all[0]->GetPolygon()->GetKey(), "P2");
-    EXPECT_EQ(gui().arrays->ResistanceATs().all[0]->GetResistance(),
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().MResATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().MHeadATs().all.count, 1);
+    EXPECT_STREQ(gui().arrays->Aquitards().HeadATs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_STREQ(gui().arrays->Aquitards().ResistanceATs().all[0]->GetPolygon()->GetKey(), "P2");
+    EXPECT_STREQ(gui().arrays->Aquitards().MResATs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_STREQ(gui().arrays->Aquitards().MHeadATs().all[0]->GetPolygon()->GetKey(), "P2");
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all[0]->GetResistance(),
               static_cast<double>(1234.56789f));
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetDelta(), 1.5);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetDelta(), 1.5);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
 }
@@ -560,11 +563,11 @@ TEST_F(AquitardTest, TheReadBackBindsPointsPastAnArelPolygon) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P2", "fhead", "600 -600 1", "polygon P1", "fhead",
           "-600 -600 2", "return"});
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 2);
-    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPolygon(), p2);
-    EXPECT_EQ(gui().arrays->HeadATs().all[1]->GetPolygon(), p1);
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 2);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetPolygon(), p2);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[1]->GetPolygon(), p1);
     // And the push numbers them the same way.
-    gui().arrays->HeadATs().all[0]->SetChanged();
+    gui().arrays->Aquitards().HeadATs().all[0]->SetChanged();
     frames(2);
     const std::vector<EngineAtard> engine = engineAtards(atkind::kHead);
     ASSERT_EQ(engine.size(), 2u);
@@ -581,20 +584,20 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "0 0 100 [R]", "fhead",
           "0 0 5 [H]", "mfhead", "300 0", "1 2", "return", "return"});
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ATHead_c* head = gui().arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    ATRes_c* resistance = gui().arrays->Aquitards().ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ATHead_c* head = gui().arrays->Aquitards().HeadATs().all[0];
     chooseTool("AT");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(resistance->IsSelected(), 1) << "the resistance point comes before the head point";
     EXPECT_EQ(head->IsSelected(), 0);
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(resistance->IsSelected(), 0);
-    EXPECT_EQ(gui().arrays->ResistanceATs().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().selected.count, 0);
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     clickAt(pixelOf({300.0, 0.0}), SDL_BUTTON_RIGHT);
-    EXPECT_EQ(gui().arrays->MHeadATs().all[0]->IsSelected(), 1);
+    EXPECT_EQ(gui().arrays->Aquitards().MHeadATs().all[0]->IsSelected(), 1);
 
     chooseTool("E");
     clickAt(pixelOf({0.0, 0.0}));
@@ -613,13 +616,13 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 Multi-Head atards to the file 'selected.dat'"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 0 Head atards to the file 'selected.dat'"));
 
-    const int counter = gui().arrays->AtardLabelCounter();
+    const int counter = gui().arrays->Aquitards().AtardLabelCounter();
     gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
-    EXPECT_EQ(gui().arrays->MHeadATs().all.count, 0);
-    EXPECT_EQ(gui().arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(gui().arrays->AtardLabelCounter(), counter);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().MHeadATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().AtardLabelCounter(), counter);
     EXPECT_EQ(ENGNatnresistance(), 0);
     EXPECT_EQ(ENGNatnmhead(), 0);
     EXPECT_EQ(engineAtards(atkind::kHead).size(), 1u);
@@ -632,8 +635,8 @@ TEST_F(AquitardTest, DraggingAPointMovesItInTheEngine) {
     Polygon_c* polygon = square("P1", {-1000.0, -1000.0}, 1000.0);
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"});
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ATHead_c* point = gui().arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->Aquitards().HeadATs().all[0];
     chooseTool("AT");
     const auto grab = pixelOf({-500.0, -500.0});
     const std::pair<int, int> drop{grab.first + 200, grab.second - 150};
@@ -670,24 +673,24 @@ TEST_F(AquitardTest, ARequestPushesOnlyWithSinglePoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "mresistivity", "0 0", "1 2", "return",
           "return"});
-    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
-    ATMRes_c* multi = gui().arrays->MResATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().MResATs().all.count, 1);
+    ATMRes_c* multi = gui().arrays->Aquitards().MResATs().all[0];
     const double pairValue = 7.0;
     const double pairHead = 8.0;
     multi->SetPairs(&pairValue, &pairHead, 1);
     multi->SetChanged();
-    gui().arrays->PutAtardsOnRequest();
+    gui().arrays->Aquitards().PutAtardsOnRequest();
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{1.0});
     frames(2);
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{7.0});
 
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "5 5 10", "return"});
-    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
-    multi = gui().arrays->MResATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().MResATs().all.count, 1);
+    multi = gui().arrays->Aquitards().MResATs().all[0];
     const double newValue = 9.0;
     multi->SetPairs(&newValue, &pairHead, 1);
     multi->SetChanged();
-    gui().arrays->PutAtardsOnRequest();
+    gui().arrays->Aquitards().PutAtardsOnRequest();
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{9.0});
     EXPECT_EQ(gui().view->Values()->AtChanged(), 0);
 }
@@ -704,12 +707,12 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     const Point resistanceAt(500.0, -500.0);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf(headAt));
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    closeDialog(gui().arrays->HeadATs().all[0]);
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    closeDialog(gui().arrays->Aquitards().HeadATs().all[0]);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf(resistanceAt));
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    closeDialog(gui().arrays->ResistanceATs().all[0]);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    closeDialog(gui().arrays->Aquitards().ResistanceATs().all[0]);
     ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
@@ -735,7 +738,7 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    EXPECT_EQ(gui().arrays->NumAtards(), 2);
+    EXPECT_EQ(gui().arrays->Aquitards().NumAtards(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
 }
@@ -814,8 +817,8 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "fhead", "delta 0.5", "10 20 20 [H]", "return"});
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ATHead_c* point = gui().arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->Aquitards().HeadATs().all[0];
     ASSERT_THAT(listedDeltas(), ElementsAre(0.5));
 
     chooseTool("E");
@@ -854,7 +857,7 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     clickAt(pixelOf({-500.0, -500.0}));
     EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
     EXPECT_EQ(AT_c::s_defaultDelta, before);
-    EXPECT_EQ(gui().arrays->HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickLastRow("Error", 0.1f);
     EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
@@ -934,7 +937,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
         ASSERT_TRUE(probeType(step.title, step.valueField, step.value));
         ASSERT_TRUE(probeClick(step.title, "OK"));
     }
-    ASSERT_EQ(gui().arrays->NumAtards(), 2);
+    ASSERT_EQ(gui().arrays->Aquitards().NumAtards(), 2);
     std::vector<std::pair<int, int>> pixels;
     for (const Step& step : steps) pixels.push_back(canvasPixel(step.at));
     const std::pair<int, int> emptyPixel = canvasPixel({-1400.0, 800.0});
@@ -946,9 +949,10 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     EXPECT_TRUE(consoleHas("ITERATION"));
     EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
 
-    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
-    const AT_c* points[] = {gui().arrays->HeadATs().all[0], gui().arrays->ResistanceATs().all[0]};
+    ASSERT_EQ(gui().arrays->Aquitards().HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
+    const AT_c* points[] = {gui().arrays->Aquitards().HeadATs().all[0],
+                            gui().arrays->Aquitards().ResistanceATs().all[0]};
     const int engineKinds[] = {atkind::kHead, atkind::kResistance};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(steps[i].title);
@@ -984,7 +988,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     gui().view->OpenModelFile("session.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    EXPECT_EQ(gui().arrays->NumAtards(), 2);
+    EXPECT_EQ(gui().arrays->Aquitards().NumAtards(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(atardFileLines("again.dat"), script);
 }

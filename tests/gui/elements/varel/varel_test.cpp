@@ -200,8 +200,8 @@ TEST_F(VarelTest, AResistanceVarelPlacedWithTheToolReachesTheEngine) {
               "Right-click when active for dialog");
     const VarelPoint target(100.0, 200.0);
     clickAt(pixelOf(target));
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_NEAR(element->GetPosition().real(), target.real(), 2.0 * upp_);
     EXPECT_NEAR(element->GetPosition().imag(), target.imag(), 2.0 * upp_);
     EXPECT_EQ(element->GetResistance(), 1000.0);
@@ -238,8 +238,8 @@ TEST_F(VarelTest, AGivenVarelAloneOnItsPolygonIsAConstantElement) {
     frames(2);
     addTool(15);
     clickAt(pixelOf({-200.0, 0.0}));
-    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 1);
-    QVGiven_c* first = gui().arrays->GivenVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().GivenVAs().all.count, 1);
+    QVGiven_c* first = gui().arrays->Varels().GivenVAs().all[0];
     EXPECT_EQ(first->GetStrength(), 0.001);
     EXPECT_TRUE(first->IsConstant());
     EXPECT_STREQ(first->GetName(), "Given Const VA");
@@ -251,8 +251,8 @@ TEST_F(VarelTest, AGivenVarelAloneOnItsPolygonIsAConstantElement) {
     EXPECT_EQ(ENGNqvcountgiven(), 0);
 
     clickAt(pixelOf({300.0, 100.0}));
-    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
-    QVGiven_c* second = gui().arrays->GivenVAs().all[1];
+    ASSERT_EQ(gui().arrays->Varels().GivenVAs().all.count, 2);
+    QVGiven_c* second = gui().arrays->Varels().GivenVAs().all[1];
     second->PressDialogOk();
     frames(2);
     for (QVGiven_c* e : {first, second}) {
@@ -272,8 +272,8 @@ TEST_F(VarelTest, ALeakyVarelOnTheTopOfLayerOneIsRefused) {
     frames(2);
     addTool(14);
     clickAt(pixelOf({0.0, 0.0}));
-    EXPECT_EQ(gui().arrays->LeakyVAs().all.count, 0);
-    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 0);
+    EXPECT_EQ(gui().arrays->Varels().LeakyVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->Varels().VarelLabelCounter(), 0);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("Leaky elements cannot be added to the current aquifer boundary."));
 }
@@ -303,13 +303,13 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
             nodes.push_back(1000.0 * VarelPoint(std::cos(angle), std::sin(angle)));
         }
         gui().arrays->NewPolygon(nodes.data(), c.nodes, "P1");
-        auto& res = gui().arrays->ResistanceVAs();
-        if (c.existing > 0) gui().arrays->AllocateResistanceVAs(0, c.existing - 1);
+        auto& res = gui().arrays->Varels().ResistanceVAs();
+        if (c.existing > 0) gui().arrays->Varels().AllocateResistanceVAs(0, c.existing - 1);
         res.all.count = c.existing;
         addTool(13);
         clickAt(pixelOf({0.0, 0.0}));
         EXPECT_EQ(res.all.count, c.existing);
-        EXPECT_EQ(gui().arrays->VarelLabelCounter(), 0);
+        EXPECT_EQ(gui().arrays->Varels().VarelLabelCounter(), 0);
         EXPECT_TRUE(gui().view->ModalDialogs().empty());
         EXPECT_THAT(gui().view->PendingMessageTexts(), Contains(c.message));
     }
@@ -365,8 +365,8 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
         frames(2);
         // Polygons on a grid in the lower left of the canvas, or the one clicked at the centre.
         const double radius = c.onTheFirst ? 500.0 : 4.0;
-        auto& res = gui().arrays->ResistanceVAs();
-        ASSERT_TRUE(gui().arrays->AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
+        auto& res = gui().arrays->Varels().ResistanceVAs();
+        ASSERT_TRUE(gui().arrays->Varels().AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
         for (int p = 0; p < c.polygons; ++p) {
             const VarelPoint centre =
                 c.onTheFirst ? VarelPoint(0.0, 0.0)
@@ -402,7 +402,7 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
         const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
         ASSERT_EQ(engineBefore, before);
         const int arelsBefore = ENGNarnresistance();
-        const int labels = gui().arrays->VarelLabelCounter();
+        const int labels = gui().arrays->Varels().VarelLabelCounter();
         addTool(13);
         clickAt(pixelOf(target));
         const auto messages = gui().view->PendingMessageTexts();
@@ -410,7 +410,7 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
                   c.taken ? 0 : 1);
         if (!c.taken) {
             EXPECT_EQ(res.all.count, before);
-            EXPECT_EQ(gui().arrays->VarelLabelCounter(), labels);
+            EXPECT_EQ(gui().arrays->Varels().VarelLabelCounter(), labels);
             EXPECT_TRUE(gui().view->ModalDialogs().empty());
             frames(2);
             EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
@@ -586,8 +586,8 @@ TEST_F(VarelTest, MissingAquitardDataKeepAVarelOutOfThePush) {
     frames(2);
     addTool(13);
     clickAt(pixelOf({0.0, 0.0}));
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_EQ(element->GetUseAquitardData(), 0);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("No Aquitard (AT) data points for surface leakage have been added to "
@@ -596,7 +596,7 @@ TEST_F(VarelTest, MissingAquitardDataKeepAVarelOutOfThePush) {
     element->SetUseAquitardData(1);
     element->SetChanged();
     const std::size_t before = gui().view->PendingMessageTexts().size();
-    EXPECT_EQ(gui().arrays->CheckVarelAquitardDefaults(0), 1);
+    EXPECT_EQ(gui().arrays->Varels().CheckVarelAquitardDefaults(0), 1);
     EXPECT_EQ(gui().view->PendingMessageTexts().size(), before);
     EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
     frames(2);
@@ -622,8 +622,8 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     addTool(13);
     const VarelPoint inside(1700.0, 400.0);
     clickAt(pixelOf(inside));
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_TRUE(element->IsAREL());
     EXPECT_EQ(element->GetUseAquitardData(), 0);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
@@ -680,8 +680,8 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     startOverWorld(-3500, -2000, 3500, 2000);
     gui().view->OpenModelFile("arel.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* read = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* read = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_TRUE(read->IsAREL());
     EXPECT_EQ(read->GetResistance(), double(1234.5678901f));
     EXPECT_EQ(read->GetHead(), -2.25);
@@ -703,8 +703,8 @@ TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
     typeVarelLines({"varel", "  layer 1", "  top", "  polygon P2", "  resistance",
                     "  2000 0 150 7.5 3 [typed]", "  return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_EQ(element->GetPosition(), VarelPoint(2000.0, 0.0));
     EXPECT_EQ(element->GetResistance(), 150.0);
     EXPECT_EQ(element->GetHead(), 7.5);
@@ -712,7 +712,7 @@ TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
     EXPECT_STREQ(element->GetLabel(), "[typed]");
     EXPECT_EQ(element->GetPolygon(), second);
     EXPECT_EQ(element->IsModified(), 0);
-    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->Varels().VarelLabelCounter(), 1);
 }
 
 // VARELs and an area element placed with the tools, the AREL polygon before the others: a given
@@ -776,10 +776,10 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     EXPECT_EQ(read.resistance, placed.resistance);
     EXPECT_EQ(read.head, placed.head);
     EXPECT_EQ(read.thickness, placed.thickness);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    EXPECT_STREQ(gui().arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_EQ(gui().arrays->GivenVAs().all.count, 4);
-    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 4);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    EXPECT_STREQ(gui().arrays->Varels().ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(gui().arrays->Varels().GivenVAs().all.count, 4);
+    EXPECT_EQ(gui().arrays->Varels().VarelLabelCounter(), 4);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
@@ -844,8 +844,8 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     const EngineResVarel read = engineResVarel(1);
     EXPECT_EQ(read.position, placed.position);
     EXPECT_EQ(read.resistance, placed.resistance);
-    EXPECT_EQ(gui().arrays->GivenVAs().all.count, 2);
-    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Varels().GivenVAs().all.count, 2);
+    EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
@@ -864,8 +864,8 @@ TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
     addTool(15);
     for (int i = 0; i < 2; ++i) {
         clickAt(pixelOf({-600.0 + 100.0 * i, -600.0 + 200.0 * i}));
-        ASSERT_EQ(gui().arrays->GivenVAs().all.count, i + 1);
-        gui().arrays->GivenVAs().all[i]->PressDialogOk();
+        ASSERT_EQ(gui().arrays->Varels().GivenVAs().all.count, i + 1);
+        gui().arrays->Varels().GivenVAs().all[i]->PressDialogOk();
         frames(2);
     }
     ASSERT_EQ(ENGNqvcountgiven(), 2);
@@ -882,7 +882,7 @@ TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
                     &length);
     EXPECT_EQ(polygon, 1);
     frames(2);
-    EXPECT_EQ(gui().arrays->GivenVAs().all[0]->GetPolygon(), p1);
+    EXPECT_EQ(gui().arrays->Varels().GivenVAs().all[0]->GetPolygon(), p1);
 }
 
 // Phreatic-storage elements have no input in the engine: a saved model leaves them out, and one
@@ -890,8 +890,8 @@ TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
 TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
     Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
     frames(2);
-    auto& phreatic = gui().arrays->PhreaticVAs();
-    ASSERT_TRUE(gui().arrays->AllocatePhreaticVAs(0, 1));
+    auto& phreatic = gui().arrays->Varels().PhreaticVAs();
+    ASSERT_TRUE(gui().arrays->Varels().AllocatePhreaticVAs(0, 1));
     phreatic.all.count = 2;
     for (int i = 0; i < 2; ++i) {
         phreatic.all[i]->PutPolygon(polygon);
@@ -916,14 +916,14 @@ TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
     addTool(13);
     for (VarelPoint at : {VarelPoint(0.0, 0.0), VarelPoint(2000.0, 0.0)}) {
         clickAt(pixelOf(at));
-        const int n = gui().arrays->ResistanceVAs().all.count;
+        const int n = gui().arrays->Varels().ResistanceVAs().all.count;
         ASSERT_GT(n, 0);
-        gui().arrays->ResistanceVAs().all[n - 1]->PressDialogOk();
+        gui().arrays->Varels().ResistanceVAs().all[n - 1]->PressDialogOk();
         frames(2);
     }
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
-    QVRes_c* varel = gui().arrays->ResistanceVAs().all[0];
-    QVRes_c* arel = gui().arrays->ResistanceVAs().all[1];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
+    QVRes_c* varel = gui().arrays->Varels().ResistanceVAs().all[0];
+    QVRes_c* arel = gui().arrays->Varels().ResistanceVAs().all[1];
     ASSERT_TRUE(arel->IsAREL());
     const VarelPoint arelAt = arel->GetPosition();
 
@@ -957,12 +957,12 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     frames(2);
     addTool(13);
     clickAt(pixelOf({500.0, 500.0}));
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* resistance = gui().arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
+    QVRes_c* resistance = gui().arrays->Varels().ResistanceVAs().all[0];
     resistance->PressDialogOk();
     frames(2);
-    auto& phreatic = gui().arrays->PhreaticVAs();
-    ASSERT_TRUE(gui().arrays->AllocatePhreaticVAs(0, 0));
+    auto& phreatic = gui().arrays->Varels().PhreaticVAs();
+    ASSERT_TRUE(gui().arrays->Varels().AllocatePhreaticVAs(0, 0));
     phreatic.all.count = 1;
     phreatic.all[0]->PutPolygon(polygon);
     phreatic.all[0]->Move({-500.0, -500.0});
@@ -1024,7 +1024,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
         ASSERT_TRUE(probeType(given, "Strength", strengths[i]));
         ASSERT_TRUE(probeClick(given, "OK"));
     }
-    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().GivenVAs().all.count, 2);
     ASSERT_TRUE(probeClick(palette.c_str(), "VA"));
     ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
     ASSERT_TRUE(probeClick("Add VARELs", "Add Surface-Leakage (Resistance) VARELs"));
@@ -1036,7 +1036,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     ASSERT_TRUE(probeType(resistance, "Head", "12.5"));
     ASSERT_TRUE(probeType(resistance, "Resistance", "250"));
     ASSERT_TRUE(probeClick(resistance, "OK"));
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
     // The pixels of the placed elements on the probe's canvas, which the played one shares.
     std::vector<std::pair<int, int>> pixels;
     for (const VarelPoint at : places) pixels.push_back(canvasPixel(at));
@@ -1057,17 +1057,17 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
 
     // The objects where the clicks put them, with the typed values, and the engine holding them.
-    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
-    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    ASSERT_EQ(gui().arrays->Varels().GivenVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 1);
     for (int i = 0; i < 2; ++i) {
-        const QVGiven_c* element = gui().arrays->GivenVAs().all[i];
+        const QVGiven_c* element = gui().arrays->Varels().GivenVAs().all[i];
         EXPECT_NEAR(element->GetPosition().real(), places[i].real(), upp_) << i;
         EXPECT_NEAR(element->GetPosition().imag(), places[i].imag(), upp_) << i;
         EXPECT_EQ(element->GetStrength(), std::stod(strengths[i])) << i;
         EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(givenLabels[i]) + "]");
         EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
     }
-    const QVRes_c* placed = gui().arrays->ResistanceVAs().all[0];
+    const QVRes_c* placed = gui().arrays->Varels().ResistanceVAs().all[0];
     EXPECT_NEAR(placed->GetPosition().real(), places[2].real(), upp_);
     EXPECT_NEAR(placed->GetPosition().imag(), places[2].imag(), upp_);
     EXPECT_STREQ(placed->GetLabel(), "[r1]");
@@ -1077,7 +1077,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     ASSERT_EQ(ENGNqvcountres(), 1);
     for (int i = 0; i < 2; ++i) {
         const EngineGivenVarel v = engineGivenVarel(i + 1);
-        EXPECT_EQ(v.position, gui().arrays->GivenVAs().all[i]->GetPosition()) << i;
+        EXPECT_EQ(v.position, gui().arrays->Varels().GivenVAs().all[i]->GetPosition()) << i;
         EXPECT_EQ(v.strength, std::stod(strengths[i])) << i;
     }
     const EngineResVarel engine = engineResVarel(1);

@@ -151,7 +151,7 @@ class WellAreaTest : public ViewTest {
     }
     // A detached element on the boundary of the pair, on P1.
     Warel_c* element(int layer, int isTop) {
-        Warel_c* warel = gui().arrays->NewWarel();
+        Warel_c* warel = gui().arrays->WellAreas().NewWarel();
         warel->SetLayer(layer);
         warel->SetTop(isTop);
         warel->PutPolygon(m_polygon);
@@ -248,14 +248,14 @@ TEST_F(WellAreaTest, TheCheckWantsTheAquitardDataOfEachElement) {
     Warel_c* second = first->GetBelow();
     EXPECT_EQ(first->HasAquitardData(), 0);
     EXPECT_EQ(second->HasAquitardData(), 0);
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 2);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 2);
     EXPECT_THAT(pending(), ElementsAre("2 well-area element(s) do not have the proper AT elements "
                                        "present - please check your model"));
     EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 0);
-    EXPECT_EQ(gui().arrays->NumWarels(), 0);
-    EXPECT_EQ(gui().arrays->NumWarelSequences(), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarelSequences(), 0);
 
     addAquitard<ResistanceAT>(1, 1);
     EXPECT_EQ(first->HasAquitardData(), 0);
@@ -265,11 +265,11 @@ TEST_F(WellAreaTest, TheCheckWantsTheAquitardDataOfEachElement) {
     EXPECT_EQ(second->HasAquitardData(), 0);
     addAquitard<LeakyAT>(1, 0);
     EXPECT_EQ(second->HasAquitardData(), 1);
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(second), 0);
-    EXPECT_EQ(gui().arrays->NumWarels(), 2);
-    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 2);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarelSequences(), 1);
 }
 
 // A sequence on boundaries 1 and 3 has a gap: the check counts the well once, says so, and puts
@@ -284,19 +284,19 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
     first->SetBelow(element(3, 1));
     EXPECT_EQ(first->CountSequenceGaps(), 1);
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 1);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 1);
     EXPECT_THAT(pending(), Contains("1 well(s) are missing well-area elements in their sequence - "
                                     "please check your model"));
     EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(first->GetBelow()), 1);
-    EXPECT_EQ(gui().arrays->NumWarels(), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("gap.dat").ok);
     EXPECT_TRUE(warelBlock(warelFileLines("gap.dat")).empty());
 
     ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 0));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 0);
-    EXPECT_EQ(gui().arrays->NumWarels(), 3);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 3);
     ASSERT_TRUE(gui().arrays->WriteModelFile("filled.dat").ok);
     EXPECT_THAT(warelBlock(warelFileLines("filled.dat")),
                 ElementsAre("warel", "  layer 1", "  polygon P1", "  well",
@@ -318,7 +318,7 @@ TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
     first->ToggleSelected();
     EXPECT_TRUE(m_well->HasSelectedWarel());
     EXPECT_FALSE(m_well->AllWarelsSelected());
-    gui().arrays->DeleteSelectedWarels();
+    gui().arrays->WellAreas().DeleteSelectedWarels();
     EXPECT_EQ(m_well->GetWarelSequence(), second);
     EXPECT_EQ(second->GetAbove(), nullptr);
     EXPECT_EQ(second->GetWell(), m_well);
@@ -334,7 +334,7 @@ TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
 
     m_well->SelectWarels();
     EXPECT_TRUE(m_well->AllWarelsSelected());
-    gui().arrays->DeleteSelectedWarels();
+    gui().arrays->WellAreas().DeleteSelectedWarels();
     EXPECT_FALSE(m_well->HasWarels());
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 0);
 
@@ -365,7 +365,7 @@ TEST_F(WellAreaTest, ASequenceTypedInTheConsoleIsReadBack) {
     EXPECT_EQ(first->GetWell(), m_well);
     EXPECT_EQ(first->GetBelow(), nullptr);
     EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarelSequences(), 1);
 }
 
 // A sequence typed in a command of its own, after its well was read back, becomes an object after
@@ -381,7 +381,7 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
     ASSERT_EQ(ENGNwanelements(), 1);
     ASSERT_TRUE(m_well->HasWarels());
     EXPECT_EQ(m_well->GetWarelSequence()->GetBoundary(), 1);
-    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->WellAreas().NumWarelSequences(), 1);
 
     type({"warel", "reset", "yes", "return"});
     frames(2);
@@ -437,9 +437,9 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     m_polygon = gui().arrays->GetPolygon(0);
     m_well = gui().arrays->Wells().GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
-    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(warelFileLines("second.dat"), first);
 }
@@ -456,7 +456,7 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
     frames(2);
     Warel_c* first = element(1, 1);
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     ASSERT_TRUE(pending().empty()) << pending().front();
     ASSERT_EQ(ENGNwanelements(), 1);
@@ -484,7 +484,7 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     addAquitard<HeadAT>(2, 1);
     Warel_c* second = element(2, 1);
     ASSERT_TRUE(m_well->AttachWarel(second, 1));
-    ASSERT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    ASSERT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
@@ -531,7 +531,7 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
     addAquitard<HeadAT>(1, 1);
     Warel_c* first = element(1, 1);
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    ASSERT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    ASSERT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     frames(2);
     ASSERT_TRUE(gui().view->Values()->LBoundaryTop());
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("WL"));
@@ -616,7 +616,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
     EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     ASSERT_EQ(ENGNwanelements(), 1);
     const EngineWarel element = engineWarel(1);
     EXPECT_EQ(element.boundary, 1);

@@ -1,0 +1,145 @@
+// The variable-strength area elements' part of the model container: five kinds' lists of at most
+// 4001 objects together, VARELs and ARELs of a kind in one list (an AREL is the element of a
+// polygon keyed "AREL"); the numbering of new ones, the limits, the push and the read-back,
+// drawing, selection and the "varel" blocks of a model script. The area sinks' part
+// (areasink_container.h) works on the same lists through the same walk over the kinds. The
+// container holds it (ArrayContainer_c::Varels()) and its family table reaches it through
+// kVarelContainerFamily, whose script writer also gives the area sinks' "arel" blocks.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/elements/varel/varel_objects.h"
+#include "gui/model/object_lists.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class LeftOutPass;
+class Polygon_c;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+class VarelContainer_c {
+  public:
+    static constexpr int kMaxVarels = 4001;
+    template <typename T>
+    using VarelKind = WellKind<T, kMaxVarels>;
+
+    explicit VarelContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    VarelContainer_c(const VarelContainer_c&) = delete;
+    VarelContainer_c& operator=(const VarelContainer_c&) = delete;
+
+    // The part of the container.
+    static VarelContainer_c& Of(ArrayContainer_c& container);
+
+    VarelKind<QVRes_c>& ResistanceVAs() { return m_resistanceVAs; }
+    VarelKind<QVLeaky_c>& LeakyVAs() { return m_leakyVAs; }
+    VarelKind<QVGiven_c>& GivenVAs() { return m_givenVAs; }
+    VarelKind<QVMRes_c>& MResVAs() { return m_mResVAs; }
+    VarelKind<QVPhreaticStorage_c>& PhreaticVAs() { return m_phreaticVAs; }
+    const VarelKind<QVPhreaticStorage_c>& PhreaticVAs() const { return m_phreaticVAs; }
+    int& VarelLabelCounter() { return m_varelLabelCounter; }
+    int NumVarels() const;
+    bool AllocateResistanceVAs(int first, int last);
+    bool AllocateLeakyVAs(int first, int last);
+    bool AllocateGivenVAs(int first, int last);
+    bool AllocateMResVAs(int first, int last);
+    bool AllocatePhreaticVAs(int first, int last);
+    int RemoveResistanceVA(QVRes_c* element);
+    int RemoveLeakyVA(QVLeaky_c* element);
+    int RemoveGivenVA(QVGiven_c* element);
+    int RemoveMResVA(QVMRes_c* element);
+    int RemovePhreaticVA(QVPhreaticStorage_c* element);
+    void DeleteResistanceVA(QVRes_c* element);
+    void DeleteLeakyVA(QVLeaky_c* element);
+    void DeleteGivenVA(QVGiven_c* element);
+    void DeleteMResVA(QVMRes_c* element);
+    void DeletePhreaticVA(QVPhreaticStorage_c* element);
+    bool SelectResistanceVAAt(std::complex<double> point, double tolerance);
+    bool SelectLeakyVAAt(std::complex<double> point, double tolerance);
+    bool SelectGivenVAAt(std::complex<double> point, double tolerance);
+    bool SelectMResVAAt(std::complex<double> point, double tolerance);
+    bool SelectPhreaticVAAt(std::complex<double> point, double tolerance);
+    void DeleteSelectedVarels();
+    bool IsGivenVA(const AEMObject_c* object) const;
+    void PutVarels();
+    void VarelsFromZYFON();
+    void DrawVarels();
+    void DrawSelectedVarels();
+    // Whether one more element of the kind ("Resistance VA", "Leaky VA", "Given VA",
+    // "M-Resistance VA") on the polygon fits the engine's limits (adding 1), or whether the
+    // present model does (no polygon, adding 0); a refusal shows the limit's message.
+    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding);
+    bool CanAddVarelToPolygon(Polygon_c* polygon, int adding);
+    // Puts the elements whose aquitard settings cannot be met into the error set and takes the
+    // others out; the number in error (report 1: a message when there are any).
+    int CheckVarelAquitardDefaults(int report);
+    void WriteVarels(std::FILE* file, int layer, bool selectedOnly);
+
+    // The family's hooks.
+    void CollectCurrentLayerVarels();
+    void ClearVarelSelection();
+    int DeleteVarelHook(AEMObject_c* object);
+    void SelectVarelHook(AEMObject_c* object);
+    void WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountVarels(ReportLine line, bool selectedOnly);
+    void LeftOutVarels(LeftOutPass& pass);
+
+  private:
+    // The area sinks' part reads back, pushes, counts and writes the ARELs of these lists.
+    friend class AreaSinkContainer_c;
+
+    template <typename T>
+    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
+                        bool selectedOnly);
+    // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
+    // to n objects, a refusal ends the program.
+    template <typename T>
+    bool AllocateVarels(VarelKind<T>& kind, int first, int last);
+    template <typename T>
+    void GrowVarelKind(VarelKind<T>& kind, int n);
+    // Grows each kind the engine holds, in the order of the walk, to its count.
+    void GrowEngineVarelKinds(const int (&counts)[4]);
+
+    // The one walk over the kinds that the engine holds: resistance, leaky, given,
+    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
+    // never sees.
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) {
+        f(m_resistanceVAs);
+        f(m_leakyVAs);
+        f(m_givenVAs);
+        f(m_mResVAs);
+    }
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) const {
+        const_cast<VarelContainer_c*>(this)->ForEachEngineVarelKind(
+            [&f](const auto& kind) { f(kind); });
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) {
+        ForEachEngineVarelKind(f);
+        f(m_phreaticVAs);
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) const {
+        const_cast<VarelContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
+    }
+
+    ArrayContainer_c& m_container;
+    int m_varelLabelCounter = 0;
+    VarelKind<QVRes_c> m_resistanceVAs;
+    VarelKind<QVLeaky_c> m_leakyVAs;
+    VarelKind<QVGiven_c> m_givenVAs;
+    VarelKind<QVMRes_c> m_mResVAs;
+    VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
+};
+
+// The varels' entry in the container's family table.
+extern const ContainerFamily kVarelContainerFamily;
+
+}  // namespace aem
