@@ -81,6 +81,7 @@ ZyfonView::~ZyfonView() {
     m_plotDialog.reset();
     zyfon.reset();
     m_values.reset();
+    g_canvas = nullptr;
     delete g_graphicsWindow;
     g_graphicsWindow = nullptr;
     delete g_arrays;
@@ -166,6 +167,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
+    g_canvas = g_graphicsWindow;
     m_plotDialog = std::make_shared<PlotDialog>();
     const int layer = ENGNmngetlayer();
     const int boundary = ENGNmnleaklayer();

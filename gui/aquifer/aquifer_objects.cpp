@@ -13,8 +13,8 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -134,24 +134,24 @@ Aquifer_c::~Aquifer_c() {
 }
 
 void Aquifer_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
     } else {
-        g_graphicsWindow->SetPenColor(kAquiferPlainPen);
+        g_canvas->SetPenColor(kAquiferPlainPen);
     }
     DrawShape();
 }
@@ -267,7 +267,7 @@ bool InfAquifer_c::PressDialogOk() {
     SetDefined(&given);
     NotifyIfChanged();
 
-    ZyfonConsole& console = *g_view->Console();
+    zyfon::frontend::ConsoleProtocol& console = g_console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
     const bool accepted = g_arrays->PutAquifers();

@@ -3,7 +3,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -30,24 +30,24 @@ void Density_c::DrawShape() {
 }
 
 void Density_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Density_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Density_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
     } else {
-        g_graphicsWindow->SetPenColor(g_graphicsWindow->GetForegroundColor());
+        g_canvas->SetPenColor(g_canvas->GetForegroundColor());
     }
     DrawShape();
 }

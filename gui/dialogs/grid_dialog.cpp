@@ -9,7 +9,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/dialogs/plot_dialog.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
@@ -152,7 +152,7 @@ GridDialog::GridDialog(std::shared_ptr<PlotDialog> plotDialog, const int& layer,
 }
 
 bool GridDialog::Apply() {
-    ZyfonConsole* console = g_view != nullptr ? g_view->Console() : nullptr;
+    ConsolePort* console = g_console;
     if (console != nullptr && console->InSectionMode()) {
         UserMessage("Cannot create a grid while in section mode.", "Error");
         return false;

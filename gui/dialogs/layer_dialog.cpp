@@ -8,7 +8,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/hover_tooltip.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 
@@ -231,7 +231,7 @@ void ShowLayerDialog(bool* open) {
                             &s_layerReposition, pivot);
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (g_view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (g_console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, LayerDialogItemSpacing());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(kLayerWindowPaddingChars));
     const bool shown = ImGui::Begin("Layer", open, flags);

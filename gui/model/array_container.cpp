@@ -16,8 +16,8 @@
 #include "gui/model/container_families.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 
 namespace aem {
 
@@ -155,7 +155,7 @@ void ArrayContainer_c::ToZYFON(int report) {
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
-    if (g_view != nullptr && g_view->Console()->InTrace()) g_view->Console()->ExitTrace();
+    if (g_console != nullptr && g_console->InTrace()) g_console->ExitTrace();
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         if (const Family* family = FamilyTable::find(id)) {
@@ -221,16 +221,16 @@ void ArrayContainer_c::CollectCurrentLayerElements() {
 
 void ArrayContainer_c::Redraw() {
     CollectCurrentLayerElements();
-    g_graphicsWindow->ClearCanvas();
+    g_canvas->ClearCanvas();
     Draw();
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    Canvas& canvas = *g_canvas;
     // The frames drawn while a command really runs must not enter the engine's drawing of its
     // layouts, which would set up the families again in the middle of the command: they show the
     // layouts drawn last. The engine that waits for a typed line draws them.
-    if (!g_view->Console()->IsEngineBusy()) {
+    if (!g_console->IsEngineBusy()) {
         int layer = containerValues()->Layer();
         canvas.BeginObjectDraw();
         canvas.BeginLayoutLines();
@@ -242,8 +242,8 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (g_view == nullptr || !g_view->IsReady() || g_view->Console()->InSectionMode()) return;
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    if (g_view == nullptr || !g_view->IsReady() || g_console->InSectionMode()) return;
+    Canvas& canvas = *g_canvas;
     const PlotRecordingHold hold;
     if (g_view->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);

@@ -12,8 +12,8 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -27,7 +27,7 @@ bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
 void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
     if (object == nullptr || IsInErrorSet(object) != 0) return;
     m_errorSet.Add(object);
-    if (g_graphicsWindow != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
+    if (g_canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
 }
 
 void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
@@ -40,13 +40,13 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
             removed = true;
         }
     }
-    if (!removed || g_graphicsWindow == nullptr) return;
-    g_graphicsWindow->BeginObjectDraw();
+    if (!removed || g_canvas == nullptr) return;
+    g_canvas->BeginObjectDraw();
     if (IsOnCurrentLayer(object)) object->DrawWithStatusPen();
-    g_graphicsWindow->SetPenColor(pen::kDefault);
+    g_canvas->SetPenColor(pen::kDefault);
     DrawSelection();
     RedrawErrorSet();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
@@ -75,8 +75,8 @@ void ArrayContainer_c::RedrawErrorSet() {
 namespace {
 
 const std::vector<std::string>* engineErrorLines() {
-    if (g_view == nullptr || g_view->Console() == nullptr) return nullptr;
-    return &g_view->Console()->errorLines();
+    if (g_console == nullptr) return nullptr;
+    return &g_console->Protocol().errorLines();
 }
 
 // The object as the user knows it: its kind, and its label or key.

@@ -19,7 +19,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/container_families.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 
 namespace aem {
 
@@ -149,7 +149,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
-    ZyfonConsole& console = *g_view->Console();
+    ConsolePort& console = *g_console;
     for (const orders::Report& row : orders::kReport) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) continue;

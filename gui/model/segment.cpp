@@ -4,7 +4,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -27,10 +27,10 @@ bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
 }  // namespace
 
 void Segment_c::Draw() const {
-    const int width = g_graphicsWindow->GetPenWidth();
-    g_graphicsWindow->SetPenWidth(kSegmentPenWidth);
+    const int width = g_canvas->GetPenWidth();
+    g_canvas->SetPenWidth(kSegmentPenWidth);
     DrawLine(m_start, m_end);
-    g_graphicsWindow->SetPenWidth(width);
+    g_canvas->SetPenWidth(width);
     DrawEnds();
 }
 

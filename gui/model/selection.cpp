@@ -5,7 +5,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/model/container_families.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 
 namespace aem {
 
@@ -36,7 +36,7 @@ void ArrayContainer_c::DeleteSelected() {
 
 void ArrayContainer_c::ClearSelection() {
     FamilyTable::run(*this, orders::kClearSelection, &Family::clearSelection);
-    g_graphicsWindow->ClearCanvas();
+    g_canvas->ClearCanvas();
     Draw();
 }
 

@@ -16,7 +16,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -460,9 +460,9 @@ int ArrayContainer_c::DrawHighlightedPolygonShapes() {
 }
 
 int ArrayContainer_c::DrawHighlightedPolygons() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 

@@ -7,7 +7,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -28,7 +28,7 @@ void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, con
 }
 
 void redrawAfterPolygonMessage() {
-    if (g_graphicsWindow != nullptr) g_graphicsWindow->ClearCanvas();
+    if (g_canvas != nullptr) g_canvas->ClearCanvas();
     if (g_arrays != nullptr) g_arrays->Draw();
 }
 

@@ -9,7 +9,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -25,9 +25,7 @@ constexpr int kPolygonDefaultDepth = 2;
 constexpr double kPolygonSameNodeFraction = 1e-5;
 
 double polygonCanvasTolerance() {
-    return g_graphicsWindow != nullptr
-               ? kPolygonSameNodeFraction * g_graphicsWindow->Coordinates().HalfDiagonal()
-               : 0.0;
+    return g_canvas != nullptr ? kPolygonSameNodeFraction * g_canvas->HalfDiagonal() : 0.0;
 }
 
 }  // namespace
@@ -358,19 +356,19 @@ void PolygonBase_c::DrawShape() {
 }
 
 void PolygonBase_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawWithStatusPen() {
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    Canvas& canvas = *g_canvas;
     const bool selected = IsSelected() != 0;
     const bool inError = HasError();
     if (!selected && !inError) {

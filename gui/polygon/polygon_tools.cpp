@@ -3,7 +3,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -58,10 +58,10 @@ bool NewPolygonTool_c::RightMouseDown(float x, float y) {
 
 void NewPolygonTool_c::DrawOverlay() {
     if (!m_drawing) return;
-    g_graphicsWindow->SetPenDepthLevel(kRubberBandDepth);
-    g_graphicsWindow->SetPenColor(kRubberBandColour);
+    g_canvas->SetPenDepthLevel(kRubberBandDepth);
+    g_canvas->SetPenColor(kRubberBandColour);
     DrawLine(m_lastNode, m_mousePoint);
-    g_graphicsWindow->SetPenDepthLevel(kPolygonToolDefaultDepth);
+    g_canvas->SetPenDepthLevel(kPolygonToolDefaultDepth);
 }
 
 // "P".

@@ -6,7 +6,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -48,28 +48,28 @@ void ReferencePoint::DrawShape() {
 }
 
 void ReferencePoint::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
         DrawShape();
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
         DrawShape();
     } else {
-        g_graphicsWindow->SetPenColor(kReferencePen);
+        g_canvas->SetPenColor(kReferencePen);
         DrawShape();
-        g_graphicsWindow->SetPenColor(kReferenceAfterPen);
+        g_canvas->SetPenColor(kReferenceAfterPen);
     }
 }
 

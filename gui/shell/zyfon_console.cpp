@@ -56,9 +56,11 @@ ZyfonConsole::ZyfonConsole() {
     ClearOutput();
     setEntry(zyfon::frontend::Entry::User);
     setEntryPath({});
+    g_console = this;
 }
 
 ZyfonConsole::~ZyfonConsole() {
+    if (g_console == this) g_console = nullptr;
     ClearOutput();
 }
 

@@ -13,7 +13,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -49,7 +49,7 @@ int curviCurrentLayer() {
 }  // namespace
 
 double CurviEpsilon() {
-    return 1e-5 * g_graphicsWindow->Coordinates().HalfDiagonal();
+    return 1e-5 * g_canvas->HalfDiagonal();
 }
 
 CurviElement_c::CurviElement_c(const Point& node1)
@@ -627,11 +627,11 @@ int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
 
 void CurviElement_c::PenByStatus() {
     if (m_selected != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
     } else if (IsInErrorSet() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
     } else {
-        g_graphicsWindow->SetPenColor(0);
+        g_canvas->SetPenColor(0);
     }
 }
 
@@ -658,29 +658,29 @@ void CurviElement_c::DrawShape() {
 }
 
 void CurviElement_c::DrawArcToNode1(Point from) {
-    const double unit = g_graphicsWindow->Coordinates().HalfDiagonal() / 100.0;
-    g_graphicsWindow->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 0, unit)) g_graphicsWindow->DrawTo(z);
-    g_graphicsWindow->DrawTo(m_node1);
+    const double unit = g_canvas->HalfDiagonal() / 100.0;
+    g_canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 0, unit)) g_canvas->DrawTo(z);
+    g_canvas->DrawTo(m_node1);
 }
 
 void CurviElement_c::DrawArcToNode2(Point from) {
-    const double unit = g_graphicsWindow->Coordinates().HalfDiagonal() / 100.0;
-    g_graphicsWindow->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 1, unit)) g_graphicsWindow->DrawTo(z);
-    g_graphicsWindow->DrawTo(m_node2);
+    const double unit = g_canvas->HalfDiagonal() / 100.0;
+    g_canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 1, unit)) g_canvas->DrawTo(z);
+    g_canvas->DrawTo(m_node2);
 }
 
 void CurviElement_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawWithStatusPen() {
@@ -690,7 +690,7 @@ void CurviElement_c::DrawWithStatusPen() {
 }
 
 void CurviElement_c::DrawShapeInErrorColour() {
-    g_graphicsWindow->SetPenColor(pen::kError);
+    g_canvas->SetPenColor(pen::kError);
     DrawShape();
 }
 
@@ -721,9 +721,9 @@ void CurviElement_c::DrawNodes() {
 }
 
 void CurviElement_c::DrawNodesFramed() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawNodes();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawNodeMarker(int which) {
@@ -736,9 +736,9 @@ void CurviElement_c::DrawHandle() {
 }
 
 void CurviElement_c::DrawHandleFramed() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawHandle();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 // String Data.

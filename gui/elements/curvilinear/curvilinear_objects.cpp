@@ -12,7 +12,7 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -265,31 +265,31 @@ void CU_c::DrawShape() {
 }
 
 void CU_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CU_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CU_c::DrawWithStatusPen() {
     if (m_selected != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
-        const int background = g_graphicsWindow->GetBackgroundColor();
+        const int background = g_canvas->GetBackgroundColor();
         if (background == 9 || background == 17) {
-            g_graphicsWindow->SetPenColor(1);
+            g_canvas->SetPenColor(1);
         } else if (background == 6) {
-            g_graphicsWindow->SetPenColor(18);
+            g_canvas->SetPenColor(18);
         }
     } else {
-        g_graphicsWindow->SetPenColor(10);
+        g_canvas->SetPenColor(10);
     }
     DrawShape();
 }

@@ -16,7 +16,7 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -94,20 +94,20 @@ void CurviString_c::DrawShape() {
 }
 
 void CurviString_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawWithStatusPen() {
-    const int background = g_graphicsWindow->GetBackgroundColor();
-    if (background == 6 || background == 9 || background == 17) g_graphicsWindow->SetPenColor(0);
+    const int background = g_canvas->GetBackgroundColor();
+    if (background == 6 || background == 9 || background == 17) g_canvas->SetPenColor(0);
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawWithStatusPen();
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawStringDataWithStatusPen();
 }
@@ -273,7 +273,7 @@ void CurviString_c::SnapElementOnto(CurviElement_c* e, double tol) {
         }
         return;
     }
-    g_graphicsWindow->SetPenColor(pen::kError);
+    g_canvas->SetPenColor(pen::kError);
     e->Draw();
     UserMessage("Could not attach curvilinear element to string. Adjust the element and try again.",
                 "Error");
@@ -361,7 +361,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
         return this;
     }
     if (i > 0 && i < last) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
         CurviString_c* rest = g_arrays->NewCurviString();
         std::vector<CurviElement_c*> after;

@@ -6,7 +6,7 @@
 #include "gui/bridge/external.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 
 namespace aem {
 
@@ -44,15 +44,15 @@ void Doublet_c::DrawShape() {
 }
 
 void Doublet_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawWithStatusPen() {
@@ -62,7 +62,7 @@ void Doublet_c::DrawWithStatusPen() {
     } else if (HasError()) {
         colour = pen::kError;
     }
-    g_graphicsWindow->SetPenColor(colour);
+    g_canvas->SetPenColor(colour);
     DrawShape();
 }
 

@@ -14,7 +14,7 @@
 #include "gui/bridge/external.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -102,9 +102,9 @@ void drawVarelShapes(const List& list) {
 // Sets the pen of a kind for the background: white 6, dark 9 and 17, else as it is.
 void setVarelListPen(int background, int onWhite, int onDark) {
     if (background == 6) {
-        g_graphicsWindow->SetPenColor(onWhite);
+        g_canvas->SetPenColor(onWhite);
     } else if (background == 9 || background == 17) {
-        g_graphicsWindow->SetPenColor(onDark);
+        g_canvas->SetPenColor(onDark);
     }
 }
 
@@ -324,13 +324,13 @@ void ArrayContainer_c::CollectCurrentLayerVarels() {
 }
 
 void ArrayContainer_c::DrawVarels() {
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = g_canvas->GetBackgroundColor();
     setVarelListPen(background, 18, 1);
     drawVarelShapes(m_resistanceVAs.layer);
     drawVarelShapes(m_mResVAs.layer);
     setVarelListPen(background, 20, 3);
     drawVarelShapes(m_leakyVAs.layer);
-    g_graphicsWindow->SetPenColor(10);
+    g_canvas->SetPenColor(10);
     drawVarelShapes(m_givenVAs.layer);
     setVarelListPen(background, 9, 0);
     drawVarelShapes(m_phreaticVAs.layer);

@@ -15,7 +15,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -197,15 +197,15 @@ void QV_c::DrawShape() {
 }
 
 void QV_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void QV_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void QV_c::SetKindPen() const {
@@ -220,26 +220,26 @@ void QV_c::SetKindPen() const {
                                      {kinds::kQvPhreatic.kind, 9, 0}};
     const int kind = GetKind();
     if (kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) {
-        g_graphicsWindow->SetPenColor(kVarelGivenPen);
+        g_canvas->SetPenColor(kVarelGivenPen);
         return;
     }
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = g_canvas->GetBackgroundColor();
     for (const Pens& p : kPens) {
         if (p.kind != kind) continue;
         if (background == kVarelWhiteBackground) {
-            g_graphicsWindow->SetPenColor(p.onWhite);
+            g_canvas->SetPenColor(p.onWhite);
         } else if (std::ranges::find(kVarelDarkBackgrounds, background) !=
                    std::end(kVarelDarkBackgrounds)) {
-            g_graphicsWindow->SetPenColor(p.onDark);
+            g_canvas->SetPenColor(p.onDark);
         }
     }
 }
 
 void QV_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        g_canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        g_canvas->SetPenColor(pen::kError);
     } else {
         SetKindPen();
     }

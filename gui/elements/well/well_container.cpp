@@ -12,7 +12,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -227,9 +227,9 @@ bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     }
     const bool top = g_view->Values()->LBoundaryTop();
     well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
     return true;
 }
 
@@ -319,13 +319,13 @@ void ArrayContainer_c::CollectCurrentLayerWells() {
 }
 
 void ArrayContainer_c::DrawWells() {
-    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    g_canvas->SetPenColor(kGivenWellPen);
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
     drawWellShapes(m_multiWells.layer);
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
-    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    g_canvas->SetPenColor(kGivenWellPen);
     const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);

@@ -11,7 +11,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
 
@@ -101,15 +101,15 @@ void Warel_c::DrawShape() {
 }
 
 void Warel_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawWithStatusPen() {
@@ -119,7 +119,7 @@ void Warel_c::DrawWithStatusPen() {
     } else if (IsSelected() != 0) {
         colour = pen::kSelected;
     }
-    g_graphicsWindow->SetPenColor(colour);
+    g_canvas->SetPenColor(colour);
     DrawShape();
 }
 
@@ -604,9 +604,9 @@ void GivenWell_c::DrawSelectedWarels() {
 void GivenWell_c::SelectWarels() {
     if (m_warelSequence == nullptr) return;
     m_warelSequence->SelectChain();
-    g_graphicsWindow->BeginObjectDraw();
+    g_canvas->BeginObjectDraw();
     m_warelSequence->DrawSelectedInChain();
-    g_graphicsWindow->EndObjectDraw();
+    g_canvas->EndObjectDraw();
 }
 
 void GivenWell_c::DeselectWarels() {

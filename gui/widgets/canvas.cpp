@@ -1,0 +1,7 @@
+#include "gui/widgets/canvas.h"
+
+namespace aem {
+
+Canvas* g_canvas = nullptr;
+
+}  // namespace aem
