@@ -7,8 +7,8 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/hover_tooltip.h"
 #include "gui/widgets/console_port.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 

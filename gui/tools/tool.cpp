@@ -3,9 +3,9 @@
 #include <imgui.h>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/shell/hover_tooltip.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 

@@ -15,7 +15,6 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/tools/tool.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
@@ -243,10 +242,8 @@ int ArrayContainer_c::DrawCurviStrings() {
 
 void ArrayContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
-    const bool drawingNew = m_newCurviElement != nullptr && g_view != nullptr &&
-                            g_view->InputToolkit() != nullptr &&
-                            g_view->InputToolkit()->GetCurrentTool() != nullptr &&
-                            g_view->InputToolkit()->GetCurrentTool()->Label() == "+S";
+    const bool drawingNew =
+        m_newCurviElement != nullptr && g_view != nullptr && g_view->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 

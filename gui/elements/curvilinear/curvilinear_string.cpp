@@ -12,7 +12,6 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
-#include "gui/dialogs/modal_dialogs.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
