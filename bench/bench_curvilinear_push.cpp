@@ -15,6 +15,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -26,17 +27,17 @@ constexpr int kBenchStrings = 10;
 constexpr int kBenchElementsPerString = 50;
 
 void setUpCurvilinearModel() {
-    if (aem::g_view != nullptr) return;
+    if (aem::gui().view != nullptr) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     aem::Settings settings;
     settings.testing = true;
     settings.width = 400;
     settings.height = 300;
-    aem::g_view = new aem::ZyfonView();
-    aem::g_view->Init(settings);
+    aem::gui().view = new aem::ZyfonView();
+    aem::gui().view->Init(settings);
     for (int s = 0; s < kBenchStrings; ++s) {
-        aem::CurviString_c* string = aem::g_arrays->NewCurviString();
+        aem::CurviString_c* string = aem::gui().arrays->NewCurviString();
         const double y = 100.0 * s;
         for (int i = 0; i < kBenchElementsPerString; ++i) {
             const std::complex<double> z1(20.0 * i, y), z2(20.0 * (i + 1), y);
@@ -53,8 +54,8 @@ void setUpCurvilinearModel() {
 void BM_CurvilinearPush(benchmark::State& state) {
     setUpCurvilinearModel();
     for (auto _ : state) {
-        aem::g_view->Values()->SetChanged(aem::kind::kCurvilinear);
-        aem::g_arrays->PutCurviStrings();
+        aem::gui().view->Values()->SetChanged(aem::kind::kCurvilinear);
+        aem::gui().arrays->PutCurviStrings();
     }
     int strings = 0;
     ENGNCUSENDNUMSTR(&strings);

@@ -17,6 +17,7 @@
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -28,8 +29,8 @@ constexpr int kBenchWells = 1500;
 
 // The engine's maximum of wells, given wells on a 50 by 30 grid.
 void addWells() {
-    aem::WellKind<aem::GivenWell_c>& wells = aem::g_arrays->GivenWells();
-    aem::g_arrays->AllocateGivenWells(0, kBenchWells - 1);
+    aem::WellKind<aem::GivenWell_c>& wells = aem::gui().arrays->Wells().GivenWells();
+    aem::gui().arrays->Wells().AllocateGivenWells(0, kBenchWells - 1);
     wells.all.count = kBenchWells;
     for (int i = 0; i < kBenchWells; ++i) {
         aem::GivenWell_c* well = wells.all[i];
@@ -42,22 +43,22 @@ void addWells() {
 
 // An edit of a well, after which the frame pushes all wells.
 void editWell() {
-    aem::g_arrays->GivenWells().all[0]->SetChanged();
+    aem::gui().arrays->Wells().GivenWells().all[0]->SetChanged();
 }
 
 // The view, the reference point of its one layer and the wells, once per process.
 void setUpModel() {
-    if (aem::g_view != nullptr) return;
+    if (aem::gui().view != nullptr) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     aem::Settings settings;
     settings.testing = true;
     settings.width = 400;
     settings.height = 300;
-    aem::g_view = new aem::ZyfonView();
-    aem::g_view->Init(settings);
-    aem::ReferencePoint* point = aem::g_arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = aem::g_arrays->NewReferencePoint();
+    aem::gui().view = new aem::ZyfonView();
+    aem::gui().view->Init(settings);
+    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = aem::gui().arrays->NewReferencePoint();
     point->Move({100.0, -50.0});
     point->SetReferenceHead(10.0);
     point->SetInitialized(1);
@@ -66,17 +67,17 @@ void setUpModel() {
 
 void BM_PushAndPull(benchmark::State& state) {
     setUpModel();
-    aem::ReferencePoint* point = aem::g_arrays->GetReferencePointOfLayer(1);
+    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
     int changed = 1;
     for (auto _ : state) {
         point->SetChanged();
         editWell();
-        aem::g_arrays->ToZYFON();
+        aem::gui().arrays->ToZYFON();
         ENGNrfsetsync(&changed);
         ENGNwlsetsync(&changed);
-        aem::g_arrays->FromZYFON();
+        aem::gui().arrays->FromZYFON();
     }
-    state.counters["reference points"] = aem::g_arrays->NumReferencePoints();
+    state.counters["reference points"] = aem::gui().arrays->NumReferencePoints();
     state.counters["wells"] = ENGNwlngiven();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
@@ -85,7 +86,7 @@ BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
 void addBenchPolygons() {
     constexpr int kBenchPolygons = 300;
     constexpr int kBenchPolygonNodes = 100;
-    if (aem::g_arrays->NumPolygons() >= kBenchPolygons) return;
+    if (aem::gui().arrays->NumPolygons() >= kBenchPolygons) return;
     std::vector<std::complex<double>> nodes(kBenchPolygonNodes);
     for (int p = 0; p < kBenchPolygons; ++p) {
         const std::complex<double> centre{100.0 * (p % 20), 100.0 * (p / 20)};
@@ -93,7 +94,7 @@ void addBenchPolygons() {
             nodes[i] = centre + std::polar(40.0, 2.0 * std::numbers::pi * i / kBenchPolygonNodes);
         }
         const std::string key = "BENCH_" + std::to_string(p);
-        aem::g_arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
+        aem::gui().arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
     }
 }
 
@@ -103,12 +104,12 @@ void BM_PushAndPullPolygons(benchmark::State& state) {
     addBenchPolygons();
     int changed = 1;
     for (auto _ : state) {
-        aem::g_arrays->GetPolygon(0)->SetChanged();
-        aem::g_arrays->ToZYFON();
+        aem::gui().arrays->GetPolygon(0)->SetChanged();
+        aem::gui().arrays->ToZYFON();
         ENGNbnsetsync(&changed);
-        aem::g_arrays->FromZYFON();
+        aem::gui().arrays->FromZYFON();
     }
-    state.counters["polygons"] = aem::g_arrays->NumPolygons();
+    state.counters["polygons"] = aem::gui().arrays->NumPolygons();
 }
 BENCHMARK(BM_PushAndPullPolygons)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,7 @@
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -28,21 +29,21 @@ constexpr int kBenchVarelsPerPolygon = 100;
 
 // The view, the polygons and the varels, once per process.
 void setUpVarelModel() {
-    if (aem::g_view != nullptr) return;
+    if (aem::gui().view != nullptr) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     aem::Settings settings;
     settings.testing = true;
     settings.width = 400;
     settings.height = 300;
-    aem::g_view = new aem::ZyfonView();
-    aem::g_view->Init(settings);
-    auto& varels = aem::g_arrays->ResistanceVAs();
-    auto& given = aem::g_arrays->GivenVAs();
+    aem::gui().view = new aem::ZyfonView();
+    aem::gui().view->Init(settings);
+    auto& varels = aem::gui().arrays->ResistanceVAs();
+    auto& given = aem::gui().arrays->GivenVAs();
     const int half = kBenchVarelPolygons * kBenchVarelsPerPolygon / 2;
-    aem::g_arrays->AllocateResistanceVAs(0, half - 1);
+    aem::gui().arrays->AllocateResistanceVAs(0, half - 1);
     varels.all.count = half;
-    aem::g_arrays->AllocateGivenVAs(0, half - 1);
+    aem::gui().arrays->AllocateGivenVAs(0, half - 1);
     given.all.count = half;
     for (int p = 0; p < kBenchVarelPolygons; ++p) {
         const std::complex<double> corner{200.0 * (p % 5), 200.0 * (p / 5)};
@@ -50,7 +51,7 @@ void setUpVarelModel() {
                                               corner + std::complex<double>(100.0, 100.0),
                                               corner + std::complex<double>(0.0, 100.0)};
         const std::string key = "VA_" + std::to_string(p);
-        aem::Polygon_c* polygon = aem::g_arrays->NewPolygon(nodes, 4, key.c_str());
+        aem::Polygon_c* polygon = aem::gui().arrays->NewPolygon(nodes, 4, key.c_str());
         for (int i = 0; i < kBenchVarelsPerPolygon; ++i) {
             int n = p * kBenchVarelsPerPolygon + i;
             const std::complex<double> at =
@@ -74,16 +75,16 @@ void setUpVarelModel() {
             }
         }
     }
-    aem::g_arrays->GetPolygon(0)->SetChanged();
-    aem::g_arrays->ToZYFON();
+    aem::gui().arrays->GetPolygon(0)->SetChanged();
+    aem::gui().arrays->ToZYFON();
 }
 
 void BM_VarelPush(benchmark::State& state) {
     setUpVarelModel();
-    aem::QVRes_c* edited = aem::g_arrays->ResistanceVAs().all[0];
+    aem::QVRes_c* edited = aem::gui().arrays->ResistanceVAs().all[0];
     for (auto _ : state) {
         edited->SetChanged();
-        aem::g_arrays->ToZYFON();
+        aem::gui().arrays->ToZYFON();
     }
     state.counters["varels"] = ENGNqvcountres() + ENGNqvcountgiven();
 }

@@ -375,12 +375,14 @@ inline constexpr std::array kUnknownReport{F::kWell,       F::kLineSink, F::kAre
 // (REIT), for their side effects and a report of the starting state.
 inline constexpr std::array kEquationPrepass{F::kVarel};
 inline constexpr std::array kRefit{F::kAquitard};
-// After each solution, the strengths that must be finite numbers: the element families in the
-// solve's order, then the layer constants and the aquifer's polygon constants, which a strength
-// that is no number makes no number too (so the element is named, not the constant).
-inline constexpr std::array kNonFinite{F::kVarel,    F::kCurvilinear, F::kWell,
-                                       F::kLineSink, F::kAreaSink,    F::kDoubleRoot,
-                                       F::kDoublet,  F::kReference,   F::kAquifer};
+// After each solution and after the refit, the strengths that must be finite numbers: first the
+// families whose strengths the solve takes as given (well areas, Bessel wells, the aquitards'
+// fits), which make every solved strength no number; then the element families in the solve's
+// order; then the layer constants and the aquifer's polygon constants, which a strength that is
+// no number makes no number too (so the element is named, not the constant).
+inline constexpr std::array kNonFinite{F::kWellArea,    F::kBesselWell, F::kAquitard,  F::kVarel,
+                                       F::kCurvilinear, F::kWell,       F::kLineSink,  F::kAreaSink,
+                                       F::kDoubleRoot,  F::kDoublet,    F::kReference, F::kAquifer};
 inline constexpr std::array kPreliminary{F::kAquifer, F::kDoublet};
 inline constexpr std::array kReiterate{F::kDoublet};
 // The doublets along the sides of the aquifer's polygon entries (AUTO on): the family that is

@@ -144,6 +144,9 @@ IterationEnd iterations(Workspace& workspace) {
         QvSo.iIteration = QvSo.iIteration == -1 ? 1 : QvSo.iIteration + 1;
 
         refit(s, layers);
+        // A refitted aquitard that is no number would spoil the next solution in another
+        // family's name.
+        if (!isTrue(sofinite())) return IterationEnd::kNotFinite;
         const bool converged = accuracyReports(progress);
         if (!converged && QvSo.nSolutions - QvSo.nSolStart == QvSo.nSolMax) {
             luwarning(Warning::kNotConverged);

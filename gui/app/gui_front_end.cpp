@@ -14,6 +14,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
@@ -33,11 +34,11 @@ using zyfon::frontend::ViewRequest;
 using zyfon::frontend::WindowSlot;
 
 bool viewReady() {
-    return g_view != nullptr && g_view->IsReady();
+    return gui().view != nullptr && gui().view->IsReady();
 }
 
 ZyfonConsole& console() {
-    return *g_view->Console();
+    return *gui().view->Console();
 }
 
 class GuiFrontEnd : public zyfon::frontend::FrontEnd {
@@ -130,45 +131,48 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 
     void clearConsole() override { aem::console().ClearOutput(); }
-    void writeModelLine(std::string_view line) override { g_arrays->WriteModelLine(line); }
+    void writeModelLine(std::string_view line) override { gui().arrays->WriteModelLine(line); }
 
     // The palette answers for itself: without a current tool it shows the message asking for
     // one and gives (0, 0).
     bool toolPoint(float& x, float& y) override {
         if (!viewReady()) return false;
-        const std::complex<double> point = g_view->ToolCoordinate();
+        const std::complex<double> point = gui().view->ToolCoordinate();
         x = static_cast<float>(point.real());
         y = static_cast<float>(point.imag());
         return true;
     }
-    bool hasToolPoint() override { return viewReady() && g_view->ToolHasCoordinate(); }
+    bool hasToolPoint() override { return viewReady() && gui().view->ToolHasCoordinate(); }
     void resetTool() override {
-        if (viewReady()) g_view->ResetToolCoordinate();
+        if (viewReady()) gui().view->ResetToolCoordinate();
     }
     float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
 
     void updateDisplay() override {
-        if (viewReady()) g_view->BeginUpdate();
+        if (viewReady()) gui().view->BeginUpdate();
     }
     void notifyLayer() override {
-        if (g_view != nullptr) g_view->LayerChanged();
+        if (gui().view != nullptr) gui().view->LayerChanged();
     }
-    bool isCalculating() override { return g_view != nullptr && g_view->IsCalculating(); }
+    bool isCalculating() override { return gui().view != nullptr && gui().view->IsCalculating(); }
     bool boundaryCheck() override { return false; }
-    bool hasBoundary() override { return g_arrays->GetBoundingPolygon() != nullptr; }
-    bool stopping() override { return g_view != nullptr && g_view->IsExitRequested(); }
-    bool dialogCommand() override { return g_view != nullptr && g_view->IsRunningStoredCommands(); }
+    bool hasBoundary() override { return gui().arrays->GetBoundingPolygon() != nullptr; }
+    bool stopping() override { return gui().view != nullptr && gui().view->IsExitRequested(); }
+    bool dialogCommand() override {
+        return gui().view != nullptr && gui().view->IsRunningStoredCommands();
+    }
 
     void pushModel(zyfon::frontend::ModelPush) override {
         if (!viewReady()) return;
-        g_view->BeginUpdate();
-        g_arrays->ToZYFON(0);
-        g_view->EndUpdate();
+        gui().view->BeginUpdate();
+        gui().arrays->ToZYFON(0);
+        gui().view->EndUpdate();
     }
     void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {
         std::vector<int> key(polygon.key.begin(), polygon.key.end());
-        g_arrays->ReadBoundingPolygon(polygon.nodes.data(), static_cast<int>(polygon.nodes.size()),
-                                      key.data(), static_cast<int>(key.size()), polygon.flag);
+        gui().arrays->ReadBoundingPolygon(polygon.nodes.data(),
+                                          static_cast<int>(polygon.nodes.size()), key.data(),
+                                          static_cast<int>(key.size()), polygon.flag);
     }
     zyfon::frontend::BoundingPolygon boundingPolygon() override {
         std::vector<std::complex<double>> points(2 * kMaxPolygonNodes);
@@ -176,78 +180,78 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         int count = 0;
         int keyLength = 0;
         zyfon::frontend::BoundingPolygon polygon;
-        g_arrays->GetBoundingPolygonData(points.data(), &count, key.data(), &keyLength,
-                                         &polygon.flag);
+        gui().arrays->GetBoundingPolygonData(points.data(), &count, key.data(), &keyLength,
+                                             &polygon.flag);
         polygon.nodes.assign(points.begin(), points.begin() + count);
         for (int i = 0; i < keyLength; ++i) polygon.key.push_back(static_cast<char>(key[i]));
         return polygon;
     }
     void resetModel() override {
-        if (viewReady()) g_view->ResetGridAndPlots();
-        if (g_arrays->GetBoundingPolygon() != nullptr) g_arrays->DeleteBoundingPolygon();
+        if (viewReady()) gui().view->ResetGridAndPlots();
+        if (gui().arrays->GetBoundingPolygon() != nullptr) gui().arrays->DeleteBoundingPolygon();
         // The model the window keeps out of the engine goes with the rest at the next read-back.
-        g_arrays->ForgetLeftOut();
+        gui().arrays->ForgetLeftOut();
     }
 
     void beginCalculation() override {
-        if (viewReady()) g_view->ShowProcessDialog("        Calculating...        ");
+        if (viewReady()) gui().view->ShowProcessDialog("        Calculating...        ");
     }
     void endCalculation() override {
-        if (viewReady()) g_view->HideProcessDialog();
+        if (viewReady()) gui().view->HideProcessDialog();
     }
     // A progress step without the process dialog up draws its frame all the same and leaves a
     // line on standard output.
     void yieldToNotifier() override {
         if (!viewReady()) return;
-        if (!g_view->IsProcessDialogShown()) {
+        if (!gui().view->IsProcessDialogShown()) {
             std::cout << "Progress step without a process dialog" << std::endl;
         }
-        sre::SDLRenderer& renderer = g_view->Renderer();
+        sre::SDLRenderer& renderer = gui().view->Renderer();
         renderer.getAndProcessEvents();
         renderer.drawFrame();
         renderer.SetAppUpdated(true);
     }
 
     void request(ViewRequest what) override {
-        if (g_view == nullptr) return;
+        if (gui().view == nullptr) return;
         switch (what) {
             case ViewRequest::CaptureFrame:
-                g_view->Renderer().drawFrame();
-                g_view->RequestFrameCapture();
-                g_view->Renderer().drawFrame();
+                gui().view->Renderer().drawFrame();
+                gui().view->RequestFrameCapture();
+                gui().view->Renderer().drawFrame();
                 break;
             case ViewRequest::ToggleConsole:
-                g_view->ToggleConsole();
+                gui().view->ToggleConsole();
                 break;
             case ViewRequest::ToggleShortcuts:
-                g_view->ToggleShortcuts();
+                gui().view->ToggleShortcuts();
                 break;
             case ViewRequest::ToggleDemo:
-                g_view->ToggleImGuiDemo();
+                gui().view->ToggleImGuiDemo();
                 break;
             case ViewRequest::ToggleMenuBar:
-                g_view->ToggleMenuBar();
+                gui().view->ToggleMenuBar();
                 break;
             case ViewRequest::HideWindows:
-                g_view->CloseAllWindows();
+                gui().view->CloseAllWindows();
                 break;
             case ViewRequest::HideAll:
-                g_view->CloseAllWindowsAndMenuBar();
+                gui().view->CloseAllWindowsAndMenuBar();
                 break;
             case ViewRequest::Stop:
-                g_view->RequestExit();
+                gui().view->RequestExit();
                 break;
             case ViewRequest::ToInputMode:
-                g_view->ToInputMode();
+                gui().view->ToInputMode();
                 break;
             case ViewRequest::ToResultsMode:
-                g_view->ToResultsMode();
+                gui().view->ToResultsMode();
                 break;
             case ViewRequest::ToggleLayerDialog:
-                g_view->ToggleLayerDialog();
+                gui().view->ToggleLayerDialog();
                 break;
             case ViewRequest::ToggleBasemap:
-                g_view->ToggleBasemap();
+                gui().view->ToggleBasemap();
                 break;
         }
     }
@@ -260,32 +264,34 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
 
     void setGridType(int gridType) override {
-        if (g_view != nullptr) g_view->SetGridType(gridType);
+        if (gui().view != nullptr) gui().view->SetGridType(gridType);
     }
     void setGridSize(int gridSize) override {
-        if (g_view != nullptr) g_view->StoreGrid(gridSize);
+        if (gui().view != nullptr) gui().view->StoreGrid(gridSize);
     }
     void gridChanged() override {
-        if (g_view != nullptr) g_view->RequestContourRefresh();
+        if (gui().view != nullptr) gui().view->RequestContourRefresh();
     }
     void solved() override {
-        if (g_view == nullptr) return;
-        g_view->ResetGridAndPlots();
-        g_view->AutoToggleResultsMode();
+        if (gui().view == nullptr) return;
+        gui().view->ResetGridAndPlots();
+        gui().view->AutoToggleResultsMode();
     }
     void setContours(int useDefaults, int count, float minimum, float increment,
                      float maximum) override {
-        if (g_view != nullptr) g_view->SetContours(useDefaults, count, minimum, increment, maximum);
+        if (gui().view != nullptr) {
+            gui().view->SetContours(useDefaults, count, minimum, increment, maximum);
+        }
     }
 };
 
 // The view's part of the program's fatal path: exit code 1, the exit requested, an event
 // recording stopped.
 void stopView() {
-    if (g_view == nullptr) return;
-    g_view->SetExitCode(1);
-    g_view->RequestExit();
-    g_view->StopRecordingEvents();
+    if (gui().view == nullptr) return;
+    gui().view->SetExitCode(1);
+    gui().view->RequestExit();
+    gui().view->StopRecordingEvents();
 }
 
 }  // namespace

@@ -4,16 +4,17 @@
 // bad settings.
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 
 int main(int argc, char** argv) {
-    aem::g_view = new aem::ZyfonView();
-    if (const std::optional<int> exitCode = aem::g_view->Init(argc, argv)) return *exitCode;
-    aem::g_view->Run();
+    aem::gui().view = new aem::ZyfonView();
+    if (const std::optional<int> exitCode = aem::gui().view->Init(argc, argv)) return *exitCode;
+    aem::gui().view->Run();
     // The window has closed: the files the engine keeps open (TRACE's) are finished while the
     // front end that shows its messages is still there.
     ENGNguiend();
-    const int exitCode = aem::g_view->ExitCode();
-    delete aem::g_view;
-    aem::g_view = nullptr;
+    const int exitCode = aem::gui().view->ExitCode();
+    delete aem::gui().view;
+    aem::gui().view = nullptr;
     return exitCode == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
 
@@ -32,8 +33,9 @@ void Values_c::PutILayer(int iLayerIn) {
     if (iLayerIn == Layer()) return;
     ENGNmnputlayer(&iLayerIn, false, false);
     Check(iNewLayer == iLayerIn, "iNewLayer == iLayerIn", "Values_c::PutILayer", kSource, 87);
-    if (g_view != nullptr && g_view->Console() != nullptr)
-        g_view->Console()->DisplayCommandPrompt();
+    if (gui().view != nullptr && gui().view->Console() != nullptr) {
+        gui().view->Console()->DisplayCommandPrompt();
+    }
 }
 
 int Values_c::Boundary() const {
@@ -85,10 +87,11 @@ std::string Values_c::ATop(const int& layer, const int& boundary) {
 
 void Values_c::SetChanged(int kind) {
     if (kind == 0) return;
-    if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+    if (gui().view != nullptr && gui().view->Console() != nullptr &&
+        gui().view->Console()->insideEngine) {
         const bool held =
             std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
-        if (g_view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
+        if (gui().view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
         return;
     }
     auto set = [](std::initializer_list<int*> flags) {
@@ -115,7 +118,8 @@ void Values_c::SetChanged(int kind) {
 }
 
 void Values_c::ReleaseHeldChanges() {
-    if (g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->insideEngine) {
+    if (gui().view != nullptr && gui().view->Console() != nullptr &&
+        gui().view->Console()->insideEngine) {
         return;
     }
     for (int kind : std::exchange(m_heldKinds, {})) SetChanged(kind);

@@ -17,6 +17,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
@@ -35,7 +36,6 @@
 
 namespace aem {
 
-ZyfonView* g_view = nullptr;
 bool s_autoGridAfterSolve = true;
 bool s_autoPlotAfterGrid = true;
 bool s_autoToggleResultsMode = true;
@@ -61,13 +61,13 @@ const char* kCalculating = "        Calculating...        ";
 ZyfonView::ZyfonView() = default;
 
 ZyfonView::InputScope::InputScope(bool userInput) {
-    if (g_view == nullptr) return;
-    m_previous = g_view->m_handlingUserInput;
-    g_view->m_handlingUserInput = userInput;
+    if (gui().view == nullptr) return;
+    m_previous = gui().view->m_handlingUserInput;
+    gui().view->m_handlingUserInput = userInput;
 }
 
 ZyfonView::InputScope::~InputScope() {
-    if (g_view != nullptr) g_view->m_handlingUserInput = m_previous;
+    if (gui().view != nullptr) gui().view->m_handlingUserInput = m_previous;
 }
 
 ZyfonView::~ZyfonView() {
@@ -81,11 +81,11 @@ ZyfonView::~ZyfonView() {
     m_plotDialog.reset();
     zyfon.reset();
     m_values.reset();
-    g_canvas = nullptr;
+    gui().canvas = nullptr;
     delete g_graphicsWindow;
     g_graphicsWindow = nullptr;
-    delete g_arrays;
-    g_arrays = nullptr;
+    delete gui().arrays;
+    gui().arrays = nullptr;
     if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
 }
@@ -167,7 +167,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
-    g_canvas = g_graphicsWindow;
+    gui().canvas = g_graphicsWindow;
     m_plotDialog = std::make_shared<PlotDialog>();
     const int layer = ENGNmngetlayer();
     const int boundary = ENGNmnleaklayer();
@@ -183,7 +183,7 @@ void ZyfonView::Init(const Settings& settings) {
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;
-    g_arrays = new ArrayContainer_c();
+    gui().arrays = new ArrayContainer_c();
     // The varel store, which the engine's varels keep their arrays in, exists before the engine.
     zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();
@@ -192,7 +192,7 @@ void ZyfonView::Init(const Settings& settings) {
     zyfon->SetUpEngine();
     // Layer 1 always has its global aquifer, so that a model saved before any aquifer edit keeps
     // the layer's values and the edit tool has a dialog for empty ground.
-    g_arrays->NewInfAquifer()->FromZYFON(1);
+    gui().arrays->NewInfAquifer()->FromZYFON(1);
     g_graphicsWindow->SyncWithEngine();
     SetLayersShown(settings.numLayersToShow);
     SetShowBottomBoundary(settings.showBottomBoundary);
@@ -265,8 +265,8 @@ void ZyfonView::FrameUpdate(float) {
     ProcessPendingFileOperation();
     zyfon->Update();
     PushModelChanges();
-    if (g_arrays->LElementsChangedInZYFON()) {
-        g_arrays->FromZYFON();
+    if (gui().arrays->LElementsChangedInZYFON()) {
+        gui().arrays->FromZYFON();
         ResetGridAndPlots();
     }
     // Stored commands run at once: a console waiting for a typed line stops waiting, and they
@@ -311,7 +311,7 @@ void ZyfonView::PushModelChanges() {
     if (zyfon->IsInsideEngine()) return;
     m_values->ReleaseHeldChanges();
     if (!m_values->Changed()) return;
-    g_arrays->ToZYFON();
+    gui().arrays->ToZYFON();
     ResetGridAndPlots();
 }
 
@@ -391,7 +391,7 @@ void ZyfonView::ResetGridAndPlots() {
 }
 
 void ZyfonView::LayerChanged() {
-    if (g_arrays != nullptr) g_arrays->Redraw();
+    if (gui().arrays != nullptr) gui().arrays->Redraw();
     if (!m_gridDialog || !m_values) return;
     GridData now = m_gridDialog->Current();
     now.m_layer = m_values->Layer();

@@ -422,6 +422,4 @@ class ZyfonView {
     aem::ModalDialogQueue m_modalDialogs;
 };
 
-extern ZyfonView* g_view;
-
 }  // namespace aem

@@ -14,6 +14,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/misc.h"
@@ -23,7 +24,7 @@ namespace aem {
 namespace {
 
 Values_c* aquiferValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int aquiferCurrentLayer() {

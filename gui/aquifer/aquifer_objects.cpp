@@ -10,6 +10,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
@@ -109,11 +110,11 @@ std::string doubletSettingsError(int order, int overspecification) {
 }
 
 void reportAquiferChange() {
-    if (g_view != nullptr) g_view->Values()->SetChanged(kind::kAquifer);
+    if (gui().view != nullptr) gui().view->Values()->SetChanged(kind::kAquifer);
 }
 
 int aquiferDialogLayer() {
-    return g_view != nullptr ? g_view->Values()->Layer() : 1;
+    return gui().view != nullptr ? gui().view->Values()->Layer() : 1;
 }
 
 // A modal popup that another modal (a message) closed under it opens again while its dialog is
@@ -128,30 +129,30 @@ bool BeginAquiferPopup(const char* title, bool dialogOpen) {
 // Aquifer_c.
 
 Aquifer_c::~Aquifer_c() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) ClearError();
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) ClearError();
     SetChanged();
     LeaveRegion();
 }
 
 void Aquifer_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
-        g_canvas->SetPenColor(kAquiferPlainPen);
+        gui().canvas->SetPenColor(kAquiferPlainPen);
     }
     DrawShape();
 }
@@ -267,10 +268,10 @@ bool InfAquifer_c::PressDialogOk() {
     SetDefined(&given);
     NotifyIfChanged();
 
-    zyfon::frontend::ConsoleProtocol& console = g_console->Protocol();
+    zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = g_arrays->PutAquifers();
+    const bool accepted = gui().arrays->PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -283,7 +284,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        g_arrays->PutAquifers();
+        gui().arrays->PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);
@@ -342,7 +343,7 @@ void InfAquifer_c::PopupModal() {
 // PolyAquifer_c.
 
 PolyAquifer_c::~PolyAquifer_c() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) ClearError();
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) ClearError();
     if (m_polygon != nullptr) m_polygon->DetachAreaElement(this);
     m_polygon = nullptr;
 }
@@ -451,7 +452,7 @@ void PolyAquifer_c::FromZYFON(int n) {
         default:
             break;
     }
-    PutPolygon(g_arrays->PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
     UpdateRegion();
     m_modified = 0;
 }

@@ -6,6 +6,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
@@ -19,13 +20,13 @@ namespace {
 constexpr int kRPPickPixels = 10;
 
 int rpToolLayer() {
-    return g_view->Values()->Layer();
+    return gui().view->Values()->Layer();
 }
 
 // The right click of both inhomogeneity tools.
 bool selectPolyAquiferOrHighlight(std::complex<double> z) {
     const double tolerance = PixelsToUnits(kRPPickPixels);
-    if (g_arrays->SelectPolyAquiferAt(z, tolerance) == 0) g_arrays->HighlightPolygonAt(z);
+    if (gui().arrays->SelectPolyAquiferAt(z, tolerance) == 0) gui().arrays->HighlightPolygonAt(z);
     return true;
 }
 
@@ -48,17 +49,17 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     std::complex<double> z(x, y);
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
-    if (!g_arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
-        InfAquifer_c* aquifer = g_arrays->GetInfAquiferOfLayer(&layer);
+    if (!gui().arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
+        InfAquifer_c* aquifer = gui().arrays->GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
-            aquifer = g_arrays->NewInfAquifer();
+            aquifer = gui().arrays->NewInfAquifer();
             aquifer->SetLayer(layer);
         }
         aquifer->OpenDialog();
         return true;
     }
-    if (g_arrays->IsAquiferPropertyLimitReached(1) == 1 ||
-        g_arrays->IsAquiferPolygonLimitReached(1) == 1) {
+    if (gui().arrays->IsAquiferPropertyLimitReached(1) == 1 ||
+        gui().arrays->IsAquiferPolygonLimitReached(1) == 1) {
         return false;
     }
     if (polygon->IsAREL()) {
@@ -69,7 +70,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
         UserMessage("Only one AQ element may be added per polygon per layer", "Information");
         return false;
     }
-    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
     double permeability = 0.0;
     double thickness = 0.0;
     double base = 0.0;
@@ -86,7 +87,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
-    g_arrays->CheckOrphanDoublets(0);
+    gui().arrays->CheckOrphanDoublets(0);
     return true;
 }
 
@@ -114,7 +115,8 @@ bool MovePolyAQTool_c::MouseDown(float x, float y) {
     // A drag whose release did not reach the tool ends here.
     EndDrag();
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    if (g_arrays->FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance, rpToolLayer()) != 0) {
+    if (gui().arrays->FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance, rpToolLayer()) !=
+        0) {
         m_moving = 1;
         m_polyAquifer->MarkError();
     }
@@ -153,9 +155,9 @@ AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
 
 bool AddRPTool_c::MouseDown(float x, float y) {
     const std::complex<double> z(x, y);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(rpToolLayer());
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(rpToolLayer());
     if (point == nullptr) {
-        point = g_arrays->NewReferencePoint();
+        point = gui().arrays->NewReferencePoint();
         point->Move(z);
         point->SetLayer(rpToolLayer());
         point->OpenDialog();
@@ -183,8 +185,8 @@ bool MoveRPTool_c::LoseCurToolFocus() {
 bool MoveRPTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
     const std::complex<double> z(x, y);
-    for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* point = g_arrays->GetReferencePoint(i);
+    for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
+        ReferencePoint* point = gui().arrays->GetReferencePoint(i);
         if (point->IsNear(z, m_hitTolerance) != 0 && point->GetLayer() == rpToolLayer()) {
             m_referencePoint = point;
             m_referencePoint->MarkError();

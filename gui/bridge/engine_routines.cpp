@@ -64,6 +64,7 @@
 #include "engine/trace/trace_module.h"
 #include "frontend/console_protocol.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 
 using namespace zyfon;
 
@@ -254,7 +255,7 @@ void ENGNgvdraw(int* layer) {
 
 void ENGNguisetup(bool setup, bool initialize) {
     if (setup && initialize) {
-        if (aem::g_view != nullptr) aem::g_view->StopRecordingEvents();
+        if (aem::gui().view != nullptr) aem::gui().view->StopRecordingEvents();
         assert(!(setup && initialize));
     }
     const std::int32_t mode = setup ? 1 : (initialize ? 2 : 0);

@@ -9,6 +9,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/model/array_container.h"
 
@@ -17,7 +18,7 @@ namespace aem {
 namespace {
 
 Values_c* densityValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int densityCurrentLayer() {

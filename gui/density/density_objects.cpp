@@ -1,6 +1,7 @@
 #include "gui/density/density_objects.h"
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/widgets/canvas.h"
@@ -15,8 +16,8 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
 }
 
@@ -30,24 +31,24 @@ void Density_c::DrawShape() {
 }
 
 void Density_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Density_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Density_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
-        g_canvas->SetPenColor(g_canvas->GetForegroundColor());
+        gui().canvas->SetPenColor(gui().canvas->GetForegroundColor());
     }
     DrawShape();
 }

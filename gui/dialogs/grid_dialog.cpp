@@ -8,6 +8,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -152,7 +153,7 @@ GridDialog::GridDialog(std::shared_ptr<PlotDialog> plotDialog, const int& layer,
 }
 
 bool GridDialog::Apply() {
-    ConsolePort* console = g_console;
+    ConsolePort* console = gui().console;
     if (console != nullptr && console->InSectionMode()) {
         UserMessage("Cannot create a grid while in section mode.", "Error");
         return false;
@@ -160,8 +161,9 @@ bool GridDialog::Apply() {
     const bool leftTrace = console != nullptr && console->ExitTrace();
     int code = GetICode(m_current.m_type);
     ENGNgrsetkind(&code);
-    if (g_view != nullptr)
-        g_view->StoreZYFONCommand("grid " + std::to_string(m_current.m_gridSize));
+    if (gui().view != nullptr) {
+        gui().view->StoreZYFONCommand("grid " + std::to_string(m_current.m_gridSize));
+    }
     if (leftTrace) console->EnterTrace();
     return true;
 }
@@ -226,7 +228,7 @@ void GridDialog::LoadDataFromStore(const std::string& prefix) {
         fresh.m_layer = m_current.m_layer;
         fresh.m_boundary = m_current.m_boundary;
         m_current = fresh;
-        if (g_view != nullptr && g_view->IsInitialized()) ENGNgrcleargrid();
+        if (gui().view != nullptr && gui().view->IsInitialized()) ENGNgrcleargrid();
     }
     Check(m_plotDialog != nullptr, "s_plotDialog != nullptr", "GridDialog::LoadDataFromStore",
           kGridSource, 502);

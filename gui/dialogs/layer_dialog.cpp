@@ -6,6 +6,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"
@@ -68,7 +69,7 @@ std::string separatingBedNote(int boundary) {
 std::string boundaryTooltip(int i, bool on) {
     const std::string layer = std::to_string(s_currentLayer);
     if (on) {
-        return "Current aquifer boundary is " + g_view->Values()->ATopCurrent() + " of layer " +
+        return "Current aquifer boundary is " + gui().view->Values()->ATopCurrent() + " of layer " +
                layer + separatingBedNote(i);
     }
     if (i == s_currentLayer)
@@ -88,8 +89,8 @@ void boundaryButton(int i, ImVec2 size) {
     if (ToggleButton(label, &on, size)) {
         if ((on && i == s_currentLayer) || i == s_currentLayer + 1) {
             s_currentBoundary = i;
-            g_view->Values()->PutBoundary(i);
-            g_view->LayerChanged();
+            gui().view->Values()->PutBoundary(i);
+            gui().view->LayerChanged();
         } else if (on) {
             on = false;
             s_boundaryErrorText =
@@ -124,7 +125,7 @@ void layerButton(int i, ImVec2 size) {
 }
 
 void takeAddLayerAnswer() {
-    if (g_view->GetQuestionAnswer(kAddNewLayerQuestion) != 0) return;
+    if (gui().view->GetQuestionAnswer(kAddNewLayerQuestion) != 0) return;
     SelectLayer(s_pendingNewLayer);
     const std::string n = std::to_string(s_pendingNewLayer);
     s_layerInformationText = "Layer " + n +
@@ -185,10 +186,10 @@ void SetShowBottomBoundary(bool show) {
         s_layerResizeRequested = true;
         return;
     }
-    Values_c& values = *g_view->Values();
+    Values_c& values = *gui().view->Values();
     if (values.Boundary() == s_layersShown + 1) {
         values.PutBoundary(values.Layer());
-        if (g_arrays != nullptr) g_arrays->Draw();
+        if (gui().arrays != nullptr) gui().arrays->Draw();
     }
 }
 
@@ -212,14 +213,14 @@ void ToggleBool(bool& flag) {
 }
 
 void SelectLayer(int layer) {
-    Values_c& values = *g_view->Values();
+    Values_c& values = *gui().view->Values();
     values.PutILayer(layer);
     s_currentLayer = layer;
     if (s_currentBoundary != layer && s_currentBoundary != layer + 1) {
         s_currentBoundary = values.Boundary();
     }
     values.PutBoundary(s_currentBoundary);
-    g_view->LayerChanged();
+    gui().view->LayerChanged();
 }
 
 void ShowLayerDialog(bool* open) {
@@ -227,18 +228,18 @@ void ShowLayerDialog(bool* open) {
     if (s_layerPlaceAgain) {
         PlaceNextWindowOnce(s_layerPlaceAgainPosition, &s_layerPlaceAgain, pivot);
     } else {
-        PlaceNextWindowOnce(ImVec2(0.0f, static_cast<float>(g_view->WindowSize().y)),
+        PlaceNextWindowOnce(ImVec2(0.0f, static_cast<float>(gui().view->WindowSize().y)),
                             &s_layerReposition, pivot);
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (g_console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, LayerDialogItemSpacing());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(kLayerWindowPaddingChars));
     const bool shown = ImGui::Begin("Layer", open, flags);
     if (shown) {
         const LayerButtonSizes sizes = LayerDialogButtonSizes();
-        s_currentLayer = g_view->Values()->Layer();
-        s_currentBoundary = g_view->Values()->Boundary();
+        s_currentLayer = gui().view->Values()->Layer();
+        s_currentBoundary = gui().view->Values()->Boundary();
         settleLayerRows();
         for (int i = 1; i <= s_layersShown + 1; ++i) {
             if (i > s_layersShown && !s_showBottomBoundary) break;

@@ -12,6 +12,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -50,18 +51,18 @@ std::string plotReportLine(const char* format, Args... args) {
 // recording open in TRACE holds: every plot leaves TRACE for its length.
 bool PlotDialog::PlotContours() {
     bool plotted = false;
-    g_view->PlotOutsideTrace([&] { plotted = Plot(false); });
+    gui().view->PlotOutsideTrace([&] { plotted = Plot(false); });
     return plotted;
 }
 
 bool PlotDialog::Apply() {
     bool plotted = false;
-    g_view->PlotOutsideTrace([&] { plotted = Plot(true); });
+    gui().view->PlotOutsideTrace([&] { plotted = Plot(true); });
     return plotted;
 }
 
 bool PlotDialog::PrepareLevels(LevelRequest& request) const {
-    if (g_console != nullptr && g_console->InSectionMode()) {
+    if (gui().console != nullptr && gui().console->InSectionMode()) {
         UserMessage("Contour plots cannot be generated while in section mode.", "Error");
         return false;
     }
@@ -91,10 +92,10 @@ bool PlotDialog::Plot(bool report) {
                                           request.increment, request.end, request.given);
     if (levels > kLevelsWithoutQuestion) {
         // Tens of thousands of contours take minutes and gigabytes: the user confirms first.
-        const std::string name = g_view->GetUniqueMessageName(kManyLevelsQuestion);
-        const int answer = g_view->AskUserQuestion(
+        const std::string name = gui().view->GetUniqueMessageName(kManyLevelsQuestion);
+        const int answer = gui().view->AskUserQuestion(
             "Plot " + std::to_string(levels) + " contour levels?", kManyLevelsQuestion);
-        if (answer == 2 && g_view->MessagesPending()) {
+        if (answer == 2 && gui().view->MessagesPending()) {
             // Asked from a button or the frame render: the answer comes on a later frame.
             m_levelsAsked = true;
             m_levelsQuestion = name;
@@ -108,10 +109,10 @@ bool PlotDialog::Plot(bool report) {
 
 void PlotDialog::TakeLevelsAnswer() {
     if (!m_levelsAsked) return;
-    const int answer = g_view->GetQuestionAnswer(m_levelsQuestion);
+    const int answer = gui().view->GetQuestionAnswer(m_levelsQuestion);
     if (answer == 2) {
         // A question no longer pending was answered where its asker could not read it: no plot.
-        const std::vector<std::string> pending = g_view->PendingQuestionNames();
+        const std::vector<std::string> pending = gui().view->PendingQuestionNames();
         if (std::find(pending.begin(), pending.end(), m_levelsQuestion) == pending.end()) {
             m_levelsAsked = false;
         }
@@ -120,7 +121,7 @@ void PlotDialog::TakeLevelsAnswer() {
     m_levelsAsked = false;
     LevelRequest request;
     if (answer == 0 && PrepareLevels(request)) {
-        g_view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
+        gui().view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
     }
 }
 
@@ -137,10 +138,10 @@ bool PlotDialog::DrawContours(LevelRequest request, bool report) {
         UserMessage("Missing grid parameters for attempted plot.", "Error");
         return false;
     }
-    m_current.m_contourSet = g_canvas->CurrentContourSet();
+    m_current.m_contourSet = gui().canvas->CurrentContourSet();
     StoreCurrent();
-    if (report && g_view != nullptr) {
-        ConsolePort& console = *g_console;
+    if (report && gui().view != nullptr) {
+        ConsolePort& console = *gui().console;
         console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
         console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));
         console.AddOutputLine(
@@ -171,13 +172,13 @@ void PlotDialog::LoadPlotFromStore() {
         if (IsSameGrid(stored, grid)) {
             m_current = stored;
             static_cast<GridData&>(m_current) = grid;
-            g_canvas->AddContourSet(m_current.m_contourSet);
+            gui().canvas->AddContourSet(m_current.m_contourSet);
             return;
         }
     }
     m_current = PlotData();
     static_cast<GridData&>(m_current) = grid;
-    g_canvas->AddContourSet(nullptr);
+    gui().canvas->AddContourSet(nullptr);
 }
 
 void PlotDialog::UpdateGridInfo() {
@@ -208,14 +209,14 @@ void PlotDialog::SetContours(int useDefaults, int count, float minimum, float in
     m_current.m_startValue = minimum;
     m_current.m_increment = increment;
     m_current.m_endValue = maximum;
-    m_current.m_contourSet = g_canvas->CurrentContourSet();
+    m_current.m_contourSet = gui().canvas->CurrentContourSet();
     StoreCurrent();
 }
 
 void PlotDialog::Reset() {
     m_current = PlotData();
     m_store.clear();
-    g_canvas->AddContourSet(nullptr);
+    gui().canvas->AddContourSet(nullptr);
 }
 
 void PlotDialog::ShowPlotContoursDialog(bool* open) {
@@ -234,7 +235,7 @@ void PlotDialog::ShowPlotContoursDialog(bool* open) {
     bool autoClear = ENGNlfdwmouse();
     if (ImGui::Checkbox("Auto-Clear Plot Contours", &autoClear)) ENGNdwsetmouse(&autoClear);
     ImGui::SameLine();
-    if (ImGui::Button("Clear Plot Contours")) g_canvas->ClearContours(false);
+    if (ImGui::Button("Clear Plot Contours")) gui().canvas->ClearContours(false);
     ImGui::Separator();
 
     ShowLevelChoices();

@@ -7,6 +7,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -39,9 +40,9 @@ bool SolveDialog::StartSolve() {
     }
     std::ostringstream command;
     command << (m_resetMatrix ? "zsolve " : "iterate ") << m_accuracy << " " << m_maxIterations;
-    g_view->StoreZYFONCommand(command.str());
+    gui().view->StoreZYFONCommand(command.str());
     if (s_autoGridAfterSolve) m_gridDialog->Apply();
-    if (s_autoToggleResultsMode && g_view->IsInputMode()) g_view->ShowResultsTools();
+    if (s_autoToggleResultsMode && gui().view->IsInputMode()) gui().view->ShowResultsTools();
     return true;
 }
 

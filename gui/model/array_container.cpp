@@ -12,6 +12,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/container_families.h"
 #include "gui/polygon/bounding_polygon.h"
@@ -20,8 +21,6 @@
 #include "gui/widgets/console_port.h"
 
 namespace aem {
-
-ArrayContainer_c* g_arrays = nullptr;
 
 namespace {
 
@@ -137,7 +136,7 @@ class SyncGuard {
 };
 
 Values_c* containerValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 }  // namespace
@@ -155,16 +154,16 @@ void ArrayContainer_c::ToZYFON(int report) {
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
-    if (g_console != nullptr && g_console->InTrace()) g_console->ExitTrace();
+    if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
-        if (const Family* family = FamilyTable::find(id)) {
+        if (FamilyTable::find(id) != nullptr) {
             const Values_c* v = containerValues();
             const bool pushes = v != nullptr && FamilyChanged(*v, id);
-            (this->*family->check)(report);
-            (this->*family->put)();
+            FamilyTable::call(*this, id, &ContainerFamily::check, report);
+            FamilyTable::call(*this, id, &ContainerFamily::put);
             // What the push left out is what the engine lacks.
-            if (pushes) (this->*family->leftOut)(record);
+            if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
         } else if (Values_c* v = containerValues()) {
             // Nothing of the family's can have changed in the container: its flag is raised only
             // as a consequence of another family's change.
@@ -183,14 +182,14 @@ void ArrayContainer_c::FromZYFON() {
     // the well areas are taken before the wells that carry them and put back after them.
     LeftOutPass pass(*this, LeftOutPass::Step::Take, ENGNbngetsync());
     for (auto id = std::rbegin(orders::kPull); id != std::rend(orders::kPull); ++id) {
-        if (const Family* family = FamilyTable::find(*id)) (this->*family->leftOut)(pass);
+        FamilyTable::call(*this, *id, &ContainerFamily::leftOut, pass);
     }
-    FamilyTable::run(*this, orders::kPull, &Family::pull);
+    FamilyTable::run(*this, orders::kPull, &ContainerFamily::pull);
     pass.SetStep(LeftOutPass::Step::Return);
     std::vector<int> mended;
     for (FamilyId id : orders::kPull) {
-        if (const Family* family = FamilyTable::find(id)) {
-            (this->*family->leftOut)(pass);
+        if (FamilyTable::find(id) != nullptr) {
+            FamilyTable::call(*this, id, &ContainerFamily::leftOut, pass);
             if (pass.TakeMended()) mended.push_back(FlagKindOf(id));
         }
     }
@@ -216,21 +215,21 @@ bool ArrayContainer_c::LElementsChangedInZYFON() const {
 }
 
 void ArrayContainer_c::CollectCurrentLayerElements() {
-    FamilyTable::run(*this, orders::kCollect, &Family::collect);
+    FamilyTable::run(*this, orders::kCollect, &ContainerFamily::collect);
 }
 
 void ArrayContainer_c::Redraw() {
     CollectCurrentLayerElements();
-    g_canvas->ClearCanvas();
+    gui().canvas->ClearCanvas();
     Draw();
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
-    Canvas& canvas = *g_canvas;
+    Canvas& canvas = *gui().canvas;
     // The frames drawn while a command really runs must not enter the engine's drawing of its
     // layouts, which would set up the families again in the middle of the command: they show the
     // layouts drawn last. The engine that waits for a typed line draws them.
-    if (!g_console->IsEngineBusy()) {
+    if (!gui().console->IsEngineBusy()) {
         int layer = containerValues()->Layer();
         canvas.BeginObjectDraw();
         canvas.BeginLayoutLines();
@@ -242,10 +241,10 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (g_view == nullptr || !g_view->IsReady() || g_console->InSectionMode()) return;
-    Canvas& canvas = *g_canvas;
+    if (gui().view == nullptr || !gui().view->IsReady() || gui().console->InSectionMode()) return;
+    Canvas& canvas = *gui().canvas;
     const PlotRecordingHold hold;
-    if (g_view->IsResultsMode()) {
+    if (gui().view->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);
         canvas.SetPenDepthLevel(kDepthLevelSelection);
         ENGNmapdraw();
@@ -264,7 +263,7 @@ void ArrayContainer_c::Draw() {
     ENGNgvdraw(&layer);
     ENGNdrdraw(&layer);
     canvas.SetPenColor(canvas.GetForegroundColor());
-    FamilyTable::run(*this, orders::kDraw, &Family::draw);
+    FamilyTable::run(*this, orders::kDraw, &ContainerFamily::draw);
     canvas.SetPenColor(pen::kSelected);
     canvas.SetPenDepthLevel(kDepthLevelSelection);
     DrawSelection();
@@ -275,7 +274,7 @@ void ArrayContainer_c::Draw() {
 }
 
 void ArrayContainer_c::ResetFlags() {
-    FamilyTable::run(*this, orders::kResetDialogs, &Family::resetDialogs);
+    FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
 }
 
 // The bounding polygon.

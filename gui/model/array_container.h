@@ -4,12 +4,15 @@
 // them (FromZYFON), draws the model every frame, keeps the selection and the error set and
 // writes the model as a model script.
 //
-// Families: every family that is built has one entry in the family table (array_container.cpp):
-// its push, pull, drawing, script writing, selection and deletion, each a member of this class
-// (an explicit Nothing where the family has nothing to do). Each operation walks the families
-// in its own order (namespace orders there); a family without an entry takes part in none,
-// except that the push pass clears its change flag, so that an edit of an object the container
-// does not hold yet is not pushed again on every frame.
+// Families: every family that is built has one entry in the family table (container_families.h):
+// its push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where
+// the family has nothing to do). Each operation walks the families in its own order (namespace
+// orders there) and calls the slots that are present; a family without an entry takes part in
+// none, except that the push pass clears its change flag, so that an edit of an object the
+// container does not hold yet is not pushed again on every frame. A family moved out of this
+// class keeps its part of the container (its lists and what the operations do with them) and its
+// entry in its own folder, as the wells do (elements/well/well_container.h); the container holds
+// the part and the table lists the entry.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/varel/varel_objects.h"
+#include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
@@ -355,49 +359,9 @@ class ArrayContainer_c {
     void WriteSelectedPolyAquifers(std::FILE* file, int layer);
     void DrawPolyAquifers();
     void DrawSelectedPolyAquifers();
-    // Wells (well_container.cpp): the four kinds' lists, the numbering of new wells, the limit test
-    // before a tool adds one, removal, selection, the push and the read-back, drawing and the
-    // "well" blocks.
-    WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
-    WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
-    WellKind<TheissWell_c>& TheissWells() { return m_theissWells; }
-    WellKind<MWell_c>& MultiWells() { return m_multiWells; }
-    int& WellLabelCounter() { return m_wellLabelCounter; }
-    bool AllocateHeadWells(int first, int last);
-    bool AllocateGivenWells(int first, int last);
-    bool AllocateTheissWells(int first, int last);
-    bool AllocateMultiWells(int first, int last);
-    // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
-    bool CanAddWell();
-    int RemoveHeadWell(HeadWell_c* well);
-    int RemoveGivenWell(GivenWell_c* well);
-    int RemoveTheissWell(TheissWell_c* well);
-    int RemoveMultiWell(MWell_c* well);
-    void DeleteHeadWell(HeadWell_c* well);
-    void DeleteGivenWell(GivenWell_c* well);
-    void DeleteTheissWell(TheissWell_c* well);
-    void DeleteMultiWell(MWell_c* well);
-    void DeleteSelectedWells();
-    bool ToggleGivenWellSelection(GivenWell_c* well);
-    void ToggleHeadWellSelection(HeadWell_c* well);
-    void ToggleTheissWellSelection(TheissWell_c* well);
-    // The right click of the well tools: toggles the selection of the well near the point.
-    bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
-    void PutWells();
-    void WellsFromZYFON();
-    void ResetWellsForRead();
-    void DrawWells();
-    void DrawSelectedWells();
-    bool HasGivenWells(int layer, bool selectedOnly = false) const;
-    bool HasHeadWells(int layer, bool selectedOnly = false) const;
-    bool HasTheissWells(int layer, bool selectedOnly = false) const;
-    bool HasMultiWells(int layer, bool selectedOnly = false) const;
-    void WriteGivenWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteHeadWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteTheissWells(std::FILE* file, int layer, bool selectedOnly = false);
-    void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
-    GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
-                               double radius) const;
+    // Wells (well_container.h): the four kinds' lists and what the container does with them.
+    WellContainer_c& Wells() { return m_wells; }
+    const WellContainer_c& Wells() const { return m_wells; }
 
     // Aquitard points (aquitard_container.cpp): the five kinds' lists, the numbering of new points,
     // the limit test before the tool adds one, deletion, selection, the push (with the engine's
@@ -612,41 +576,7 @@ class ArrayContainer_c {
     void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
     CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
 
-    // One family's hooks; see the family table.
-    struct Family {
-        FamilyId id;
-        int (ArrayContainer_c::*check)(int report);  // before the push; puts offenders in error
-        void (ArrayContainer_c::*put)();
-        void (ArrayContainer_c::*pull)();
-        void (ArrayContainer_c::*collect)();  // the current-layer lists
-        void (ArrayContainer_c::*draw)();
-        void (ArrayContainer_c::*drawSelected)();
-        void (ArrayContainer_c::*clearSelection)();
-        void (ArrayContainer_c::*deleteSelected)();
-        void (ArrayContainer_c::*selectContents)();
-        int (ArrayContainer_c::*deleteElement)(AEMObject_c* object);  // 1 when it held it
-        void (ArrayContainer_c::*selectElement)(AEMObject_c* object);
-        void (ArrayContainer_c::*write)(std::FILE* file, ScriptBlock block, int layer,
-                                        bool selectedOnly);
-        int (ArrayContainer_c::*count)(ReportLine line, bool selectedOnly);
-        int (ArrayContainer_c::*snap)(SnapPass pass, std::complex<double>* point, double tolerance);
-        void (ArrayContainer_c::*resetDialogs)();
-        // The objects a push can leave out, for the pass that records them after a push and
-        // keeps them through a read-back.
-        void (ArrayContainer_c::*leftOut)(LeftOutPass& pass);
-    };
-
   private:
-    // The explicit "nothing to do" of a family's hook.
-    int Nothing(int) { return 0; }
-    void Nothing() {}
-    int Nothing(AEMObject_c*) { return 0; }
-    void NothingFor(AEMObject_c*) {}
-    void Nothing(std::FILE*, ScriptBlock, int, bool) {}
-    int Nothing(ReportLine, bool) { return 0; }
-    int Nothing(SnapPass, std::complex<double>*, double) { return 0; }
-    void Nothing(LeftOutPass&) {}
-
     friend class LeftOutPass;
 
     // The family table and the families' orders (container_families.h).
@@ -700,14 +630,6 @@ class ArrayContainer_c {
     // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
     // inhomogeneities, its key and their lines.
     void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
-    // The wells' hooks.
-    void CollectCurrentLayerWells();
-    void ClearWellSelection();
-    int DeleteWellHook(AEMObject_c* object);
-    void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountWells(ReportLine line, bool selectedOnly);
-    void ResetWellDialogs();
-    void LeftOutWells(LeftOutPass& pass);
     // The aquitard points' hooks.
     void CollectCurrentLayerAtards();
     void ClearAtardSelection();
@@ -751,6 +673,14 @@ class ArrayContainer_c {
     template <typename T>
     void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
                         bool selectedOnly);
+    // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
+    // to n objects, a refusal ends the program.
+    template <typename T>
+    bool AllocateVarels(VarelKind<T>& kind, int first, int last);
+    template <typename T>
+    void GrowVarelKind(VarelKind<T>& kind, int n);
+    // Grows each kind the engine holds, in the order of the walk, to its count.
+    void GrowEngineVarelKinds(const int (&counts)[4]);
     int CountVarels(ReportLine line, bool selectedOnly);
     void LeftOutVarels(LeftOutPass& pass);
 
@@ -784,14 +714,24 @@ class ArrayContainer_c {
     InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
-    // Wells, after the error set: they leave it when the container deletes them.
-    int m_wellLabelCounter = 0;
-    WellKind<HeadWell_c> m_headWells;
-    WellKind<GivenWell_c> m_givenWells;
-    WellKind<TheissWell_c> m_theissWells;
-    WellKind<MWell_c> m_multiWells;
+    // The wells, after the error set: they leave it when the container deletes them.
+    WellContainer_c m_wells{*this};
     // Aquitard points, after the error set as the wells.
     int m_numAtards = 0;  // the label number of the last point added
+    // The one walk over the aquitard points' kinds: resistance, head, leaky, multi-resistance,
+    // multi-head.
+    template <typename F>
+    void ForEachAtardKind(F&& f) {
+        f(m_resistanceATs);
+        f(m_headATs);
+        f(m_leakyATs);
+        f(m_mResATs);
+        f(m_mHeadATs);
+    }
+    template <typename F>
+    void ForEachAtardKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachAtardKind([&f](const auto& kind) { f(kind); });
+    }
     AtardKind<ATRes_c> m_resistanceATs;
     AtardKind<ATHead_c> m_headATs;
     AtardKind<ATLeaky_c> m_leakyATs;
@@ -804,6 +744,30 @@ class ArrayContainer_c {
 
     // Varels, after the error set: they leave it when the container deletes them.
     int m_varelLabelCounter = 0;
+    // The one walk over the varels' kinds that the engine holds: resistance, leaky, given,
+    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
+    // never sees.
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) {
+        f(m_resistanceVAs);
+        f(m_leakyVAs);
+        f(m_givenVAs);
+        f(m_mResVAs);
+    }
+    template <typename F>
+    void ForEachEngineVarelKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachEngineVarelKind(
+            [&f](const auto& kind) { f(kind); });
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) {
+        ForEachEngineVarelKind(f);
+        f(m_phreaticVAs);
+    }
+    template <typename F>
+    void ForEachVarelKind(F&& f) const {
+        const_cast<ArrayContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
+    }
     VarelKind<QVRes_c> m_resistanceVAs;
     VarelKind<QVLeaky_c> m_leakyVAs;
     VarelKind<QVGiven_c> m_givenVAs;
@@ -981,7 +945,5 @@ void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
         }
     }
 }
-
-extern ArrayContainer_c* g_arrays;
 
 }  // namespace aem

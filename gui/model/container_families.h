@@ -1,113 +1,337 @@
 // The model container's family table and the order in which each of its operations walks the
-// families. A family that is built has one entry naming every hook (Nothing where it has nothing
+// families. A family that is built has one entry naming every slot (kNoHook where it has nothing
 // to do); a family that is not built has no entry and is skipped by every walk. Only the
 // container's own sources include this header.
 #pragma once
 
+#include <complex>
+#include <cstddef>
+#include <cstdio>
 #include <iterator>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 #include "gui/app/zyfon_values.h"
 #include "gui/model/array_container.h"
 
 namespace aem {
 
+// The explicit "nothing to do" of a family's slot.
+struct NoHook {
+    explicit constexpr NoHook() = default;
+};
+inline constexpr NoHook kNoHook{};
+
+// A slot of a family's entry: a function that takes the container, or kNoHook. There is no third
+// state: a slot has neither a default constructor nor one from nullptr, so an entry that forgets a
+// slot, or names nullptr, does not compile. The walks skip a family whose slot is kNoHook.
+template <class Fn>
+class Slot;
+
+template <class R, class... Args>
+class Slot<R (*)(ArrayContainer_c&, Args...)> {
+  public:
+    using Function = R (*)(ArrayContainer_c&, Args...);
+
+    Slot() = delete;
+    Slot(std::nullptr_t) = delete;
+    consteval Slot(NoHook) {}
+    consteval Slot(Function f) : m_function(f), m_present(true) {}
+
+    constexpr bool present() const { return m_present; }
+    // Only for a present slot.
+    R operator()(ArrayContainer_c& container, Args... args) const {
+        return m_function(container, args...);
+    }
+
+  private:
+    Function m_function = nullptr;
+    bool m_present = false;
+};
+
+// The function a slot holds for a member function of the container or of a family's part of it
+// (Part::Of finds the part).
+template <auto Member>
+struct MemberHook;
+template <class Part, class R, class... Args, R (Part::*Member)(Args...)>
+struct MemberHook<Member> {
+    static R call(ArrayContainer_c& container, Args... args) {
+        if constexpr (std::is_same_v<Part, ArrayContainer_c>) {
+            return (container.*Member)(args...);
+        } else {
+            return (Part::Of(container).*Member)(args...);
+        }
+    }
+};
+template <auto Member>
+inline constexpr auto hook = &MemberHook<Member>::call;
+
+// One family's entry: what each of the container's operations does for it.
+struct ContainerFamily {
+    FamilyId id;
+    // Before the push: puts the offenders in the error set; the count in error.
+    Slot<int (*)(ArrayContainer_c&, int report)> check;
+    Slot<void (*)(ArrayContainer_c&)> put;
+    Slot<void (*)(ArrayContainer_c&)> pull;
+    // The current-layer lists.
+    Slot<void (*)(ArrayContainer_c&)> collect;
+    Slot<void (*)(ArrayContainer_c&)> draw;
+    Slot<void (*)(ArrayContainer_c&)> drawSelected;
+    Slot<void (*)(ArrayContainer_c&)> clearSelection;
+    Slot<void (*)(ArrayContainer_c&)> deleteSelected;
+    Slot<void (*)(ArrayContainer_c&)> selectContents;
+    // 1 when the family held the object.
+    Slot<int (*)(ArrayContainer_c&, AEMObject_c* object)> deleteElement;
+    Slot<void (*)(ArrayContainer_c&, AEMObject_c* object)> selectElement;
+    Slot<void (*)(ArrayContainer_c&, std::FILE* file, ScriptBlock block, int layer,
+                  bool selectedOnly)>
+        write;
+    Slot<int (*)(ArrayContainer_c&, ReportLine line, bool selectedOnly)> count;
+    Slot<int (*)(ArrayContainer_c&, SnapPass pass, std::complex<double>* point, double tolerance)>
+        snap;
+    // The object dialogs that open centred again after a view reset.
+    Slot<void (*)(ArrayContainer_c&)> resetDialogs;
+    // The objects a push can leave out, for the pass that records them after a push and keeps
+    // them through a read-back.
+    Slot<void (*)(ArrayContainer_c&, LeftOutPass& pass)> leftOut;
+};
+
 struct FamilyTable {
     using A = ArrayContainer_c;
-    using F = ArrayContainer_c::Family;
+    using F = ContainerFamily;
 
-    static constexpr F kEntries[] = {
-        {FamilyId::BoundingPolygon, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
-         &A::DrawBoundingPolygon, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
-         &A::NothingFor, &A::WriteBoundingPolygonBlock, &A::Nothing, &A::Nothing, &A::Nothing,
-         &A::Nothing},
-        {FamilyId::Polygons, &A::Nothing, &A::PutPolygons, &A::PolygonsFromZYFON, &A::Nothing,
-         &A::DrawPolygonsHook, &A::DrawSelectedPolygonsHook, &A::ClearPolygonHighlight,
-         &A::DeleteHighlightedPolygons, &A::SelectHighlightedPolygonContents, &A::DeletePolygonHook,
-         &A::NothingFor, &A::WritePolygonBlock, &A::CountPolygonsHook, &A::SnapToPolygons,
-         &A::ResetPolygonDialog, &A::Nothing},
-        {FamilyId::ReferencePoints, &A::Nothing, &A::PutReferencePoints,
-         &A::ReferencePointsFromZYFON, &A::Nothing, &A::DrawReferencePointsHook, &A::Nothing,
-         &A::Nothing, &A::Nothing, &A::Nothing, &A::DeleteReferencePointHook, &A::NothingFor,
-         &A::WriteReferencePointBlock, &A::CountReferencePoints, &A::Nothing,
-         &A::ResetReferencePointDialog, &A::Nothing},
-        {FamilyId::Aquifers, &A::Nothing, &A::PutAquifersHook, &A::AquifersFromZYFON, &A::Nothing,
-         &A::DrawPolyAquifers, &A::DrawSelectedPolyAquifers, &A::DeselectPolyAquifers,
-         &A::DeleteSelectedPolyAquifers, &A::Nothing, &A::DeletePolyAquiferHook,
-         &A::SelectPolyAquiferHook, &A::WriteAquiferBlock, &A::CountAquifers, &A::Nothing,
-         &A::ResetAquiferDialogs, &A::LeftOutPolyAquifers},
-        {FamilyId::Wells, &A::Nothing, &A::PutWells, &A::WellsFromZYFON,
-         &A::CollectCurrentLayerWells, &A::DrawWells, &A::DrawSelectedWells, &A::ClearWellSelection,
-         &A::DeleteSelectedWells, &A::Nothing, &A::DeleteWellHook, &A::NothingFor,
-         &A::WriteWellBlock, &A::CountWells, &A::Nothing, &A::ResetWellDialogs, &A::LeftOutWells},
-        {FamilyId::Aquitards, &A::Nothing, &A::PutAtards, &A::AtardsFromZYFON,
-         &A::CollectCurrentLayerAtards, &A::DrawAtards, &A::DrawSelectedAtards,
-         &A::ClearAtardSelection, &A::DeleteSelectedAtards, &A::Nothing, &A::DeleteAtardHook,
-         &A::SelectAtardHook, &A::WriteAtardBlock, &A::CountAtards, &A::Nothing,
-         &A::ResetAtardDialogs, &A::LeftOutAtards},
-        {FamilyId::WellAreas, &A::CheckWarelSequences, &A::PutWarels, &A::WarelsFromZYFON,
-         &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::DeleteSelectedWarels, &A::Nothing,
-         &A::Nothing, &A::NothingFor, &A::WriteWarelBlock, &A::CountWarels, &A::Nothing,
-         &A::Nothing, &A::LeftOutWarels},
-        {FamilyId::Varels, &A::CheckVarelAquitardDefaults, &A::PutVarels, &A::VarelsFromZYFON,
-         &A::CollectCurrentLayerVarels, &A::DrawVarels, &A::DrawSelectedVarels,
-         &A::ClearVarelSelection, &A::DeleteSelectedVarels, &A::Nothing, &A::DeleteVarelHook,
-         &A::SelectVarelHook, &A::WriteVarelBlock, &A::CountVarels, &A::Nothing, &A::Nothing,
-         &A::LeftOutVarels},
-        {FamilyId::Curvilinear, &A::CheckCurviLimitsHook, &A::PutCurviStrings,
-         &A::CurviStringsFromZYFON, &A::Nothing, &A::DrawCurviStringsHook,
-         &A::DrawSelectedCurviStringsHook, &A::DeselectCurviStrings, &A::DeleteSelectedCurviHook,
-         &A::Nothing, &A::DeleteCurviStringHook, &A::NothingFor, &A::WriteCurviBlock,
-         &A::CountCurviStrings, &A::Nothing, &A::ResetCurviDialogs, &A::LeftOutCurviStrings},
-        {FamilyId::Doublets, &A::CheckOrphanDoublets, &A::PutDoublets, &A::DoubletsFromZYFON,
-         &A::Nothing, &A::DrawDoublets, &A::DrawSelectedDoublets, &A::DeselectDoublets,
-         &A::DeleteSelectedDoublets, &A::Nothing, &A::DeleteDoubletHook, &A::NothingFor,
-         &A::WriteDoubletBlock, &A::CountDoublets, &A::SnapDoubletEnds, &A::Nothing,
-         &A::LeftOutDoublets},
-        {FamilyId::Density, &A::Nothing, &A::PutDensityPoints, &A::DensityPointsFromZYFON,
-         &A::Nothing, &A::DrawDensityPoints, &A::DrawSelectedDensityPoints,
-         &A::DeselectDensityPoints, &A::DeleteSelectedDensityPoints, &A::Nothing,
-         &A::DeleteDensityHook, &A::NothingFor, &A::WriteDensityBlock, &A::CountDensityPoints,
-         &A::Nothing, &A::Nothing, &A::LeftOutDensityPoints},
-        {FamilyId::LineSinks, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing,
-         &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::Nothing, &A::NothingFor,
-         &A::WriteLineSinks, &A::CountLineSinks, &A::Nothing, &A::Nothing, &A::Nothing},
+    // The entries of the families the container itself still holds; the other families keep
+    // theirs with their part of the container.
+    static constexpr F kBoundingPolygon{.id = FamilyId::BoundingPolygon,
+                                        .check = kNoHook,
+                                        .put = kNoHook,
+                                        .pull = kNoHook,
+                                        .collect = kNoHook,
+                                        .draw = hook<&A::DrawBoundingPolygon>,
+                                        .drawSelected = kNoHook,
+                                        .clearSelection = kNoHook,
+                                        .deleteSelected = kNoHook,
+                                        .selectContents = kNoHook,
+                                        .deleteElement = kNoHook,
+                                        .selectElement = kNoHook,
+                                        .write = hook<&A::WriteBoundingPolygonBlock>,
+                                        .count = kNoHook,
+                                        .snap = kNoHook,
+                                        .resetDialogs = kNoHook,
+                                        .leftOut = kNoHook};
+    static constexpr F kPolygons{.id = FamilyId::Polygons,
+                                 .check = kNoHook,
+                                 .put = hook<&A::PutPolygons>,
+                                 .pull = hook<&A::PolygonsFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawPolygonsHook>,
+                                 .drawSelected = hook<&A::DrawSelectedPolygonsHook>,
+                                 .clearSelection = hook<&A::ClearPolygonHighlight>,
+                                 .deleteSelected = hook<&A::DeleteHighlightedPolygons>,
+                                 .selectContents = hook<&A::SelectHighlightedPolygonContents>,
+                                 .deleteElement = hook<&A::DeletePolygonHook>,
+                                 .selectElement = kNoHook,
+                                 .write = hook<&A::WritePolygonBlock>,
+                                 .count = hook<&A::CountPolygonsHook>,
+                                 .snap = hook<&A::SnapToPolygons>,
+                                 .resetDialogs = hook<&A::ResetPolygonDialog>,
+                                 .leftOut = kNoHook};
+    static constexpr F kReferencePoints{.id = FamilyId::ReferencePoints,
+                                        .check = kNoHook,
+                                        .put = hook<&A::PutReferencePoints>,
+                                        .pull = hook<&A::ReferencePointsFromZYFON>,
+                                        .collect = kNoHook,
+                                        .draw = hook<&A::DrawReferencePointsHook>,
+                                        .drawSelected = kNoHook,
+                                        .clearSelection = kNoHook,
+                                        .deleteSelected = kNoHook,
+                                        .selectContents = kNoHook,
+                                        .deleteElement = hook<&A::DeleteReferencePointHook>,
+                                        .selectElement = kNoHook,
+                                        .write = hook<&A::WriteReferencePointBlock>,
+                                        .count = hook<&A::CountReferencePoints>,
+                                        .snap = kNoHook,
+                                        .resetDialogs = hook<&A::ResetReferencePointDialog>,
+                                        .leftOut = kNoHook};
+    static constexpr F kAquifers{.id = FamilyId::Aquifers,
+                                 .check = kNoHook,
+                                 .put = hook<&A::PutAquifersHook>,
+                                 .pull = hook<&A::AquifersFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawPolyAquifers>,
+                                 .drawSelected = hook<&A::DrawSelectedPolyAquifers>,
+                                 .clearSelection = hook<&A::DeselectPolyAquifers>,
+                                 .deleteSelected = hook<&A::DeleteSelectedPolyAquifers>,
+                                 .selectContents = kNoHook,
+                                 .deleteElement = hook<&A::DeletePolyAquiferHook>,
+                                 .selectElement = hook<&A::SelectPolyAquiferHook>,
+                                 .write = hook<&A::WriteAquiferBlock>,
+                                 .count = hook<&A::CountAquifers>,
+                                 .snap = kNoHook,
+                                 .resetDialogs = hook<&A::ResetAquiferDialogs>,
+                                 .leftOut = hook<&A::LeftOutPolyAquifers>};
+    static constexpr F kAquitards{.id = FamilyId::Aquitards,
+                                  .check = kNoHook,
+                                  .put = hook<&A::PutAtards>,
+                                  .pull = hook<&A::AtardsFromZYFON>,
+                                  .collect = hook<&A::CollectCurrentLayerAtards>,
+                                  .draw = hook<&A::DrawAtards>,
+                                  .drawSelected = hook<&A::DrawSelectedAtards>,
+                                  .clearSelection = hook<&A::ClearAtardSelection>,
+                                  .deleteSelected = hook<&A::DeleteSelectedAtards>,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = hook<&A::DeleteAtardHook>,
+                                  .selectElement = hook<&A::SelectAtardHook>,
+                                  .write = hook<&A::WriteAtardBlock>,
+                                  .count = hook<&A::CountAtards>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = hook<&A::ResetAtardDialogs>,
+                                  .leftOut = hook<&A::LeftOutAtards>};
+    static constexpr F kWellAreas{.id = FamilyId::WellAreas,
+                                  .check = hook<&A::CheckWarelSequences>,
+                                  .put = hook<&A::PutWarels>,
+                                  .pull = hook<&A::WarelsFromZYFON>,
+                                  .collect = kNoHook,
+                                  .draw = kNoHook,
+                                  .drawSelected = kNoHook,
+                                  .clearSelection = kNoHook,
+                                  .deleteSelected = hook<&A::DeleteSelectedWarels>,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = kNoHook,
+                                  .selectElement = kNoHook,
+                                  .write = hook<&A::WriteWarelBlock>,
+                                  .count = hook<&A::CountWarels>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = kNoHook,
+                                  .leftOut = hook<&A::LeftOutWarels>};
+    static constexpr F kVarels{.id = FamilyId::Varels,
+                               .check = hook<&A::CheckVarelAquitardDefaults>,
+                               .put = hook<&A::PutVarels>,
+                               .pull = hook<&A::VarelsFromZYFON>,
+                               .collect = hook<&A::CollectCurrentLayerVarels>,
+                               .draw = hook<&A::DrawVarels>,
+                               .drawSelected = hook<&A::DrawSelectedVarels>,
+                               .clearSelection = hook<&A::ClearVarelSelection>,
+                               .deleteSelected = hook<&A::DeleteSelectedVarels>,
+                               .selectContents = kNoHook,
+                               .deleteElement = hook<&A::DeleteVarelHook>,
+                               .selectElement = hook<&A::SelectVarelHook>,
+                               .write = hook<&A::WriteVarelBlock>,
+                               .count = hook<&A::CountVarels>,
+                               .snap = kNoHook,
+                               .resetDialogs = kNoHook,
+                               .leftOut = hook<&A::LeftOutVarels>};
+    static constexpr F kCurvilinear{.id = FamilyId::Curvilinear,
+                                    .check = hook<&A::CheckCurviLimitsHook>,
+                                    .put = hook<&A::PutCurviStrings>,
+                                    .pull = hook<&A::CurviStringsFromZYFON>,
+                                    .collect = kNoHook,
+                                    .draw = hook<&A::DrawCurviStringsHook>,
+                                    .drawSelected = hook<&A::DrawSelectedCurviStringsHook>,
+                                    .clearSelection = hook<&A::DeselectCurviStrings>,
+                                    .deleteSelected = hook<&A::DeleteSelectedCurviHook>,
+                                    .selectContents = kNoHook,
+                                    .deleteElement = hook<&A::DeleteCurviStringHook>,
+                                    .selectElement = kNoHook,
+                                    .write = hook<&A::WriteCurviBlock>,
+                                    .count = hook<&A::CountCurviStrings>,
+                                    .snap = kNoHook,
+                                    .resetDialogs = hook<&A::ResetCurviDialogs>,
+                                    .leftOut = hook<&A::LeftOutCurviStrings>};
+    static constexpr F kDoublets{.id = FamilyId::Doublets,
+                                 .check = hook<&A::CheckOrphanDoublets>,
+                                 .put = hook<&A::PutDoublets>,
+                                 .pull = hook<&A::DoubletsFromZYFON>,
+                                 .collect = kNoHook,
+                                 .draw = hook<&A::DrawDoublets>,
+                                 .drawSelected = hook<&A::DrawSelectedDoublets>,
+                                 .clearSelection = hook<&A::DeselectDoublets>,
+                                 .deleteSelected = hook<&A::DeleteSelectedDoublets>,
+                                 .selectContents = kNoHook,
+                                 .deleteElement = hook<&A::DeleteDoubletHook>,
+                                 .selectElement = kNoHook,
+                                 .write = hook<&A::WriteDoubletBlock>,
+                                 .count = hook<&A::CountDoublets>,
+                                 .snap = hook<&A::SnapDoubletEnds>,
+                                 .resetDialogs = kNoHook,
+                                 .leftOut = hook<&A::LeftOutDoublets>};
+    static constexpr F kDensity{.id = FamilyId::Density,
+                                .check = kNoHook,
+                                .put = hook<&A::PutDensityPoints>,
+                                .pull = hook<&A::DensityPointsFromZYFON>,
+                                .collect = kNoHook,
+                                .draw = hook<&A::DrawDensityPoints>,
+                                .drawSelected = hook<&A::DrawSelectedDensityPoints>,
+                                .clearSelection = hook<&A::DeselectDensityPoints>,
+                                .deleteSelected = hook<&A::DeleteSelectedDensityPoints>,
+                                .selectContents = kNoHook,
+                                .deleteElement = hook<&A::DeleteDensityHook>,
+                                .selectElement = kNoHook,
+                                .write = hook<&A::WriteDensityBlock>,
+                                .count = hook<&A::CountDensityPoints>,
+                                .snap = kNoHook,
+                                .resetDialogs = kNoHook,
+                                .leftOut = hook<&A::LeftOutDensityPoints>};
+    static constexpr F kLineSinks{.id = FamilyId::LineSinks,
+                                  .check = kNoHook,
+                                  .put = kNoHook,
+                                  .pull = kNoHook,
+                                  .collect = kNoHook,
+                                  .draw = kNoHook,
+                                  .drawSelected = kNoHook,
+                                  .clearSelection = kNoHook,
+                                  .deleteSelected = kNoHook,
+                                  .selectContents = kNoHook,
+                                  .deleteElement = kNoHook,
+                                  .selectElement = kNoHook,
+                                  .write = hook<&A::WriteLineSinks>,
+                                  .count = hook<&A::CountLineSinks>,
+                                  .snap = kNoHook,
+                                  .resetDialogs = kNoHook,
+                                  .leftOut = kNoHook};
+
+    // The table: one line per family that is built.
+    static constexpr const F* kEntries[] = {
+        &kBoundingPolygon,     &kPolygons,  &kReferencePoints, &kAquifers,
+        &kWellContainerFamily, &kAquitards, &kWellAreas,       &kVarels,
+        &kCurvilinear,         &kDoublets,  &kDensity,         &kLineSinks,
     };
 
-    static constexpr const F* find(FamilyId id) {
-        for (const F& f : kEntries) {
-            if (f.id == id) return &f;
+    static const F* find(FamilyId id) {
+        for (const F* f : kEntries) {
+            if (f->id == id) return f;
         }
         return nullptr;
     }
 
-    // Calls the hook of every family of the order that has an entry.
-    template <typename Hook, typename... Args>
-    static void run(A& container, std::span<const FamilyId> order, Hook F::*hook, Args... args) {
-        for (FamilyId id : order) {
-            if (const F* f = find(id)) (container.*(f->*hook))(args...);
-        }
+    // Calls the slot of the family when it has an entry and the slot is present; else the
+    // result is that of nothing done (0).
+    template <class S, class... Args>
+    static auto call(A& container, FamilyId id, S F::*slot, Args&&... args) {
+        const F* f = find(id);
+        using R = decltype((f->*slot)(container, std::forward<Args>(args)...));
+        if (f == nullptr || !(f->*slot).present()) return R();
+        return (f->*slot)(container, std::forward<Args>(args)...);
+    }
+
+    // Calls the slot of every family of the order that has an entry.
+    template <class S, class... Args>
+    static void run(A& container, std::span<const FamilyId> order, S F::*slot, Args&... args) {
+        for (FamilyId id : order) call(container, id, slot, args...);
     }
 };
 
-// No hook of an entry is left empty, and no family has two entries.
-consteval bool everyHookNamed() {
-    for (const FamilyTable::F& f : FamilyTable::kEntries) {
-        if (f.check == nullptr || f.put == nullptr || f.pull == nullptr || f.collect == nullptr ||
-            f.draw == nullptr || f.drawSelected == nullptr || f.clearSelection == nullptr ||
-            f.deleteSelected == nullptr || f.selectContents == nullptr ||
-            f.deleteElement == nullptr || f.selectElement == nullptr || f.write == nullptr ||
-            f.count == nullptr || f.snap == nullptr || f.resetDialogs == nullptr ||
-            f.leftOut == nullptr) {
-            return false;
-        }
+// No entry is listed twice.
+consteval bool oncePerFamily() {
+    for (const ContainerFamily* f : FamilyTable::kEntries) {
         int entries = 0;
-        for (const FamilyTable::F& g : FamilyTable::kEntries) entries += g.id == f.id ? 1 : 0;
+        for (const ContainerFamily* g : FamilyTable::kEntries) entries += g == f ? 1 : 0;
         if (entries != 1) return false;
     }
     return true;
 }
-static_assert(everyHookNamed(), "a family entry leaves a hook empty or is listed twice");
+static_assert(oncePerFamily(), "a family is listed twice");
 
 // The change kind whose flag a family's push tests and clears, and the flag's getter.
 struct FamilyFlag {

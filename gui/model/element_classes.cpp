@@ -6,6 +6,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/modal_dialogs.h"
 #include "gui/polygon/polygon_objects.h"
@@ -18,7 +19,7 @@ constexpr int kLabelBlank = ' ';
 constexpr int kMaxLabelNumber = 99999999;
 
 Values_c* elementValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 void reportChange(int changeKind) {
@@ -37,17 +38,17 @@ const KindInfo* kinds::FindByName(std::string_view name) {
 // AEMObject_c.
 
 AEMObject_c::~AEMObject_c() {
-    if (g_view == nullptr) return;
-    ModalDialogQueue& queue = g_view->ModalDialogs();
+    if (gui().view == nullptr) return;
+    ModalDialogQueue& queue = gui().view->ModalDialogs();
     std::erase(queue, this);
 }
 
 void AEMObject_c::MarkError() {
-    if (g_arrays != nullptr) g_arrays->AddToErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->AddToErrorSet(this);
 }
 
 void AEMObject_c::ClearError() {
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
 }
 
 void AEMObject_c::SetChanged() {
@@ -60,11 +61,11 @@ void AEMObject_c::NotifyIfChanged() {
 }
 
 bool AEMObject_c::HasError() {
-    return g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0;
+    return gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0;
 }
 
 void AEMObject_c::OpenDialog() {
-    if (g_view != nullptr) SetupStandardModalDialog(g_view->ModalDialogs(), this);
+    if (gui().view != nullptr) SetupStandardModalDialog(gui().view->ModalDialogs(), this);
 }
 
 // Element_c.
@@ -199,15 +200,15 @@ int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
 }
 
 void PolyElement_c::MarkError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->AddToErrorSet(this);
-    g_arrays->AddToErrorSet(m_polygon);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->AddToErrorSet(this);
+    gui().arrays->AddToErrorSet(m_polygon);
 }
 
 void PolyElement_c::ClearError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->RemoveFromErrorSet(this);
-    g_arrays->RemoveFromErrorSet(m_polygon);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->RemoveFromErrorSet(this);
+    gui().arrays->RemoveFromErrorSet(m_polygon);
 }
 
 void PolyElement_c::SetOverspecification(int overspecification) {

@@ -8,6 +8,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
@@ -19,15 +20,15 @@
 namespace aem {
 
 bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
-    if (g_view == nullptr || g_view->Values() == nullptr) return false;
-    const Values_c& values = *g_view->Values();
+    if (gui().view == nullptr || gui().view->Values() == nullptr) return false;
+    const Values_c& values = *gui().view->Values();
     return object->IsOnLayer(values.Layer(), values.LBoundaryTop() ? 1 : 0) != 0;
 }
 
 void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
     if (object == nullptr || IsInErrorSet(object) != 0) return;
     m_errorSet.Add(object);
-    if (g_canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
+    if (gui().canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
 }
 
 void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
@@ -40,13 +41,13 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
             removed = true;
         }
     }
-    if (!removed || g_canvas == nullptr) return;
-    g_canvas->BeginObjectDraw();
+    if (!removed || gui().canvas == nullptr) return;
+    gui().canvas->BeginObjectDraw();
     if (IsOnCurrentLayer(object)) object->DrawWithStatusPen();
-    g_canvas->SetPenColor(pen::kDefault);
+    gui().canvas->SetPenColor(pen::kDefault);
     DrawSelection();
     RedrawErrorSet();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
@@ -75,8 +76,8 @@ void ArrayContainer_c::RedrawErrorSet() {
 namespace {
 
 const std::vector<std::string>* engineErrorLines() {
-    if (g_console == nullptr) return nullptr;
-    return &g_console->Protocol().errorLines();
+    if (gui().console == nullptr) return nullptr;
+    return &gui().console->Protocol().errorLines();
 }
 
 // The object as the user knows it: its kind, and its label or key.
@@ -113,11 +114,11 @@ std::vector<std::string> EngineAnswer::Lines() const {
 }
 
 bool EngineAnswer::Take(AEMObject_c* object, bool stored) const {
-    if (g_arrays == nullptr || object == nullptr) return stored;
+    if (gui().arrays == nullptr || object == nullptr) return stored;
     if (stored) {
-        g_arrays->AcceptedByEngine(object);
+        gui().arrays->AcceptedByEngine(object);
     } else {
-        g_arrays->RefusedByEngine(object, Lines());
+        gui().arrays->RefusedByEngine(object, Lines());
     }
     return stored;
 }

@@ -18,6 +18,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
 #include "gui/widgets/console_port.h"
 
@@ -77,7 +78,7 @@ std::FILE* openNewFileBeside(const std::string& target, std::string& name) {
 }
 
 Values_c& scriptValues() {
-    return *g_view->Values();
+    return *gui().view->Values();
 }
 
 }  // namespace
@@ -117,10 +118,12 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
     std::fprintf(m_outputFile, "  return\n");
     for (const orders::Block& step : orders::kScript) {
         if (selectedOnly && !step.inSelected) continue;
-        const Family* family = FamilyTable::find(step.family);
+        const auto write = [&](int layer) {
+            FamilyTable::call(*this, step.family, &ContainerFamily::write, m_outputFile, step.block,
+                              layer, selectedOnly);
+        };
         if (!step.perLayer) {
-            if (family != nullptr)
-                (this->*family->write)(m_outputFile, step.block, 0, selectedOnly);
+            write(0);
             continue;
         }
         for (int layer = 1; layer <= layers; ++layer) {
@@ -139,9 +142,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
                 WriteAquiferGivenBlock(m_outputFile);
                 WriteDensitySettings();
             }
-            if (family != nullptr) {
-                (this->*family->write)(m_outputFile, step.block, layer, selectedOnly);
-            }
+            write(layer);
         }
     }
     std::fprintf(m_outputFile, "switch\n");
@@ -149,12 +150,12 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
-    ConsolePort& console = *g_console;
+    ConsolePort& console = *gui().console;
     for (const orders::Report& row : orders::kReport) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) continue;
-        const Family* family = FamilyTable::find(row.family);
-        const int count = family != nullptr ? (this->*family->count)(row.line, selectedOnly) : 0;
+        const int count =
+            FamilyTable::call(*this, row.family, &ContainerFamily::count, row.line, selectedOnly);
         console.AddOutputLine(formatReportLine(text, count, path));
     }
     // The engine has no keyword for phreatic-storage elements: they stay in the window only.
@@ -243,8 +244,9 @@ bool ArrayContainer_c::HoldsModel() {
     for (const orders::Report& row : orders::kReport) {
         // Every layer has its global aquifer object, defined or not.
         if (row.line == ReportLine::GlobalAquifers) continue;
-        const Family* family = FamilyTable::find(row.family);
-        if (family != nullptr && (this->*family->count)(row.line, false) > 0) return true;
+        if (FamilyTable::call(*this, row.family, &ContainerFamily::count, row.line, false) > 0) {
+            return true;
+        }
     }
     return hasGivenFlow() || holdsEngineOnlyObjects();
 }

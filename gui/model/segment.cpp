@@ -2,6 +2,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -27,10 +28,10 @@ bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
 }  // namespace
 
 void Segment_c::Draw() const {
-    const int width = g_canvas->GetPenWidth();
-    g_canvas->SetPenWidth(kSegmentPenWidth);
+    const int width = gui().canvas->GetPenWidth();
+    gui().canvas->SetPenWidth(kSegmentPenWidth);
     DrawLine(m_start, m_end);
-    g_canvas->SetPenWidth(width);
+    gui().canvas->SetPenWidth(width);
     DrawEnds();
 }
 

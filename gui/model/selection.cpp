@@ -1,9 +1,11 @@
 // The model container's selection: extending it to what selected objects carry, deleting and
 // clearing it, drawing it, and deleting or selecting one object by its display name. Each family
 // keeps its own selection; these walk the families in their orders.
+#include <optional>
 #include <string_view>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
 #include "gui/widgets/canvas.h"
 
@@ -11,55 +13,56 @@ namespace aem {
 
 namespace {
 
-// The family holding objects of the object's display name, or null.
-const ArrayContainer_c::Family* holderOf(const AEMObject_c* object) {
-    if (object == nullptr) return nullptr;
+// The family holding objects of the object's display name.
+std::optional<FamilyId> holderOf(const AEMObject_c* object) {
+    if (object == nullptr) return std::nullopt;
     const std::string_view name = object->GetName();
     for (const orders::Holder& holder : orders::kHolders) {
-        if (name == holder.name) return FamilyTable::find(holder.family);
+        if (name == holder.name) return holder.family;
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 }  // namespace
 
 int ArrayContainer_c::SelectContents() {
-    FamilyTable::run(*this, orders::kSelectContents, &Family::selectContents);
+    FamilyTable::run(*this, orders::kSelectContents, &ContainerFamily::selectContents);
     return 0;
 }
 
 void ArrayContainer_c::DeleteSelected() {
-    if (g_view != nullptr) g_view->BeginUpdate();
-    FamilyTable::run(*this, orders::kDeleteSelected, &Family::deleteSelected);
-    if (g_view != nullptr) g_view->EndUpdate();
+    if (gui().view != nullptr) gui().view->BeginUpdate();
+    FamilyTable::run(*this, orders::kDeleteSelected, &ContainerFamily::deleteSelected);
+    if (gui().view != nullptr) gui().view->EndUpdate();
 }
 
 void ArrayContainer_c::ClearSelection() {
-    FamilyTable::run(*this, orders::kClearSelection, &Family::clearSelection);
-    g_canvas->ClearCanvas();
+    FamilyTable::run(*this, orders::kClearSelection, &ContainerFamily::clearSelection);
+    gui().canvas->ClearCanvas();
     Draw();
 }
 
 int ArrayContainer_c::DeleteElement(AEMObject_c* object) {
-    const Family* family = holderOf(object);
-    return family != nullptr ? (this->*family->deleteElement)(object) : 0;
+    const std::optional<FamilyId> family = holderOf(object);
+    return family ? FamilyTable::call(*this, *family, &ContainerFamily::deleteElement, object) : 0;
 }
 
 void ArrayContainer_c::SelectElement(AEMObject_c* object) {
-    if (const Family* family = holderOf(object)) (this->*family->selectElement)(object);
+    if (const std::optional<FamilyId> family = holderOf(object)) {
+        FamilyTable::call(*this, *family, &ContainerFamily::selectElement, object);
+    }
 }
 
 void ArrayContainer_c::DrawSelection() {
-    FamilyTable::run(*this, orders::kDrawSelection, &Family::drawSelected);
+    FamilyTable::run(*this, orders::kDrawSelection, &ContainerFamily::drawSelected);
 }
 
 int ArrayContainer_c::IsNearGeometry(std::complex<double>* point, double tolerance) {
     int caught = 0;
     for (const orders::Snap& pass : orders::kSnap) {
         if (caught != 0 && !pass.always) continue;
-        if (const Family* family = FamilyTable::find(pass.family)) {
-            caught |= (this->*family->snap)(pass.pass, point, tolerance);
-        }
+        caught |= FamilyTable::call(*this, pass.family, &ContainerFamily::snap, pass.pass, point,
+                                    tolerance);
     }
     return caught;
 }

@@ -13,6 +13,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
@@ -205,7 +206,7 @@ Polygon_c* ArrayContainer_c::PolygonOfEngineNumber(int number) const {
 }
 
 void ArrayContainer_c::PutPolygons() {
-    if (g_view == nullptr || g_view->Values()->BnChanged() == 0) return;
+    if (gui().view == nullptr || gui().view->Values()->BnChanged() == 0) return;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
@@ -229,7 +230,7 @@ void ArrayContainer_c::PutPolygons() {
     ENGNbnrecompute();
     int off = 0;
     ENGNbnsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kPolygon);
+    gui().view->Values()->ClearChanged(kind::kPolygon);
 }
 
 void ArrayContainer_c::PolygonsFromZYFON() {
@@ -460,9 +461,9 @@ int ArrayContainer_c::DrawHighlightedPolygonShapes() {
 }
 
 int ArrayContainer_c::DrawHighlightedPolygons() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -16,20 +17,20 @@ namespace {
 
 // A message shown while the polygon (and the element, when given) is drawn in the error colour.
 void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, const char* text) {
-    if (g_arrays != nullptr) {
-        g_arrays->AddToErrorSet(polygon);
-        g_arrays->AddToErrorSet(element);
+    if (gui().arrays != nullptr) {
+        gui().arrays->AddToErrorSet(polygon);
+        gui().arrays->AddToErrorSet(element);
     }
     UserMessage(text, "Error");
-    if (g_arrays != nullptr) {
-        g_arrays->RemoveFromErrorSet(polygon);
-        g_arrays->RemoveFromErrorSet(element);
+    if (gui().arrays != nullptr) {
+        gui().arrays->RemoveFromErrorSet(polygon);
+        gui().arrays->RemoveFromErrorSet(element);
     }
 }
 
 void redrawAfterPolygonMessage() {
-    if (g_canvas != nullptr) g_canvas->ClearCanvas();
-    if (g_arrays != nullptr) g_arrays->Draw();
+    if (gui().canvas != nullptr) gui().canvas->ClearCanvas();
+    if (gui().arrays != nullptr) gui().arrays->Draw();
 }
 
 }  // namespace
@@ -192,8 +193,9 @@ int PolygonBase_c::Insert(std::complex<double> z, int side, bool keep) {
     for (int k = n; k > at; --k) m_nodes[k] = m_nodes[k - 1];
     m_nodes[at].ClearStorages();
     m_nodes[at].SetPosition(z);
-    const bool valid = SidesIntersect() == 0 && CheckElementsInside() != 0 &&
-                       (g_arrays == nullptr || g_arrays->CheckAreaElementPolygonNodes() != 0);
+    const bool valid =
+        SidesIntersect() == 0 && CheckElementsInside() != 0 &&
+        (gui().arrays == nullptr || gui().arrays->CheckAreaElementPolygonNodes() != 0);
     if (valid && keep) {
         SetModified(1);
         return 1;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
@@ -73,7 +74,7 @@ template <typename Taken>
 void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
     // What the engine refused is not in its model: the script leaves it out too.
     const auto takes = [&](PolyElement_c* e) {
-        return taken(e) && (g_arrays == nullptr || !g_arrays->IsRefusedByEngine(e));
+        return taken(e) && (gui().arrays == nullptr || !gui().arrays->IsRefusedByEngine(e));
     };
     bool overspecified = false;
     for (int i = 0; i < count; ++i) {
@@ -164,8 +165,8 @@ bool PolygonBase_c::IsUnfinishedArel() const {
 }
 
 void PolygonBase_c::SelectAttachedElements() {
-    if (g_arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) g_arrays->SelectElement(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) gui().arrays->SelectElement(m_elements[i]);
 }
 
 bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
@@ -223,7 +224,7 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
         const auto refused = std::find_if(refusedLevels.begin(), refusedLevels.end(),
                                           [&](const auto& entry) { return entry.first == level; });
         if (refused != refusedLevels.end()) {
-            if (g_arrays != nullptr) g_arrays->RefusedByEngine(e, refused->second);
+            if (gui().arrays != nullptr) gui().arrays->RefusedByEngine(e, refused->second);
             continue;
         }
         bool registered = false;
@@ -366,14 +367,14 @@ Polygon_c::~Polygon_c() {
 
 void Polygon_c::MarkError() {
     AEMObject_c::MarkError();
-    if (g_arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) g_arrays->AddToErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) gui().arrays->AddToErrorSet(m_elements[i]);
 }
 
 void Polygon_c::ClearError() {
     AEMObject_c::ClearError();
-    if (g_arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) g_arrays->RemoveFromErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    for (int i = 0; i < m_numElements; ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
 }
 
 // The "Polygon Key" dialog.
@@ -391,8 +392,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (g_arrays == nullptr ||
-        !g_arrays->ValidatePolygonKey(s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (gui().arrays == nullptr ||
+        !gui().arrays->ValidatePolygonKey(s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/widgets/canvas.h"
@@ -25,7 +26,7 @@ constexpr int kPolygonDefaultDepth = 2;
 constexpr double kPolygonSameNodeFraction = 1e-5;
 
 double polygonCanvasTolerance() {
-    return g_canvas != nullptr ? kPolygonSameNodeFraction * g_canvas->HalfDiagonal() : 0.0;
+    return gui().canvas != nullptr ? kPolygonSameNodeFraction * gui().canvas->HalfDiagonal() : 0.0;
 }
 
 }  // namespace
@@ -141,16 +142,16 @@ PolygonBase_c::PolygonBase_c(const std::complex<double>* nodes, int count, const
 }
 
 PolygonBase_c::~PolygonBase_c() {
-    if (g_arrays == nullptr) {
+    if (gui().arrays == nullptr) {
         for (int i = m_numElements - 1; i >= 0; --i) delete m_elements[i];
         return;
     }
-    g_arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_numElements; ++i) g_arrays->RemoveFromErrorSet(m_elements[i]);
+    gui().arrays->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_numElements; ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
     // Deleting an element may detach it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (g_arrays->DeleteElement(element) == 0) {
+        if (gui().arrays->DeleteElement(element) == 0) {
             DetachAreaElement(element);
             DetachElement(element);
             delete element;
@@ -356,19 +357,19 @@ void PolygonBase_c::DrawShape() {
 }
 
 void PolygonBase_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawWithStatusPen() {
-    Canvas& canvas = *g_canvas;
+    Canvas& canvas = *gui().canvas;
     const bool selected = IsSelected() != 0;
     const bool inError = HasError();
     if (!selected && !inError) {

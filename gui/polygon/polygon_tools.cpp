@@ -1,6 +1,7 @@
 #include "gui/polygon/polygon_tools.h"
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -26,12 +27,12 @@ NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit) : Tool_c("+P", "addpl", t
 bool NewPolygonTool_c::MouseDown(float x, float y) {
     std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
-    const int n = g_arrays->NumPolygons();
-    if (!g_arrays->CanAddPolygon(1)) return false;
-    if (g_arrays->GetPolygon(n) == nullptr) g_arrays->AllocatePolygons(n, n);
-    m_polygon = g_arrays->GetPolygon(n);
+    const int n = gui().arrays->NumPolygons();
+    if (!gui().arrays->CanAddPolygon(1)) return false;
+    if (gui().arrays->GetPolygon(n) == nullptr) gui().arrays->AllocatePolygons(n, n);
+    m_polygon = gui().arrays->GetPolygon(n);
     m_polygon->MarkError();
-    g_arrays->SnapToPolygonGeometry(&point, m_hitTolerance);
+    gui().arrays->SnapToPolygonGeometry(&point, m_hitTolerance);
     if (m_polygon->AddNode(point, m_hitTolerance) == 0) {
         m_drawing = false;
         return false;
@@ -39,9 +40,9 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {
-        g_arrays->CountSparePolygon();
+        gui().arrays->CountSparePolygon();
         m_drawing = false;
-        m_polygon->SetKeyAndFinish(g_arrays->MakeUniquePolygonKey().c_str());
+        m_polygon->SetKeyAndFinish(gui().arrays->MakeUniquePolygonKey().c_str());
     }
     return true;
 }
@@ -52,16 +53,16 @@ bool NewPolygonTool_c::MouseMoved(float x, float y, bool) {
 }
 
 bool NewPolygonTool_c::RightMouseDown(float x, float y) {
-    g_arrays->HighlightPolygonAt({x, y});
+    gui().arrays->HighlightPolygonAt({x, y});
     return true;
 }
 
 void NewPolygonTool_c::DrawOverlay() {
     if (!m_drawing) return;
-    g_canvas->SetPenDepthLevel(kRubberBandDepth);
-    g_canvas->SetPenColor(kRubberBandColour);
+    gui().canvas->SetPenDepthLevel(kRubberBandDepth);
+    gui().canvas->SetPenColor(kRubberBandColour);
     DrawLine(m_lastNode, m_mousePoint);
-    g_canvas->SetPenDepthLevel(kPolygonToolDefaultDepth);
+    gui().canvas->SetPenDepthLevel(kPolygonToolDefaultDepth);
 }
 
 // "P".
@@ -93,8 +94,8 @@ void PolygonJointTool_c::EndDrag() {
 
 void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= g_arrays->NumPolygons(); ++slot) {
-        Polygon_c* polygon = g_arrays->GetPolygon(slot);
+    for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().arrays->GetPolygon(slot);
         std::complex<double> node;
         int index = -1;
         if (polygon == nullptr || !polygon->FindNodeNear(point, &node, &index, m_hitTolerance)) {
@@ -114,8 +115,8 @@ void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly
 
 bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= g_arrays->NumPolygons(); ++slot) {
-        Polygon_c* polygon = g_arrays->GetPolygon(slot);
+    for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().arrays->GetPolygon(slot);
         std::complex<double> onSide;
         int side = 0;
         if (polygon == nullptr || !polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) {
@@ -134,8 +135,8 @@ bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly
 }
 
 bool PolygonJointTool_c::MouseDown(float x, float y) {
-    const int spare = g_arrays->NumPolygons();
-    if (g_arrays->GetPolygon(spare) == nullptr) g_arrays->AllocatePolygons(spare, spare);
+    const int spare = gui().arrays->NumPolygons();
+    if (gui().arrays->GetPolygon(spare) == nullptr) gui().arrays->AllocatePolygons(spare, spare);
     const std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
     m_nodeHits.count = 0;
@@ -161,13 +162,13 @@ bool PolygonJointTool_c::MouseDown(float x, float y) {
 
 void PolygonJointTool_c::MoveHitsBack(int upTo) {
     for (int h = 0; h <= upTo && h < m_nodeHits.count; ++h) {
-        g_arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], m_lastPoint);
+        gui().arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], m_lastPoint);
     }
 }
 
 bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
         const int node = m_nodeHits.index[h];
         polygon->MoveNode(node, point);
         const bool shapeValid =
@@ -177,20 +178,21 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             // A refused join: the last valid point lies next to the neighbour, so the drag is
             // undone and the nodes go back where it took them.
             for (int k = 0; k < m_nodeHits.count; ++k) {
-                g_arrays->GetPolygon(m_nodeHits.polygon[k])
+                gui()
+                    .arrays->GetPolygon(m_nodeHits.polygon[k])
                     ->MoveNode(m_nodeHits.index[k], m_nodeHits.start[k]);
             }
         } else {
             MoveHitsBack(h);
         }
         for (int k = 0; k < m_nodeHits.count; ++k) {
-            g_arrays->GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
+            gui().arrays->GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
         NotifyChangedByDrag();
         EndDrag();
-        g_view->BeginUpdate();
+        gui().view->BeginUpdate();
         CheckAttachedFamilies();
-        g_view->EndUpdate();
+        gui().view->EndUpdate();
         return false;
     }
     return true;
@@ -204,7 +206,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         bool left = false;
         bool accepted = true;
         for (int h = 0; h < m_sideHits.count; ++h) {
-            Polygon_c* polygon = g_arrays->GetPolygon(m_sideHits.polygon[h]);
+            Polygon_c* polygon = gui().arrays->GetPolygon(m_sideHits.polygon[h]);
             std::complex<double> onSide;
             int side = 0;
             if (!polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) left = true;
@@ -212,7 +214,9 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         }
         if (left && accepted) {
             for (int h = 0; h < m_sideHits.count; ++h) {
-                g_arrays->GetPolygon(m_sideHits.polygon[h])->InsertNode(point, m_sideHits.index[h]);
+                gui()
+                    .arrays->GetPolygon(m_sideHits.polygon[h])
+                    ->InsertNode(point, m_sideHits.index[h]);
                 m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1, point, true);
             }
             m_sideHits.count = 0;
@@ -227,12 +231,13 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     if (!DragNodes(point)) return false;
     for (int h = 0; h < m_nodeHits.count; ++h) {
         std::complex<double> joined = point;
-        g_arrays->GetPolygon(m_nodeHits.polygon[h])
+        gui()
+            .arrays->GetPolygon(m_nodeHits.polygon[h])
             ->JoinNode(m_hitTolerance, &m_nodeHits.index[h], &joined);
         point = joined;
     }
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
         polygon->MoveNode(m_nodeHits.index[h], point);
         if (polygon->SidesIntersect() != 0 || polygon->CheckElementsInside() == 0) {
             point = m_lastPoint;
@@ -245,10 +250,10 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     if (hasTarget) {
         bool valid = true;
         for (int h = 0; h < m_nodeHits.count; ++h) {
-            g_arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], target);
+            gui().arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], target);
         }
         for (int h = 0; h < m_nodeHits.count && valid; ++h) {
-            Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+            Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
             valid = (polygon->SidesIntersect() == 0 || editedSnap) &&
                     polygon->CheckElementsInside() != 0;
         }
@@ -258,9 +263,9 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
             MoveHitsBack(m_nodeHits.count - 1);
         }
     }
-    if (m_nodeHits.count == 0) g_arrays->HighlightPolygonAt(point);
+    if (m_nodeHits.count == 0) gui().arrays->HighlightPolygonAt(point);
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
         polygon->NotifyIfChanged();
         polygon->UpdateStorages();
     }
@@ -271,7 +276,7 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
 
 void PolygonJointTool_c::NotifyChangedByDrag() const {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = g_arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
         if (m_nodeHits.inserted[h] || polygon->GetNode(m_nodeHits.index[h]) != m_nodeHits.start[h])
             polygon->NotifyIfChanged();
     }
@@ -279,8 +284,8 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
-    g_arrays->CheckOrphanDoublets(0);
-    g_arrays->CheckWarelSequences(1);
+    gui().arrays->CheckOrphanDoublets(0);
+    gui().arrays->CheckWarelSequences(1);
 }
 
 int PolygonJointTool_c::HitOf(int slot) const {
@@ -317,26 +322,26 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     // The highlighted polygons, and every polygon when none of them yields a target; a later
     // target overrides an earlier one.
     auto search = [&](const auto& visit) {
-        for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
-            const Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
-            visit(polygon, g_arrays->GetPolygonIndex(polygon));
+        for (int i = 0; i < gui().arrays->NumHighlightedPolygons(); ++i) {
+            const Polygon_c* polygon = gui().arrays->GetHighlightedPolygon(i);
+            visit(polygon, gui().arrays->GetPolygonIndex(polygon));
         }
         if (found) return;
-        for (int slot = 0; slot <= g_arrays->NumPolygons(); ++slot) {
-            if (const Polygon_c* polygon = g_arrays->GetPolygon(slot)) visit(polygon, slot);
+        for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
+            if (const Polygon_c* polygon = gui().arrays->GetPolygon(slot)) visit(polygon, slot);
         }
     };
     search(nodeOf);
     if (!found) search(sideOf);
     if (found) return true;
     std::complex<double> end = point;
-    if (g_arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    if (gui().arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
     *target = end;
     return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
-    g_arrays->HighlightPolygonAt({x, y});
+    gui().arrays->HighlightPolygonAt({x, y});
     return true;
 }
 

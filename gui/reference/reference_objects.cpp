@@ -4,6 +4,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/widgets/canvas.h"
@@ -23,8 +24,8 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
     SetChanged();
     LeaveRegion();
@@ -48,28 +49,28 @@ void ReferencePoint::DrawShape() {
 }
 
 void ReferencePoint::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
         DrawShape();
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
         DrawShape();
     } else {
-        g_canvas->SetPenColor(kReferencePen);
+        gui().canvas->SetPenColor(kReferencePen);
         DrawShape();
-        g_canvas->SetPenColor(kReferenceAfterPen);
+        gui().canvas->SetPenColor(kReferenceAfterPen);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -293,7 +294,7 @@ std::optional<BasemapPointTransform> BasemapTransformFromPoints(glm::vec2 curren
 }
 
 bool TransformBaseMapApply() {
-    BasemapState& map = g_view->Basemap();
+    BasemapState& map = gui().view->Basemap();
     const std::shared_ptr<sre::Mesh>& baseMapCanvas = map.baseMapCanvas;
     SRE_LOG_ASSERT(baseMapCanvas != nullptr);
     const float s = baseMapScaleFactor;

@@ -8,6 +8,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
@@ -112,8 +113,8 @@ void CanvasCoordinates::SetByZYFON(float x1, float y1, float x2, float y2) {
     }
     m_setByEngine = true;
     Set(x1, y1, x2, y2);
-    SRE_LOG_ASSERT(g_view != nullptr);
-    g_view->RefitCamera();
+    SRE_LOG_ASSERT(gui().view != nullptr);
+    gui().view->RefitCamera();
 }
 
 bool CanvasCoordinates::Set(float x1, float y1, float x2, float y2) {
@@ -132,8 +133,8 @@ void CanvasCoordinates::GetWindow(float& x1, float& y1, float& x2, float& y2) {
     y1 = m_yLL;
     x2 = m_xUR;
     y2 = m_yUR;
-    const bool sectionMode =
-        g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->InSectionMode();
+    const bool sectionMode = gui().view != nullptr && gui().view->Console() != nullptr &&
+                             gui().view->Console()->InSectionMode();
     if (!sectionMode) {
         m_sectionMarginApplied = false;
         return;
@@ -262,7 +263,7 @@ void GraphicsWindow::BeginContourLines(int style) {
 }
 
 void GraphicsWindow::ClearContours(bool force) {
-    if (!force && g_view != nullptr && g_view->IsCalculating()) return;
+    if (!force && gui().view != nullptr && gui().view->IsCalculating()) return;
     m_contourSets.clear();
     m_contourSets.push_back(std::make_shared<sre::LineContainer>());
 }
@@ -292,11 +293,11 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
     m_mainLines.clear();
     m_showLayoutLines = false;
     m_pen.m_width = 2;
-    const bool sectionMode =
-        g_view != nullptr && g_view->Console() != nullptr && g_view->Console()->InSectionMode();
+    const bool sectionMode = gui().view != nullptr && gui().view->Console() != nullptr &&
+                             gui().view->Console()->InSectionMode();
     if (!sectionMode) {
         m_pen.m_depthLevel = 2;
-        if (g_arrays != nullptr) g_arrays->Draw();
+        if (gui().arrays != nullptr) gui().arrays->Draw();
         if (m_showContours) {
             for (const std::shared_ptr<sre::LineContainer>& set : m_contourSets) {
                 set->draw(renderPass);
@@ -304,9 +305,9 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
         }
         if (m_showTraces) m_traceLines.draw(renderPass);
     }
-    if (g_view != nullptr && g_view->IsResultsMode()) m_sectionLines.draw(renderPass);
+    if (gui().view != nullptr && gui().view->IsResultsMode()) m_sectionLines.draw(renderPass);
     m_pen.m_depthLevel = 9;
-    if (g_view != nullptr) g_view->DrawToolOverlay();
+    if (gui().view != nullptr) gui().view->DrawToolOverlay();
     m_pen.m_depthLevel = 2;
     if (m_showLayoutLines) m_layoutLines.draw(renderPass);
     m_mainLines.draw(renderPass);

@@ -10,6 +10,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
@@ -121,20 +122,20 @@ void ZyfonView::ShowEditMenu() {
         if (ImGui::MenuItem("Un-Select All Objects")) ChooseEditItem(EditItem::UnselectAll);
         ImGui::EndMenu();
     }
-    if (GetQuestionAnswer(kDeleteSelectedQuestion) == 0) g_arrays->DeleteSelected();
+    if (GetQuestionAnswer(kDeleteSelectedQuestion) == 0) gui().arrays->DeleteSelected();
 }
 
 void ZyfonView::ChooseEditItem(EditItem item) {
     switch (item) {
         case EditItem::DeleteSelected:
-            g_arrays->SelectContents();
+            gui().arrays->SelectContents();
             // Asked from inside the frame render, the question returns at once; the Edit menu
             // takes its answer on a later frame.
             AskUserQuestion("Are you sure you want to delete all selected objects?",
                             kDeleteSelectedQuestion);
             break;
         case EditItem::UnselectAll:
-            g_arrays->ClearSelection();
+            gui().arrays->ClearSelection();
             break;
     }
 }
@@ -210,7 +211,7 @@ void ZyfonView::ProcessPendingFileOperation() {
 
 // A model in memory is discarded only with the user's consent: the file opened replaces it.
 void ZyfonView::OpenModelFileAsking(const fs::path& path) {
-    if (!g_arrays->HoldsModel()) {
+    if (!gui().arrays->HoldsModel()) {
         OpenModelFile(path);
         return;
     }
@@ -253,7 +254,7 @@ void ZyfonView::OpenModelFile(const fs::path& path) {
     ENGNmnreset();
     canvas.SetByZYFON(x1, y1, x2, y2);
     canvas.SendToEngine();
-    g_arrays->FromZYFON();
+    gui().arrays->FromZYFON();
     zyfon->LoadFileIntoZYFON(path);
     SetModelFileName(path.string());
 }
@@ -298,7 +299,7 @@ void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
 // The engine may hold elements typed in the console that no model file has lines for: the file
 // would silently lose them, so the user is asked first.
 void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bool named) {
-    const std::string unwritten = g_arrays->EngineOnlyObjects();
+    const std::string unwritten = gui().arrays->EngineOnlyObjects();
     if (!unwritten.empty()) {
         const std::string question = cutFileMessage(
             "The model holds " + unwritten +
@@ -331,8 +332,8 @@ void ZyfonView::TakeEngineOnlyAnswer() {
 
 void ZyfonView::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool named) {
     const std::string file = path.string();
-    const ScriptResult result = selectedOnly ? g_arrays->WriteSelectedModelFile(file.c_str())
-                                             : g_arrays->WriteModelFile(file.c_str());
+    const ScriptResult result = selectedOnly ? gui().arrays->WriteSelectedModelFile(file.c_str())
+                                             : gui().arrays->WriteModelFile(file.c_str());
     if (!result.ok) {
         UserMessage(cutFileMessage(result.error), "Error");
         return;

@@ -10,6 +10,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/graphics_window.h"
@@ -28,8 +29,8 @@ void TrimTrailingBlanks(std::string& text) {
 
 // After every engine command the plot dialog shows the grid the engine holds.
 void RefreshPlotDialog() {
-    if (g_view != nullptr && g_view->GetPlotDialog() != nullptr) {
-        g_view->GetPlotDialog()->UpdateGridInfo();
+    if (gui().view != nullptr && gui().view->GetPlotDialog() != nullptr) {
+        gui().view->GetPlotDialog()->UpdateGridInfo();
     }
 }
 
@@ -56,11 +57,11 @@ ZyfonConsole::ZyfonConsole() {
     ClearOutput();
     setEntry(zyfon::frontend::Entry::User);
     setEntryPath({});
-    g_console = this;
+    gui().console = this;
 }
 
 ZyfonConsole::~ZyfonConsole() {
-    if (g_console == this) g_console = nullptr;
+    if (gui().console == this) gui().console = nullptr;
     ClearOutput();
 }
 
@@ -112,12 +113,12 @@ void ZyfonConsole::Update() {
     // What the map shows reaches the engine before the engine sees the command. A push leaves
     // TRACE input, which a line typed there continues: the engine goes back into it first.
     const bool wasInTrace = InTrace();
-    g_view->PushModelChanges();
+    gui().view->PushModelChanges();
     if (wasInTrace && !InTrace()) EnterTrace();
     // The silent checks of the objects the command may act on.
-    if (!g_view->IsResultsMode()) {
-        g_arrays->CheckOrphanDoublets(0);
-        g_arrays->CheckWarelSequences(0);
+    if (!gui().view->IsResultsMode()) {
+        gui().arrays->CheckOrphanDoublets(0);
+        gui().arrays->CheckWarelSequences(0);
     }
     setCommand(std::move(command));
     RunInsideEngine([this] {
@@ -161,9 +162,9 @@ void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     SRE_LOG_ASSERT(!insideEngine);
     const bool leftTrace = ExitTrace();
     beginFileLoad(path);
-    if (g_view != nullptr) g_view->BeginCalculating();
+    if (gui().view != nullptr) gui().view->BeginCalculating();
     RunInsideEngine([] { ENGNguisetup(false, false); });
-    if (g_view != nullptr) g_view->EndCalculating();
+    if (gui().view != nullptr) gui().view->EndCalculating();
     const std::string report = fileLoadReport();
     endFileLoad();
     if (!report.empty()) UserMessage(report, "Error");
@@ -270,8 +271,8 @@ void ZyfonConsole::EnterLine(std::string line) {
     // Within a run the engine's next read takes the line, unless the user changed the model
     // meanwhile (then the run ends first, and the changes reach the engine before the line does)
     // or lines typed before wait still: the line waits behind them, each for a run of its own.
-    const bool changesHeld =
-        g_view != nullptr && g_view->Values() != nullptr && g_view->Values()->HasHeldChanges();
+    const bool changesHeld = gui().view != nullptr && gui().view->Values() != nullptr &&
+                             gui().view->Values()->HasHeldChanges();
     if (insideEngine && !changesHeld && !commandPending() && m_readyLines.empty()) {
         setCommand(std::move(line));
         StopWaitingForUser();
@@ -312,7 +313,9 @@ void ZyfonConsole::waitForUserCommand() {
     if (!m_readyLines.empty()) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
     if (m_waitingForUser) return;
-    if (g_view != nullptr && (g_view->IsWaitingForMessages() || g_view->IsExitRequested())) return;
+    if (gui().view != nullptr &&
+        (gui().view->IsWaitingForMessages() || gui().view->IsExitRequested()))
+        return;
     if (sre::SDLRenderer::instance == nullptr) return;
     m_waitingForUser = true;
     sre::SDLRenderer::instance->startEventSubLoop();
@@ -320,7 +323,7 @@ void ZyfonConsole::waitForUserCommand() {
 }
 
 void ZyfonConsole::returnPathExhausted() {
-    if (g_view != nullptr) g_view->StopRecordingEvents();
+    if (gui().view != nullptr) gui().view->StopRecordingEvents();
     sre::writeFailedAssertion("m_pathIndex < m_returnPathLength");
     sre::logAssert(__func__, __FILE__, __LINE__);
     std::abort();
@@ -340,8 +343,8 @@ std::vector<std::string> ZyfonConsole::KeepTypedInput() {
     // Keys typed for the console: it has the keyboard focus, or had it when the "Please Wait"
     // popup of a running command took it. A line that was active at the last frame takes them
     // itself.
-    const bool forConsole =
-        m_hasFocus || (m_focusBeforeBusy && g_view != nullptr && g_view->IsProcessDialogShown());
+    const bool forConsole = m_hasFocus || (m_focusBeforeBusy && gui().view != nullptr &&
+                                           gui().view->IsProcessDialogShown());
     if (m_inputActive || !forConsole) return {};
     // A frame of a busy program may bring the keys of several lines: each Return (a line end
     // among the characters) ends the line typed before it.
@@ -401,7 +404,7 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     // An Enter the console took itself is not seen again by a line that takes the focus now.
     const bool focusInput =
         enteredMeanwhile.empty() &&
-        ((m_refocusInput && m_hasFocus) || (g_view != nullptr && g_view->IsInitializing()));
+        ((m_refocusInput && m_hasFocus) || (gui().view != nullptr && gui().view->IsInitializing()));
     if (focusInput) {
         ImGui::SetKeyboardFocusHere();
         m_refocusInput = false;
@@ -442,7 +445,9 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     } else if (!m_hasFocus && hadFocus) {
         ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     }
-    if (g_view == nullptr || !g_view->IsProcessDialogShown()) m_focusBeforeBusy = m_hasFocus;
+    if (gui().view == nullptr || !gui().view->IsProcessDialogShown()) {
+        m_focusBeforeBusy = m_hasFocus;
+    }
     if (!m_hasFocus && insideEngine && m_waitingForUser) EndWait();
     CloseOnEscape(open);
     ImGui::End();

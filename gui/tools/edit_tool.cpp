@@ -6,6 +6,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
+#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -48,49 +49,50 @@ bool openEveryWellNear(const List& list, std::complex<double> p, double toleranc
 // the layer, a Theis well included, is near. Theis wells have no dialog: they are not queued, so
 // that the queue holds no entry that never closes.
 bool openCurrentLayerWellsAt(std::complex<double> p, double tolerance) {
-    const bool given = openEveryWellNear(g_arrays->GivenWells().layer, p, tolerance);
-    const bool head = openEveryWellNear(g_arrays->HeadWells().layer, p, tolerance);
-    return given || head || g_arrays->TheissWells().layer.FirstNear(p, tolerance) != nullptr;
+    const bool given = openEveryWellNear(gui().arrays->Wells().GivenWells().layer, p, tolerance);
+    const bool head = openEveryWellNear(gui().arrays->Wells().HeadWells().layer, p, tolerance);
+    return given || head ||
+           gui().arrays->Wells().TheissWells().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // The selected VARELs with a dialog: the first one near the point opens it.
 bool openSelectedVarelAt(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(g_arrays->ResistanceVAs().selected, p, tolerance) ||
-           openFirstWellNear(g_arrays->LeakyVAs().selected, p, tolerance) ||
-           openFirstWellNear(g_arrays->GivenVAs().selected, p, tolerance);
+    return openFirstWellNear(gui().arrays->ResistanceVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->LeakyVAs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->GivenVAs().selected, p, tolerance);
 }
 
 // The current layer side's VARELs near the point open their dialogs; whether an element of the
 // side is near. Multi-resistance and phreatic-storage elements have no dialog and are not queued.
 bool openCurrentLayerVarelsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(g_arrays->ResistanceVAs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(g_arrays->LeakyVAs().layer, p, tolerance);
-    const bool given = openEveryWellNear(g_arrays->GivenVAs().layer, p, tolerance);
+    const bool resistance = openEveryWellNear(gui().arrays->ResistanceVAs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->LeakyVAs().layer, p, tolerance);
+    const bool given = openEveryWellNear(gui().arrays->GivenVAs().layer, p, tolerance);
     return resistance || leaky || given ||
-           g_arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
-           g_arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->MResVAs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->PhreaticVAs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // The first selected aquitard point near the point opens its dialog; whether there was one. The
 // multi kinds have no dialog: they are not queued, so that the queue holds no entry that never
 // closes.
 bool openFirstSelectedAtardNear(std::complex<double> p, double tolerance) {
-    return openFirstWellNear(g_arrays->ResistanceATs().selected, p, tolerance) ||
-           openFirstWellNear(g_arrays->HeadATs().selected, p, tolerance) ||
-           openFirstWellNear(g_arrays->LeakyATs().selected, p, tolerance) ||
-           g_arrays->MResATs().selected.FirstNear(p, tolerance) != nullptr ||
-           g_arrays->MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
+    return openFirstWellNear(gui().arrays->ResistanceATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->HeadATs().selected, p, tolerance) ||
+           openFirstWellNear(gui().arrays->LeakyATs().selected, p, tolerance) ||
+           gui().arrays->MResATs().selected.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->MHeadATs().selected.FirstNear(p, tolerance) != nullptr;
 }
 
 // The current layer's aquitard points near the point open their dialogs; whether a point of the
 // layer, a multi point included, is near.
 bool openCurrentLayerAtardsAt(std::complex<double> p, double tolerance) {
-    const bool resistance = openEveryWellNear(g_arrays->ResistanceATs().layer, p, tolerance);
-    const bool head = openEveryWellNear(g_arrays->HeadATs().layer, p, tolerance);
-    const bool leaky = openEveryWellNear(g_arrays->LeakyATs().layer, p, tolerance);
+    const bool resistance = openEveryWellNear(gui().arrays->ResistanceATs().layer, p, tolerance);
+    const bool head = openEveryWellNear(gui().arrays->HeadATs().layer, p, tolerance);
+    const bool leaky = openEveryWellNear(gui().arrays->LeakyATs().layer, p, tolerance);
     return resistance || head || leaky ||
-           g_arrays->MResATs().layer.FirstNear(p, tolerance) != nullptr ||
-           g_arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
+           gui().arrays->MResATs().layer.FirstNear(p, tolerance) != nullptr ||
+           gui().arrays->MHeadATs().layer.FirstNear(p, tolerance) != nullptr;
 }
 
 // Whether a density point or a doublet of the layer (only a selected one when asked) lies near the
@@ -100,11 +102,11 @@ bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool sele
         return object->GetLayer() == layer && object->IsNear(p, tolerance) != 0 &&
                (!selectedOnly || object->IsSelected() != 0);
     };
-    for (int i = 0; i < g_arrays->NumDensityPoints(); ++i) {
-        if (hit(g_arrays->GetDensityPoint(i))) return true;
+    for (int i = 0; i < gui().arrays->NumDensityPoints(); ++i) {
+        if (hit(gui().arrays->GetDensityPoint(i))) return true;
     }
-    for (int i = 0; i < g_arrays->NumDoublets(); ++i) {
-        if (hit(g_arrays->GetDoublet(i))) return true;
+    for (int i = 0; i < gui().arrays->NumDoublets(); ++i) {
+        if (hit(gui().arrays->GetDoublet(i))) return true;
     }
     return false;
 }
@@ -113,22 +115,22 @@ bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool sele
 // else every point near on a selected element; true when one opened and the press ends. Every
 // selected string near the point opens its dialog as well, without ending the press.
 bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
         const std::vector<CU_c*> found =
-            g_arrays->GetCurviString(i)->CollectSelectedStringDataAt(p, tolerance);
+            gui().arrays->GetCurviString(i)->CollectSelectedStringDataAt(p, tolerance);
         if (!found.empty()) {
             found.front()->OpenDialog();
             return true;
         }
     }
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        if (g_arrays->GetCurviString(i)->OpenSelectedStringDataDialogsAt(p, tolerance) != 0) {
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        if (gui().arrays->GetCurviString(i)->OpenSelectedStringDataDialogsAt(p, tolerance) != 0) {
             return true;
         }
     }
     std::complex<double> nearest;
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = g_arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->GetCurviString(i);
         if (s->IsSelected() != 0 && s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
     }
     return false;
@@ -138,8 +140,8 @@ bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
 // near the point open theirs. Whether an element is near.
 bool openCurviAt(std::complex<double> p, double tolerance) {
     bool opened = false;
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        for (CU_c* cu : g_arrays->GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        for (CU_c* cu : gui().arrays->GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
             cu->OpenDialog();
             opened = true;
         }
@@ -147,12 +149,12 @@ bool openCurviAt(std::complex<double> p, double tolerance) {
     if (opened) return true;
     std::complex<double> nearest;
     bool found = false;
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = g_arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->GetCurviString(i);
         if (s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
     }
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        if (g_arrays->GetCurviString(i)->TouchElementsAt(p, tolerance) != 0) found = true;
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        if (gui().arrays->GetCurviString(i)->TouchElementsAt(p, tolerance) != 0) found = true;
     }
     return found;
 }
@@ -173,29 +175,29 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
-    const int layer = g_view->Values()->Layer();
+    const int layer = gui().view->Values()->Layer();
     auto polygonHit = [&](const Polygon_c* polygon) {
         return polygon->IsNearSide(p, m_hitTolerance) || polygon->IsNearNode(p, m_hitTolerance);
     };
     auto aquiferHit = [&](PolyAquifer_c* aquifer) {
         return aquifer->IsNear(p, m_hitTolerance) != 0 && aquifer->GetLayer() == layer;
     };
-    if (openFirstWellNear(g_arrays->GivenWells().selected, p, m_hitTolerance) ||
-        openFirstWellNear(g_arrays->HeadWells().selected, p, m_hitTolerance) ||
+    if (openFirstWellNear(gui().arrays->Wells().GivenWells().selected, p, m_hitTolerance) ||
+        openFirstWellNear(gui().arrays->Wells().HeadWells().selected, p, m_hitTolerance) ||
         openSelectedVarelAt(p, m_hitTolerance) || openFirstSelectedAtardNear(p, m_hitTolerance)) {
         return true;
     }
     if (openSelectedCurviAt(p, m_hitTolerance)) return true;
-    for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
         if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
             aquifer->OpenDialog();
             return true;
         }
     }
     if (isMirrorNear(p, m_hitTolerance, layer, true)) return true;
-    for (int i = 0; i < g_arrays->NumHighlightedPolygons(); ++i) {
-        Polygon_c* polygon = g_arrays->GetHighlightedPolygon(i);
+    for (int i = 0; i < gui().arrays->NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->GetHighlightedPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             return true;
@@ -205,8 +207,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     found = openCurrentLayerVarelsAt(p, m_hitTolerance) || found;
     found = openCurrentLayerAtardsAt(p, m_hitTolerance) || found;
     found = openCurviAt(p, m_hitTolerance) || found;
-    for (int i = 0; i < g_arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* point = g_arrays->GetReferencePoint(i);
+    for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
+        ReferencePoint* point = gui().arrays->GetReferencePoint(i);
         // A layer's point that was never set is not drawn, and no click finds it.
         if (point->IsInitialized() != 0 && point->IsNear(p, m_hitTolerance) != 0 &&
             point->GetLayer() == layer) {
@@ -214,16 +216,16 @@ bool EditTool_c::MouseDown(float x, float y) {
             found = true;
         }
     }
-    for (int i = 0; i < g_arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
         if (aquiferHit(aquifer)) {
             aquifer->OpenDialog();
             found = true;
         }
     }
     found = isMirrorNear(p, m_hitTolerance, layer, false) || found;
-    for (int i = 0; i < g_arrays->NumPolygons(); ++i) {
-        Polygon_c* polygon = g_arrays->GetPolygon(i);
+    for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->GetPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             found = true;
@@ -232,8 +234,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     if (found) return true;
     found = showWarelsOfGivenWellsAt(p);
     if (found) return true;
-    for (int i = 0; i < g_arrays->NumInfAquifers(); ++i) {
-        InfAquifer_c* aquifer = g_arrays->GetInfAquifer(i);
+    for (int i = 0; i < gui().arrays->NumInfAquifers(); ++i) {
+        InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(i);
         if (aquifer->GetLayer() == layer) aquifer->OpenDialog();
     }
     return true;
@@ -243,10 +245,10 @@ bool EditTool_c::MouseDown(float x, float y) {
 // hit: its element on the current layer and boundary and that element's polygon go into the
 // error set until the button is released (those already there stay as they are).
 bool EditTool_c::showWarelsOfGivenWellsAt(std::complex<double> p) {
-    const int layer = g_view->Values()->Layer();
-    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    const int layer = gui().view->Values()->Layer();
+    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
     bool found = false;
-    const auto& wells = g_arrays->GivenWells().all;
+    const auto& wells = gui().arrays->Wells().GivenWells().all;
     for (int i = 0; i < wells.count; ++i) {
         GivenWell_c* well = wells[i];
         if (well->IsNear(p, m_hitTolerance) == 0 || !well->HasWarels()) continue;
@@ -254,16 +256,16 @@ bool EditTool_c::showWarelsOfGivenWellsAt(std::complex<double> p) {
         Warel_c* element = well->GetWarelAt(layer, top);
         AEMObject_c* polygon = element != nullptr ? element->GetPolygon() : nullptr;
         for (AEMObject_c* object : {static_cast<AEMObject_c*>(element), polygon}) {
-            if (object == nullptr || g_arrays->IsInErrorSet(object) != 0) continue;
+            if (object == nullptr || gui().arrays->IsInErrorSet(object) != 0) continue;
             m_tempRedObjects.push_back(object);
-            g_arrays->AddToErrorSet(object);
+            gui().arrays->AddToErrorSet(object);
         }
     }
     return found;
 }
 
 bool EditTool_c::MouseUp(float, float) {
-    for (AEMObject_c* object : m_tempRedObjects) g_arrays->RemoveFromErrorSet(object);
+    for (AEMObject_c* object : m_tempRedObjects) gui().arrays->RemoveFromErrorSet(object);
     m_tempRedObjects.clear();
     return true;
 }

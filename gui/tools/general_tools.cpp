@@ -7,6 +7,7 @@
 
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -37,7 +38,7 @@ const char* kCursorOffMessage =
     "tool.";
 
 ConsolePort& traceConsole() {
-    return *g_console;
+    return *gui().console;
 }
 
 }  // namespace
@@ -53,24 +54,24 @@ bool ZoomTool::GainCurToolFocus() {
 }
 
 bool ZoomTool::MouseDown(float, float) {
-    g_view->Renderer().Begin(sre::Cursor::SizeAll);
+    gui().view->Renderer().Begin(sre::Cursor::SizeAll);
     return true;
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) g_view->PanCamera({x, y});
+    if (leftButtonDown) gui().view->PanCamera({x, y});
     return true;
 }
 
 bool ZoomTool::MouseUp(float, float) {
-    g_view->Renderer().End(sre::Cursor::SizeAll);
+    gui().view->Renderer().End(sre::Cursor::SizeAll);
     return true;
 }
 
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        g_view->ZoomCamera(std::trunc(s_zoomAccumulator));
+        gui().view->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -99,7 +100,7 @@ bool PointTool_c::Checks() {
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        g_view->GetToolkit()->ClearCurrentTool();
+        gui().view->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;
@@ -125,7 +126,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
     m_hasCoordinate = has;
     if (!has) return true;
     // The marker stays with the traced lines.
-    Canvas& canvas = *g_canvas;
+    Canvas& canvas = *gui().canvas;
     const bool section = traceConsole().InSectionMode();
     auto begin = [&](int level) {
         if (section) {
@@ -148,7 +149,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
 
 void PointTool_c::DrawOverlay() {
     if (!m_hasCoordinate) return;
-    g_canvas->SetPenColor(kOverlayMarkerColor);
+    gui().canvas->SetPenColor(kOverlayMarkerColor);
     DrawPlusMarker(m_point, kPointMarkerPixels);
 }
 

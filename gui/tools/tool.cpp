@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"
@@ -29,7 +30,7 @@ std::string cutToolName(const char* text) {
 }  // namespace
 
 double PixelsToUnits(int pixels) {
-    return pixels * g_canvas->GetUnitsPerPixel();
+    return pixels * gui().canvas->GetUnitsPerPixel();
 }
 
 Tool_c::Tool_c(const char* label, const char*, Toolkit_c* toolkit)
@@ -66,9 +67,9 @@ bool Toolkit_c::SelectToolByLabel(const std::string& label) {
 }
 
 void Toolkit_c::ShowPalette(bool* open) {
-    PlaceNextWindowOnce(ImVec2(0.0f, g_view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
+    PlaceNextWindowOnce(ImVec2(0.0f, gui().view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (g_console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(ImVec2(0.7f, 0.3f)));
     ImGui::Begin(m_name.c_str(), open, flags);
@@ -93,10 +94,10 @@ void Toolkit_c::ShowPalette(bool* open) {
         }
         if (i % 2 == 0) ImGui::SameLine();
     }
-    if (g_view->EscapePressed()) {
+    if (gui().view->EscapePressed()) {
         if (HasCurrentTool()) {
             ClearCurrentTool();
-            g_view->SetEscapePressed(false);
+            gui().view->SetEscapePressed(false);
         } else {
             CloseOnEscape(open);
         }

@@ -1,6 +1,6 @@
 // The canvas as the model objects, the tools and the dialogs draw on it: a pen in world
 // coordinates, the hooks around an object's drawing and the line sets that outlive a frame. The
-// shell's graphics window implements it; code below the shell draws through g_canvas and never
+// shell's graphics window implements it; code below the shell draws through gui().canvas and never
 // sees the window itself.
 #pragma once
 
@@ -51,8 +51,5 @@ class Canvas {
     // The set the engine's contour lines go into.
     virtual std::shared_ptr<sre::LineContainer> CurrentContourSet() const = 0;
 };
-
-// The window's canvas; null while no view is open.
-extern Canvas* g_canvas;
 
 }  // namespace aem

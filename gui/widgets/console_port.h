@@ -1,7 +1,7 @@
 // What the model, the tools and the dialogs need of the command console: its TRACE and
 // cross-section states, the TRACE commands they run, its output lines and its console protocol.
-// The shell's console implements it; code below the shell reaches it through g_console and never
-// sees the console window itself.
+// The shell's console implements it; code below the shell reaches it through gui().console and
+// never sees the console window itself.
 #pragma once
 
 #include <string>
@@ -35,8 +35,5 @@ class ConsolePort {
     // The console's side of the engine's reads and writes, with the error lines it keeps.
     virtual zyfon::frontend::ConsoleProtocol& Protocol() = 0;
 };
-
-// The window's console; null while none is open.
-extern ConsolePort* g_console;
 
 }  // namespace aem

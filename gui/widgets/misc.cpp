@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
@@ -30,18 +31,18 @@ const AbortSignal abortSignal;
 
 void UserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                  bool waitForUser, bool showOk, bool* stillBusy) {
-    if (g_view != nullptr) {
-        g_view->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
+    if (gui().view != nullptr) {
+        gui().view->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
     }
 }
 
 int UserQuestion(std::string_view text, std::string_view title) {
-    return g_view != nullptr ? g_view->AskUserQuestion(text, title) : 2;
+    return gui().view != nullptr ? gui().view->AskUserQuestion(text, title) : 2;
 }
 
 void Check(bool ok, const char* expression, const char* function, const char* file, int line) {
     if (ok) return;
-    if (g_view != nullptr) g_view->StopRecordingEvents();
+    if (gui().view != nullptr) gui().view->StopRecordingEvents();
     sre::writeFailedAssertion(expression);
     sre::logAssert(function, file, line);
 }
@@ -62,7 +63,7 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
                           bool* replace) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
                                         ImVec2(CharsToPixelsX(widthChars), FLT_MAX));
-    const float top = g_view != nullptr ? g_view->MenuBarHeight() : 0.0f;
+    const float top = gui().view != nullptr ? gui().view->MenuBarHeight() : 0.0f;
     PlaceNextWindowOnce(ImVec2(CharsToPixelsX(leftChars), top), replace, ImVec2(0.0f, 0.0f));
     if (ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize)) return true;
     ImGui::End();
@@ -70,10 +71,10 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
 }
 
 void CloseOnEscape(bool* open) {
-    if (g_view == nullptr || !g_view->EscapePressed()) return;
+    if (gui().view == nullptr || !gui().view->EscapePressed()) return;
     if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
     *open = false;
-    g_view->SetEscapePressed(false);
+    gui().view->SetEscapePressed(false);
 }
 
 void DrawFramesNow() {

@@ -16,6 +16,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/tool.h"
@@ -63,21 +64,21 @@ class PlayedSessionTest : public ViewTest {
         start(playedSettings());
         frames(3);
         resetAquifers();
-        g_view->Values()->PutILayer(1);
+        gui().view->Values()->PutILayer(1);
         frames(2);
         EXPECT_EQ(ENGNaqnlayers(), 1);
-        EXPECT_EQ(g_view->Values()->Layer(), 1);
-        g_view->Console()->EnterLine(windowLine);
+        EXPECT_EQ(gui().view->Values()->Layer(), 1);
+        gui().view->Console()->EnterLine(windowLine);
         frames(4);
         noteCanvas();
     }
     void noteCanvas() {
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     }
     void endProbe() {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
     }
     // After the play: the session's view fitted the world window as the probe's did, so that the
     // recording's points fell where the probe found them.
@@ -95,17 +96,17 @@ class PlayedSessionTest : public ViewTest {
     // as the engine's own reset.
     static void resetAquifers() {
         TempDir::write("reset.dat", "aquifer\nreset\nyes\nreturn\nswitch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("reset.dat");
+        gui().view->Console()->LoadFileIntoZYFON("reset.dat");
     }
     // The saved model opened in a fresh view of the session's size.
     void reopen(const char* file) {
         resetAquifers();
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         emptyEngine();
         start(playedSettings());
         frames(2);
-        g_view->OpenModelFile(file);
+        gui().view->OpenModelFile(file);
         frames(3);
     }
     // The window pixel of a world point.
@@ -124,7 +125,7 @@ class PlayedSessionTest : public ViewTest {
         if (!at) return {-1, -1};
         return {int(at->x), int(at->y)};
     }
-    static std::string paletteName() { return g_view->InputToolkit()->Name(); }
+    static std::string paletteName() { return gui().view->InputToolkit()->Name(); }
     // The tool's palette button, clicked in the probe as the session clicks it.
     static std::pair<int, int> chooseTool(const char* label) {
         const std::pair<int, int> at = itemPoint(paletteName(), label);
@@ -133,7 +134,7 @@ class PlayedSessionTest : public ViewTest {
     }
     // The "Close" of a tool's option window, clicked in the probe as the session clicks it.
     static std::pair<int, int> closeOptions(const char* window) {
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
         const std::pair<int, int> at = itemPoint(window, "Close");
         EXPECT_TRUE(clickItem(window, "Close")) << window;
         return at;

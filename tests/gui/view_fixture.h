@@ -30,6 +30,7 @@
 #include "gui/app/settings.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
@@ -205,8 +206,8 @@ class ViewTest : public ::testing::Test {
         dir_ = std::make_unique<TempDir>();
     }
     void TearDown() override {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         SDL_SetEventFilter(nullptr, nullptr);
         dir_.reset();
     }
@@ -219,8 +220,8 @@ class ViewTest : public ::testing::Test {
     // that several tests share send the window pointer motions, leaves and focus losses, and a
     // pointer jump ends a playback as a user's hand taking the mouse back would.
     void start(const Settings& settings = testSettings()) {
-        g_view = new ZyfonView();
-        g_view->Init(settings);
+        gui().view = new ZyfonView();
+        gui().view->Init(settings);
         SDL_SetEventFilter(settings.playEvents ? recordingOnly : ownEventsOnly, nullptr);
     }
     // The mouse instance the tests' own events carry.
@@ -242,7 +243,7 @@ class ViewTest : public ::testing::Test {
         }
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < n; ++i) gui().view->Renderer().drawFrame();
     }
     // The view in Input mode (a solve leaves it there) over the world window; the canvas's
     // corners and pixel size as the view fitted them.
@@ -254,7 +255,7 @@ class ViewTest : public ::testing::Test {
         ESETGUIWINDOW(&x1, &y1, &x2, &y2);
         frames(2);
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     }
     // The world point under a window pixel of the canvas.
     std::complex<double> worldAt(int px, int py) const {
@@ -268,8 +269,8 @@ class ViewTest : public ::testing::Test {
         settings.eventsFile = "events.txt";
         settings.framePacing = false;
         start(settings);
-        g_view->Run();
-        return g_view->ExitCode();
+        gui().view->Run();
+        return gui().view->ExitCode();
     }
     static int recordingOnly(void*, SDL_Event* event) {
         switch (event->type) {
@@ -314,8 +315,8 @@ class ViewTest : public ::testing::Test {
     // Frames in which the renderer first takes the queued events.
     static void eventFrames(int n) {
         for (int i = 0; i < n; ++i) {
-            g_view->Renderer().getAndProcessEvents();
-            g_view->Renderer().drawFrame();
+            gui().view->Renderer().getAndProcessEvents();
+            gui().view->Renderer().drawFrame();
         }
     }
     // One mouse event through SDL's queue and the frames after it.
@@ -388,7 +389,7 @@ class ViewTest : public ::testing::Test {
     // Clicks the button of a popup's last row at the fraction of the row's width, found from the
     // UI's state of the popup.
     static void clickLastRow(const char* popup, float fraction) {
-        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 5; ++i) gui().view->Renderer().drawFrame();
         const ImGuiWindow* window = ImGui::FindWindowByName(popup);
         ASSERT_NE(window, nullptr) << popup;
         ASSERT_TRUE(window->Active) << popup;
@@ -401,7 +402,7 @@ class ViewTest : public ::testing::Test {
         mouseFrames(SDL_MOUSEMOTION, at, 2);
         mouseFrames(SDL_MOUSEBUTTONDOWN, at, 2);
         mouseFrames(SDL_MOUSEBUTTONUP, at, 2);
-        g_view->Renderer().drawFrame();
+        gui().view->Renderer().drawFrame();
     }
     static bool popupActive(const char* popup) {
         const ImGuiWindow* window = ImGui::FindWindowByName(popup);
@@ -410,7 +411,7 @@ class ViewTest : public ::testing::Test {
     // Answers the question popup by a click on "Yes" (its last row's first button) or "No"
     // (13 character cells from the left edge of the content), found from the UI's state.
     static void answer(const char* popup, bool yes) {
-        for (int i = 0; i < 5; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 5; ++i) gui().view->Renderer().drawFrame();
         const ImGuiWindow* question = ImGui::FindWindowByName(popup);
         ASSERT_NE(question, nullptr);
         ASSERT_TRUE(question->Active);
@@ -420,7 +421,7 @@ class ViewTest : public ::testing::Test {
             question->Pos.y + question->Size.y - style.WindowPadding.y -
                 0.5f * ImGui::GetFrameHeight());
         clickAt(at);
-        g_view->Renderer().drawFrame();
+        gui().view->Renderer().drawFrame();
     }
     // The UI's identifier of the item with the label in a scope: a window's own (its ID), or a
     // tab's for the items inside the tab.
@@ -434,8 +435,8 @@ class ViewTest : public ::testing::Test {
     // tells its hovered item from its own frame, so the probe's frame is not drawn.
     static bool hovers(ImVec2 at, ImGuiID id) {
         pushMouse(SDL_MOUSEMOTION, at);
-        g_view->Renderer().getAndProcessEvents();
-        g_view->Renderer().uiFrame();
+        gui().view->Renderer().getAndProcessEvents();
+        gui().view->Renderer().uiFrame();
         return ImGui::GetCurrentContext()->HoveredId == id;
     }
     // A point of the window over which the UI reports the item: the pointer goes down the
@@ -548,7 +549,7 @@ class ViewTest : public ::testing::Test {
         }
         return true;
     }
-    std::vector<std::string> consoleLines() const { return g_view->Console()->OutputLines(); }
+    std::vector<std::string> consoleLines() const { return gui().view->Console()->OutputLines(); }
     bool consoleHas(const std::string& part) const {
         for (const std::string& line : consoleLines()) {
             if (line.find(part) != std::string::npos) return true;
@@ -563,7 +564,7 @@ class ViewTest : public ::testing::Test {
         for (const char* line : lines) text += std::string(line) + "\n";
         TempDir::write("replies.dat", text + "switch\n  end\n");
         const std::size_t before = consoleLines().size();
-        g_view->Console()->LoadFileIntoZYFON("replies.dat");
+        gui().view->Console()->LoadFileIntoZYFON("replies.dat");
         frames(1);
         const std::vector<std::string> after = consoleLines();
         return {after.begin() + static_cast<std::ptrdiff_t>(std::min(before, after.size())),
@@ -591,7 +592,7 @@ class ToolCanvasTest : public ViewTest {
         ViewTest::SetUp();
         startOverWorld(-3500, -2000, 3500, 2000);
         // The clicks go to the canvas: no window lies under them.
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
     }
     // The window pixel of a world point, from the canvas window's corners.
@@ -611,11 +612,11 @@ class ToolCanvasTest : public ViewTest {
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)), button);
     }
     static void select(const char* label) {
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(label));
     }
     // Three layers, with the bottom of layer 2 (separating bed 2) current.
     void toTheBottomOfLayerTwoOfThree() {
-        Values_c* values = g_view->Values();
+        Values_c* values = gui().view->Values();
         values->PutILayer(3);
         values->PutILayer(2);
         values->PutBoundary(3);
@@ -626,10 +627,10 @@ class ToolCanvasTest : public ViewTest {
     // current.
     void expectOneLayerAfterATestThatLeftLayerTwo() {
         toTheBottomOfLayerTwoOfThree();
-        ASSERT_EQ(g_view->Values()->CurrentSBed(), 2);
+        ASSERT_EQ(gui().view->Values()->CurrentSBed(), 2);
         ToolCanvasTest::TearDown();
         SetUp();
-        const Values_c* values = g_view->Values();
+        const Values_c* values = gui().view->Values();
         EXPECT_EQ(values->INumOfLayers(), 1);
         EXPECT_EQ(values->Layer(), 1);
         EXPECT_EQ(values->Boundary(), 1);
@@ -641,11 +642,11 @@ class ToolCanvasTest : public ViewTest {
 // left. The file answers the reset's question; a line typed after "reset" would not.
 inline void takeTheTopOfOneLayer() {
     TempDir::write("one_layer.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
-    g_view->Console()->LoadFileIntoZYFON("one_layer.dat");
-    for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
-    g_view->Values()->PutILayer(1);
-    g_view->Values()->PutBoundary(1);
-    for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+    gui().view->Console()->LoadFileIntoZYFON("one_layer.dat");
+    for (int i = 0; i < 2; ++i) gui().view->Renderer().drawFrame();
+    gui().view->Values()->PutILayer(1);
+    gui().view->Values()->PutBoundary(1);
+    for (int i = 0; i < 2; ++i) gui().view->Renderer().drawFrame();
 }
 
 // A played session built on a probe. The test first takes the session's steps in a view of its
@@ -672,7 +673,7 @@ class ProbedSessionTest : public ViewTest {
         frames(3);
         char line[200];
         std::snprintf(line, sizeof line, "window %.9g %.9g %.9g %.9g", x1, y1, x2, y2);
-        g_view->Console()->RunCommand(line);
+        gui().view->Console()->RunCommand(line);
         typing_.line(line).wait(3);
         frames(3);
         noteCanvas();
@@ -680,7 +681,7 @@ class ProbedSessionTest : public ViewTest {
     // The canvas's corners and pixel size as the probe's view has them now.
     void noteCanvas() {
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     }
     // The window pixel of a world point on the probe's canvas.
     std::pair<int, int> canvasPixel(std::complex<double> z) const {
@@ -743,7 +744,7 @@ class ProbedSessionTest : public ViewTest {
     void probeConsoleLine(const std::string& line, bool runInProbe, int waitFrames = 5) {
         probeClick("Command Console", "##input");
         if (runInProbe) {
-            g_view->Console()->RunCommand(line);
+            gui().view->Console()->RunCommand(line);
             frames(3);
             noteCanvas();
         }
@@ -791,37 +792,37 @@ class ProbedSessionTest : public ViewTest {
         frames(2);
         // The engine outlives the views of the tests before: its whole model is cleared first,
         // and the current boundary is the top of layer 1.
-        g_view->Console()->RunCommand("reset yes");
+        gui().view->Console()->RunCommand("reset yes");
         frames(2);
-        g_view->Values()->PutILayer(1);
-        g_view->Values()->PutBoundary(1);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
         frames(2);
         TempDir::write("typed.dat",
                        "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\nreference\n"
                        "3000 1500 30\nreturn\nswitch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
         for (const auto& [key, lowerLeft] : squares) {
             const std::complex<double> nodes[] = {lowerLeft,
                                                   lowerLeft + std::complex<double>(side, 0.0),
                                                   lowerLeft + std::complex<double>(side, side),
                                                   lowerLeft + std::complex<double>(0.0, side)};
-            g_arrays->NewPolygon(nodes, 4, key)->SetChanged();
+            gui().arrays->NewPolygon(nodes, 4, key)->SetChanged();
         }
         frames(2);
-        ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
+        ASSERT_TRUE(gui().arrays->WriteModelFile("written.dat").ok);
         std::istringstream written(TempDir::read("written.dat"));
         std::string model;
         for (std::string line; std::getline(written, line);) {
             if (line.rfind("window ", 0) != 0) model += line + "\n";
         }
         TempDir::write("start.dat", model);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
     }
     // Ends the probe: the recording, so far, played in a fresh view with the session's settings.
     int playProbedSession() {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         SDL_SetEventFilter(nullptr, nullptr);
         // The probe's own events left in SDL's queue would reach the played view as a user's
         // mouse, which ends playback.

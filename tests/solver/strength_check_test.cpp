@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "engine/bridge/varel_stubs.h"
+#include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
 #include "engine/elements/doublet/doublet_record.h"
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/well/well_record.h"
+#include "engine/elements/wellarea/wellarea_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/reference.h"
 #include "engine/solver/iterate.h"
+#include "model/fake_families.h"
 #include "solver_fixture.h"
 
 namespace zyfon::test {
@@ -90,6 +94,26 @@ const std::vector<StrengthCase>& strengthCases() {
          with(kSquare,
               {"qvar", "poly sq", "give", "25 25 0.001", "75 25 0.002", "50 75 0.0015", "return"}),
          [](double v) { lfqvputstrength(2, v); }, "VAREL POINT NR    2"},
+        // The well areas' and Bessel wells' strengths are given, not solved: one that is no
+        // number made every head no number, and the warning named the reference point.
+        {"WellArea", FamilyId::kWellArea,
+         with(kSquare, {"ware", "poly sq", "well", "50 50 100 0.3 [W1]", "resi 1000", "boun 1",
+                        "retu", "return"}),
+         [](double v) { QvWa.wastrength[1] = v; }, "WELL AREA NR    1 [W1]"},
+        {"WellAreaSide", FamilyId::kWellArea,
+         with(kSquare, {"ware", "poly sq", "well", "50 50 100 0.3 [W1]", "resi 1000", "boun 1",
+                        "retu", "return"}),
+         [](double v) { WaStore.wastp[2] = Complex(0.0, v); }, "WELL AREA SIDE NR    1"},
+        {"BesselWell",
+         FamilyId::kBesselWell,
+         {"ware", "manual", "lambda 100", "boundary", "-1000 -1000", "1000 -1000", "1000 1000",
+          "-1000 1000", "given", "5 20 100 0.001 [BW1]", "return", "return"},
+         [](double v) { QvBw.sbw[0] = v; },
+         "BESSEL WELL NR    1 [BW1]"},
+        {"Aquitard", FamilyId::kAquitard,
+         with(kSquare, {"atard", "layer 1", "top", "polygon sq", "rresistivity", "delta 0.5",
+                        "50 50 100 [R]", "fhead", "60 60 7.5 [H]", "return"}),
+         [](double v) { QvAt.atcoef[1] = v; }, "AQUITARD POINT NR    1 [R]"},
         {"ReferencePoint",
          FamilyId::kReference,
          {},
@@ -150,6 +174,29 @@ TEST_F(SolverTest, TheElementIsNamedBeforeTheConstantItSpoils) {
     EXPECT_THAT(r.linesOf(batch::Channel::Error),
                 ElementsAre("+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT",
                             "WELL NR    1 [PW1]+++"));
+}
+
+// A refit after the solution (the aquitards' fits) that gives no number is named at once: the
+// solve ended "converged" with it, and every head after it was no number.
+double refitted = 0.0;
+constexpr FamilyEntry kNoNumberRefit = [] {
+    FamilyEntry e = emptyFamily(FamilyId::kAquitard);
+    e.equations.refit = [](int, int, SolverStorage&) { refitted = kNoNumber; };
+    e.equations.nonFinite = []() -> std::optional<std::string> {
+        if (std::isfinite(refitted)) return std::nullopt;
+        return std::string("REFITTED NR    1");
+    };
+    return e;
+}();
+
+TEST_F(SolverTest, ARefitThatIsNoNumberStopsTheSolve) {
+    refitted = 0.0;
+    useFamilies({&kNoNumberRefit});
+    layer(1, 10.0, 10.0, 0.0, {-3000.0, 0.0}, 30.0);
+    const batch::RunResult r = run({"solve"});
+    EXPECT_THAT(r.linesOf(batch::Channel::Error),
+                ElementsAre("+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT",
+                            "REFITTED NR    1+++"));
 }
 
 }  // namespace

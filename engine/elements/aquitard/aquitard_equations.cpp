@@ -1,6 +1,8 @@
 #include "engine/elements/aquitard/aquitard_equations.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/elements/aquitard/aquitard_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/linsolve.h"
 
 namespace zyfon {
@@ -158,6 +161,23 @@ void atrefit(int layer, int side, SolverStorage&) {
 
 void atafterread() {
     if (QvAt.nat > 0) atsolve(1, kAtSolverMaxEquations, true);
+}
+
+std::optional<std::string> atnonfinite() {
+    const QvAtRecord& s = QvAt;
+    for (int i = 1; i <= s.nat; ++i) {
+        if (!std::isfinite(s.atcoef[i]))
+            return elementsite("AQUITARD POINT", i, s.atlabel[i].view());
+    }
+    for (int p = 1; p <= s.natpoly; ++p) {
+        const bool finite = std::isfinite(s.atpolycoef[p]) &&
+                            std::all_of(s.listconst.begin(), s.listconst.end(),
+                                        [p](const QvAtRecord::PerPolygon<double>& c) {
+                                            return std::isfinite(c[p]);
+                                        });
+        if (!finite) return elementsite("AQUITARD POLYGON", p);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

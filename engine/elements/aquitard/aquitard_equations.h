@@ -4,6 +4,9 @@
 // the solver refits them after every solution.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/base/types.h"
 
 namespace zyfon {
@@ -20,5 +23,8 @@ void atsolve(int first, int maxEquations, bool quiet = false);
 void atrefit(int layer, int side, SolverStorage& storage);
 // After a solution file was read: every list, without reports.
 void atafterread();
+// After a solution and after the refit: the first point, then polygon, whose fitted coefficient
+// is not a finite number ("AQUITARD POINT NR i [label]", "AQUITARD POLYGON NR p").
+std::optional<std::string> atnonfinite();
 
 }  // namespace zyfon

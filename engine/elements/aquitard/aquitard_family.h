@@ -32,7 +32,7 @@ inline constexpr FamilyEntry kAquitardFamily{
                   .prepass = kNoHook,
                   .refit = atrefit,
                   .preliminary = kNoHook,
-                  .nonFinite = kNoHook},
+                  .nonFinite = atnonfinite},
     .files = {.layout = atlayout,
               .solution = atio,
               .layoutBlock = kNoHook,

@@ -1,11 +1,13 @@
-// Registry entry of the manual Bessel-well element. It has no unknowns (no equation hooks) and no
-// menu of its own: the WELL-AREL module enters its manual level and its CHECK menu.
+// Registry entry of the manual Bessel-well element. It has no unknowns (of the equation hooks only
+// the check of its strengths after each solution) and no menu of its own: the WELL-AREL module
+// enters its manual level and its CHECK menu.
 #pragma once
 
 #include "engine/elements/besselwell/besselwell_check.h"
 #include "engine/elements/besselwell/besselwell_exchange.h"
 #include "engine/elements/besselwell/besselwell_influence.h"
 #include "engine/elements/besselwell/besselwell_io.h"
+#include "engine/elements/besselwell/besselwell_setup.h"
 #include "engine/model/registry.h"
 
 namespace zyfon {
@@ -29,7 +31,16 @@ inline constexpr FamilyEntry kBesselWellFamily{
               .setSync = kNoHook,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = kNoHook,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook,
+                  .nonFinite = bwnonfinite},
     .files = {.layout = kNoHook, .solution = bwio, .layoutBlock = bwlayoutio, .afterRead = kNoHook},
     .check = {.control = kNoHook,
               .summary = bwchecksummary,

@@ -1,13 +1,16 @@
 #include "engine/elements/besselwell/besselwell_setup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 
+#include "engine/command/readers.h"
 #include "engine/elements/besselwell/besselwell_functions.h"
 #include "engine/elements/besselwell/besselwell_influence.h"
 #include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/besselwell/besselwell_segment.h"
+#include "engine/model/registry.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 
@@ -246,6 +249,37 @@ void bwsolve() {
         const double x = static_cast<double>(b.rbw[e]) * b.omega[e];
         b.sbw[e] = -static_cast<double>(b.qbw[e]) / (x * kBwTwoPi * bwk1b(x));
     }
+}
+
+namespace {
+
+bool bwFiniteSeries(const auto& series) {
+    return std::all_of(series.begin(), series.end(), [](Complex c) {
+        return std::isfinite(c.real()) && std::isfinite(c.imag());
+    });
+}
+
+}  // namespace
+
+std::optional<std::string> bwnonfinite() {
+    const QvBwRecord& b = QvBw;
+    for (int i = 1; i <= b.nbw; ++i) {
+        const auto e = static_cast<std::size_t>(i - 1);
+        bool finite = std::isfinite(b.sbw[e]) && std::isfinite(b.omega[e]);
+        for (int k = 1; finite && k <= b.nside[e]; ++k) {
+            const auto s = static_cast<std::size_t>(k - 1);
+            if (!isTrue(b.active[e][s])) continue;
+            finite = bwFiniteSeries(b.cdip[e][s]) && bwFiniteSeries(b.cpol[e][s]) &&
+                     bwFiniteSeries(b.creg[e][s]) && bwFiniteSeries(b.cfar[e][s]) &&
+                     bwFiniteSeries(b.cstart[e][s]) && bwFiniteSeries(b.cend[e][s]) &&
+                     std::isfinite(b.psijump[e][s]);
+        }
+        if (finite) continue;
+        LabelText label;
+        matchlabeltext(label, b.bwlabel[e]);
+        return elementsite("BESSEL WELL", i, label.view());
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -14,6 +14,9 @@
 // S = -Q / (2 pi x W'(x)), x = omega rw.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "engine/base/types.h"
 #include "engine/elements/besselwell/besselwell_kernels.h"
 
@@ -30,5 +33,9 @@ void bwsidestart(double t, const std::array<double, 14>& a, std::array<double, 1
                  Complex w);
 // lambda of side k of element i at z; 0 for a side that is not active.
 Complex bwsidevalue(Complex z, int k, int i);
+
+// After each solution: the first element whose strength, decay factor or side series is not a
+// finite number (they make every head no number), as "BESSEL WELL NR e [label]".
+std::optional<std::string> bwnonfinite();
 
 }  // namespace zyfon

@@ -75,133 +75,111 @@ void bsslmatrixdt(int n, const BsslVector& c, const BsslVector& h, BsslVector& r
     for (int i = 1; i <= 4; ++i) weight(i) = ratio(i) / sum;
 }
 
-// The leakage matrix symmetrised with T^(1/2): S = T^(-1/2) A T^(1/2) is symmetric tridiagonal,
-// S(i,i) = A(i,i) and S(i,i+1) = S(i+1,i) = -1/(c_(i+1) sqrt(T_i T_(i+1))). A confined system
-// leaves out the conductance on its top; its S has the null vector T^(1/2) (the harmonic part).
+// The factor of the leakage matrix symmetrised with T^(1/2): S = T^(-1/2) A T^(1/2) = M^T M,
+// with one row of M per leaky boundary of the system (its top one too unless it is confined) and
+// one column per aquifer. Boundary b carries 1/sqrt(c_b T_b) in column b and
+// -1/sqrt(c_b T_(b-1)) in column b - 1. Each entry holds one conductance: S itself sums them
+// (S(1,1) = 1/(T1 c1) + 1/(T1 c2)), which rounds the small ones away once the resistances span
+// sixteen decades, and with them the small eigenvalues. mt receives M^T (row i an aquifer,
+// column j a boundary); the result is the number of its columns, which is the number of modes.
 // root(i) = sqrt(T_i).
-void bsslsymmetric(int n, bool confined, const BsslVector& k, const BsslVector& h,
-                   const BsslVector& c, BsslMatrix& s, BsslVector& root) {
-    bsslfill(1, 4, s, 0.0);
-    for (int i = 1; i <= n; ++i) {
-        const double t = k(i) * h(i);
-        root(i) = std::sqrt(t);
-        const double top = (i == 1 && confined) ? 0.0 : 1.0 / (t * c(i));
-        const double bottom = i < n ? 1.0 / (t * c(i + 1)) : 0.0;
-        s(i, i) = top + bottom;
+int bsslfactor(int n, bool confined, const BsslVector& k, const BsslVector& h, const BsslVector& c,
+               BsslMatrix& mt, BsslVector& root) {
+    bsslfill(1, 4, mt, 0.0);
+    for (int i = 1; i <= n; ++i) root(i) = std::sqrt(k(i) * h(i));
+    int column = 0;
+    for (int b = confined ? 2 : 1; b <= n; ++b) {
+        ++column;
+        const double rc = std::sqrt(c(b));
+        mt(b, column) = 1.0 / (rc * root(b));
+        if (b > 1) mt(b - 1, column) = -1.0 / (rc * root(b - 1));
     }
-    for (int i = 1; i < n; ++i) {
-        s(i, i + 1) = s(i + 1, i) = -1.0 / (c(i + 1) * root(i) * root(i + 1));
-    }
+    return column;
 }
 
-// Eigenvalues l(1..n) and orthonormal eigenvectors (columns of u) of the symmetric order-n block
-// of s by cyclic Jacobi rotations. A pair (p, q) is rotated until |s(p,q)| is below the rounding
-// of sqrt(|s(p,p) s(q,q)|): on these positive (semi-)definite matrices, whose entries span many
-// decades, that keeps the small eigenvalues to relative accuracy, where a test against the
-// largest entry would lose them. The diagonal is updated by s(p,p) - t s(p,q) and
-// s(q,q) + t s(p,q), t the tangent of the rotation, for the same reason.
-void bssljacobi(int n, BsslMatrix s, BsslVector& l, BsslMatrix& u) {
+// One-sided Jacobi on the m columns of mt (n rows): plane rotations from the right until every
+// pair of columns is orthogonal to the rounding, |p . q| <= eps |p| |q|. Then mt = M^T W with W
+// orthogonal, so (M^T W)^T (M^T W) = W^T M M^T W is diagonal: the columns are sigma_j u_j, with
+// sigma_j^2 the non-zero eigenvalues of S = M^T M and u_j its unit eigenvectors (in the range of
+// M^T, so a confined system's modes stay orthogonal to its harmonic part T^(1/2)). Rotations of
+// the factor keep every eigenvalue, the smallest too, to a few units of the rounding relative to
+// itself, however many decades the conductances span.
+void bssljacobi(int n, int m, BsslMatrix& mt) {
     constexpr int kSweeps = 60;  // converges quadratically; a 4 x 4 takes fewer than 10
     const double eps = std::numeric_limits<double>::epsilon();
-    bsslfill(1, 4, u, 0.0);
-    for (int i = 1; i <= n; ++i) u(i, i) = 1.0;
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
         bool rotated = false;
-        for (int p = 1; p < n; ++p) {
-            for (int q = p + 1; q <= n; ++q) {
-                const double spq = s(p, q);
-                if (std::abs(spq) <= eps * std::sqrt(std::abs(s(p, p) * s(q, q)))) {
-                    s(p, q) = s(q, p) = 0.0;
-                    continue;
+        for (int p = 1; p < m; ++p) {
+            for (int q = p + 1; q <= m; ++q) {
+                double alpha = 0.0;
+                double beta = 0.0;
+                double gamma = 0.0;
+                for (int i = 1; i <= n; ++i) {
+                    alpha += mt(i, p) * mt(i, p);
+                    beta += mt(i, q) * mt(i, q);
+                    gamma += mt(i, p) * mt(i, q);
                 }
+                if (std::abs(gamma) <= eps * std::sqrt(alpha) * std::sqrt(beta)) continue;
                 rotated = true;
-                const double theta = (s(q, q) - s(p, p)) / (2.0 * spq);
-                const double t = std::abs(theta) > 1e150
-                                     ? 0.5 / theta
-                                     : std::copysign(1.0, theta) /
-                                           (std::abs(theta) + std::sqrt(theta * theta + 1.0));
+                const double zeta = (beta - alpha) / (2.0 * gamma);
+                const double t = std::abs(zeta) > 1e150
+                                     ? 0.5 / zeta
+                                     : std::copysign(1.0, zeta) /
+                                           (std::abs(zeta) + std::sqrt(zeta * zeta + 1.0));
                 const double cs = 1.0 / std::sqrt(t * t + 1.0);
                 const double sn = t * cs;
-                s(p, p) -= t * spq;
-                s(q, q) += t * spq;
-                s(p, q) = s(q, p) = 0.0;
-                for (int r = 1; r <= n; ++r) {
-                    if (r != p && r != q) {
-                        const double srp = s(r, p);
-                        const double srq = s(r, q);
-                        s(r, p) = s(p, r) = cs * srp - sn * srq;
-                        s(r, q) = s(q, r) = sn * srp + cs * srq;
-                    }
-                    const double urp = u(r, p);
-                    const double urq = u(r, q);
-                    u(r, p) = cs * urp - sn * urq;
-                    u(r, q) = sn * urp + cs * urq;
+                for (int i = 1; i <= n; ++i) {
+                    const double x = mt(i, p);
+                    const double y = mt(i, q);
+                    mt(i, p) = cs * x - sn * y;
+                    mt(i, q) = sn * x + cs * y;
                 }
             }
         }
         if (!rotated) break;
     }
-    for (int i = 1; i <= n; ++i) l(i) = s(i, i);
 }
 
-// The m = n (full) or n - 1 (confined) modes: eigenvalues l(1..m) and right eigenvectors of A
-// (of B when confined: their first m rows) as columns of v, each scaled to a largest entry of 1.
-// The confined system's zero eigenvalue is the pair whose vector lies along T^(1/2). The modes
-// are numbered as the closed-form roots numbered them: decreasing, except that three modes come
+// The m = n (full) or n - 1 (confined) modes: eigenvalues l(1..m) and right eigenvectors of A as
+// columns of v, each scaled to a largest entry of 1. Every aquifer's row is filled: a confined
+// system's first m rows are the eigenvectors of B, and its last row, which equals minus the sum of
+// the others, is taken from the vector itself, since the sum cancels (the last aquifer's component
+// lost every digit beside large ones of aquifers of much larger transmissivity). The modes are
+// numbered as the closed-form roots numbered them: decreasing, except that three modes come
 // largest, smallest, middle.
 void bsslmodepairs(int n, bool confined, const BsslVector& k, const BsslVector& h,
                    const BsslVector& c, BsslVector& l, BsslMatrix& v) {
-    BsslMatrix s, u;
+    BsslMatrix mt;
     BsslVector root, all;
-    bsslsymmetric(n, confined, k, h, c, s, root);
-    bssljacobi(n, s, all, u);
-    int harmonic = 0;
-    if (confined) {
-        double along = -1.0;
-        for (int j = 1; j <= n; ++j) {
-            double dot = 0.0;
-            for (int i = 1; i <= n; ++i) dot += root(i) * u(i, j);
-            if (std::abs(dot) > along) {
-                along = std::abs(dot);
-                harmonic = j;
-            }
-        }
+    const int m = bsslfactor(n, confined, k, h, c, mt, root);
+    bssljacobi(n, m, mt);
+    for (int j = 1; j <= m; ++j) {
+        double norm = 0.0;
+        for (int i = 1; i <= n; ++i) norm += mt(i, j) * mt(i, j);
+        all(j) = norm;
+        const double sigma = std::sqrt(norm);
+        for (int i = 1; i <= n; ++i) mt(i, j) /= sigma;
     }
     // The columns of the modes by decreasing eigenvalue (insertion into the sorted front).
     std::array<int, kBsslOrder> order{};
-    int m = 0;
-    for (int j = 1; j <= std::min(n, kBsslOrder); ++j) {
-        if (j == harmonic) continue;
-        int at = m++;
+    for (int j = 1; j <= m; ++j) {
+        int at = j - 1;
         for (; at > 0 && all(order[static_cast<std::size_t>(at - 1)]) < all(j); --at) {
             order[static_cast<std::size_t>(at)] = order[static_cast<std::size_t>(at - 1)];
         }
         order[static_cast<std::size_t>(at)] = j;
     }
     if (m == 3) std::swap(order[1], order[2]);
-    // The vectors of the modes are orthogonal to the null vector T^(1/2): their flows sum to 0.
-    // Rounding mixes the two where the smallest eigenvalue lies close to 0 on the scale of S;
-    // taking the null direction out exactly keeps the modes free of net discharge.
-    if (confined) {
-        double norm = 0.0;
-        for (int i = 1; i <= n; ++i) norm += root(i) * root(i);
-        for (int j = 1; j <= n; ++j) {
-            if (j == harmonic) continue;
-            double along = 0.0;
-            for (int i = 1; i <= n; ++i) along += root(i) * u(i, j);
-            for (int i = 1; i <= n; ++i) u(i, j) -= along / norm * root(i);
-        }
-    }
     bsslfill(1, 4, v, 0.0);
     for (int j = 1; j <= m; ++j) {
         const int col = order[static_cast<std::size_t>(j - 1)];
         l(j) = all(col);
         double largest = 0.0;
-        for (int i = 1; i <= m; ++i) {
-            v(i, j) = root(i) * u(i, col);
+        for (int i = 1; i <= n; ++i) {
+            v(i, j) = root(i) * mt(i, col);
             if (std::abs(v(i, j)) > std::abs(largest)) largest = v(i, j);
         }
-        for (int i = 1; i <= m; ++i) v(i, j) /= largest;
+        for (int i = 1; i <= n; ++i) v(i, j) /= largest;
     }
 }
 
@@ -229,7 +207,11 @@ void bsslnormaldt(int n, int p, const BsslMatrix& v, BsslMatrix& nm, double r, B
     bsslmodes(m, r, mu, l);
     nm = v;
     b = BsslVector{};
-    for (int i = 1; i <= m; ++i) b(i) = weight(i) * f;
+    // An aquifer without the well has no logarithm at it: its modes cancel the harmonic part's
+    // w_i Q/(2 pi) ln r there. That is a coefficient of ln r, not a flow per unit length of the
+    // screen: with w_i Q/(2 pi R) the far field of those aquifers took w_i Q/R of the discharge,
+    // 3.3 times their share for a radius of 0.3.
+    for (int i = 1; i <= m; ++i) b(i) = weight(i) * q / kBsslTwoPi;
     if (p <= m) {
         for (int j = 1; j <= m; ++j) nm(p, j) = v(p, j) * mu(j) * QvBssl.bsslk1(j);
         b(p) = (weight(p) - 1.0) * f;
@@ -266,16 +248,12 @@ void bsslcramer(int n, const BsslMatrix& nm, BsslVector& x, const BsslVector& b)
     }
 }
 
+// X(i,j) = -2 pi x_j V(i,j) for every aquifer; in a confined system the last aquifer's equals
+// minus the sum of the others' (the modes carry no net discharge) up to the rounding of the
+// largest, and is taken from its own row, which keeps it to its own precision.
 void bsslresult(int n, int m, const BsslMatrix& v, const BsslVector& x, BsslMatrix& res) {
-    for (int i = 1; i <= m; ++i) {
+    for (int i = 1; i <= n; ++i) {
         for (int j = 1; j <= m; ++j) res(i, j) = -kBsslTwoPi * x(j) * v(i, j);
-    }
-    if (m < n) {
-        for (int j = 1; j <= m; ++j) {
-            double sum = 0.0;
-            for (int i = 1; i <= m; ++i) sum += res(i, j);
-            res(n, j) = -sum;
-        }
     }
 }
 

@@ -7,20 +7,24 @@
 // the harmonic part shared in proportion to transmissivity; its reduced variant works on the
 // n-1 rows of the matrix B of the non-zero eigenvalues.
 //
-// The eigen-pairs come from the symmetric tridiagonal S = T^(-1/2) A T^(1/2) (the confined one
-// without its top conductance) by cyclic Jacobi rotations with a stopping test relative to the
-// diagonal, which keeps the small eigenvalues of systems whose conductances span many decades to
-// relative accuracy (resistances 1..1e8 and transmissivities 0.01..3e5 give eigenvalues within
-// 1e-7 of their exact values); the right eigenvectors of A are T^(1/2) times those of S. The
-// modes are numbered as the closed-form roots numbered them: decreasing, except that three modes
-// come largest, smallest, middle.
+// The eigen-pairs come from the factor M of the symmetric tridiagonal S = T^(-1/2) A T^(1/2) =
+// M^T M, one row per leaky boundary (the confined system's without its top), each entry the root
+// of one conductance, 1/sqrt(c_b T): one-sided Jacobi rotations orthogonalise the columns of M^T,
+// whose norms are then the square roots of the eigenvalues and whose directions the eigenvectors of
+// S. Working on the factor keeps every eigenvalue to a few units of the rounding relative to itself
+// (S's own diagonal sums the conductances and rounds a small one away beside a large one: a
+// resistance of 1e-15 between two aquifers under one of 1000 made the small eigenvalue 290 times
+// too large); the right eigenvectors of A are T^(1/2) times those of S. The modes are numbered as
+// the closed-form roots numbered them: decreasing, except that three modes come largest,
+// smallest, middle.
 //
 // The mode coefficients x_j follow from conditions at the well face r = R: the aquifers other
 // than the well's carry no logarithmic singularity, the well's aquifer delivers Q (full
 // variant); in the reduced variant the modes carry no net discharge and the harmonic part
-// carries the shares w_i Q. X(i,j) = -2 pi x_j V(i,j) is the discharge-potential coefficient of
-// aquifer i in mode j; F(i,j) = X(i,j) + ... + X(n,j) is the mode's flow through the top face of
-// aquifer i and G(i,j) = -F(i+1,j).
+// carries the shares w_i Q (the modes cancel its w_i Q/(2 pi) ln r in the aquifers without the
+// well). X(i,j) = -2 pi x_j V(i,j) is the discharge-potential coefficient of aquifer i in mode
+// j, for every aquifer (the confined system's last one too, from its own row of V); F(i,j) = X(i,j)
+// + ... + X(n,j) is the mode's flow through the top face of aquifer i and G(i,j) = -F(i+1,j).
 #pragma once
 
 #include <array>

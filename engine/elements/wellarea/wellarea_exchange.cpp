@@ -1,6 +1,9 @@
 #include "engine/elements/wellarea/wellarea_exchange.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 
 #include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
@@ -18,6 +21,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -51,8 +55,12 @@ void plotPen(const ComplexF& point, int pen) {
     dwplot(point, pen);
 }
 
-// First index of element p's run of wells; for p < 1 the number of elements.
-int waelementstart(int p) {
+// Calls visit(well, element, first) for the wells 1..nwawells in order, with the number of the
+// element (the run of wells of one centre, discharge, radius and layer) the well belongs to and
+// whether it starts that run, until visit returns true. The result is the number of elements
+// seen.
+template <class Visit>
+int waForEachWell(Visit&& visit) {
     const QvWaRecord& w = QvWa;
     Complex centre{};
     double discharge = 0.0;
@@ -61,18 +69,35 @@ int waelementstart(int p) {
     int runs = 0;
     for (int i = 1; i <= w.nwawells; ++i) {
         const auto ii = waExchangeAt(i);
-        if (!isTrue(EQUALGUIPOINT(centre, w.wazc[ii])) ||
-            !isTrue(EQUALGUIDOUBLE15(discharge, w.wadischarge[ii])) ||
-            !isTrue(EQUALGUIDOUBLE15(radius, w.warw[ii])) || layer != w.iwaelement[ii]) {
+        const bool starts = !isTrue(EQUALGUIPOINT(centre, w.wazc[ii])) ||
+                            !isTrue(EQUALGUIDOUBLE15(discharge, w.wadischarge[ii])) ||
+                            !isTrue(EQUALGUIDOUBLE15(radius, w.warw[ii])) ||
+                            layer != w.iwaelement[ii];
+        if (starts) {
             centre = w.wazc[ii];
             discharge = w.wadischarge[ii];
             radius = w.warw[ii];
             layer = w.iwaelement[ii];
             ++runs;
-            if (runs == p) return i;
         }
+        if (visit(i, runs, starts)) break;
     }
-    return p > 0 ? w.nwawells + 1 : runs;
+    return runs;
+}
+
+// First index of element p's run of wells; for p < 1 the number of elements.
+int waelementstart(int p) {
+    int start = 0;
+    const int runs = waForEachWell([&](int i, int element, bool starts) {
+        if (starts && element == p) start = i;
+        return start != 0;
+    });
+    if (start != 0) return start;
+    return p > 0 ? QvWa.nwawells + 1 : runs;
+}
+
+bool waFinite(Complex c) {
+    return std::isfinite(c.real()) && std::isfinite(c.imag());
 }
 
 }  // namespace
@@ -277,6 +302,40 @@ int wamaxwells() {
 
 int wamaxsystem() {
     return kMaxWellAreaSystem;
+}
+
+std::optional<std::string> wanonfinite() {
+    const QvWaRecord& w = QvWa;
+    std::optional<std::string> site;
+    int first = 0;
+    waForEachWell([&](int i, int element, bool starts) {
+        if (starts) first = i;
+        const auto ii = waExchangeAt(i);
+        if (std::isfinite(w.wastrength[ii]) && std::isfinite(w.waomega[ii])) return false;
+        LabelText label;
+        matchlabeltext(label, w.iwalabel[waExchangeAt(first)]);
+        site = elementsite("WELL AREA", element, label.view());
+        return true;
+    });
+    if (site || !WaStore.allocated) return site;
+    const WellAreaSideStore& store = WaStore;
+    for (int h = 1; h <= store.ns; ++h) {
+        const auto n = static_cast<std::size_t>(store.n);
+        const auto nfar = static_cast<std::size_t>(store.nfar);
+        const auto at = static_cast<std::size_t>(h - 1);
+        const auto finiteFrom = [](const std::vector<Complex>& v, std::size_t from,
+                                   std::size_t count) {
+            return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from),
+                               v.begin() + static_cast<std::ptrdiff_t>(from + count), waFinite);
+        };
+        if (finiteFrom(store.wastp, at * (n + 1), n + 1) && finiteFrom(store.wastq, at * n, n) &&
+            finiteFrom(store.wastfar, at * nfar, nfar) && std::isfinite(store.wastmstart[at]) &&
+            std::isfinite(store.wastmend[at])) {
+            continue;
+        }
+        return elementsite("WELL AREA SIDE", h);
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyfon

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,11 @@ Logical wasend(int element, int ordinal, int& boundary, int& layer, Complex& cen
 int wanelements();
 int wamaxwells();
 int wamaxsystem();
+
+// After each solution: the first well area element whose Bessel wells' strengths or decay
+// factors are not finite numbers ("WELL AREA NR e [label]", e as wanelements counts them), else
+// the first stored side whose fitted coefficients are not ("WELL AREA SIDE NR h"): they make
+// every head no number.
+std::optional<std::string> wanonfinite();
 
 }  // namespace zyfon

@@ -1,4 +1,5 @@
-// Registry entry of the well area elements. They have no unknowns: no equation hooks.
+// Registry entry of the well area elements. They have no unknowns: of the equation hooks only the
+// check of their strengths after each solution.
 #pragma once
 
 #include "engine/elements/wellarea/wellarea_check.h"
@@ -29,7 +30,16 @@ inline constexpr FamilyEntry kWellAreaFamily{
               .setSync = wasetsync,
               .zeroStrengths = kNoHook,
               .traceElements = kNoHook},
-    .equations = kNoEquationHooks,
+    .equations = {.count = kNoHook,
+                  .known = kNoHook,
+                  .row = kNoHook,
+                  .store = kNoHook,
+                  .accuracy = kNoHook,
+                  .unknowns = kNoHook,
+                  .prepass = kNoHook,
+                  .refit = kNoHook,
+                  .preliminary = kNoHook,
+                  .nonFinite = wanonfinite},
     .files = {.layout = walayout, .solution = waio, .layoutBlock = kNoHook, .afterRead = kNoHook},
     .check = {.control = kNoHook,
               .summary = wachecksummary,

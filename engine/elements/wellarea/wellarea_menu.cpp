@@ -64,11 +64,16 @@ MenuStep positive(double& value, bool changes) {
 }
 
 // R0: the cut-off argument, above 0 and at most the largest argument the Bessel polynomials
-// serve; anything else is refused with the range and R0 stays.
+// serve, and one that keeps the wells entered clear of their sides; anything else is refused
+// with the range (or the well) and R0 stays.
 MenuStep waCutoffCommand() {
     const double r0 = matchdouble(2);
     if (matchflagged()) return MenuStep::Stay;
     if (bwcutoffrefused(r0, QvWa.war0)) return MenuStep::Stay;
+    // A wider circle of influence cuts longer parts of the sides near the wells entered.
+    if (!waexistingwellsclear(QvWa.waorder, r0, "R0 STAYS" + format::e13(QvWa.war0))) {
+        return MenuStep::Stay;
+    }
     QvWa.war0 = r0;
     state.lwachanged = true;
     return MenuStep::Stay;
@@ -91,6 +96,11 @@ MenuStep terms() {
     // A side holds at most 26 coefficients.
     if (order < 1 || order > kMaxWellAreaOrder) {
         matchrefuse();
+        return MenuStep::Stay;
+    }
+    // Fits of a lower order need more room between the wells entered and their sides.
+    if (!waexistingwellsclear(order, QvWa.war0,
+                              "THE NUMBER OF TERMS STAYS" + format::integer(QvWa.waorder + 1, 4))) {
         return MenuStep::Stay;
     }
     QvWa.waorder = order;

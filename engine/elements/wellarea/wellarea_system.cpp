@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -297,39 +299,156 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
     bwsolve();
 }
 
+namespace {
+
+// The part of a side within `radius` of a well at `centre` that the side fits of order `order`
+// cannot carry, when the well comes closer to the side than kWaSideClearance / order of it.
+struct SideTooClose {
+    int side = 0;
+    double distance = 0.0;  // from the well to the side (to its nearer end beyond them)
+    double needed = 0.0;    // kWaSideClearance / order of the cut part
+    double cut = 0.0;       // length of the part within radius
+};
+
+// The distance from z to side j of the polygon, and z in the side's local coordinate.
+double waSideDistance(Complex z, int polygon, int j, Complex& loc) {
+    const Complex z1 = bnnode(j, polygon);
+    const Complex z2 = bnnode(j + 1, polygon);
+    const double half = 0.5 * std::abs(z2 - z1);
+    loc = zlocal(z, z1, z2);
+    const double end = loc.real() > 0.0 ? 1.0 : -1.0;
+    return half * (std::abs(loc.real()) <= 1.0 ? std::abs(loc.imag()) : std::abs(loc - end));
+}
+
+std::optional<SideTooClose> waSideTooClose(Complex centre, int polygon, double radius, int order) {
+    const double share = kWaSideClearance / static_cast<double>(order);
+    for (int j = 1; j <= bnnsides(polygon); ++j) {
+        Complex loc;
+        const double distance = waSideDistance(centre, polygon, j, loc);
+        const double half = 0.5 * std::abs(bnnode(j + 1, polygon) - bnnode(j, polygon));
+        double t1 = 0.0;
+        double t2 = 0.0;
+        if (!wacutpart(loc, radius / half, t1, t2)) continue;
+        const double cut = (t2 - t1) * half;
+        if (distance < share * cut) return SideTooClose{j, distance, share * cut, cut};
+    }
+    return std::nullopt;
+}
+
+std::string waPolygonKey(int polygon) {
+    int length = 0;
+    std::string key;
+    bngetkey(kMaxPolygonKeyLength, length, key, polygon);
+    return key.substr(0, static_cast<std::size_t>(length));
+}
+
+// "SIDE  j OF POLYGON key".
+std::string waSideName(int side, int polygon) {
+    return "SIDE" + format::integer(side, 3) + " OF POLYGON " + waPolygonKey(polygon);
+}
+
+// The smallest decay factor of the system's modes: its circle of influence is the widest.
+double waSmallestMu(const BsslVector& mu, int nb) {
+    double smallest = mu(1);
+    for (int j = 2; j <= nb; ++j) smallest = std::min(smallest, mu(j));
+    return smallest;
+}
+
+// The share of its discharge a mode of decay factor mu misses at the far field of a well of
+// radius R: the condition at the well gives it the flow Q / (x K1(x)) of the plain polynomial
+// (x = mu R) and the strength divides that by x W1(x) of the cut-off's table, while the
+// logarithm that must cancel the ordinary well's takes Q alone.
+double waModeImbalance(double x, const BesselTable& k1cut) {
+    return std::abs(1.0 / (x * bwk1(x) * x * besselk1form(k1cut, x)) - 1.0);
+}
+
+}  // namespace
+
+double waradiuslimit(const BesselTable& k1cut) {
+    // From far below the limit up in small steps to the first argument that misses the balance,
+    // then by bisection between the last that keeps it and that one.
+    double good = 1e-8;
+    double bad = good;
+    while (waModeImbalance(bad, k1cut) <= kWaModeBalance) {
+        good = bad;
+        bad *= 1.1;
+        if (bad > 1.0) return good;
+    }
+    for (int it = 0; it < 60; ++it) {
+        const double mid = 0.5 * (good + bad);
+        (waModeImbalance(mid, k1cut) <= kWaModeBalance ? good : bad) = mid;
+    }
+    return good;
+}
+
+bool waradiusclear(double radius, const BsslVector& mu, int nb, const BesselTable& k1cut) {
+    double largest = mu(1);
+    for (int j = 2; j <= nb; ++j) largest = std::max(largest, mu(j));
+    const double limit = waradiuslimit(k1cut);
+    if (radius * largest <= limit) return true;
+    const double lambda = 1.0 / largest;
+    luwrite(kErrors,
+            {"+++THE WELL RADIUS MUST BE AT MOST" + format::e13(limit) + " TIMES THE SMALLEST",
+             "   LEAKAGE FACTOR OF ITS SYSTEM," + format::e13(lambda) + ", THAT IS" +
+                 format::e13(limit * lambda) + ";",
+             "   IT IS" + format::e13(radius) + ": BEYOND, THE MODES MISS 1E-2 OF THE DISCHARGE;",
+             "   THE ENTRY IS VOID+++"});
+    return false;
+}
+
 bool wasidesclear(Complex centre, int bfirst, int nb) {
     const QvWaRecord& w = QvWa;
     // The widest circle of influence, r0 lambda of the mode with the smallest decay factor,
     // cuts the longest part of every side.
-    double mu = w.waeigen(1);
-    for (int j = 2; j <= nb; ++j) mu = std::min(mu, w.waeigen(j));
-    const double radius = w.war0 / mu;
-    const double share = kWaSideClearance / static_cast<double>(w.waorder);
+    const double radius = w.war0 / waSmallestMu(w.waeigen, nb);
+    for (int b = bfirst; b < bfirst + nb; ++b) {
+        const int polygon = w.wapolyb[waSystemAt(b)];
+        const auto close = waSideTooClose(centre, polygon, radius, w.waorder);
+        if (!close) continue;
+        luwrite(kErrors, {"+++WELL" + format::e13(close->distance) + " FROM " +
+                              waSideName(close->side, polygon),
+                          "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
+                              " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                          "   THAT IS" + format::e13(close->needed) + " OF" +
+                              format::e13(close->cut) + "; THE ENTRY IS VOID+++"});
+        return false;
+    }
+    return true;
+}
+
+bool waexistingwellsclear(int order, double r0, const std::string& kept) {
+    const QvWaRecord& w = QvWa;
+    for (int i = 1; i <= w.nwawells; ++i) {
+        const auto ii = waSystemAt(i);
+        const int polygon = w.iwapoly[ii];
+        const auto close = waSideTooClose(w.wazc[ii], polygon, r0 / w.waomega[ii], order);
+        if (!close) continue;
+        luwrite(kErrors,
+                {"+++THE WELL AT" + format::e13(w.wazc[ii].real()) +
+                     format::e13(w.wazc[ii].imag()) + " WOULD COME TOO CLOSE TO A SIDE:",
+                 "   " + format::e13(close->distance) + " FROM " + waSideName(close->side, polygon),
+                 "   SIDE FITS OF ORDER" + format::integer(order, 3) +
+                     " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
+                 "   THAT IS" + format::e13(close->needed) + " OF" + format::e13(close->cut) +
+                     "; " + kept + "+++"});
+        return false;
+    }
+    return true;
+}
+
+bool waexactsidesclear(Complex centre, int bfirst, int nb) {
+    const QvWaRecord& w = QvWa;
     for (int b = bfirst; b < bfirst + nb; ++b) {
         const int polygon = w.wapolyb[waSystemAt(b)];
         for (int j = 1; j <= bnnsides(polygon); ++j) {
-            const Complex z1 = bnnode(j, polygon);
-            const Complex z2 = bnnode(j + 1, polygon);
-            const double half = 0.5 * std::abs(z2 - z1);
-            const Complex loc = zlocal(centre, z1, z2);
-            double t1 = 0.0;
-            double t2 = 0.0;
-            if (!wacutpart(loc, radius / half, t1, t2)) continue;
-            const double cut = (t2 - t1) * half;
-            const double end = loc.real() > 0.0 ? 1.0 : -1.0;
-            const double distance =
-                half * (std::abs(loc.real()) <= 1.0 ? std::abs(loc.imag()) : std::abs(loc - end));
-            if (!(distance < share * cut)) continue;
-            int length = 0;
-            std::string key;
-            bngetkey(kMaxPolygonKeyLength, length, key, polygon);
-            luwrite(kErrors,
-                    {"+++WELL" + format::e13(distance) + " FROM SIDE" + format::integer(j, 3) +
-                         " OF POLYGON " + key.substr(0, static_cast<std::size_t>(length)),
-                     "   SIDE FITS OF ORDER" + format::integer(w.waorder, 3) +
-                         " NEED 2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,",
-                     "   THAT IS" + format::e13(share * cut) + " OF" + format::e13(cut) +
-                         "; THE ENTRY IS VOID+++"});
+            Complex loc;
+            const double distance = waSideDistance(centre, polygon, j, loc);
+            const double size = std::max(
+                {std::abs(centre), std::abs(bnnode(j, polygon)), std::abs(bnnode(j + 1, polygon))});
+            if (distance > kWaOnSide * std::numeric_limits<double>::epsilon() * size) continue;
+            luwrite(kErrors, {"+++WELL" + format::e13(distance) + " FROM " + waSideName(j, polygon),
+                              "   IN EXACT MODE A WELL MAY NOT LIE ON A SIDE OR CORNER OF ITS",
+                              "   POLYGONS; THE ENTRY IS VOID+++"});
             return false;
         }
     }
@@ -346,13 +465,21 @@ bool wawellwithinbounds(Complex centre, double discharge, double radius) {
 
 bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label) {
-    mnmodeledited();
     QvWaRecord& w = QvWa;
     if (isTrue(w.lwaexact)) {
+        // The elements take the cut-off of the Bessel-well record, which their set-up builds.
+        const BesselCutoff cutoff =
+            besselcutoff(QvBw.rcut, QvBw.mpow, QvBw.npow, QvBw.ak0, QvBw.ak1);
+        if (!waradiusclear(r, w.waeigen, nb, cutoff.k1)) return false;
+        if (!waexactsidesclear(centre, bfirst, nb)) return false;
+        mnmodeledited();
         wasystemexact(confined, centre, bfirst, nb, w.waeigen, w.waevec, w.waecoef, w.wapolyb, r);
         return true;
     }
+    // The strengths divide by -W' of the Bessel-well record's table as it stands.
+    if (!waradiusclear(r, w.waeigen, nb, QvBw.aw1)) return false;
     if (!wasidesclear(centre, bfirst, nb)) return false;
+    mnmodeledited();
     int status = 0;
     wasystemwells(confined, layer, centre, bfirst, nb, q, r, label, status);
     return status == 0;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/base/types.h"
 #include "engine/elements/besselwell/besselwell_record.h"
@@ -59,12 +60,46 @@ void wasystemexact(Logical confined, Complex centre, int bfirst, int nb, const B
 inline constexpr double kWaSideClearance = 2.0;
 bool wasidesclear(Complex centre, int bfirst, int nb);
 
+// A new order of the side fits or a new r0 must keep every well entered clear of its sides as
+// wasidesclear does at entry (a lower order needs more room, a larger r0 cuts longer parts):
+// otherwise the first well that would come too close is named, with `kept` ("TERMS STAYS ...")
+// at the end of the message, and the result is false.
+bool waexistingwellsclear(int order, double r0, const std::string& kept);
+
+// The modes at the well. Its conditions give a mode of decay factor mu the flow Q / (x K1(x)) of
+// the plain polynomial, x = mu R, and its strength divides that by x W1(x) of the cut-off's table
+// (-W' of the Bessel-well function), while the logarithm of the mode, which cancels the ordinary
+// well's (and carries the harmonic part's shares), must take Q alone: each mode misses
+// 1 / (x K1(x) x W1(x)) - 1 of its share of the discharge at the far field, which then takes or
+// gives that much water. For x up to 0.0528 with the default cut-off (a little less with a small
+// r0 and low powers) that is at most kWaModeBalance of the discharge; it grows as x^2 ln(1/x)
+// (5e-4 at 0.01, 4e-3 at 0.03, 46 % at 0.5) and the polynomials give no answer at all once x
+// reaches r0 (a resistance of 1e-6 between
+// two aquifers of T 100 gave x = 42 with a radius of 0.3, and the well area vanished). Measured
+// over systems of one to four aquifers, open and confined, with the well in each: a system's
+// largest imbalance is that of its largest x. waradiuslimit gives the largest x of the balance
+// for a table of W1, by bisection; waradiusclear refuses (false, with the range: the radius at
+// most that times the smallest leakage factor 1/mu) a system whose R mu_j exceeds it for a mode.
+inline constexpr double kWaModeBalance = 1e-2;
+double waradiuslimit(const BesselTable& k1cut);
+bool waradiusclear(double radius, const BsslVector& mu, int nb, const BesselTable& k1cut);
+
+// EXACT mode: the closed-form side terms carry a well 1e-10 from a side 2000 long (its heads are
+// those of a well 1 cm inside, to six digits, on either side), but not one on it (on the middle
+// of a side it raised the heads beyond the polygon, on a corner every head was NaN). A well on a
+// side or corner of a polygon of its
+// system, to within kWaOnSide units of the rounding of the largest of their coordinates (a well
+// typed off a side that rounds onto it), is refused (false).
+inline constexpr double kWaOnSide = 16.0;
+bool waexactsidesclear(Complex centre, int bfirst, int nb);
+
 // Whether the well of a system lies within the input bounds (its centre, discharge and radius),
 // tested before its system is solved; the first value outside is reported.
 bool wawellwithinbounds(Complex centre, double discharge, double radius);
 
-// The wells of a solved system: wasystemexact in EXACT mode, else wasystemwells (after
-// wasidesclear, which may refuse the well). False when the well was refused.
+// The wells of a solved system: wasystemexact in EXACT mode (after waradiusclear and
+// waexactsidesclear), else wasystemwells (after waradiusclear and wasidesclear); a refused
+// system adds nothing. False when the well was refused.
 bool wasystemmake(Logical confined, int layer, Complex centre, int bfirst, int nb, double q,
                   double r, const std::array<std::int32_t, 4>& label);
 

@@ -16,6 +16,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -30,7 +31,7 @@ constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
 constexpr int kAtardEngineFit = 1;
 
 Values_c* atardArrayValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 void atardLimitMessage(const char* format, int limit) {
@@ -105,11 +106,11 @@ bool hasAtardsOn(const AtardKind<T>& kind, int layer, int isTop, bool selectedOn
 }
 
 template <typename T>
-int deleteAtardOf(ArrayContainer_c& container, AtardKind<T>& kind, AEMObject_c* object,
-                  void (ArrayContainer_c::*remove)(T*)) {
+int deleteAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (kind.all[i] == object) {
-            (container.*remove)(kind.all[i]);
+            T* point = kind.all[i];
+            if (kind.Remove(point)) delete point;
             return 1;
         }
     }
@@ -153,8 +154,9 @@ bool ArrayContainer_c::AllocateMHeadATs(int first, int last) {
 }
 
 int ArrayContainer_c::NumAtards() const {
-    return m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count +
-           m_mResATs.all.count + m_mHeadATs.all.count;
+    int total = 0;
+    ForEachAtardKind([&total](const auto& kind) { total += kind.all.count; });
+    return total;
 }
 
 bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) {
@@ -213,11 +215,7 @@ void ArrayContainer_c::DeleteMHeadAT(ATMHead_c* point) {
 }
 
 void ArrayContainer_c::DeleteSelectedAtards() {
-    m_resistanceATs.DeleteSelected();
-    m_headATs.DeleteSelected();
-    m_leakyATs.DeleteSelected();
-    m_mResATs.DeleteSelected();
-    m_mHeadATs.DeleteSelected();
+    ForEachAtardKind([](auto& kind) { kind.DeleteSelected(); });
 }
 
 int ArrayContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {
@@ -241,29 +239,22 @@ int ArrayContainer_c::SelectMHeadATAt(std::complex<double> point, double toleran
 }
 
 int ArrayContainer_c::DeleteAtardHook(AEMObject_c* object) {
-    return deleteAtardOf(*this, m_resistanceATs, object, &ArrayContainer_c::DeleteResistanceAT) +
-           deleteAtardOf(*this, m_headATs, object, &ArrayContainer_c::DeleteHeadAT) +
-           deleteAtardOf(*this, m_leakyATs, object, &ArrayContainer_c::DeleteLeakyAT) +
-           deleteAtardOf(*this, m_mResATs, object, &ArrayContainer_c::DeleteMResAT) +
-           deleteAtardOf(*this, m_mHeadATs, object, &ArrayContainer_c::DeleteMHeadAT);
+    int deleted = 0;
+    ForEachAtardKind([&deleted, object](auto& kind) { deleted += deleteAtardOf(kind, object); });
+    return deleted;
 }
 
 // Selects the point itself when it is on the current layer and side and not selected yet:
 // another point may lie at the same place.
 void ArrayContainer_c::SelectAtardHook(AEMObject_c* object) {
-    if (selectAtardOf(m_resistanceATs, object) || selectAtardOf(m_headATs, object) ||
-        selectAtardOf(m_leakyATs, object) || selectAtardOf(m_mResATs, object)) {
-        return;
-    }
-    selectAtardOf(m_mHeadATs, object);
+    bool selected = false;
+    ForEachAtardKind([&selected, object](auto& kind) {
+        if (!selected) selected = selectAtardOf(kind, object);
+    });
 }
 
 void ArrayContainer_c::ClearAtardSelection() {
-    m_resistanceATs.Deselect();
-    m_headATs.Deselect();
-    m_leakyATs.Deselect();
-    m_mResATs.Deselect();
-    m_mHeadATs.Deselect();
+    ForEachAtardKind([](auto& kind) { kind.Deselect(); });
 }
 
 void ArrayContainer_c::CollectCurrentLayerAtards() {
@@ -272,11 +263,7 @@ void ArrayContainer_c::CollectCurrentLayerAtards() {
     const int layer = values->Layer();
     const int isTop = values->LBoundaryTop() ? 1 : 0;
     const int bed = values->CurrentSBed();
-    collectAtardKind(m_resistanceATs, layer, isTop, bed);
-    collectAtardKind(m_headATs, layer, isTop, bed);
-    collectAtardKind(m_leakyATs, layer, isTop, bed);
-    collectAtardKind(m_mResATs, layer, isTop, bed);
-    collectAtardKind(m_mHeadATs, layer, isTop, bed);
+    ForEachAtardKind([=](auto& kind) { collectAtardKind(kind, layer, isTop, bed); });
 }
 
 // Push and read-back.
@@ -323,36 +310,27 @@ void ArrayContainer_c::PutAtardPoints() {
 }
 
 void ArrayContainer_c::LeftOutAtards(LeftOutPass& pass) {
-    pass.List(m_resistanceATs);
-    pass.List(m_headATs);
-    pass.List(m_leakyATs);
-    pass.List(m_mResATs);
-    pass.List(m_mHeadATs);
+    ForEachAtardKind([&pass](auto& kind) { pass.List(kind); });
 }
 
 void ArrayContainer_c::AtardsFromZYFON() {
     if (!ENGNatgetsync() && !ENGNbngetsync()) return;
-    const int resistance = ENGNatnresistance();
-    const int head = ENGNatnhead();
-    const int leaky = ENGNatnleaky();
-    const int mRes = ENGNatnmres();
-    const int mHead = ENGNatnmhead();
-    auto grow = [this](int count, int engineCount, bool (ArrayContainer_c::*allocate)(int, int)) {
-        if (engineCount > count && !(this->*allocate)(count, engineCount - 1)) {
+    // The engine's counts in the order of the walk over the kinds.
+    const int engineCounts[] = {ENGNatnresistance(), ENGNatnhead(), ENGNatnleaky(), ENGNatnmres(),
+                                ENGNatnmhead()};
+    int k = 0;
+    ForEachAtardKind([this, &engineCounts, &k](auto& kind) {
+        const int engineCount = engineCounts[k++];
+        if (engineCount > kind.all.count &&
+            !allocateAtardSlots(kind, kind.all.count, engineCount - 1,
+                                NumAtards() - kind.all.count)) {
             eDumpModelAndStop("Could not Allocate Aquitard element.");
         }
-    };
-    grow(m_resistanceATs.all.count, resistance, &ArrayContainer_c::AllocateResistanceATs);
-    grow(m_headATs.all.count, head, &ArrayContainer_c::AllocateHeadATs);
-    grow(m_leakyATs.all.count, leaky, &ArrayContainer_c::AllocateLeakyATs);
-    grow(m_mResATs.all.count, mRes, &ArrayContainer_c::AllocateMResATs);
-    grow(m_mHeadATs.all.count, mHead, &ArrayContainer_c::AllocateMHeadATs);
-    m_numAtards = resistance + head + leaky + mRes + mHead;
-    readAtardKind(m_resistanceATs, resistance);
-    readAtardKind(m_headATs, head);
-    readAtardKind(m_leakyATs, leaky);
-    readAtardKind(m_mResATs, mRes);
-    readAtardKind(m_mHeadATs, mHead);
+    });
+    m_numAtards = 0;
+    for (int count : engineCounts) m_numAtards += count;
+    k = 0;
+    ForEachAtardKind([&engineCounts, &k](auto& kind) { readAtardKind(kind, engineCounts[k++]); });
 }
 
 // Drawing.
@@ -369,11 +347,7 @@ void ArrayContainer_c::DrawAtards() {
 }
 
 void ArrayContainer_c::DrawSelectedAtards() {
-    drawAtardShapes(m_resistanceATs.selected);
-    drawAtardShapes(m_headATs.selected);
-    drawAtardShapes(m_leakyATs.selected);
-    drawAtardShapes(m_mResATs.selected);
-    drawAtardShapes(m_mHeadATs.selected);
+    ForEachAtardKind([](const auto& kind) { drawAtardShapes(kind.selected); });
 }
 
 // Script blocks.

@@ -11,6 +11,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
@@ -31,7 +32,7 @@ constexpr int kHeadAtardPenOnDark = 1;
 constexpr int kHeadAtardPenOnWhite = 18;
 
 Values_c* atardValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 // The edit copies the three dialogs share: the position as the dialog found it, the label, the
@@ -66,8 +67,9 @@ AT_c::~AT_c() {
 void AT_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0)
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
+    }
 }
 
 void AT_c::DrawShape() {
@@ -75,37 +77,37 @@ void AT_c::DrawShape() {
 }
 
 void AT_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void AT_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void SetAtardPen(int kind) {
-    const int background = g_canvas->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     if (kind == kinds::kAtRes.kind || kind == kinds::kAtMRes.kind) {
-        g_canvas->SetPenColor(g_canvas->GetForegroundColor());
+        gui().canvas->SetPenColor(gui().canvas->GetForegroundColor());
         return;
     }
     const bool leaky = kind == kinds::kAtLeaky.kind;
     if (background == kAtardWhiteBackground) {
-        g_canvas->SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
+        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
     } else if (std::ranges::find(kAtardDarkBackgrounds, background) !=
                std::end(kAtardDarkBackgrounds)) {
-        g_canvas->SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
+        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
     }
 }
 
 void AT_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
         SetAtardPen(GetKind());
     }
@@ -143,7 +145,7 @@ void AT_c::SetTop(int top) {
 }
 
 void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
-    if (g_arrays != nullptr) PutPolygon(g_arrays->PolygonOfEngineNumber(polygonNumber));
+    if (gui().arrays != nullptr) PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

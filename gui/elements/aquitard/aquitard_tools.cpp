@@ -7,6 +7,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -30,8 +31,8 @@ template <typename T>
 T* newToolAtard(AtardKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int),
                 Polygon_c* polygon, std::complex<double> at) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(g_arrays->*allocate)(n, n)) return nullptr;
-    int& counter = g_arrays->AtardLabelCounter();
+    if (kind.all[n] == nullptr && !(gui().arrays->*allocate)(n, n)) return nullptr;
+    int& counter = gui().arrays->AtardLabelCounter();
     ++counter;
     T* point = kind.all[n];
     point->PutPolygon(polygon);
@@ -47,23 +48,23 @@ T* newToolAtard(AtardKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)
 bool toggleAtardSelectionByTool(float x, float y) {
     const std::complex<double> at(x, y);
     const double tolerance = PixelsToUnits(kAtardToolPickPixels);
-    if (g_arrays->SelectResistanceATAt(at, tolerance) == 0 &&
-        g_arrays->SelectLeakyATAt(at, tolerance) == 0 &&
-        g_arrays->SelectHeadATAt(at, tolerance) == 0 &&
-        g_arrays->SelectMResATAt(at, tolerance) == 0 &&
-        g_arrays->SelectMHeadATAt(at, tolerance) == 0) {
-        g_arrays->HighlightPolygonAt(at);
+    if (gui().arrays->SelectResistanceATAt(at, tolerance) == 0 &&
+        gui().arrays->SelectLeakyATAt(at, tolerance) == 0 &&
+        gui().arrays->SelectHeadATAt(at, tolerance) == 0 &&
+        gui().arrays->SelectMResATAt(at, tolerance) == 0 &&
+        gui().arrays->SelectMHeadATAt(at, tolerance) == 0) {
+        gui().arrays->HighlightPolygonAt(at);
     }
     return true;
 }
 
 // The first point of the current layer and side near the click, in the kinds' order.
 AT_c* firstAtardNear(std::complex<double> at, double tolerance) {
-    AT_c* found = g_arrays->ResistanceATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = g_arrays->HeadATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = g_arrays->LeakyATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = g_arrays->MResATs().layer.FirstNear(at, tolerance);
-    if (found == nullptr) found = g_arrays->MHeadATs().layer.FirstNear(at, tolerance);
+    AT_c* found = gui().arrays->ResistanceATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = gui().arrays->HeadATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = gui().arrays->LeakyATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = gui().arrays->MResATs().layer.FirstNear(at, tolerance);
+    if (found == nullptr) found = gui().arrays->MHeadATs().layer.FirstNear(at, tolerance);
     return found;
 }
 
@@ -88,9 +89,9 @@ bool AddATTool_c::MouseDown(float x, float y) {
     if (!AcceptDefaultDelta()) return false;
     m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
     const std::complex<double> at(x, y);
-    Values_c* values = g_view->Values();
+    Values_c* values = gui().view->Values();
     Polygon_c* polygon = nullptr;
-    if (g_arrays->FindPolygonForNewElement(&polygon, at, 0, 1) && polygon != nullptr) {
+    if (gui().arrays->FindPolygonForNewElement(&polygon, at, 0, 1) && polygon != nullptr) {
         if (polygon->IsAREL()) {
             UserMessage(kArelAtardRefused, "Error");
             return false;
@@ -100,33 +101,33 @@ bool AddATTool_c::MouseDown(float x, float y) {
         if (m_kindToAdd == kinds::kAtLeaky.kind && bed == 0) {
             UserMessage(kNoLeakyBoundary, "Error");
         } else if (m_kindToAdd == kinds::kAtLeaky.kind) {
-            if (!g_arrays->CanAddAtard(kinds::kAtLeaky.name, polygon, 1)) return false;
-            ATLeaky_c* point = newToolAtard(g_arrays->LeakyATs(),
+            if (!gui().arrays->CanAddAtard(kinds::kAtLeaky.name, polygon, 1)) return false;
+            ATLeaky_c* point = newToolAtard(gui().arrays->LeakyATs(),
                                             &ArrayContainer_c::AllocateLeakyATs, polygon, at);
             if (point == nullptr) return false;
             point->SetLayer(bed);
             point->OpenDialog();
         } else if (m_kindToAdd == kinds::kAtRes.kind) {
-            if (!g_arrays->CanAddAtard(kinds::kAtRes.name, polygon, 1)) return false;
-            ATRes_c* point = newToolAtard(g_arrays->ResistanceATs(),
+            if (!gui().arrays->CanAddAtard(kinds::kAtRes.name, polygon, 1)) return false;
+            ATRes_c* point = newToolAtard(gui().arrays->ResistanceATs(),
                                           &ArrayContainer_c::AllocateResistanceATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
         } else {
-            if (!g_arrays->CanAddAtard(kinds::kAtHead.name, polygon, 1)) return false;
-            ATHead_c* point =
-                newToolAtard(g_arrays->HeadATs(), &ArrayContainer_c::AllocateHeadATs, polygon, at);
+            if (!gui().arrays->CanAddAtard(kinds::kAtHead.name, polygon, 1)) return false;
+            ATHead_c* point = newToolAtard(gui().arrays->HeadATs(),
+                                           &ArrayContainer_c::AllocateHeadATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
         }
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
-    g_view->BeginUpdate();
-    g_arrays->CheckVarelAquitardDefaults(0);
-    g_arrays->CheckWarelSequences(0);
-    g_view->EndUpdate();
+    gui().view->BeginUpdate();
+    gui().arrays->CheckVarelAquitardDefaults(0);
+    gui().arrays->CheckWarelSequences(0);
+    gui().view->EndUpdate();
     return true;
 }
 
@@ -145,7 +146,7 @@ bool AddATTool_c::AcceptDefaultDelta() {
 }
 
 void AddATTool_c::ShowOptionsDialog() {
-    Values_c* values = g_view->Values();
+    Values_c* values = gui().view->Values();
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add Aquitard Elements", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
         CenteredLabelWithInt("All Aquitards will be added in Layer ", values->Layer());

@@ -9,6 +9,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 
@@ -25,17 +26,6 @@ int countArels(const ArelKindOf<T>& kind, bool selectedOnly) {
     for (int i = 0; i < kind.all.count; ++i) {
         const T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) ++n;
-    }
-    return n;
-}
-
-// New objects for the engine's area sinks of the kind, after the kind's VARELs.
-template <typename T>
-int growArelKind(ArrayContainer_c& container, ArelKindOf<T>& kind, int engineCount,
-                 bool (ArrayContainer_c::*allocate)(int, int)) {
-    const int n = engineCount + kind.all.count;
-    if (n > kind.all.count && !(container.*allocate)(kind.all.count, n - 1)) {
-        eDumpModelAndStop("Could not Allocate varel.");
     }
     return n;
 }
@@ -64,7 +54,7 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int le
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0) && e->GetLayer() == layer &&
-            e->IsTop() == level && !g_arrays->IsRefusedByEngine(e)) {
+            e->IsTop() == level && !gui().arrays->IsRefusedByEngine(e)) {
             listed.push_back(e);
         }
     }
@@ -100,31 +90,26 @@ int ArrayContainer_c::NumMResArels(bool selectedOnly) const {
 }
 
 int ArrayContainer_c::NumArels() const {
-    return NumResistanceArels() + NumLeakyArels() + NumGivenArels() + NumMResArels();
+    int total = 0;
+    ForEachEngineVarelKind([&total](const auto& kind) { total += countArels(kind, false); });
+    return total;
 }
 
 void ArrayContainer_c::ArelsFromZYFON() {
-    const int nRes = growArelKind(*this, m_resistanceVAs, ENGNarnresistance(),
-                                  &ArrayContainer_c::AllocateResistanceVAs);
-    const int nLeaky =
-        growArelKind(*this, m_leakyVAs, ENGNarnleaky(), &ArrayContainer_c::AllocateLeakyVAs);
-    const int nGiven =
-        growArelKind(*this, m_givenVAs, ENGNarngiven(), &ArrayContainer_c::AllocateGivenVAs);
-    const int nMRes =
-        growArelKind(*this, m_mResVAs, ENGNarnmres(), &ArrayContainer_c::AllocateMResVAs);
-    readArelKind(m_resistanceVAs, nRes);
-    readArelKind(m_leakyVAs, nLeaky);
-    readArelKind(m_givenVAs, nGiven);
-    readArelKind(m_mResVAs, nMRes);
+    // The engine's area sinks of each kind, in the order of the walk over the kinds, come after
+    // the kind's VARELs.
+    int counts[] = {ENGNarnresistance(), ENGNarnleaky(), ENGNarngiven(), ENGNarnmres()};
+    int k = 0;
+    ForEachEngineVarelKind([&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
+    GrowEngineVarelKinds(counts);
+    k = 0;
+    ForEachEngineVarelKind([&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
 }
 
 void ArrayContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    pushArelKind(*this, m_resistanceVAs);
-    pushArelKind(*this, m_leakyVAs);
-    pushArelKind(*this, m_givenVAs);
-    pushArelKind(*this, m_mResVAs);
+    ForEachEngineVarelKind([this](const auto& kind) { pushArelKind(*this, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -29,7 +30,7 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
                &values->strength, label, &labelLength);
     m_positionSet = 1;
     m_topOrBoundary = GetKind() == kinds::kQvLeaky.kind ? bed : top;
-    PutPolygon(g_arrays->NewPolygon(corners, 4, "AREL"));
+    PutPolygon(gui().arrays->NewPolygon(corners, 4, "AREL"));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 1;

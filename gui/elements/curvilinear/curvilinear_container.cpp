@@ -10,6 +10,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -23,7 +24,7 @@ namespace aem {
 namespace {
 
 int curviLayerCount() {
-    return g_view != nullptr ? g_view->Values()->INumOfLayers() : 1;
+    return gui().view != nullptr ? gui().view->Values()->INumOfLayers() : 1;
 }
 
 // The number of layers in use on which the string has a type.
@@ -156,7 +157,7 @@ void ArrayContainer_c::DeleteSelectedStringData() {
 // Engine synchronisation.
 
 void ArrayContainer_c::PutCurviStrings() {
-    if (g_view == nullptr || g_view->Values()->CuChanged() == 0) return;
+    if (gui().view == nullptr || gui().view->Values()->CuChanged() == 0) return;
     // A string the engine refuses goes into the error set with the part the engine took of it:
     // the strings are pushed again without it, until the engine takes every string pushed.
     while (!PushCurviStrings()) {
@@ -164,7 +165,7 @@ void ArrayContainer_c::PutCurviStrings() {
     int off = 0;
     ENGNcusetsync(&off);
     ENGNstsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kCurvilinear);
+    gui().view->Values()->ClearChanged(kind::kCurvilinear);
 }
 
 bool ArrayContainer_c::PushCurviStrings() {
@@ -242,8 +243,8 @@ int ArrayContainer_c::DrawCurviStrings() {
 
 void ArrayContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
-    const bool drawingNew =
-        m_newCurviElement != nullptr && g_view != nullptr && g_view->IsInputToolCurrent("+S");
+    const bool drawingNew = m_newCurviElement != nullptr && gui().view != nullptr &&
+                            gui().view->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 

@@ -8,6 +8,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
@@ -43,25 +44,25 @@ Point curviGlobal(Point local, Point start, Point end) {
 }
 
 int curviCurrentLayer() {
-    return g_view != nullptr ? g_view->Values()->Layer() : 1;
+    return gui().view != nullptr ? gui().view->Values()->Layer() : 1;
 }
 
 }  // namespace
 
 double CurviEpsilon() {
-    return 1e-5 * g_canvas->HalfDiagonal();
+    return 1e-5 * gui().canvas->HalfDiagonal();
 }
 
 CurviElement_c::CurviElement_c(const Point& node1)
     : m_node1(node1),
-      m_order(g_view != nullptr ? g_view->Values()->CurviDOF() : 6),
-      m_overspecification(g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0) {}
+      m_order(gui().view != nullptr ? gui().view->Values()->CurviDOF() : 6),
+      m_overspecification(gui().view != nullptr ? gui().view->Values()->CurviFactor() : 4.0) {}
 
 CurviElement_c::~CurviElement_c() {
-    if (g_arrays != nullptr) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) {
+        gui().arrays->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
-            if (m_stringData[i]->HasError()) g_arrays->RemoveFromErrorSet(m_stringData[i]);
+            if (m_stringData[i]->HasError()) gui().arrays->RemoveFromErrorSet(m_stringData[i]);
         }
     }
     SetChanged();
@@ -533,22 +534,22 @@ int CurviElement_c::IsHandleNear(Point p, double tol) {
 }
 
 int CurviElement_c::IsInErrorSet() const {
-    if (g_arrays == nullptr) return 0;
-    return g_arrays->IsInErrorSet(this) != 0 ||
-                   (m_string != nullptr && g_arrays->IsInErrorSet(m_string) != 0)
+    if (gui().arrays == nullptr) return 0;
+    return gui().arrays->IsInErrorSet(this) != 0 ||
+                   (m_string != nullptr && gui().arrays->IsInErrorSet(m_string) != 0)
                ? 1
                : 0;
 }
 
 void CurviElement_c::MarkError() {
     AEMObject_c::MarkError();
-    for (int i = 0; i < m_stringData.GetCount(); ++i) g_arrays->AddToErrorSet(m_stringData[i]);
+    for (int i = 0; i < m_stringData.GetCount(); ++i) gui().arrays->AddToErrorSet(m_stringData[i]);
 }
 
 void CurviElement_c::ClearError() {
     AEMObject_c::ClearError();
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
-        g_arrays->RemoveFromErrorSet(m_stringData[i]);
+        gui().arrays->RemoveFromErrorSet(m_stringData[i]);
     }
 }
 
@@ -627,11 +628,11 @@ int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
 
 void CurviElement_c::PenByStatus() {
     if (m_selected != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (IsInErrorSet() != 0) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
-        g_canvas->SetPenColor(0);
+        gui().canvas->SetPenColor(0);
     }
 }
 
@@ -650,37 +651,37 @@ void CurviElement_c::DrawShape() {
         DrawArcToNode1(handle);
         DrawArcToNode2(handle);
         // The arc's point at parameter 0, halfway along its parameter from node 1 to node 2.
-        if (g_view != nullptr && g_view->Values()->CurviDrawExtra() != 0) {
+        if (gui().view != nullptr && gui().view->Values()->CurviDrawExtra() != 0) {
             DrawTriangleMarker(ArcPoint(0.0), 9);
         }
     }
-    if (g_view != nullptr && g_view->Values()->ShowCurviHandles() != 0) DrawHandle();
+    if (gui().view != nullptr && gui().view->Values()->ShowCurviHandles() != 0) DrawHandle();
 }
 
 void CurviElement_c::DrawArcToNode1(Point from) {
-    const double unit = g_canvas->HalfDiagonal() / 100.0;
-    g_canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 0, unit)) g_canvas->DrawTo(z);
-    g_canvas->DrawTo(m_node1);
+    const double unit = gui().canvas->HalfDiagonal() / 100.0;
+    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 0, unit)) gui().canvas->DrawTo(z);
+    gui().canvas->DrawTo(m_node1);
 }
 
 void CurviElement_c::DrawArcToNode2(Point from) {
-    const double unit = g_canvas->HalfDiagonal() / 100.0;
-    g_canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 1, unit)) g_canvas->DrawTo(z);
-    g_canvas->DrawTo(m_node2);
+    const double unit = gui().canvas->HalfDiagonal() / 100.0;
+    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 1, unit)) gui().canvas->DrawTo(z);
+    gui().canvas->DrawTo(m_node2);
 }
 
 void CurviElement_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawWithStatusPen() {
@@ -690,7 +691,7 @@ void CurviElement_c::DrawWithStatusPen() {
 }
 
 void CurviElement_c::DrawShapeInErrorColour() {
-    g_canvas->SetPenColor(pen::kError);
+    gui().canvas->SetPenColor(pen::kError);
     DrawShape();
 }
 
@@ -721,9 +722,9 @@ void CurviElement_c::DrawNodes() {
 }
 
 void CurviElement_c::DrawNodesFramed() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawNodes();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawNodeMarker(int which) {
@@ -736,9 +737,9 @@ void CurviElement_c::DrawHandle() {
 }
 
 void CurviElement_c::DrawHandleFramed() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawHandle();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 // String Data.

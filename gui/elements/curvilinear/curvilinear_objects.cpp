@@ -9,6 +9,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
@@ -205,7 +206,7 @@ std::string CU_c::DefaultsRefusal(int kind) {
 
 CU_c::~CU_c() {
     if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
 }
 
 CU_c* CU_c::Create(int kind) {
@@ -265,45 +266,45 @@ void CU_c::DrawShape() {
 }
 
 void CU_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CU_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CU_c::DrawWithStatusPen() {
     if (m_selected != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
-        const int background = g_canvas->GetBackgroundColor();
+        const int background = gui().canvas->GetBackgroundColor();
         if (background == 9 || background == 17) {
-            g_canvas->SetPenColor(1);
+            gui().canvas->SetPenColor(1);
         } else if (background == 6) {
-            g_canvas->SetPenColor(18);
+            gui().canvas->SetPenColor(18);
         }
     } else {
-        g_canvas->SetPenColor(10);
+        gui().canvas->SetPenColor(10);
     }
     DrawShape();
 }
 
 void CU_c::MarkError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->AddToErrorSet(this);
-    if (m_element != nullptr) g_arrays->AddToErrorSet(m_element->GetString());
+    if (gui().arrays == nullptr) return;
+    gui().arrays->AddToErrorSet(this);
+    if (m_element != nullptr) gui().arrays->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->RemoveFromErrorSet(this);
-    if (m_element != nullptr) g_arrays->RemoveFromErrorSet(m_element->GetString());
+    if (gui().arrays == nullptr) return;
+    gui().arrays->RemoveFromErrorSet(this);
+    if (m_element != nullptr) gui().arrays->RemoveFromErrorSet(m_element->GetString());
 }
 
 bool CU_c::PushInZYFON() {
@@ -349,7 +350,7 @@ void CU_c::SetRelativePosition(double relative) {
     if (relative == m_relativePosition) return;
     m_relativePosition = relative;
     m_modified = 1;
-    if (g_view != nullptr) g_view->Values()->SetChanged(kind::kCurvilinear);
+    if (gui().view != nullptr) gui().view->Values()->SetChanged(kind::kCurvilinear);
 }
 
 void CU_c::SetValue(int i, double value) {

@@ -12,6 +12,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
@@ -32,7 +33,7 @@ namespace {
 using Point = CurviString_c::Point;
 
 int curviLayersInUse() {
-    return g_view != nullptr ? g_view->Values()->INumOfLayers() : 1;
+    return gui().view != nullptr ? gui().view->Values()->INumOfLayers() : 1;
 }
 
 constexpr const char* kStringKeyTitle = "String Key";
@@ -41,7 +42,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 }  // namespace
 
 CurviString_c::~CurviString_c() {
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
     SetChanged();
     for (int i = 0; i < m_elements.GetCount(); ++i) delete m_elements[i];
     m_elements.RemoveAll();
@@ -93,20 +94,20 @@ void CurviString_c::DrawShape() {
 }
 
 void CurviString_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawWithStatusPen() {
-    const int background = g_canvas->GetBackgroundColor();
-    if (background == 6 || background == 9 || background == 17) g_canvas->SetPenColor(0);
+    const int background = gui().canvas->GetBackgroundColor();
+    if (background == 6 || background == 9 || background == 17) gui().canvas->SetPenColor(0);
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawWithStatusPen();
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawStringDataWithStatusPen();
 }
@@ -160,15 +161,15 @@ void CurviString_c::ToggleSelected() {
 }
 
 void CurviString_c::MarkError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->AddToErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) g_arrays->AddToErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->AddToErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
-    if (g_arrays == nullptr) return;
-    g_arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) g_arrays->RemoveFromErrorSet(m_elements[i]);
+    if (gui().arrays == nullptr) return;
+    gui().arrays->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
 }
 
 // Building and editing.
@@ -272,7 +273,7 @@ void CurviString_c::SnapElementOnto(CurviElement_c* e, double tol) {
         }
         return;
     }
-    g_canvas->SetPenColor(pen::kError);
+    gui().canvas->SetPenColor(pen::kError);
     e->Draw();
     UserMessage("Could not attach curvilinear element to string. Adjust the element and try again.",
                 "Error");
@@ -336,9 +337,9 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
         TakeRestOf(other, false, tol);
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
-    if (g_arrays != nullptr) {
-        ChangeKey(g_arrays->MergedStringKey(m_key, other->GetKey()));
-        g_arrays->DeleteEmptyCurviStrings();
+    if (gui().arrays != nullptr) {
+        ChangeKey(gui().arrays->MergedStringKey(m_key, other->GetKey()));
+        gui().arrays->DeleteEmptyCurviStrings();
     }
     return 1;
 }
@@ -360,9 +361,9 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
         return this;
     }
     if (i > 0 && i < last) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
-        CurviString_c* rest = g_arrays->NewCurviString();
+        CurviString_c* rest = gui().arrays->NewCurviString();
         std::vector<CurviElement_c*> after;
         for (int k = i + 1; k <= last; ++k) {
             m_elements[k]->DrawStatus();
@@ -732,7 +733,7 @@ bool CurviString_c::PutGeometryInZYFON() {
 bool CurviString_c::PutStringDataInZYFON(int geometry) {
     if (m_elements.GetCount() == 0) return true;
     bool stored = true;
-    const int layers = g_view != nullptr ? g_view->Values()->IMaxNumOfLayers() : 1;
+    const int layers = gui().view != nullptr ? gui().view->Values()->IMaxNumOfLayers() : 1;
     for (int layer = 1; layer <= layers; ++layer) {
         const int kind = GetType(layer);
         if (kind == 0) continue;
@@ -744,8 +745,8 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
             stored = false;
             continue;
         }
-        int order = g_view != nullptr ? g_view->Values()->CurviDOF() : 6;
-        double factor = g_view != nullptr ? g_view->Values()->CurviFactor() : 4.0;
+        int order = gui().view != nullptr ? gui().view->Values()->CurviDOF() : 6;
+        double factor = gui().view != nullptr ? gui().view->Values()->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
         for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1);
         ENGNLFCUSETSTRENGTHFLAGS();
@@ -822,7 +823,7 @@ void CurviString_c::EditKeyField(const char* key) {
 
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
-    if (g_arrays == nullptr || g_arrays->ValidateStringKey(&copy, this, &s_keyError) == 0) {
+    if (gui().arrays == nullptr || gui().arrays->ValidateStringKey(&copy, this, &s_keyError) == 0) {
         s_openKeyErrorPopup = true;
         return false;
     }

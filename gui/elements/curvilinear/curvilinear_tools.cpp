@@ -10,6 +10,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -34,19 +35,23 @@ double curviTolerance() {
 // toggles its selection; without one there, the polygon at the point is highlighted.
 bool toggleCurviElementByTool(float x, float y) {
     const Point p(x, y);
-    if (g_arrays->ToggleCurviElementAt(p, curviTolerance()) == 0) g_arrays->HighlightPolygonAt(p);
+    if (gui().arrays->ToggleCurviElementAt(p, curviTolerance()) == 0) {
+        gui().arrays->HighlightPolygonAt(p);
+    }
     return true;
 }
 
 bool toggleStringDataByTool(float x, float y) {
     const Point p(x, y);
-    if (g_arrays->ToggleStringDataAt(p, curviTolerance()) == 0) g_arrays->HighlightPolygonAt(p);
+    if (gui().arrays->ToggleStringDataAt(p, curviTolerance()) == 0) {
+        gui().arrays->HighlightPolygonAt(p);
+    }
     return true;
 }
 
 // While a curvilinear tool is current every complete element shows its handle.
 void showCurviHandles(int show) {
-    g_view->Values()->SetShowCurviHandles(show);
+    gui().view->Values()->SetShowCurviHandles(show);
 }
 
 // The radio buttons and "Close" of the two string tools' options windows.
@@ -75,7 +80,9 @@ NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit) : Tool_c("+S", "circle", tool
 }
 
 NewCurviTool_c::~NewCurviTool_c() {
-    if (m_newElement != nullptr && g_arrays != nullptr) g_arrays->SetNewCurviString(nullptr);
+    if (m_newElement != nullptr && gui().arrays != nullptr) {
+        gui().arrays->SetNewCurviString(nullptr);
+    }
     delete m_newElement;
 }
 
@@ -96,13 +103,13 @@ bool NewCurviTool_c::RightMouseDown(float x, float y) {
 
 void NewCurviTool_c::StartElement(Point p, double t) {
     m_continuesEnd = 0;
-    g_arrays->IsNearGeometry(&p, t);
-    const int n = g_arrays->NumCurviStrings();
+    gui().arrays->IsNearGeometry(&p, t);
+    const int n = gui().arrays->NumCurviStrings();
     if (s_createMode == 0) {
         // Selected free ends first; without one, any free end.
         for (int pass = 0; pass < 2 && m_continuesEnd == 0; ++pass) {
             for (int i = 0; i < n; ++i) {
-                CurviString_c* s = g_arrays->GetCurviString(i);
+                CurviString_c* s = gui().arrays->GetCurviString(i);
                 if (s->NumElements() == 0 || (pass == 0 && s->CanConnectPoint(p, t) == 0)) {
                     continue;
                 }
@@ -117,17 +124,17 @@ void NewCurviTool_c::StartElement(Point p, double t) {
     if (m_continuesEnd == 0 || s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (g_arrays->GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
+            if (gui().arrays->GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
     m_newElement = new (std::nothrow) CurviElement_c(p);
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    g_arrays->SetNewCurviString(m_newElement);
+    gui().arrays->SetNewCurviString(m_newElement);
     m_stage = 1;
 }
 
 void NewCurviTool_c::DropElement() {
-    g_arrays->SetNewCurviString(nullptr);
+    gui().arrays->SetNewCurviString(nullptr);
     m_stage = 0;
     m_continuesEnd = 0;
     m_newElement = nullptr;
@@ -136,12 +143,12 @@ void NewCurviTool_c::DropElement() {
 void NewCurviTool_c::FinishElement(Point p, double t) {
     CurviElement_c* e = m_newElement;
     DropElement();
-    const int n = g_arrays->NumCurviStrings();
+    const int n = gui().arrays->NumCurviStrings();
     CurviString_c* holder = nullptr;
     if (s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (g_arrays->GetCurviString(i)->SnapOntoString(p, &q, t) == 0) continue;
+            if (gui().arrays->GetCurviString(i)->SnapOntoString(p, &q, t) == 0) continue;
             p = q;
             Point tried = p;
             if (e->CanMoveNode2KeepAnchor(tried, t) != 0 && tried == q) {
@@ -151,22 +158,22 @@ void NewCurviTool_c::FinishElement(Point p, double t) {
         }
     } else {
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = g_arrays->GetCurviString(i);
+            CurviString_c* s = gui().arrays->GetCurviString(i);
             if (s->CanConnectElement(e, t) != 0 && s->AddElement(e, t) != 0) holder = s;
         }
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = g_arrays->GetCurviString(i);
+            CurviString_c* s = gui().arrays->GetCurviString(i);
             if (s->AddElement(e, t) != 0) holder = s;
         }
         if (holder != nullptr) {
             // A merge deletes the string it empties: the list is walked as it stands.
-            for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-                if (g_arrays->GetCurviString(i)->Merge(e->GetString(), t) != 0) break;
+            for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+                if (gui().arrays->GetCurviString(i)->Merge(e->GetString(), t) != 0) break;
             }
         }
     }
-    if (holder == nullptr) g_arrays->NewCurviString()->AddElement(e, t);
-    g_arrays->CheckCurviLimits(1);
+    if (holder == nullptr) gui().arrays->NewCurviString()->AddElement(e, t);
+    gui().arrays->CheckCurviLimits(1);
     e->NotifyIfChanged();
 }
 
@@ -180,13 +187,13 @@ bool NewCurviTool_c::MouseDown(float x, float y) {
     }
     if (m_stage == 1) {
         if (std::abs(p - m_newElement->GetNode1()) < t) return true;
-        g_arrays->IsNearGeometry(&p, t);
+        gui().arrays->IsNearGeometry(&p, t);
         if (m_continuesEnd != 0) m_newElement->ConstrainAnchor(p, m_otherAnchor, t);
         m_newElement->SetAnchor(p);
         m_stage = 2;
         return true;
     }
-    g_arrays->IsNearGeometry(&p, t);
+    gui().arrays->IsNearGeometry(&p, t);
     Point tried = p;
     if (m_newElement->CanMoveNode2KeepAnchor(tried, t) != 0)
         m_newElement->MoveNode2KeepAnchor(p, t);
@@ -291,13 +298,13 @@ bool MoveCurviTool_c::MouseDown(float x, float y) {
     m_hitTolerance = t;
     m_picks = {};
     m_split = 0;
-    const int n = g_arrays->NumCurviStrings();
+    const int n = gui().arrays->NumCurviStrings();
     bool nodePicked = false;
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
         Picks found;
-        if (g_arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &found.left,
-                                                            &found.right) == 0) {
+        if (gui().arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &found.left,
+                                                                &found.right) == 0) {
             continue;
         }
         const bool leftSelected = found.left != nullptr && found.left->IsSelected() != 0;
@@ -312,16 +319,16 @@ bool MoveCurviTool_c::MouseDown(float x, float y) {
     }
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
-        if (g_arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &m_picks.left,
-                                                            &m_picks.right) != 0) {
+        if (gui().arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &m_picks.left,
+                                                                &m_picks.right) != 0) {
             nodePicked = true;
         }
     }
     if (!nodePicked) {
         m_picks = {};
         for (int i = 0; i < n && m_picks.mid == nullptr; ++i) {
-            g_arrays->GetCurviString(i)->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid,
-                                                             &m_picks.right);
+            gui().arrays->GetCurviString(i)->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid,
+                                                                 &m_picks.right);
         }
         if (m_picks.mid == nullptr) {
             m_picks = {};
@@ -408,20 +415,20 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
         if ((rest == own && wasClosed == 0) || touched == nullptr ||
             touched->AddElement(e, t) == 0) {
             // A cut element that joins no part of its string stays in the model on its own.
-            if (e->GetString() == nullptr) g_arrays->NewCurviString()->AppendElement(e);
+            if (e->GetString() == nullptr) gui().arrays->NewCurviString()->AppendElement(e);
         }
-        g_arrays->DeleteEmptyCurviStrings();
+        gui().arrays->DeleteEmptyCurviStrings();
         return;
     }
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = g_arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->GetCurviString(i);
         if (s == own ? s->Merge(own, t) != 0
                      : s->IsNearEndNode(p, t) != 0 && s->Merge(own, t) != 0) {
             return;
         }
     }
-    for (int i = 0; i < g_arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = g_arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->GetCurviString(i);
         if (s == own) continue;
         Point q = p;
         if (s->SnapOntoString(p, &q, t) == 0) continue;
@@ -445,7 +452,7 @@ bool MoveCurviTool_c::MouseUp(float x, float y) {
     if (picks.left == nullptr && picks.mid == nullptr && picks.right == nullptr) return false;
     Point p(x, y);
     const double t = m_hitTolerance;
-    g_arrays->IsNearGeometry(&p, t);
+    gui().arrays->IsNearGeometry(&p, t);
     if (picks.mid != nullptr) {
         if (picks.mid->IsHandleNear(p, 5.0 * t) != 0) FitHandle(picks, p, t);
         for (CurviElement_c* e : {picks.mid, picks.left, picks.right}) {
@@ -472,7 +479,7 @@ bool MoveCurviTool_c::MouseUp(float x, float y) {
         }
         m_moved = 0;
     }
-    g_arrays->CheckCurviLimits(1);
+    gui().arrays->CheckCurviLimits(1);
     return true;
 }
 
@@ -517,10 +524,10 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     Point p(x, y);
     const double t = curviTolerance();
     m_hitTolerance = t;
-    const int layer = g_view->Values()->Layer();
+    const int layer = gui().view->Values()->Layer();
     const int kind = m_stringDataType;
     CurviElement_c* e = nullptr;
-    if (g_arrays->FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
+    if (gui().arrays->FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
     m_lastStringData = cu;
@@ -528,10 +535,10 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     CU_c* near = nullptr;
     Point onElement;
     Point node;
-    if (g_arrays->FindStringDataAt(&near, p, t) != 0 &&
+    if (gui().arrays->FindStringDataAt(&near, p, t) != 0 &&
         e->IsNear(near->GetPosition(), onElement, t) != 0) {
         p = near->GetPosition();
-    } else if (g_arrays->FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (gui().arrays->FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);
@@ -547,7 +554,7 @@ bool AddCUTool_c::MouseDown(float x, float y) {
             "Information");
     }
     cu->OpenDialog();
-    g_arrays->CheckCurviLimits(1);
+    gui().arrays->CheckCurviLimits(1);
     return true;
 }
 
@@ -596,7 +603,7 @@ void AddCUTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add String Data Points (SDs)", &m_showOptions,
                      ImGuiWindowFlags_AlwaysAutoResize)) {
-        CenteredLabelWithInt("All SDs will be added in Layer ", g_view->Values()->Layer());
+        CenteredLabelWithInt("All SDs will be added in Layer ", gui().view->Values()->Layer());
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         InputFloatField("Default Width", &d.width, 0.0f, 0.0f, "%.3f");
@@ -658,8 +665,9 @@ bool MoveCUTool_c::RightMouseDown(float x, float y) {
 
 bool MoveCUTool_c::MouseDown(float x, float y) {
     CU_c* found = m_movingStringData;
-    m_movingStringData =
-        g_arrays->FindStringDataAt(&found, Point(x, y), curviTolerance()) != 0 ? found : nullptr;
+    m_movingStringData = gui().arrays->FindStringDataAt(&found, Point(x, y), curviTolerance()) != 0
+                             ? found
+                             : nullptr;
     if (m_movingStringData != nullptr) m_movingStringData->MarkError();
     return true;
 }
@@ -682,10 +690,10 @@ bool MoveCUTool_c::MouseUp(float x, float y) {
     CU_c* other = cu;
     Point onElement;
     Point node;
-    if (g_arrays->FindStringDataAt(&other, p, t) != 0 && other != cu &&
+    if (gui().arrays->FindStringDataAt(&other, p, t) != 0 && other != cu &&
         e->IsNear(other->GetPosition(), onElement, t) != 0) {
         p = other->GetPosition();
-    } else if (g_arrays->FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (gui().arrays->FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);

@@ -10,6 +10,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -26,7 +27,7 @@ constexpr double kDoubletBoundaryTolerance = 0.001;
 constexpr double kOrphanToleranceFactor = 1e-5;
 
 Values_c* doubletValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 int doubletCurrentLayer() {
@@ -107,7 +108,7 @@ void ArrayContainer_c::PutDoublets() {
 
 int ArrayContainer_c::CheckOrphanDoublets(int report) {
     if (IsAutoDoublets()) return 0;
-    const double tolerance = kOrphanToleranceFactor * g_canvas->HalfDiagonal();
+    const double tolerance = kOrphanToleranceFactor * gui().canvas->HalfDiagonal();
     int orphans = 0;
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];

@@ -4,6 +4,7 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/widgets/canvas.h"
@@ -21,8 +22,8 @@ Doublet_c::Doublet_c()
       m_overspecification(static_cast<int>(kDoubletDefaultOverspecification)) {}
 
 Doublet_c::~Doublet_c() {
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
     m_segment.reset();
     SetChanged();
@@ -44,15 +45,15 @@ void Doublet_c::DrawShape() {
 }
 
 void Doublet_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawWithStatusPen() {
@@ -62,18 +63,18 @@ void Doublet_c::DrawWithStatusPen() {
     } else if (HasError()) {
         colour = pen::kError;
     }
-    g_canvas->SetPenColor(colour);
+    gui().canvas->SetPenColor(colour);
     DrawShape();
 }
 
 int Doublet_c::IsInside(PolygonBase_c* polygon) {
-    if (!m_segment || g_arrays == nullptr) return 0;
-    return g_arrays->IsDoubletInside(polygon, *m_segment, m_layer);
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return gui().arrays->IsDoubletInside(polygon, *m_segment, m_layer);
 }
 
 int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
-    if (!m_segment || g_arrays == nullptr) return 0;
-    return g_arrays->IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return gui().arrays->IsDoubletPartlyInside(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutInZYFON() {

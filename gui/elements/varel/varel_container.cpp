@@ -4,14 +4,17 @@
 // "varel" blocks. After a read-back a kind's list holds the engine's VARELs of the kind in the
 // engine's order, then its ARELs.
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -29,9 +32,10 @@ template <typename T>
 using VarelKindOf = ArrayContainer_c::VarelKind<T>;
 
 // Fills the slots with new objects when the five kinds stay within the total; the count is the
-// caller's. Only some kinds tell the user of a refusal.
+// caller's. Only the resistance and multi-resistance kinds tell the user of a refusal.
 template <typename T>
-bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int last, bool report) {
+bool allocateVarelSlots(VarelKindOf<T>& kind, int othersCount, int first, int last) {
+    constexpr bool report = std::is_same_v<T, QVRes_c> || std::is_same_v<T, QVMRes_c>;
     if (last + othersCount > ArrayContainer_c::kMaxVarels - 1) {
         if (report) UserMessage("The maximum number of varels has been exceeded.", "Error");
         return false;
@@ -65,15 +69,6 @@ bool selectVarelAt(VarelKindOf<T>& kind, std::complex<double> point, double tole
     return true;
 }
 
-// New objects for the slots from the count up to n; a refusal ends the program.
-template <typename T>
-void growVarelKind(ArrayContainer_c& container, VarelKindOf<T>& kind, int n,
-                   bool (ArrayContainer_c::*allocate)(int, int)) {
-    if (n > kind.all.count && !(container.*allocate)(kind.all.count, n - 1)) {
-        eDumpModelAndStop("Could not Allocate varel.");
-    }
-}
-
 // Slot i reads the engine's (i + 1)-th VAREL of the kind; the objects beyond are deleted.
 template <typename T>
 void readVarelKind(VarelKindOf<T>& kind, int engineCount, int oldCount) {
@@ -102,9 +97,9 @@ void drawVarelShapes(const List& list) {
 // Sets the pen of a kind for the background: white 6, dark 9 and 17, else as it is.
 void setVarelListPen(int background, int onWhite, int onDark) {
     if (background == 6) {
-        g_canvas->SetPenColor(onWhite);
+        gui().canvas->SetPenColor(onWhite);
     } else if (background == 9 || background == 17) {
-        g_canvas->SetPenColor(onDark);
+        gui().canvas->SetPenColor(onDark);
     }
 }
 
@@ -126,36 +121,52 @@ int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
 }
 
 Values_c* varelValues() {
-    return g_view->Values();
+    return gui().view->Values();
 }
 
 }  // namespace
 
 int ArrayContainer_c::NumVarels() const {
-    return m_resistanceVAs.all.count + m_leakyVAs.all.count + m_givenVAs.all.count +
-           m_mResVAs.all.count + m_phreaticVAs.all.count;
+    int total = 0;
+    ForEachVarelKind([&total](const auto& kind) { total += kind.all.count; });
+    return total;
+}
+
+template <typename T>
+bool ArrayContainer_c::AllocateVarels(VarelKind<T>& kind, int first, int last) {
+    return allocateVarelSlots(kind, NumVarels() - kind.all.count, first, last);
+}
+
+template <typename T>
+void ArrayContainer_c::GrowVarelKind(VarelKind<T>& kind, int n) {
+    if (n > kind.all.count && !AllocateVarels(kind, kind.all.count, n - 1)) {
+        eDumpModelAndStop("Could not Allocate varel.");
+    }
+}
+
+void ArrayContainer_c::GrowEngineVarelKinds(const int (&counts)[4]) {
+    int k = 0;
+    ForEachEngineVarelKind([this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
 }
 
 bool ArrayContainer_c::AllocateResistanceVAs(int first, int last) {
-    return allocateVarelSlots(m_resistanceVAs, NumVarels() - m_resistanceVAs.all.count, first, last,
-                              true);
+    return AllocateVarels(m_resistanceVAs, first, last);
 }
 
 bool ArrayContainer_c::AllocateLeakyVAs(int first, int last) {
-    return allocateVarelSlots(m_leakyVAs, NumVarels() - m_leakyVAs.all.count, first, last, false);
+    return AllocateVarels(m_leakyVAs, first, last);
 }
 
 bool ArrayContainer_c::AllocateGivenVAs(int first, int last) {
-    return allocateVarelSlots(m_givenVAs, NumVarels() - m_givenVAs.all.count, first, last, false);
+    return AllocateVarels(m_givenVAs, first, last);
 }
 
 bool ArrayContainer_c::AllocateMResVAs(int first, int last) {
-    return allocateVarelSlots(m_mResVAs, NumVarels() - m_mResVAs.all.count, first, last, true);
+    return AllocateVarels(m_mResVAs, first, last);
 }
 
 bool ArrayContainer_c::AllocatePhreaticVAs(int first, int last) {
-    return allocateVarelSlots(m_phreaticVAs, NumVarels() - m_phreaticVAs.all.count, first, last,
-                              false);
+    return AllocateVarels(m_phreaticVAs, first, last);
 }
 
 int ArrayContainer_c::RemoveResistanceVA(QVRes_c* element) {
@@ -219,11 +230,7 @@ bool ArrayContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tol
 }
 
 void ArrayContainer_c::DeleteSelectedVarels() {
-    m_resistanceVAs.DeleteSelected();
-    m_leakyVAs.DeleteSelected();
-    m_givenVAs.DeleteSelected();
-    m_mResVAs.DeleteSelected();
-    m_phreaticVAs.DeleteSelected();
+    ForEachVarelKind([](auto& kind) { kind.DeleteSelected(); });
 }
 
 bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
@@ -234,7 +241,7 @@ bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
 }
 
 void ArrayContainer_c::PutVarels() {
-    if (g_view == nullptr || varelValues()->QvChanged() == 0) return;
+    if (gui().view == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
@@ -265,18 +272,14 @@ void ArrayContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
         return element->IsAREL() && !IsRefusedByEngine(element);
     };
-    pass.List(m_resistanceVAs, arel);
-    pass.List(m_leakyVAs, arel);
-    pass.List(m_givenVAs, arel);
-    pass.List(m_mResVAs, arel);
+    ForEachEngineVarelKind([&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
 
 void ArrayContainer_c::VarelsFromZYFON() {
     if (!ENGNqvgetsync() && !ENGNbngetsync() && !ENGNatgetsync()) return;
-    const int a = ENGNqvcountres();
-    const int b = ENGNqvcountleaky();
-    const int c = ENGNqvcountgiven() + ENGNqvcountconst();
-    const int d = ENGNqvcountmres();
+    // The engine's counts in the order of the walk over its kinds.
+    const int engineCounts[] = {ENGNqvcountres(), ENGNqvcountleaky(),
+                                ENGNqvcountgiven() + ENGNqvcountconst(), ENGNqvcountmres()};
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
@@ -285,19 +288,17 @@ void ArrayContainer_c::VarelsFromZYFON() {
             arelPolygons.Add(m_polygons[i]);
         }
     }
-    const int oldRes = m_resistanceVAs.all.count;
-    const int oldLeaky = m_leakyVAs.all.count;
-    const int oldGiven = m_givenVAs.all.count;
-    const int oldMRes = m_mResVAs.all.count;
-    growVarelKind(*this, m_resistanceVAs, a, &ArrayContainer_c::AllocateResistanceVAs);
-    growVarelKind(*this, m_leakyVAs, b, &ArrayContainer_c::AllocateLeakyVAs);
-    growVarelKind(*this, m_givenVAs, c, &ArrayContainer_c::AllocateGivenVAs);
-    growVarelKind(*this, m_mResVAs, d, &ArrayContainer_c::AllocateMResVAs);
-    m_varelLabelCounter = a + b + c + d;
-    readVarelKind(m_resistanceVAs, a, oldRes);
-    readVarelKind(m_leakyVAs, b, oldLeaky);
-    readVarelKind(m_givenVAs, c, oldGiven);
-    readVarelKind(m_mResVAs, d, oldMRes);
+    int oldCounts[std::size(engineCounts)] = {};
+    int k = 0;
+    ForEachEngineVarelKind([&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
+    GrowEngineVarelKinds(engineCounts);
+    m_varelLabelCounter = 0;
+    for (int count : engineCounts) m_varelLabelCounter += count;
+    k = 0;
+    ForEachEngineVarelKind([&engineCounts, &oldCounts, &k](auto& kind) {
+        readVarelKind(kind, engineCounts[k], oldCounts[k]);
+        ++k;
+    });
     ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
@@ -324,32 +325,24 @@ void ArrayContainer_c::CollectCurrentLayerVarels() {
 }
 
 void ArrayContainer_c::DrawVarels() {
-    const int background = g_canvas->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     setVarelListPen(background, 18, 1);
     drawVarelShapes(m_resistanceVAs.layer);
     drawVarelShapes(m_mResVAs.layer);
     setVarelListPen(background, 20, 3);
     drawVarelShapes(m_leakyVAs.layer);
-    g_canvas->SetPenColor(10);
+    gui().canvas->SetPenColor(10);
     drawVarelShapes(m_givenVAs.layer);
     setVarelListPen(background, 9, 0);
     drawVarelShapes(m_phreaticVAs.layer);
 }
 
 void ArrayContainer_c::DrawSelectedVarels() {
-    drawVarelShapes(m_resistanceVAs.selected);
-    drawVarelShapes(m_leakyVAs.selected);
-    drawVarelShapes(m_givenVAs.selected);
-    drawVarelShapes(m_mResVAs.selected);
-    drawVarelShapes(m_phreaticVAs.selected);
+    ForEachVarelKind([](const auto& kind) { drawVarelShapes(kind.selected); });
 }
 
 void ArrayContainer_c::ClearVarelSelection() {
-    m_resistanceVAs.Deselect();
-    m_leakyVAs.Deselect();
-    m_givenVAs.Deselect();
-    m_mResVAs.Deselect();
-    m_phreaticVAs.Deselect();
+    ForEachVarelKind([](auto& kind) { kind.Deselect(); });
 }
 
 int ArrayContainer_c::DeleteVarelHook(AEMObject_c* object) {
@@ -379,11 +372,7 @@ void ArrayContainer_c::SelectVarelHook(AEMObject_c* object) {
             kind.selected.Append(element);
         }
     };
-    select(m_resistanceVAs);
-    select(m_leakyVAs);
-    select(m_givenVAs);
-    select(m_mResVAs);
-    select(m_phreaticVAs);
+    ForEachVarelKind(select);
 }
 
 // Limits.

@@ -12,6 +12,7 @@
 #include "engine/bridge/numbers.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
@@ -50,7 +51,7 @@ int varelSide(int top) {
 }
 
 bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isTop) {
-    return g_arrays->HasElementOfKindAt(kind, point, layer, isTop) != 0;
+    return gui().arrays->HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
 // The texts of the three VAREL dialogs.
@@ -145,7 +146,7 @@ void varelAquitardCheck(bool hasData, const char* offHint, const char* onHint) {
 // it when it keeps the aquitard flag without data), the edited position through Move.
 void applyVarelDialogPosition(QV_c& element, bool keepInError) {
     element.ClearError();
-    if (keepInError) g_arrays->AddToErrorSet(&element);
+    if (keepInError) gui().arrays->AddToErrorSet(&element);
     std::complex<double> edited = element.GetPosition();
     element.Move(s_varelDialog.savedPosition);
     element.Move(edited);
@@ -176,7 +177,7 @@ void finishVarelDialog(QV_c& element) {
 
 QV_c::~QV_c() {
     // The kind's part is destroyed already: the element cannot be drawn any more.
-    if (g_arrays != nullptr) g_arrays->DropFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->DropFromErrorSet(this);
     if (m_polygon != nullptr) {
         m_polygon->DetachAreaElement(this);
         m_polygon->RemoveStorage(this);
@@ -197,15 +198,15 @@ void QV_c::DrawShape() {
 }
 
 void QV_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void QV_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void QV_c::SetKindPen() const {
@@ -220,26 +221,26 @@ void QV_c::SetKindPen() const {
                                      {kinds::kQvPhreatic.kind, 9, 0}};
     const int kind = GetKind();
     if (kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) {
-        g_canvas->SetPenColor(kVarelGivenPen);
+        gui().canvas->SetPenColor(kVarelGivenPen);
         return;
     }
-    const int background = g_canvas->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     for (const Pens& p : kPens) {
         if (p.kind != kind) continue;
         if (background == kVarelWhiteBackground) {
-            g_canvas->SetPenColor(p.onWhite);
+            gui().canvas->SetPenColor(p.onWhite);
         } else if (std::ranges::find(kVarelDarkBackgrounds, background) !=
                    std::end(kVarelDarkBackgrounds)) {
-            g_canvas->SetPenColor(p.onDark);
+            gui().canvas->SetPenColor(p.onDark);
         }
     }
 }
 
 void QV_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
         SetKindPen();
     }
@@ -291,7 +292,7 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
 }
 
 void QV_c::FinishVarelRead(int polygonNumber, const int* label, int labelLength) {
-    PutPolygon(g_arrays->PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

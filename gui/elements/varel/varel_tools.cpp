@@ -6,6 +6,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -22,7 +23,7 @@ constexpr int kAddLeakyVarel = 14;
 constexpr int kAddGivenVarel = 15;
 
 Values_c* varelToolValues() {
-    return g_view->Values();
+    return gui().view->Values();
 }
 
 // Fills the kind's next slot when it is empty; the element there, or null when refused.
@@ -30,7 +31,7 @@ template <typename T>
 T* nextToolVarel(ArrayContainer_c::VarelKind<T>& kind,
                  bool (ArrayContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(g_arrays->*allocate)(n, n)) return nullptr;
+    if (kind.all[n] == nullptr && !(gui().arrays->*allocate)(n, n)) return nullptr;
     return kind.all[n];
 }
 
@@ -61,13 +62,14 @@ int toolAquitardFlag(bool flag, const Polygon_c* polygon, HasData hasData) {
 // The right click of the VAREL tools.
 bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreatic) {
     const std::complex<double> point(x, y);
-    if (g_arrays->SelectResistanceVAAt(point, tolerance) ||
-        g_arrays->SelectLeakyVAAt(point, tolerance) ||
-        g_arrays->SelectGivenVAAt(point, tolerance) || g_arrays->SelectMResVAAt(point, tolerance) ||
-        (phreatic && g_arrays->SelectPhreaticVAAt(point, tolerance))) {
+    if (gui().arrays->SelectResistanceVAAt(point, tolerance) ||
+        gui().arrays->SelectLeakyVAAt(point, tolerance) ||
+        gui().arrays->SelectGivenVAAt(point, tolerance) ||
+        gui().arrays->SelectMResVAAt(point, tolerance) ||
+        (phreatic && gui().arrays->SelectPhreaticVAAt(point, tolerance))) {
         return true;
     }
-    g_arrays->HighlightPolygonAt(point);
+    gui().arrays->HighlightPolygonAt(point);
     return true;
 }
 
@@ -97,7 +99,7 @@ bool AddQVTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
     std::complex<double> at(x, y);
     Polygon_c* polygon = nullptr;
-    if (!g_arrays->FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
+    if (!gui().arrays->FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
     Values_c* values = varelToolValues();
     const int layer = values->Layer();
@@ -110,10 +112,10 @@ bool AddQVTool_c::MouseDown(float x, float y) {
             return false;
         }
     }
-    int& counter = g_arrays->VarelLabelCounter();
+    int& counter = gui().arrays->VarelLabelCounter();
     if (m_kindToAdd == kAddResistanceVarel) {
-        if (!g_arrays->CanAddVarel("Resistance VA", polygon, 1)) return false;
-        auto& kind = g_arrays->ResistanceVAs();
+        if (!gui().arrays->CanAddVarel("Resistance VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->ResistanceVAs();
         QVRes_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateResistanceVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -132,8 +134,8 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddLeakyVarel) {
-        if (!g_arrays->CanAddVarel("Leaky VA", polygon, 1)) return false;
-        auto& kind = g_arrays->LeakyVAs();
+        if (!gui().arrays->CanAddVarel("Leaky VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->LeakyVAs();
         QVLeaky_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateLeakyVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -150,8 +152,8 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddGivenVarel) {
-        if (!g_arrays->CanAddVarel("Given VA", polygon, 1)) return false;
-        auto& kind = g_arrays->GivenVAs();
+        if (!gui().arrays->CanAddVarel("Given VA", polygon, 1)) return false;
+        auto& kind = gui().arrays->GivenVAs();
         QVGiven_c* element = nextToolVarel(kind, &ArrayContainer_c::AllocateGivenVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -219,11 +221,12 @@ bool MoveQVTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
     const std::complex<double> at(x, y);
     m_found = 0;
-    m_varel = firstVarelNear(g_arrays->ResistanceVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr) m_varel = firstVarelNear(g_arrays->LeakyVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr) m_varel = firstVarelNear(g_arrays->GivenVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr) m_varel = firstVarelNear(g_arrays->MResVAs(), at, m_hitTolerance);
-    if (m_varel == nullptr) m_varel = firstVarelNear(g_arrays->PhreaticVAs(), at, m_hitTolerance);
+    m_varel = firstVarelNear(gui().arrays->ResistanceVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->LeakyVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->GivenVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr) m_varel = firstVarelNear(gui().arrays->MResVAs(), at, m_hitTolerance);
+    if (m_varel == nullptr)
+        m_varel = firstVarelNear(gui().arrays->PhreaticVAs(), at, m_hitTolerance);
     if (m_varel != nullptr) {
         m_found = 1;
         m_varel->MarkError();
@@ -254,15 +257,15 @@ bool MoveQVTool_c::MouseUp(float x, float y) {
         if (!polygon->IsAREL() && polygon->IsPointInside(at)) m_varel->Move(at);
         m_varel->NotifyIfChanged();
         m_varel->ClearError();
-        g_view->BeginUpdate();
+        gui().view->BeginUpdate();
         polygon->UpdateStorages();
-        g_view->EndUpdate();
+        gui().view->EndUpdate();
     }
     m_dragging = 0;
     m_found = 0;
-    g_view->BeginUpdate();
-    g_arrays->CheckVarelAquitardDefaults(1);
-    g_view->EndUpdate();
+    gui().view->BeginUpdate();
+    gui().arrays->CheckVarelAquitardDefaults(1);
+    gui().view->EndUpdate();
     return true;
 }
 

@@ -3,15 +3,20 @@
 // a model script. The engine holds the wells of each kind layer by layer in the order the push
 // hands them over; after a read-back slot i of a kind array holds the kind's (i + 1)-th well.
 #include <cstdio>
+#include <iterator>
 #include <new>
 #include <type_traits>
+
+#include "gui/elements/well/well_container.h"
 
 #include "engine/bridge/numbers.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
@@ -20,7 +25,7 @@ namespace aem {
 namespace {
 
 int wellCurrentLayer() {
-    return g_view->Values()->Layer();
+    return gui().view->Values()->Layer();
 }
 
 template <typename T>
@@ -61,9 +66,8 @@ void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
 
 // New objects for the slots from the count up to the engine's count.
 template <typename T>
-void growWellKind(ArrayContainer_c& container, WellKind<T>& kind, int engineCount,
-                  bool (ArrayContainer_c::*allocate)(int, int)) {
-    if (engineCount > kind.all.count && !(container.*allocate)(kind.all.count, engineCount - 1)) {
+void growWellKind(WellKind<T>& kind, int engineCount) {
+    if (engineCount > kind.all.count && !allocateWellSlots(kind, kind.all.count, engineCount - 1)) {
         eDumpModelAndStop("Could not Allocate Well.");
     }
 }
@@ -126,7 +130,7 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, boo
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
         if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
-            !g_arrays->IsRefusedByEngine(well)) {
+            !gui().arrays->IsRefusedByEngine(well)) {
             well->WriteInput(file);
         }
     }
@@ -135,25 +139,29 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, boo
 
 }  // namespace
 
-bool ArrayContainer_c::AllocateHeadWells(int first, int last) {
+WellContainer_c& WellContainer_c::Of(ArrayContainer_c& container) {
+    return container.Wells();
+}
+
+bool WellContainer_c::AllocateHeadWells(int first, int last) {
     return allocateWellSlots(m_headWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateGivenWells(int first, int last) {
+bool WellContainer_c::AllocateGivenWells(int first, int last) {
     return allocateWellSlots(m_givenWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateTheissWells(int first, int last) {
+bool WellContainer_c::AllocateTheissWells(int first, int last) {
     return allocateWellSlots(m_theissWells, first, last);
 }
 
-bool ArrayContainer_c::AllocateMultiWells(int first, int last) {
+bool WellContainer_c::AllocateMultiWells(int first, int last) {
     return allocateWellSlots(m_multiWells, first, last);
 }
 
-bool ArrayContainer_c::CanAddWell() {
-    const int total = m_headWells.all.count + m_givenWells.all.count + m_theissWells.all.count +
-                      m_multiWells.all.count;
+bool WellContainer_c::CanAddWell() {
+    int total = 0;
+    ForEachWellKind([&total](const auto& kind) { total += kind.all.count; });
     int limit = 0;
     if (total + 1 > kMaxWellSlots) {
         limit = kMaxWellSlots;
@@ -168,53 +176,50 @@ bool ArrayContainer_c::CanAddWell() {
     return false;
 }
 
-int ArrayContainer_c::RemoveHeadWell(HeadWell_c* well) {
+int WellContainer_c::RemoveHeadWell(HeadWell_c* well) {
     return removeWellFromKind(m_headWells, well);
 }
 
-int ArrayContainer_c::RemoveGivenWell(GivenWell_c* well) {
+int WellContainer_c::RemoveGivenWell(GivenWell_c* well) {
     return removeWellFromKind(m_givenWells, well);
 }
 
-int ArrayContainer_c::RemoveTheissWell(TheissWell_c* well) {
+int WellContainer_c::RemoveTheissWell(TheissWell_c* well) {
     return removeWellFromKind(m_theissWells, well);
 }
 
-int ArrayContainer_c::RemoveMultiWell(MWell_c* well) {
+int WellContainer_c::RemoveMultiWell(MWell_c* well) {
     return removeWellFromKind(m_multiWells, well);
 }
 
-void ArrayContainer_c::DeleteHeadWell(HeadWell_c* well) {
+void WellContainer_c::DeleteHeadWell(HeadWell_c* well) {
     RemoveHeadWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteGivenWell(GivenWell_c* well) {
+void WellContainer_c::DeleteGivenWell(GivenWell_c* well) {
     RemoveGivenWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteTheissWell(TheissWell_c* well) {
+void WellContainer_c::DeleteTheissWell(TheissWell_c* well) {
     RemoveTheissWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteMultiWell(MWell_c* well) {
+void WellContainer_c::DeleteMultiWell(MWell_c* well) {
     RemoveMultiWell(well);
     delete well;
 }
 
-void ArrayContainer_c::DeleteSelectedWells() {
-    deleteSelectedWellsOf(m_givenWells);
-    deleteSelectedWellsOf(m_headWells);
-    deleteSelectedWellsOf(m_theissWells);
-    deleteSelectedWellsOf(m_multiWells);
+void WellContainer_c::DeleteSelectedWells() {
+    ForEachWellKind([](auto& kind) { deleteSelectedWellsOf(kind); });
 }
 
 // A click selects an unselected well of the current layer; on a selected one, or on a well of
 // another layer with a well-area sequence, it also toggles the sequence's element on the current
 // boundary.
-bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
+bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     const bool onLayer = well->GetLayer() == wellCurrentLayer();
     if (onLayer && well->IsSelected() == 0) {
         m_givenWells.ToggleSelection(well);
@@ -225,23 +230,23 @@ bool ArrayContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     } else if (!well->HasWarels()) {
         return false;
     }
-    const bool top = g_view->Values()->LBoundaryTop();
+    const bool top = gui().view->Values()->LBoundaryTop();
     well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
     return true;
 }
 
-void ArrayContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
+void WellContainer_c::ToggleHeadWellSelection(HeadWell_c* well) {
     m_headWells.ToggleSelection(well);
 }
 
-void ArrayContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
+void WellContainer_c::ToggleTheissWellSelection(TheissWell_c* well) {
     m_theissWells.ToggleSelection(well);
 }
 
-bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
+bool WellContainer_c::ToggleWellSelectionAt(std::complex<double> point, double tolerance) {
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         GivenWell_c* well = m_givenWells.all[i];
         if (well->IsNear(point, tolerance) != 0 && ToggleGivenWellSelection(well)) return true;
@@ -257,131 +262,108 @@ bool ArrayContainer_c::ToggleWellSelectionAt(std::complex<double> point, double 
     return false;
 }
 
-void ArrayContainer_c::PutWells() {
-    if (g_view == nullptr || g_view->Values()->WlChanged() == 0) return;
+void WellContainer_c::PutWells() {
+    if (gui().view == nullptr || gui().view->Values()->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    pushWellKind(*this, m_givenWells);
-    pushWellKind(*this, m_headWells);
-    pushWellKind(*this, m_theissWells);
-    pushWellKind(*this, m_multiWells);
+    ForEachWellKind([this](const auto& kind) { pushWellKind(m_container, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
-    g_view->Values()->ClearChanged(kind::kWell);
+    gui().view->Values()->ClearChanged(kind::kWell);
 }
 
-void ArrayContainer_c::WellsFromZYFON() {
+void WellContainer_c::WellsFromZYFON() {
     if (!ENGNwlgetsync()) return;
-    const int nGiven = ENGNwlngiven();
-    const int nHead = ENGNwlnhead();
-    const int nTheiss = ENGNwlntransient();
-    const int nMulti = ENGNwlnmulti();
-    const int oldGiven = m_givenWells.all.count;
-    const int oldHead = m_headWells.all.count;
-    const int oldTheiss = m_theissWells.all.count;
-    const int oldMulti = m_multiWells.all.count;
-    growWellKind(*this, m_givenWells, nGiven, &ArrayContainer_c::AllocateGivenWells);
-    growWellKind(*this, m_headWells, nHead, &ArrayContainer_c::AllocateHeadWells);
-    growWellKind(*this, m_theissWells, nTheiss, &ArrayContainer_c::AllocateTheissWells);
-    growWellKind(*this, m_multiWells, nMulti, &ArrayContainer_c::AllocateMultiWells);
-    m_wellLabelCounter = nHead + nGiven + nTheiss + nMulti;
-    m_givenWells.Deselect();
-    m_headWells.Deselect();
-    m_theissWells.Deselect();
-    m_multiWells.Deselect();
+    // The engine's counts in the order of the walk over the kinds.
+    const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
+    int oldCounts[std::size(engineCounts)] = {};
+    int k = 0;
+    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+        oldCounts[k] = kind.all.count;
+        growWellKind(kind, engineCounts[k++]);
+    });
+    m_wellLabelCounter = 0;
+    for (int count : engineCounts) m_wellLabelCounter += count;
+    ForEachWellKind([](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
-    readWellKind(m_givenWells, nGiven, oldGiven);
-    readWellKind(m_headWells, nHead, oldHead);
-    readWellKind(m_theissWells, nTheiss, oldTheiss);
-    readWellKind(m_multiWells, nMulti, oldMulti);
+    k = 0;
+    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+        readWellKind(kind, engineCounts[k], oldCounts[k]);
+        ++k;
+    });
 }
 
-void ArrayContainer_c::LeftOutWells(LeftOutPass& pass) {
-    pass.List(m_givenWells);
-    pass.List(m_headWells);
-    pass.List(m_theissWells);
-    pass.List(m_multiWells);
+void WellContainer_c::LeftOutWells(LeftOutPass& pass) {
+    ForEachWellKind([&pass](auto& kind) { pass.List(kind); });
 }
 
-void ArrayContainer_c::ResetWellsForRead() {
-    resetWellKind(m_givenWells);
-    resetWellKind(m_headWells);
-    resetWellKind(m_theissWells);
-    resetWellKind(m_multiWells);
+void WellContainer_c::ResetWellsForRead() {
+    ForEachWellKind([](auto& kind) { resetWellKind(kind); });
 }
 
-void ArrayContainer_c::CollectCurrentLayerWells() {
+void WellContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
-    collectWellKind(m_headWells, layer);
-    collectWellKind(m_givenWells, layer);
-    collectWellKind(m_theissWells, layer);
-    collectWellKind(m_multiWells, layer);
+    ForEachWellKind([layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
-void ArrayContainer_c::DrawWells() {
-    g_canvas->SetPenColor(kGivenWellPen);
+void WellContainer_c::DrawWells() {
+    gui().canvas->SetPenColor(kGivenWellPen);
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
     drawWellShapes(m_multiWells.layer);
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
-    g_canvas->SetPenColor(kGivenWellPen);
-    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
+    gui().canvas->SetPenColor(kGivenWellPen);
+    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
     }
 }
 
-void ArrayContainer_c::DrawSelectedWells() {
-    drawWellShapes(m_givenWells.selected);
-    drawWellShapes(m_headWells.selected);
-    drawWellShapes(m_theissWells.selected);
-    drawWellShapes(m_multiWells.selected);
+void WellContainer_c::DrawSelectedWells() {
+    ForEachWellKind([](const auto& kind) { drawWellShapes(kind.selected); });
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
-void ArrayContainer_c::ClearWellSelection() {
+void WellContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
-    m_givenWells.Deselect();
-    m_headWells.Deselect();
-    m_theissWells.Deselect();
-    m_multiWells.Deselect();
+    ForEachWellKind([](auto& kind) { kind.Deselect(); });
 }
 
-bool ArrayContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_givenWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasHeadWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_headWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasTheissWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_theissWells, layer, selectedOnly);
 }
 
-bool ArrayContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
+bool WellContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
     return hasWellsOnLayer(m_multiWells, layer, selectedOnly);
 }
 
-void ArrayContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_givenWells, layer, selectedOnly, "given");
 }
 
-void ArrayContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_headWells, layer, selectedOnly, "head");
 }
 
-void ArrayContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_theissWells, layer, selectedOnly, "twell");
 }
 
-void ArrayContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
+void WellContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
     writeWellKindBlock(file, m_multiWells, layer, selectedOnly, nullptr);
 }
 
-GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
-                                             double radius) const {
+GivenWell_c* WellContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,
+                                            double radius) const {
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         GivenWell_c* well = m_givenWells.all[i];
         const std::complex<double> z = well->GetPosition();
@@ -395,7 +377,7 @@ GivenWell_c* ArrayContainer_c::FindGivenWell(int layer, std::complex<double> poi
     return nullptr;
 }
 
-int ArrayContainer_c::DeleteWellHook(AEMObject_c* object) {
+int WellContainer_c::DeleteWellHook(AEMObject_c* object) {
     const int kind = object->GetKind();
     if (kind == kinds::kHeadWell.kind) {
         DeleteHeadWell(static_cast<HeadWell_c*>(object));
@@ -411,14 +393,14 @@ int ArrayContainer_c::DeleteWellHook(AEMObject_c* object) {
     return 1;
 }
 
-void ArrayContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
+void WellContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {
     WriteGivenWells(file, layer, selectedOnly);
     WriteHeadWells(file, layer, selectedOnly);
     WriteTheissWells(file, layer, selectedOnly);
     WriteMultiWells(file, layer, selectedOnly);
 }
 
-int ArrayContainer_c::CountWells(ReportLine line, bool selectedOnly) {
+int WellContainer_c::CountWells(ReportLine line, bool selectedOnly) {
     const auto count = [selectedOnly](const auto& kind) {
         return selectedOnly ? kind.selected.count : kind.all.count;
     };
@@ -436,9 +418,30 @@ int ArrayContainer_c::CountWells(ReportLine line, bool selectedOnly) {
     }
 }
 
-void ArrayContainer_c::ResetWellDialogs() {
+void WellContainer_c::ResetWellDialogs() {
     GivenWell_c::RecentreDialog();
     HeadWell_c::RecentreDialog();
 }
+
+using W = WellContainer_c;
+constinit const ContainerFamily kWellContainerFamily{
+    .id = FamilyId::Wells,
+    .check = kNoHook,
+    .put = hook<&W::PutWells>,
+    .pull = hook<&W::WellsFromZYFON>,
+    .collect = hook<&W::CollectCurrentLayerWells>,
+    .draw = hook<&W::DrawWells>,
+    .drawSelected = hook<&W::DrawSelectedWells>,
+    .clearSelection = hook<&W::ClearWellSelection>,
+    .deleteSelected = hook<&W::DeleteSelectedWells>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&W::DeleteWellHook>,
+    .selectElement = kNoHook,
+    .write = hook<&W::WriteWellBlock>,
+    .count = hook<&W::CountWells>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&W::ResetWellDialogs>,
+    .leftOut = hook<&W::LeftOutWells>,
+};
 
 }  // namespace aem

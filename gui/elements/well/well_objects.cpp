@@ -9,6 +9,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/widgets/canvas.h"
@@ -45,11 +46,11 @@ float s_dialogRadius = 0.0f;
 }  // namespace
 
 void SetHeadWellPen() {
-    const int background = g_canvas->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     if (background == kWhiteBackground) {
-        g_canvas->SetPenColor(kHeadWellPenOnWhite);
+        gui().canvas->SetPenColor(kHeadWellPenOnWhite);
     } else if (std::ranges::find(kDarkBackgrounds, background) != std::end(kDarkBackgrounds)) {
-        g_canvas->SetPenColor(kHeadWellPenOnDark);
+        gui().canvas->SetPenColor(kHeadWellPenOnDark);
     }
 }
 
@@ -58,8 +59,9 @@ void SetHeadWellPen() {
 void Well_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0)
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
+    }
 }
 
 void Well_c::DrawShape() {
@@ -67,24 +69,24 @@ void Well_c::DrawShape() {
 }
 
 void Well_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Well_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Well_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_canvas->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_canvas->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kGivenWell.kind) {
-        g_canvas->SetPenColor(kGivenWellPen);
+        gui().canvas->SetPenColor(kGivenWellPen);
     } else if (GetKind() == kinds::kHeadWell.kind) {
         SetHeadWellPen();
     }

@@ -6,6 +6,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/tools/menu_hooks.h"
@@ -21,16 +22,17 @@ constexpr const char* kWellAreasRefused =
     "Well-Area Elements are under construction and are not available yet in the GUI";
 
 int wellToolLayer() {
-    return g_view->Values()->Layer();
+    return gui().view->Values()->Layer();
 }
 
 // Takes the kind's next slot (reusing an object left there), lists it on the current layer and
 // gives it the place, the layer, the next label and the default radius.
 template <typename T>
-T* newToolWell(WellKind<T>& kind, bool (ArrayContainer_c::*allocate)(int, int)) {
+T* newToolWell(WellKind<T>& kind, bool (WellContainer_c::*allocate)(int, int)) {
+    WellContainer_c& wells = gui().arrays->Wells();
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr) (g_arrays->*allocate)(n, n);
-    int& counter = g_arrays->WellLabelCounter();
+    if (kind.all[n] == nullptr) (wells.*allocate)(n, n);
+    int& counter = wells.WellLabelCounter();
     ++counter;
     T* well = kind.all[n];
     kind.layer.Append(well);
@@ -42,7 +44,7 @@ template <typename T>
 void placeToolWell(T* well, std::complex<double> at) {
     well->Move(at);
     well->SetLayer(wellToolLayer());
-    well->SetLabelNumber(&g_arrays->WellLabelCounter());
+    well->SetLabelNumber(&gui().arrays->Wells().WellLabelCounter());
     well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
     well->OpenDialog();
 }
@@ -51,8 +53,8 @@ void placeToolWell(T* well, std::complex<double> at) {
 // one there, the polygon at the point is highlighted.
 bool toggleWellSelectionByTool(float x, float y) {
     const std::complex<double> point(x, y);
-    if (!g_arrays->ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
-        g_arrays->HighlightPolygonAt(point);
+    if (!gui().arrays->Wells().ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+        gui().arrays->HighlightPolygonAt(point);
     }
     return true;
 }
@@ -94,14 +96,15 @@ bool AddWellTool_c::MouseDown(float x, float y) {
     // A click while the field still holds a refused radius adds nothing.
     if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {
-        if (!g_arrays->CanAddWell()) return false;
-        HeadWell_c* well = newToolWell(g_arrays->HeadWells(), &ArrayContainer_c::AllocateHeadWells);
+        if (!gui().arrays->Wells().CanAddWell()) return false;
+        HeadWell_c* well =
+            newToolWell(gui().arrays->Wells().HeadWells(), &WellContainer_c::AllocateHeadWells);
         well->SetHead(static_cast<double>(s_defaultWellHead));
         placeToolWell(well, at);
     } else if (m_addMode == kAddGivenWells) {
-        if (!g_arrays->CanAddWell()) return false;
+        if (!gui().arrays->Wells().CanAddWell()) return false;
         GivenWell_c* well =
-            newToolWell(g_arrays->GivenWells(), &ArrayContainer_c::AllocateGivenWells);
+            newToolWell(gui().arrays->Wells().GivenWells(), &WellContainer_c::AllocateGivenWells);
         well->SetStrength(static_cast<double>(s_defaultWellStrength));
         placeToolWell(well, at);
     }
@@ -174,12 +177,12 @@ bool MoveWellTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kWellToolPickPixels);
     const std::complex<double> at(x, y);
     m_moving = 0;
-    m_pickedWell = g_arrays->GivenWells().layer.FirstNear(at, m_hitTolerance);
+    m_pickedWell = gui().arrays->Wells().GivenWells().layer.FirstNear(at, m_hitTolerance);
     if (m_pickedWell == nullptr) {
-        m_pickedWell = g_arrays->HeadWells().layer.FirstNear(at, m_hitTolerance);
+        m_pickedWell = gui().arrays->Wells().HeadWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell == nullptr) {
-        m_pickedWell = g_arrays->TheissWells().layer.FirstNear(at, m_hitTolerance);
+        m_pickedWell = gui().arrays->Wells().TheissWells().layer.FirstNear(at, m_hitTolerance);
     }
     if (m_pickedWell != nullptr) {
         m_moving = 1;
@@ -216,9 +219,9 @@ void MoveWellTool_c::EndDrag() {
     m_moving = 0;
     // The well-area sequences are tested again where the well now stands.
     if (moved) {
-        g_view->BeginUpdate();
-        g_arrays->CheckWarelSequences(0);
-        g_view->EndUpdate();
+        gui().view->BeginUpdate();
+        gui().arrays->CheckWarelSequences(0);
+        gui().view->EndUpdate();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/widgets/misc.h"
@@ -18,7 +19,7 @@ namespace aem {
 namespace {
 
 Values_c* warelValues() {
-    return g_view != nullptr ? g_view->Values() : nullptr;
+    return gui().view != nullptr ? gui().view->Values() : nullptr;
 }
 
 void warelCheckMessage(const char* format, int count) {
@@ -38,7 +39,8 @@ Warel_c* ArrayContainer_c::NewWarel() {
 void ArrayContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
     // The engine's elements are all there is: sequences it no longer holds go.
-    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeleteWarels();
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i)
+        m_wells.GivenWells().all[i]->DeleteWarels();
     const int elements = ENGNwanelements();
     for (int i = 1; i <= elements; ++i) {
         Warel_c* element = NewWarel();
@@ -66,16 +68,16 @@ void deleteSequence(Warel_c* head) {
 // one of its polygons, the sequence goes with what the engine no longer holds.
 void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
     if (pass.GetStep() == LeftOutPass::Step::Record) {
-        for (int i = 0; i < m_givenWells.all.count; ++i) {
-            GivenWell_c* well = m_givenWells.all[i];
+        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+            GivenWell_c* well = m_wells.GivenWells().all[i];
             if (!well->HasWarels()) continue;
             pass.Note(well->GetWarelSequence(), IsInErrorSet(well) != 0 || well->HasWarelError());
         }
         return;
     }
     if (pass.GetStep() == LeftOutPass::Step::Take) {
-        for (int i = 0; i < m_givenWells.all.count; ++i) {
-            GivenWell_c* well = m_givenWells.all[i];
+        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+            GivenWell_c* well = m_wells.GivenWells().all[i];
             Warel_c* head = well->GetWarelSequence();
             if (head == nullptr || (!IsLeftOut(head) && !IsLeftOut(well))) continue;
             pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
@@ -91,8 +93,8 @@ void ArrayContainer_c::LeftOutWarels(LeftOutPass& pass) {
             return well->GetLayer() == carried.layer && well->GetPosition() == carried.position;
         };
         GivenWell_c* owner = nullptr;
-        for (int i = 0; i < m_givenWells.all.count && owner != carried.owner; ++i) {
-            GivenWell_c* well = m_givenWells.all[i];
+        for (int i = 0; i < m_wells.GivenWells().all.count && owner != carried.owner; ++i) {
+            GivenWell_c* well = m_wells.GivenWells().all[i];
             if (sameWell(well) && (owner == nullptr || well == carried.owner)) owner = well;
         }
         bool kept = owner != nullptr && owner->GetWarelSequence() == nullptr;
@@ -115,8 +117,8 @@ void ArrayContainer_c::PutWarels() {
     // The check before the push has reported already.
     CheckWarelSequences(0);
     ENGNwaclear();
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        GivenWell_c* well = m_givenWells.all[i];
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        GivenWell_c* well = m_wells.GivenWells().all[i];
         if (IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
     }
     ENGNmnwarelwork();
@@ -129,8 +131,8 @@ void ArrayContainer_c::PutWarels() {
 int ArrayContainer_c::CheckWarelSequences(int report) {
     int wellsWithGaps = 0;
     int faults = 0;
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        GivenWell_c* well = m_givenWells.all[i];
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        GivenWell_c* well = m_wells.GivenWells().all[i];
         const int gaps = well->CountWarelGaps();
         const int missing = well->CountWarelAquitardFaults();
         if (gaps > 0) {
@@ -171,8 +173,8 @@ bool ArrayContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool selecte
 }
 
 int ArrayContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        if (WritesWarelsOf(m_givenWells.all[i], layer, selectedOnly)) return 1;
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        if (WritesWarelsOf(m_wells.GivenWells().all[i], layer, selectedOnly)) return 1;
     }
     return 0;
 }
@@ -180,15 +182,15 @@ int ArrayContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) con
 void ArrayContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
     if (HasWarelSequencesOnLayer(layer, selectedOnly) != 0) {
         std::fprintf(file, "warel\n");
-        for (int i = 0; i < m_givenWells.all.count; ++i) {
-            GivenWell_c* well = m_givenWells.all[i];
+        for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+            GivenWell_c* well = m_wells.GivenWells().all[i];
             if (WritesWarelsOf(well, layer, selectedOnly)) well->WriteWarels(file);
         }
         std::fprintf(file, "  return\n");
     }
     if (!selectedOnly) return;
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        GivenWell_c* well = m_givenWells.all[i];
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        GivenWell_c* well = m_wells.GivenWells().all[i];
         if (well->GetLayer() != layer || !well->HasWarels() || well->HasWarelError()) continue;
         if (well->IsSelected() == 0 && well->HasSelectedWarel()) {
             UserMessage(
@@ -207,16 +209,16 @@ void ArrayContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly
 
 int ArrayContainer_c::NumWarels() {
     int count = 0;
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        count += m_givenWells.all[i]->NumWarelsInSequence();
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        count += m_wells.GivenWells().all[i]->NumWarelsInSequence();
     }
     return count;
 }
 
 int ArrayContainer_c::NumWarelSequences(bool selectedOnly) const {
     int count = 0;
-    for (int i = 0; i < m_givenWells.all.count; ++i) {
-        const GivenWell_c* well = m_givenWells.all[i];
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i) {
+        const GivenWell_c* well = m_wells.GivenWells().all[i];
         if (well->HasWarels() && !well->HasWarelError() &&
             (!selectedOnly || well->IsSelected() != 0)) {
             ++count;
@@ -226,7 +228,8 @@ int ArrayContainer_c::NumWarelSequences(bool selectedOnly) const {
 }
 
 void ArrayContainer_c::DeleteSelectedWarels() {
-    for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeleteSelectedWarels();
+    for (int i = 0; i < m_wells.GivenWells().all.count; ++i)
+        m_wells.GivenWells().all[i]->DeleteSelectedWarels();
 }
 
 void ArrayContainer_c::WriteWarelBlock(std::FILE* file, ScriptBlock, int layer, bool selectedOnly) {

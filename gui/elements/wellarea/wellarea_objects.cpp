@@ -7,6 +7,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
@@ -73,8 +74,8 @@ Warel_c::~Warel_c() {
     m_above = nullptr;
     m_below = nullptr;
     m_well = nullptr;
-    if (g_arrays != nullptr && g_arrays->IsInErrorSet(this) != 0) {
-        g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
+        gui().arrays->RemoveFromErrorSet(this);
     }
     if (m_polygon != nullptr) m_polygon->DetachElement(this);
     SetChanged();
@@ -101,15 +102,15 @@ void Warel_c::DrawShape() {
 }
 
 void Warel_c::Draw() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawStatus() {
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawWithStatusPen() {
@@ -119,7 +120,7 @@ void Warel_c::DrawWithStatusPen() {
     } else if (IsSelected() != 0) {
         colour = pen::kSelected;
     }
-    g_canvas->SetPenColor(colour);
+    gui().canvas->SetPenColor(colour);
     DrawShape();
 }
 
@@ -151,7 +152,7 @@ int Warel_c::IsOnLayer(int layer, int isTop) const {
 
 void Warel_c::PutInZYFON() {
     const EngineAnswer answer;
-    const bool wasRefused = g_arrays != nullptr && g_arrays->IsRefusedByEngine(this);
+    const bool wasRefused = gui().arrays != nullptr && gui().arrays->IsRefusedByEngine(this);
     bool stored = true;
     for (Warel_c* element = this; element != nullptr && stored; element = element->m_below) {
         stored = element->PutBoundaryInZYFON();
@@ -297,12 +298,12 @@ void Warel_c::DeleteSelectedInChain() {
 
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
-    if (g_arrays != nullptr) g_arrays->AddToErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->AddToErrorSet(this);
 }
 
 void Warel_c::ClearChainError() {
     if (m_below != nullptr) m_below->ClearChainError();
-    if (g_arrays != nullptr) g_arrays->RemoveFromErrorSet(this);
+    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
 }
 
 int Warel_c::AddAbove(Warel_c* element, int report) {
@@ -394,12 +395,12 @@ int Warel_c::HasAquitardData() {
 }
 
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
-    if (g_arrays == nullptr) return 0;
+    if (gui().arrays == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
-    if (g_arrays->HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0) return 1;
+    if (gui().arrays->HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0) return 1;
     if (head == 0 || isTop != 1) return 0;
-    if (g_arrays->HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) == 0) return 0;
-    return g_arrays->HasElementOfKindAt(kinds::kAtHead.name, point, layer, isTop);
+    if (gui().arrays->HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) == 0) return 0;
+    return gui().arrays->HasElementOfKindAt(kinds::kAtHead.name, point, layer, isTop);
 }
 
 int Warel_c::CountSequenceGaps() {
@@ -441,7 +442,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     // Places the element on the boundary and its polygon; false (element deleted) when the
     // engine's polygon number names no polygon of the container.
     auto place = [&](Warel_c* target) {
-        Polygon_c* polygon = g_arrays->PolygonOfEngineNumber(polygonNumber);
+        Polygon_c* polygon = gui().arrays->PolygonOfEngineNumber(polygonNumber);
         if (polygon == nullptr) {
             delete target;
             return false;
@@ -459,7 +460,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
         delete element;
         return true;
     }
-    GivenWell_c* well = g_arrays->FindGivenWell(wellLayer, position, strength, radius);
+    GivenWell_c* well = gui().arrays->Wells().FindGivenWell(wellLayer, position, strength, radius);
     if (well == nullptr) {
         delete element;
         return true;
@@ -469,7 +470,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     if (!place(element)) return true;
     element->SetWell(well);
     for (ordinal = 2; send(); ++ordinal) {
-        Warel_c* next = g_arrays->NewWarel();
+        Warel_c* next = gui().arrays->NewWarel();
         if (next == nullptr) return false;
         if (!place(next)) return true;
         if (!well->AttachWarel(next, 1)) {
@@ -486,8 +487,9 @@ std::complex<double> Warel_c::WellPosition() {
 }
 
 int Warel_c::EnginePolygonNumber() const {
-    return g_arrays != nullptr && m_polygon != nullptr ? g_arrays->EnginePolygonNumber(m_polygon)
-                                                       : 0;
+    return gui().arrays != nullptr && m_polygon != nullptr
+               ? gui().arrays->EnginePolygonNumber(m_polygon)
+               : 0;
 }
 
 // The given well's side of its sequence.
@@ -571,17 +573,18 @@ Polygon_c* GivenWell_c::GetWarelPolygonAt(int layer, int isTop) const {
 
 void GivenWell_c::MarkError() {
     Kind<Well_c, kinds::kGivenWell>::MarkError();
-    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) g_arrays->AddToErrorSet(element);
-    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) g_arrays->AddToErrorSet(polygon);
+    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->AddToErrorSet(element);
+    if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top))
+        gui().arrays->AddToErrorSet(polygon);
 }
 
 void GivenWell_c::ClearError() {
     Kind<Well_c, kinds::kGivenWell>::ClearError();
-    const int top = g_view->Values()->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) g_arrays->RemoveFromErrorSet(element);
+    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->RemoveFromErrorSet(element);
     if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) {
-        g_arrays->RemoveFromErrorSet(polygon);
+        gui().arrays->RemoveFromErrorSet(polygon);
     }
 }
 
@@ -604,9 +607,9 @@ void GivenWell_c::DrawSelectedWarels() {
 void GivenWell_c::SelectWarels() {
     if (m_warelSequence == nullptr) return;
     m_warelSequence->SelectChain();
-    g_canvas->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     m_warelSequence->DrawSelectedInChain();
-    g_canvas->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void GivenWell_c::DeselectWarels() {

@@ -182,6 +182,57 @@ TEST_F(WellAreaClearance, TheWidestModeSetsTheClearance) {
     }
 }
 
+// A lower order of the side fits needs more room, a larger r0 cuts longer parts of the sides: a
+// TERMS or R0 that would bring a well entered before too close to a side is refused with the
+// well, the side and the value kept, and the fit of the sides stays as it was (TERMS 6 after a
+// well 30 m from the triangle's legs left jumps of 8e-3 of its drawdown at 1 m). One that
+// keeps every well clear is taken.
+TEST_F(WellAreaClearance, TermsAndR0ThatBringAWellTooCloseAreRefused) {
+    const auto e13 = [](double v) {
+        char out[20];
+        std::snprintf(out, sizeof out, "%13.5E", v);
+        return std::string(out);
+    };
+    for (const Complex shift : kShifts) {
+        // 30 m from the legs of 100 m (28.3 from the hypotenuse): order 10 needs 20 m, order 5 40.
+        model(kTriangle, shift);
+        const Complex well = Complex(30.0, 30.0) + shift;
+        enter(kTriangle, well);
+        ASSERT_EQ(QvWa.nwawells, 1) << text();
+        auto r = run({"ware", "term 6", "return"});
+        EXPECT_THAT(r.text,
+                    HasSubstr("+++THE WELL AT" + e13(well.real()) + e13(well.imag()) +
+                              " WOULD COME TOO CLOSE TO A SIDE:\n   " + e13(30.0) +
+                              " FROM SIDE  1 OF POLYGON P\n   SIDE FITS OF ORDER  5 NEED "
+                              "2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,\n   THAT IS  "
+                              "4.00000E+01 OF  1.00000E+02; THE NUMBER OF TERMS STAYS  11+++"))
+            << shift;
+        EXPECT_EQ(QvWa.waorder, 10);
+        EXPECT_LT(worstJump(kTriangle, shift), 1e-3) << shift;
+        r = run({"ware", "term 21", "return"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << shift;
+        EXPECT_EQ(QvWa.waorder, 20);
+        EXPECT_LT(worstJump(kTriangle, shift), 1e-3) << shift;
+
+        // 10 m from the leg x = 0: r0 0.05 cuts 40 m of it (8 m needed), r0 0.1 cuts 87 m.
+        model(kTriangle, shift);
+        run({"ware", "r0 0.05", "return"});
+        const Complex near = Complex(10.0, 50.0) + shift;
+        enter(kTriangle, near);
+        ASSERT_EQ(QvWa.nwawells, 1) << text();
+        r = run({"ware", "r0 0.1", "return"});
+        EXPECT_THAT(r.text, HasSubstr("+++THE WELL AT" + e13(near.real()) + e13(near.imag()) +
+                                      " WOULD COME TOO CLOSE TO A SIDE:\n   " + e13(10.0) +
+                                      " FROM SIDE  3 OF POLYGON P\n"))
+            << shift;
+        EXPECT_THAT(r.text, HasSubstr("; R0 STAYS  5.00000E-02+++")) << shift;
+        EXPECT_EQ(QvWa.war0, 0.05);
+        r = run({"ware", "r0 0.06", "return"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << shift;
+        EXPECT_EQ(QvWa.war0, 0.06);
+    }
+}
+
 // The clearance against the fit it protects: along a line towards a side or a corner the engine
 // starts refusing where the well comes within 2/N of the cut length; a well just outside that
 // distance leaves jumps below 1e-3 of its drawdown at 1 m, for side fits of order 5, 10 and 25,

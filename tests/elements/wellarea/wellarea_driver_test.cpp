@@ -1,8 +1,9 @@
 // Well areas through build/zyfon-batch, from a command file and from standard input: a well on or
-// next to a corner of its polygon, R0 beyond the Bessel polynomials and a resistance of 1e-300 are
-// refused with their messages and store nothing (the heads are those of the model without them),
-// also with the model shifted by (1e5, -1e5); a system whose leakage eigenvalues span nine
-// decades solves to finite heads; the examples show none of these messages.
+// next to a corner of its polygon (in EXACT mode one on a side or corner), R0 beyond the Bessel
+// polynomials, a resistance of 1e-300 and a well radius beyond what the modes of its system carry
+// are refused with their messages and store nothing (the heads are those of the model without
+// them), also with the model shifted by (1e5, -1e5); systems whose leakage eigenvalues span nine
+// decades, or more than twenty, solve to finite heads; the examples show none of these messages.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::vector<std::string> kNewMessages{" OF POLYGON ", "+++R0 MUST LIE ABOVE 0",
-                                            "+++A RESISTANCE MUST LIE BETWEEN"};
+const std::vector<std::string> kNewMessages{
+    " OF POLYGON ", "+++R0 MUST LIE ABOVE 0", "+++A RESISTANCE MUST LIE BETWEEN",
+    "+++THE WELL RADIUS MUST BE AT MOST", " WOULD COME TOO CLOSE TO A SIDE:"};
 
 std::string coordinate(double v) {
     char text[40];
@@ -210,6 +212,111 @@ TEST_F(WellAreaDriver, WideRangeLeakageSystemGivesFiniteHeads) {
         ASSERT_EQ(h.size(), 2u) << r.out;
         EXPECT_LT(h[0], h[1]);
         EXPECT_LT(h[1], 100.0);
+    }
+}
+
+// Two aquifers of T 100 joined by a resistance of 1 under a nearly closed top and a pumping well
+// in the upper one: a system of two leaky boundaries whose eigenvalues span 2e-3 / 1e-30 (the
+// small one was rounded away, every head NaN from a top of 1e16 on). At 1000 m, far beyond the
+// fast mode's circle of influence (28 m), both layers draw down as one confined aquifer of
+// T 200, Q/(2 pi 200) ln(50000/1000) below the reference head (within the 1 % the modes may
+// miss, see the radius below); the heads do not change from a top of 1e12 on.
+TEST_F(WellAreaDriver, NearlyClosedTopGivesTheHeadsOfTheMergedAquifers) {
+    const std::vector<std::string> system{
+        "aquifer",       "layer 1",    "perm 10",        "thic 10",       "base 10",
+        "layer 2",       "perm 10",    "thic 10",        "base 0",        "return",
+        "reference",     "layer 1",    "@-50000 0 100",  "@-50000 0 100", "return",
+        "polygon",       "input /WA1", "@-20000 -20000", "@20000 -20000", "@20000 20000",
+        "@-20000 20000", "return",     "well",           "give",          "@0 0 100 0.3",
+        "return"};
+    const std::vector<std::string> results{"solve",   "check",      "head @10 0",   "head @1000 0",
+                                           "layer 2", "head @10 0", "head @1000 0", "return"};
+    const auto lines = [&](const std::string& top, const std::string& between) {
+        std::vector<std::string> all = system;
+        if (!top.empty()) {
+            all.insert(all.end(), {"ware", "layer 1", "polygon /WA1", "well", "@0 0 100 0.3",
+                                   "resistance " + top, "boundary 1", "resistance " + between,
+                                   "boundary 2", "return", "return"});
+        }
+        all.insert(all.end(), results.begin(), results.end());
+        return all;
+    };
+    const auto settled = runBoth(lines("1e12", "1"), true);
+    const double merged =
+        100.0 - 100.0 / (2.0 * std::numbers::pi * 200.0) * std::log(50000.0 / 1000.0);
+    for (const char* top : {"1e16", "1e20", "1e30"}) {
+        const auto runs = runBoth(lines(top, "1"), true);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_THAT(runs[i].out, Not(HasSubstr("NaN"))) << top << " run " << i;
+            EXPECT_THAT(runs[i].out, Not(HasSubstr("+++SOLUTION STOPPED"))) << top << " run " << i;
+            const std::vector<double> h = heads(runs[i].out);
+            ASSERT_EQ(h.size(), 4u) << runs[i].out;
+            EXPECT_EQ(h, heads(settled[i].out)) << top << " run " << i;
+            EXPECT_NEAR(h[1], merged, 0.01 * (100.0 - merged)) << top << " run " << i;
+            EXPECT_NEAR(h[3], merged, 0.01 * (100.0 - merged)) << top << " run " << i;
+        }
+    }
+    // Between the aquifers a resistance of 0.1 gives a leakage factor of 2.2 m, one of 1e-6 one
+    // of 7 mm: too small for the well's radius of 0.3 (its modes took 6 % of the discharge from
+    // the far field, or the well area vanished). The well is refused with the range, and the
+    // heads are those of the ordinary well alone.
+    const auto plain = runBoth(lines("", ""), true);
+    for (const char* between : {"0.1", "1e-6"}) {
+        const auto runs = runBoth(lines("1e12", between), true);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_THAT(runs[i].out, HasSubstr("+++THE WELL RADIUS MUST BE AT MOST  5.28142E-02 "
+                                               "TIMES THE SMALLEST\n   LEAKAGE FACTOR OF ITS "
+                                               "SYSTEM,"))
+                << between << " run " << i;
+            EXPECT_THAT(runs[i].out, HasSubstr("IT IS  3.00000E-01: BEYOND, THE MODES MISS 1E-2 "
+                                               "OF THE DISCHARGE;\n   THE ENTRY IS VOID+++"))
+                << between << " run " << i;
+            EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << between << " run " << i;
+            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+        }
+    }
+}
+
+// EXACT mode: a well on a side (it raised the heads beyond the polygon) or a corner (every head
+// NaN) of its polygon is refused and stores nothing; one 0.1 mm inside or outside the side is
+// taken, and its heads are those of a well a centimetre inside, to the rounding of the print.
+TEST_F(WellAreaDriver, ExactWellOnASideOrCornerIsRefusedAndStoresNothing) {
+    const auto square = [](double x0, double y0) {
+        const auto at = [](double x, double y) {
+            return "@" + coordinate(x) + " " + coordinate(y);
+        };
+        return std::vector<std::string>{at(x0, y0), at(x0 + 100.0, y0), at(x0 + 100.0, y0 + 100.0),
+                                        at(x0, y0 + 100.0)};
+    };
+    const std::vector<std::string> exact{"ware",   "layer 1",      "exact",           "polygon /P",
+                                         "well",   "@0 0 100 0.3", "resistance 1000", "boundary 1",
+                                         "return", "return"};
+    for (const auto& [x0, side] : {std::pair{-50.0, 1}, {0.0, 1}}) {
+        const auto plain = runBoth(model("10", "20", square(x0, 0.0), {}), true);
+        const auto runs = runBoth(model("10", "20", square(x0, 0.0), exact), true);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_THAT(runs[i].out,
+                        HasSubstr("+++WELL  0.00000E+00 FROM SIDE  " + std::to_string(side) +
+                                  " OF POLYGON /P\n   IN EXACT MODE A WELL MAY NOT LIE ON A SIDE "
+                                  "OR CORNER OF ITS\n   POLYGONS; THE ENTRY IS VOID+++"))
+                << x0 << " run " << i;
+            EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << x0 << " run " << i;
+            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+        }
+    }
+    const auto inside = runBoth(model("10", "20", square(-50.0, -1e-2), exact), true);
+    for (const double offset : {-1e-4, 1e-4}) {
+        const auto runs = runBoth(model("10", "20", square(-50.0, offset), exact), true);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_THAT(runs[i].out, Not(HasSubstr("THE ENTRY IS VOID"))) << offset << " run " << i;
+            const std::vector<double> h = heads(runs[i].out);
+            const std::vector<double> reference = heads(inside[i].out);
+            ASSERT_EQ(h.size(), 4u) << runs[i].out;
+            ASSERT_EQ(reference.size(), 4u) << inside[i].out;
+            for (std::size_t k = 0; k < h.size(); ++k) {
+                EXPECT_NEAR(h[k], reference[k], 1e-4) << offset << " run " << i << " head " << k;
+            }
+        }
     }
 }
 

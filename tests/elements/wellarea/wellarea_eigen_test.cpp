@@ -1,7 +1,8 @@
 // The leakage eigen-system against independent values: eigenvalues by Sturm-sequence bisection
-// in quadruple precision, the closed-form roots on moderate systems, the residual and the
-// orthogonality of every eigen-pair, the conditions at the well and the one- and two-aquifer
-// closed forms.
+// and eigenvectors by inverse iteration on the factor's Golub-Kahan chain in long double, the
+// closed-form roots on moderate systems, the residual and the orthogonality of every eigen-pair
+// (resistances down to 1e-30 and up to 1e30), the conditions at the well and the one- and
+// two-aquifer closed forms.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,53 +30,107 @@ struct EigenCase {
     }
 };
 
-// The eigenvalues of the leakage matrix, in decreasing order, by bisection on the Sturm sequence
-// of its symmetric form T^(-1/2) A T^(1/2) (diagonal d, squared off-diagonal e2) in quadruple
-// precision; the zero eigenvalue of a confined system is left out.
-std::vector<double> sturmEigenvalues(const EigenCase& e, bool confined) {
-    using Quad = __float128;
-    const int n = e.n();
-    std::vector<Quad> d(static_cast<std::size_t>(n)), e2(static_cast<std::size_t>(n));
-    Quad bound = 0;
-    for (int i = 0; i < n; ++i) {
-        const auto ii = static_cast<std::size_t>(i);
-        const Quad t = static_cast<Quad>(e.k[ii]) * e.h[ii];
-        const Quad top = (i == 0 && confined) ? Quad(0) : 1 / (t * e.c[ii]);
-        const Quad bottom = i + 1 < n ? 1 / (t * e.c[ii + 1]) : Quad(0);
-        d[ii] = top + bottom;
-        if (i + 1 < n) {
-            const Quad t2 = static_cast<Quad>(e.k[ii + 1]) * e.h[ii + 1];
-            e2[ii] = 1 / (t * t2 * e.c[ii + 1] * e.c[ii + 1]);
-        }
-        bound += 2 * d[ii];  // above every eigenvalue (Gershgorin; |off-diagonal| <= d)
-    }
-    // Eigenvalues below x.
-    const auto below = [&](Quad x) {
-        int count = 0;
-        Quad q = 1;
-        for (int i = 0; i < n; ++i) {
-            const auto ii = static_cast<std::size_t>(i);
-            q = d[ii] - x - (i > 0 ? e2[ii - 1] / q : Quad(0));
-            if (q == 0) q = Quad(1e-300) * Quad(1e-300);
-            if (q < 0) ++count;
-        }
-        return count;
+// The factor of the symmetric leakage matrix S = M^T M as the chain of the Golub-Kahan form of M:
+// the tridiagonal of zero diagonal whose eigenvalues are +-sigma_j (and 0 when confined), sigma_j^2
+// the eigenvalues of S. Its off-diagonals are the entries of M, each the root of one conductance,
+// 1/sqrt(c_b T): full, u1 v1 u2 v2 ... (a_1, e_2, a_2, ..., e_n, a_n); confined, v1 u2 v2 ...
+// (e_2, a_2, ..., e_n, a_n), with a_b = 1/sqrt(c_b T_b) and e_b = -1/sqrt(c_b T_(b-1)). The
+// positions of the aquifers' components v_i in the chain come with it. Everything in long
+// double: ten bits beyond the engine's double.
+using Long = long double;
+struct GolubKahanChain {
+    std::vector<Long> off;
+    std::vector<std::size_t> aquifer;  // chain position of v_i
+};
+
+GolubKahanChain chainOf(const EigenCase& e, bool confined) {
+    GolubKahanChain chain;
+    const auto t = [&](int i) {
+        return static_cast<Long>(e.k[static_cast<std::size_t>(i - 1)]) *
+               e.h[static_cast<std::size_t>(i - 1)];
     };
-    std::vector<double> l;
-    for (int k = n; k >= (confined ? 2 : 1); --k) {
-        Quad lo = Quad(1e-60), hi = bound;
-        for (int it = 0; it < 600; ++it) {
-            // Bisection in the logarithm while the bracket spans decades, then in the value.
-            const double ratio = static_cast<double>(hi / lo);
-            const Quad mid = ratio > 1.0 + 1e-9
-                                 ? static_cast<Quad>(std::sqrt(static_cast<double>(lo)) *
-                                                     std::sqrt(static_cast<double>(hi)))
-                                 : (lo + hi) / 2;
-            (below(mid) >= k ? hi : lo) = mid;
-        }
-        l.push_back(static_cast<double>((lo + hi) / 2));
+    const auto c = [&](int b) { return static_cast<Long>(e.c[static_cast<std::size_t>(b - 1)]); };
+    if (confined) chain.aquifer.push_back(0);
+    for (int b = confined ? 2 : 1; b <= e.n(); ++b) {
+        if (b > 1) chain.off.push_back(-1 / std::sqrt(c(b) * t(b - 1)));
+        chain.off.push_back(1 / std::sqrt(c(b) * t(b)));
+        chain.aquifer.push_back(chain.off.size());
     }
+    return chain;
+}
+
+// Eigenvalues of the chain below x > 0, by the signs of the pivots of its LDL^T: with a zero
+// diagonal the recurrence d_k = -x - o_(k-1)^2 / d_(k-1) is accurate relative to each
+// singular value (Demmel and Kahan), which the sums on the diagonal of S are not.
+int below(const GolubKahanChain& chain, Long x) {
+    Long d = -x;
+    int count = d < 0 ? 1 : 0;
+    for (const Long o : chain.off) {
+        if (d == 0) d = -x * 1e-30L;
+        d = -x - o * o / d;
+        if (d < 0) ++count;
+    }
+    return count;
+}
+
+// The singular values sigma_j of the system's factor, in decreasing order, by bisection in the
+// logarithm while the bracket spans decades, then in the value.
+std::vector<Long> referenceSigmas(const EigenCase& e, bool confined) {
+    const GolubKahanChain chain = chainOf(e, confined);
+    const int size = static_cast<int>(chain.off.size()) + 1;
+    const int m = confined ? e.n() - 1 : e.n();
+    std::vector<Long> sigmas;
+    for (int j = m; j >= 1; --j) {  // the j-th smallest, largest first
+        Long lo = 1e-200L, hi = 1e200L;
+        for (int it = 0; it < 4000 && lo < hi; ++it) {
+            const Long mid = hi / lo > 1.000001L ? std::sqrt(lo) * std::sqrt(hi) : (lo + hi) / 2;
+            if (mid <= lo || mid >= hi) break;
+            // Below mid: the negative half, the zero when confined, then the sigmas below mid.
+            (below(chain, mid) - (size - m) >= j ? hi : lo) = mid;
+        }
+        sigmas.push_back((lo + hi) / 2);
+    }
+    return sigmas;
+}
+
+// The eigenvalues mu^2 of the system, in decreasing order; the zero eigenvalue of a confined
+// system is left out.
+std::vector<double> sturmEigenvalues(const EigenCase& e, bool confined) {
+    std::vector<double> l;
+    for (const Long s : referenceSigmas(e, confined)) l.push_back(static_cast<double>(s * s));
     return l;
+}
+
+// The unit eigenvector of S for the singular value sigma, by inverse iteration on the chain
+// shifted just above sigma (its LDL^T has the accurate pivots of `below`): the components of the
+// aquifers, normalised.
+std::vector<Long> referenceVector(const EigenCase& e, bool confined, Long sigma) {
+    const GolubKahanChain chain = chainOf(e, confined);
+    const std::size_t size = chain.off.size() + 1;
+    const Long x = sigma * (1 + 1e-16L);
+    std::vector<Long> z(size, 1), d(size), l(size);
+    for (int it = 0; it < 4; ++it) {
+        d[0] = -x;
+        for (std::size_t k = 1; k < size; ++k) {
+            if (d[k - 1] == 0) d[k - 1] = x * 1e-30L;
+            l[k] = chain.off[k - 1] / d[k - 1];
+            d[k] = -x - l[k] * chain.off[k - 1];
+        }
+        for (std::size_t k = 1; k < size; ++k) z[k] -= l[k] * z[k - 1];
+        z[size - 1] /= d[size - 1];
+        for (std::size_t k = size - 1; k-- > 0;) z[k] = (z[k] - chain.off[k] * z[k + 1]) / d[k];
+        Long norm = 0;
+        for (const Long v : z) norm += v * v;
+        for (Long& v : z) v /= std::sqrt(norm);
+    }
+    std::vector<Long> u;
+    Long norm = 0;
+    for (const std::size_t k : chain.aquifer) {
+        u.push_back(z[k]);
+        norm += z[k] * z[k];
+    }
+    for (Long& v : u) v /= std::sqrt(norm);
+    return u;
 }
 
 // The closed-form roots of the characteristic polynomial (linear, quadratic, Cardano and Ferrari
@@ -200,27 +255,26 @@ std::vector<EigenCase> randomWideSystems(int count) {
     return cases;
 }
 
-// The checks of one solved system against independent values:
-// - the eigenvalues equal those of the Sturm bisection within 1e-6 relative;
-// - each stored pair (L_j, v_j) is an eigen-pair of the symmetric form S: with the unit vector
-//   u_j along T^(-1/2) v_j (v_j extended by minus the sum of its rows when confined: the modes
-//   carry no net discharge), |S u_j - L_j u_j| <= 1e-11 |S| (the rounding of the rotations);
-// - the u_j are orthogonal, |u_i . u_j| <= 1e-11;
-// - the conditions at the well hold: rows other than the well's carry no net singularity (the
-//   confined ones their share), the well's row delivers Q at radius R.
-void expectSoundSystem(const EigenCase& e, bool confined, int p) {
-    const double q = 250.0, r = 0.3;
+// The eigen-pairs of the last solved system (in QvBssl) against independent values:
+// - the eigenvalues equal those of the Sturm bisection within 1e-12 relative (a few hundred
+//   units of the rounding: the rotations of the factor keep each to its own precision);
+// - with the unit vector u_j along T^(-1/2) v_j (every aquifer's row of v_j, the confined
+//   system's last one too), |u_j - u_ref| <= 1e-12 / min(1, gap_j) against
+//   inverse iteration on the factor, gap_j the distance of L_j from the nearest other eigenvalue
+//   relative to L_j (a vector is as well determined as its eigenvalue is separated);
+// - |S u_j - L_j u_j| <= 1e-11 |S| (the rounding of the rotations) and |u_i . u_j| <= 1e-11.
+void expectAccuratePairs(const EigenCase& e, bool confined, const std::string& what) {
     const int n = e.n();
     const int m = confined ? n - 1 : n;
-    const Solved solved = solve(e, p, confined, q, r);
-    const std::string what = e.name(confined) + " p=" + std::to_string(p);
-    const std::vector<double> expected = sturmEigenvalues(e, confined);
+    const std::vector<Long> sigmas = referenceSigmas(e, confined);
+    std::vector<double> expected;
+    for (const Long s : sigmas) expected.push_back(static_cast<double>(s * s));
     std::vector<double> got;
     for (int j = 1; j <= m; ++j) got.push_back(QvBssl.bssleig(j));
     std::sort(got.rbegin(), got.rend());
     for (int j = 0; j < m; ++j) {
         const auto jj = static_cast<std::size_t>(j);
-        EXPECT_TRUE(near(what + " L" + std::to_string(j + 1), got[jj], expected[jj], 1e-6, 0.0));
+        EXPECT_TRUE(near(what + " L" + std::to_string(j + 1), got[jj], expected[jj], 1e-12, 0.0));
     }
     // The symmetric form S (diagonal d, off-diagonal o) and the normalised u_j.
     std::vector<double> root(static_cast<std::size_t>(n)), d(root.size()), o(root.size());
@@ -243,12 +297,7 @@ void expectSoundSystem(const EigenCase& e, bool confined, int p) {
     std::vector<std::vector<double>> u;
     for (int j = 1; j <= m; ++j) {
         std::vector<double> v(static_cast<std::size_t>(n), 0.0);
-        double sum = 0.0;
-        for (int i = 1; i <= m; ++i) {
-            v[static_cast<std::size_t>(i - 1)] = QvBssl.bsslvec(i, j);
-            sum += QvBssl.bsslvec(i, j);
-        }
-        if (confined) v[static_cast<std::size_t>(n - 1)] = -sum;
+        for (int i = 1; i <= n; ++i) v[static_cast<std::size_t>(i - 1)] = QvBssl.bsslvec(i, j);
         double norm = 0.0;
         for (int i = 0; i < n; ++i) {
             v[static_cast<std::size_t>(i)] /= root[static_cast<std::size_t>(i)];
@@ -265,6 +314,27 @@ void expectSoundSystem(const EigenCase& e, bool confined, int p) {
             residual = std::max(residual, std::abs(su - l * v[ii]));
         }
         EXPECT_LE(residual, 1e-11 * sNorm) << what << " residual of mode " << j << ", L " << l;
+        // The reference pair of this eigenvalue, and its distance from the others.
+        std::size_t nearest = 0;
+        for (std::size_t k = 1; k < expected.size(); ++k) {
+            if (std::abs(expected[k] - l) < std::abs(expected[nearest] - l)) nearest = k;
+        }
+        double gap = 1.0;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            if (k != nearest) gap = std::min(gap, std::abs(expected[k] / l - 1.0));
+        }
+        const std::vector<Long> reference = referenceVector(e, confined, sigmas[nearest]);
+        Long dot = 0;
+        for (int i = 0; i < n; ++i)
+            dot += reference[static_cast<std::size_t>(i)] * v[static_cast<std::size_t>(i)];
+        double deviation = 0.0;
+        for (int i = 0; i < n; ++i) {
+            const auto ii = static_cast<std::size_t>(i);
+            deviation =
+                std::max(deviation,
+                         static_cast<double>(std::abs((dot < 0 ? -v[ii] : v[ii]) - reference[ii])));
+        }
+        EXPECT_LE(deviation, 1e-12 / gap) << what << " vector of mode " << j << ", L " << l;
         u.push_back(v);
     }
     for (std::size_t a = 0; a < u.size(); ++a) {
@@ -274,6 +344,19 @@ void expectSoundSystem(const EigenCase& e, bool confined, int p) {
             EXPECT_LE(std::abs(dot), 1e-11) << what << " modes " << a + 1 << " and " << b + 1;
         }
     }
+}
+
+// The checks of one solved system: its eigen-pairs (expectAccuratePairs), and the conditions at
+// the well: the aquifers other than the well's carry no net logarithm (the sum over the modes of
+// X is 0), or, confined, cancel their share of the harmonic part's, -w_i Q; the well's row
+// delivers Q at radius R (less its share when confined).
+void expectSoundSystem(const EigenCase& e, bool confined, int p) {
+    const double q = 250.0, r = 0.3;
+    const int n = e.n();
+    const int m = confined ? n - 1 : n;
+    const Solved solved = solve(e, p, confined, q, r);
+    const std::string what = e.name(confined) + " p=" + std::to_string(p);
+    expectAccuratePairs(e, confined, what);
     for (int j = 1; j <= m; ++j) {
         EXPECT_TRUE(std::isfinite(solved.mu(j)) && solved.mu(j) > 0.0) << what << " mu " << j;
         for (int i = 1; i <= n; ++i) {
@@ -294,8 +377,7 @@ void expectSoundSystem(const EigenCase& e, bool confined, int p) {
         if (i == p) {
             EXPECT_TRUE(near(what + " delivered", delivered, (1.0 - share) * q / r, 1e-8));
         } else {
-            EXPECT_TRUE(
-                near(what + " sum X row " + std::to_string(i), sum, -share * q / r, 1e-8, q / r));
+            EXPECT_TRUE(near(what + " sum X row " + std::to_string(i), sum, -share * q, 1e-8, q));
         }
     }
 }
@@ -361,7 +443,9 @@ TEST(WellAreaEigen, EigenvectorsSatisfyTheMatrix) {
 }
 
 // Conditions at the well: the aquifers other than the well's have no net logarithmic
-// singularity (sum over modes of X is 0); confined, each carries its share -w_i Q/R.
+// singularity (sum over modes of X is 0); confined, each cancels its share of the harmonic part,
+// -w_i Q (with -w_i Q/R, a flow per unit length of the screen, the far field of those aquifers
+// took 1/R times their share).
 TEST(WellAreaEigen, ModeCoefficientsMeetTheWellConditions) {
     for (const bool confined : {false, true}) {
         for (const EigenCase& e : eigenCases()) {
@@ -385,6 +469,44 @@ TEST(WellAreaEigen, RandomWideRangeSystemsHaveSoundEigenPairs) {
         const bool confined = s % 2 == 1;
         expectSoundSystem(e, confined, 1 + (s / 2) % e.n());
         ++s;
+    }
+}
+
+// Two aquifers of T 100 under a resistance of 1000, with ever smaller resistances between them:
+// the small eigenvalue tends to that of the merged aquifer, 1/((T1 + T2) c1), to within c2/c1;
+// S's own diagonal rounded it away (0.4 % off at 1e-10, 290 times too large at 1e-15, negative
+// at 1e-30). The eigen-pairs hold to the bisection and the inverse iteration of the factor.
+TEST(WellAreaEigen, TinyResistancesBetweenAquifersKeepTheSmallEigenvalue) {
+    for (const double c2 : {1.0, 1e-6, 1e-10, 1e-15, 1e-20, 1e-30}) {
+        const EigenCase e{{1.0, 1.0}, {100.0, 100.0}, {1000.0, c2}};
+        solve(e, 1, false, 100.0, 0.3);
+        expectAccuratePairs(e, false, e.name(false));
+        const double small = std::min(QvBssl.bssleig(1), QvBssl.bssleig(2));
+        EXPECT_TRUE(near("merged " + e.name(false), small, 1.0 / (200.0 * 1000.0),
+                         std::max(1e-13, 10.0 * c2 / 1000.0), 0.0));
+        EXPECT_GT(small, 0.0);
+    }
+}
+
+// Systems of 1 to 4 aquifers whose resistances span 1e-30 to 1e30 and transmissivities 1e-10 to
+// 1e15, log-uniform from a fixed seed: every eigen-pair of both variants is accurate.
+TEST(WellAreaEigen, ExtremeSystemsHaveAccurateEigenPairs) {
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto logUniform = [&](double lo, double hi) {
+        return std::exp(std::log(lo) + (std::log(hi) - std::log(lo)) * unit(random));
+    };
+    for (int s = 0; s < 400; ++s) {
+        EigenCase e;
+        const int n = 1 + s % 4;
+        const bool confined = n > 1 && (s / 4) % 2 == 1;
+        for (int i = 0; i < n; ++i) {
+            e.k.push_back(logUniform(1e-10, 1e15));
+            e.h.push_back(1.0);
+            e.c.push_back(logUniform(1e-30, 1e30));
+        }
+        solve(e, 1, confined, 100.0, 1e-40);
+        expectAccuratePairs(e, confined, e.name(confined) + " seed " + std::to_string(s));
     }
 }
 

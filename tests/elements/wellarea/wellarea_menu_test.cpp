@@ -121,15 +121,21 @@ TEST_F(WellAreaMenu, ResistanceOutsideItsRangeIsRefusedAndTheLastOneStays) {
             EXPECT_EQ(QvWa.waresb[1], 100.0) << line << " " << key;
             EXPECT_TRUE(std::isfinite(QvWa.wastrength[1])) << line << " " << key;
         }
-        for (const auto& [text, c] : {std::pair{"1e-30", 1e-30}, {"1e30", 1e30}}) {
-            freshRecord(QvWa);
-            const auto r = run({"ware", std::string("poly ") + key, "well", well,
-                                std::string("resi ") + text, "boun 1", "retu", "return"});
-            EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << c << " " << key;
-            ASSERT_EQ(QvWa.nwawells, 1) << c << " " << key;
-            EXPECT_EQ(QvWa.waresb[1], c) << key;
-            EXPECT_TRUE(std::isfinite(QvWa.wastrength[1])) << c << " " << key;
-        }
+        freshRecord(QvWa);
+        const auto r = run({"ware", std::string("poly ") + key, "well", well, "resi 1e30", "boun 1",
+                            "retu", "return"});
+        EXPECT_THAT(r.text, Not(HasSubstr("+++"))) << key;
+        ASSERT_EQ(QvWa.nwawells, 1) << key;
+        EXPECT_EQ(QvWa.waresb[1], 1e30) << key;
+        EXPECT_TRUE(std::isfinite(QvWa.wastrength[1])) << key;
+        // 1e-30 lies within the range; its leakage factor, 1.4e-14, is far below the well's
+        // radius, which refuses the well.
+        freshRecord(QvWa);
+        const auto small = run({"ware", std::string("poly ") + key, "well", well, "resi 1e-30",
+                                "boun 1", "retu", "return"});
+        EXPECT_THAT(small.text, Not(HasSubstr("+++A RESISTANCE MUST LIE"))) << key;
+        EXPECT_THAT(small.text, HasSubstr("+++THE WELL RADIUS MUST BE AT MOST")) << key;
+        EXPECT_EQ(QvWa.nwawells, 0) << key;
     }
 }
 

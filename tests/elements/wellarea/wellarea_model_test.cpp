@@ -1,6 +1,7 @@
 // Well areas in whole models built through the WELL-AREL menu, against the leaky-well closed
 // form, the leakage integral and the identities of the potential (Laplacian equal to the leakage,
 // discharge equal to minus the gradient, continuity across the polygon sides).
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,8 @@
 
 namespace zyfon::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 constexpr double kWaQ = 100.0;
 constexpr double kWaLambda = 100.0;  // sqrt(T c), T = 1 x 100, c = 100
@@ -67,6 +70,63 @@ TEST_F(WellAreaModel, PumpingWellWithItsWellAreaIsTheLeakyWell) {
         EXPECT_LT(std::abs(phi(Complex(r2, 0.0)) - phi(Complex(0.0, r1))), 1e-3 * unit)
             << r1 << " " << r2;
     }
+}
+
+// A confined system of two aquifers of T 100 joined by a resistance of 100 (one mode, leakage
+// factor 70.7, circle of influence 283 m), the well in the lower one, entered as the front end
+// enters it. Beyond the circle of influence both aquifers take their share of the well's
+// logarithm, T_i / (T_1 + T_2) Q/(2 pi) ln r: the upper one's took 1/R of its share (3.3 times
+// it for a radius of 0.3), as the condition of the aquifers without the well was written per
+// unit length of the screen.
+TEST_F(WellAreaModel, ConfinedSystemSharesTheDischargeByTransmissivity) {
+    run({"aquifer", "layer 1", "perm 1", "thic 100", "base 100", "layer 2", "perm 1", "thic 100",
+         "base 0", "return"});
+    pushPolygon(rectangle(-10000, -10000, 10000, 10000), "wide");
+    ASSERT_TRUE(waput(kTrue, 2, bnnpolygons(), 100.0));
+    Logical confined = kTrue;
+    ASSERT_TRUE(waputwell(2, 2, confined, Complex(0.0, 0.0), kWaQ, 0.3, {}));
+    ASSERT_EQ(QvWa.nwawells, 1);
+    const double unit = kWaQ / (2.0 * std::numbers::pi);
+    const auto potential = [&](int layer, double r) {
+        return (layer == 2 ? unit * std::log(r) : 0.0) + wapotentiallayer(layer, r).real();
+    };
+    for (const int layer : {1, 2}) {
+        for (const auto& [r1, r2] : {std::pair{300.0, 600.0}, {400.0, 5000.0}}) {
+            EXPECT_TRUE(near("layer " + std::to_string(layer) + " from " + std::to_string(r1) +
+                                 " to " + std::to_string(r2),
+                             potential(layer, r2) - potential(layer, r1),
+                             0.5 * unit * std::log(r2 / r1), 1e-3));
+        }
+    }
+}
+
+// The well's modes take from the far field the share 1/(x K1(x) x W1(x)) - 1 of the discharge,
+// x = R / lambda: beyond the circle of influence the leaky well leaves that much of its
+// logarithm. A radius up to 0.0528 lambda leaves at most 1e-2 of it, a larger one is refused with
+// the range and stores nothing. One aquifer of T 100 under a resistance of 0.33: lambda 5.74.
+TEST_F(WellAreaModel, WellRadiusIsKeptWhereTheModesCarryTheDischarge) {
+    pushPolygon(rectangle(-1000, -1000, 1000, 1000), "wide");
+    const double lambda = std::sqrt(100.0 * 0.33);
+    const double unit = kWaQ / (2.0 * std::numbers::pi);
+    for (const double ratio : {0.01, 0.03, 0.052}) {
+        wareset();
+        const auto r =
+            run({"ware", "poly wide", "well", "0 0 100 " + std::to_string(ratio * lambda),
+                 "resi 0.33", "boun 1", "retu", "return"});
+        ASSERT_EQ(QvWa.nwawells, 1) << r.text;
+        // Beyond r0 lambda = 23 m only the logarithms are left.
+        const double left =
+            (phi(Complex(200.0, 0.0)) - phi(Complex(0.0, 50.0))) / (unit * std::log(200.0 / 50.0));
+        EXPECT_LE(std::abs(left), 1e-2) << ratio;
+        EXPECT_GE(std::abs(left), 0.1 * ratio * ratio) << ratio;  // and it is measured
+    }
+    wareset();
+    const auto r = run({"ware", "poly wide", "well", "0 0 100 " + std::to_string(0.054 * lambda),
+                        "resi 0.33", "boun 1", "retu", "return"});
+    EXPECT_THAT(r.text, HasSubstr("+++THE WELL RADIUS MUST BE AT MOST  5.28142E-02 TIMES THE "
+                                  "SMALLEST\n   LEAKAGE FACTOR OF ITS SYSTEM,  5.74456E+00, THAT "
+                                  "IS  3.03395E-01;\n"));
+    EXPECT_EQ(QvWa.nwawells, 0);
 }
 
 // The leakage through the top integrated over the disk r <= 2 lambda is

@@ -12,6 +12,7 @@
 
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/file_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/well/well_objects.h"
@@ -69,21 +70,21 @@ class FirstModelTest : public ToolCanvasTest {
   protected:
     // Project/Save As with the file name typed into the file dialog.
     void saveAs(const std::string& name) {
-        g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-        FileDialog& dialog = g_view->CurrentFileBrowser();
+        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+        FileDialog& dialog = gui().view->CurrentFileBrowser();
         dialog.SetFileName(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
     }
     // Project/Open with the file clicked in the dialog's listing and "OK".
     void open(const std::string& name) {
-        g_view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
-        FileDialog& dialog = g_view->CurrentFileBrowser();
+        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
+        FileDialog& dialog = gui().view->CurrentFileBrowser();
         dialog.Click(name);
         ASSERT_TRUE(dialog.Accept());
         frames(3);
         // The engine outlives the views: the model it still holds is discarded.
-        if (!g_view->PendingQuestionNames().empty()) answer("Discard Model?", true);
+        if (!gui().view->PendingQuestionNames().empty()) answer("Discard Model?", true);
         frames(3);
     }
 };
@@ -93,17 +94,17 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     // and "OK" is clicked.
     select("+AQ");
     clickAt(pixelOf({1000.0, 1000.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     typeFields({"-5", "0.25", "20", "7.5"});
     clickLastRow("Global Aquifer Properties", 0.1f);
-    ASSERT_TRUE(g_view->ModalDialogs().empty());
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
 
     // The reference point, its head given in its dialog.
     select("+RF");
     const auto referenceAt = pixelOf({-3000.0, 0.0});
     clickAt(referenceAt);
-    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
-    ReferencePoint* reference = g_arrays->GetReferencePoint(0);
+    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
+    ReferencePoint* reference = gui().arrays->GetReferencePoint(0);
     reference->EditDialogFields(reference->GetPosition(), 30.0f);
     reference->PressDialogOk();
     frames(2);
@@ -112,12 +113,12 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     select("+WL");
     const auto wellAt = pixelOf({500.0, 250.0});
     clickAt(wellAt);
-    ASSERT_EQ(g_arrays->HeadWells().all.count, 1);
-    g_arrays->HeadWells().all[0]->PressDialogOk();
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    gui().arrays->Wells().HeadWells().all[0]->PressDialogOk();
     frames(2);
     const std::complex<double> clicked = worldAt(wellAt.first, wellAt.second);
 
-    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
@@ -145,11 +146,11 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     // A new run: the engine forgets the model and its reference point lies elsewhere.
     TempDir::write("reset.dat",
                    "aquifer\nlayer 1\nreset\nyes\nreturn\nreference\n100 200 10\nreturn\n");
-    g_view->OpenModelFile("reset.dat");
+    gui().view->OpenModelFile("reset.dat");
     frames(3);
     ENGNwlclear();
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     startOverWorld(-3500, -2000, 3500, 2000);
     ASSERT_EQ(FirstModelEngine::read().wells.size(), 0u);
     ASSERT_NE(FirstModelEngine::read().reference, built.reference);
@@ -183,19 +184,19 @@ TEST_F(FirstModelTest, TheGlobalAquiferDialogRefusesANegativeThickness) {
     const auto before = engineLayer();
     select("+AQ");
     clickAt(pixelOf({1000.0, 1000.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     typeFields({"0", "0.3", "-5", "10"});
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
     EXPECT_TRUE(popupActive("Global Aquifer Error"));
     EXPECT_EQ(InfAquifer_c::ErrorText(), "The thickness must be greater than 0.");
     EXPECT_EQ(engineLayer(), before);
-    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetThickness(), before.first[2]);
+    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetThickness(), before.first[2]);
     clickLastRow("Global Aquifer Error", 0.1f);
     EXPECT_FALSE(popupActive("Global Aquifer Error"));
     InfAquifer_c::Fields().thickness = 20.0f;
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     frames(2);
     EXPECT_EQ(engineLayer().first[2], 20.0);
     EXPECT_NE(engineLayer().second, 0);

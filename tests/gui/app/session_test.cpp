@@ -16,6 +16,8 @@
 #include "sre/ImGuiAddOn.h"
 #include "tests/gui/view_fixture.h"
 
+#include "gui/bridge/gui.h"
+
 namespace aem::test {
 namespace {
 
@@ -48,7 +50,7 @@ TEST_F(SessionTest, StopEndsTheProgramWithExitCodeZeroWithoutAQuestion) {
     // "stop" typed while the engine waits for the line after "aquifer" in its aquifer menu.
     EXPECT_EQ(play(Typing().line("aquifer").line("stop").wait(20)), 0);
     EXPECT_TRUE(consoleHas("stop"));
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
 }
 
 // The scenario: a typed command, the demo model loaded with "switch", solved, gridded and
@@ -210,16 +212,16 @@ TEST_F(SessionTest, TheConsolesPathsGiveTheSameResultsAsTheHeadlessDriver) {
     int runs = 0;
     bool wasInside = false;
     bool closedAndOut = false;
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.renderHandler = [&, render = renderer.renderHandler] {
         render();
-        const bool inside = g_view->Console()->IsInsideEngine();
+        const bool inside = gui().view->Console()->IsInsideEngine();
         if (inside && !wasInside) ++runs;
         wasInside = inside;
-        if (!g_view->ShowConsole() && !inside) closedAndOut = true;
+        if (!gui().view->ShowConsole() && !inside) closedAndOut = true;
     };
-    g_view->Run();
-    ASSERT_EQ(g_view->ExitCode(), 0);
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
 
     EXPECT_EQ(runs, 2);
     EXPECT_TRUE(closedAndOut);
@@ -252,12 +254,12 @@ class ExitTest : public ViewTest {
     }
 
     void closeAnswerNoAndGoOn() {
-        sre::SDLRenderer& renderer = g_view->Renderer();
+        sre::SDLRenderer& renderer = gui().view->Renderer();
         renderer.SetMinimalRendering(false);
         renderer.renderHandler = [this, render = renderer.renderHandler] {
             render();
-            ZyfonConsole& console = *g_view->Console();
-            if (++frames_ == 3000) g_view->RequestExit();
+            ZyfonConsole& console = *gui().view->Console();
+            if (++frames_ == 3000) gui().view->RequestExit();
             if (step_ == 0 && console.IsWaitingForUser()) {
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
@@ -289,11 +291,11 @@ class ExitTest : public ViewTest {
                     questionFrames_ = 0;
                     openFrames_ = 0;
                 }
-            } else if (step_ == 4 && !g_view->MessagesPending() && !console.IsInsideEngine() &&
+            } else if (step_ == 4 && !gui().view->MessagesPending() && !console.IsInsideEngine() &&
                        ++settledFrames_ == 2) {
                 // The frame after the answer's: the exit sequence has taken it.
-                exitRequestedAfterNo_ = g_view->IsExitRequested();
-                stoppingAfterNo_ = g_view->IsStopping();
+                exitRequestedAfterNo_ = gui().view->IsExitRequested();
+                stoppingAfterNo_ = gui().view->IsStopping();
                 menusAfterNo_ = aquiferMenus();
                 console.EnterLine("aquifer");
                 step_ = 5;
@@ -320,14 +322,14 @@ TEST_F(ExitTest, CloseWhileTheConsoleWaitsAnsweredNoKeepsRunning) {
     closeAnswerNoAndGoOn();
     // "aquifer" runs on the first frame, and the engine then waits for the next line in the
     // console's own loop, where the close button arrives.
-    g_view->Console()->EnterLine("aquifer");
-    g_view->Run();
+    gui().view->Console()->EnterLine("aquifer");
+    gui().view->Run();
     EXPECT_LT(frames_, 3000);
     EXPECT_EQ(step_, 6);
     EXPECT_FALSE(exitRequestedAfterNo_);
     EXPECT_FALSE(stoppingAfterNo_);
     EXPECT_GT(menusAfterNo_, 0);
-    EXPECT_EQ(g_view->ExitCode(), 0);
+    EXPECT_EQ(gui().view->ExitCode(), 0);
 }
 
 // The engine's fatal stop ends the program with exit code 1 and writes the events recorded so

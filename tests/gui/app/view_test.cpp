@@ -9,6 +9,7 @@
 #include "engine/bridge/callbacks.h"
 #include "gui/app/gui_front_end.h"
 #include "gui/app/zyfon_values.h"
+#include "gui/bridge/gui.h"
 #include "tests/gui/view_fixture.h"
 
 namespace aem::test {
@@ -23,7 +24,7 @@ class ValuesTest : public ViewTest {
         start();
         frames(2);
     }
-    Values_c& values() { return *g_view->Values(); }
+    Values_c& values() { return *gui().view->Values(); }
     std::vector<int> flags() {
         const Values_c& v = values();
         return {v.BnChanged(), v.WlChanged(), v.QvChanged(), v.AtChanged(), v.CuChanged(),
@@ -44,9 +45,9 @@ TEST_F(ValuesTest, KindsWithoutAGroupAndChangesInsideTheEngineMarkNothing) {
     values().SetChanged(0);
     values().SetChanged(11);
     EXPECT_FALSE(values().Changed());
-    g_view->Console()->insideEngine = true;
+    gui().view->Console()->insideEngine = true;
     values().SetChanged(kind::kWell);
-    g_view->Console()->insideEngine = false;
+    gui().view->Console()->insideEngine = false;
     EXPECT_FALSE(values().Changed());
     values().SetChanged(kind::kWell);
     EXPECT_THAT(flags(), ElementsAre(0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
@@ -134,7 +135,7 @@ TEST_F(CanvasTest, TheEngineWindowIsFittedIntoView) {
     float c1 = 0, d1 = 0, c2 = 0, d2 = 0;
     g_graphicsWindow->Coordinates().GetWindow(c1, d1, c2, d2);
     EXPECT_EQ(std::make_tuple(c1, d1, c2, d2), std::make_tuple(a1, b1, a2, b2));
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
 }
 
 TEST_F(CanvasTest, ThreeZoomStepsLeaveTheHeightTimesPointNinetyFourCubed) {
@@ -142,7 +143,7 @@ TEST_F(CanvasTest, ThreeZoomStepsLeaveTheHeightTimesPointNinetyFourCubed) {
     frames(2);
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     g_graphicsWindow->Coordinates().GetWindow(x1, y1, x2, y2);
-    for (int i = 0; i < 3; ++i) g_view->ZoomCamera(-1.0f);
+    for (int i = 0; i < 3; ++i) gui().view->ZoomCamera(-1.0f);
     frames(1);
     float a1 = 0, b1 = 0, a2 = 0, b2 = 0;
     g_graphicsWindow->Coordinates().GetWindow(a1, b1, a2, b2);
@@ -156,8 +157,8 @@ TEST_F(CanvasTest, ZoomStopsAtTheResolutionOfTheCoordinates) {
     // Each step's frame brings the canvas's window to the zoomed camera, the window the next step
     // is measured against; the UI's frame does so without drawing, and the last is drawn.
     for (int i = 0; i < 2000; ++i) {
-        g_view->ZoomCamera(-1.0f);
-        g_view->Renderer().uiFrame();
+        gui().view->ZoomCamera(-1.0f);
+        gui().view->Renderer().uiFrame();
     }
     frames(1);
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -173,14 +174,14 @@ class ProgressTest : public ViewTest {};
 TEST_F(ProgressTest, AProgressStepWithoutTheProcessDialogDrawsItsFrameAndGoesOn) {
     start();
     frames(2);
-    ASSERT_FALSE(g_view->IsProcessDialogShown());
-    const int frameBefore = g_view->Renderer().getFrameNumber();
+    ASSERT_FALSE(gui().view->IsProcessDialogShown());
+    const int frameBefore = gui().view->Renderer().getFrameNumber();
     ::testing::internal::CaptureStdout();
     EYIELDTONOTIFIER();
     EXPECT_THAT(::testing::internal::GetCapturedStdout(),
                 ::testing::HasSubstr("Progress step without a process dialog"));
-    EXPECT_EQ(g_view->Renderer().getFrameNumber(), frameBefore + 1);
-    EXPECT_FALSE(g_view->IsExitRequested());
+    EXPECT_EQ(gui().view->Renderer().getFrameNumber(), frameBefore + 1);
+    EXPECT_FALSE(gui().view->IsExitRequested());
 }
 
 class UiFrameTest : public ViewTest {};
@@ -206,10 +207,10 @@ TEST_F(UiFrameTest, TheUiAloneReportsTheHoveredItemAndACaptureWaitsForADrawnFram
     mouseFrames(SDL_MOUSEMOTION, away, 1);
     ASSERT_NE(ImGui::GetCurrentContext()->HoveredId, settings);
 
-    const int frameBefore = g_view->Renderer().getFrameNumber();
+    const int frameBefore = gui().view->Renderer().getFrameNumber();
     EXPECT_TRUE(hovers(*over, settings));
     EXPECT_FALSE(hovers(away, settings));
-    EXPECT_EQ(g_view->Renderer().getFrameNumber(), frameBefore + 2);
+    EXPECT_EQ(gui().view->Renderer().getFrameNumber(), frameBefore + 2);
 
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -218,8 +219,8 @@ TEST_F(UiFrameTest, TheUiAloneReportsTheHoveredItemAndACaptureWaitsForADrawnFram
     SDL_PushEvent(&event);
     event.type = SDL_KEYUP;
     SDL_PushEvent(&event);
-    g_view->Renderer().getAndProcessEvents();
-    g_view->Renderer().uiFrame();
+    gui().view->Renderer().getAndProcessEvents();
+    gui().view->Renderer().uiFrame();
     EXPECT_FALSE(consoleHas("CAPTURED IMAGE"));
     frames(1);
     EXPECT_TRUE(consoleHas("CAPTURED IMAGE #1"));
@@ -233,7 +234,7 @@ class MessagesTest : public ViewTest {
         frames(2);
     }
     void message(const char* title, bool* stillBusy = nullptr) {
-        g_view->ShowUserMessage("text", title, false, false, stillBusy == nullptr, stillBusy);
+        gui().view->ShowUserMessage("text", title, false, false, stillBusy == nullptr, stillBusy);
     }
 };
 
@@ -241,23 +242,23 @@ TEST_F(MessagesTest, PendingMessagesOfOneTitleGetNumberedNames) {
     message("Error");
     message("Error");
     message("Information");
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2", "Information"));
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error", "Error #2", "Information"));
 }
 
 TEST_F(MessagesTest, QuestionsAreServedLastInFirstOut) {
-    EXPECT_EQ(g_view->AskUserQuestion("first?", "First"), 2);
-    EXPECT_EQ(g_view->AskUserQuestion("second?", "Second"), 2);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Second", "First"));
+    EXPECT_EQ(gui().view->AskUserQuestion("first?", "First"), 2);
+    EXPECT_EQ(gui().view->AskUserQuestion("second?", "Second"), 2);
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Second", "First"));
 }
 
 TEST_F(MessagesTest, AMessageWithoutOkClosesWhenItsFlagClears) {
     bool busy = true;
     message("Please Wait", &busy);
     frames(3);
-    EXPECT_TRUE(g_view->MessagesPending());
+    EXPECT_TRUE(gui().view->MessagesPending());
     busy = false;
     frames(2);
-    EXPECT_FALSE(g_view->MessagesPending());
+    EXPECT_FALSE(gui().view->MessagesPending());
 }
 
 // Seven messages at once are shown as five: four of them and one that gathers the rest. The
@@ -265,8 +266,8 @@ TEST_F(MessagesTest, AMessageWithoutOkClosesWhenItsFlagClears) {
 TEST_F(MessagesTest, SevenQueuedMessagesLeaveTheProgramRunning) {
     for (int i = 0; i < 7; ++i) message("Error");
     frames(2);
-    EXPECT_EQ(g_view->PendingMessageNames().size(), 5u);
-    EXPECT_FALSE(g_view->IsExitRequested());
+    EXPECT_EQ(gui().view->PendingMessageNames().size(), 5u);
+    EXPECT_FALSE(gui().view->IsExitRequested());
 }
 
 }  // namespace

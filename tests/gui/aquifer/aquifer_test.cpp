@@ -17,6 +17,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
@@ -67,24 +68,24 @@ class AquiferTest : public ViewTest {
     }
     // Back to one layer with the engine's defaults: the engine outlives the view.
     void TearDown() override {
-        if (g_view != nullptr) open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
+        if (gui().view != nullptr) open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
         ViewTest::TearDown();
     }
     // A new run: the engine starts without the first run's model.
     void restart() {
         open("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
         ENGNbnclear();
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         startInInputMode();
     }
     static void open(const std::string& file, const std::string& text) {
         TempDir::write(file, text);
-        g_view->OpenModelFile(file);
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        gui().view->OpenModelFile(file);
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
     }
     static void saveAs(const std::string& name) {
-        const ScriptResult result = g_arrays->WriteModelFile(name.c_str());
+        const ScriptResult result = gui().arrays->WriteModelFile(name.c_str());
         ASSERT_TRUE(result.ok) << result.error;
     }
     static void canvasClick(int x, int y) {
@@ -93,21 +94,21 @@ class AquiferTest : public ViewTest {
         event.button.button = SDL_BUTTON_LEFT;
         event.button.x = x;
         event.button.y = y;
-        g_view->MouseEvent(event);
+        gui().view->MouseEvent(event);
         event.type = SDL_MOUSEBUTTONUP;
-        g_view->MouseEvent(event);
+        gui().view->MouseEvent(event);
     }
     // A square polygon of the container; the next frame pushes it to the engine.
     static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
         const std::complex<double> nodes[] = {
             {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
     // "+AQ" at a window pixel on the canvas.
     static void addAquiferAt(int x, int y) {
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
         canvasClick(x, y);
     }
     // The inhomogeneity dialog of the last click: the property of the row given with the value,
@@ -137,20 +138,21 @@ class AquiferTest : public ViewTest {
 // dialog hands the typed values to the engine at once, with the layer defined.
 TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     // The view starts with the global aquifer of layer 1, as the engine holds it.
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
-    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetThickness(), AquiferLayerValues::ofLayer(1).thickness);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
+    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetThickness(),
+              AquiferLayerValues::ofLayer(1).thickness);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
-    InfAquifer_c* aquifer = g_arrays->GetInfAquifer(0);
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
+    InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(0);
     EXPECT_EQ(aquifer->GetLayer(), 1);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), aquifer);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), aquifer);
     frames(2);
     EXPECT_TRUE(popupActive("Global Aquifer Properties"));
     typeFields({"-5", "0.25", "20", "7.5"});
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
     EXPECT_EQ(engine.base, -5.0);
     EXPECT_EQ(engine.porosity, 0.25);
@@ -158,52 +160,52 @@ TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     EXPECT_EQ(engine.permeability, 7.5);
     EXPECT_NE(engine.defined, 0);
     EXPECT_EQ(aquifer->IsDefined(), 1);
-    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
 }
 
 // A number too large for a single-precision field ("1e39" reads as infinity, which passes the
 // dialog's "above 0") is refused by the field itself: it keeps the value it had, says so in an
 // "Error" message once it is left, and "OK" hands the engine nothing infinite.
 TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     typeFields({"-5", "0.25", "20", "7.5"});
     clickLastRow("Global Aquifer Properties", 0.1f);
     ASSERT_EQ(AquiferLayerValues::ofLayer(1).permeability, 7.5);
 
     canvasClick(400, 300);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     typeFields({"-5", "0.25", "20", "1e39"});
     EXPECT_EQ(InfAquifer_c::Fields().permeability, 7.5f);
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::Contains("The number typed in the field \"Hydraulic Cond.\" is too "
                                     "large or no number at all; it was refused, and the field "
                                     "keeps its value."));
     const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
     EXPECT_EQ(engine.permeability, 7.5);
     EXPECT_EQ(engine.thickness, 20.0);
-    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetPermeability(), 7.5);
+    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetPermeability(), 7.5);
 }
 
 // A second click opens the same aquifer; "Cancel" applies nothing that was typed.
 TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
-    EXPECT_EQ(g_arrays->NumInfAquifers(), 1);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().arrays->NumInfAquifers(), 1);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     EXPECT_EQ(InfAquifer_c::Fields().permeability, 10.0f);
     typeFields({"-1", "0.5", "3", "99"});
     EXPECT_EQ(InfAquifer_c::Fields().permeability, 99.0f);
     clickLastRow("Global Aquifer Properties", 0.9f);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    EXPECT_EQ(g_arrays->GetInfAquifer(0)->GetPermeability(), 10.0);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetPermeability(), 10.0);
     frames(2);
     EXPECT_EQ(AquiferLayerValues::ofLayer(1).permeability, 10.0);
 }
@@ -215,8 +217,8 @@ TEST_F(AquiferTest, ARefusedLayerSystemRestoresObjectAndEngine) {
     open("two.dat",
          "aquifer\nlayer 1\nbase 0\nthic 20\nperm 10\nlayer 2\nbase -50\nthic 20\nperm 5\n"
          "return\n");
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
-    InfAquifer_c* lower = g_arrays->GetInfAquifer(1);
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
+    InfAquifer_c* lower = gui().arrays->GetInfAquifer(1);
     ASSERT_EQ(lower->GetLayer(), 2);
     const int definedBefore = lower->IsDefined();
     const AquiferLayerValues before = AquiferLayerValues::ofLayer(2);
@@ -224,7 +226,7 @@ TEST_F(AquiferTest, ARefusedLayerSystemRestoresObjectAndEngine) {
     frames(2);
     typeFields({"10"});
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
     EXPECT_TRUE(popupActive("Global Aquifer Error"));
     EXPECT_THAT(InfAquifer_c::ErrorText(),
                 StartsWith("Negative thickness of separating boundary found between"));
@@ -257,13 +259,13 @@ TEST_F(AquiferTest, TheGlobalDialogRefusesAValueOutsideItsInputBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
-        ASSERT_EQ(g_arrays->NumInfAquifers(), 1);
-        InfAquifer_c* aquifer = g_arrays->GetInfAquifer(0);
+        ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
+        InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(0);
         aquifer->OpenDialog();
         frames(2);
         typeFields(c.fields);
         clickLastRow("Global Aquifer Properties", 0.1f);
-        EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+        EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
         EXPECT_TRUE(popupActive("Global Aquifer Error"));
         EXPECT_THAT(InfAquifer_c::ErrorText(), StartsWith(c.message));
         EXPECT_EQ(aquifer->GetPermeability(), 10.0);
@@ -285,12 +287,12 @@ TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
     open("model.dat",
          "aquifer\nlayer 1\nbase -12.3456789012345\nthic 20.0000001\nperm 1234.56787109375\n"
          "poro 0.333333333333\nlayer 2\nbase -60\nthic 15\nperm 2.5e-7\nreturn\n");
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
     saveAs("first.dat");
     const std::vector<std::string> first = aquiferFileLines("first.dat");
     EXPECT_EQ(std::count(first.begin(), first.end(), "  global"), 2);
     restart();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     saveAs("second.dat");
     expectSameScript(aquiferFileLines("second.dat"), first);
@@ -305,26 +307,26 @@ TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
 // The engine's layer count decides the global aquifers after a read-back: three layers keep
 // three objects, one per layer, and drop the rest.
 TEST_F(AquiferTest, TheReadBackKeepsOneGlobalAquiferPerEngineLayer) {
-    while (g_arrays->NumInfAquifers() < 5) {
-        g_arrays->NewInfAquifer()->SetLayer(g_arrays->NumInfAquifers());
+    while (gui().arrays->NumInfAquifers() < 5) {
+        gui().arrays->NewInfAquifer()->SetLayer(gui().arrays->NumInfAquifers());
     }
     open("three.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -20\nlayer 3\nbase -40\nreturn\n");
     ASSERT_EQ(ENGNaqnlayers(), 3);
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 3);
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_arrays->GetInfAquifer(i)->GetLayer(), i + 1);
-        EXPECT_EQ(g_arrays->GetInfAquifer(i)->GetBase(), -20.0 * i);
+        EXPECT_EQ(gui().arrays->GetInfAquifer(i)->GetLayer(), i + 1);
+        EXPECT_EQ(gui().arrays->GetInfAquifer(i)->GetBase(), -20.0 * i);
     }
 }
 
 // The edit tool on empty ground opens the global aquifer of the current layer only.
 TEST_F(AquiferTest, TheEditToolOnEmptyGroundOpensTheCurrentLayersGlobalAquifer) {
     open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
-    ASSERT_EQ(g_arrays->NumInfAquifers(), 2);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
+    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
     canvasClick(400, 300);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
 }
 
 // The engine's "auto", "order" and "overspec" reach the settings; "OK" of the settings dialog
@@ -335,13 +337,13 @@ TEST_F(AquiferTest, TheDoubletSettingsFollowTheEngineAndTheirDialog) {
     EXPECT_EQ(GetDoubletOrder(), 3);
     EXPECT_EQ(GetDoubletOverspecification(), 2);
     frames(2);
-    ASSERT_EQ(g_view->Values()->AqChanged(), 0);
+    ASSERT_EQ(gui().view->Values()->AqChanged(), 0);
     OpenInhomogeneitySettingsDialog();
     frames(2);
     EXPECT_TRUE(popupActive("Aquifer Inhomogeneity Settings"));
     clickLastRow("Aquifer Inhomogeneity Settings", 0.5f);
     EXPECT_FALSE(popupActive("Aquifer Inhomogeneity Settings"));
-    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
     open("on.dat", "aquifer\nauto on\norder 6\noverspec 4\nreturn\n");
     EXPECT_TRUE(IsAutoDoublets());
     EXPECT_EQ(GetDoubletOrder(), 6);
@@ -356,22 +358,22 @@ TEST_F(AquiferTest, AnInhomogeneityReachesTheEngineUnderItsPolygonsNumber) {
     addSquare("AREL", -900.0, -700.0, 100.0);
     Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
     frames(2);
-    ASSERT_EQ(g_arrays->EnginePolygonNumber(polygon), 1);
+    ASSERT_EQ(gui().arrays->EnginePolygonNumber(polygon), 1);
     addAquiferAt(440, 300);
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
     EXPECT_EQ(aquifer->GetPolygon(), polygon);
     expectAtPixel(aquifer->GetPosition(), 440, 300);
     EXPECT_EQ(aquifer->NumGivenProperties(), 0);
     EXPECT_EQ(aquifer->GetPermeability(), 10.0);
     EXPECT_EQ(aquifer->GetThickness(), 20.0);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 1);
     giveProperty(PolyAquifer_c::kPermeabilityRow, 5.0f);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 0);
     frames(2);
     ASSERT_EQ(ENGNaqnpoints(), 1);
     const EnginePoint p = enginePoint(1);
@@ -395,8 +397,8 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
     open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
     addSquare("AREL", -900.0, -700.0, 100.0);
     Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
-    PolyAquifer_c* upper = g_arrays->NewPolyAquifer();
-    PolyAquifer_c* lower = g_arrays->NewPolyAquifer();
+    PolyAquifer_c* upper = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* lower = gui().arrays->NewPolyAquifer();
     lower->SetLayer(2);
     for (PolyAquifer_c* aquifer : {upper, lower}) {
         aquifer->PutPolygon(polygon);
@@ -413,34 +415,35 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
     upper->SetThicknessGiven(1);
     int raised = 1;
     ENGNaqsetsync(&raised);
-    g_arrays->FromZYFON();
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 2);
+    gui().arrays->FromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 2);
     for (int i = 0; i < 2; ++i) {
-        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
         EXPECT_EQ(aquifer->GetPolygon(), polygon);
         EXPECT_EQ(aquifer->NumGivenProperties(), 2);
         EXPECT_EQ(aquifer->IsThicknessGiven(), 0);
         EXPECT_EQ(aquifer->GetBase(), -10.0 * aquifer->GetLayer());
         EXPECT_EQ(aquifer->GetPosition(), std::complex<double>(50.0, 60.0));
     }
-    EXPECT_NE(g_arrays->GetPolyAquifer(0)->GetLayer(), g_arrays->GetPolyAquifer(1)->GetLayer());
+    EXPECT_NE(gui().arrays->GetPolyAquifer(0)->GetLayer(),
+              gui().arrays->GetPolyAquifer(1)->GetLayer());
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 1, 0), 1);
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 2, 0), 1);
 
     // Selecting one of two inhomogeneities at one point selects that one.
-    PolyAquifer_c* second = g_arrays->GetPolyAquifer(1);
-    PolyAquifer_c* first = g_arrays->GetPolyAquifer(0);
+    PolyAquifer_c* second = gui().arrays->GetPolyAquifer(1);
+    PolyAquifer_c* first = gui().arrays->GetPolyAquifer(0);
     second->SetLayer(first->GetLayer());
-    g_arrays->SelectElement(second);
+    gui().arrays->SelectElement(second);
     EXPECT_EQ(second->IsSelected(), 1);
     EXPECT_EQ(first->IsSelected(), 0);
 
     // The engine's points of a polygon the container no longer holds belong to nothing: the
     // read-back keeps no inhomogeneity without a polygon.
-    g_arrays->RemovePolygon(polygon);
+    gui().arrays->RemovePolygon(polygon);
     ENGNaqsetsync(&raised);
-    g_arrays->PolyAquifersFromZYFON();
-    EXPECT_EQ(g_arrays->NumPolyAquifers(), 0);
+    gui().arrays->PolyAquifersFromZYFON();
+    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 0);
 }
 
 // "OK" with no property given is refused: the dialog stays with its message, and neither the
@@ -449,18 +452,18 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
     frames(2);
     addAquiferAt(440, 300);
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
     frames(2);
     const PolyAquifer_c::DialogFields before = PolyAquifer_c::Fields();
     clickLastRow("Aquifer Inhomogeneity", 0.5f);
     // The error popup opens inside the dialog within a few frames.
     for (int i = 0; i < 10 && !popupActive("Aquifer Inhomogeneity Error"); ++i) frames(1);
     EXPECT_TRUE(popupActive("Aquifer Inhomogeneity Error"));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     EXPECT_EQ(aquifer->NumGivenProperties(), 0);
     expectAtPixel(aquifer->GetPosition(), 440, 300);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     for (int row = 0; row < PolyAquifer_c::kNumRows; ++row) {
         EXPECT_EQ(PolyAquifer_c::Fields().given[row], before.given[row]);
         EXPECT_EQ(PolyAquifer_c::Fields().value[row], before.value[row]);
@@ -476,12 +479,12 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
 TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
     addSquare("P1", -300.0, -300.0, 600.0);
-    g_view->CloseAllWindows();
+    gui().view->CloseAllWindows();
     frames(2);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+AQ"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     clickAt(ImVec2(440, 300));
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
     frames(2);
     const char* dialog = "Aquifer Inhomogeneity";
     const char* error = "Aquifer Inhomogeneity Error";
@@ -550,7 +553,7 @@ TEST_F(AquiferTest, TheSettingsDialogRefusesDoubletsTheEngineCannotHold) {
             SetDoubletOverspecification(&overspecification);
         }
     } keep;
-    g_view->CloseAllWindows();
+    gui().view->CloseAllWindows();
     frames(2);
     ASSERT_EQ(zyfon::GETGUIAQORDER(), 6);
     ASSERT_EQ(zyfon::GETGUIAQOVERSPEC(), 4);
@@ -576,7 +579,7 @@ TEST_F(AquiferTest, TheSettingsDialogRefusesDoubletsTheEngineCannotHold) {
         EXPECT_EQ(InhomogeneitySettingsErrorText(), reason);
         EXPECT_EQ(zyfon::GETGUIAQORDER(), 6);
         EXPECT_EQ(zyfon::GETGUIAQOVERSPEC(), 4);
-        EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+        EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
         clickLastRow(error, 0.1f);
         EXPECT_FALSE(popupActive(error));
         EXPECT_TRUE(popupActive(dialog));
@@ -597,16 +600,16 @@ TEST_F(AquiferTest, TheAddToolRefusesASecondInhomogeneityAndAnArelPolygon) {
     frames(2);
     addAquiferAt(440, 300);
     giveProperty(PolyAquifer_c::kBaseRow, -3.0f);
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
     addAquiferAt(420, 320);
     // (-800, -600) lies inside the "AREL" polygon.
     addAquiferAt(80, 540);
-    EXPECT_EQ(g_arrays->NumPolyAquifers(), 1);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Only one AQ element may be added per polygon per layer",
                             "AREL polygons may not contain Polygon-Aquifer points."));
-    EXPECT_THAT(g_view->PendingMessageNames(),
+    EXPECT_THAT(gui().view->PendingMessageNames(),
                 ElementsAre("Information", StartsWith("Information")));
 }
 
@@ -634,7 +637,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     EXPECT_EQ(*(block + 1), "  overspec 4");
     EXPECT_EQ(*(block + 2), "  layer 1");
     EXPECT_EQ(*(block + 3), "  polygon P1");
-    const std::complex<double> at = g_arrays->GetPolyAquifer(0)->GetPosition();
+    const std::complex<double> at = gui().arrays->GetPolyAquifer(0)->GetPosition();
     char perm[100];
     char por[100];
     std::snprintf(perm, sizeof perm, "    perm %.17g %.17g 5", at.real(), at.imag());
@@ -644,10 +647,10 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     EXPECT_EQ(*(block + 5), por);
     EXPECT_EQ(*(block + 6), "  return");
     restart();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
     EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
     EXPECT_EQ(aquifer->GetPermeability(), 5.0);
@@ -660,7 +663,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
 // With automatic doublets off the block says so.
 TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
-    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
     aquifer->PutPolygon(polygon);
     aquifer->SetThicknessGiven(1);
     const bool off = false;
@@ -680,13 +683,13 @@ TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
 // last was, and the release ends the drag either way.
 TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
-    PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
     aquifer->PutPolygon(polygon);
     aquifer->Move({100.0, 0.0});
     aquifer->SetBaseGiven(1);
     aquifer->SetChanged();
     frames(2);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("AQ"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("AQ"));
     auto mouse = [](Uint32 type, int x, int y) {
         SDL_Event event{};
         event.type = type;
@@ -699,10 +702,10 @@ TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
             event.button.x = x;
             event.button.y = y;
         }
-        g_view->MouseEvent(event);
+        gui().view->MouseEvent(event);
     };
     mouse(SDL_MOUSEBUTTONDOWN, 442, 300);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     mouse(SDL_MOUSEMOTION, 480, 260);
     const std::complex<double> inside = aquifer->GetPosition();
     expectAtPixel(inside, 480, 260);
@@ -710,7 +713,7 @@ TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
     mouse(SDL_MOUSEMOTION, 600, 260);
     EXPECT_EQ(aquifer->GetPosition(), inside);
     mouse(SDL_MOUSEBUTTONUP, 600, 260);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 0);
     EXPECT_EQ(aquifer->GetPosition(), inside);
     frames(2);
     EXPECT_EQ(enginePoint(1).point, inside);
@@ -718,16 +721,16 @@ TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
     const ImVec2 marker =
         ImVec2(float((inside.real() - wx1_) / upp_), float((wy2_ - inside.imag()) / upp_));
     mouse(SDL_MOUSEBUTTONDOWN, int(marker.x), int(marker.y));
-    ASSERT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    ASSERT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 0);
 }
 
 // A value equal to the stored one to five significant digits leaves the object unmodified;
 // the settings report a change only when they change.
 TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
-    InfAquifer_c* aquifer = g_arrays->NewInfAquifer();
+    InfAquifer_c* aquifer = gui().arrays->NewInfAquifer();
     aquifer->SetBase(100.0);
     aquifer->SetModified(0);
     aquifer->SetBase(100.0004);
@@ -736,43 +739,43 @@ TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
     aquifer->SetBase(100.01);
     EXPECT_EQ(aquifer->IsModified(), 1);
     frames(2);
-    ASSERT_EQ(g_view->Values()->AqChanged(), 0);
+    ASSERT_EQ(gui().view->Values()->AqChanged(), 0);
     const int order = GetDoubletOrder();
     SetDoubletOrder(&order);
-    EXPECT_EQ(g_view->Values()->AqChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
     const int higher = order + 1;
     SetDoubletOrder(&higher);
-    EXPECT_NE(g_view->Values()->AqChanged(), 0);
-    EXPECT_NE(g_view->Values()->DbChanged(), 0);
+    EXPECT_NE(gui().view->Values()->AqChanged(), 0);
+    EXPECT_NE(gui().view->Values()->DbChanged(), 0);
     SetDoubletOrder(&order);
 }
 
 // 300 inhomogeneities, or 4000 given properties, are the engine's limits: reached, the test
 // says so, with its "Error" message when asked to report.
 TEST_F(AquiferTest, TheLimitsRefuseWithTheirMessages) {
-    for (int i = 0; i < 299; ++i) g_arrays->NewPolyAquifer();
-    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(1), 0);
-    g_arrays->NewPolyAquifer();
-    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(0), 1);
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
-    EXPECT_EQ(g_arrays->IsAquiferPolygonLimitReached(1), 1);
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    for (int i = 0; i < 299; ++i) gui().arrays->NewPolyAquifer();
+    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(1), 0);
+    gui().arrays->NewPolyAquifer();
+    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(0), 1);
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(1), 1);
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The maximum number of aquifer polygons has been reached."));
     for (int i = 0; i < 300; ++i) {
-        PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(i);
+        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
         aquifer->SetBaseGiven(1);
         aquifer->SetPermeabilityGiven(1);
         aquifer->SetThicknessGiven(1);
         aquifer->SetPorosityGiven(1);
     }
     // 300 x 4 + 2799 = 3999 properties, then 4000.
-    for (int i = 0; i < 2799; ++i) g_arrays->NewPolyAquifer()->SetThicknessGiven(1);
-    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(1), 0);
-    g_arrays->NewPolyAquifer()->SetPorosityGiven(1);
-    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(0), 1);
-    EXPECT_EQ(g_arrays->IsAquiferPropertyLimitReached(1), 1);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    for (int i = 0; i < 2799; ++i) gui().arrays->NewPolyAquifer()->SetThicknessGiven(1);
+    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(1), 0);
+    gui().arrays->NewPolyAquifer()->SetPorosityGiven(1);
+    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(0), 1);
+    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(1), 1);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The maximum number of aquifer properties has been reached."));
 }
 

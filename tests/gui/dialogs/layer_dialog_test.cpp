@@ -10,6 +10,7 @@
 #include "engine/model/aquifer.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"
@@ -27,8 +28,8 @@ class LayerDialogTest : public ViewTest {
         frames(2);
         // The engine lives on from test to test: one layer in use, the first current.
         zyfon::aqreset();
-        g_view->Values()->PutILayer(1);
-        g_view->Values()->PutBoundary(1);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
         // The window sizes itself on its first frames and then takes its place.
         LayerDialogOpen() = true;
         frames(6);
@@ -39,7 +40,7 @@ class LayerDialogTest : public ViewTest {
     }
     // The engine with three layers, layer 2 current and its top the current boundary.
     static void threeLayersOnLayerTwo() {
-        Values_c& values = *g_view->Values();
+        Values_c& values = *gui().view->Values();
         values.PutILayer(3);
         values.PutILayer(2);
         values.PutBoundary(2);
@@ -47,7 +48,7 @@ class LayerDialogTest : public ViewTest {
         ASSERT_EQ(ENGNaqnlayers(), 3);
     }
     static void frames(int n) {
-        for (int i = 0; i < n; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < n; ++i) gui().view->Renderer().drawFrame();
     }
     // The centre of the boundary button (boundary) or the layer button of row i: the rows follow
     // one another from the window's content start, a boundary button above each layer button.
@@ -66,8 +67,8 @@ class LayerDialogTest : public ViewTest {
     }
     // Closes the view's pending messages with their "OK" buttons.
     static void answerMessages() {
-        for (int i = 0; i < 5 && !g_view->PendingMessageNames().empty(); ++i) {
-            const std::string name = g_view->PendingMessageNames().front();
+        for (int i = 0; i < 5 && !gui().view->PendingMessageNames().empty(); ++i) {
+            const std::string name = gui().view->PendingMessageNames().front();
             frames(3);
             dismiss(name.c_str());
         }
@@ -92,19 +93,19 @@ class LayerDialogTest : public ViewTest {
 TEST_F(LayerDialogTest, TheBoundaryBelowTheCurrentLayerBecomesCurrentAndOneAboveItIsRefused) {
     threeLayersOnLayerTwo();
     clickBoundary(3);
-    EXPECT_EQ(g_view->Values()->Layer(), 2);
-    EXPECT_EQ(g_view->Values()->Boundary(), 3);
-    EXPECT_FALSE(g_view->Values()->LBoundaryTop());
+    EXPECT_EQ(gui().view->Values()->Layer(), 2);
+    EXPECT_EQ(gui().view->Values()->Boundary(), 3);
+    EXPECT_FALSE(gui().view->Values()->LBoundaryTop());
 
     clickBoundary(2);
-    EXPECT_EQ(g_view->Values()->Boundary(), 2);
+    EXPECT_EQ(gui().view->Values()->Boundary(), 2);
     clickBoundary(1);
     EXPECT_TRUE(popupOpen("Boundary Error"));
     EXPECT_EQ(LayerDialogMessage("Boundary Error"),
               "The selected aquifer boundary must be in contact with the current aquifer layer."
               "\n\nPlease select the desired layer first, then select the boundary.");
-    EXPECT_EQ(g_view->Values()->Layer(), 2);
-    EXPECT_EQ(g_view->Values()->Boundary(), 2);
+    EXPECT_EQ(gui().view->Values()->Layer(), 2);
+    EXPECT_EQ(gui().view->Values()->Boundary(), 2);
     dismiss("Boundary Error");
     EXPECT_FALSE(popupOpen("Boundary Error"));
 }
@@ -116,9 +117,9 @@ TEST_F(LayerDialogTest, ALayerBeyondTheNextNewOneIsRefused) {
     clickLayer(5);
     EXPECT_TRUE(popupOpen("Layer Error"));
     EXPECT_EQ(LayerDialogMessage("Layer Error"), "Layer 4 must be added before adding Layer 5.");
-    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_TRUE(gui().view->PendingQuestionNames().empty());
     EXPECT_EQ(ENGNaqnlayers(), 3);
-    EXPECT_EQ(g_view->Values()->Layer(), 2);
+    EXPECT_EQ(gui().view->Values()->Layer(), 2);
     dismiss("Layer Error");
     EXPECT_FALSE(popupOpen("Layer Error"));
 }
@@ -128,12 +129,12 @@ TEST_F(LayerDialogTest, TheNextLayerIsAddedAfterYes) {
     SetLayersShown(4);
     frames(3);
     clickLayer(4);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Add New Layer?"));
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Add New Layer?"));
     EXPECT_EQ(ENGNaqnlayers(), 3);
     answer("Add New Layer?", true);
     frames(2);
     EXPECT_EQ(ENGNaqnlayers(), 4);
-    EXPECT_EQ(g_view->Values()->Layer(), 4);
+    EXPECT_EQ(gui().view->Values()->Layer(), 4);
     EXPECT_TRUE(popupOpen("Layer Information"));
     EXPECT_EQ(LayerDialogMessage("Layer Information"),
               "Layer 4 has been added to the model.\n\nPlease set the aquifer properties and "
@@ -150,30 +151,30 @@ TEST_F(LayerDialogTest, NoToTheNewLayerQuestionChangesNothing) {
     answer("Add New Layer?", false);
     frames(2);
     EXPECT_EQ(ENGNaqnlayers(), 3);
-    EXPECT_EQ(g_view->Values()->Layer(), 2);
+    EXPECT_EQ(gui().view->Values()->Layer(), 2);
 }
 
 TEST_F(LayerDialogTest, SelectingALayerKeepsATouchingBoundaryElseTakesTheEngines) {
     threeLayersOnLayerTwo();
-    g_view->Values()->PutBoundary(3);
+    gui().view->Values()->PutBoundary(3);
     frames(2);
     SelectLayer(3);
-    EXPECT_EQ(g_view->Values()->Boundary(), 3);
+    EXPECT_EQ(gui().view->Values()->Boundary(), 3);
     // Boundary 3 does not touch layer 1: the engine's boundary of layer 1 comes, its top as
     // the top of layer 3 was.
     SelectLayer(1);
-    EXPECT_EQ(g_view->Values()->Boundary(), 1);
+    EXPECT_EQ(gui().view->Values()->Boundary(), 1);
 }
 
 TEST_F(LayerDialogTest, HidingTheCurrentBottomBoundaryMakesTheTopOfTheLayerCurrent) {
     threeLayersOnLayerTwo();
     SetLayersShown(3);
     SelectLayer(3);
-    g_view->Values()->PutBoundary(4);
+    gui().view->Values()->PutBoundary(4);
     frames(2);
     SetShowBottomBoundary(false);
-    EXPECT_EQ(g_view->Values()->Boundary(), 3);
-    EXPECT_TRUE(g_view->Values()->LBoundaryTop());
+    EXPECT_EQ(gui().view->Values()->Boundary(), 3);
+    EXPECT_TRUE(gui().view->Values()->LBoundaryTop());
     SetShowBottomBoundary(true);
 }
 
@@ -182,21 +183,21 @@ TEST_F(LayerDialogTest, HidingTheCurrentBottomBoundaryMakesTheTopOfTheLayerCurre
 TEST_F(LayerDialogTest, TheLayersToShowAreClampedWithTheirMessages) {
     // Typed inside the frame render, where the messages are queued without waiting.
     g_graphicsWindow->SetInRender(true);
-    EXPECT_EQ(g_view->TakeLayersToShow(0), 1);
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
-    EXPECT_EQ(g_view->TakeLayersToShow(9), 6);
+    EXPECT_EQ(gui().view->TakeLayersToShow(0), 1);
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+    EXPECT_EQ(gui().view->TakeLayersToShow(9), 6);
     g_graphicsWindow->SetInRender(false);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The maximum number of layers in this version of ZYFON is 6.\n\nThe "
                             "layer tool has been set to show 6 layers."));
     answerMessages();
 
     threeLayersOnLayerTwo();
     g_graphicsWindow->SetInRender(true);
-    EXPECT_EQ(g_view->TakeLayersToShow(0), 3);
-    EXPECT_EQ(g_view->TakeLayersToShow(4), 4);
+    EXPECT_EQ(gui().view->TakeLayersToShow(0), 3);
+    EXPECT_EQ(gui().view->TakeLayersToShow(4), 4);
     g_graphicsWindow->SetInRender(false);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The Layer tool cannot be set to display fewer layers than contained "
                             "in the model, which is 3.\n\nThe layer tool has been set to show 3 "
                             "layers."));
@@ -209,7 +210,7 @@ TEST_F(LayerDialogTest, ClosingAllWindowsClosesTheLayerDialog) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.keysym.sym = SDLK_F12;
-    g_view->KeyEvent(event);
+    gui().view->KeyEvent(event);
     frames(2);
     EXPECT_FALSE(LayerDialogOpen());
     EXPECT_FALSE(ImGui::FindWindowByName("Layer")->Active);

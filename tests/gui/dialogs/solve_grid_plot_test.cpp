@@ -19,6 +19,7 @@
 #include "engine/draw/grid.h"
 #include "engine/model/evaluation.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
@@ -72,10 +73,10 @@ class SolveGridPlotTest : public ViewTest {
             ENGNrfput(&layer, &zero, &origin, &unset);
         }
         placeOn(1, 1);
-        g_view->Console()->RunCommand("reset yes");
+        gui().view->Console()->RunCommand("reset yes");
         frames(2);
         TempDir::write("model.dat", model);
-        g_view->OpenModelFile("model.dat");
+        gui().view->OpenModelFile("model.dat");
         frames(2);
     }
     // A dialog action as its button runs it: inside the frame render, where a message is queued
@@ -87,13 +88,13 @@ class SolveGridPlotTest : public ViewTest {
         g_graphicsWindow->SetInRender(false);
         return result;
     }
-    static SolveDialog& solveDialog() { return *g_view->GetSolveDialog(); }
-    static GridDialog& gridDialog() { return *g_view->GetGridDialog(); }
-    static PlotDialog& plotDialog() { return *g_view->GetPlotDialog(); }
+    static SolveDialog& solveDialog() { return *gui().view->GetSolveDialog(); }
+    static GridDialog& gridDialog() { return *gui().view->GetGridDialog(); }
+    static PlotDialog& plotDialog() { return *gui().view->GetPlotDialog(); }
     // Solves, then computes the dialog's current grid at the given size.
     void solveAndGrid(int size) {
         ASSERT_TRUE(asFromButton([] { return solveDialog().StartSolve(); }))
-            << ::testing::PrintToString(g_view->PendingMessageTexts());
+            << ::testing::PrintToString(gui().view->PendingMessageTexts());
         frames(2);
         grid(size);
     }
@@ -125,8 +126,8 @@ class SolveGridPlotTest : public ViewTest {
     }
     // Closes the first pending message by a click on its "OK".
     void dismissMessage() {
-        ASSERT_FALSE(g_view->PendingMessageNames().empty());
-        const std::string name = g_view->PendingMessageNames().front();
+        ASSERT_FALSE(gui().view->PendingMessageNames().empty());
+        const std::string name = gui().view->PendingMessageNames().front();
         frames(3);
         ASSERT_TRUE(clickItem(name.c_str(), "OK")) << name;
         frames(2);
@@ -180,28 +181,29 @@ TEST_F(SolveGridPlotTest, TheStoredSolveLineFollowsTheSettings) {
         solveDialog().Accuracy() = c.accuracy;
         solveDialog().MaxIterations() = c.iterations;
         ASSERT_TRUE(asFromButton([] { return solveDialog().StartSolve(); }));
-        EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{c.line});
+        EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{c.line});
         frames(1);
-        EXPECT_TRUE(g_view->StoredCommands().empty());
+        EXPECT_TRUE(gui().view->StoredCommands().empty());
     }
     EXPECT_TRUE(consoleHas("ITERATION"));
 }
 
 TEST_F(SolveGridPlotTest, WithAutomaticGridOneSolveStoresTheSolveLineThenTheGridLine) {
     startWith(twoLayerModel(true), true, false);
-    ASSERT_TRUE(g_view->IsInputMode());
+    ASSERT_TRUE(gui().view->IsInputMode());
     ASSERT_TRUE(asFromButton([] { return solveDialog().StartSolve(); }));
-    EXPECT_EQ(g_view->StoredCommands(), (std::vector<std::string>{"iterate 0.05 3", "grid 100"}));
-    EXPECT_TRUE(g_view->IsResultsMode());
+    EXPECT_EQ(gui().view->StoredCommands(),
+              (std::vector<std::string>{"iterate 0.05 3", "grid 100"}));
+    EXPECT_TRUE(gui().view->IsResultsMode());
 }
 
 TEST_F(SolveGridPlotTest, ALayerWithoutReferencePointStoresNothingAndTheMessageNamesIt) {
     startWith(twoLayerModel(false), true, false);
     EXPECT_FALSE(asFromButton([] { return solveDialog().StartSolve(); }));
-    EXPECT_TRUE(g_view->StoredCommands().empty());
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::ElementsAre("Error"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_TRUE(gui().view->StoredCommands().empty());
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre(
                     "Global Aquifer properties and/or reference point for layer 2 are not set."
                     "\n\nUse the +AQ and/or +RP and/or Layer tools to set before solving."));
@@ -210,8 +212,8 @@ TEST_F(SolveGridPlotTest, ALayerWithoutReferencePointStoresNothingAndTheMessageN
 // Typed iteration and grid counts of 0 or less show and send 1.
 TEST_F(SolveGridPlotTest, CountsOfZeroOrLessBecomeOneWhileDrawn) {
     startWith(twoLayerModel(true), false, false);
-    g_view->SolveDialogOpen() = true;
-    g_view->GridDialogOpen() = true;
+    gui().view->SolveDialogOpen() = true;
+    gui().view->GridDialogOpen() = true;
     for (int typed : {0, -4}) {
         solveDialog().MaxIterations() = typed;
         gridDialog().Current().m_gridSize = typed;
@@ -220,14 +222,14 @@ TEST_F(SolveGridPlotTest, CountsOfZeroOrLessBecomeOneWhileDrawn) {
         EXPECT_EQ(gridDialog().Current().m_gridSize, 1);
     }
     ASSERT_TRUE(asFromButton([] { return solveDialog().StartSolve(); }));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"iterate 0.05 1"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"iterate 0.05 1"});
 }
 
 TEST_F(SolveGridPlotTest, ApplySetsTheEngineQuantityAndStoresTheGridLine) {
     startWith(twoLayerModel(true), false, false);
     gridDialog().Current().m_type = GridType::WaterDensity;
     ASSERT_TRUE(asFromButton([] { return gridDialog().Apply(); }));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"grid 100"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"grid 100"});
     // The engine reports its quantity back: code 13 is "Water Density", whose tab opens next.
     EXPECT_EQ(gridDialog().RequestedType(), GridType::WaterDensity);
     EXPECT_EQ(GridTypeOfCode(13), GridType::WaterDensity);
@@ -315,7 +317,7 @@ TEST_F(SolveGridPlotTest, AfterAModelChangeTheNextGridIsStoredUnderTheEnginesQua
 TEST_F(SolveGridPlotTest, PlottingWithoutAGridStoresNothing) {
     startWith(twoLayerModel(true), false, false);
     EXPECT_FALSE(asFromButton([] { return plotDialog().Apply(); }));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("Missing grid parameters for attempted plot."));
     EXPECT_TRUE(plotDialog().Store().empty());
     EXPECT_FALSE(consoleHas("Lowest level plotted was"));
@@ -326,7 +328,7 @@ TEST_F(SolveGridPlotTest, BadContourSettingsGiveTheirErrorAndStoreNothing) {
     solveAndGrid(10);
     plotDialog().Current().m_numContours = 0;
     EXPECT_FALSE(asFromButton([] { return plotDialog().PlotContours(); }));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("The number of contours may not be less than 1."));
     EXPECT_TRUE(plotDialog().Store().empty());
 
@@ -334,10 +336,10 @@ TEST_F(SolveGridPlotTest, BadContourSettingsGiveTheirErrorAndStoreNothing) {
     plotDialog().Current() = PlotData();
     plotDialog().Current().m_levelMode = 1;
     plotDialog().Current().m_useEndValue = true;
-    g_view->PlotDialogOpen() = true;
+    gui().view->PlotDialogOpen() = true;
     frames(1);
     EXPECT_FALSE(plotDialog().Current().m_useEndValue);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::Contains("End value cannot be specified without an increment."));
 }
 
@@ -435,8 +437,8 @@ TEST_F(SolveGridPlotTest, TheShortcutsWindowOffersPlotOnlyWithoutAutomaticPlot) 
         const float plot = ImGui::CalcTextSize("Plot").x;
         const float content = shortcuts->ContentSize.x;
         EXPECT_EQ(content > buttons + plot, !autoPlot) << content;
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
     }
 }
 
@@ -450,8 +452,8 @@ TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
     settings.height = 800;
     start(settings);
     frames(3);
-    g_view->Console()->RunCommand("window -3000 -2000 3000 2000");
-    g_view->OpenModelFile("demo.dat");
+    gui().view->Console()->RunCommand("window -3000 -2000 3000 2000");
+    gui().view->OpenModelFile("demo.dat");
     frames(3);
     const ImGuiWindow* shortcuts = ImGui::FindWindowByName("Shortcuts");
     ASSERT_NE(shortcuts, nullptr);
@@ -468,11 +470,11 @@ TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
     // the solve is no change of the model.
     EXPECT_FALSE(consoleHas("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"));
     EXPECT_FALSE(consoleHas("+++THE LAST SOLVE FAILED"));
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
-    g_view->RequestFrameCapture();
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
+    gui().view->RequestFrameCapture();
     frames(2);
-    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
-    g_view->Renderer().writeCapturedImages("capture");
+    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
+    gui().view->Renderer().writeCapturedImages("capture");
     const Capture capture = Capture::load("capture1.png");
     ASSERT_EQ(capture.width, 1000);
     // The canvas's upper left, clear of the menu bar, the palette and the console: black
@@ -490,9 +492,9 @@ TEST_F(SolveGridPlotTest, ClicksInTheSolveDialogStoreTheLineOfItsSettings) {
     startWith(twoLayerModel(true), false, false);
     openFromUtilities("Solve Dialog", kSolveWindow);
     ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
     frames(2);
-    EXPECT_TRUE(g_view->StoredCommands().empty());
+    EXPECT_TRUE(gui().view->StoredCommands().empty());
     EXPECT_TRUE(consoleHas("ITERATION"));
 
     struct Case {
@@ -514,20 +516,21 @@ TEST_F(SolveGridPlotTest, ClicksInTheSolveDialogStoreTheLineOfItsSettings) {
         ASSERT_TRUE(typeInto(kSolveWindow, "Solution Accuracy", c.accuracy));
         ASSERT_TRUE(typeInto(kSolveWindow, "Maximum Number of Iterations", c.iterations));
         ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
-        EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{c.line});
+        EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{c.line});
         frames(2);
         EXPECT_GE(solveDialog().MaxIterations(), 1);
     }
-    EXPECT_TRUE(g_view->SolveDialogOpen());
+    EXPECT_TRUE(gui().view->SolveDialogOpen());
 }
 
 TEST_F(SolveGridPlotTest, WithAutomaticGridOneApplyClickStoresTheSolveLineThenTheGridLine) {
     startWith(twoLayerModel(true), true, false);
     openFromUtilities("Solve Dialog", kSolveWindow);
-    ASSERT_TRUE(g_view->IsInputMode());
+    ASSERT_TRUE(gui().view->IsInputMode());
     ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
-    EXPECT_EQ(g_view->StoredCommands(), (std::vector<std::string>{"iterate 0.05 3", "grid 100"}));
-    EXPECT_TRUE(g_view->IsResultsMode());
+    EXPECT_EQ(gui().view->StoredCommands(),
+              (std::vector<std::string>{"iterate 0.05 3", "grid 100"}));
+    EXPECT_TRUE(gui().view->IsResultsMode());
 }
 
 // "OK" with layer 2 lacking its reference point stores nothing, names layer 2 and leaves the
@@ -536,15 +539,15 @@ TEST_F(SolveGridPlotTest, AnOkClickWithoutTheReferencePointOfLayer2StoresNothing
     startWith(twoLayerModel(false), true, false);
     openFromUtilities("Solve Dialog", kSolveWindow);
     ASSERT_TRUE(pressStoring(kSolveWindow, "OK"));
-    EXPECT_TRUE(g_view->StoredCommands().empty());
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_TRUE(gui().view->StoredCommands().empty());
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre(
                     "Global Aquifer properties and/or reference point for layer 2 are not set."
                     "\n\nUse the +AQ and/or +RP and/or Layer tools to set before solving."));
     dismissMessage();
-    EXPECT_TRUE(g_view->SolveDialogOpen());
+    EXPECT_TRUE(gui().view->SolveDialogOpen());
     EXPECT_NE(shownWindow(kSolveWindow), nullptr);
-    EXPECT_TRUE(g_view->IsInputMode());
+    EXPECT_TRUE(gui().view->IsInputMode());
 }
 
 // The grid dialog as a user drives it: a type chosen in its tab, the size typed, "Apply"
@@ -552,7 +555,7 @@ TEST_F(SolveGridPlotTest, AnOkClickWithoutTheReferencePointOfLayer2StoresNothing
 TEST_F(SolveGridPlotTest, ClicksInTheGridDialogStoreTheGridLineOfTheTypedSizeAndChosenType) {
     startWith(twoLayerModel(true), false, false);
     ASSERT_TRUE(pressStoring("Shortcuts", "Solve"));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
     frames(2);
     openFromUtilities("Grid Dialog", kGridWindow);
     ASSERT_TRUE(clickItem(kGridWindow, "VD", gridTabBar()));
@@ -561,7 +564,7 @@ TEST_F(SolveGridPlotTest, ClicksInTheGridDialogStoreTheGridLineOfTheTypedSizeAnd
     EXPECT_EQ(gridDialog().Current().m_type, GridType::Potential);
     ASSERT_TRUE(typeInto(kGridWindow, "Grid Size", "12"));
     ASSERT_TRUE(pressStoring(kGridWindow, "Apply"));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"grid 12"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"grid 12"});
     frames(3);
     ASSERT_EQ(gridDialog().Store().size(), 1u);
     EXPECT_EQ(gridDialog().Store()[0].m_fileIdentifier, "C2L1B1.grd");
@@ -570,25 +573,25 @@ TEST_F(SolveGridPlotTest, ClicksInTheGridDialogStoreTheGridLineOfTheTypedSizeAnd
 
     ASSERT_TRUE(typeInto(kGridWindow, "Grid Size", "0"));
     ASSERT_TRUE(pressStoring(kGridWindow, "OK"));
-    EXPECT_EQ(g_view->StoredCommands(), std::vector<std::string>{"grid 1"});
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"grid 1"});
     frames(2);
-    EXPECT_FALSE(g_view->GridDialogOpen());
+    EXPECT_FALSE(gui().view->GridDialogOpen());
 }
 
 // The dialog opens on the tab of the grid type the engine reported, and turns to the tab of a
 // type reported while it is open.
 TEST_F(SolveGridPlotTest, TheGridDialogOpensOnTheTabOfTheCurrentGridType) {
     startWith(twoLayerModel(true), false, false);
-    g_view->SetGridType(13);
+    gui().view->SetGridType(13);
     openFromUtilities("Grid Dialog", kGridWindow);
     const ImGuiTabBar* bar = ImGui::GetCurrentContext()->TabBars.GetByKey(gridTabBar());
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->SelectedTabId, gridTab("VD"));
     EXPECT_EQ(gridDialog().Current().m_type, GridType::WaterDensity);
-    g_view->SetGridType(6);
+    gui().view->SetGridType(6);
     frames(2);
     EXPECT_EQ(bar->SelectedTabId, gridTab("Leakage"));
-    g_view->SetGridType(1);
+    gui().view->SetGridType(1);
     frames(2);
     EXPECT_EQ(bar->SelectedTabId, gridTab("General"));
 }
@@ -681,11 +684,11 @@ TEST_F(SolveGridPlotTest, ThePlotDialogAsksBeforePlottingMoreThan2000Levels) {
 
     typeEndFor(2001);
     ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
-    ASSERT_THAT(g_view->PendingQuestionTexts(),
+    ASSERT_THAT(gui().view->PendingQuestionTexts(),
                 ::testing::ElementsAre("Plot 2001 contour levels?"));
-    answer(g_view->PendingQuestionNames().front().c_str(), false);
+    answer(gui().view->PendingQuestionNames().front().c_str(), false);
     frames(3);
-    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_TRUE(gui().view->PendingQuestionNames().empty());
     EXPECT_FALSE(plotDialog().LevelsQuestionAsked());
     EXPECT_EQ(g_graphicsWindow->ContourSetCount(), sets);
     EXPECT_TRUE(g_graphicsWindow->CurrentContourSet()->vertices().empty());
@@ -693,11 +696,11 @@ TEST_F(SolveGridPlotTest, ThePlotDialogAsksBeforePlottingMoreThan2000Levels) {
     EXPECT_FALSE(consoleHas("Number of contours plotted was"));
 
     ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
-    ASSERT_THAT(g_view->PendingQuestionTexts(),
+    ASSERT_THAT(gui().view->PendingQuestionTexts(),
                 ::testing::ElementsAre("Plot 2001 contour levels?"));
-    answer(g_view->PendingQuestionNames().front().c_str(), true);
+    answer(gui().view->PendingQuestionNames().front().c_str(), true);
     frames(3);
-    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_TRUE(gui().view->PendingQuestionNames().empty());
     EXPECT_EQ(plotDialog().LastContourResult().numContours, 2001);
     EXPECT_EQ(levelsMetOnTheCanvas(static_cast<float>(step)), 2001);
     EXPECT_EQ(plotDialog().Store().size(), 1u);
@@ -705,7 +708,7 @@ TEST_F(SolveGridPlotTest, ThePlotDialogAsksBeforePlottingMoreThan2000Levels) {
 
     typeEndFor(2000);
     ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
-    EXPECT_TRUE(g_view->PendingQuestionNames().empty());
+    EXPECT_TRUE(gui().view->PendingQuestionNames().empty());
     EXPECT_EQ(plotDialog().LastContourResult().numContours, 2000);
     EXPECT_EQ(levelsMetOnTheCanvas(static_cast<float>(step)), 2000);
     EXPECT_TRUE(consoleHas("Number of contours plotted was 2000"));
@@ -717,7 +720,7 @@ TEST_F(SolveGridPlotTest, ThePlotDialogsErrorsComeFromItsClicks) {
     startWith(twoLayerModel(true), false, false, kPlotViewWidth);
     openFromUtilities("Plot Dialog", kPlotWindow);
     ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("Missing grid parameters for attempted plot."));
     EXPECT_TRUE(plotDialog().Store().empty());
     dismissMessage();
@@ -726,10 +729,10 @@ TEST_F(SolveGridPlotTest, ThePlotDialogsErrorsComeFromItsClicks) {
     ASSERT_TRUE(clickItem(values.c_str(), "Specify Contour Values"));
     ASSERT_TRUE(clickItem(values.c_str(), "End Value"));
     EXPECT_FALSE(plotDialog().Current().m_useEndValue);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("End value cannot be specified without an increment."));
     dismissMessage();
-    EXPECT_TRUE(g_view->PlotDialogOpen());
+    EXPECT_TRUE(gui().view->PlotDialogOpen());
     EXPECT_FALSE(consoleHas("Lowest level plotted was"));
 }
 
@@ -744,17 +747,17 @@ TEST_F(SolveGridPlotTest, InSectionModeTheGridAndPlotDialogsRefuse) {
     int section = 1;
     ESETGUISECTIONMODE(&section);
     ASSERT_TRUE(pressStoring(kGridWindow, "Apply"));
-    EXPECT_TRUE(g_view->StoredCommands().empty());
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_TRUE(gui().view->StoredCommands().empty());
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("Cannot create a grid while in section mode."));
     dismissMessage();
     ASSERT_TRUE(pressStoring("Shortcuts", "Grid"));
-    EXPECT_TRUE(g_view->StoredCommands().empty());
+    EXPECT_TRUE(gui().view->StoredCommands().empty());
     dismissMessage();
 
     openFromUtilities("Plot Dialog", kPlotWindow);
     ASSERT_TRUE(clickItem(kPlotWindow, "Apply"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("Contour plots cannot be generated while in section mode."));
     EXPECT_TRUE(plotDialog().Store().empty());
     dismissMessage();

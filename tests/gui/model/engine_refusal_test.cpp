@@ -18,6 +18,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -43,7 +44,7 @@ class EngineRefusalTest : public ToolCanvasTest {
         std::string text;
         for (const char* line : lines) text += std::string(line) + "\n";
         TempDir::write("typed.dat", text + "switch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
         frames(2);
     }
     // The number after the colon of the engine's CHECK summary line that holds the text; 0 when
@@ -61,23 +62,23 @@ class EngineRefusalTest : public ToolCanvasTest {
     }
     std::string pendingErrorText() const {
         std::string text;
-        for (const std::string& message : g_view->PendingMessageTexts()) text += message + "\n";
+        for (const std::string& message : gui().view->PendingMessageTexts()) text += message + "\n";
         return text;
     }
     static void dismissMessages() {
-        while (!g_view->PendingMessageTexts().empty()) {
-            for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        while (!gui().view->PendingMessageTexts().empty()) {
+            for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
             const ImGuiWindow* popup = ImGui::FindWindowByName("Error");
             ASSERT_NE(popup, nullptr);
             const ImGuiStyle& style = ImGui::GetStyle();
             ViewTest::clickAt(ImVec2(popup->Pos.x + style.WindowPadding.x + 4.0f,
                                      popup->Pos.y + popup->Size.y - style.WindowPadding.y -
                                          0.5f * ImGui::GetFrameHeight()));
-            for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
+            for (int i = 0; i < 2; ++i) gui().view->Renderer().drawFrame();
         }
     }
     static std::string saved(const char* file) {
-        EXPECT_TRUE(g_arrays->WriteModelFile(file).ok);
+        EXPECT_TRUE(gui().arrays->WriteModelFile(file).ok);
         return TempDir::read(file);
     }
     void oneLayer() {
@@ -92,20 +93,20 @@ class EngineRefusalTest : public ToolCanvasTest {
 TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntilMended) {
     oneLayer();
     type({"well", "given", "100 200 50 0.3 [W1]", "return"});
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
-    GivenWell_c* well = g_arrays->GivenWells().all[0];
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
 
     select("E");
     clickAt(pixelOf({100.0, 200.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     well->EditDialogFields({100.0, 200.0}, "W1", 0.3f, 1e16f);
     well->PressDialogOk();
     frames(3);
-    EXPECT_THAT(g_view->PendingMessageNames(), Contains("Error"));
+    EXPECT_THAT(gui().view->PendingMessageNames(), Contains("Error"));
     EXPECT_THAT(pendingErrorText(), HasSubstr("Given Well [W1] at (100, 200):"));
     EXPECT_THAT(pendingErrorText(), HasSubstr("+++OUT OF RANGE: "));
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
     EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 0);
     const std::string file = saved("refused.dat");
     EXPECT_THAT(file, ::testing::Not(HasSubstr("[W1]")));
@@ -116,17 +117,17 @@ TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntil
 
     // A typed command reads the wells back: the refused one stays, in error, out of the engine.
     type({"well", "given", "-500 0 20 0.3 [W2]", "return"});
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
     EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 1);
 
     clickAt(pixelOf({100.0, 200.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     well->EditDialogFields({100.0, 200.0}, "W1", 0.3f, 75.0f);
     well->PressDialogOk();
     frames(3);
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 0);
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 0);
     EXPECT_EQ(engineSummaryCount("well", "WITH GIVEN STRENGTH"), 2);
     EXPECT_THAT(saved("mended.dat"), HasSubstr("[W1]"));
 }
@@ -158,17 +159,17 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         {"aquitard point",
          withSquare({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5",
                      "50 50 100 [R]", "return"}),
-         [] { return g_arrays->ResistanceATs().all[0]; }, moveFar, ENGNatnresistance, "COORDINATE",
-         "[R]"},
+         [] { return gui().arrays->ResistanceATs().all[0]; }, moveFar, ENGNatnresistance,
+         "COORDINATE", "[R]"},
         {"varel",
          withSquare({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
                      "  100 0 150 7.5 3 [V]", "  return"}),
-         [] { return g_arrays->ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres, "COORDINATE",
+         [] { return gui().arrays->ResistanceVAs().all[0]; }, moveFar, ENGNqvcountres, "COORDINATE",
          "[V]"},
         {"area element",
          {"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"},
-         [] { return g_arrays->ResistanceVAs().all[0]; },
+         [] { return gui().arrays->ResistanceVAs().all[0]; },
          [](AEMObject_c* o) {
              dynamic_cast<QVRes_c*>(o)->SetResistance(1e31);
              o->SetChanged();
@@ -178,8 +179,8 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          "[A]"},
         {"inhomogeneity", square,
          [] {
-             PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
-             aquifer->PutPolygon(g_arrays->GetPolygon(0));
+             PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+             aquifer->PutPolygon(gui().arrays->GetPolygon(0));
              aquifer->Move({10.0, 20.0});
              aquifer->SetPermeabilityGiven(1);
              aquifer->SetPermeability(5.0);
@@ -193,7 +194,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          ENGNaqnpoints, "CONDUCTIVITY", "    perm 10 20 "},
         {"reference point",
          {},
-         [] { return g_arrays->GetReferencePointOfLayer(1); },
+         [] { return gui().arrays->GetReferencePointOfLayer(1); },
          moveFar,
          [] {
              int layer = 1;
@@ -203,7 +204,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          "reference\n"},
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
-         [] { return g_arrays->GetDensityPoint(0); },
+         [] { return gui().arrays->GetDensityPoint(0); },
          moveFar,
          ENGNvqnpoints,
          "COORDINATE",
@@ -216,7 +217,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         std::string text;
         for (const std::string& line : c.typed) text += line + "\n";
         TempDir::write("family.dat", text + "switch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("family.dat");
+        gui().view->Console()->LoadFileIntoZYFON("family.dat");
         frames(2);
         AEMObject_c* object = c.object();
         frames(2);
@@ -225,17 +226,17 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
 
         c.spoil(object);
         frames(3);
-        EXPECT_THAT(g_view->PendingMessageNames(), Contains("Error"));
+        EXPECT_THAT(gui().view->PendingMessageNames(), Contains("Error"));
         EXPECT_THAT(pendingErrorText(), HasSubstr(std::string("+++OUT OF RANGE: A ") + c.reason));
         EXPECT_THAT(pendingErrorText(), HasSubstr(object->GetName()));
-        EXPECT_EQ(g_arrays->IsInErrorSet(object), 1);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(object), 1);
         EXPECT_EQ(c.engineCount(), 0);
         EXPECT_THAT(saved("after.dat"), ::testing::Not(HasSubstr(c.written)));
         dismissMessages();
         // Nothing is refused again until the object is edited.
-        g_view->Values()->SetChanged(kind::kPolygon);
+        gui().view->Values()->SetChanged(kind::kPolygon);
         frames(3);
-        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
         EXPECT_EQ(c.engineCount(), 0);
     }
 }
@@ -246,7 +247,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
 TEST_F(EngineRefusalTest, AStringWithASegmentWithoutLengthIsRefusedWhole) {
     oneLayer();
     const auto addString = [](double y, bool flat) {
-        CurviString_c* s = g_arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->NewCurviString();
         auto* e = new CurviElement_c(Z(0, y));
         e->SetPoints(Z(0, y), Z(50, y), Z(100, y), 1.0);
         s->AppendElement(e);
@@ -261,11 +262,11 @@ TEST_F(EngineRefusalTest, AStringWithASegmentWithoutLengthIsRefusedWhole) {
     };
     CurviString_c* flat = addString(0.0, true);
     CurviString_c* good = addString(500.0, false);
-    g_view->Values()->SetChanged(kind::kCurvilinear);
+    gui().view->Values()->SetChanged(kind::kCurvilinear);
     frames(3);
     EXPECT_THAT(pendingErrorText(), HasSubstr("COINCIDES WITH ITS START"));
-    EXPECT_EQ(g_arrays->IsInErrorSet(flat), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(good), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(flat), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(good), 0);
     int geometries = 0;
     ENGNstsendnumstr(&geometries);
     EXPECT_EQ(geometries, 1);
@@ -294,12 +295,12 @@ TEST_F(EngineRefusalTest, AnArelPolygonIsRefusedWithItsOwnReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Polygon_c* polygon = g_arrays->NewPolygon(c.corners.data(), 4, "AREL");
+        Polygon_c* polygon = gui().arrays->NewPolygon(c.corners.data(), 4, "AREL");
         Z centre;
         EXPECT_EQ(polygon->CheckArelConcavity(&centre, 1), 0);
-        EXPECT_THAT(g_view->PendingMessageTexts(), ::testing::ElementsAre(c.message));
+        EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::ElementsAre(c.message));
         dismissMessages();
-        g_arrays->DeletePolygon(polygon);
+        gui().arrays->DeletePolygon(polygon);
     }
 }
 

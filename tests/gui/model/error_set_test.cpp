@@ -15,6 +15,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
@@ -64,7 +65,7 @@ class ErrorSetReadBackTest : public ViewTest {
         ENGNcusetsync(&off);
         ENGNstsetsync(&off);
         startOverWorld(-3500, -2000, 3500, 2000);
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
     }
     void TearDown() override {
@@ -80,13 +81,13 @@ class ErrorSetReadBackTest : public ViewTest {
         for (const std::string& line : lines) text += line + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
     static Polygon_c* square(const char* key, std::complex<double> corner, double side) {
         const std::complex<double> nodes[] = {corner, corner + side,
                                               corner + std::complex<double>(side, side),
                                               corner + std::complex<double>(0, side)};
-        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -94,7 +95,7 @@ class ErrorSetReadBackTest : public ViewTest {
     // doublets: two on its sides, the last on nothing.
     // An inhomogeneity of layer 1 on the polygon, pushed.
     void inhomogeneity(Polygon_c* polygon, Z inside) {
-        PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move(inside);
         aquifer->SetPermeabilityGiven(1);
@@ -124,12 +125,13 @@ class ErrorSetReadBackTest : public ViewTest {
         type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance",
               "  100 0 150 7.5 3 [first]", "  return"});
         frames(2);
-        if (g_arrays->ResistanceVAs().all.count != 1) return nullptr;
-        QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+        if (gui().arrays->ResistanceVAs().all.count != 1) return nullptr;
+        QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
         element->SetUseAquitardData(1);
         element->SetChanged();
         frames(2);
-        return g_arrays->IsInErrorSet(element) != 0 && ENGNqvcountres() == 0 ? element : nullptr;
+        return gui().arrays->IsInErrorSet(element) != 0 && ENGNqvcountres() == 0 ? element
+                                                                                 : nullptr;
     }
     static bool holds(const WellKind<GivenWell_c>& kind, const GivenWell_c* well) {
         return kind.all.Find(well) >= 0;
@@ -141,32 +143,32 @@ class ErrorSetReadBackTest : public ViewTest {
 // hands it to the engine.
 TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
-    Doublet_c* orphan = g_arrays->GetDoublet(2);
-    g_arrays->GetDoublet(0)->SetChanged();
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    Doublet_c* orphan = gui().arrays->GetDoublet(2);
+    gui().arrays->GetDoublet(0)->SetChanged();
     frames(1);
-    ASSERT_EQ(g_arrays->IsInErrorSet(orphan), 1);
+    ASSERT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
     ASSERT_EQ(ENGNdbcount(), 2);
 
     type({"doublet", "layer 1", "element", "-300 300", "-300 -300", "return"});
     frames(1);
     EXPECT_EQ(ENGNdbcount(), 3);
-    ASSERT_EQ(g_arrays->NumDoublets(), 4);
-    EXPECT_EQ(g_arrays->GetDoublet(2), orphan);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->GetDoublet(2), orphan);
     EXPECT_EQ(orphan->GetStart(), std::complex<double>(1000.5, 1000.25));
     EXPECT_EQ(orphan->GetEnd(), std::complex<double>(1200.0, 1000.0));
-    EXPECT_EQ(g_arrays->IsInErrorSet(orphan), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
 
     const std::complex<double> nodes[] = {
         {1000.5, 1000.25}, {1200, 1000}, {1200, 1200}, {1000.5, 1200}};
-    Polygon_c* under = g_arrays->NewPolygon(nodes, 4, "P2");
+    Polygon_c* under = gui().arrays->NewPolygon(nodes, 4, "P2");
     under->SetChanged();
     frames(2);
     inhomogeneity(under, {1100.0, 1100.0});
     orphan->SetChanged();
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(orphan), 0);
-    EXPECT_EQ(g_arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 0);
+    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
     EXPECT_THAT(errorSetDoubletStarts(),
                 ::testing::Contains(std::complex<double>(1000.5, 1000.25)));
     EXPECT_EQ(ENGNdbcount(), 4);
@@ -176,13 +178,13 @@ TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
 // command) is read back in place with the others: the container does not hold it twice.
 TEST_F(ErrorSetReadBackTest, ADoubletTheEngineHoldsIsReadBackOnce) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
     ASSERT_EQ(ENGNdbcount(), 3);
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
     type({"doublet", "layer 1", "element", "-300 300", "-300 -300", "return"});
     frames(1);
     EXPECT_EQ(ENGNdbcount(), 4);
-    EXPECT_EQ(g_arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
 }
 
 // The string past the engine's limit of 250 string geometries is left out of the push; a change
@@ -191,33 +193,33 @@ TEST_F(ErrorSetReadBackTest, ADoubletTheEngineHoldsIsReadBackOnce) {
 TEST_F(ErrorSetReadBackTest, AStringPastTheLimitSurvivesARebuildOfTheStrings) {
     for (int i = 0; i < 251; ++i) {
         const double y = 2.0 * i;
-        CurviString_c* s = g_arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->NewCurviString();
         auto* e = new CurviElement_c(Z(0, y));
         e->SetPoints(Z(0, y), Z(0.5, y), Z(1, y), 1.0);
         s->AppendElement(e);
     }
-    g_view->Values()->SetChanged(kind::kCurvilinear);
-    CurviString_c* last = g_arrays->GetCurviString(250);
+    gui().view->Values()->SetChanged(kind::kCurvilinear);
+    CurviString_c* last = gui().arrays->GetCurviString(250);
     frames(1);
-    ASSERT_EQ(g_arrays->IsInErrorSet(last), 1);
+    ASSERT_EQ(gui().arrays->IsInErrorSet(last), 1);
     ASSERT_EQ(errorSetGeometryCount(), 250);
 
     // The engine's strings changed (as after a command of its STRING menu).
     int on = 1;
     ENGNstsetsync(&on);
     frames(1);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 251);
-    EXPECT_EQ(g_arrays->GetCurviString(250), last);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 251);
+    EXPECT_EQ(gui().arrays->GetCurviString(250), last);
     ASSERT_EQ(last->NumElements(), 1);
     EXPECT_EQ(last->GetElement(0)->GetNode1(), Z(0, 500));
-    EXPECT_EQ(g_arrays->IsInErrorSet(last), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(last), 1);
 
-    g_arrays->DeleteCurviString(g_arrays->GetCurviString(0));
-    g_view->Values()->SetChanged(kind::kCurvilinear);
+    gui().arrays->DeleteCurviString(gui().arrays->GetCurviString(0));
+    gui().view->Values()->SetChanged(kind::kCurvilinear);
     frames(1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(last), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(last), 0);
     EXPECT_EQ(errorSetGeometryCount(), 250);
-    EXPECT_EQ(g_arrays->NumCurviStrings(), 250);
+    EXPECT_EQ(gui().arrays->NumCurviStrings(), 250);
 }
 
 // A well-area sequence without the aquitard data it needs is left out of the push; a well typed
@@ -228,22 +230,22 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     Polygon_c* polygon = square("P1", {-300, -300}, 600);
     type({"well", "given", "10 20 100 0.5 [W1]", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    GivenWell_c* well = g_arrays->GivenWells().all[0];
-    Warel_c* first = g_arrays->NewWarel();
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
+    Warel_c* first = gui().arrays->NewWarel();
     first->SetLayer(1);
     first->SetTop(1);
     first->PutPolygon(polygon);
     ASSERT_TRUE(well->AttachWarel(first, 1));
-    g_view->Values()->SetChanged(kind::kWellArea);
+    gui().view->Values()->SetChanged(kind::kWellArea);
     frames(2);
     ASSERT_TRUE(well->HasWarelError());
     ASSERT_EQ(ENGNwanelements(), 0);
 
     type({"well", "given", "300 400 6 0.25 [W2]", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 2);
-    ASSERT_TRUE(holds(g_arrays->GivenWells(), well));
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    ASSERT_TRUE(holds(gui().arrays->Wells().GivenWells(), well));
     EXPECT_EQ(well->GetWarelSequence(), first);
     EXPECT_EQ(first->GetWell(), well);
     EXPECT_EQ(first->GetPolygon(), polygon);
@@ -253,18 +255,18 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     // Every polygon object is made anew: the element joins the new polygon of its key.
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
     EXPECT_EQ(well->GetWarelSequence(), first);
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(g_arrays->GetPolygonIndex(first->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->GetPolygonIndex(first->GetPolygon()), 0);
     EXPECT_TRUE(well->HasWarelError());
 
     // The aquitard data it needs, typed: the next push hands the sequence to the engine.
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "50 50 100 [R]",
           "fhead", "60 60 7.5 [H]", "return"});
     frames(2);
-    g_view->Values()->SetChanged(kind::kWellArea);
+    gui().view->Values()->SetChanged(kind::kWellArea);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 1);
     ASSERT_TRUE(well->HasWarels());
@@ -284,30 +286,30 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
           "  -100 0 250 8.5 4 [typed]", "  return"});
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
     auto kept = [&] {
-        ASSERT_GE(g_arrays->ResistanceVAs().all.Find(element), 0);
+        ASSERT_GE(gui().arrays->ResistanceVAs().all.Find(element), 0);
         EXPECT_EQ(element->GetPosition(), Z(100.0, 0.0));
         EXPECT_EQ(element->GetResistance(), 150.0);
         EXPECT_STREQ(element->GetLabel(), "[first]");
-        EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
         ASSERT_NE(element->GetPolygon(), nullptr);
         EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
-        EXPECT_GE(g_arrays->GetPolygonIndex(element->GetPolygon()), 0);
+        EXPECT_GE(gui().arrays->GetPolygonIndex(element->GetPolygon()), 0);
     };
     kept();
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
     kept();
     EXPECT_EQ(ENGNqvcountres(), 1);
 
     element->SetUseAquitardData(0);
     element->SetChanged();
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(element), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(element), 0);
     EXPECT_EQ(ENGNqvcountres(), 2);
 }
 
@@ -319,14 +321,14 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     type({"arel", "  layer 1", "  top", "  resistance", "  1400 200", "  1900 200", "  1900 700",
           "  1400 700", "  100 2 3 [A]", "  return"});
     frames(2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* arel = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* arel = gui().arrays->ResistanceVAs().all[0];
     ASSERT_TRUE(arel->IsAREL());
     // The check before the push puts it in the error set: an AREL takes no aquitard data.
     arel->SetUseAquitardData(1);
     arel->SetChanged();
     frames(2);
-    ASSERT_EQ(g_arrays->IsInErrorSet(arel), 1);
+    ASSERT_EQ(gui().arrays->IsInErrorSet(arel), 1);
     ASSERT_EQ(ENGNarnresistance(), 1);
 
     type({"varel", "  layer 1", "  top", "  polygon P1", "  resistance", "  100 0 150 7.5 3 [V]",
@@ -334,8 +336,8 @@ TEST_F(ErrorSetReadBackTest, AnArelInErrorComesBackFromTheEngineOnce) {
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 1);
     EXPECT_EQ(ENGNarnresistance(), 1);
-    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 2);
-    EXPECT_EQ(g_arrays->NumResistanceArels(), 1);
+    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    EXPECT_EQ(gui().arrays->NumResistanceArels(), 1);
 }
 
 // One kind of point object that a push leaves out while it is in error: held there (as while it
@@ -360,25 +362,25 @@ std::function<Point_c*(int)> kindAt(WellKind<T, Slots>& kind) {
 TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) {
     square("P1", {-1000, -1000}, 2000);
     frames(2);
-    ArrayContainer_c& a = *g_arrays;
+    ArrayContainer_c& a = *gui().arrays;
     const PointCase cases[] = {
         {"given well",
          {"well", "given", "10 20 5 0.5 [A]", "return"},
          {"well", "given", "300 400 6 0.25 [B]", "return"},
-         [&] { return a.GivenWells().all.count; },
-         kindAt(a.GivenWells()),
+         [&] { return a.Wells().GivenWells().all.count; },
+         kindAt(a.Wells().GivenWells()),
          [] { return ENGNwlngiven(); }},
         {"head well",
          {"well", "head", "10 20 12 0.5 [A]", "return"},
          {"well", "head", "300 400 13 0.25 [B]", "return"},
-         [&] { return a.HeadWells().all.count; },
-         kindAt(a.HeadWells()),
+         [&] { return a.Wells().HeadWells().all.count; },
+         kindAt(a.Wells().HeadWells()),
          [] { return ENGNwlnhead(); }},
         {"Theis well",
          {"well", "twell", "10 20 [A]", "1 0.3 0 0.2", "return"},
          {"well", "twell", "300 400 [B]", "2 0.3 0 0.2", "return"},
-         [&] { return a.TheissWells().all.count; },
-         kindAt(a.TheissWells()),
+         [&] { return a.Wells().TheissWells().all.count; },
+         kindAt(a.Wells().TheissWells()),
          [] { return ENGNwlntransient(); }},
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
@@ -441,8 +443,8 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
     Polygon_c* polygon = square("P1", {-300, -300}, 600);
     frames(2);
     inhomogeneity(polygon, {10.0, 20.0});
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = g_arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
     ASSERT_GE(ENGNaqnpoints(), 1);
     aquifer->MarkError();
     aquifer->SetPermeability(7.0);
@@ -452,20 +454,20 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
-    ASSERT_EQ(g_arrays->NumPolyAquifers(), 1);
-    EXPECT_EQ(g_arrays->GetPolyAquifer(0), aquifer);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->GetPolyAquifer(0), aquifer);
     EXPECT_EQ(aquifer->GetPermeability(), 7.0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(aquifer), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
     EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(g_arrays->GetPolygonIndex(aquifer->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->GetPolygonIndex(aquifer->GetPolygon()), 0);
 
     aquifer->ClearError();
     aquifer->SetChanged();
     frames(2);
     EXPECT_GE(ENGNaqnpoints(), 1);
-    EXPECT_EQ(g_arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 1);
 }
 
 // What the engine no longer holds goes, kept objects included: a VAREL held in error goes with
@@ -476,10 +478,10 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
 
     type({"polygon", "reset", "yes", "return"});
     frames(2);
-    EXPECT_EQ(g_arrays->NumPolygons(), 0);
-    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 0);
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
-    g_view->Values()->SetChanged(kind::kVarel);
+    EXPECT_EQ(gui().arrays->NumPolygons(), 0);
+    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
+    gui().view->Values()->SetChanged(kind::kVarel);
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 0);
 }
@@ -493,12 +495,12 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
           "return"});
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"});
     frames(2);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 1);
-    for (Point_c* object : std::initializer_list<Point_c*>{g_arrays->GivenWells().all[0],
-                                                           g_arrays->ResistanceATs().all[0],
-                                                           g_arrays->GetDensityPoint(0)}) {
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
+    for (Point_c* object : std::initializer_list<Point_c*>{
+             gui().arrays->Wells().GivenWells().all[0], gui().arrays->ResistanceATs().all[0],
+             gui().arrays->GetDensityPoint(0)}) {
         object->MarkError();
         object->Move({30.0, 40.0});
         object->SetChanged();
@@ -508,21 +510,21 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
 
     type({"reset", "yes"});
     frames(3);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 0);
-    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 0);
-    EXPECT_EQ(g_arrays->NumDensityPoints(), 0);
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 
 // A VAREL in the error set can be deleted: it leaves the set without being drawn any more.
 TEST_F(ErrorSetReadBackTest, AVarelInErrorCanBeDeleted) {
     QVRes_c* element = varelInError();
     ASSERT_NE(element, nullptr);
-    g_arrays->SelectElement(element);
-    g_arrays->DeleteSelected();
+    gui().arrays->SelectElement(element);
+    gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 0);
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 
 }  // namespace

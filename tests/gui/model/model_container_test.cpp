@@ -17,6 +17,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/model_script.h"
 #include "gui/reference/reference_objects.h"
@@ -55,8 +56,8 @@ class ModelContainerTest : public ViewTest {
     // Ends the view but keeps the engine, as a new run of the program would find it after the
     // model was cleared.
     static void endView() {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
     }
     static std::vector<std::string> directoryEntries() {
         std::vector<std::string> names;
@@ -93,39 +94,39 @@ TEST_F(ModelContainerTest, AReferencePointTypedInTheConsoleBecomesAnObject) {
                        .line("stop")
                        .wait(20)),
               0);
-    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->GetPosition(), std::complex<double>(-3000.0, 25.0));
     EXPECT_EQ(point->GetReferenceHead(), 40.0);
     EXPECT_EQ(point->IsInitialized(), 1);
     EXPECT_EQ(point->IsModified(), 0) << "read back from the engine";
     EXPECT_TRUE(point->IsReferencePointInitialized());
-    EXPECT_GE(g_arrays->FromZYFONCount(), 1);
-    EXPECT_FALSE(g_arrays->LElementsChangedInZYFON());
+    EXPECT_GE(gui().arrays->FromZYFONCount(), 1);
+    EXPECT_FALSE(gui().arrays->LElementsChangedInZYFON());
 }
 
 TEST_F(ModelContainerTest, AnEditedReferencePointIsPushedOnceAndNoFlagStays) {
     start();
     frames(3);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->NewReferencePoint();
     point->Move({150.0, -75.5});
     point->SetReferenceHead(12.25);
     point->SetInitialized(1);
     point->SetChanged();
-    EXPECT_TRUE(g_view->Values()->Changed());
-    const int pushes = g_arrays->ToZYFONCount();
+    EXPECT_TRUE(gui().view->Values()->Changed());
+    const int pushes = gui().arrays->ToZYFONCount();
     frames(1);
-    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1);
-    EXPECT_FALSE(g_view->Values()->Changed());
+    EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1);
+    EXPECT_FALSE(gui().view->Values()->Changed());
     EXPECT_EQ(point->IsModified(), 0);
     const EngineReference engine = engineReference(1);
     EXPECT_EQ(engine.position, std::complex<double>(150.0, -75.5));
     EXPECT_EQ(engine.head, 12.25);
     EXPECT_EQ(engine.set, 1);
     frames(3);
-    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1) << "pushed again without an edit";
+    EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1) << "pushed again without an edit";
 }
 
 // A point in the error set is left out of the push like every member, and keeps its edit: once
@@ -133,8 +134,8 @@ TEST_F(ModelContainerTest, AnEditedReferencePointIsPushedOnceAndNoFlagStays) {
 TEST_F(ModelContainerTest, AReferencePointInTheErrorSetWaitsForItsPushUntilItLeaves) {
     start();
     frames(3);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->NewReferencePoint();
     point->Move({150.0, -75.5});
     point->SetReferenceHead(12.25);
     point->SetInitialized(1);
@@ -146,10 +147,10 @@ TEST_F(ModelContainerTest, AReferencePointInTheErrorSetWaitsForItsPushUntilItLea
     point->Move({400.0, 300.0});
     point->SetReferenceHead(30.5);
     point->SetChanged();
-    const int pushes = g_arrays->ToZYFONCount();
+    const int pushes = gui().arrays->ToZYFONCount();
     frames(1);
-    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1);
-    EXPECT_FALSE(g_view->Values()->Changed());
+    EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1);
+    EXPECT_FALSE(gui().view->Values()->Changed());
     EXPECT_EQ(point->IsModified(), 1);
     EngineReference engine = engineReference(1);
     EXPECT_EQ(engine.position, std::complex<double>(150.0, -75.5));
@@ -159,7 +160,7 @@ TEST_F(ModelContainerTest, AReferencePointInTheErrorSetWaitsForItsPushUntilItLea
     point->NotifyIfChanged();
     point->ClearError();
     frames(1);
-    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 2);
+    EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 2);
     EXPECT_EQ(point->IsModified(), 0);
     engine = engineReference(1);
     EXPECT_EQ(engine.position, std::complex<double>(400.0, 300.0));
@@ -173,19 +174,19 @@ TEST_F(ModelContainerTest, AChangeOfAFamilyNotBuiltIsTakenUpOnce) {
     start();
     frames(3);
     for (int changeKind : {kind::kPolygon, kind::kWell, kind::kAquifer, kind::kCurvilinear}) {
-        Values_c& values = *g_view->Values();
+        Values_c& values = *gui().view->Values();
         values.SetChanged(changeKind);
         ASSERT_TRUE(values.Changed());
         if (changeKind == kind::kPolygon) {
             EXPECT_TRUE(values.BnChanged() && values.QvChanged() && values.AtChanged() &&
                         values.AqChanged() && values.DbChanged() && values.WaChanged());
         }
-        const int pushes = g_arrays->ToZYFONCount();
+        const int pushes = gui().arrays->ToZYFONCount();
         frames(1);
-        EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1) << changeKind;
+        EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1) << changeKind;
         EXPECT_FALSE(values.Changed()) << changeKind;
         frames(2);
-        EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1) << changeKind;
+        EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1) << changeKind;
     }
 }
 
@@ -193,7 +194,7 @@ TEST_F(ModelContainerTest, ScriptsHaveTheirFrameAndTheirConsoleReport) {
     start();
     frames(3);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     std::vector<std::string> lines = fileLines(path);
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines.front(), "  return");
@@ -206,7 +207,7 @@ TEST_F(ModelContainerTest, ScriptsHaveTheirFrameAndTheirConsoleReport) {
     EXPECT_EQ(report[28], "Wrote 0 warel sequences to the file '" + path + "'");
 
     const std::string selected = (std::filesystem::current_path() / "selected.dat").string();
-    ASSERT_TRUE(g_arrays->WriteSelectedModelFile(selected.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteSelectedModelFile(selected.c_str()).ok);
     lines = fileLines(selected);
     EXPECT_EQ(lines.front(), "  return");
     EXPECT_EQ(lines.back(), "  end");
@@ -223,9 +224,9 @@ TEST_F(ModelContainerTest, TheBoundingPolygonOpensTheFullScriptOnly) {
     frames(3);
     const std::complex<double> points[] = {{1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, -1}, {0, 0}};
     const int key[] = {'b', 'o', 'x'};
-    g_arrays->ReadBoundingPolygon(points, 6, key, 3, 0);
+    gui().arrays->ReadBoundingPolygon(points, 6, key, 3, 0);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     const std::vector<std::string> lines = fileLines(path);
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[0], "  return");
@@ -245,7 +246,7 @@ TEST_F(ModelContainerTest, TheBoundingPolygonOpensTheFullScriptOnly) {
     EXPECT_EQ(lines[9], "  return");
 
     const std::string selected = (std::filesystem::current_path() / "selected.dat").string();
-    ASSERT_TRUE(g_arrays->WriteSelectedModelFile(selected.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteSelectedModelFile(selected.c_str()).ok);
     for (const std::string& line : fileLines(selected)) EXPECT_NE(line, "  input BOX");
 }
 
@@ -264,19 +265,19 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
                        .line("stop")
                        .wait(20)),
               0);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->NewReferencePoint();
     point->Move({x, y});
     point->SetReferenceHead(head);
     point->SetInitialized(1);
     point->SetChanged();
-    g_arrays->ToZYFON();
+    gui().arrays->ToZYFON();
     int layer = 1;
     double rate = 0.0;
     double angle = 0.0;
     ENGNgvsenduniform(&layer, &rate, &angle);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     const std::string first = fileText(path);
     EXPECT_NE(first.find("\ngiven\n  layer 1\n  uniflow "), std::string::npos) << first;
     endView();
@@ -304,13 +305,13 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
     ENGNgvsenduniform(&layer, &rateBack, &angleBack);
     EXPECT_EQ(rateBack, rate);
     EXPECT_EQ(angleBack, angle);
-    ASSERT_NE(g_arrays->GetReferencePointOfLayer(1), nullptr);
-    EXPECT_EQ(g_arrays->GetReferencePointOfLayer(1)->GetReferenceHead(), head);
+    ASSERT_NE(gui().arrays->GetReferencePointOfLayer(1), nullptr);
+    EXPECT_EQ(gui().arrays->GetReferencePointOfLayer(1)->GetReferenceHead(), head);
 
     // Saved again, the script is the same file but for the window, which the new view fits to
     // its canvas within single precision.
     const std::string second = (std::filesystem::current_path() / "again.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(second.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(second.c_str()).ok);
     expectSameScript(fileLines(second), fileLines(path));
 }
 
@@ -319,21 +320,21 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
 TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
     start();
     frames(3);
-    ReferencePoint* point = g_arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->NewReferencePoint();
     point->SetLayer(1);
     point->OpenDialog();
     EXPECT_TRUE(point->IsDialogOpen());
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     EXPECT_FALSE(point->IsPopupToOpen());
     EXPECT_TRUE(point->HasError());
     int layer = 1;
     EXPECT_TRUE(ENGNLfRfSet(&layer));
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u) << "there is no way out but OK";
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u) << "there is no way out but OK";
 
-    g_arrays->DeleteReferencePoint(point);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    gui().arrays->DeleteReferencePoint(point);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     frames(2);
 }
 
@@ -341,8 +342,8 @@ TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
 TEST_F(ModelContainerTest, TheLastQueuedDialogShowsFirstAndNoneWhileAMessageIsUp) {
     start();
     frames(3);
-    ReferencePoint* first = g_arrays->NewReferencePoint();
-    ReferencePoint* second = g_arrays->NewReferencePoint();
+    ReferencePoint* first = gui().arrays->NewReferencePoint();
+    ReferencePoint* second = gui().arrays->NewReferencePoint();
     bool busy = true;
     UserMessage("Working", "Information", false, false, false, &busy);
     first->OpenDialog();
@@ -357,10 +358,10 @@ TEST_F(ModelContainerTest, TheLastQueuedDialogShowsFirstAndNoneWhileAMessageIsUp
     second->PressDialogOk();
     frames(3);
     EXPECT_TRUE(first->HasError());
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
     first->PressDialogOk();
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
 // A layer's point that is not set is no part of the model: the script leaves it out, so that
@@ -376,11 +377,11 @@ TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
     int changed = 1;
     ENGNrfsetsync(&changed);
     frames(2);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
     ASSERT_NE(point, nullptr);
     ASSERT_EQ(point->IsInitialized(), 0);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     for (const std::string& line : fileLines(path)) EXPECT_NE(line, "reference");
     EXPECT_EQ(reportLines()[1], "Wrote 0 reference points the file '" + path + "'");
 
@@ -388,7 +389,7 @@ TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
     point->SetInitialized(1);
     point->SetChanged();
     frames(1);
-    ASSERT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     int blocks = 0;
     for (const std::string& line : fileLines(path)) blocks += line == "reference" ? 1 : 0;
     EXPECT_EQ(blocks, 1);
@@ -400,8 +401,8 @@ TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
 TEST_F(ModelContainerTest, TheReferencePointDialogMovesThePointToTheTypedPlace) {
     start();
     frames(3);
-    ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = g_arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->NewReferencePoint();
     point->Move({10.0, 20.0});
     point->SetChanged();
     frames(2);
@@ -413,10 +414,10 @@ TEST_F(ModelContainerTest, TheReferencePointDialogMovesThePointToTheTypedPlace) 
     EXPECT_EQ(point->GetReferenceHead(), 33.5);
     EXPECT_EQ(point->IsModified(), 1);
     EXPECT_FALSE(point->HasError());
-    EXPECT_TRUE(g_view->Values()->Changed());
+    EXPECT_TRUE(gui().view->Values()->Changed());
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
-    EXPECT_FALSE(g_view->Values()->Changed());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
+    EXPECT_FALSE(gui().view->Values()->Changed());
     const EngineReference engine = engineReference(1);
     EXPECT_EQ(engine.position, std::complex<double>(250.5, -12.25));
     EXPECT_EQ(engine.head, 33.5);
@@ -432,7 +433,7 @@ TEST_F(ModelContainerTest, ASaveKeepsTheFilesModeAndItsLink) {
     chmod("model.dat", 0640);
     std::filesystem::create_symlink("model.dat", "link.dat");
     const std::string link = (std::filesystem::current_path() / "link.dat").string();
-    ASSERT_TRUE(g_arrays->WriteModelFile(link.c_str()).ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile(link.c_str()).ok);
     EXPECT_TRUE(std::filesystem::is_symlink("link.dat"));
     EXPECT_EQ(fileLines("model.dat").front(), "  return");
     struct stat saved {};
@@ -468,7 +469,7 @@ TEST_F(ModelContainerTest, AFailedSaveKeepsTheOldFile) {
     for (ScriptFileOpener opener : {openFailingWrites, openFailingClose}) {
         SetScriptFileOpener(opener);
         const std::size_t reported = reportLines().size();
-        const ScriptResult result = g_arrays->WriteModelFile(path.c_str());
+        const ScriptResult result = gui().arrays->WriteModelFile(path.c_str());
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.error, "Could not write the file " + path + " \n");
         EXPECT_EQ(fileText(path), old);
@@ -478,7 +479,7 @@ TEST_F(ModelContainerTest, AFailedSaveKeepsTheOldFile) {
         EXPECT_EQ(reportLines().size(), reported) << "no report for a failed save";
     }
     SetScriptFileOpener(nullptr);
-    EXPECT_TRUE(g_arrays->WriteModelFile(path.c_str()).ok);
+    EXPECT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     EXPECT_NE(fileText(path), old);
 
     // A folder that cannot be written (root may write anywhere).
@@ -487,7 +488,7 @@ TEST_F(ModelContainerTest, AFailedSaveKeepsTheOldFile) {
     TempDir::write("locked/model.dat", old);
     chmod("locked", 0555);
     const std::string locked = (std::filesystem::current_path() / "locked/model.dat").string();
-    const ScriptResult result = g_arrays->WriteModelFile(locked.c_str());
+    const ScriptResult result = gui().arrays->WriteModelFile(locked.c_str());
     chmod("locked", 0755);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "Could not open the file " + locked + " \n");

@@ -12,6 +12,7 @@
 #include <imgui_internal.h>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/model_script.h"
 #include "gui/reference/reference_objects.h"
@@ -65,12 +66,12 @@ class ModelFileTest : public ViewTest {
     // Save As through the menu item and the dialog's typed name; the save happens on the frame
     // update after the dialog's frame.
     static void saveAs(const std::string& name) {
-        g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-        FileDialog& dialog = g_view->CurrentFileBrowser();
+        gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+        FileDialog& dialog = gui().view->CurrentFileBrowser();
         dialog.SetFileName(name);
         dialog.Accept();
-        g_view->Renderer().drawFrame();
-        g_view->Renderer().drawFrame();
+        gui().view->Renderer().drawFrame();
+        gui().view->Renderer().drawFrame();
     }
     static std::FILE* fullDevice(const char*) { return std::fopen("/dev/full", "w"); }
     // A line typed into the console's input line, and the frames in which the engine runs it.
@@ -132,35 +133,35 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
     typeLine("switch demo.dat");
     frames(2);
     ASSERT_EQ(engineGivenWells(), 1);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_GT(ENGNlscount(), 0);
 
     openThroughMenu("one.dat");
-    EXPECT_THAT(g_view->PendingQuestionTexts(),
+    EXPECT_THAT(gui().view->PendingQuestionTexts(),
                 ElementsAre("Discard the model in memory and open one.dat?"));
     answer("Discard Model?", false);
     frames(2);
     EXPECT_EQ(engineGivenWells(), 1);
     EXPECT_EQ(ENGNlscount(), 4);
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- New File");
 
     for (int round = 0; round < 2; ++round) {
         openThroughMenu("one.dat");
-        EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Discard Model?"));
+        EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Discard Model?"));
         answer("Discard Model?", true);
         frames(3);
-        EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat") << round;
+        EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- one.dat") << round;
         EXPECT_EQ(engineGivenWells(), 1) << round;
         EXPECT_THAT(engineWellLabels(1), ElementsAre("[ONE]")) << round;
         EXPECT_EQ(ENGNlscount(), 0) << round;
-        EXPECT_EQ(g_arrays->GivenWells().all.count, 1) << round;
+        EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1) << round;
     }
 
     // The console's SWITCH adds a file to the model in memory.
     typeLine("switch demo.dat");
     frames(2);
     EXPECT_EQ(engineGivenWells(), 2);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
 }
 
 // The headless driver's output for a saved model followed by a command file.
@@ -203,7 +204,7 @@ TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
     frames(2);
     ASSERT_TRUE(fs::exists("saved.dat"));
     EXPECT_FALSE(fs::exists("saved"));
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
     const std::vector<std::string> first = fileLines("saved.dat");
     EXPECT_THAT(linesStartingWith(first, "window"),
                 ElementsAre("window -1600.00012 -1000 1600 1000.5"));
@@ -258,14 +259,14 @@ TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
     ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
     ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
     frames(2);
-    ASSERT_THAT(g_view->PendingQuestionNames(), ElementsAre("Save Without?"));
-    EXPECT_THAT(g_view->PendingQuestionTexts().front(),
+    ASSERT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Save Without?"));
+    EXPECT_THAT(gui().view->PendingQuestionTexts().front(),
                 ::testing::StartsWith("The model holds 1 double-root element, which only the "
                                       "engine keeps"));
     answer("Save Without?", false);
     frames(2);
     EXPECT_FALSE(fs::exists("wall.dat"));
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- New File");
 
     ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
     ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "wall.dat"));
@@ -274,7 +275,7 @@ TEST_F(ModelFileTest, SaveAsksBeforeLeavingOutWhatOnlyTheEngineHolds) {
     answer("Save Without?", true);
     frames(2);
     ASSERT_TRUE(fs::exists("wall.dat"));
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- wall.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- wall.dat");
     const std::vector<std::string> read =
         driverLines("wall.dat",
                     "check\ndroo\nsumm\nretu\nwell\nsummary\nreturn\nreturn\nsolve\n"
@@ -297,10 +298,10 @@ TEST_F(ModelFileTest, OpenReadsTheFileAtOnceWhenNothingIsInMemory) {
     typeLine("switch empty.dat");
     frames(2);
     openThroughMenu("one.dat");
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
     frames(2);
     EXPECT_EQ(engineGivenWells(), 1);
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- one.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- one.dat");
 }
 
 // What only the engine holds (the window keeps no objects of it) is a model too: with nothing in
@@ -350,9 +351,9 @@ TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
         frames(2);
         ASSERT_EQ(reported(c), c.held);
         openThroughMenu("one.dat");
-        EXPECT_THAT(g_view->PendingQuestionTexts(),
+        EXPECT_THAT(gui().view->PendingQuestionTexts(),
                     ElementsAre("Discard the model in memory and open one.dat?"));
-        if (g_view->PendingQuestionNames().empty()) continue;
+        if (gui().view->PendingQuestionNames().empty()) continue;
         answer("Discard Model?", true);
         frames(3);
         EXPECT_EQ(reported(c), c.discarded);
@@ -361,30 +362,30 @@ TEST_F(ModelFileTest, OpenAsksWhenOnlyTheEngineHoldsTheModel) {
 }
 
 TEST_F(ModelFileTest, SaveAsOpensTheSaveDialogInTheWorkingDirectoryForScripts) {
-    g_view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
-    const FileDialog& dialog = g_view->CurrentFileBrowser();
+    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::SaveAs);
+    const FileDialog& dialog = gui().view->CurrentFileBrowser();
     EXPECT_TRUE(dialog.IsOpened());
     EXPECT_EQ(dialog.GetTitle(), "Save As");
     EXPECT_EQ(dialog.GetPwd(), fs::current_path());
     EXPECT_THAT(dialog.GetTypeFilters(), ElementsAre(".dat", ".DAT", ".*"));
     // "Save" without a model file name asks for one in the same form.
-    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
-    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Save");
-    EXPECT_EQ(&g_view->CurrentFileBrowser(), &dialog);
-    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
-    EXPECT_NE(&g_view->CurrentFileBrowser(), &dialog);
-    EXPECT_EQ(g_view->CurrentFileBrowser().GetTitle(), "Open");
+    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    EXPECT_EQ(gui().view->CurrentFileBrowser().GetTitle(), "Save");
+    EXPECT_EQ(&gui().view->CurrentFileBrowser(), &dialog);
+    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Open);
+    EXPECT_NE(&gui().view->CurrentFileBrowser(), &dialog);
+    EXPECT_EQ(gui().view->CurrentFileBrowser().GetTitle(), "Open");
 }
 
 // The saved script holds the demo's reference point; opened in a fresh view it gives the engine
 // that point back.
 TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
-    g_view->OpenModelFile("demo.dat");
+    gui().view->OpenModelFile("demo.dat");
     frames(2);
     saveAs("saved.dat");
     ASSERT_TRUE(fs::exists("saved.dat"));
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
-    EXPECT_EQ(g_view->ModelFileName(), (fs::current_path() / "saved.dat").string());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(gui().view->ModelFileName(), (fs::current_path() / "saved.dat").string());
     const std::vector<std::string> first = fileLines("saved.dat");
     ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first.front(), "  return");
@@ -401,37 +402,37 @@ TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
 
     // A fresh view on an engine whose reference point has moved since: the script gives the
     // engine the saved point back.
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     start(inputModeSettings());
     frames(2);
     TempDir::write("moved.dat", "reference\n100 200 10\nreturn\n");
-    g_view->OpenModelFile("moved.dat");
+    gui().view->OpenModelFile("moved.dat");
     frames(2);
     ASSERT_EQ(FileEngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
-    g_view->OpenModelFile("saved.dat");
+    gui().view->OpenModelFile("saved.dat");
     frames(2);
-    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
+    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
     const FileEngineReference engine = FileEngineReference::ofLayer1();
     EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
     EXPECT_EQ(engine.head, 40.0);
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
 }
 
 // A save whose writes fail (the device is full) keeps the old file, the model's name and the
 // title, and says so under "Error".
 TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
     TempDir::write("old.dat", "the old model\n");
-    g_view->SetModelFileName("old.dat");
+    gui().view->SetModelFileName("old.dat");
     SetScriptFileOpener(fullDevice);
-    g_view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
+    gui().view->ChooseProjectItem(ZyfonView::ProjectItem::Save);
     EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     saveAs("other.dat");
     EXPECT_FALSE(fs::exists("other.dat"));
-    EXPECT_EQ(g_view->ModelFileName(), "old.dat");
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
+    EXPECT_EQ(gui().view->ModelFileName(), "old.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error", "Error #2"));
 }
 
 // Saving onto an existing file asks first. Here the question cannot wait (as when the console
@@ -439,26 +440,26 @@ TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
 // the old file, "Yes" writes the script.
 TEST_F(ModelFileTest, SavingOverAnExistingFileWaitsForTheAnswer) {
     TempDir::write("old.dat", "the old model\n");
-    g_view->SaveModelFileAs("old.dat", false);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Overwrite File?"));
+    gui().view->SaveModelFileAs("old.dat", false);
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Overwrite File?"));
     answer("Overwrite File?", false);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
     EXPECT_EQ(TempDir::read("old.dat"), "the old model\n");
-    EXPECT_EQ(g_view->ModelFileName(), "");
+    EXPECT_EQ(gui().view->ModelFileName(), "");
 
-    g_view->SaveModelFileAs("old.dat", false);
+    gui().view->SaveModelFileAs("old.dat", false);
     answer("Overwrite File?", true);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
     EXPECT_EQ(fileLines("old.dat").front(), "  return");
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- old.dat");
 }
 
 // "Delete Selected Objects" asks first; "Un-Select All Objects" asks nothing.
 TEST_F(ModelFileTest, DeletingTheSelectedObjectsAsksFirst) {
-    g_view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
-    g_view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ElementsAre("Delete Selected"));
+    gui().view->ChooseEditItem(ZyfonView::EditItem::UnselectAll);
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
+    gui().view->ChooseEditItem(ZyfonView::EditItem::DeleteSelected);
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ElementsAre("Delete Selected"));
 }
 
 // The engine's file names hold 256 characters: a longer chosen path is refused with its message
@@ -470,11 +471,11 @@ TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
     const std::string longest(256 - folder - 4, 'a');
     saveAs(longest + ".dat");
     EXPECT_TRUE(fs::exists(longest + ".dat"));
-    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::IsEmpty());
+    EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::IsEmpty());
     saveAs(longest + "b.dat");
     EXPECT_FALSE(fs::exists(longest + "b.dat"));
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
-    EXPECT_EQ(g_view->PendingFileOperation(), ZyfonView::kNoFile);
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_EQ(gui().view->PendingFileOperation(), ZyfonView::kNoFile);
     ENGNlusetoverwrite(false);
 }
 

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
@@ -52,8 +53,8 @@ std::string engineText(const int* chars, int n) {
 // A container that is the global one for the length of a test.
 class ContainerScope {
   public:
-    ContainerScope() : previous_(g_arrays) { g_arrays = &container_; }
-    ~ContainerScope() { g_arrays = previous_; }
+    ContainerScope() : previous_(gui().arrays) { gui().arrays = &container_; }
+    ~ContainerScope() { gui().arrays = previous_; }
     ContainerScope(const ContainerScope&) = delete;
     ContainerScope& operator=(const ContainerScope&) = delete;
     ArrayContainer_c& operator*() { return container_; }

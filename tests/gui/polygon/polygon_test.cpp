@@ -18,6 +18,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
@@ -106,16 +107,16 @@ class PolygonTest : public ToolCanvasTest {
     static Polygon_c* square(Point lowerLeft, double size, const char* key) {
         const Point nodes[] = {lowerLeft, lowerLeft + Point(size, 0.0),
                                lowerLeft + Point(size, size), lowerLeft + Point(0.0, size)};
-        return g_arrays->NewPolygon(nodes, 4, key);
+        return gui().arrays->NewPolygon(nodes, 4, key);
     }
     // A closed polygon of n nodes on a circle.
     static Polygon_c* circle(int n, double radius, const char* key) {
         std::vector<Point> nodes;
         for (int i = 0; i < n; ++i)
             nodes.push_back(std::polar(radius, 2.0 * std::numbers::pi * i / n));
-        return g_arrays->NewPolygon(nodes.data(), n, key);
+        return gui().arrays->NewPolygon(nodes.data(), n, key);
     }
-    std::vector<std::string> messages() const { return g_view->PendingMessageTexts(); }
+    std::vector<std::string> messages() const { return gui().view->PendingMessageTexts(); }
     static std::vector<Point> enginePolygon(int k, std::string* key = nullptr) {
         Point nodes[kMaxPolygonNodes];
         int count = 0;
@@ -156,14 +157,14 @@ TEST_F(PolygonTest, NewPolygonToolClosesOnTheFirstNode) {
     select("+P");
     const std::pair<int, int> clicks[] = {{200, 150}, {400, 160}, {420, 380}, {210, 400}};
     for (auto at : clicks) clickAt(at);
-    auto* tool = dynamic_cast<NewPolygonTool_c*>(g_view->InputToolkit()->GetCurrentTool());
+    auto* tool = dynamic_cast<NewPolygonTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsDrawing());
-    EXPECT_EQ(g_arrays->NumPolygons(), 0) << "the open polygon is not counted";
+    EXPECT_EQ(gui().arrays->NumPolygons(), 0) << "the open polygon is not counted";
     clickAt({205, 154});
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
     EXPECT_FALSE(tool->IsDrawing());
-    const Polygon_c* polygon = g_arrays->GetPolygon(0);
+    const Polygon_c* polygon = gui().arrays->GetPolygon(0);
     EXPECT_EQ(polygon->IsClosed(), 1);
     EXPECT_STREQ(polygon->GetKey(), "POLYGON_#1");
     ASSERT_EQ(polygon->GetNumNodes(), 4);
@@ -172,7 +173,7 @@ TEST_F(PolygonTest, NewPolygonToolClosesOnTheFirstNode) {
         EXPECT_NEAR(polygon->GetNode(i).real(), expected.real(), upp_) << i;
         EXPECT_NEAR(polygon->GetNode(i).imag(), expected.imag(), upp_) << i;
     }
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 0);
     EXPECT_THAT(messages(), IsEmpty());
 }
 
@@ -184,9 +185,9 @@ TEST_F(PolygonTest, AReadBackKeepsThePolygonBeingDrawn) {
     clickAt({400, 160});
     int changed = 1;
     ENGNbnsetsync(&changed);
-    g_arrays->FromZYFON();
-    ASSERT_EQ(g_arrays->NumPolygons(), 0);
-    const Polygon_c* drawn = g_arrays->GetPolygon(0);
+    gui().arrays->FromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolygons(), 0);
+    const Polygon_c* drawn = gui().arrays->GetPolygon(0);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->GetNumNodes(), 2);
     clickAt({420, 380});
@@ -260,7 +261,7 @@ TEST_F(PolygonTest, OneHundredNodesAreTheLimit) {
                             "The maximum number of sides for a polygon is 100.",
                             "Node cannot be inserted; the maximum number of nodes has been "
                             "reached."));
-    EXPECT_EQ(g_arrays->IsInErrorSet(full), 0) << "highlighted only while the message is up";
+    EXPECT_EQ(gui().arrays->IsInErrorSet(full), 0) << "highlighted only while the message is up";
 }
 
 // An insertion or a move that would make sides cross is refused without a message and leaves
@@ -349,19 +350,19 @@ TEST_F(PolygonTest, KeyRules) {
     };
     for (const KeyCase& c : cases) {
         std::string reason = "untouched";
-        const bool valid = g_arrays->ValidatePolygonKey(c.key, second, 0, &reason);
+        const bool valid = gui().arrays->ValidatePolygonKey(c.key, second, 0, &reason);
         EXPECT_EQ(valid, c.reason == nullptr) << c.key;
         EXPECT_EQ(reason, c.reason != nullptr ? c.reason : "untouched") << c.key;
     }
-    EXPECT_TRUE(g_arrays->ValidatePolygonKey("LAKE", first, 0, nullptr));
+    EXPECT_TRUE(gui().arrays->ValidatePolygonKey("LAKE", first, 0, nullptr));
     EXPECT_THAT(messages(), IsEmpty()) << "messages off";
-    EXPECT_FALSE(g_arrays->ValidatePolygonKey("lake", second, 1, nullptr));
+    EXPECT_FALSE(gui().arrays->ValidatePolygonKey("lake", second, 1, nullptr));
     EXPECT_THAT(messages(), ElementsAre("The key entered has already been used."));
 
     const Point fiveNodes[] = {{0, 0}, {5, -1}, {10, 0}, {10, 10}, {0, 10}};
-    Polygon_c* pentagon = g_arrays->NewPolygon(fiveNodes, 5, "FIVE");
+    Polygon_c* pentagon = gui().arrays->NewPolygon(fiveNodes, 5, "FIVE");
     std::string reason;
-    EXPECT_FALSE(g_arrays->ValidatePolygonKey("arel", pentagon, 0, &reason));
+    EXPECT_FALSE(gui().arrays->ValidatePolygonKey("arel", pentagon, 0, &reason));
     EXPECT_EQ(reason, "Polygon may not have the key 'AREL'. Polygon does not have 4 sides.");
 }
 
@@ -378,19 +379,19 @@ TEST_F(PolygonTest, DuplicateKeysFromTheEngineAreRepaired) {
     engineAdd(nodes, longKey);
     int changed = 1;
     ENGNbnsetsync(&changed);
-    g_arrays->PolygonsFromZYFON();
-    ASSERT_EQ(g_arrays->NumPolygons(), 4);
-    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "TWIN");
-    EXPECT_STREQ(g_arrays->GetPolygon(1)->GetKey(), "TWIN_");
-    EXPECT_EQ(g_arrays->GetPolygon(2)->GetKey(), longKey);
-    EXPECT_EQ(g_arrays->GetPolygon(3)->GetKey(), std::string(30, 'K') + "_K");
+    gui().arrays->PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolygons(), 4);
+    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "TWIN");
+    EXPECT_STREQ(gui().arrays->GetPolygon(1)->GetKey(), "TWIN_");
+    EXPECT_EQ(gui().arrays->GetPolygon(2)->GetKey(), longKey);
+    EXPECT_EQ(gui().arrays->GetPolygon(3)->GetKey(), std::string(30, 'K') + "_K");
     EXPECT_THAT(
         messages(),
         ElementsAre("The polygon key 'TWIN' was a duplicate; it was changed to 'TWIN_'",
                     "The polygon key '" + longKey + "' was a duplicate; it was changed to '" +
                         std::string(30, 'K') + "_K'"));
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(g_arrays->PolygonOfEngineNumber(k), g_arrays->GetPolygon(k - 1)) << k;
+        EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(k), gui().arrays->GetPolygon(k - 1)) << k;
     }
 }
 
@@ -398,9 +399,9 @@ TEST_F(PolygonTest, DuplicateKeysFromTheEngineAreRepaired) {
 TEST_F(PolygonTest, DefaultKeysAreUnique) {
     square({0, 0}, 10.0, "polygon_#2");
     square({20, 0}, 10.0, "polygon_#2-1");
-    EXPECT_EQ(g_arrays->MakeUniquePolygonKey(), "polygon_#2-1-1");
-    EXPECT_TRUE(g_arrays->IsPolygonKeyUnique("Polygon_#3"));
-    EXPECT_FALSE(g_arrays->IsPolygonKeyUnique("Polygon_#2"));
+    EXPECT_EQ(gui().arrays->MakeUniquePolygonKey(), "polygon_#2-1-1");
+    EXPECT_TRUE(gui().arrays->IsPolygonKeyUnique("Polygon_#3"));
+    EXPECT_FALSE(gui().arrays->IsPolygonKeyUnique("Polygon_#2"));
 }
 
 // "P": a press on a node shared by two unselected polygons drags both nodes; once one polygon is
@@ -422,7 +423,7 @@ TEST_F(PolygonTest, TheJointToolDragsSharedNodes) {
     EXPECT_EQ(left->GetNode(2), right->GetNode(3)) << "the joint stays shared";
     // The frames after the release push both polygons with the moved joint.
     frames(2);
-    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->BnChanged(), 0);
     const std::vector<Point> engineLeft = enginePolygon(1);
     const std::vector<Point> engineRight = enginePolygon(2);
     ASSERT_EQ(engineLeft.size(), 4u);
@@ -431,8 +432,8 @@ TEST_F(PolygonTest, TheJointToolDragsSharedNodes) {
     EXPECT_NEAR(std::abs(engineRight[3] - right->GetNode(3)), 0.0, 1e-6);
 
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
-    ASSERT_EQ(g_arrays->NumHighlightedPolygons(), 1);
-    EXPECT_EQ(g_arrays->GetHighlightedPolygon(0), right);
+    ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), right);
     const Point before = left->GetNode(2);
     const auto grab2 = pixelOf(before);
     const std::pair<int, int> drop2{grab2.first + 30, grab2.second};
@@ -475,7 +476,7 @@ TEST_F(PolygonTest, TheJointToolInsertsOnASideAndStopsBeforeSidesCross) {
 // point. Either way the engine holds the polygon the map shows.
 TEST_F(PolygonTest, ARefusedDragLeavesTheEngineWithThePolygonOfTheMap) {
     const Point corners[] = {{0, 0}, {1000, 0}, {0, 1000}};
-    Polygon_c* triangle = g_arrays->NewPolygon(corners, 3, "TRI");
+    Polygon_c* triangle = gui().arrays->NewPolygon(corners, 3, "TRI");
     triangle->SetChanged();
     frames(2);
     ASSERT_EQ(enginePolygon(1), polygonNodes(*triangle));
@@ -490,7 +491,7 @@ TEST_F(PolygonTest, ARefusedDragLeavesTheEngineWithThePolygonOfTheMap) {
     EXPECT_THAT(messages(), ElementsAre("Nodes cannot be removed from polygons with 3 sides."));
     EXPECT_THAT(polygonNodes(*triangle), ElementsAre(Point(0, 0), Point(1000, 0), Point(0, 1000)));
     frames(2);
-    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->BnChanged(), 0);
     EXPECT_EQ(enginePolygon(1), polygonNodes(*triangle));
     // The message is closed as the user closes it.
     clickLastRow("Error", 0.1f);
@@ -508,7 +509,7 @@ TEST_F(PolygonTest, ARefusedDragLeavesTheEngineWithThePolygonOfTheMap) {
     mouse(SDL_MOUSEBUTTONUP, across);
     EXPECT_NEAR(std::abs(box->GetNode(2) - worldAt(inside.first, inside.second)), 0.0, upp_);
     frames(2);
-    EXPECT_EQ(g_view->Values()->BnChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->BnChanged(), 0);
     EXPECT_EQ(enginePolygon(2), polygonNodes(*box));
     EXPECT_EQ(enginePolygon(1), polygonNodes(*triangle));
 }
@@ -525,8 +526,8 @@ TEST_F(PolygonTest, RightClicksCycleTheHighlightThroughNestedPolygons) {
     std::vector<const Polygon_c*> seen;
     for (int i = 0; i < 4; ++i) {
         clickAt(at, SDL_BUTTON_RIGHT);
-        seen.push_back(g_arrays->GetHighlightedPolygon(0));
-        EXPECT_LE(g_arrays->NumHighlightedPolygons(), 1);
+        seen.push_back(gui().arrays->GetHighlightedPolygon(0));
+        EXPECT_LE(gui().arrays->NumHighlightedPolygons(), 1);
     }
     EXPECT_THAT(seen, ElementsAre(outer, middle, inner, nullptr));
     EXPECT_EQ(outer->IsSelected() + middle->IsSelected() + inner->IsSelected(), 0);
@@ -538,18 +539,18 @@ TEST_F(PolygonTest, FindPolygonForNewElementFollowsTheHighlight) {
     Polygon_c* b = square({50, 0}, 100.0, "B");
     square({500, 500}, 100.0, "FAR");
     Polygon_c* found = nullptr;
-    EXPECT_FALSE(g_arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
+    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
     EXPECT_EQ(found, nullptr);
-    EXPECT_TRUE(g_arrays->FindPolygonForNewElement(&found, {25, 50}, 1, 1));
+    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {25, 50}, 1, 1));
     EXPECT_EQ(found, a);
-    EXPECT_FALSE(g_arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
-    g_arrays->HighlightPolygonAt({140, 50});
-    ASSERT_EQ(g_arrays->GetHighlightedPolygon(0), b);
-    EXPECT_TRUE(g_arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
+    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
+    gui().arrays->HighlightPolygonAt({140, 50});
+    ASSERT_EQ(gui().arrays->GetHighlightedPolygon(0), b);
+    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
     EXPECT_EQ(found, b);
-    EXPECT_TRUE(g_arrays->FindPolygonForNewElement(&found, {300, 300}, 0, 1));
+    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 0, 1));
     EXPECT_EQ(found, b) << "outside every polygon, attached to the highlighted one";
-    EXPECT_FALSE(g_arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
+    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
     EXPECT_THAT(
         messages(),
         ElementsAre("More than one polygon was found. Please select (highlight) a single polygon "
@@ -563,7 +564,7 @@ TEST_F(PolygonTest, FindPolygonForNewElementFollowsTheHighlight) {
 TEST_F(PolygonTest, AnEditIsPushedOnceAndNoFlagStays) {
     Polygon_c* polygon = square({0, 0}, 100.0, "POND");
     frames(2);
-    const Values_c& values = *g_view->Values();
+    const Values_c& values = *gui().view->Values();
     ASSERT_FALSE(values.Changed());
     polygon->MoveNode(2, {120.0, 130.0});
     polygon->NotifyIfChanged();
@@ -573,11 +574,11 @@ TEST_F(PolygonTest, AnEditIsPushedOnceAndNoFlagStays) {
     EXPECT_EQ(values.AqChanged(), 1);
     EXPECT_EQ(values.DbChanged(), 1);
     EXPECT_EQ(values.WaChanged(), 1);
-    const int pushes = g_arrays->ToZYFONCount();
+    const int pushes = gui().arrays->ToZYFONCount();
     ::testing::internal::CaptureStdout();
     frames(3);
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(g_arrays->ToZYFONCount(), pushes + 1);
+    EXPECT_EQ(gui().arrays->ToZYFONCount(), pushes + 1);
     int traceLines = 0;
     for (std::size_t at = out.find("# T"); at != std::string::npos; at = out.find("# T", at + 1)) {
         ++traceLines;
@@ -600,48 +601,49 @@ TEST_F(PolygonTest, EngineNumbersSkipArelPolygonsAndReadBackEqual) {
     first->SetChanged();
     frames(2);
     EXPECT_EQ(ENGNbncountpolygons(), 2);
-    EXPECT_EQ(g_arrays->EnginePolygonNumber(first), 1);
-    EXPECT_EQ(g_arrays->EnginePolygonNumber(g_arrays->GetPolygon(1)), 0);
-    EXPECT_EQ(g_arrays->PolygonOfEngineNumber(2), third);
+    EXPECT_EQ(gui().arrays->EnginePolygonNumber(first), 1);
+    EXPECT_EQ(gui().arrays->EnginePolygonNumber(gui().arrays->GetPolygon(1)), 0);
+    EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(2), third);
     EXPECT_EQ(enginePolygon(2), polygonNodes(*third));
 
     int changed = 1;
     ENGNbnsetsync(&changed);
-    g_arrays->FromZYFON();
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
-    EXPECT_EQ(polygonNodes(*g_arrays->PolygonOfEngineNumber(2)), enginePolygon(2));
-    EXPECT_STREQ(g_arrays->PolygonOfEngineNumber(2)->GetKey(), "THIRD");
-    EXPECT_EQ(g_arrays->GetPolygon(2), nullptr);
-    EXPECT_FALSE(g_view->Values()->BnChanged());
+    gui().arrays->FromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    EXPECT_EQ(polygonNodes(*gui().arrays->PolygonOfEngineNumber(2)), enginePolygon(2));
+    EXPECT_STREQ(gui().arrays->PolygonOfEngineNumber(2)->GetKey(), "THIRD");
+    EXPECT_EQ(gui().arrays->GetPolygon(2), nullptr);
+    EXPECT_FALSE(gui().view->Values()->BnChanged());
 }
 
 // The "polygon" block: every polygon that is not an AREL polygon, nodes to 17 digits; the engine
 // reads it back to the very same nodes, and the script written again is the same file.
 TEST_F(PolygonTest, ThePolygonBlockRoundTrips) {
     const Point nodes[] = {{0.1, -1234.56787109375}, {1.0 / 3.0, 2.0 / 3.0}, {-7e-7, 999.9}};
-    g_arrays->NewPolygon(nodes, 3, "odd");
+    gui().arrays->NewPolygon(nodes, 3, "odd");
     square({5, 5}, 1.0, "AREL");
-    g_arrays->GetPolygon(0)->SetChanged();
+    gui().arrays->GetPolygon(0)->SetChanged();
     frames(2);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::string first = fileText("first.dat");
     EXPECT_NE(first.find("polygon\n  input ODD\n"), std::string::npos);
     EXPECT_EQ(first.find("AREL"), std::string::npos);
     EXPECT_TRUE(consoleHas("Wrote 1 polygons to the file"));
 
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     // A new run on the same engine, whose polygons are cleared before the script is read.
     ENGNbnclear();
     Settings settings = testSettings();
     settings.autoToggleResultsMode = false;
     start(settings);
     frames(2);
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
-    EXPECT_THAT(polygonNodes(*g_arrays->GetPolygon(0)), ElementsAre(nodes[0], nodes[1], nodes[2]));
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    EXPECT_THAT(polygonNodes(*gui().arrays->GetPolygon(0)),
+                ElementsAre(nodes[0], nodes[1], nodes[2]));
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(fileText("second.dat"), first);
 }
 
@@ -654,7 +656,7 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     auto* bottom = new PolygonTestElement({30, 30}, 1, 0);
     auto* faulty = new PolygonTestElement({40, 40}, 2, 1);
     for (PolygonTestElement* e : {top1, top2, bottom, faulty}) e->PutPolygon(polygon);
-    g_arrays->AddToErrorSet(faulty);
+    gui().arrays->AddToErrorSet(faulty);
     PolygonTestElement::s_registrations = 0;
     polygon->RegisterElementsInZYFON("Resistance VA", 4);
     EXPECT_EQ(top1->registeredWith, 4);
@@ -670,17 +672,17 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     EXPECT_EQ(levelSides, 12);
     EXPECT_EQ(allSides, 16);
     int polygons = 0, nodes = 0, sides = 0;
-    g_arrays->CountPolygonsForKind("QV", &polygons, &nodes, &sides);
+    gui().arrays->CountPolygonsForKind("QV", &polygons, &nodes, &sides);
     EXPECT_EQ(polygons, 3) << "one engine polygon per level";
     EXPECT_EQ(nodes, 12);
     EXPECT_EQ(sides, 16);
-    g_arrays->CountPolygonsForKind("AT", &polygons, &nodes, &sides);
+    gui().arrays->CountPolygonsForKind("AT", &polygons, &nodes, &sides);
     EXPECT_EQ(polygons, 0);
     EXPECT_EQ(polygon->CountElements("Resistance VA", 1, 1), 2);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 1, 1), 0);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 3, 1), 1);
-    EXPECT_EQ(g_arrays->HasElementOfKindAt("Resistance VA", {50, 50}, 1, 0), 1);
-    EXPECT_EQ(g_arrays->HasElementOfKindAt("Resistance VA", {150, 50}, 1, 0), 0);
+    EXPECT_EQ(gui().arrays->HasElementOfKindAt("Resistance VA", {50, 50}, 1, 0), 1);
+    EXPECT_EQ(gui().arrays->HasElementOfKindAt("Resistance VA", {150, 50}, 1, 0), 0);
     std::string reason;
     EXPECT_FALSE(polygon->CanConvertToAREL(&reason));
     EXPECT_EQ(reason, "Polygon contains more than one element.");
@@ -688,9 +690,9 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     polygon->DetachAreaElement(top2);
     delete top2;
     EXPECT_EQ(polygon->GetNumElements(), 3);
-    g_arrays->DeletePolygon(polygon);
-    EXPECT_EQ(g_arrays->IsInErrorSet(faulty), 0) << "deleted with its polygon";
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    gui().arrays->DeletePolygon(polygon);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(faulty), 0) << "deleted with its polygon";
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 
 // An element in the error set between two elements of one level registered nothing: the later
@@ -702,7 +704,7 @@ TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
     auto* last = new PolygonTestElement({30, 30}, 1, 1);
     for (PolygonTestElement* e : {first, faulty, last}) e->PutPolygon(polygon);
     faulty->SetZYFONPolygonIndex(99);
-    g_arrays->AddToErrorSet(faulty);
+    gui().arrays->AddToErrorSet(faulty);
     polygon->RegisterElementsInZYFON("Resistance VA", 0);
     EXPECT_EQ(last->GetZYFONPolygonIndex(), first->GetZYFONPolygonIndex());
     EXPECT_EQ(faulty->GetZYFONPolygonIndex(), 99);
@@ -712,8 +714,8 @@ TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
 std::vector<std::string> polygonGroupLines(int layer, int side, std::vector<PolyElement_c*> listed,
                                            int selectedOnly) {
     std::FILE* file = std::tmpfile();
-    g_arrays->WriteElementsByPolygon(file, layer, side, listed.data(),
-                                     static_cast<int>(listed.size()), selectedOnly);
+    gui().arrays->WriteElementsByPolygon(file, layer, side, listed.data(),
+                                         static_cast<int>(listed.size()), selectedOnly);
     std::rewind(file);
     std::vector<std::string> lines;
     char buffer[200];
@@ -832,7 +834,7 @@ TEST_F(PolygonTest, TheKeyDialogTakesOnlyAValidKey) {
     square({200, 0}, 100.0, "TAKEN");
     polygon->OpenDialog();
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 1) << "marked while the dialog is up";
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 1) << "marked while the dialog is up";
     polygon->EditDialogKey("taken");
     EXPECT_FALSE(polygon->PressDialogOk());
     EXPECT_EQ(polygon->DialogError(), "The key entered has already been used.");
@@ -842,9 +844,9 @@ TEST_F(PolygonTest, TheKeyDialogTakesOnlyAValidKey) {
     EXPECT_TRUE(polygon->PressDialogOk());
     EXPECT_STREQ(polygon->GetKey(), "NEW_KEY");
     EXPECT_FALSE(polygon->IsDialogOpen());
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 0);
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
 // "E" on a side opens the "Polygon Key" dialog of every polygon there; a highlighted polygon
@@ -857,33 +859,33 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     const auto onSharedSide = pixelOf({0.0, 0.0});
     clickAt({onSharedSide.first + 20, onSharedSide.second});
     // 20 pixels off every side is empty ground: the layer's global aquifer opens.
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
-    g_arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
+    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
     clickAt(onSharedSide);
-    EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(left, right));
+    EXPECT_THAT(gui().view->ModalDialogs(), ElementsAre(left, right));
     left->SetDialogOpen(false);
     right->SetDialogOpen(false);
     frames(2);
-    ASSERT_TRUE(g_view->ModalDialogs().empty());
-    g_arrays->HighlightPolygonAt({500.0, 0.0});
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
+    gui().arrays->HighlightPolygonAt({500.0, 0.0});
     clickAt(onSharedSide);
-    EXPECT_THAT(g_view->ModalDialogs(), ElementsAre(right));
+    EXPECT_THAT(gui().view->ModalDialogs(), ElementsAre(right));
 }
 
 // A polygon the engine refuses gets no engine number: the polygons after it keep the numbers
 // the engine gave them, and the user is told.
 TEST_F(PolygonTest, APolygonTheEngineRefusesGetsNoNumber) {
     const Point twoNodes[] = {{-500, -500}, {-400, -400}};
-    g_arrays->NewPolygon(twoNodes, 2, "BAD");
+    gui().arrays->NewPolygon(twoNodes, 2, "BAD");
     Polygon_c* good = square({0, 0}, 100.0, "GOOD");
     good->SetChanged();
     frames(2);
     ASSERT_EQ(ENGNbncountpolygons(), 1);
-    EXPECT_EQ(g_arrays->EnginePolygonNumber(good), 1);
-    EXPECT_EQ(g_arrays->PolygonOfEngineNumber(1), good);
-    EXPECT_EQ(g_arrays->EnginePolygonNumber(g_arrays->GetPolygon(0)), 0);
+    EXPECT_EQ(gui().arrays->EnginePolygonNumber(good), 1);
+    EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(1), good);
+    EXPECT_EQ(gui().arrays->EnginePolygonNumber(gui().arrays->GetPolygon(0)), 0);
     EXPECT_EQ(enginePolygon(1), polygonNodes(*good));
     EXPECT_THAT(messages(), ElementsAre("The polygon 'BAD' was not accepted by the engine."));
 }
@@ -895,9 +897,9 @@ TEST_F(PolygonTest, AKeyThatIsNoDuplicateIsNotRepaired) {
     engineAdd({{0, 0}, {10, 0}, {10, 10}}, "1ABC");
     int changed = 1;
     ENGNbnsetsync(&changed);
-    g_arrays->PolygonsFromZYFON();
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
-    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "1ABC");
+    gui().arrays->PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "1ABC");
     EXPECT_THAT(messages(), IsEmpty());
 }
 
@@ -908,10 +910,10 @@ TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
     engineAdd({{0, 0}, {10, 0}, {10, 10}, {5, 15}, {0, 10}}, "AREL");
     int changed = 1;
     ENGNbnsetsync(&changed);
-    g_arrays->PolygonsFromZYFON();
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
-    EXPECT_STREQ(g_arrays->GetPolygon(0)->GetKey(), "AREL_");
-    g_arrays->GetPolygon(0)->SetChanged();
+    gui().arrays->PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "AREL_");
+    gui().arrays->GetPolygon(0)->SetChanged();
     frames(2);
     EXPECT_EQ(ENGNbncountpolygons(), 1);
 }
@@ -920,15 +922,15 @@ TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
 TEST_F(PolygonTest, ADefaultKeyIsUniqueAsStored) {
     std::string taken = "polygon_#11";
     for (int i = 0; i < 11; ++i, taken += "-1") square({20.0 * i, 0}, 10.0, taken.c_str());
-    const std::string key = g_arrays->MakeUniquePolygonKey();
+    const std::string key = gui().arrays->MakeUniquePolygonKey();
     EXPECT_EQ(key.size(), std::size_t(kKeyLength));
-    EXPECT_TRUE(g_arrays->IsPolygonKeyUnique(key.c_str()));
+    EXPECT_TRUE(gui().arrays->IsPolygonKeyUnique(key.c_str()));
 }
 
 // "+P" refused at the 101st node stops drawing the rubber band.
 TEST_F(PolygonTest, TheRubberBandEndsWithARefusedNode) {
     select("+P");
-    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     for (int i = 0; i < kMaxPolygonNodes; ++i) {
         const Point z = std::polar(1500.0, 0.06 * i);
         ASSERT_TRUE(tool->MouseDown(float(z.real()), float(z.imag()))) << i;
@@ -959,9 +961,9 @@ TEST_F(PolygonTest, TheKeyDialogsOkButton) {
     clickLastRowOf("Polygon Key");
     EXPECT_FALSE(polygon->IsDialogOpen());
     EXPECT_STREQ(polygon->GetKey(), "TWIN");
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 0);
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
 // Side and segment tests at their edges.

@@ -8,6 +8,7 @@
 
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/reference/reference_objects.h"
 #include "tests/gui/view_fixture.h"
@@ -22,7 +23,7 @@ class RefPointToolTest : public ToolCanvasTest {
   protected:
     void loadDemo() {
         fs::copy_file(fs::path(ZYFON_SOURCE_DIR) / "examples/demo.dat", "demo.dat");
-        g_view->OpenModelFile("demo.dat");
+        gui().view->OpenModelFile("demo.dat");
         frames(2);
     }
     static std::complex<double> enginePoint(double* head = nullptr) {
@@ -40,18 +41,18 @@ class RefPointToolTest : public ToolCanvasTest {
 // and the engine holds it at the release point with its head unchanged.
 TEST_F(RefPointToolTest, DraggingTheReferencePointMovesItInTheEngine) {
     loadDemo();
-    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
+    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
     select("RF");
     const auto grab = pixelOf({-3000.0, 0.0});
     const std::pair<int, int> drop{grab.first + 40, grab.second - 30};
     mouse(SDL_MOUSEMOTION, grab);
     mouse(SDL_MOUSEBUTTONDOWN, grab);
-    ReferencePoint* point = g_arrays->GetReferencePoint(0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 1);
+    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 1);
     mouse(SDL_MOUSEMOTION, {grab.first + 20, grab.second - 10}, true);
     mouse(SDL_MOUSEMOTION, drop, true);
     mouse(SDL_MOUSEBUTTONUP, drop);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 0);
     frames(2);
     double head = 0.0;
     const std::complex<double> moved = enginePoint(&head);
@@ -79,18 +80,18 @@ TEST_F(RefPointToolTest, APressBeyondTheToleranceMovesNothing) {
 TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     loadDemo();
     select("E");
-    ReferencePoint* point = g_arrays->GetReferencePoint(0);
+    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
     const auto at = pixelOf({-3000.0, 0.0});
     clickAt({at.first + 12, at.second});
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
     EXPECT_FALSE(point->IsDialogOpen());
     // The global aquifer's modal dialog takes the clicks until it is closed.
     clickLastRow("Global Aquifer Properties", 0.9f);
-    ASSERT_TRUE(g_view->ModalDialogs().empty());
+    ASSERT_TRUE(gui().view->ModalDialogs().empty());
     clickAt({at.first + 5, at.second});
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), point);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), point);
     EXPECT_TRUE(point->IsDialogOpen());
 }
 
@@ -100,13 +101,13 @@ TEST_F(RefPointToolTest, AddingAReferencePointPlacesItOnceALayer) {
     select("+RF");
     const std::pair<int, int> at{250, 220};
     clickAt(at);
-    ASSERT_EQ(g_arrays->NumReferencePoints(), 1);
-    ReferencePoint* point = g_arrays->GetReferencePoint(0);
+    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
+    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
     EXPECT_EQ(point->GetLayer(), 1);
     const std::complex<double> expected = worldAt(at.first, at.second);
     EXPECT_NEAR(point->GetPosition().real(), expected.real(), upp_);
     EXPECT_NEAR(point->GetPosition().imag(), expected.imag(), upp_);
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
 }
 
 // On a layer whose point is defined "+RF" is refused with its message and changes nothing.
@@ -114,12 +115,12 @@ TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
     loadDemo();
     select("+RF");
     clickAt({250, 220});
-    EXPECT_EQ(g_arrays->NumReferencePoints(), 1);
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->NumReferencePoints(), 1);
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Only one reference point can be added per layer.\n\nView or modify "
                             "the existing point with the Edit tool."));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     frames(2);
     EXPECT_EQ(enginePoint(), std::complex<double>(-3000.0, 0.0));
 }

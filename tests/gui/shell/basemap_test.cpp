@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/bridge/callbacks.h"
+#include "gui/bridge/gui.h"
 #include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
 #include "sre/Mesh.h"
@@ -67,7 +68,7 @@ class BasemapTest : public ViewTest {
     }
     static std::string load(const std::string& file) {
         std::string error;
-        EXPECT_FALSE(g_view->LoadBasemap(file, error)) << file;
+        EXPECT_FALSE(gui().view->LoadBasemap(file, error)) << file;
         return error;
     }
 };
@@ -75,10 +76,10 @@ class BasemapTest : public ViewTest {
 TEST_F(BasemapTest, TheWorldFilePlacesTheImageAndTheCanvasWindowBecomesItsExtent) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
     // 100 x 50 pixels of 2 units from the upper-left outer corner (1000, 5000): the quad of half
     // size 1 spans 1000..1200 by 4900..5000.
-    const BasemapState& map = g_view->Basemap();
+    const BasemapState& map = gui().view->Basemap();
     EXPECT_TRUE(map.baseMapLoaded);
     EXPECT_EQ(map.baseMapLocation, glm::vec3(1100.0f, 4950.0f, kBasemapDepth));
     EXPECT_EQ(map.baseMapScaling, glm::vec3(100.0f, 50.0f, 1.0f));
@@ -124,12 +125,12 @@ TEST_F(BasemapTest, EveryFaultOfTheWorldFileRefusesTheLoadWithItsMessage) {
     for (const Case& c : cases) {
         TempDir::write("map.pgw", c.world);
         EXPECT_EQ(load("map.png"), c.message) << c.world;
-        EXPECT_FALSE(g_view->Basemap().baseMapLoaded);
+        EXPECT_FALSE(gui().view->Basemap().baseMapLoaded);
         const BasemapWindow after = BasemapWindow::now();
         EXPECT_EQ(after.x1, before.x1);
         EXPECT_EQ(after.y2, before.y2);
     }
-    EXPECT_FALSE(g_view->IsProcessDialogShown());
+    EXPECT_FALSE(gui().view->IsProcessDialogShown());
 }
 
 TEST_F(BasemapTest, AMissingWorldFileIsNamedWithItsFolder) {
@@ -152,14 +153,14 @@ TEST_F(BasemapTest, AnImageThatCannotBeOpenedIsNamedWithItsFolder) {
 TEST_F(BasemapTest, AnUndecodableImageIsRefusedAndTheEarlierMapStays) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
-    const BasemapState earlier = g_view->Basemap();
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
+    const BasemapState earlier = gui().view->Basemap();
     const BasemapWindow window = BasemapWindow::now();
 
     TempDir::write("broken.png", "\x89PNG\r\n\x1a\nnot really an image");
     TempDir::write("broken.pgw", "1.0\n0\n0\n-1.0\n0.5\n99.5\n");
     EXPECT_THAT(load("broken.png"), HasSubstr("'broken.png'"));
-    const BasemapState& now = g_view->Basemap();
+    const BasemapState& now = gui().view->Basemap();
     EXPECT_TRUE(now.baseMapLoaded);
     EXPECT_EQ(now.baseMapTexture, earlier.baseMapTexture);
     EXPECT_EQ(now.baseMapCanvas, earlier.baseMapCanvas);
@@ -173,8 +174,8 @@ TEST_F(BasemapTest, AnUndecodableImageIsRefusedAndTheEarlierMapStays) {
 TEST_F(BasemapTest, AnExtentBeyondSinglePrecisionIsRefused) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
-    const BasemapState earlier = g_view->Basemap();
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
+    const BasemapState earlier = gui().view->Basemap();
     writeOneColourPng("far.png", 100, 50);
     for (const char* world :
          {"1e39\n0\n0\n-1\n0\n0\n", "1e-50\n0\n0\n-1e-50\n0\n0\n", "1\n0\n0\n-1\n1e39\n0\n"}) {
@@ -183,8 +184,8 @@ TEST_F(BasemapTest, AnExtentBeyondSinglePrecisionIsRefused) {
                   "A map extent that cannot be shown is specified in the basemap .pgw file, which "
                   "is not supported by ZYFON.")
             << world;
-        EXPECT_EQ(g_view->Basemap().baseMapCanvas, earlier.baseMapCanvas);
-        EXPECT_EQ(g_view->Basemap().baseMapLocation, earlier.baseMapLocation);
+        EXPECT_EQ(gui().view->Basemap().baseMapCanvas, earlier.baseMapCanvas);
+        EXPECT_EQ(gui().view->Basemap().baseMapLocation, earlier.baseMapLocation);
     }
 }
 
@@ -192,11 +193,11 @@ TEST_F(BasemapTest, AnExtentBeyondSinglePrecisionIsRefused) {
 TEST_F(BasemapTest, TheTransformAppliedTwiceEqualsOneApplication) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
     baseMapScaleFactor = 2.0f;
     baseMapTranslation = glm::vec3(10.0f, 0.0f, 0.0f);
     ASSERT_TRUE(TransformBaseMapApply());
-    const sre::Mesh& quad = *g_view->Basemap().baseMapCanvas;
+    const sre::Mesh& quad = *gui().view->Basemap().baseMapCanvas;
     const glm::vec3 once = quad.getLocation();
     EXPECT_EQ(once, glm::vec3(2210.0f, 9900.0f, kBasemapDepth));
     EXPECT_EQ(quad.getScaling(), glm::vec3(200.0f, 100.0f, 1.0f));
@@ -210,11 +211,11 @@ TEST_F(BasemapTest, TheTransformAppliedTwiceEqualsOneApplication) {
 TEST_F(BasemapTest, TheTransformKeepsTheMapsDepth) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
     for (const float s : {1000.0f, -1.0f}) {
         baseMapScaleFactor = s;
         ASSERT_TRUE(TransformBaseMapApply());
-        const glm::vec3 at = g_view->Basemap().baseMapCanvas->getLocation();
+        const glm::vec3 at = gui().view->Basemap().baseMapCanvas->getLocation();
         EXPECT_EQ(at, glm::vec3(1100.0f * s, 4950.0f * s, kBasemapDepth)) << s;
     }
 }
@@ -226,7 +227,7 @@ TEST_F(BasemapTest, TheLoadLeavesImagesReadTopRowFirst) {
     std::vector<unsigned char> rgb = {255, 0, 0, 0, 0, 255};
     ASSERT_NE(stbi_write_png("column.png", 1, 2, 3, rgb.data(), 3), 0);
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
     const Capture column = Capture::load("column.png");
     ASSERT_EQ(column.height, 2);
     EXPECT_EQ(column.rgba[0], 255);
@@ -257,25 +258,25 @@ TEST_F(BasemapTest, TheTransformFromTwoPointsAndNoneFromPointsInLine) {
 TEST_F(BasemapTest, TheBrightnessIsClampedAndTakesEffectAtOnce) {
     writeMap("map");
     std::string error;
-    ASSERT_TRUE(g_view->LoadBasemap("map.png", error)) << error;
-    EXPECT_EQ(g_view->SetBasemapBrightness(false, 200), 150);
+    ASSERT_TRUE(gui().view->LoadBasemap("map.png", error)) << error;
+    EXPECT_EQ(gui().view->SetBasemapBrightness(false, 200), 150);
     EXPECT_EQ(BasemapBrightness(false), 150);
-    EXPECT_FLOAT_EQ(g_view->Basemap().inputColor.r, 1.5f);
-    EXPECT_EQ(g_view->SetBasemapBrightness(true, -5), 0);
+    EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.r, 1.5f);
+    EXPECT_EQ(gui().view->SetBasemapBrightness(true, -5), 0);
     EXPECT_EQ(BasemapBrightness(true), 0);
-    EXPECT_FLOAT_EQ(g_view->Basemap().resultsColor.g, 0.0f);
-    EXPECT_EQ(g_view->SetBasemapBrightness(false, 80), 80);
-    EXPECT_EQ(g_view->SetBasemapBrightness(true, 40), 40);
-    EXPECT_FLOAT_EQ(g_view->Basemap().inputColor.b, 0.8f);
-    EXPECT_FLOAT_EQ(g_view->Basemap().inputColor.a, 1.0f);
+    EXPECT_FLOAT_EQ(gui().view->Basemap().resultsColor.g, 0.0f);
+    EXPECT_EQ(gui().view->SetBasemapBrightness(false, 80), 80);
+    EXPECT_EQ(gui().view->SetBasemapBrightness(true, 40), 40);
+    EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.b, 0.8f);
+    EXPECT_FLOAT_EQ(gui().view->Basemap().inputColor.a, 1.0f);
 }
 
 TEST_F(BasemapTest, TransformingWithoutABasemapIsRefused) {
     g_graphicsWindow->SetInRender(true);
-    g_view->SetTransformBasemapOpen(true);
+    gui().view->SetTransformBasemapOpen(true);
     g_graphicsWindow->SetInRender(false);
     EXPECT_FALSE(TransformBasemapDialogOpen());
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("Please load a basemap before transforming basemap."));
 }
 
@@ -350,19 +351,19 @@ TEST_F(BasemapStartTest, LoadBasemapIsRefusedInSectionMode) {
     int section = 1;
     ESETGUISECTIONMODE(&section);
     ASSERT_TRUE(chooseMenuItem("Project", {"Load Basemap"}));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ::testing::ElementsAre("A basemap cannot be loaded while in section mode."));
-    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::ElementsAre("Error"));
-    EXPECT_FALSE(g_view->CurrentFileBrowser().IsOpened());
+    EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::ElementsAre("Error"));
+    EXPECT_FALSE(gui().view->CurrentFileBrowser().IsOpened());
     frames(3);
     ASSERT_TRUE(clickItem("Error", "OK"));
     frames(2);
-    EXPECT_TRUE(g_view->PendingMessageNames().empty());
+    EXPECT_TRUE(gui().view->PendingMessageNames().empty());
     section = 0;
     ESETGUISECTIONMODE(&section);
     ASSERT_TRUE(chooseMenuItem("Project", {"Load Basemap"}));
-    EXPECT_TRUE(g_view->CurrentFileBrowser().IsOpened());
-    EXPECT_TRUE(g_view->PendingMessageNames().empty());
+    EXPECT_TRUE(gui().view->CurrentFileBrowser().IsOpened());
+    EXPECT_TRUE(gui().view->PendingMessageNames().empty());
 }
 
 TEST_F(BasemapStartTest, TheSettingsBasemapLoadsOnTheFirstFrame) {
@@ -371,9 +372,9 @@ TEST_F(BasemapStartTest, TheSettingsBasemapLoadsOnTheFirstFrame) {
     Settings settings = testSettings();
     settings.basemapFile = "map.png";
     start(settings);
-    for (int i = 0; i < 20; ++i) g_view->Renderer().drawFrame();
-    EXPECT_TRUE(g_view->Basemap().baseMapLoaded);
-    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::IsEmpty());
+    for (int i = 0; i < 20; ++i) gui().view->Renderer().drawFrame();
+    EXPECT_TRUE(gui().view->Basemap().baseMapLoaded);
+    EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
@@ -99,8 +100,8 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     // The map's polygons, by key.
     static std::map<std::string, std::vector<Point>> mapPolygons() {
         std::map<std::string, std::vector<Point>> polygons;
-        for (int i = 0; i < g_arrays->NumPolygons(); ++i) {
-            const Polygon_c* polygon = g_arrays->GetPolygon(i);
+        for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
+            const Polygon_c* polygon = gui().arrays->GetPolygon(i);
             std::vector<Point>& nodes = polygons[polygon->GetKey()];
             for (int k = 0; k < polygon->GetNumNodes(); ++k) nodes.push_back(polygon->GetNode(k));
         }
@@ -168,7 +169,7 @@ TEST_F(ConsoleWaitSessionTest, PolygonEditsAfterATypedCommandReachTheEngine) {
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
     const std::map<std::string, std::vector<Point>> map = mapPolygons();
     ASSERT_EQ(map.count("P1"), 1u);
     const std::vector<Point>& square = map.at("P1");
@@ -200,7 +201,7 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     TempDir::write("base.dat",
                    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
                    "reference\n800 600 30\nreturn\ngiven\nunif 0.5 0\nreturn\n");
-    g_view->Console()->LoadFileIntoZYFON("base.dat");
+    gui().view->Console()->LoadFileIntoZYFON("base.dat");
     frames(2);
     chooseTool("+S");
     closeOptions("Add Curvilinear Element Options");
@@ -209,15 +210,15 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
         const auto at = canvasPoint(z);
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
     chooseTool("+SD");
     closeOptions("Add String Data Points (SDs)");
-    const auto handle = canvasPoint(g_arrays->GetCurviString(0)->GetElement(0)->HandlePoint());
+    const auto handle = canvasPoint(gui().arrays->GetCurviString(0)->GetElement(0)->HandlePoint());
     ViewTest::clickAt(ImVec2(float(handle.first), float(handle.second)));
     ASSERT_TRUE(typeInto("Head-Specified String Data", "Head", "27.5"));
     ASSERT_TRUE(clickItem("Head-Specified String Data", "OK"));
     frames(3);
-    ASSERT_TRUE(g_arrays->WriteModelFile("written.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("written.dat").ok);
     std::string model;
     for (const std::string& line : fileLines("written.dat")) {
         if (line.rfind("window ", 0) != 0 && line != "fitwindow") model += line + "\n";
@@ -244,14 +245,14 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    const CurviElement_c* element = g_arrays->GetCurviString(0)->GetElement(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    const CurviElement_c* element = gui().arrays->GetCurviString(0)->GetElement(0);
     // The drag moved the node (the tool keeps the element's arc valid on its way).
     EXPECT_GT(std::abs(element->GetNode2() - node2), 100.0) << element->GetNode2();
     const std::string window = lastHeadValue(consoleLines());
     ASSERT_FALSE(window.empty());
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("map.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("map.dat").ok);
     TempDir::write("input.txt", "switch map.dat\nsolve\ncheck\nhead -100 -100\nreturn\n");
     const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
     ASSERT_EQ(std::system((driver + " < input.txt > batch.txt 2>&1").c_str()), 0);
@@ -269,7 +270,7 @@ class DemoSessionTest : public ConsoleWaitSessionTest {
     void startDemoProbe() {
         startProbe(kDemoWindowLine);
         TempDir::write("clear.dat", "reset\nyes\n");
-        g_view->Console()->LoadFileIntoZYFON("clear.dat");
+        gui().view->Console()->LoadFileIntoZYFON("clear.dat");
         frames(2);
     }
     void SetUp() override {
@@ -280,7 +281,7 @@ class DemoSessionTest : public ConsoleWaitSessionTest {
     // A point over the item of the Results palette, clicked in the probe as the session clicks
     // it.
     static std::pair<int, int> chooseResultsTool(const char* label) {
-        const std::string palette = g_view->ResultsToolkit()->Name();
+        const std::string palette = gui().view->ResultsToolkit()->Name();
         const std::pair<int, int> at = itemPoint(palette, label);
         EXPECT_TRUE(clickItem(palette.c_str(), label)) << label;
         return at;
@@ -357,8 +358,8 @@ TEST_F(DemoSessionTest, AShortcutsButtonRunsItsCommandsAtOnceAfterATypedCommand)
         const long typed = lineIndex("head 310 0");
         ASSERT_GE(typed, 0);
         EXPECT_LT(command, typed);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         emptyEngine();
     }
 }
@@ -386,7 +387,7 @@ TEST_F(DemoSessionTest, ACommandAfterATypedLineInTraceRunsAndTraceWorksAfterward
             frames(3);
         }
         const auto button = itemPoint(c.window, c.button);
-        g_view->ToResultsMode();
+        gui().view->ToResultsMode();
         frames(3);
         const auto trace = chooseResultsTool("TR");
         const auto console = consoleInput();
@@ -410,8 +411,8 @@ TEST_F(DemoSessionTest, ACommandAfterATypedLineInTraceRunsAndTraceWorksAfterward
         EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 2);
         EXPECT_EQ(linesWith("+++BUFFERED IO"), 0);
         EXPECT_EQ(linesWith("+++ERROR"), 0);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         emptyEngine();
     }
 }
@@ -421,7 +422,7 @@ TEST_F(DemoSessionTest, ACommandAfterATypedLineInTraceRunsAndTraceWorksAfterward
 // them, and nothing away from them.
 TEST_F(DemoSessionTest, ResultsModeDrawsTheLayoutsWhileTheEngineWaitsForALine) {
     startDemoProbe();
-    g_view->ToResultsMode();
+    gui().view->ToResultsMode();
     frames(3);
     const std::vector<Point> elements = {{600, 1700}, {600, 900}, {600, 100}, {0, 0}};
     std::vector<std::pair<int, int>> pixels;
@@ -435,7 +436,7 @@ TEST_F(DemoSessionTest, ResultsModeDrawsTheLayoutsWhileTheEngineWaitsForALine) {
     typing.key(SDL_SCANCODE_F2, SDLK_F2).wait(5);
     captureFrame(typing).wait(5).line("stop").wait(20);
     ASSERT_EQ(playSession(typing), 0);
-    EXPECT_TRUE(g_view->IsResultsMode());
+    EXPECT_TRUE(gui().view->IsResultsMode());
 
     const Capture frame = capture(1);
     ASSERT_EQ(frame.width, 1200);
@@ -517,7 +518,7 @@ class ConsoleFrameTest : public ViewTest {
         start();
         frames(3);
         TempDir::write("clear.dat", "reset\nyes\n");
-        g_view->Console()->LoadFileIntoZYFON("clear.dat");
+        gui().view->Console()->LoadFileIntoZYFON("clear.dat");
         frames(2);
     }
     // Whether a window pixel lies on a window of the UI rather than on the canvas.
@@ -539,8 +540,8 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     settings.height = 900;
     start(settings);
     frames(3);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+WL"));
-    g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+WL"));
+    gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
     frames(3);
     const ImVec2 canvas(200, 600);
     ASSERT_FALSE(onSomeWindow(canvas));
@@ -548,7 +549,7 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     const ImGuiWindow* bar = shownWindow("##MainMenuBar");
     ASSERT_NE(bar, nullptr);
     targets.emplace_back("menu bar", ImVec2(bar->Rect().Max.x - 20.0f, bar->Rect().GetCenter().y));
-    for (const std::string& name : {g_view->InputToolkit()->Name(), std::string("Shortcuts"),
+    for (const std::string& name : {gui().view->InputToolkit()->Name(), std::string("Shortcuts"),
                                     std::string("Command Console")}) {
         const ImGuiWindow* window = shownWindow(name.c_str());
         ASSERT_NE(window, nullptr) << name;
@@ -565,7 +566,7 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     for (const auto& [name, at] : targets) {
         SCOPED_TRACE(name);
         quickPress(canvas, at);
-        EXPECT_EQ(g_arrays->HeadWells().all.count, 0);
+        EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 0);
     }
     typeLine("check");
     typeLine("summary");
@@ -573,7 +574,7 @@ TEST_F(ConsoleFrameTest, NoToolActsOnAPressOverAWindowOrTheMenuBar) {
     EXPECT_FALSE(consoleHas(" WELL SUMMARY"));
 
     quickPress(ImVec2(canvas.x + 40.0f, canvas.y), canvas);
-    EXPECT_EQ(g_arrays->HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
     eventFrames(3);
     ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
     eventFrames(2);
@@ -632,7 +633,7 @@ TEST_F(ConsoleFrameTest, ALineTypedWhileALoadRunsKeepsEveryCharacter) {
     // The load runs in the next frame's update, while the keys typed meanwhile wait.
     pushText("solve");
     pushReturn();
-    g_view->Renderer().drawFrame();
+    gui().view->Renderer().drawFrame();
     eventFrames(5);
     const std::vector<std::string> lines = consoleLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "solve"), 2);
@@ -651,7 +652,7 @@ TEST_F(ConsoleFrameTest, LinesTypedWhileACommandRunsRunInTheirOrder) {
     startWithTheDemoFile();
     typeLine("switch demo.dat");
     typeLine("window -3000 -2000 3000 2000");
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     const std::function<void(float)> update = renderer.updateHandler;
     const std::vector<std::function<void()>> keys = {
         [] { pushText("check"); }, [] { pushKey(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN); },
@@ -664,7 +665,7 @@ TEST_F(ConsoleFrameTest, LinesTypedWhileACommandRunsRunInTheirOrder) {
         std::size_t next = 0;
         renderer.updateHandler = [&](float dt) {
             update(dt);
-            if (!g_view->Console()->IsEngineBusy() || next == keys.size()) return;
+            if (!gui().view->Console()->IsEngineBusy() || next == keys.size()) return;
             SDL_PumpEvents();
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
                 return;
@@ -710,15 +711,15 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     ESETGUIWINDOW(&x1, &y1, &x2, &y2);
     frames(2);
     g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-    upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+    upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     const auto pixel = [this](Point z) {
         return ImVec2(float((z.real() - wx1_) / upp_), float((wy2_ - z.imag()) / upp_));
     };
     TempDir::write("start.dat", kPolygonModel);
-    g_view->Console()->LoadFileIntoZYFON("start.dat");
+    gui().view->Console()->LoadFileIntoZYFON("start.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("P"));
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("P"));
     frames(2);
     const ImVec2 side = pixel({-350, -400});
     const ImVec2 outward = pixel({-350, -560});
@@ -727,7 +728,7 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     mouseFrames(SDL_MOUSEMOTION, side, 2);
 
     // A command runs; its progress steps draw frames, which take the drag.
-    ZyfonConsole& console = *g_view->Console();
+    ZyfonConsole& console = *gui().view->Console();
     console.insideEngine = true;
     pushMouse(SDL_MOUSEBUTTONDOWN, side);
     for (int i = 1; i <= 4; ++i) {
@@ -736,8 +737,8 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     }
     pushMouse(SDL_MOUSEBUTTONUP, outward);
     for (int i = 0; i < 3; ++i) EYIELDTONOTIFIER();
-    ASSERT_EQ(g_arrays->GetPolygon(0)->GetNumNodes(), 5);
-    EXPECT_FALSE(g_view->Values()->Changed());
+    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNumNodes(), 5);
+    EXPECT_FALSE(gui().view->Values()->Changed());
     console.insideEngine = false;
     // The command is done: the next frame pushes the edit.
     frames(2);
@@ -761,7 +762,7 @@ TEST_F(ConsoleFrameTest, AMessageRaisedOutsideAnEventShowsWithoutAnyInput) {
     Settings settings = testSettings();
     settings.basemapFile = "notanimage.png";
     start(settings);
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     bool shown = false;
     renderer.renderHandler = [&, render = renderer.renderHandler] {
         render();
@@ -786,7 +787,7 @@ TEST_F(ConsoleFrameTest, AMessageRaisedOutsideAnEventShowsWithoutAnyInput) {
             return 0;
         },
         nullptr);
-    g_view->Run();
+    gui().view->Run();
     SDL_RemoveTimer(timer);
     EXPECT_TRUE(shown);
     EXPECT_FALSE(timedOut);

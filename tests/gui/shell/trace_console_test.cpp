@@ -15,6 +15,7 @@
 
 #include "engine/draw/grid.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/model/array_container.h"
 #include "gui/reference/reference_objects.h"
@@ -90,10 +91,10 @@ TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
     // the traced command, asked once while the engine waits for the next TRACE command.
     bool inTraceBetweenRuns = false;
     bool repeated = false;
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.renderHandler = [&, render = renderer.renderHandler] {
         render();
-        ZyfonConsole& console = *g_view->Console();
+        ZyfonConsole& console = *gui().view->Console();
         if (!console.IsInsideEngine() && console.InTrace()) inTraceBetweenRuns = true;
         if (!repeated && console.IsWaitingForUser() && console.InTrace() &&
             linesWith("STARTING POINT OF PATHLINE") == 1) {
@@ -101,8 +102,8 @@ TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
             repeated = true;
         }
     };
-    g_view->Run();
-    ASSERT_EQ(g_view->ExitCode(), 0);
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
 
     EXPECT_TRUE(inTraceBetweenRuns);
     EXPECT_TRUE(repeated);
@@ -111,7 +112,7 @@ TEST_F(TraceConsoleTest, TypedTraceCommandsContinueTraceBetweenRuns) {
     EXPECT_EQ(linesWith(" X,Y,Z               : -1.000000E+02  0.000000E+00  1.000000E+01"), 2);
     EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
     // "return" left TRACE; "stop" then ended the program from the main menu.
-    EXPECT_FALSE(g_view->Console()->InTrace());
+    EXPECT_FALSE(gui().view->Console()->InTrace());
 }
 
 // A caller's command (a stored dialog command) while the engine is in TRACE input: the console
@@ -133,10 +134,10 @@ TEST_F(TraceConsoleTest, ACallersCommandLeavesTraceAndEntersItAgain) {
     bool ran = false;
     bool waitingInTraceAgain = false;
     long traceLines = 0;
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
         update(seconds);
-        ZyfonConsole& console = *g_view->Console();
+        ZyfonConsole& console = *gui().view->Console();
         if (!ran && !console.IsInsideEngine() && console.InTrace()) {
             ran = true;
             traceLines = linesWith("trace");
@@ -146,8 +147,8 @@ TEST_F(TraceConsoleTest, ACallersCommandLeavesTraceAndEntersItAgain) {
             waitingInTraceAgain = true;
         }
     };
-    g_view->Run();
-    ASSERT_EQ(g_view->ExitCode(), 0);
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
 
     EXPECT_TRUE(ran);
     EXPECT_TRUE(waitingInTraceAgain);
@@ -155,16 +156,16 @@ TEST_F(TraceConsoleTest, ACallersCommandLeavesTraceAndEntersItAgain) {
     EXPECT_EQ(zyfon::Grid.X1, -400.0f);
     EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 1);
     EXPECT_EQ(linesWith("ILLEGAL COMMAND"), 0);
-    EXPECT_FALSE(g_view->Console()->InTrace());
+    EXPECT_FALSE(gui().view->Console()->InTrace());
 }
 
 TEST_F(TraceConsoleTest, NothingToRepeatOutsideTraceShowsAnErrorAndRunsNothing) {
     start();
     frames(2);
-    ZyfonConsole& console = *g_view->Console();
+    ZyfonConsole& console = *gui().view->Console();
     const std::size_t before = consoleLines().size();
     console.RepeatTraceCommand();
-    EXPECT_THAT(g_view->PendingMessageNames(), ::testing::Contains("Error"));
+    EXPECT_THAT(gui().view->PendingMessageNames(), ::testing::Contains("Error"));
     EXPECT_FALSE(console.InTrace());
     EXPECT_EQ(consoleLines().size(), before);
 }
@@ -176,9 +177,9 @@ TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     start();
     frames(2);
     std::filesystem::create_symlink("no-such-folder/QVDFLT.PTH", "QVDFLT.PTH");
-    ZyfonConsole& console = *g_view->Console();
+    ZyfonConsole& console = *gui().view->Console();
     // The engine then waits in TRACE's own menu: the wait ends as when the console loses focus.
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.renderHandler = [&, render = renderer.renderHandler] {
         render();
         if (console.IsWaitingForUser()) console.EndWait();
@@ -188,7 +189,7 @@ TEST_F(TraceConsoleTest, ATraceThatCannotStartLeavesTheProgramRunning) {
     EXPECT_FALSE(console.IsInsideEngine());
     EXPECT_EQ(linesWith("STARTING POINT OF PATHLINE"), 0);
     frames(2);
-    EXPECT_FALSE(g_view->IsExitRequested());
+    EXPECT_FALSE(gui().view->IsExitRequested());
 }
 
 // A pathline traced and recorded leaves the engine in TRACE with its pathline file open on the
@@ -208,18 +209,18 @@ TEST_F(TraceConsoleTest, ThePlotDialogPlotsOutsideTrace) {
 
     bool plotted = false;
     bool backInTrace = false;
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
         update(seconds);
-        ZyfonConsole& console = *g_view->Console();
+        ZyfonConsole& console = *gui().view->Console();
         if (!plotted && !console.IsInsideEngine() && console.InTrace() &&
             linesWith("STARTING POINT OF PATHLINE") == 1) {
-            plotted = g_view->GetPlotDialog()->Apply();
+            plotted = gui().view->GetPlotDialog()->Apply();
             backInTrace = console.InTrace();
         }
     };
-    g_view->Run();
-    ASSERT_EQ(g_view->ExitCode(), 0);
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
 
     EXPECT_TRUE(plotted);
     EXPECT_TRUE(backInTrace);
@@ -245,12 +246,12 @@ TEST_F(TraceConsoleTest, APushLeavesTraceInputFirst) {
     bool edited = false;
     bool checked = false;
     bool leftTraceBeforeTheReturnLine = false;
-    sre::SDLRenderer& renderer = g_view->Renderer();
+    sre::SDLRenderer& renderer = gui().view->Renderer();
     renderer.updateHandler = [&, update = renderer.updateHandler](float seconds) {
         update(seconds);
-        ZyfonConsole& console = *g_view->Console();
+        ZyfonConsole& console = *gui().view->Console();
         if (!edited && !console.IsInsideEngine() && console.InTrace()) {
-            ReferencePoint* point = g_arrays->GetReferencePointOfLayer(1);
+            ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
             ASSERT_NE(point, nullptr);
             point->Move({-1500.0, 10.0});
             point->SetChanged();
@@ -260,8 +261,8 @@ TEST_F(TraceConsoleTest, APushLeavesTraceInputFirst) {
             checked = true;
         }
     };
-    g_view->Run();
-    ASSERT_EQ(g_view->ExitCode(), 0);
+    gui().view->Run();
+    ASSERT_EQ(gui().view->ExitCode(), 0);
 
     EXPECT_TRUE(edited);
     EXPECT_TRUE(leftTraceBeforeTheReturnLine);

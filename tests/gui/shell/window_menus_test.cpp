@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"
@@ -71,9 +72,9 @@ TEST_F(WindowMenusTest, ADisplayScaleChangePlacesTheDialogsAndShortcutsAgain) {
     settings.width = 1300;
     start(settings);
     frames(2);
-    g_view->SolveDialogOpen() = true;
-    g_view->GridDialogOpen() = true;
-    g_view->PlotDialogOpen() = true;
+    gui().view->SolveDialogOpen() = true;
+    gui().view->GridDialogOpen() = true;
+    gui().view->PlotDialogOpen() = true;
     frames(4);
     const char* names[] = {"Solve Equations", "Grid Size and Type", "Plot Contours", "Shortcuts"};
     for (const char* name : names) {
@@ -82,18 +83,18 @@ TEST_F(WindowMenusTest, ADisplayScaleChangePlacesTheDialogsAndShortcutsAgain) {
         const ImVec2 title(window->Pos.x + 0.5f * window->Size.x,
                            window->Pos.y + 0.5f * window->TitleBarHeight());
         dragThrough(title, {ImVec2(title.x - 40.0f, title.y + 150.0f)});
-        ASSERT_GT(shownWindow(name)->Pos.y, g_view->MenuBarHeight() + 100.0f) << name;
+        ASSERT_GT(shownWindow(name)->Pos.y, gui().view->MenuBarHeight() + 100.0f) << name;
     }
     // The view last drew at another scale; the window grows, as it does when it moves to a
     // display of another density.
     g_graphicsWindow->SetDisplayScale(2.0f);
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1200, 650);
-    for (int i = 0; i < 50 && g_view->WindowSize().x != 1200; ++i) eventFrames(1);
-    ASSERT_EQ(g_view->WindowSize().x, 1200);
+    for (int i = 0; i < 50 && gui().view->WindowSize().x != 1200; ++i) eventFrames(1);
+    ASSERT_EQ(gui().view->WindowSize().x, 1200);
     frames(3);
     EXPECT_EQ(g_graphicsWindow->GetDisplayScale(), 1.0f);
 
-    const float top = g_view->MenuBarHeight();
+    const float top = gui().view->MenuBarHeight();
     const float columns[] = {12.0f, 53.5f, 106.8f};
     for (int k = 0; k < 3; ++k) {
         const ImGuiWindow* window = shownWindow(names[k]);

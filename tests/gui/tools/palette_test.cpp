@@ -13,6 +13,7 @@
 #include "engine/bridge/callbacks.h"
 #include "engine/trace/trace_record.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/tools/general_tools.h"
 #include "gui/tools/tool.h"
 #include "tests/gui/view_fixture.h"
@@ -37,8 +38,8 @@ struct CanvasWindow {
     static CanvasWindow now() {
         CanvasWindow w;
         g_graphicsWindow->Coordinates().GetWindow(w.x1, w.y1, w.x2, w.y2);
-        w.width = g_view->WindowSize().x;
-        w.height = g_view->WindowSize().y;
+        w.width = gui().view->WindowSize().x;
+        w.height = gui().view->WindowSize().y;
         return w;
     }
     double unitsPerPixel() const { return (double(y2) - y1) / height; }
@@ -62,7 +63,7 @@ class PaletteTest : public ViewTest {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
-        g_view->KeyEvent(event);
+        gui().view->KeyEvent(event);
     }
     // A mouse event on the canvas through SDL's queue and a frame after it. The tests close the
     // windows first, so that no window lies under the pointer.
@@ -84,19 +85,19 @@ class PaletteTest : public ViewTest {
 };
 
 TEST_F(PaletteTest, TheViewStartsInInputModeWithBothPalettesInButtonOrder) {
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_FALSE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- New File");
-    EXPECT_TRUE(g_view->ShowsInputTools());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
-    EXPECT_EQ(g_view->GetToolkit(), g_view->InputToolkit());
-    EXPECT_THAT(paletteLabels(*g_view->InputToolkit()),
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_FALSE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- New File");
+    EXPECT_TRUE(gui().view->ShowsInputTools());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
+    EXPECT_EQ(gui().view->GetToolkit(), gui().view->InputToolkit());
+    EXPECT_THAT(paletteLabels(*gui().view->InputToolkit()),
                 ElementsAre("+AQ", "AQ", "+RF", "RF", "+WL", "WL", "+P", "P", "+AT", "AT", "+VA",
                             "VA", "+S", "S", "+SD", "SD", "Z", "E"));
-    EXPECT_THAT(paletteLabels(*g_view->ResultsToolkit()),
+    EXPECT_THAT(paletteLabels(*gui().view->ResultsToolkit()),
                 ElementsAre("CR", "##8", "TR", "##9", "Z", "##10"));
-    EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->InputToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
 }
 
 // Loading a model whose script solves it switches to Results mode; the title names the file
@@ -105,50 +106,50 @@ TEST_F(PaletteTest, ASolvedModelSwitchesToResultsMode) {
     std::filesystem::create_directory("models");
     std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
                                "models/demo.dat");
-    g_view->OpenModelFile("models/demo.dat");
+    gui().view->OpenModelFile("models/demo.dat");
     frames(2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
-    EXPECT_TRUE(g_view->ShowsResultsTools());
-    EXPECT_FALSE(g_view->ShowsInputTools());
-    EXPECT_EQ(g_view->GetToolkit(), g_view->ResultsToolkit());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
+    EXPECT_TRUE(gui().view->ShowsResultsTools());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
+    EXPECT_EQ(gui().view->GetToolkit(), gui().view->ResultsToolkit());
 }
 
 TEST_F(PaletteTest, WithoutAutoToggleASolveLeavesInputMode) {
     copyDemo();
-    delete g_view;
+    delete gui().view;
     Settings settings = testSettings();
     settings.autoToggleResultsMode = false;
     start(settings);
     frames(2);
-    g_view->OpenModelFile("demo.dat");
+    gui().view->OpenModelFile("demo.dat");
     frames(2);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Input Mode) -- demo.dat");
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- demo.dat");
 }
 
 TEST_F(PaletteTest, FunctionKeysSwitchModesAndShowOrHideThePalettes) {
     // F1 in Input mode hides and shows the Input palette; the mode stays.
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_FALSE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->ShowsInputTools());
     // F2 switches to Results mode and drops the Input palette's tool.
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
     key(SDLK_F2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_EQ(g_view->WindowTitle(), "ZYFON (Results Mode) -- New File");
-    EXPECT_FALSE(g_view->InputToolkit()->HasCurrentTool());
-    EXPECT_TRUE(g_view->ShowsResultsTools());
-    EXPECT_FALSE(g_view->ShowsInputTools());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- New File");
+    EXPECT_FALSE(gui().view->InputToolkit()->HasCurrentTool());
+    EXPECT_TRUE(gui().view->ShowsResultsTools());
+    EXPECT_FALSE(gui().view->ShowsInputTools());
     key(SDLK_F2);
-    EXPECT_TRUE(g_view->IsResultsMode());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
+    EXPECT_TRUE(gui().view->IsResultsMode());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
     key(SDLK_F1);
-    EXPECT_TRUE(g_view->IsInputMode());
-    EXPECT_TRUE(g_view->ShowsInputTools());
-    EXPECT_FALSE(g_view->ShowsResultsTools());
+    EXPECT_TRUE(gui().view->IsInputMode());
+    EXPECT_TRUE(gui().view->ShowsInputTools());
+    EXPECT_FALSE(gui().view->ShowsResultsTools());
 }
 
 // A tool that may refuse the focus, counting what the palette asks of it.
@@ -204,21 +205,21 @@ TEST_F(PaletteTest, AButtonClickSelectsTheToolAndASecondClickDeselectsIt) {
     frames(3);
     const ImVec2 crossButton = firstItemOf("Result");
     clickAt(crossButton);
-    ASSERT_TRUE(g_view->ResultsToolkit()->HasCurrentTool());
-    EXPECT_EQ(g_view->ResultsToolkit()->GetCurrentTool()->Label(), "CR");
+    ASSERT_TRUE(gui().view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_EQ(gui().view->ResultsToolkit()->GetCurrentTool()->Label(), "CR");
     // The second click comes after the double-click time, as a user's second click would: a
     // double click is no second click of the button.
     waitOutDoubleClick();
     clickAt(crossButton);
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
 }
 
 // The cross tool keeps the clicked world point for the engine, which asks for it through the
 // bridge; the engine's pick tolerance is 7 pixels in world units.
 TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     key(SDLK_F2);
-    ASSERT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("CR"));
-    g_view->CloseAllWindows();
+    ASSERT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("CR"));
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow window = CanvasWindow::now();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
@@ -236,7 +237,7 @@ TEST_F(PaletteTest, TheCrossToolGivesTheEngineTheClickedWorldPoint) {
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
     // Deselecting the tool forgets the point.
     canvasMouse(SDL_MOUSEBUTTONDOWN, 310, 210);
-    g_view->ResultsToolkit()->ClearCurrentTool();
+    gui().view->ResultsToolkit()->ClearCurrentTool();
     EXPECT_EQ(EGETGUITOOLPOINT(), 0);
     canvasMouse(SDL_MOUSEBUTTONUP, 310, 210);
 }
@@ -247,19 +248,19 @@ TEST_F(PaletteTest, TheCrossToolRefusesWhileTheTraceCursorIsOff) {
     key(SDLK_F2);
     zyfon::QvTr.cursoron = zyfon::kFalse;
     g_graphicsWindow->SetInRender(true);
-    EXPECT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("CR"));
+    EXPECT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("CR"));
     g_graphicsWindow->SetInRender(false);
     zyfon::QvTr.cursoron = zyfon::kTrue;
-    EXPECT_FALSE(g_view->ResultsToolkit()->HasCurrentTool());
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_FALSE(gui().view->ResultsToolkit()->HasCurrentTool());
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
 }
 
 // Dragging with the zoom tool moves the map with the pointer: the world point under the press
 // stays under the pointer.
 TEST_F(PaletteTest, DraggingWithTheZoomToolPansTheMap) {
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
-    g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
-    g_view->CloseAllWindows();
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
+    gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow before = CanvasWindow::now();
     const std::complex<double> grabbed = before.worldAt(400, 300);
@@ -278,9 +279,9 @@ TEST_F(PaletteTest, DraggingWithTheZoomToolPansTheMap) {
 
 // Holding the "Zoom" window's "-" zooms out one wheel step every third frame.
 TEST_F(PaletteTest, HoldingTheZoomOutButtonZoomsOneStepEveryThirdFrame) {
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("Z"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("Z"));
     // The console, drawn over the middle of the window, closes.
-    g_view->ToggleConsole();
+    gui().view->ToggleConsole();
     frames(3);
     const CanvasWindow before = CanvasWindow::now();
     const ImVec2 minus = firstItemOf("Zoom");
@@ -300,17 +301,17 @@ TEST_F(PaletteTest, HoldingTheZoomOutButtonZoomsOneStepEveryThirdFrame) {
 // "Trace Elevation" window.
 TEST_F(PaletteTest, TheTraceToolSendsTraceWithItsElevation) {
     copyDemo();
-    g_view->OpenModelFile("demo.dat");
-    g_view->StoreZYFONCommand("window -3500 -2000 3500 2000");
+    gui().view->OpenModelFile("demo.dat");
+    gui().view->StoreZYFONCommand("window -3500 -2000 3500 2000");
     frames(3);
-    ASSERT_TRUE(g_view->IsResultsMode());
-    ASSERT_TRUE(g_view->ResultsToolkit()->SelectToolByLabel("TR"));
-    auto* trace = dynamic_cast<TraceTool_c*>(g_view->ResultsToolkit()->GetCurrentTool());
+    ASSERT_TRUE(gui().view->IsResultsMode());
+    ASSERT_TRUE(gui().view->ResultsToolkit()->SelectToolByLabel("TR"));
+    auto* trace = dynamic_cast<TraceTool_c*>(gui().view->ResultsToolkit()->GetCurrentTool());
     ASSERT_NE(trace, nullptr);
     EXPECT_TRUE(trace->ShowOptions());
     trace->SetElevation(12.5f);
     trace->ShowOptions() = false;
-    g_view->CloseAllWindows();
+    gui().view->CloseAllWindows();
     frames(2);
     const CanvasWindow window = CanvasWindow::now();
     canvasMouse(SDL_MOUSEBUTTONDOWN, 250, 250);

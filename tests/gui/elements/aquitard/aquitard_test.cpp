@@ -17,6 +17,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/aquitard/aquitard_tools.h"
@@ -147,12 +148,12 @@ class AquitardTest : public ToolCanvasTest {
         takeTheTopOfOneLayer();
     }
     void TearDown() override {
-        if (g_view != nullptr) {
+        if (gui().view != nullptr) {
             // A test that went to another layer or boundary leaves the top of layer 1 current.
-            g_view->Values()->PutILayer(1);
-            g_view->Values()->PutBoundary(1);
+            gui().view->Values()->PutILayer(1);
+            gui().view->Values()->PutBoundary(1);
             TempDir::write("reset.dat", "aquifer\nlayer 1\nreset\nyes\nreturn\n");
-            g_view->OpenModelFile("reset.dat");
+            gui().view->OpenModelFile("reset.dat");
             frames(3);
         }
         ToolCanvasTest::TearDown();
@@ -166,25 +167,25 @@ class AquitardTest : public ToolCanvasTest {
     }
     // A new run of the program: a fresh view over the engine as the last one left it.
     void restartView() {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         resetAtardEngine();
         startOverWorld(-3500, -2000, 3500, 2000);
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
     }
     // A square polygon of the container; the next frame pushes it to the engine.
     static Polygon_c* square(const char* key, Point lowerLeft, double side) {
         const Point nodes[] = {lowerLeft, lowerLeft + Point(side, 0.0),
                                lowerLeft + Point(side, side), lowerLeft + Point(0.0, side)};
-        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
     // The tool chosen, its options window closed so that it takes no canvas click.
     AddATTool_c* addTool(int kind) {
         select("+AT");
-        auto* tool = dynamic_cast<AddATTool_c*>(g_view->InputToolkit()->GetCurrentTool());
+        auto* tool = dynamic_cast<AddATTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
         EXPECT_NE(tool, nullptr);
         tool->ShowOptions() = false;
         tool->SetKindToAdd(kind);
@@ -193,7 +194,7 @@ class AquitardTest : public ToolCanvasTest {
     }
     void chooseTool(const char* label) {
         select(label);
-        g_view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
+        gui().view->InputToolkit()->GetCurrentTool()->ShowOptions() = false;
         frames(1);
     }
     // Command lines the engine reads from a file, as from an opened model.
@@ -202,7 +203,7 @@ class AquitardTest : public ToolCanvasTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
         frames(2);
     }
     void closeDialog(AEMObject_c* object) {
@@ -211,7 +212,7 @@ class AquitardTest : public ToolCanvasTest {
         point->PressDialogOk();
         frames(2);
     }
-    std::vector<std::string> messages() const { return g_view->PendingMessageTexts(); }
+    std::vector<std::string> messages() const { return gui().view->PendingMessageTexts(); }
 };
 
 // A test that went to the bottom of layer 2 of three and ended without its fixture's reset (as
@@ -233,8 +234,8 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
               "outside the polygon\n - Right-click when active for dialog");
     const Point clicked(100.0, 200.0);
     clickAt(pixelOf(clicked));
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ATHead_c* point = g_arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->HeadATs().all[0];
     EXPECT_NEAR(point->GetPosition().real(), clicked.real(), upp_);
     EXPECT_NEAR(point->GetPosition().imag(), clicked.imag(), upp_);
     EXPECT_EQ(point->GetHead(), 20.0);
@@ -242,23 +243,23 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_STREQ(point->GetLabel(), "[#1]");
     EXPECT_EQ(point->GetPolygon(), polygon);
     EXPECT_EQ(point->IsTop(), 1);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), point);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), point);
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 1);
     EXPECT_EQ(ENGNatnhead(), 0);
 
     closeDialog(point);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 0);
     const std::vector<EngineAtard> head = engineAtards(atkind::kHead);
     ASSERT_EQ(head.size(), 1u);
     EXPECT_EQ(head[0].position, point->GetPosition());
     EXPECT_EQ(head[0].value, 20.0);
     EXPECT_EQ(head[0].level, 1);
-    EXPECT_EQ(head[0].polygon, g_arrays->EnginePolygonNumber(polygon));
+    EXPECT_EQ(head[0].polygon, gui().arrays->EnginePolygonNumber(polygon));
     EXPECT_EQ(head[0].label, "[#1]            ");
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("placed.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
     const auto blocks = atardBlocks(atardFileLines("placed.dat"));
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_THAT(blocks[0],
@@ -275,12 +276,12 @@ TEST_F(AquitardTest, TheDialogStoresChangedValuesOnly) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5",
           "10 20 1234.56789 [R]", "return"});
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ATRes_c* point = g_arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ATRes_c* point = gui().arrays->ResistanceATs().all[0];
     EXPECT_EQ(point->GetResistance(), 1234.56789);
     chooseTool("E");
     clickAt(pixelOf({10.0, 20.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     point->EditDialogFields({10.0, 20.0}, "R", 0.5f, static_cast<float>(1234.56789));
     point->PressDialogOk();
@@ -292,7 +293,7 @@ TEST_F(AquitardTest, TheDialogStoresChangedValuesOnly) {
     frames(2);
     point->EditDialogFields({30.0, 40.0}, "renamed", 2.0f, 2.5f);
     point->PressDialogOk();
-    const Values_c* values = g_view->Values();
+    const Values_c* values = gui().view->Values();
     EXPECT_EQ(values->AtChanged(), 1);
     EXPECT_EQ(values->QvChanged(), 1);
     EXPECT_EQ(values->WaChanged(), 1);
@@ -319,9 +320,9 @@ TEST_F(AquitardTest, TheAddToolRefusesWhereNoPointCanGo) {
     addTool(kinds::kAtLeaky.kind)->MouseDown(500.0f, 500.0f);
     EXPECT_THAT(messages(), Contains("Resistivity points for leaky elements cannot be added to "
                                      "the current aquifer boundary."));
-    EXPECT_EQ(g_arrays->NumAtards(), 0);
-    EXPECT_EQ(g_arrays->AtardLabelCounter(), 0);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->NumAtards(), 0);
+    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 0);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
 // The limits: one point beyond the engine's 1000 points or the container's 4001 is refused with
@@ -330,8 +331,8 @@ TEST_F(AquitardTest, TheAddToolRefusesWhereNoPointCanGo) {
 TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
-    Polygon_c* polygon = g_arrays->GetPolygon(0);
-    AtardKind<ATRes_c>& points = g_arrays->ResistanceATs();
+    Polygon_c* polygon = gui().arrays->GetPolygon(0);
+    AtardKind<ATRes_c>& points = gui().arrays->ResistanceATs();
     struct Case {
         int points;
         const char* message;
@@ -341,18 +342,18 @@ TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
                           Case{4000, "The maximum number of Aquitard elements is 1000."},
                           Case{4001, "The maximum number of Aquitard elements is 4001."}}) {
         SCOPED_TRACE(c.points);
-        ASSERT_TRUE(g_arrays->AllocateResistanceATs(points.all.count, c.points - 1));
+        ASSERT_TRUE(gui().arrays->AllocateResistanceATs(points.all.count, c.points - 1));
         points.all.count = c.points;
-        EXPECT_FALSE(g_arrays->CanAddAtard("Resistance AT", polygon, 1));
+        EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", polygon, 1));
         ASSERT_FALSE(messages().empty());
         EXPECT_EQ(messages().back(), c.message);
     }
-    EXPECT_FALSE(g_arrays->AllocateHeadATs(0, 0)) << "the five kinds share 4000 slots";
+    EXPECT_FALSE(gui().arrays->AllocateHeadATs(0, 0)) << "the five kinds share 4000 slots";
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({10.0, 10.0}));
     EXPECT_EQ(points.all.count, 4001);
-    EXPECT_EQ(g_arrays->AtardLabelCounter(), 0);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 0);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_EQ(points.all[0]->GetPolygon(), nullptr) << "allocated points are not bound";
 }
 
@@ -360,8 +361,8 @@ TEST_F(AquitardTest, PolygonLimitsRefuseAPoint) {
     std::vector<Point> nodes;
     for (int i = 0; i < 101; ++i)
         nodes.push_back(std::polar(900.0, 2.0 * 3.141592653589793 * i / 101));
-    Polygon_c* large = g_arrays->NewPolygon(nodes.data(), 101, "LARGE");
-    EXPECT_FALSE(g_arrays->CanAddAtard("Resistance AT", large, 1));
+    Polygon_c* large = gui().arrays->NewPolygon(nodes.data(), 101, "LARGE");
+    EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", large, 1));
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(),
               "The maximum number of nodes for polygons associated with Aquitard elements is 100.");
@@ -374,14 +375,14 @@ TEST_F(AquitardTest, PolygonLimitsRefuseAPoint) {
             square(key.c_str(), {double(i % 20) * 10.0, double(i / 20) * 10.0}, 5.0);
         ATRes_c* point = new ATRes_c();
         point->PutPolygon(polygon);
-        g_arrays->ResistanceATs().all.Append(point);
+        gui().arrays->ResistanceATs().all.Append(point);
     }
     Polygon_c* next = square("NEXT", {-3000.0, -1500.0}, 100.0);
-    EXPECT_FALSE(g_arrays->CanAddAtard("Resistance AT", next, 1));
+    EXPECT_FALSE(gui().arrays->CanAddAtard("Resistance AT", next, 1));
     EXPECT_EQ(messages().back(),
               "The maximum number of polygons that can be associated with Aquitard elements is "
               "300.");
-    EXPECT_TRUE(g_arrays->CanAddAtard("Resistance AT", next, 0));
+    EXPECT_TRUE(gui().arrays->CanAddAtard("Resistance AT", next, 0));
 }
 
 // Points typed in the console are objects of the container after the next frame, bound to their
@@ -394,38 +395,38 @@ TEST_F(AquitardTest, PointsTypedInTheConsoleAppearAfterTheNextFrame) {
     type({"atard", "layer 1", "bottom", "polygon EAST", "rresistivity", "delta 4",
           "1500 -500 250 [E]", "top", "polygon WEST", "fhead", "-1500 -500 7.5", "mfhead",
           "-1400 -400 [MH]", "1 2", "3 4", "return", "return"});
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(g_arrays->MHeadATs().all.count, 1);
-    const ATRes_c* resistance = g_arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->MHeadATs().all.count, 1);
+    const ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
     EXPECT_EQ(resistance->GetPolygon(), east);
     EXPECT_EQ(resistance->GetPosition(), Point(1500.0, -500.0));
     EXPECT_EQ(resistance->GetResistance(), 250.0);
     EXPECT_EQ(resistance->GetDelta(), 4.0);
     EXPECT_EQ(resistance->IsTop(), 0);
     EXPECT_STREQ(resistance->GetLabel(), "[E]");
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->GetPolygon(), west);
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->GetHead(), 7.5);
-    ATMHead_c* multi = g_arrays->MHeadATs().all[0];
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPolygon(), west);
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetHead(), 7.5);
+    ATMHead_c* multi = gui().arrays->MHeadATs().all[0];
     EXPECT_EQ(multi->GetPolygon(), west);
     ASSERT_EQ(multi->GetNumPairs(), 2);
     EXPECT_EQ(multi->GetPairValue(1), 3.0);
     EXPECT_EQ(multi->GetPairSeparatingHead(1), 4.0);
-    EXPECT_EQ(g_arrays->AtardLabelCounter(), 3);
-    EXPECT_EQ(g_view->Values()->AtChanged(), 0);
-    EXPECT_FALSE(g_arrays->LElementsChangedInZYFON());
+    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 3);
+    EXPECT_EQ(gui().view->Values()->AtChanged(), 0);
+    EXPECT_FALSE(gui().arrays->LElementsChangedInZYFON());
     // The bottom of layer 1 is not shown: only the top's points are on the current-layer lists.
-    EXPECT_EQ(g_arrays->ResistanceATs().layer.count, 0);
-    EXPECT_EQ(g_arrays->HeadATs().layer.count, 1);
+    EXPECT_EQ(gui().arrays->ResistanceATs().layer.count, 0);
+    EXPECT_EQ(gui().arrays->HeadATs().layer.count, 1);
 
     ENGNatclear();
     type({"atard", "layer 1", "top", "polygon WEST", "fhead", "-1600 -600 1", "return"});
-    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 0);
-    EXPECT_EQ(g_arrays->ResistanceATs().all.slots[0], nullptr);
-    EXPECT_EQ(g_arrays->MHeadATs().all.count, 0);
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->GetPosition(), Point(-1600.0, -600.0));
-    EXPECT_EQ(g_arrays->AtardLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all.slots[0], nullptr);
+    EXPECT_EQ(gui().arrays->MHeadATs().all.count, 0);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPosition(), Point(-1600.0, -600.0));
+    EXPECT_EQ(gui().arrays->AtardLabelCounter(), 1);
     EXPECT_EQ(west->GetNumElements(), 1) << "the reused point is filed with its polygon once";
 }
 
@@ -438,10 +439,10 @@ TEST_F(AquitardTest, EachKindWritesItsLines) {
           "mresistivity", "5 6 [M]", "return", "return"});
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
-    g_arrays->ResistanceATs().all[0]->WriteInput(file);
-    g_arrays->MResATs().all[0]->WriteInput(file);
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
+    gui().arrays->ResistanceATs().all[0]->WriteInput(file);
+    gui().arrays->MResATs().all[0]->WriteInput(file);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));
@@ -461,11 +462,11 @@ TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
     toTheBottomOfLayerTwoOfThree();
-    ASSERT_EQ(g_view->Values()->CurrentSBed(), 2);
+    ASSERT_EQ(gui().view->Values()->CurrentSBed(), 2);
     addTool(kinds::kAtLeaky.kind);
     clickAt(pixelOf({100.0, 100.0}));
-    ASSERT_EQ(g_arrays->LeakyATs().all.count, 1);
-    ATLeaky_c* leaky = g_arrays->LeakyATs().all[0];
+    ASSERT_EQ(gui().arrays->LeakyATs().all.count, 1);
+    ATLeaky_c* leaky = gui().arrays->LeakyATs().all[0];
     EXPECT_EQ(leaky->GetLayer(), 2);
     EXPECT_EQ(leaky->GetTopOrBoundary(), 2);
     EXPECT_EQ(leaky->IsTop(), 0);
@@ -475,20 +476,20 @@ TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     closeDialog(leaky);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({200.0, 100.0}));
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    EXPECT_EQ(g_arrays->ResistanceATs().all[0]->IsTop(), 0);
-    closeDialog(g_arrays->ResistanceATs().all[0]);
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all[0]->IsTop(), 0);
+    closeDialog(gui().arrays->ResistanceATs().all[0]);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf({300.0, 100.0}));
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->IsTop(), 0) << "on the side the window names";
-    closeDialog(g_arrays->HeadATs().all[0]);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->IsTop(), 0) << "on the side the window names";
+    closeDialog(gui().arrays->HeadATs().all[0]);
 
     const std::vector<EngineAtard> engine = engineAtards(atkind::kLeaky);
     ASSERT_EQ(engine.size(), 1u);
     EXPECT_EQ(engine[0].layer, 2);
     EXPECT_EQ(engine[0].value, 1000.0);
-    ASSERT_TRUE(g_arrays->WriteModelFile("leaky.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("leaky.dat").ok);
     const auto blocks = atardBlocks(atardFileLines("leaky.dat"));
     ASSERT_EQ(blocks.size(), 3u);
     auto head = [](const std::vector<std::string>& block) {
@@ -513,39 +514,40 @@ TEST_F(AquitardTest, AquitardsRoundTripThroughASavedModel) {
     frames(2);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf({-500.0, -500.0}));
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ATHead_c* head = g_arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ATHead_c* head = gui().arrays->HeadATs().all[0];
     head->EditDialogFields(head->GetPosition(), "H", 1.5f, 12.25f);
     closeDialog(head);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf({1000.0, -500.0}));
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ATRes_c* resistance = g_arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
     resistance->EditDialogFields({1000.125, -500.5}, "R", 0.0f, 1234.56789f);
     closeDialog(resistance);
     type({"atard", "layer 1", "top", "polygon P1", "mresistivity", "delta 2", "-600 -600 [MR]",
           "100 1", "200 2.5", "return", "polygon P2", "mfhead", "600 -600", "3 -1", "return",
           "return"});
-    ASSERT_EQ(g_arrays->NumAtards(), 4);
+    ASSERT_EQ(gui().arrays->NumAtards(), 4);
     const std::vector<EngineAtard> saved = allEngineAtards();
     ASSERT_EQ(saved.size(), 4u);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
 
     restartView();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
-    ASSERT_EQ(g_arrays->MHeadATs().all.count, 1);
-    EXPECT_STREQ(g_arrays->HeadATs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_STREQ(g_arrays->ResistanceATs().all[0]->GetPolygon()->GetKey(), "P2");
-    EXPECT_STREQ(g_arrays->MResATs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_STREQ(g_arrays->MHeadATs().all[0]->GetPolygon()->GetKey(), "P2");
-    EXPECT_EQ(g_arrays->ResistanceATs().all[0]->GetResistance(), static_cast<double>(1234.56789f));
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->GetDelta(), 1.5);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->MHeadATs().all.count, 1);
+    EXPECT_STREQ(gui().arrays->HeadATs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_STREQ(gui().arrays->ResistanceATs().all[0]->GetPolygon()->GetKey(), "P2");
+    EXPECT_STREQ(gui().arrays->MResATs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_STREQ(gui().arrays->MHeadATs().all[0]->GetPolygon()->GetKey(), "P2");
+    EXPECT_EQ(gui().arrays->ResistanceATs().all[0]->GetResistance(),
+              static_cast<double>(1234.56789f));
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetDelta(), 1.5);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
 }
 
@@ -558,16 +560,16 @@ TEST_F(AquitardTest, TheReadBackBindsPointsPastAnArelPolygon) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P2", "fhead", "600 -600 1", "polygon P1", "fhead",
           "-600 -600 2", "return"});
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 2);
-    EXPECT_EQ(g_arrays->HeadATs().all[0]->GetPolygon(), p2);
-    EXPECT_EQ(g_arrays->HeadATs().all[1]->GetPolygon(), p1);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 2);
+    EXPECT_EQ(gui().arrays->HeadATs().all[0]->GetPolygon(), p2);
+    EXPECT_EQ(gui().arrays->HeadATs().all[1]->GetPolygon(), p1);
     // And the push numbers them the same way.
-    g_arrays->HeadATs().all[0]->SetChanged();
+    gui().arrays->HeadATs().all[0]->SetChanged();
     frames(2);
     const std::vector<EngineAtard> engine = engineAtards(atkind::kHead);
     ASSERT_EQ(engine.size(), 2u);
-    EXPECT_EQ(engine[0].polygon, g_arrays->EnginePolygonNumber(p1));
-    EXPECT_EQ(engine[1].polygon, g_arrays->EnginePolygonNumber(p2));
+    EXPECT_EQ(engine[0].polygon, gui().arrays->EnginePolygonNumber(p1));
+    EXPECT_EQ(engine[1].polygon, gui().arrays->EnginePolygonNumber(p2));
 }
 
 // A right click toggles the selection of the point under it (a second click deselects); the edit
@@ -579,31 +581,31 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "0 0 100 [R]", "fhead",
           "0 0 5 [H]", "mfhead", "300 0", "1 2", "return", "return"});
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    ATRes_c* resistance = g_arrays->ResistanceATs().all[0];
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ATHead_c* head = g_arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    ATRes_c* resistance = gui().arrays->ResistanceATs().all[0];
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ATHead_c* head = gui().arrays->HeadATs().all[0];
     chooseTool("AT");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(resistance->IsSelected(), 1) << "the resistance point comes before the head point";
     EXPECT_EQ(head->IsSelected(), 0);
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(resistance->IsSelected(), 0);
-    EXPECT_EQ(g_arrays->ResistanceATs().selected.count, 0);
+    EXPECT_EQ(gui().arrays->ResistanceATs().selected.count, 0);
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
     clickAt(pixelOf({300.0, 0.0}), SDL_BUTTON_RIGHT);
-    EXPECT_EQ(g_arrays->MHeadATs().all[0]->IsSelected(), 1);
+    EXPECT_EQ(gui().arrays->MHeadATs().all[0]->IsSelected(), 1);
 
     chooseTool("E");
     clickAt(pixelOf({0.0, 0.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), resistance);
     closeDialog(resistance);
     // A multi point is a hit that opens nothing: not even the layer's global aquifer.
     clickAt(pixelOf({300.0, 0.0}));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 
-    ASSERT_TRUE(g_arrays->WriteSelectedModelFile("selected.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteSelectedModelFile("selected.dat").ok);
     const auto blocks = atardBlocks(atardFileLines("selected.dat"));
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0][4], "  rresistivity");
@@ -611,13 +613,13 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 Multi-Head atards to the file 'selected.dat'"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 0 Head atards to the file 'selected.dat'"));
 
-    const int counter = g_arrays->AtardLabelCounter();
-    g_arrays->DeleteSelected();
+    const int counter = gui().arrays->AtardLabelCounter();
+    gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 0);
-    EXPECT_EQ(g_arrays->MHeadATs().all.count, 0);
-    EXPECT_EQ(g_arrays->HeadATs().all.count, 1);
-    EXPECT_EQ(g_arrays->AtardLabelCounter(), counter);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->MHeadATs().all.count, 0);
+    EXPECT_EQ(gui().arrays->HeadATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->AtardLabelCounter(), counter);
     EXPECT_EQ(ENGNatnresistance(), 0);
     EXPECT_EQ(ENGNatnmhead(), 0);
     EXPECT_EQ(engineAtards(atkind::kHead).size(), 1u);
@@ -630,19 +632,19 @@ TEST_F(AquitardTest, DraggingAPointMovesItInTheEngine) {
     Polygon_c* polygon = square("P1", {-1000.0, -1000.0}, 1000.0);
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "fhead", "-500 -500 3", "return"});
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ATHead_c* point = g_arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->HeadATs().all[0];
     chooseTool("AT");
     const auto grab = pixelOf({-500.0, -500.0});
     const std::pair<int, int> drop{grab.first + 200, grab.second - 150};
     mouse(SDL_MOUSEBUTTONDOWN, grab);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 1);
     mouse(SDL_MOUSEMOTION, {grab.first + 100, grab.second - 50}, true);
     mouse(SDL_MOUSEMOTION, drop, true);
     mouse(SDL_MOUSEBUTTONUP, drop);
-    EXPECT_EQ(g_arrays->IsInErrorSet(point), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(point), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(polygon), 0);
     frames(2);
     const Point expected = worldAt(drop.first, drop.second);
     EXPECT_FALSE(polygon->IsPointInside(point->GetPosition())) << "dragged out of its polygon";
@@ -668,26 +670,26 @@ TEST_F(AquitardTest, ARequestPushesOnlyWithSinglePoints) {
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "mresistivity", "0 0", "1 2", "return",
           "return"});
-    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
-    ATMRes_c* multi = g_arrays->MResATs().all[0];
+    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
+    ATMRes_c* multi = gui().arrays->MResATs().all[0];
     const double pairValue = 7.0;
     const double pairHead = 8.0;
     multi->SetPairs(&pairValue, &pairHead, 1);
     multi->SetChanged();
-    g_arrays->PutAtardsOnRequest();
+    gui().arrays->PutAtardsOnRequest();
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{1.0});
     frames(2);
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{7.0});
 
     type({"atard", "layer 1", "top", "polygon P1", "rresistivity", "5 5 10", "return"});
-    ASSERT_EQ(g_arrays->MResATs().all.count, 1);
-    multi = g_arrays->MResATs().all[0];
+    ASSERT_EQ(gui().arrays->MResATs().all.count, 1);
+    multi = gui().arrays->MResATs().all[0];
     const double newValue = 9.0;
     multi->SetPairs(&newValue, &pairHead, 1);
     multi->SetChanged();
-    g_arrays->PutAtardsOnRequest();
+    gui().arrays->PutAtardsOnRequest();
     EXPECT_EQ(engineAtards(atkind::kMultiResistance)[0].values, std::vector<double>{9.0});
-    EXPECT_EQ(g_view->Values()->AtChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->AtChanged(), 0);
 }
 
 // A session: a model with a polygon whose aquitard points are placed with "+AT" is solved, the
@@ -702,20 +704,20 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     const Point resistanceAt(500.0, -500.0);
     addTool(kinds::kAtHead.kind);
     clickAt(pixelOf(headAt));
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    closeDialog(g_arrays->HeadATs().all[0]);
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    closeDialog(gui().arrays->HeadATs().all[0]);
     addTool(kinds::kAtRes.kind);
     clickAt(pixelOf(resistanceAt));
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    closeDialog(g_arrays->ResistanceATs().all[0]);
-    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    closeDialog(gui().arrays->ResistanceATs().all[0]);
+    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(2);
-    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
-    g_view->Renderer().writeCapturedImages("capture");
+    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
+    gui().view->Renderer().writeCapturedImages("capture");
     const Capture capture = Capture::load("capture1.png");
     ASSERT_GT(capture.width, 0);
     // A marker at each point; the ground between them, inside the polygon, is empty.
@@ -728,13 +730,13 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
 
     const std::vector<EngineAtard> saved = allEngineAtards();
     ASSERT_EQ(saved.size(), 2u);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     restartView();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    EXPECT_EQ(g_arrays->NumAtards(), 2);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(gui().arrays->NumAtards(), 2);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
 }
 
@@ -760,17 +762,17 @@ TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
         SCOPED_TRACE(c.title);
         addTool(c.kind);
         clickAt(pixelOf(c.at));
-        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-        auto* point = dynamic_cast<AT_c*>(g_view->ModalDialogs().front());
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        auto* point = dynamic_cast<AT_c*>(gui().view->ModalDialogs().front());
         ASSERT_NE(point, nullptr);
         frames(3);
         ASSERT_TRUE(popupActive(c.title));
-        EXPECT_EQ(g_arrays->IsInErrorSet(point), 1);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(point), 1);
         typeFields({"typed", "0.5", "42.25"});
         clickLastRow(c.title, 0.5f);
         frames(2);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
-        EXPECT_EQ(g_arrays->IsInErrorSet(point), 0);
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
+        EXPECT_EQ(gui().arrays->IsInErrorSet(point), 0);
         EXPECT_STREQ(point->GetLabel(), "[typed]");
         EXPECT_EQ(point->GetDelta(), 0.5);
         const std::vector<EngineAtard> engine = engineAtards(c.engineKind);
@@ -812,13 +814,13 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
     type({"atard", "layer 1", "top", "polygon P1", "fhead", "delta 0.5", "10 20 20 [H]", "return"});
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ATHead_c* point = g_arrays->HeadATs().all[0];
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ATHead_c* point = gui().arrays->HeadATs().all[0];
     ASSERT_THAT(listedDeltas(), ElementsAre(0.5));
 
     chooseTool("E");
     clickAt(pixelOf({10.0, 20.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     const char* dialog = "Surface Head Aquitard";
     frames(3);
     typeFields({"H", "-1", "30"});
@@ -833,7 +835,7 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     typeFields({"H", "2", "30"});
     clickLastRow(dialog, 0.5f);
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
 
     AddATTool_c* tool = addTool(kinds::kAtHead.kind);
@@ -852,8 +854,8 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     clickAt(pixelOf({-500.0, -500.0}));
     EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
     EXPECT_EQ(AT_c::s_defaultDelta, before);
-    EXPECT_EQ(g_arrays->HeadATs().all.count, 1);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->HeadATs().all.count, 1);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickLastRow("Error", 0.1f);
     EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
 }
@@ -890,10 +892,10 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     clearAtardEngine();
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
     typing_.key(SDL_SCANCODE_F8, SDLK_F8);
 
-    const std::string palette = g_view->InputToolkit()->Name();
+    const std::string palette = gui().view->InputToolkit()->Name();
     const char* options = "Add Aquitard Elements";
     struct Step {
         const char* radio;
@@ -932,7 +934,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
         ASSERT_TRUE(probeType(step.title, step.valueField, step.value));
         ASSERT_TRUE(probeClick(step.title, "OK"));
     }
-    ASSERT_EQ(g_arrays->NumAtards(), 2);
+    ASSERT_EQ(gui().arrays->NumAtards(), 2);
     std::vector<std::pair<int, int>> pixels;
     for (const Step& step : steps) pixels.push_back(canvasPixel(step.at));
     const std::pair<int, int> emptyPixel = canvasPixel({-1400.0, 800.0});
@@ -944,9 +946,9 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     EXPECT_TRUE(consoleHas("ITERATION"));
     EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
 
-    ASSERT_EQ(g_arrays->HeadATs().all.count, 1);
-    ASSERT_EQ(g_arrays->ResistanceATs().all.count, 1);
-    const AT_c* points[] = {g_arrays->HeadATs().all[0], g_arrays->ResistanceATs().all[0]};
+    ASSERT_EQ(gui().arrays->HeadATs().all.count, 1);
+    ASSERT_EQ(gui().arrays->ResistanceATs().all.count, 1);
+    const AT_c* points[] = {gui().arrays->HeadATs().all[0], gui().arrays->ResistanceATs().all[0]};
     const int engineKinds[] = {atkind::kHead, atkind::kResistance};
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(steps[i].title);
@@ -975,15 +977,15 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     const std::vector<EngineAtard> saved = allEngineAtards();
     const std::vector<std::string> script = atardFileLines("session.dat");
     ASSERT_FALSE(script.empty());
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     clearAtardEngine();
     startOverWorld(-3500, -2000, 3500, 2000);
-    g_view->OpenModelFile("session.dat");
+    gui().view->OpenModelFile("session.dat");
     frames(3);
     EXPECT_EQ(allEngineAtards(), saved);
-    EXPECT_EQ(g_arrays->NumAtards(), 2);
-    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    EXPECT_EQ(gui().arrays->NumAtards(), 2);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(atardFileLines("again.dat"), script);
 }
 

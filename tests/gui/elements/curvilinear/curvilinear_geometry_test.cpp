@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
@@ -34,7 +35,7 @@ class CurviGeometryTest : public ViewTest {
         startOverWorld(-1000, -750, 1000, 750);
         // The engine takes up its straight-line tolerance when its STRING menu is entered.
         TempDir::write("string.dat", "string\nreturn\nswitch\n  end\n");
-        g_view->Console()->LoadFileIntoZYFON("string.dat");
+        gui().view->Console()->LoadFileIntoZYFON("string.dat");
     }
     static std::unique_ptr<CurviElement_c> element(CurviPoint n1, CurviPoint anchor,
                                                    CurviPoint n2) {

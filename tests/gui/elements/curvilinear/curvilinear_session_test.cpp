@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
@@ -84,8 +85,8 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     const auto e2 = canvasPoint(secondEnd);
     // The question as the probe's press raises it (unanswered there: no frame loop runs).
     for (auto at : {n1, a1, bad1}) ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
-    ASSERT_THAT(g_view->PendingQuestionNames(), ::testing::ElementsAre("Information"));
-    EXPECT_THAT(g_view->PendingQuestionTexts(),
+    ASSERT_THAT(gui().view->PendingQuestionNames(), ::testing::ElementsAre("Information"));
+    EXPECT_THAT(gui().view->PendingQuestionTexts(),
                 ::testing::ElementsAre("An error occured in an unfinished curvilinear "
                                        "element.\nDo you wish to delete it?"));
     frames(3);
@@ -109,10 +110,10 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    EXPECT_EQ(g_arrays->GetNewCurviString(), nullptr);
-    EXPECT_THAT(g_view->PendingQuestionNames(), ::testing::IsEmpty());
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    CurviString_c* s = g_arrays->GetCurviString(0);
+    EXPECT_EQ(gui().arrays->GetNewCurviString(), nullptr);
+    EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 1);
     const CurviElement_c* e = s->GetElement(0);
     // Within a hundredth of a pixel: the canvas hands the tools single-precision points.
@@ -140,9 +141,9 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
         canvasPoint({-450, 200}), canvasPoint({-300, 320}), canvasPoint({-150, 200}),
         canvasPoint({-150, 200}), canvasPoint({0, 80}),     canvasPoint({150, 200})};
     for (auto at : presses) ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    ASSERT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
-    const CurviString_c* probed = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
+    const CurviString_c* probed = gui().arrays->GetCurviString(0);
     const auto handle1 = canvasPoint(probed->GetElement(0)->HandlePoint());
     const auto handle2 = canvasPoint(probed->GetElement(1)->HandlePoint());
     const auto along = canvasPoint(probed->GetElement(0)->ArcPoint(0.6) + SessionZ(0, 40));
@@ -151,11 +152,11 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     std::vector<std::pair<int, int>> oks;
     for (auto at : {handle1, handle2}) {
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
         oks.push_back(itemPoint("Head-Specified String Data", "OK"));
         ASSERT_TRUE(clickItem("Head-Specified String Data", "OK"));
     }
-    ASSERT_EQ(g_arrays->GetCurviString(0)->NumStringData(6, 1), 2);
+    ASSERT_EQ(gui().arrays->GetCurviString(0)->NumStringData(6, 1), 2);
     const auto moveData = chooseTool("SD");
     const auto console = consoleInput();
     endProbe();
@@ -183,8 +184,8 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 2);
     EXPECT_EQ(s->GetElement(0)->GetNode2(), s->GetElement(1)->GetNode1());
     ASSERT_EQ(s->NumStringData(6, 1), 2);
@@ -233,14 +234,14 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
             << z;
     }
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("session.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("session.dat").ok);
     const std::vector<std::string> script = fileLines("session.dat");
     reopen("session.dat");
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineSessionCurviCount(), 1);
     EXPECT_EQ(engineSessionDataPoints(1), engine);
-    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(fileLines("again.dat"), script);
 }
 

@@ -17,6 +17,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -112,8 +113,8 @@ class CurviTest : public ViewTest {
         frames(1);
     }
     void restart() {
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         startView();
     }
     static void type(std::initializer_list<const char*> lines) {
@@ -121,7 +122,7 @@ class CurviTest : public ViewTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
     static CurviElement_c* curviElement(const CurviPoints& p) {
         auto* e = new CurviElement_c(p[0]);
@@ -130,9 +131,9 @@ class CurviTest : public ViewTest {
     }
     // A string of the container made of the elements in order; the next frame pushes it.
     static CurviString_c* addString(std::initializer_list<CurviPoints> elements) {
-        CurviString_c* s = g_arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->NewCurviString();
         for (const CurviPoints& p : elements) s->AppendElement(curviElement(p));
-        g_view->Values()->SetChanged(kind::kCurvilinear);
+        gui().view->Values()->SetChanged(kind::kCurvilinear);
         return s;
     }
     // The engine's count of curvilinear strings, or of those of a kind in layer 1, as its check
@@ -195,7 +196,7 @@ TEST_F(CurviTest, StringsAndTheirStringDataReachTheEngine) {
     ASSERT_EQ(leaky.dataPoints, 1);
     EXPECT_EQ(leaky.values[0][0], 1000.0);
     EXPECT_EQ(leaky.values[0][3], double(0.3f));
-    EXPECT_EQ(g_view->Values()->CuChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->CuChanged(), 0);
 }
 
 // A drain string whose total discharge the engine refuses (beyond 1e15) is left out whole, into the
@@ -216,7 +217,7 @@ TEST_F(CurviTest, AStringTheEngineRefusesLeavesTheStringBeforeItAlone) {
     frames(2);
     EXPECT_THAT(consoleLines(),
                 Contains("+++OUT OF RANGE: A DISCHARGE MUST LIE BETWEEN -1E15 AND 1E15;"));
-    EXPECT_EQ(g_arrays->IsInErrorSet(drain), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(drain), 1);
     EXPECT_EQ(engineGeometryCount(), 1);
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString after = EngineCurviString::read(1);
@@ -239,7 +240,7 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     static_cast<CUQDrain_c*>(q1)->SetTotalDischarge(7.5);
     type({"aquifer", "layer 2", "return"});
     frames(3);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = curviFileLines("first.dat");
     EXPECT_THAT(first, Contains("string"));
     EXPECT_THAT(first, Contains("  input STRING_#1"));
@@ -249,10 +250,10 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 curvilinear strings the file 'first.dat'"));
 
     restart();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    const CurviString_c* back = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    const CurviString_c* back = gui().arrays->GetCurviString(0);
     EXPECT_STREQ(back->GetKey(), "STRING_#1");
     ASSERT_EQ(back->NumElements(), 2);
     EXPECT_EQ(back->GetElement(0)->GetNode1(), CurviZ(0.1, 0.2));
@@ -261,7 +262,7 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     EXPECT_EQ(back->GetType(2), 5);
     EXPECT_EQ(back->GetStringValue(2), 7.5);
     EXPECT_EQ(back->NumStringData(), 3);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(curviFileLines("second.dat"), first);
 }
 
@@ -291,8 +292,8 @@ TEST_F(CurviTest, StringsTypedInTheConsoleAppearAfterTheNextFrame) {
           "return",
           "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->GetCurviString(0);
     EXPECT_STREQ(s->GetKey(), "ABC");
     EXPECT_EQ(s->IsClosed(), 0);
     ASSERT_EQ(s->NumElements(), 2);
@@ -351,8 +352,8 @@ TEST_F(CurviTest, MergingAndCuttingKeepEveryElementAndItsStringData) {
     addData(a->GetElement(0), 6, {390, 0});
     addData(a->GetElement(1), 6, {250, 0});
     EXPECT_EQ(b->Merge(a, tol), 1);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(g_arrays->GetCurviString(0), b);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->GetCurviString(0), b);
     EXPECT_STREQ(b->GetKey(), "MERGED_B_&_A");
     ASSERT_EQ(b->NumElements(), 4);
     EXPECT_EQ(b->NumStringData(6, 1), 3);
@@ -374,7 +375,7 @@ TEST_F(CurviTest, MergingAndCuttingKeepEveryElementAndItsStringData) {
     EXPECT_EQ(b->NumStringData() + rest->NumStringData(), 3);
 
     // A merged key loses the "MERGED_" of either key before the new one is built.
-    EXPECT_EQ(g_arrays->MergedStringKey("MERGED_A_&_B", "C"), "MERGED_A_&_B_&_C");
+    EXPECT_EQ(gui().arrays->MergedStringKey("MERGED_A_&_B", "C"), "MERGED_A_&_B_&_C");
 }
 
 // Cutting an inner element of a closed ring opens it there: the elements after it come first.
@@ -402,18 +403,18 @@ TEST_F(CurviTest, AStringBeyondTheLimitIsLeftOut) {
         const double y = 2.0 * i;
         addString({{CurviZ(0, y), CurviZ(0.5, y), CurviZ(1, y)}});
     }
-    CurviString_c* last = g_arrays->GetCurviString(250);
-    EXPECT_EQ(g_arrays->CheckCurviLimits(1), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(last), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetCurviString(249)), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    CurviString_c* last = gui().arrays->GetCurviString(250);
+    EXPECT_EQ(gui().arrays->CheckCurviLimits(1), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(last), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetCurviString(249)), 0);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The maximum number of string geometries has been reached."));
-    g_arrays->PutCurviStrings();
+    gui().arrays->PutCurviStrings();
     EXPECT_EQ(engineGeometryCount(), 250);
 
-    g_arrays->DeleteCurviString(g_arrays->GetCurviString(0));
-    EXPECT_EQ(g_arrays->CheckCurviLimits(0), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(last), 0);
+    gui().arrays->DeleteCurviString(gui().arrays->GetCurviString(0));
+    EXPECT_EQ(gui().arrays->CheckCurviLimits(0), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(last), 0);
 }
 
 // A string with String Data on two layers counts twice toward the curvilinear strings and
@@ -425,12 +426,12 @@ TEST_F(CurviTest, StringDataCountTowardTheCurvilinearLimits) {
     addData(s->GetElement(0), 4, {10, 0}, 1);
     addData(s->GetElement(0), 6, {20, 0}, 2);
     CurviString_c* plain = addString({{CurviZ(0, 10), CurviZ(50, 10), CurviZ(100, 10)}});
-    EXPECT_EQ(g_arrays->NumCurviStringsOnLayer(1), 1);
-    EXPECT_EQ(g_arrays->NumCurviStringsOnLayer(2), 1);
+    EXPECT_EQ(gui().arrays->NumCurviStringsOnLayer(1), 1);
+    EXPECT_EQ(gui().arrays->NumCurviStringsOnLayer(2), 1);
     EXPECT_EQ(s->GetType(1), 4);
     EXPECT_EQ(s->GetType(2), 6);
     EXPECT_EQ(plain->GetType(1), 0);
-    EXPECT_EQ(g_arrays->CheckCurviLimits(1), 1);
+    EXPECT_EQ(gui().arrays->CheckCurviLimits(1), 1);
     frames(2);
     EXPECT_EQ(engineCurviCount(), 2);
 }
@@ -456,17 +457,17 @@ TEST_F(CurviTest, StringKeysAreValidatedAndMadeUnique) {
         SCOPED_TRACE(c.key);
         std::string key = c.key;
         std::string message;
-        EXPECT_EQ(g_arrays->ValidateStringKey(&key, s2, &message), 0);
+        EXPECT_EQ(gui().arrays->ValidateStringKey(&key, s2, &message), 0);
         EXPECT_EQ(message, c.message);
     }
     std::string own = "string_#2";
     std::string message;
-    EXPECT_EQ(g_arrays->ValidateStringKey(&own, s2, &message), 1);
+    EXPECT_EQ(gui().arrays->ValidateStringKey(&own, s2, &message), 1);
     EXPECT_EQ(own, "STRING_#2");
 
     s1->ChangeKey("STRING_#3");
-    EXPECT_EQ(g_arrays->NewStringKey(), "STRING_#2-1");
-    CurviString_c* s3 = g_arrays->NewCurviString();
+    EXPECT_EQ(gui().arrays->NewStringKey(), "STRING_#2-1");
+    CurviString_c* s3 = gui().arrays->NewCurviString();
     EXPECT_STREQ(s3->GetKey(), "STRING_#3-1");
 }
 
@@ -476,7 +477,7 @@ TEST_F(CurviTest, TheStringKeyDialogRefusesABadKey) {
     CurviString_c* s = addString({{CurviZ(0, 0), CurviZ(50, 0), CurviZ(100, 0)}});
     s->OpenDialog();
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(s), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(s), 1);
     typeFields({"2ABC"});
     clickLastRow("String Key", 0.5f);
     frames(2);
@@ -493,8 +494,8 @@ TEST_F(CurviTest, TheStringKeyDialogRefusesABadKey) {
     frames(2);
     EXPECT_FALSE(popupActive("String Key"));
     EXPECT_STREQ(s->GetKey(), "RIVER");
-    EXPECT_EQ(g_arrays->IsInErrorSet(s), 0);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->IsInErrorSet(s), 0);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
 }
 
 // Keys are unique as they are stored, cut to 32 characters: two merges whose keys agree in their
@@ -506,14 +507,14 @@ TEST_F(CurviTest, KeysStayUniqueWithinTheirStoredLength) {
     CurviString_c* s3 = addString({{CurviZ(0, 50), CurviZ(50, 50), CurviZ(100, 50)}});
     s3->ChangeKey("NORTH_RIVER_CANAL_SECTION2");
     addString({{CurviZ(100, 50), CurviZ(150, 50), CurviZ(200, 50)}});
-    ASSERT_EQ(s1->Merge(g_arrays->GetCurviString(1), 2.0), 1);
-    ASSERT_EQ(s3->Merge(g_arrays->GetCurviString(2), 2.0), 1);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 2);
+    ASSERT_EQ(s1->Merge(gui().arrays->GetCurviString(1), 2.0), 1);
+    ASSERT_EQ(s3->Merge(gui().arrays->GetCurviString(2), 2.0), 1);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 2);
     EXPECT_STREQ(s1->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTION");
     EXPECT_STREQ(s3->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTI-1");
     std::string typed = "merged_north_river_canal_sectionZ";
     std::string message;
-    EXPECT_EQ(g_arrays->ValidateStringKey(&typed, s3, &message), 0);
+    EXPECT_EQ(gui().arrays->ValidateStringKey(&typed, s3, &message), 0);
     EXPECT_EQ(message, "The string key entered has already been used.");
 }
 
@@ -539,7 +540,7 @@ TEST_F(CurviTest, CuttingAndMergingKeepTheTotalDischarge) {
     ASSERT_EQ(plain->Merge(rest, 2.0), 1);
     EXPECT_EQ(plain->GetType(1), 5);
     EXPECT_EQ(plain->GetStringValue(1), 7.5);
-    ASSERT_TRUE(g_arrays->WriteModelFile("cut.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("cut.dat").ok);
     const std::vector<std::string> lines = curviFileLines("cut.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.5"), 2);
 }
@@ -553,11 +554,11 @@ TEST_F(CurviTest, TheStringDataDialogSetsTheValues) {
     CU_c* q2 = addData(s->GetElement(0), 5, {70, 0});
     q1->OpenDialog();
     frames(2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(q1), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(q1), 1);
     typeFields({"drain", "2.5", "33.3"});
     clickLastRow("Discharge (Q) Drain String Data", 0.5f);
     EXPECT_FALSE(popupActive("Discharge (Q) Drain String Data"));
-    EXPECT_EQ(g_arrays->IsInErrorSet(q1), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(q1), 0);
     EXPECT_STREQ(q1->GetLabel(), "[drain]");
     EXPECT_EQ(q1->GetWidth(), 2.5);
     EXPECT_EQ(static_cast<CUQDrain_c*>(q1)->GetTotalDischarge(), double(33.3f));
@@ -573,7 +574,7 @@ class CurviToolTest : public CurviTest {
   protected:
     void SetUp() override {
         CurviTest::SetUp();
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
     }
     ImVec2 pixelOf(CurviZ z) const {
@@ -581,8 +582,8 @@ class CurviToolTest : public CurviTest {
     }
     CurviZ worldOf(ImVec2 at) const { return {wx1_ + at.x * upp_, wy2_ - at.y * upp_}; }
     Tool_c* select(const char* label) {
-        EXPECT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
-        Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+        EXPECT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(label));
+        Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
         tool->ShowOptions() = false;
         frames(1);
         return tool;
@@ -603,8 +604,8 @@ TEST_F(CurviToolTest, NewStringToolDrawsAndContinuesAString) {
     EXPECT_EQ(tool->Tooltip(),
               "Create a String of curvilinear elements\n - Right-click when active for dialog");
     drawElement(ImVec2(300, 500), ImVec2(400, 440), ImVec2(500, 500));
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 1);
     CurviElement_c* first = s->GetElement(0);
     EXPECT_NEAR(std::abs(first->GetNode1() - worldOf(ImVec2(300, 500))), 0.0, upp_);
@@ -612,7 +613,7 @@ TEST_F(CurviToolTest, NewStringToolDrawsAndContinuesAString) {
     EXPECT_EQ(first->IsStraight(), 0);
 
     drawElement(ImVec2(501, 501), ImVec2(600, 560), ImVec2(700, 520));
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
     ASSERT_EQ(s->NumElements(), 2);
     CurviElement_c* second = s->GetElement(1);
     EXPECT_EQ(second->GetNode1(), first->GetNode2());
@@ -639,7 +640,7 @@ TEST_F(CurviToolTest, EditStringToolMovesASharedNode) {
     const CurviZ released = worldOf(pixelOf({10, 60}));
     EXPECT_EQ(s->GetElement(0)->GetNode2(), s->GetElement(1)->GetNode1());
     EXPECT_NEAR(std::abs(s->GetElement(0)->GetNode2() - released), 0.0, 1.5 * upp_);
-    EXPECT_EQ(g_arrays->ErrorSetCount(), 0);
+    EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 
     MoveCurviTool_c::s_editMode = 0;
     const CurviZ start = s->GetElement(0)->GetNode2();
@@ -672,7 +673,7 @@ TEST_F(CurviToolTest, AddStringDataToolPutsPointsOnElements) {
     EXPECT_STREQ(cu->GetLabel(), "[#1]");
     EXPECT_NEAR(cu->GetPosition().imag(), 0.0, 1e-9);
     EXPECT_NEAR(cu->GetPosition().real(), 100.0, 1.5 * upp_);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     clickLastRow("Head-Specified String Data", 0.5f);
     frames(2);
     ASSERT_EQ(engineCurviCount(), 1);
@@ -682,12 +683,12 @@ TEST_F(CurviToolTest, AddStringDataToolPutsPointsOnElements) {
     tool->SetStringDataType(1);
     clickAt(pixelOf({-100, 0}));
     EXPECT_EQ(e->GetStringDataCount(), 1);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The curvilinear element clicked on is not of the same type as the "
                          "current tool."));
     clickLastRow("Error", 0.1f);
     clickAt(pixelOf({-100, 300}));
-    EXPECT_THAT(g_view->PendingMessageTexts(), Contains("No curvilinear element was found."));
+    EXPECT_THAT(gui().view->PendingMessageTexts(), Contains("No curvilinear element was found."));
 }
 
 // The String Data dialog refuses what the engine's curvilinear menu refuses, for each kind that
@@ -766,11 +767,11 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
         frames(2);
         typeFields(c.refused);
         clickLastRow(c.dialog, 0.5f);
-        EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(c.message));
+        EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(c.message));
         EXPECT_STREQ(cu->GetLabel(), "[#1]");
         EXPECT_EQ(cu->GetWidth(), width);
         for (int i = 0; i < cu->Table().valueCount; ++i) EXPECT_EQ(cu->Value(i), values[i]) << i;
-        EXPECT_EQ(g_arrays->IsInErrorSet(cu), 1);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(cu), 1);
         clickLastRow("Error", 0.1f);
         frames(2);
         EXPECT_TRUE(popupActive(c.dialog));
@@ -786,7 +787,7 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
 
         typeFields(c.taken);
         clickLastRow(c.dialog, 0.5f);
-        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
         EXPECT_FALSE(popupActive(c.dialog));
         frames(2);
         ++accepted;
@@ -831,11 +832,11 @@ TEST_F(CurviToolTest, TheStringDataDefaultsRefuseWhatTheEngineRefuses) {
     ASSERT_EQ(tool->StringDataType(), 9);
 
     ASSERT_TRUE(typeInto(window, "Default Resistance", "0", kindScope("Leakage", 9)));
-    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(refusal));
     EXPECT_EQ(g_stringDataDefaults.resResistance, 1000.0f);
     clickLastRow("Error", 0.1f);
     ASSERT_TRUE(typeInto(window, "Default Width", "0"));
-    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(refusal));
     EXPECT_EQ(g_stringDataDefaults.width, 1.0f);
     clickLastRow("Error", 0.1f);
 
@@ -843,7 +844,7 @@ TEST_F(CurviToolTest, TheStringDataDefaultsRefuseWhatTheEngineRefuses) {
     ASSERT_TRUE(clickItem(window, "Add Head-Specified SD Point", tab("General")));
     ASSERT_EQ(tool->StringDataType(), 6);
     ASSERT_TRUE(typeInto(window, "Default Width", "0"));
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
     EXPECT_EQ(g_stringDataDefaults.width, 0.0f);
 
     // Resistance points with the width taken for head points.
@@ -853,8 +854,8 @@ TEST_F(CurviToolTest, TheStringDataDefaultsRefuseWhatTheEngineRefuses) {
     frames(2);
     clickAt(pixelOf({100, 0}));
     EXPECT_EQ(s->GetElement(0)->GetStringDataCount(), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(), ElementsAre(refusal));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(refusal));
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickLastRow("Error", 0.1f);
     frames(2);
     EXPECT_EQ(engineStringsInSummary(), 0);
@@ -877,7 +878,7 @@ TEST_F(CurviToolTest, MoveStringDataToolKeepsThePointOnItsElement) {
     EXPECT_NEAR(cu->GetRelativePosition(),
                 e->ArcLengthTo(cu->GetPosition(), 0.01) / e->ArcLengthTo(e->GetNode2(), 0.01),
                 1e-12);
-    EXPECT_EQ(g_arrays->IsInErrorSet(cu), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(cu), 0);
 
     dragThrough(pixelOf(cu->GetPosition()), {pixelOf({700, -50}), pixelOf({800, -60})});
     EXPECT_NEAR(std::abs(cu->GetPosition() - e->GetNode2()), 0.0, 1e-9);
@@ -900,13 +901,13 @@ TEST_F(CurviToolTest, TheSettingsItemsChooseTheOptionsWindows) {
                           Case{"+SD", GetMenuHooks().showAddCUToolDialog}}) {
         SCOPED_TRACE(c.label);
         EXPECT_TRUE(*c.flag);
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(c.label));
-        EXPECT_TRUE(g_view->InputToolkit()->GetCurrentTool()->ShowOptions());
-        g_view->InputToolkit()->ClearCurrentTool();
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(c.label));
+        EXPECT_TRUE(gui().view->InputToolkit()->GetCurrentTool()->ShowOptions());
+        gui().view->InputToolkit()->ClearCurrentTool();
         *c.flag = false;
-        ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel(c.label));
-        EXPECT_FALSE(g_view->InputToolkit()->GetCurrentTool()->ShowOptions());
-        g_view->InputToolkit()->ClearCurrentTool();
+        ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(c.label));
+        EXPECT_FALSE(gui().view->InputToolkit()->GetCurrentTool()->ShowOptions());
+        gui().view->InputToolkit()->ClearCurrentTool();
         *c.flag = true;
     }
 }
@@ -920,19 +921,19 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     // The engine's aquifers as a new model has them, whatever layers an earlier test of the
     // process left: the typed layer 1 must not meet a layer 2 above its base.
     type({"aquifer", "reset", "yes", "return"});
-    g_view->Values()->PutILayer(1);
+    gui().view->Values()->PutILayer(1);
     type({"aquifer", "layer 1", "base -5", "perm 7.5", "thick 20", "por 0.25", "return",
           "reference", "-800 0 30", "return"});
     frames(2);
     const ImVec2 middle = pixelOf({0, 0});
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
 
     select("+S");
     drawElement(pixelOf({-300, 0}), pixelOf({-150, 60}), pixelOf({0, 0}));
     drawElement(pixelOf({0, 0}), pixelOf({150, -60}), pixelOf({300, 0}));
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    CurviString_c* s = g_arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 2);
     select("+SD");
     for (int i = 0; i < 2; ++i) {
@@ -942,31 +943,31 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     ASSERT_EQ(s->NumStringData(6, 1), 2);
     select("E");
     frames(2);
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
     // The images are written as at the end of a run.
-    g_view->Renderer().writeCapturedImages("capture");
+    gui().view->Renderer().writeCapturedImages("capture");
 
-    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
-    ASSERT_TRUE(g_arrays->WriteModelFile("session.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("session.dat").ok);
     const std::vector<std::string> first = curviFileLines("session.dat");
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString built = EngineCurviString::read(1);
 
     restart();
     ASSERT_EQ(engineCurviCount(), 0);
-    g_view->OpenModelFile("session.dat");
+    gui().view->OpenModelFile("session.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(g_arrays->GetCurviString(0)->NumElements(), 2);
+    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString opened = EngineCurviString::read(1);
     EXPECT_EQ(opened.kind, built.kind);
     EXPECT_EQ(opened.positions, built.positions);
     EXPECT_EQ(opened.values, built.values);
-    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(curviFileLines("again.dat"), first);
 
     const Capture before = Capture::load("capture1.png");
@@ -984,16 +985,16 @@ TEST_F(CurviToolTest, TheCurvilinearToolsShowTheHandles) {
     frames(2);
     const ImVec2 handle = pixelOf(s->GetElement(0)->HandlePoint());
     select("S");
-    EXPECT_EQ(g_view->Values()->ShowCurviHandles(), 1);
+    EXPECT_EQ(gui().view->Values()->ShowCurviHandles(), 1);
     frames(2);
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
     select("E");
-    EXPECT_EQ(g_view->Values()->ShowCurviHandles(), 0);
+    EXPECT_EQ(gui().view->Values()->ShowCurviHandles(), 0);
     frames(2);
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
-    g_view->Renderer().writeCapturedImages("capture");
+    gui().view->Renderer().writeCapturedImages("capture");
     const Capture withHandles = Capture::load("capture1.png");
     const Capture without = Capture::load("capture2.png");
     ASSERT_GT(withHandles.width, 0);
@@ -1017,18 +1018,18 @@ TEST_F(CurviToolTest, TheArcMarkerSwitchDrawsATriangleOnArcElements) {
     frames(2);
     ASSERT_EQ(arc->GetElement(0)->IsStraight(), 0);
     ASSERT_NE(straight->GetElement(0)->IsStraight(), 0);
-    ASSERT_EQ(g_view->Values()->CurviDrawExtra(), 0);
-    ASSERT_EQ(g_view->Values()->ShowCurviHandles(), 0);
+    ASSERT_EQ(gui().view->Values()->CurviDrawExtra(), 0);
+    ASSERT_EQ(gui().view->Values()->ShowCurviHandles(), 0);
     const ImVec2 arcMiddle = pixelOf(arc->GetElement(0)->ArcPoint(0.0));
     const ImVec2 chordMiddle = pixelOf({250, 100});
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
-    g_view->Values()->SetCurviDrawExtra(1);
+    gui().view->Values()->SetCurviDrawExtra(1);
     frames(2);
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(1);
-    g_view->Values()->SetCurviDrawExtra(0);
-    g_view->Renderer().writeCapturedImages("capture");
+    gui().view->Values()->SetCurviDrawExtra(0);
+    gui().view->Renderer().writeCapturedImages("capture");
     const Capture without = Capture::load("capture1.png");
     const Capture with = Capture::load("capture2.png");
     ASSERT_GT(with.width, 0);
@@ -1094,21 +1095,21 @@ class FramedCurviOverlay : public Tool_c {
 TEST_F(CurviToolTest, TheFramedNodeAndHandleDrawingsDrawTheirMarkers) {
     std::unique_ptr<CurviElement_c> element(
         curviElement({CurviZ(-300, -100), CurviZ(0, 100), CurviZ(300, -100)}));
-    auto tool = std::make_unique<FramedCurviOverlay>(g_view->InputToolkit(), element.get());
+    auto tool = std::make_unique<FramedCurviOverlay>(gui().view->InputToolkit(), element.get());
     FramedCurviOverlay* overlay = tool.get();
     m_overlay = std::move(tool);
-    g_view->InputToolkit()->SetCurrentTool(overlay);
-    g_view->CloseAllWindows();
+    gui().view->InputToolkit()->SetCurrentTool(overlay);
+    gui().view->CloseAllWindows();
     frames(2);
     for (int pass = 0; pass < 3; ++pass) {
         overlay->nodes = pass == 1;
         overlay->handle = pass == 2;
         frames(2);
-        g_view->RequestFrameCapture();
+        gui().view->RequestFrameCapture();
         frames(1);
     }
-    g_view->InputToolkit()->ClearCurrentTool();
-    g_view->Renderer().writeCapturedImages("capture");
+    gui().view->InputToolkit()->ClearCurrentTool();
+    gui().view->Renderer().writeCapturedImages("capture");
     const ImVec2 node1 = pixelOf(element->GetNode1());
     const ImVec2 node2 = pixelOf(element->GetNode2());
     const ImVec2 handle = pixelOf(element->HandlePoint());

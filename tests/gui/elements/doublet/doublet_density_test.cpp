@@ -17,6 +17,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
@@ -115,8 +116,8 @@ class DoubletDensityTest : public ViewTest {
         ESETGUIWINDOW(&x1, &y1, &x2, &y2);
         frames(2);
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
-        g_view->CloseAllWindows();
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
+        gui().view->CloseAllWindows();
         frames(2);
     }
     // A fresh view over an engine without the model's polygons, aquifers, doublets and points.
@@ -125,8 +126,8 @@ class DoubletDensityTest : public ViewTest {
         ENGNbnclear();
         ENGNdbclear();
         ENGNvqclear();
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         startView();
     }
     static void type(std::initializer_list<const char*> lines) {
@@ -134,10 +135,10 @@ class DoubletDensityTest : public ViewTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
     static void saveAs(const std::string& name) {
-        const ScriptResult result = g_arrays->WriteModelFile(name.c_str());
+        const ScriptResult result = gui().arrays->WriteModelFile(name.c_str());
         ASSERT_TRUE(result.ok) << result.error;
     }
     // The square P1 (-300, -300)-(300, 300) with an inhomogeneity of layer 1, and doublets typed
@@ -146,10 +147,10 @@ class DoubletDensityTest : public ViewTest {
         const bool automatic = false;
         SetAutoDoublets(&automatic);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
-        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, "P1");
+        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
         polygon->SetChanged();
         frames(2);
-        PolyAquifer_c* aquifer = g_arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move({10.0, 20.0});
         aquifer->SetPermeabilityGiven(1);
@@ -170,13 +171,13 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "0.1 0.7 -3.3 1001.1",
           "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 2);
-    const Density_c* first = g_arrays->GetDensityPoint(0);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
+    const Density_c* first = gui().arrays->GetDensityPoint(0);
     EXPECT_EQ(first->GetPosition(), std::complex<double>(100.125, -200.5));
     EXPECT_EQ(first->GetElevation(), -10.25);
     EXPECT_EQ(first->GetDensity(), 1025.5);
     EXPECT_EQ(first->GetLayer(), 1);
-    EXPECT_EQ(g_arrays->GetDensityPoint(1)->GetPosition(), std::complex<double>(0.1, 0.7));
+    EXPECT_EQ(gui().arrays->GetDensityPoint(1)->GetPosition(), std::complex<double>(0.1, 0.7));
     const std::vector<EngineDensityPoint> saved = engineDensityPoints();
     ASSERT_EQ(saved.size(), 2u);
 
@@ -192,12 +193,12 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 density points the file 'first.dat'"));
 
     restart();
-    EXPECT_EQ(g_arrays->NumDensityPoints(), 0);
-    g_view->OpenModelFile("first.dat");
+    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(engineDensityPoints(), saved);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 2);
-    EXPECT_EQ(g_arrays->GetDensityPoint(1)->GetElevation(), -3.3);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
+    EXPECT_EQ(gui().arrays->GetDensityPoint(1)->GetElevation(), -3.3);
     saveAs("second.dat");
     expectSameScript(doubletFileLines("second.dat"), lines);
 }
@@ -209,12 +210,12 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
           "5 5 0 1050", "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 5);
-    Density_c* kept[3] = {g_arrays->GetDensityPoint(0), g_arrays->GetDensityPoint(1),
-                          g_arrays->GetDensityPoint(2)};
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 5);
+    Density_c* kept[3] = {gui().arrays->GetDensityPoint(0), gui().arrays->GetDensityPoint(1),
+                          gui().arrays->GetDensityPoint(2)};
     kept[0]->SetChanged();
     frames(1);
-    EXPECT_EQ(g_view->Values()->VqChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->VqChanged(), 0);
     std::vector<EngineDensityPoint> pushed = engineDensityPoints();
     ASSERT_EQ(pushed.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(pushed[i].density, 1010.0 + 10.0 * i) << i;
@@ -223,9 +224,9 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
         ENGNvqsetsync(&raised);
         frames(1);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetDensity(), 1010.0 + 10.0 * i) << i;
+            EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), 1010.0 + 10.0 * i) << i;
         }
-        g_arrays->GetDensityPoint(0)->SetChanged();
+        gui().arrays->GetDensityPoint(0)->SetChanged();
         frames(1);
         EXPECT_EQ(engineDensityPoints(), pushed) << cycle;
     }
@@ -233,16 +234,16 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     ENGNvqclear();
     type({"vdens", "layer 1", "input", "7 7 1 1001", "8 8 2 1002", "9 9 3 1003", "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 3);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(g_arrays->GetDensityPoint(i), kept[i]);
-        EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetDensity(), 1001.0 + i);
+        EXPECT_EQ(gui().arrays->GetDensityPoint(i), kept[i]);
+        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), 1001.0 + i);
     }
 
     ENGNvqclear();
     type({"vdens", "layer 1", "input", "return"});
     frames(1);
-    EXPECT_EQ(g_arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
     saveAs("none.dat");
     const std::vector<std::string> lines = doubletFileLines("none.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "vdens"), 0) << TempDir::read("none.dat");
@@ -254,7 +255,7 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
     type({"vdens", "layer 1", "hscale 50", "delta 2", "input", "1 1 0 1010", "2 2 0 1020",
           "3 3 0 1030", "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 3);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 3);
     auto settingsLines = [](const std::string& file) {
         std::vector<std::string> found;
         for (const std::string& line : doubletFileLines(file)) {
@@ -268,8 +269,8 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
     const std::vector<std::string> before = settingsLines("before.dat");
     ASSERT_EQ(before.size(), 2u) << TempDir::read("before.dat");
     EXPECT_NE(before[0].find("5.00000E+01"), std::string::npos) << before[0];
-    g_arrays->GetDensityPoint(1)->ToggleSelected();
-    g_arrays->DeleteSelectedDensityPoints();
+    gui().arrays->GetDensityPoint(1)->ToggleSelected();
+    gui().arrays->DeleteSelectedDensityPoints();
     frames(2);
     EXPECT_EQ(ENGNvqnpoints(), 2);
     saveAs("after.dat");
@@ -280,10 +281,10 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
 // the checks before them: an orphan doublet is reported by the frame's push only.
 TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
     frames(2);
     auto orphanMessages = [] {
-        const std::vector<std::string> texts = g_view->PendingMessageTexts();
+        const std::vector<std::string> texts = gui().view->PendingMessageTexts();
         return std::count_if(texts.begin(), texts.end(), [](const std::string& text) {
             return text.find("doublet elements are not on any aquifer") != std::string::npos ||
                    text.find("more messages") != std::string::npos;
@@ -293,9 +294,9 @@ TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
           "return"});
     frames(2);
-    EXPECT_EQ(g_arrays->NumDensityPoints(), 4);
+    EXPECT_EQ(gui().arrays->NumDensityPoints(), 4);
     EXPECT_LE(orphanMessages() - before, 1)
-        << ::testing::PrintToString(g_view->PendingMessageTexts());
+        << ::testing::PrintToString(gui().view->PendingMessageTexts());
 }
 
 // Doublets typed in the console appear after the next frame; the one that lies on no
@@ -303,46 +304,46 @@ TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
 // push leaves it out of the engine while the front end keeps it.
 TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneity) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
-    const Doublet_c* orphan = g_arrays->GetDoublet(2);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    const Doublet_c* orphan = gui().arrays->GetDoublet(2);
     EXPECT_EQ(orphan->GetStart(), std::complex<double>(1000.5, 1000.25));
     EXPECT_EQ(orphan->GetEnd(), std::complex<double>(1200.0, 1000.0));
     EXPECT_EQ(orphan->GetOrder(), 6);
     EXPECT_EQ(orphan->GetOverspecification(), 4);
 
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(1), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(orphan), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(0)), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(1)), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(1), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(0)), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(1)), 0);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("1 doublet elements are not on any aquifer polygons.\n\nOrphaned "
                          "doublets are shown in red."));
 
-    g_arrays->GetDoublet(0)->SetChanged();
+    gui().arrays->GetDoublet(0)->SetChanged();
     frames(1);
-    EXPECT_EQ(g_view->Values()->DbChanged(), 0);
+    EXPECT_EQ(gui().view->Values()->DbChanged(), 0);
     const std::vector<EngineDoublet> pushed = engineDoublets();
     ASSERT_EQ(pushed.size(), 2u);
     for (const EngineDoublet& d : pushed) EXPECT_NE(d.start, orphan->GetStart());
-    EXPECT_EQ(g_arrays->NumDoublets(), 3);
+    EXPECT_EQ(gui().arrays->NumDoublets(), 3);
 
     // A doublet whose ends lie on two different inhomogeneity polygons lies on none; an
     // inhomogeneity of another layer adopts none.
     const std::complex<double> nodes[] = {{900, 900}, {1100, 900}, {1100, 1100}, {900, 1100}};
-    Polygon_c* near = g_arrays->NewPolygon(nodes, 4, "P2");
-    PolyAquifer_c* other = g_arrays->NewPolyAquifer();
+    Polygon_c* near = gui().arrays->NewPolygon(nodes, 4, "P2");
+    PolyAquifer_c* other = gui().arrays->NewPolyAquifer();
     other->PutPolygon(near);
     other->SetLayer(2);
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
     other->SetLayer(1);
     // The first end (1000.5, 1000.25) lies inside P2, not on it; move P2 so that its side
     // carries the first end only.
     const std::complex<double> moved[] = {
         {1000.5, 1000.25}, {1100, 1000.25}, {1100, 1100}, {1000.5, 1100}};
-    Polygon_c* onFirstEnd = g_arrays->NewPolygon(moved, 4, "P3");
+    Polygon_c* onFirstEnd = gui().arrays->NewPolygon(moved, 4, "P3");
     other->PutPolygon(onFirstEnd);
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(0), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(orphan), 1);
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
 }
 
 // With the inhomogeneities generating their doublets the engine owns them: a push with the flag
@@ -350,18 +351,18 @@ TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneit
 // "doublet" block is written.
 TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
     const bool automatic = true;
     SetAutoDoublets(&automatic);
     frames(2);
     const std::vector<EngineDoublet> before = engineDoublets();
-    if (g_arrays->NumDoublets() > 0) g_arrays->GetDoublet(0)->SetChanged();
-    g_view->Values()->SetChanged(kind::kDoublet);
-    g_arrays->PutDoublets();
-    EXPECT_EQ(g_view->Values()->DbChanged(), 0);
+    if (gui().arrays->NumDoublets() > 0) gui().arrays->GetDoublet(0)->SetChanged();
+    gui().view->Values()->SetChanged(kind::kDoublet);
+    gui().arrays->PutDoublets();
+    EXPECT_EQ(gui().view->Values()->DbChanged(), 0);
     EXPECT_EQ(engineDoublets(), before);
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(1), 0);
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(1), 0);
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
     saveAs("auto.dat");
     const std::vector<std::string> lines = doubletFileLines("auto.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "doublet"), 0) << TempDir::read("auto.dat");
@@ -376,8 +377,8 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     // the inhomogeneity's block would give it the engine's defaults when it is read.
     type({"aquifer", "layer 1", "perm 10", "thic 20", "base 0", "return"});
     frames(1);
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
-    g_arrays->DeleteDoublet(g_arrays->GetDoublet(2));
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    gui().arrays->DeleteDoublet(gui().arrays->GetDoublet(2));
     frames(1);
     ASSERT_EQ(ENGNdbcount(), 2);
     const std::vector<EngineDoublet> saved = engineDoublets();
@@ -386,8 +387,8 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     int raised = 1;
     ENGNdbsetsync(&raised);
     frames(1);
-    EXPECT_EQ(g_arrays->GetDoublet(0)->GetStart(), std::complex<double>(-300, -300));
-    EXPECT_EQ(g_arrays->GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
+    EXPECT_EQ(gui().arrays->GetDoublet(0)->GetStart(), std::complex<double>(-300, -300));
+    EXPECT_EQ(gui().arrays->GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
 
     saveAs("first.dat");
     const std::vector<std::string> lines = doubletFileLines("first.dat");
@@ -400,10 +401,10 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 doublets the file 'first.dat'"));
 
     restart();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_FALSE(IsAutoDoublets());
-    ASSERT_EQ(g_arrays->NumDoublets(), 2);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 2);
     EXPECT_EQ(engineDoublets(), saved);
     saveAs("second.dat");
     expectSameScript(doubletFileLines("second.dat"), lines);
@@ -413,28 +414,28 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
 // through a click of the new-polygon tool; a selected doublet's end is taken before another's.
 TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
-    Doublet_c* free = g_arrays->GetDoublet(2);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    Doublet_c* free = gui().arrays->GetDoublet(2);
     std::complex<double> point{1003.0, 997.0};
-    EXPECT_EQ(g_arrays->SnapToPolygonGeometry(&point, 10.0), 1);
+    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetStart());
     point = {1199.0, 1004.0};
-    EXPECT_EQ(g_arrays->SnapToDoubletEnds(&point, 10.0), 1);
+    EXPECT_EQ(gui().arrays->SnapToDoubletEnds(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetEnd());
     point = {500.0, 500.0};
-    EXPECT_EQ(g_arrays->SnapToPolygonGeometry(&point, 10.0), 0);
+    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 0);
     EXPECT_EQ(point, std::complex<double>(500.0, 500.0));
 
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("+P"));
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+P"));
     frames(1);
     const std::complex<double> target = free->GetStart();
     const ImVec2 at(float((target.real() - wx1_) / upp_) + 1.0f,
                     float((wy2_ - target.imag()) / upp_) - 1.0f);
     clickAt(at);
-    const int slot = g_arrays->NumPolygons();
-    ASSERT_NE(g_arrays->GetPolygon(slot), nullptr);
-    ASSERT_EQ(g_arrays->GetPolygon(slot)->GetNumNodes(), 1);
-    EXPECT_EQ(g_arrays->GetPolygon(slot)->GetNode(0), target);
+    const int slot = gui().arrays->NumPolygons();
+    ASSERT_NE(gui().arrays->GetPolygon(slot), nullptr);
+    ASSERT_EQ(gui().arrays->GetPolygon(slot)->GetNumNodes(), 1);
+    EXPECT_EQ(gui().arrays->GetPolygon(slot)->GetNode(0), target);
 }
 
 // The edit tool counts a density point or a doublet under the click as a hit: neither has a dialog,
@@ -442,8 +443,8 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
 TEST_F(DoubletDensityTest, TheEditToolTakesDoubletsAndDensityPointsAsHits) {
     type({"vdens", "layer 1", "input", "1000 -1000 0 1010", "return"});
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 1);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
     frames(1);
     auto pixel = [&](std::complex<double> z) {
         return ImVec2(float((z.real() - wx1_) / upp_), float((wy2_ - z.imag()) / upp_));
@@ -452,27 +453,27 @@ TEST_F(DoubletDensityTest, TheEditToolTakesDoubletsAndDensityPointsAsHits) {
          {std::complex<double>(1000, -1000), std::complex<double>(1100, 1000)}) {
         clickAt(pixel(at));
         frames(2);
-        EXPECT_TRUE(g_view->ModalDialogs().empty()) << at;
+        EXPECT_TRUE(gui().view->ModalDialogs().empty()) << at;
     }
     clickAt(pixel({-2000, 1500}));
     frames(2);
-    EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
 }
 
 // A node drag of the joint tool that takes a doublet's end off its inhomogeneity marks the
 // doublet an orphan at the release, before the next frame's push.
 TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDoublets(), 3);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("P"));
-    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("P"));
+    Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     frames(1);
     ASSERT_TRUE(tool->MouseDown(300.0f, -300.0f));
     tool->MouseMoved(600.0f, -600.0f, true);
     tool->MouseUp(600.0f, -600.0f);
-    ASSERT_EQ(g_arrays->GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
-    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(0)), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(g_arrays->GetDoublet(1)), 1);
+    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(0)), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(1)), 1);
 }
 
 // The density point and the doublet draw with their status pens: a selected one in the error set
@@ -480,9 +481,9 @@ TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
 TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "return"});
     typeDoubletModel();
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 1);
-    Density_c* point = g_arrays->GetDensityPoint(0);
-    Doublet_c* doublet = g_arrays->GetDoublet(0);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
+    Density_c* point = gui().arrays->GetDensityPoint(0);
+    Doublet_c* doublet = gui().arrays->GetDoublet(0);
     for (Element_c* object : {static_cast<Element_c*>(point), static_cast<Element_c*>(doublet)}) {
         object->MarkError();
         object->DrawWithStatusPen();
@@ -505,7 +506,7 @@ TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
 class DoubletDensitySessionTest : public PlayedSessionTest {
   protected:
     void TearDown() override {
-        if (g_view != nullptr) resetAquifers();
+        if (gui().view != nullptr) resetAquifers();
         const bool automatic = true;
         SetAutoDoublets(&automatic);
         PlayedSessionTest::TearDown();
@@ -560,8 +561,8 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     EXPECT_FALSE(IsAutoDoublets());
     const std::vector<EngineDoublet> doublets = engineDoublets();
     ASSERT_EQ(doublets.size(), 4u);
-    ASSERT_EQ(g_arrays->NumDoublets(), 4);
-    EXPECT_EQ(g_arrays->CheckOrphanDoublets(0), 0);
+    ASSERT_EQ(gui().arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 0);
     for (int i = 0; i < 4; ++i) {
         const auto a = corners[i];
         const auto b = corners[(i + 1) % 4];
@@ -572,15 +573,15 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
                                 }),
                   1)
             << a << " " << b;
-        EXPECT_EQ(g_arrays->GetDoublet(i)->GetStart(), doublets[i].start);
-        EXPECT_EQ(g_arrays->GetDoublet(i)->GetEnd(), doublets[i].end);
+        EXPECT_EQ(gui().arrays->GetDoublet(i)->GetStart(), doublets[i].start);
+        EXPECT_EQ(gui().arrays->GetDoublet(i)->GetEnd(), doublets[i].end);
     }
     const std::vector<EngineDensityPoint> points = engineDensityPoints();
     ASSERT_EQ(points.size(), 2u);
-    ASSERT_EQ(g_arrays->NumDensityPoints(), 2);
+    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetPosition(), points[i].position);
-        EXPECT_EQ(g_arrays->GetDensityPoint(i)->GetDensity(), points[i].density);
+        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetPosition(), points[i].position);
+        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), points[i].density);
     }
     EXPECT_THAT(std::vector<std::complex<double>>({points[0].position, points[1].position}),
                 ::testing::UnorderedElementsAre(densityAt[0], densityAt[1]));
@@ -599,14 +600,14 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
             << corners[i];
     }
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = doubletFileLines("first.dat");
     reopen("first.dat");
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);
-    EXPECT_EQ(g_arrays->NumDoublets(), 4);
-    EXPECT_EQ(g_arrays->NumDensityPoints(), 2);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->NumDensityPoints(), 2);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(doubletFileLines("second.dat"), first);
 }
 

@@ -15,6 +15,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/varel/varel_tools.h"
@@ -111,14 +112,14 @@ class VarelTest : public ToolCanvasTest {
         const VarelPoint nodes[] = {lowerLeft, lowerLeft + VarelPoint(size, 0.0),
                                     lowerLeft + VarelPoint(size, size),
                                     lowerLeft + VarelPoint(0.0, size)};
-        Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
     // The add tool with the kind chosen and its window closed.
     AddQVTool_c* addTool(int kind) {
         select("+VA");
-        auto* tool = dynamic_cast<AddQVTool_c*>(g_view->InputToolkit()->GetCurrentTool());
+        auto* tool = dynamic_cast<AddQVTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
         EXPECT_NE(tool, nullptr);
         tool->SetKindToAdd(kind);
         tool->ShowOptions() = false;
@@ -128,14 +129,14 @@ class VarelTest : public ToolCanvasTest {
     // A click on the "OK" of the message popup, the first item of its last row, found from the
     // UI's state of the popup.
     static void dismissVarelMessage(const char* title) {
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
         const ImGuiWindow* popup = ImGui::FindWindowByName(title);
         ASSERT_NE(popup, nullptr);
         const ImGuiStyle& style = ImGui::GetStyle();
         ViewTest::clickAt(ImVec2(
             popup->Pos.x + style.WindowPadding.x + 4.0f,
             popup->Pos.y + popup->Size.y - style.WindowPadding.y - 0.5f * ImGui::GetFrameHeight()));
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
     }
     // Command lines the engine reads from a file, as from an opened model.
     static void typeVarelLines(std::initializer_list<const char*> lines) {
@@ -143,7 +144,7 @@ class VarelTest : public ToolCanvasTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
 };
 
@@ -172,7 +173,7 @@ TEST_F(VarelTest, ThePhreaticStoragesFirstUpdateTakesTheEngineCoefficients) {
     auto coefficients = storage.GetCoefficients();
     for (int k = 1; k <= 6; ++k) EXPECT_EQ(coefficients[k - 1], double(k) * at) << k;
     frames(2);
-    EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
 
     std::unique_ptr<PolyElementStorage_c> clone(storage.Clone());
     auto* copy = dynamic_cast<QVPhreaticStorageStorage_c*>(clone.get());
@@ -199,8 +200,8 @@ TEST_F(VarelTest, AResistanceVarelPlacedWithTheToolReachesTheEngine) {
               "Right-click when active for dialog");
     const VarelPoint target(100.0, 200.0);
     clickAt(pixelOf(target));
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
     EXPECT_NEAR(element->GetPosition().real(), target.real(), 2.0 * upp_);
     EXPECT_NEAR(element->GetPosition().imag(), target.imag(), 2.0 * upp_);
     EXPECT_EQ(element->GetResistance(), 1000.0);
@@ -211,14 +212,14 @@ TEST_F(VarelTest, AResistanceVarelPlacedWithTheToolReachesTheEngine) {
     EXPECT_STREQ(element->GetLabel(), "[#1]");
     EXPECT_STREQ(element->GetName(), "Resistance VA");
     EXPECT_FALSE(element->IsAREL());
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 0);
 
     element->PressDialogOk();
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     ASSERT_EQ(ENGNqvcountres(), 1);
     const EngineResVarel v = engineResVarel(1);
     EXPECT_EQ(v.position, element->GetPosition());
@@ -237,8 +238,8 @@ TEST_F(VarelTest, AGivenVarelAloneOnItsPolygonIsAConstantElement) {
     frames(2);
     addTool(15);
     clickAt(pixelOf({-200.0, 0.0}));
-    ASSERT_EQ(g_arrays->GivenVAs().all.count, 1);
-    QVGiven_c* first = g_arrays->GivenVAs().all[0];
+    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 1);
+    QVGiven_c* first = gui().arrays->GivenVAs().all[0];
     EXPECT_EQ(first->GetStrength(), 0.001);
     EXPECT_TRUE(first->IsConstant());
     EXPECT_STREQ(first->GetName(), "Given Const VA");
@@ -250,8 +251,8 @@ TEST_F(VarelTest, AGivenVarelAloneOnItsPolygonIsAConstantElement) {
     EXPECT_EQ(ENGNqvcountgiven(), 0);
 
     clickAt(pixelOf({300.0, 100.0}));
-    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
-    QVGiven_c* second = g_arrays->GivenVAs().all[1];
+    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
+    QVGiven_c* second = gui().arrays->GivenVAs().all[1];
     second->PressDialogOk();
     frames(2);
     for (QVGiven_c* e : {first, second}) {
@@ -271,9 +272,9 @@ TEST_F(VarelTest, ALeakyVarelOnTheTopOfLayerOneIsRefused) {
     frames(2);
     addTool(14);
     clickAt(pixelOf({0.0, 0.0}));
-    EXPECT_EQ(g_arrays->LeakyVAs().all.count, 0);
-    EXPECT_EQ(g_arrays->VarelLabelCounter(), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->LeakyVAs().all.count, 0);
+    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 0);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("Leaky elements cannot be added to the current aquifer boundary."));
 }
 
@@ -290,27 +291,27 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
                                "The maximum number of nodes for polygons associated with varels "
                                "is 100."}}) {
         SCOPED_TRACE(c.message);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         ENGNqvclear();
         startOverWorld(-3500, -2000, 3500, 2000);
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
         std::vector<VarelPoint> nodes;
         for (int i = 0; i < c.nodes; ++i) {
             const double angle = 2.0 * 3.141592653589793 * i / c.nodes;
             nodes.push_back(1000.0 * VarelPoint(std::cos(angle), std::sin(angle)));
         }
-        g_arrays->NewPolygon(nodes.data(), c.nodes, "P1");
-        auto& res = g_arrays->ResistanceVAs();
-        if (c.existing > 0) g_arrays->AllocateResistanceVAs(0, c.existing - 1);
+        gui().arrays->NewPolygon(nodes.data(), c.nodes, "P1");
+        auto& res = gui().arrays->ResistanceVAs();
+        if (c.existing > 0) gui().arrays->AllocateResistanceVAs(0, c.existing - 1);
         res.all.count = c.existing;
         addTool(13);
         clickAt(pixelOf({0.0, 0.0}));
         EXPECT_EQ(res.all.count, c.existing);
-        EXPECT_EQ(g_arrays->VarelLabelCounter(), 0);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
-        EXPECT_THAT(g_view->PendingMessageTexts(), Contains(c.message));
+        EXPECT_EQ(gui().arrays->VarelLabelCounter(), 0);
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
+        EXPECT_THAT(gui().view->PendingMessageTexts(), Contains(c.message));
     }
 }
 
@@ -353,19 +354,19 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
           Case{3000, 4, 4, 1, "AREL", false, "T", true, arels}}) {
         SCOPED_TRACE(std::string(c.message) + (c.taken ? ", one below" : ", at the limit") +
                      ", into " + c.into);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         ENGNbnclear();
         ENGNqvclear();
         ENGNarclear();
         AddQVTool_c::s_useSurfaceLeakageAquitardData = false;
         startOverWorld(-3500, -2000, 3500, 2000);
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
         // Polygons on a grid in the lower left of the canvas, or the one clicked at the centre.
         const double radius = c.onTheFirst ? 500.0 : 4.0;
-        auto& res = g_arrays->ResistanceVAs();
-        ASSERT_TRUE(g_arrays->AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
+        auto& res = gui().arrays->ResistanceVAs();
+        ASSERT_TRUE(gui().arrays->AllocateResistanceVAs(0, c.polygons * c.perPolygon - 1));
         for (int p = 0; p < c.polygons; ++p) {
             const VarelPoint centre =
                 c.onTheFirst ? VarelPoint(0.0, 0.0)
@@ -379,7 +380,7 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
             const std::string key =
                 std::string(c.key) +
                 (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
-            Polygon_c* polygon = g_arrays->NewPolygon(nodes.data(), n, key.c_str());
+            Polygon_c* polygon = gui().arrays->NewPolygon(nodes.data(), n, key.c_str());
             polygon->SetChanged();
             for (int k = 0; k < c.perPolygon; ++k) {
                 QVRes_c* element = res.all[p * c.perPolygon + k];
@@ -401,16 +402,16 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
         const int engineBefore = ENGNqvcountres() + ENGNarnresistance();
         ASSERT_EQ(engineBefore, before);
         const int arelsBefore = ENGNarnresistance();
-        const int labels = g_arrays->VarelLabelCounter();
+        const int labels = gui().arrays->VarelLabelCounter();
         addTool(13);
         clickAt(pixelOf(target));
-        const auto messages = g_view->PendingMessageTexts();
+        const auto messages = gui().view->PendingMessageTexts();
         EXPECT_EQ(std::count(messages.begin(), messages.end(), std::string(c.message)),
                   c.taken ? 0 : 1);
         if (!c.taken) {
             EXPECT_EQ(res.all.count, before);
-            EXPECT_EQ(g_arrays->VarelLabelCounter(), labels);
-            EXPECT_TRUE(g_view->ModalDialogs().empty());
+            EXPECT_EQ(gui().arrays->VarelLabelCounter(), labels);
+            EXPECT_TRUE(gui().view->ModalDialogs().empty());
             frames(2);
             EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore);
             continue;
@@ -418,10 +419,10 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
         ASSERT_EQ(res.all.count, before + 1);
         QVRes_c* added = res.all[before];
         EXPECT_EQ(added->IsAREL(), std::string(c.into) == "AREL");
-        EXPECT_EQ(g_view->ModalDialogs().size(), 1u);
+        EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
         added->PressDialogOk();
         frames(2);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
         EXPECT_EQ(ENGNqvcountres() + ENGNarnresistance(), engineBefore + 1);
         EXPECT_EQ(ENGNarnresistance(), arelsBefore + (added->IsAREL() ? 1 : 0));
     }
@@ -468,20 +469,20 @@ TEST_F(VarelTest, EachDialogTakesTypedValuesOnAClickOnItsOk) {
         SCOPED_TRACE(c.title);
         addTool(c.kind);
         clickAt(pixelOf(c.at));
-        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(gui().view->ModalDialogs().front());
         ASSERT_NE(element, nullptr);
         frames(3);
         ASSERT_TRUE(popupActive(c.title));
-        EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
         for (const Field& field : c.fields) {
             ASSERT_TRUE(typeInto(c.title, field.label, field.text)) << field.label;
         }
         ASSERT_TRUE(clickItem(c.title, "OK"));
         frames(2);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
         EXPECT_FALSE(popupActive(c.title));
-        EXPECT_EQ(g_arrays->IsInErrorSet(element), 0);
+        EXPECT_EQ(gui().arrays->IsInErrorSet(element), 0);
         EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(c.fields[0].text) + "]");
         std::vector<double> values;
         if (auto* res = dynamic_cast<QVRes_c*>(element)) {
@@ -545,8 +546,8 @@ TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
         if (c.leaky) toTheBottomOfLayerTwoOfThree();
         addTool(c.kind);
         clickAt(pixelOf(c.at));
-        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(gui().view->ModalDialogs().front());
         ASSERT_NE(element, nullptr);
         ASSERT_TRUE(element->IsAREL());
         auto resistance = [element] {
@@ -558,10 +559,10 @@ TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
         for (const char* typed : {"0", "-40"}) {
             ASSERT_TRUE(typeInto(c.title, "Resistance", typed));
             ASSERT_TRUE(clickItem(c.title, "OK"));
-            EXPECT_THAT(g_view->PendingMessageTexts(),
+            EXPECT_THAT(gui().view->PendingMessageTexts(),
                         ElementsAre("The resistance of an area element must be greater than 0."));
             EXPECT_EQ(resistance(), before);
-            EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+            EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
             dismissVarelMessage("Error");
             EXPECT_TRUE(popupActive(c.title));
             EXPECT_EQ(arelsInSummary(), placed);
@@ -569,7 +570,7 @@ TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
         ASSERT_TRUE(typeInto(c.title, "Resistance", "40"));
         ASSERT_TRUE(clickItem(c.title, "OK"));
         frames(2);
-        EXPECT_TRUE(g_view->PendingMessageTexts().empty());
+        EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
         EXPECT_FALSE(popupActive(c.title));
         EXPECT_EQ(resistance(), 40.0);
         EXPECT_EQ(arelsInSummary(), ++placed);
@@ -585,22 +586,22 @@ TEST_F(VarelTest, MissingAquitardDataKeepAVarelOutOfThePush) {
     frames(2);
     addTool(13);
     clickAt(pixelOf({0.0, 0.0}));
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
     EXPECT_EQ(element->GetUseAquitardData(), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("No Aquitard (AT) data points for surface leakage have been added to "
                          "this polygon.\n\nThe 'Use Aquitard Data' option has been disabled."));
     element->PressDialogOk();
     element->SetUseAquitardData(1);
     element->SetChanged();
-    const std::size_t before = g_view->PendingMessageTexts().size();
-    EXPECT_EQ(g_arrays->CheckVarelAquitardDefaults(0), 1);
-    EXPECT_EQ(g_view->PendingMessageTexts().size(), before);
-    EXPECT_EQ(g_arrays->IsInErrorSet(element), 1);
+    const std::size_t before = gui().view->PendingMessageTexts().size();
+    EXPECT_EQ(gui().arrays->CheckVarelAquitardDefaults(0), 1);
+    EXPECT_EQ(gui().view->PendingMessageTexts().size(), before);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
     frames(2);
     EXPECT_EQ(ENGNqvcountres(), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The aquitard defaults for 1 VAREL(s) are wrong.\n\nIncorrect varels are "
                          "shown in red on their respective aquifer boundaries. Use the layer and "
                          "edit tools to review."));
@@ -621,11 +622,11 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     addTool(13);
     const VarelPoint inside(1700.0, 400.0);
     clickAt(pixelOf(inside));
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
     EXPECT_TRUE(element->IsAREL());
     EXPECT_EQ(element->GetUseAquitardData(), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("AREL polygons may not use Aquitard (AT) values.\n\nThe 'Use Aquitard "
                          "Data' option has been disabled for this element."));
     dismissVarelMessage("Information");
@@ -637,12 +638,12 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     frames(2);
     EXPECT_EQ(ENGNarnresistance(), 1);
     EXPECT_EQ(ENGNqvcountres(), 0);
-    g_arrays->AddToErrorSet(element);
+    gui().arrays->AddToErrorSet(element);
     element->SetChanged();
     frames(2);
     EXPECT_EQ(ENGNarnresistance(), 1);
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("arel.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("arel.dat").ok);
     const std::vector<std::string> first = varelFileLines("arel.dat");
     const std::vector<std::string> block = varelBlocks(first, "arel");
     ASSERT_EQ(block.size(), 10u);
@@ -671,24 +672,24 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 Resistance arels to the file 'arel.dat'"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 0 Resistance varels to the file 'arel.dat'"));
 
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     ENGNqvclear();
     ENGNarclear();
     ENGNbnclear();
     startOverWorld(-3500, -2000, 3500, 2000);
-    g_view->OpenModelFile("arel.dat");
+    gui().view->OpenModelFile("arel.dat");
     frames(3);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* read = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* read = gui().arrays->ResistanceVAs().all[0];
     EXPECT_TRUE(read->IsAREL());
     EXPECT_EQ(read->GetResistance(), double(1234.5678901f));
     EXPECT_EQ(read->GetHead(), -2.25);
     EXPECT_EQ(read->GetThickness(), 5.0);
     EXPECT_STREQ(read->GetLabel(), "[#1]");
     EXPECT_EQ(read->GetPolygon()->GetNode(0), VarelPoint(double(float(4000.0 / 3.0)), 100.0));
-    EXPECT_EQ(g_arrays->NumArelPolygons(), 1);
-    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    EXPECT_EQ(gui().arrays->NumArelPolygons(), 1);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("arel.dat"));
 }
 
@@ -702,8 +703,8 @@ TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
     typeVarelLines({"varel", "  layer 1", "  top", "  polygon P2", "  resistance",
                     "  2000 0 150 7.5 3 [typed]", "  return"});
     frames(2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* element = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* element = gui().arrays->ResistanceVAs().all[0];
     EXPECT_EQ(element->GetPosition(), VarelPoint(2000.0, 0.0));
     EXPECT_EQ(element->GetResistance(), 150.0);
     EXPECT_EQ(element->GetHead(), 7.5);
@@ -711,7 +712,7 @@ TEST_F(VarelTest, VarelsTypedInTheConsoleAppearAfterTheNextFrame) {
     EXPECT_STREQ(element->GetLabel(), "[typed]");
     EXPECT_EQ(element->GetPolygon(), second);
     EXPECT_EQ(element->IsModified(), 0);
-    EXPECT_EQ(g_arrays->VarelLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 1);
 }
 
 // VARELs and an area element placed with the tools, the AREL polygon before the others: a given
@@ -727,8 +728,8 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     frames(2);
     const auto place = [this](VarelPoint at) {
         clickAt(pixelOf(at));
-        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(gui().view->ModalDialogs().front());
         ASSERT_NE(element, nullptr);
         if (auto* res = dynamic_cast<QVRes_c*>(element)) res->PressDialogOk();
         if (auto* given = dynamic_cast<QVGiven_c*>(element)) given->PressDialogOk();
@@ -747,7 +748,7 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     EXPECT_EQ(ENGNarngiven(), 1);
     const EngineResVarel placed = engineResVarel(1);
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> lines = varelFileLines("first.dat");
     const std::vector<std::string> varels = varelBlocks(lines, "varel");
     EXPECT_THAT(varels, Contains("  polygon P2"));
@@ -758,13 +759,13 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 3 Given varels to the file 'first.dat'"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 Given arels to the file 'first.dat'"));
 
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     ENGNbnclear();
     ENGNqvclear();
     ENGNarclear();
     startOverWorld(-3500, -2000, 3500, 2000);
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(ENGNqvcountres(), 1);
     EXPECT_EQ(ENGNqvcountconst(), 1);
@@ -775,11 +776,11 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     EXPECT_EQ(read.resistance, placed.resistance);
     EXPECT_EQ(read.head, placed.head);
     EXPECT_EQ(read.thickness, placed.thickness);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    EXPECT_STREQ(g_arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
-    EXPECT_EQ(g_arrays->GivenVAs().all.count, 4);
-    EXPECT_EQ(g_arrays->VarelLabelCounter(), 4);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    EXPECT_STREQ(gui().arrays->ResistanceVAs().all[0]->GetPolygon()->GetKey(), "P1");
+    EXPECT_EQ(gui().arrays->GivenVAs().all.count, 4);
+    EXPECT_EQ(gui().arrays->VarelLabelCounter(), 4);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
 
@@ -796,8 +797,8 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     frames(2);
     const auto place = [this](VarelPoint at) {
         clickAt(pixelOf(at));
-        ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-        auto* element = dynamic_cast<QV_c*>(g_view->ModalDialogs().front());
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        auto* element = dynamic_cast<QV_c*>(gui().view->ModalDialogs().front());
         ASSERT_NE(element, nullptr);
         if (auto* res = dynamic_cast<QVRes_c*>(element)) res->PressDialogOk();
         if (auto* given = dynamic_cast<QVGiven_c*>(element)) given->PressDialogOk();
@@ -811,14 +812,14 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     place(places[2]);
     ASSERT_EQ(ENGNqvcountgiven(), 2);
     ASSERT_EQ(ENGNqvcountres(), 1);
-    ASSERT_TRUE(g_view->GetSolveDialog()->StartSolve());
+    ASSERT_TRUE(gui().view->GetSolveDialog()->StartSolve());
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
-    g_view->RequestFrameCapture();
+    gui().view->RequestFrameCapture();
     frames(2);
-    ASSERT_EQ(g_view->Renderer().numCapturedImages(), 1);
-    g_view->Renderer().writeCapturedImages("capture");
+    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
+    gui().view->Renderer().writeCapturedImages("capture");
     const Capture capture = Capture::load("capture1.png");
     ASSERT_GT(capture.width, 0);
     for (const VarelPoint at : places) {
@@ -829,23 +830,23 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     EXPECT_EQ(capture.drawnPixels(ex - 8, ey - 8, 17, 17), 0);
 
     const EngineResVarel placed = engineResVarel(1);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
-    delete g_view;
-    g_view = nullptr;
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
+    delete gui().view;
+    gui().view = nullptr;
     ENGNbnclear();
     ENGNqvclear();
     ENGNarclear();
     startOverWorld(-3500, -2000, 3500, 2000);
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(ENGNqvcountgiven(), 2);
     EXPECT_EQ(ENGNqvcountres(), 1);
     const EngineResVarel read = engineResVarel(1);
     EXPECT_EQ(read.position, placed.position);
     EXPECT_EQ(read.resistance, placed.resistance);
-    EXPECT_EQ(g_arrays->GivenVAs().all.count, 2);
-    EXPECT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(gui().arrays->GivenVAs().all.count, 2);
+    EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
 
@@ -854,17 +855,17 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
 TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
     const VarelPoint twice[] = {
         {-3000.0, -1500.0}, {-3000.0, -1500.0}, {-2500.0, -1500.0}, {-2500.0, -1000.0}};
-    g_arrays->NewPolygon(twice, 4, "P0")->SetChanged();
+    gui().arrays->NewPolygon(twice, 4, "P0")->SetChanged();
     Polygon_c* p1 = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
     frames(2);
-    ASSERT_EQ(g_arrays->EnginePolygonNumber(p1), 1);
+    ASSERT_EQ(gui().arrays->EnginePolygonNumber(p1), 1);
     // The engine's refusal of P0 is on the screen.
-    while (!g_view->PendingMessageTexts().empty()) dismissVarelMessage("Error");
+    while (!gui().view->PendingMessageTexts().empty()) dismissVarelMessage("Error");
     addTool(15);
     for (int i = 0; i < 2; ++i) {
         clickAt(pixelOf({-600.0 + 100.0 * i, -600.0 + 200.0 * i}));
-        ASSERT_EQ(g_arrays->GivenVAs().all.count, i + 1);
-        g_arrays->GivenVAs().all[i]->PressDialogOk();
+        ASSERT_EQ(gui().arrays->GivenVAs().all.count, i + 1);
+        gui().arrays->GivenVAs().all[i]->PressDialogOk();
         frames(2);
     }
     ASSERT_EQ(ENGNqvcountgiven(), 2);
@@ -881,7 +882,7 @@ TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
                     &length);
     EXPECT_EQ(polygon, 1);
     frames(2);
-    EXPECT_EQ(g_arrays->GivenVAs().all[0]->GetPolygon(), p1);
+    EXPECT_EQ(gui().arrays->GivenVAs().all[0]->GetPolygon(), p1);
 }
 
 // Phreatic-storage elements have no input in the engine: a saved model leaves them out, and one
@@ -889,15 +890,15 @@ TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
 TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
     Polygon_c* polygon = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
     frames(2);
-    auto& phreatic = g_arrays->PhreaticVAs();
-    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 1));
+    auto& phreatic = gui().arrays->PhreaticVAs();
+    ASSERT_TRUE(gui().arrays->AllocatePhreaticVAs(0, 1));
     phreatic.all.count = 2;
     for (int i = 0; i < 2; ++i) {
         phreatic.all[i]->PutPolygon(polygon);
         phreatic.all[i]->Move({-500.0 + 100.0 * i, -500.0});
     }
     frames(2);
-    ASSERT_TRUE(g_arrays->WriteModelFile("phreatic.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("phreatic.dat").ok);
     EXPECT_TRUE(varelBlocks(varelFileLines("phreatic.dat"), "varel").empty());
     const std::vector<std::string> console = consoleLines();
     EXPECT_THAT(console, Contains("2 Phreatic Storage varels were not written to the file "
@@ -915,14 +916,14 @@ TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
     addTool(13);
     for (VarelPoint at : {VarelPoint(0.0, 0.0), VarelPoint(2000.0, 0.0)}) {
         clickAt(pixelOf(at));
-        const int n = g_arrays->ResistanceVAs().all.count;
+        const int n = gui().arrays->ResistanceVAs().all.count;
         ASSERT_GT(n, 0);
-        g_arrays->ResistanceVAs().all[n - 1]->PressDialogOk();
+        gui().arrays->ResistanceVAs().all[n - 1]->PressDialogOk();
         frames(2);
     }
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 2);
-    QVRes_c* varel = g_arrays->ResistanceVAs().all[0];
-    QVRes_c* arel = g_arrays->ResistanceVAs().all[1];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
+    QVRes_c* varel = gui().arrays->ResistanceVAs().all[0];
+    QVRes_c* arel = gui().arrays->ResistanceVAs().all[1];
     ASSERT_TRUE(arel->IsAREL());
     const VarelPoint arelAt = arel->GetPosition();
 
@@ -935,7 +936,7 @@ TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
     const VarelPoint moved = varel->GetPosition();
     EXPECT_NEAR(moved.real(), 500.0, 2.0 * upp_);
     EXPECT_NEAR(moved.imag(), 300.0, 2.0 * upp_);
-    EXPECT_EQ(g_arrays->IsInErrorSet(varel), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(varel), 0);
     frames(2);
     EXPECT_EQ(engineResVarel(1).position, moved);
 
@@ -943,8 +944,8 @@ TEST_F(VarelTest, TheMoveToolKeepsAVarelInsideItsPolygon) {
     const auto [bx, by] = pixelOf(arelAt + VarelPoint(100.0, 100.0));
     dragThrough(ImVec2(float(ax), float(ay)), {ImVec2(float(bx), float(by))});
     EXPECT_EQ(arel->GetPosition(), arelAt);
-    EXPECT_EQ(g_arrays->IsInErrorSet(arel), 0);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->IsInErrorSet(arel), 0);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The control points of ARELs cannot be moved."));
 }
 
@@ -956,24 +957,24 @@ TEST_F(VarelTest, TheEditToolQueuesOnlyVarelsWithADialog) {
     frames(2);
     addTool(13);
     clickAt(pixelOf({500.0, 500.0}));
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
-    QVRes_c* resistance = g_arrays->ResistanceVAs().all[0];
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
+    QVRes_c* resistance = gui().arrays->ResistanceVAs().all[0];
     resistance->PressDialogOk();
     frames(2);
-    auto& phreatic = g_arrays->PhreaticVAs();
-    ASSERT_TRUE(g_arrays->AllocatePhreaticVAs(0, 0));
+    auto& phreatic = gui().arrays->PhreaticVAs();
+    ASSERT_TRUE(gui().arrays->AllocatePhreaticVAs(0, 0));
     phreatic.all.count = 1;
     phreatic.all[0]->PutPolygon(polygon);
     phreatic.all[0]->Move({-500.0, -500.0});
-    g_arrays->CollectCurrentLayerElements();
+    gui().arrays->CollectCurrentLayerElements();
     ASSERT_EQ(phreatic.layer.count, 1);
 
     select("E");
     clickAt(pixelOf(phreatic.all[0]->GetPosition()));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickAt(pixelOf(resistance->GetPosition()));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), resistance);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), resistance);
 }
 
 // Sessions played from a recording: the engine starts without polygons, varels and area sinks,
@@ -1005,10 +1006,10 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     clearVarelEngine();
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
-    ASSERT_EQ(g_arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
     typing_.key(SDL_SCANCODE_F8, SDLK_F8);
 
-    const std::string palette = g_view->InputToolkit()->Name();
+    const std::string palette = gui().view->InputToolkit()->Name();
     const VarelPoint places[] = {{-1800.0, 400.0}, {-1500.0, 750.0}, {-400.0, 600.0}};
     const char* given = "Given-Strength VAREL";
     ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
@@ -1023,7 +1024,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
         ASSERT_TRUE(probeType(given, "Strength", strengths[i]));
         ASSERT_TRUE(probeClick(given, "OK"));
     }
-    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
     ASSERT_TRUE(probeClick(palette.c_str(), "VA"));
     ASSERT_TRUE(probeClick(palette.c_str(), "+VA"));
     ASSERT_TRUE(probeClick("Add VARELs", "Add Surface-Leakage (Resistance) VARELs"));
@@ -1035,7 +1036,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     ASSERT_TRUE(probeType(resistance, "Head", "12.5"));
     ASSERT_TRUE(probeType(resistance, "Resistance", "250"));
     ASSERT_TRUE(probeClick(resistance, "OK"));
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
     // The pixels of the placed elements on the probe's canvas, which the played one shares.
     std::vector<std::pair<int, int>> pixels;
     for (const VarelPoint at : places) pixels.push_back(canvasPixel(at));
@@ -1048,24 +1049,25 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     const int exitCode = playProbedSession();
     std::string shown;
     for (const std::string& line : consoleLines()) shown += line + "\n";
-    for (const std::string& text : g_view->PendingMessageTexts())
+    for (const std::string& text : gui().view->PendingMessageTexts()) {
         shown += "message: " + text + "\n";
+    }
     ASSERT_EQ(exitCode, 0) << shown;
     EXPECT_TRUE(consoleHas("ITERATION"));
     EXPECT_TRUE(consoleHas("CAPTURED IMAGE #2"));
 
     // The objects where the clicks put them, with the typed values, and the engine holding them.
-    ASSERT_EQ(g_arrays->GivenVAs().all.count, 2);
-    ASSERT_EQ(g_arrays->ResistanceVAs().all.count, 1);
+    ASSERT_EQ(gui().arrays->GivenVAs().all.count, 2);
+    ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 1);
     for (int i = 0; i < 2; ++i) {
-        const QVGiven_c* element = g_arrays->GivenVAs().all[i];
+        const QVGiven_c* element = gui().arrays->GivenVAs().all[i];
         EXPECT_NEAR(element->GetPosition().real(), places[i].real(), upp_) << i;
         EXPECT_NEAR(element->GetPosition().imag(), places[i].imag(), upp_) << i;
         EXPECT_EQ(element->GetStrength(), std::stod(strengths[i])) << i;
         EXPECT_EQ(std::string(element->GetLabel()), "[" + std::string(givenLabels[i]) + "]");
         EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
     }
-    const QVRes_c* placed = g_arrays->ResistanceVAs().all[0];
+    const QVRes_c* placed = gui().arrays->ResistanceVAs().all[0];
     EXPECT_NEAR(placed->GetPosition().real(), places[2].real(), upp_);
     EXPECT_NEAR(placed->GetPosition().imag(), places[2].imag(), upp_);
     EXPECT_STREQ(placed->GetLabel(), "[r1]");
@@ -1075,7 +1077,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     ASSERT_EQ(ENGNqvcountres(), 1);
     for (int i = 0; i < 2; ++i) {
         const EngineGivenVarel v = engineGivenVarel(i + 1);
-        EXPECT_EQ(v.position, g_arrays->GivenVAs().all[i]->GetPosition()) << i;
+        EXPECT_EQ(v.position, gui().arrays->GivenVAs().all[i]->GetPosition()) << i;
         EXPECT_EQ(v.strength, std::stod(strengths[i])) << i;
     }
     const EngineResVarel engine = engineResVarel(1);
@@ -1100,11 +1102,11 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     // The saved model opened in a fresh view.
     const std::vector<std::string> saved = varelFileLines("session.dat");
     ASSERT_FALSE(saved.empty());
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     clearVarelEngine();
     startOverWorld(-3500, -2000, 3500, 2000);
-    g_view->OpenModelFile("session.dat");
+    gui().view->OpenModelFile("session.dat");
     frames(3);
     ASSERT_EQ(ENGNqvcountgiven(), 2);
     ASSERT_EQ(ENGNqvcountres(), 1);
@@ -1116,7 +1118,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(engineGivenVarel(i + 1).strength, std::stod(strengths[i])) << i;
     }
-    ASSERT_TRUE(g_arrays->WriteModelFile("again.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(varelFileLines("again.dat"), saved);
 }
 

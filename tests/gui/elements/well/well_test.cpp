@@ -20,6 +20,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/well/well_tools.h"
 #include "gui/model/array_container.h"
@@ -131,9 +132,9 @@ class WellTest : public ViewTest {
         ESETGUIWINDOW(&x1, &y1, &x2, &y2);
         frames(2);
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
-        upp_ = (double(wy2_) - wy1_) / g_view->WindowSize().y;
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
         // The clicks go to the canvas: no window lies under them.
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
     }
     ImVec2 pixelOf(std::complex<double> z) const {
@@ -143,8 +144,8 @@ class WellTest : public ViewTest {
         return {wx1_ + at.x * upp_, wy2_ - at.y * upp_};
     }
     Tool_c* select(const char* label) {
-        EXPECT_TRUE(g_view->InputToolkit()->SelectToolByLabel(label));
-        Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+        EXPECT_TRUE(gui().view->InputToolkit()->SelectToolByLabel(label));
+        Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
         // Options windows stay out of the canvas clicks.
         tool->ShowOptions() = false;
         frames(1);
@@ -153,15 +154,15 @@ class WellTest : public ViewTest {
     // A click on the "OK" of the message popup, the first item of its last row, found from the
     // UI's state of the popup.
     static void dismissMessage() {
-        for (int i = 0; i < 3; ++i) g_view->Renderer().drawFrame();
+        for (int i = 0; i < 3; ++i) gui().view->Renderer().drawFrame();
         const ImGuiWindow* popup = ImGui::FindWindowByName("Error");
         ASSERT_NE(popup, nullptr);
         const ImGuiStyle& style = ImGui::GetStyle();
         clickAt(ImVec2(
             popup->Pos.x + style.WindowPadding.x + 4.0f,
             popup->Pos.y + popup->Size.y - style.WindowPadding.y - 0.5f * ImGui::GetFrameHeight()));
-        for (int i = 0; i < 2; ++i) g_view->Renderer().drawFrame();
-        ASSERT_TRUE(g_view->PendingMessageTexts().empty());
+        for (int i = 0; i < 2; ++i) gui().view->Renderer().drawFrame();
+        ASSERT_TRUE(gui().view->PendingMessageTexts().empty());
     }
     // Command lines the engine reads from a file, as from an opened model.
     static void type(std::initializer_list<const char*> lines) {
@@ -169,7 +170,7 @@ class WellTest : public ViewTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
 
     float wx1_ = 0, wy1_ = 0, wx2_ = 0, wy2_ = 0;
@@ -185,8 +186,8 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(tool->Tooltip(), "Create a new well\n - Right-click when active for dialog");
     const ImVec2 at(250, 220);
     clickAt(at);
-    ASSERT_EQ(g_arrays->HeadWells().all.count, 1);
-    HeadWell_c* well = g_arrays->HeadWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     const std::complex<double> clicked = worldAt(at);
     EXPECT_NEAR(well->GetPosition().real(), clicked.real(), upp_);
     EXPECT_NEAR(well->GetPosition().imag(), clicked.imag(), upp_);
@@ -194,15 +195,15 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(well->GetRadius(), 0.029999999329447746);
     EXPECT_STREQ(well->GetLabel(), "[#1]");
     EXPECT_EQ(well->GetLayer(), 1);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), well);
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), well);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
     frames(2);
     EXPECT_EQ(ENGNwlnhead(), 0);
 
     well->PressDialogOk();
     frames(2);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     const std::vector<EngineWellData> wells = engineWells();
     ASSERT_EQ(wells.size(), 1u);
     EXPECT_NEAR(wells[0].position.real(), clicked.real(), upp_);
@@ -210,7 +211,7 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(wells[0].value, 10.0);
     EXPECT_EQ(wells[0].radius, double(0.03f));
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("placed.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
     const std::vector<std::string> block = wellBlock(wellFileLines("placed.dat"), "  head");
     ASSERT_EQ(block.size(), 5u);
     EXPECT_EQ(block[1], "  layer 1");
@@ -239,8 +240,8 @@ TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
     tool->ChooseAddMode(AddWellTool_c::kAddGivenWells);
     tool->ChooseAddMode(AddWellTool_c::kAddWellAreas);
     EXPECT_EQ(tool->AddMode(), AddWellTool_c::kAddGivenWells);
-    EXPECT_THAT(g_view->PendingMessageNames(), ElementsAre("Error"));
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Well-Area Elements are under construction and are not available "
                             "yet in the GUI"));
     dismissMessage();
@@ -248,16 +249,16 @@ TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
     AddWellTool_c::s_defaultWellStrength = 2.5f;
     clickAt(ImVec2(250, 220));
     AddWellTool_c::s_defaultWellStrength = 1.0f;
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    EXPECT_EQ(g_arrays->GivenWells().all[0]->GetStrength(), 2.5);
-    g_arrays->GivenWells().all[0]->PressDialogOk();
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[0]->GetStrength(), 2.5);
+    gui().arrays->Wells().GivenWells().all[0]->PressDialogOk();
     frames(2);
 
     AddWellTool_c::s_defaultWellRadius = 0.0f;
     clickAt(ImVec2(300, 220));
     EXPECT_EQ(AddWellTool_c::s_defaultWellRadius, 0.03f);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 1);
-    EXPECT_THAT(g_view->PendingMessageTexts(),
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The radius of a well must be greater than 0."));
 }
 
@@ -268,9 +269,9 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
     type({"well", "given", "10 20 5 0.5 [mine]", "return"});
     frames(1);
     select("E");
-    GivenWell_c* well = g_arrays->GivenWells().all[0];
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     clickAt(pixelOf({10.0, 20.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     for (float radius : {0.0f, -1.0f, std::numeric_limits<float>::infinity(),
                          std::numeric_limits<float>::quiet_NaN()}) {
         SCOPED_TRACE(radius);
@@ -281,9 +282,9 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
         EXPECT_EQ(well->GetRadius(), 0.5);
         EXPECT_EQ(well->GetStrength(), 5.0);
         EXPECT_TRUE(well->IsDialogOpen());
-        EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
-        ASSERT_FALSE(g_view->PendingMessageTexts().empty());
-        EXPECT_EQ(g_view->PendingMessageTexts().back(),
+        EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
+        ASSERT_FALSE(gui().view->PendingMessageTexts().empty());
+        EXPECT_EQ(gui().view->PendingMessageTexts().back(),
                   "The radius of a well must be greater than 0.");
     }
     well->EditDialogFields({300.0, 400.0}, "other", 0.25f, 9.0f);
@@ -306,45 +307,45 @@ TEST_F(WellTest, AWellBeyondTheLimitIsRefused) {
     for (const Case& c : {Case{1500, "The maximum number of Wells (1500) has been exceeded."},
                           Case{2001, "The maximum number of Wells (2001) has been exceeded."}}) {
         SCOPED_TRACE(c.wells);
-        delete g_view;
-        g_view = nullptr;
+        delete gui().view;
+        gui().view = nullptr;
         startView();
         select("+WL");
-        WellKind<HeadWell_c>& heads = g_arrays->HeadWells();
+        WellKind<HeadWell_c>& heads = gui().arrays->Wells().HeadWells();
         const int before = heads.all.count;
-        g_arrays->AllocateHeadWells(before, c.wells - 1);
+        gui().arrays->Wells().AllocateHeadWells(before, c.wells - 1);
         heads.all.count = c.wells;
-        const int counter = g_arrays->WellLabelCounter();
+        const int counter = gui().arrays->Wells().WellLabelCounter();
         clickAt(ImVec2(250, 220));
         EXPECT_EQ(heads.all.count, c.wells);
-        EXPECT_EQ(g_arrays->WellLabelCounter(), counter);
-        EXPECT_TRUE(g_view->ModalDialogs().empty());
-        ASSERT_FALSE(g_view->PendingMessageTexts().empty());
-        EXPECT_EQ(g_view->PendingMessageTexts().back(), c.message);
+        EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), counter);
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
+        ASSERT_FALSE(gui().view->PendingMessageTexts().empty());
+        EXPECT_EQ(gui().view->PendingMessageTexts().back(), c.message);
     }
 }
 
 // Wells typed in the console are objects of the container after the next frame, with the
 // engine's data and labels, and the numbering of new wells goes on from the engine's count.
 TEST_F(WellTest, WellsTypedInTheConsoleAppearAfterTheNextFrame) {
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     Typing typing;
     typing.line("well").line("given").line("100 200 5 0.5 [W1]").line("300 400 6 0.25");
     typing.line("head").line("-100 -200 12.5 0.2").line("return").wait(3).line("stop").wait(20);
     ASSERT_EQ(play(typing), 0);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 2);
-    ASSERT_EQ(g_arrays->HeadWells().all.count, 1);
-    const GivenWell_c* first = g_arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    const GivenWell_c* first = gui().arrays->Wells().GivenWells().all[0];
     EXPECT_EQ(first->GetPosition(), std::complex<double>(100.0, 200.0));
     EXPECT_EQ(first->GetStrength(), 5.0);
     EXPECT_EQ(first->GetRadius(), 0.5);
     EXPECT_STREQ(first->GetLabel(), "[W1]");
-    EXPECT_EQ(g_arrays->HeadWells().all[0]->GetHead(), 12.5);
-    EXPECT_EQ(g_arrays->GivenWells().layer.count, 2);
-    EXPECT_EQ(g_arrays->WellLabelCounter(), 3);
-    EXPECT_EQ(g_view->Values()->WlChanged(), 0);
-    EXPECT_FALSE(g_arrays->LElementsChangedInZYFON());
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all[0]->GetHead(), 12.5);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().layer.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), 3);
+    EXPECT_EQ(gui().view->Values()->WlChanged(), 0);
+    EXPECT_FALSE(gui().arrays->LElementsChangedInZYFON());
 }
 
 // The read-back after the engine changed its wells: a read-back that finds fewer wells deletes the
@@ -353,16 +354,17 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
     type({"well", "given", "100 200 5 0.5", "300 400 6 0.25", "head", "-100 -200 12.5 0.2",
           "return"});
     frames(1);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
-    EXPECT_EQ(g_arrays->HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
     ENGNwlclear();
     type({"well", "given", "1 2 3 0.1", "return"});
     frames(1);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 1);
-    EXPECT_EQ(g_arrays->GivenWells().all.slots[1], nullptr);
-    EXPECT_EQ(g_arrays->HeadWells().all.count, 0);
-    EXPECT_EQ(g_arrays->GivenWells().all[0]->GetPosition(), std::complex<double>(1.0, 2.0));
-    EXPECT_EQ(g_arrays->WellLabelCounter(), 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.slots[1], nullptr);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[0]->GetPosition(),
+              std::complex<double>(1.0, 2.0));
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), 1);
 }
 
 // A right click of a well tool where no well lies highlights the polygon there; a right click on a
@@ -370,16 +372,16 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
 TEST_F(WellTest, ARightClickWithoutAWellHighlightsThePolygonThere) {
     const std::complex<double> nodes[] = {
         {-400.0, -400.0}, {400.0, -400.0}, {400.0, 400.0}, {-400.0, 400.0}};
-    Polygon_c* polygon = g_arrays->NewPolygon(nodes, 4, "SQUARE");
+    Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "SQUARE");
     type({"well", "given", "200 0 5 0.5", "return"});
     frames(2);
     select("WL");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
-    ASSERT_EQ(g_arrays->NumHighlightedPolygons(), 1);
-    EXPECT_EQ(g_arrays->GetHighlightedPolygon(0), polygon);
+    ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), polygon);
     clickAt(pixelOf({200.0, 0.0}), SDL_BUTTON_RIGHT);
-    EXPECT_EQ(g_arrays->GivenWells().selected.count, 1);
-    EXPECT_EQ(g_arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
+    EXPECT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
 }
 
 // A right click with "WL" selects the well under it and a second one deselects it; the edit
@@ -394,38 +396,38 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     ASSERT_EQ(engineWells().size(), 3u);
     select("WL");
     const ImVec2 at = pixelOf({0.0, 0.0});
-    GivenWell_c* given = g_arrays->GivenWells().all[0];
+    GivenWell_c* given = gui().arrays->Wells().GivenWells().all[0];
     clickAt(at, SDL_BUTTON_RIGHT);
     EXPECT_EQ(given->IsSelected(), 1);
-    EXPECT_EQ(g_arrays->GivenWells().selected.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
     clickAt(at, SDL_BUTTON_RIGHT);
     EXPECT_EQ(given->IsSelected(), 0);
-    EXPECT_EQ(g_arrays->GivenWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 0);
     clickAt(at, SDL_BUTTON_RIGHT);
     // The Theis well is selected by a right click too.
-    TheissWell_c* theis = g_arrays->TheissWells().all[0];
+    TheissWell_c* theis = gui().arrays->Wells().TheissWells().all[0];
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(theis->IsSelected(), 1);
 
     select("E");
     clickAt(at);
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), given);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), given);
     given->PressDialogOk();
     frames(2);
     // Empty ground: only the layer's global aquifer opens. (A click on the Theis well is a hit,
     // though it opens no dialog.)
     clickAt(pixelOf({500.0, 0.0}));
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickAt(pixelOf({-1500.0, 800.0}));
-    ASSERT_EQ(g_view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(g_view->ModalDialogs().front(), g_arrays->GetInfAquifer(0));
-    g_arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
+    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
 
     // The selected objects' script holds the selected wells only, the Theis well in a "twell"
     // block.
-    ASSERT_TRUE(g_arrays->WriteSelectedModelFile("selected.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteSelectedModelFile("selected.dat").ok);
     const std::vector<std::string> selected = wellFileLines("selected.dat");
     EXPECT_EQ(wellBlock(selected, "  twell").size(), 6u);
     EXPECT_EQ(wellBlock(selected, "  given").size(), 5u);
@@ -433,15 +435,15 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_THAT(consoleLines(),
                 ::testing::Contains("Wrote 1 Theiss Wells to the file 'selected.dat'"));
 
-    const int counter = g_arrays->WellLabelCounter();
-    g_arrays->DeleteSelected();
+    const int counter = gui().arrays->Wells().WellLabelCounter();
+    gui().arrays->DeleteSelected();
     frames(2);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 0);
-    EXPECT_EQ(g_arrays->TheissWells().all.count, 0);
-    EXPECT_EQ(g_arrays->HeadWells().all.count, 1);
-    EXPECT_EQ(g_arrays->GivenWells().selected.count, 0);
-    EXPECT_EQ(g_arrays->TheissWells().selected.count, 0);
-    EXPECT_EQ(g_arrays->WellLabelCounter(), counter);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().TheissWells().all.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().TheissWells().selected.count, 0);
+    EXPECT_EQ(gui().arrays->Wells().WellLabelCounter(), counter);
     const std::vector<EngineWellData> left = engineWells();
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(left[0].value, 12.0);
@@ -455,14 +457,14 @@ TEST_F(WellTest, DraggingAWellMovesItInTheEngine) {
     select("WL");
     const ImVec2 grab = pixelOf({-1000.0, 0.0});
     const ImVec2 drop(grab.x + 40, grab.y - 30);
-    HeadWell_c* well = g_arrays->HeadWells().all[0];
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     mouseFrames(SDL_MOUSEMOTION, grab, 2);
     mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
     mouseFrames(SDL_MOUSEMOTION, ImVec2(grab.x + 20, grab.y - 10), 2, SDL_BUTTON_LEFT, true);
     mouseFrames(SDL_MOUSEMOTION, drop, 2, SDL_BUTTON_LEFT, true);
     mouseFrames(SDL_MOUSEBUTTONUP, drop, 2);
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 0);
     frames(2);
     const std::complex<double> expected = worldAt(drop);
     std::vector<EngineWellData> wells = engineWells();
@@ -486,11 +488,11 @@ TEST_F(WellTest, ALostReleaseNeitherMovesTheWellNorKeepsItOutOfTheEngine) {
     type({"well", "head", "-1000 0 12 0.5", "return"});
     frames(1);
     select("WL");
-    HeadWell_c* well = g_arrays->HeadWells().all[0];
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
     const ImVec2 grab = pixelOf({-1000.0, 0.0});
     mouseFrames(SDL_MOUSEMOTION, grab, 2);
     mouseFrames(SDL_MOUSEBUTTONDOWN, grab, 2);
-    ASSERT_EQ(g_arrays->IsInErrorSet(well), 1);
+    ASSERT_EQ(gui().arrays->IsInErrorSet(well), 1);
     SDL_Event ctrl{};
     ctrl.type = SDL_KEYDOWN;
     ctrl.key.state = SDL_PRESSED;
@@ -504,7 +506,7 @@ TEST_F(WellTest, ALostReleaseNeitherMovesTheWellNorKeepsItOutOfTheEngine) {
     mouseFrames(SDL_MOUSEMOTION, ImVec2(grab.x + 60, grab.y + 40), 2);
     EXPECT_EQ(well->GetPosition(), std::complex<double>(-1000.0, 0.0));
     clickAt(ImVec2(grab.x + 100, grab.y));
-    EXPECT_EQ(g_arrays->IsInErrorSet(well), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(well), 0);
     frames(2);
     const std::vector<EngineWellData> wells = engineWells();
     ASSERT_EQ(wells.size(), 1u);
@@ -519,33 +521,33 @@ TEST_F(WellTest, WellsRoundTripThroughASavedModel) {
           "500 250 [T1]", "2 0.3 1.5 0.2", "mult 1", "700 -50 3.25 0.4 [M1]", "return"});
     frames(1);
     select("+WL");
-    auto* tool = dynamic_cast<AddWellTool_c*>(g_view->InputToolkit()->GetCurrentTool());
+    auto* tool = dynamic_cast<AddWellTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
     tool->ChooseAddMode(AddWellTool_c::kAddGivenWells);
     clickAt(ImVec2(250, 220));
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 2);
-    GivenWell_c* edited = g_arrays->GivenWells().all[1];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    GivenWell_c* edited = gui().arrays->Wells().GivenWells().all[1];
     edited->EditDialogFields({1234.5, -765.25}, "edited", 0.0001f, 1234.56789f);
     edited->PressDialogOk();
     EXPECT_EQ(edited->GetStrength(), 1234.56787109375);
     frames(2);
     const std::vector<EngineWellData> saved = engineWells();
     ASSERT_EQ(saved.size(), 5u);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> lines = wellFileLines("first.dat");
     EXPECT_EQ(wellBlock(lines, "  twell").size(), 6u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  multi 1"), lines.end());
 
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     ENGNwlclear();
     startView();
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(engineWells(), saved);
-    EXPECT_EQ(g_arrays->GivenWells().all.count, 2);
-    EXPECT_EQ(g_arrays->MultiWells().all.count, 1);
-    EXPECT_EQ(g_arrays->GivenWells().all[1]->GetStrength(), 1234.56787109375);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
+    EXPECT_EQ(gui().arrays->Wells().MultiWells().all.count, 1);
+    EXPECT_EQ(gui().arrays->Wells().GivenWells().all[1]->GetStrength(), 1234.56787109375);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
 
@@ -557,10 +559,10 @@ TEST_F(WellTest, EachKindWritesItsLines) {
     frames(1);
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    g_arrays->GivenWells().all[0]->WriteInput(file);
-    g_arrays->HeadWells().all[0]->WriteInput(file);
-    g_arrays->TheissWells().all[0]->WriteInput(file);
-    g_arrays->MultiWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().GivenWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().HeadWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().TheissWells().all[0]->WriteInput(file);
+    gui().arrays->Wells().MultiWells().all[0]->WriteInput(file);
     std::rewind(file);
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));

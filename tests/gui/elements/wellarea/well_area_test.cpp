@@ -17,6 +17,7 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
@@ -127,15 +128,15 @@ class WellAreaTest : public ViewTest {
         float x1 = -3500, y1 = -2000, x2 = 3500, y2 = 2000;
         ESETGUIWINDOW(&x1, &y1, &x2, &y2);
         frames(2);
-        g_view->CloseAllWindows();
+        gui().view->CloseAllWindows();
         frames(2);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
-        m_polygon = g_arrays->NewPolygon(nodes, 4, "P1");
+        m_polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
         m_polygon->SetChanged();
         type({"well", "given", "10 20 100 0.5 [W1]", "return"});
         frames(2);
-        ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-        m_well = g_arrays->GivenWells().all[0];
+        ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+        m_well = gui().arrays->Wells().GivenWells().all[0];
     }
     void TearDown() override {
         m_aquitards.clear();
@@ -146,11 +147,11 @@ class WellAreaTest : public ViewTest {
         for (const char* line : lines) text += std::string(line) + "\n";
         text += "switch\n  end\n";
         TempDir::write("typed.dat", text);
-        g_view->Console()->LoadFileIntoZYFON("typed.dat");
+        gui().view->Console()->LoadFileIntoZYFON("typed.dat");
     }
     // A detached element on the boundary of the pair, on P1.
     Warel_c* element(int layer, int isTop) {
-        Warel_c* warel = g_arrays->NewWarel();
+        Warel_c* warel = gui().arrays->NewWarel();
         warel->SetLayer(layer);
         warel->SetTop(isTop);
         warel->PutPolygon(m_polygon);
@@ -168,7 +169,7 @@ class WellAreaTest : public ViewTest {
         }
         return found;
     }
-    std::vector<std::string> pending() const { return g_view->PendingMessageTexts(); }
+    std::vector<std::string> pending() const { return gui().view->PendingMessageTexts(); }
 
     Polygon_c* m_polygon = nullptr;
     GivenWell_c* m_well = nullptr;
@@ -247,14 +248,14 @@ TEST_F(WellAreaTest, TheCheckWantsTheAquitardDataOfEachElement) {
     Warel_c* second = first->GetBelow();
     EXPECT_EQ(first->HasAquitardData(), 0);
     EXPECT_EQ(second->HasAquitardData(), 0);
-    EXPECT_EQ(g_arrays->CheckWarelSequences(1), 2);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 2);
     EXPECT_THAT(pending(), ElementsAre("2 well-area element(s) do not have the proper AT elements "
                                        "present - please check your model"));
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
-    EXPECT_EQ(g_arrays->NumWarels(), 0);
-    EXPECT_EQ(g_arrays->NumWarelSequences(), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 0);
+    EXPECT_EQ(gui().arrays->NumWarels(), 0);
+    EXPECT_EQ(gui().arrays->NumWarelSequences(), 0);
 
     addAquitard<ResistanceAT>(1, 1);
     EXPECT_EQ(first->HasAquitardData(), 0);
@@ -264,11 +265,11 @@ TEST_F(WellAreaTest, TheCheckWantsTheAquitardDataOfEachElement) {
     EXPECT_EQ(second->HasAquitardData(), 0);
     addAquitard<LeakyAT>(1, 0);
     EXPECT_EQ(second->HasAquitardData(), 1);
-    EXPECT_EQ(g_arrays->CheckWarelSequences(1), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 0);
-    EXPECT_EQ(g_arrays->NumWarels(), 2);
-    EXPECT_EQ(g_arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 0);
+    EXPECT_EQ(gui().arrays->NumWarels(), 2);
+    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
 }
 
 // A sequence on boundaries 1 and 3 has a gap: the check counts the well once, says so, and puts
@@ -283,20 +284,20 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
     first->SetBelow(element(3, 1));
     EXPECT_EQ(first->CountSequenceGaps(), 1);
-    EXPECT_EQ(g_arrays->CheckWarelSequences(1), 1);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 1);
     EXPECT_THAT(pending(), Contains("1 well(s) are missing well-area elements in their sequence - "
                                     "please check your model"));
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(first->GetBelow()), 1);
-    EXPECT_EQ(g_arrays->NumWarels(), 0);
-    ASSERT_TRUE(g_arrays->WriteModelFile("gap.dat").ok);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first->GetBelow()), 1);
+    EXPECT_EQ(gui().arrays->NumWarels(), 0);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("gap.dat").ok);
     EXPECT_TRUE(warelBlock(warelFileLines("gap.dat")).empty());
 
     ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 0));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
-    EXPECT_EQ(g_arrays->CheckWarelSequences(1), 0);
-    EXPECT_EQ(g_arrays->NumWarels(), 3);
-    ASSERT_TRUE(g_arrays->WriteModelFile("filled.dat").ok);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(1), 0);
+    EXPECT_EQ(gui().arrays->NumWarels(), 3);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("filled.dat").ok);
     EXPECT_THAT(warelBlock(warelFileLines("filled.dat")),
                 ElementsAre("warel", "  layer 1", "  polygon P1", "  well",
                             "  1.00000000e+01 2.00000000e+01 1.00000000e+02 5.00000000e-01 [W1]",
@@ -317,7 +318,7 @@ TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
     first->ToggleSelected();
     EXPECT_TRUE(m_well->HasSelectedWarel());
     EXPECT_FALSE(m_well->AllWarelsSelected());
-    g_arrays->DeleteSelectedWarels();
+    gui().arrays->DeleteSelectedWarels();
     EXPECT_EQ(m_well->GetWarelSequence(), second);
     EXPECT_EQ(second->GetAbove(), nullptr);
     EXPECT_EQ(second->GetWell(), m_well);
@@ -333,13 +334,13 @@ TEST_F(WellAreaTest, DeletingElementsKeepsTheWellsLinkOnTheFirst) {
 
     m_well->SelectWarels();
     EXPECT_TRUE(m_well->AllWarelsSelected());
-    g_arrays->DeleteSelectedWarels();
+    gui().arrays->DeleteSelectedWarels();
     EXPECT_FALSE(m_well->HasWarels());
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 0);
 
     ASSERT_TRUE(m_well->AttachWarel(element(1, 1), 1));
     ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 1));
-    g_arrays->DeleteGivenWell(m_well);
+    gui().arrays->Wells().DeleteGivenWell(m_well);
     m_well = nullptr;
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 1, 1), 0);
     EXPECT_EQ(m_polygon->CountElements(kinds::kWarel.name, 2, 1), 0);
@@ -363,8 +364,8 @@ TEST_F(WellAreaTest, ASequenceTypedInTheConsoleIsReadBack) {
     EXPECT_EQ(first->GetPolygon(), m_polygon);
     EXPECT_EQ(first->GetWell(), m_well);
     EXPECT_EQ(first->GetBelow(), nullptr);
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(g_arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
 }
 
 // A sequence typed in a command of its own, after its well was read back, becomes an object after
@@ -380,7 +381,7 @@ TEST_F(WellAreaTest, ATypedSequenceComesAndAResetTakesItAway) {
     ASSERT_EQ(ENGNwanelements(), 1);
     ASSERT_TRUE(m_well->HasWarels());
     EXPECT_EQ(m_well->GetWarelSequence()->GetBoundary(), 1);
-    EXPECT_EQ(g_arrays->NumWarelSequences(), 1);
+    EXPECT_EQ(gui().arrays->NumWarelSequences(), 1);
 
     type({"warel", "reset", "yes", "return"});
     frames(2);
@@ -402,7 +403,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
         "atard\n  layer 1\n  top\n  polygon P1\n  rres\n  10 20 100\n"
         "  return\n";
     TempDir::write("atard.dat", std::string(aquitardLines) + "switch\n  end\n");
-    g_view->Console()->LoadFileIntoZYFON("atard.dat");
+    gui().view->Console()->LoadFileIntoZYFON("atard.dat");
     frames(2);
     type({"warel", "layer 1", "polygon P1", "well", "10 20 100 0.5 [W1]", "polygon P1",
           "boundary 1", "return", "return"});
@@ -411,7 +412,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     EXPECT_EQ(m_well->GetWarelSequence()->IsConfined(), 0);
     ASSERT_EQ(ENGNwanelements(), 1);
     const EngineWarel saved = engineWarel(1);
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> first = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
 
@@ -421,25 +422,25 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     ENGNwlclear();
     ENGNatclear();
     ENGNbnclear();
-    delete g_view;
-    g_view = nullptr;
+    delete gui().view;
+    gui().view = nullptr;
     Settings settings = testSettings();
     settings.autoToggleResultsMode = false;
     start(settings);
     frames(2);
-    g_view->OpenModelFile("first.dat");
+    gui().view->OpenModelFile("first.dat");
     frames(3);
     ASSERT_EQ(ENGNwanelements(), 1);
     EXPECT_EQ(engineWarel(1), saved);
-    ASSERT_EQ(g_arrays->NumPolygons(), 1);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    m_polygon = g_arrays->GetPolygon(0);
-    m_well = g_arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    m_polygon = gui().arrays->GetPolygon(0);
+    m_well = gui().arrays->Wells().GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
-    EXPECT_EQ(g_arrays->ResistanceATs().all.count, 1);
+    EXPECT_EQ(gui().arrays->ResistanceATs().all.count, 1);
     addAquitard<HeadAT>(1, 1);
-    EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(warelFileLines("second.dat"), first);
 }
 
@@ -455,12 +456,12 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
     frames(2);
     Warel_c* first = element(1, 1);
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
     frames(2);
     ASSERT_TRUE(pending().empty()) << pending().front();
     ASSERT_EQ(ENGNwanelements(), 1);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("WL"));
-    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("WL"));
+    Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     tool->ShowOptions() = false;
     frames(1);
     const std::complex<double> grab = m_well->GetPosition();
@@ -468,7 +469,7 @@ TEST_F(WellAreaTest, MovingTheWellTestsItsSequenceAgain) {
     tool->MouseMoved(1500.0f, 1000.0f, true);
     tool->MouseUp(1500.0f, 1000.0f);
     ASSERT_EQ(m_well->GetPosition(), std::complex<double>(1500.0, 1000.0));
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
     EXPECT_TRUE(pending().empty());
 }
 
@@ -483,42 +484,42 @@ TEST_F(WellAreaTest, TheEditToolShowsTheWellAreaElementOfAWellWhileHeld) {
     addAquitard<HeadAT>(2, 1);
     Warel_c* second = element(2, 1);
     ASSERT_TRUE(m_well->AttachWarel(second, 1));
-    ASSERT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    ASSERT_EQ(gui().arrays->CheckWarelSequences(0), 0);
     frames(2);
     EXPECT_EQ(ENGNwanelements(), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
     ASSERT_EQ(pending().size(), 1u);
     EXPECT_THAT(pending().front(),
                 ::testing::HasSubstr("+++ILLEGAL OR MISSING PARAMETERS IN WAREL+++"));
-    g_view->Values()->PutILayer(2);
-    g_view->Values()->PutLTop(true);
+    gui().view->Values()->PutILayer(2);
+    gui().view->Values()->PutLTop(true);
     frames(2);
-    ASSERT_EQ(g_view->Values()->Layer(), 2);
-    ASSERT_TRUE(g_view->Values()->LBoundaryTop());
+    ASSERT_EQ(gui().view->Values()->Layer(), 2);
+    ASSERT_TRUE(gui().view->Values()->LBoundaryTop());
     ASSERT_EQ(m_well->GetWarelAt(2, 1), second);
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("E"));
-    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
+    Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     frames(1);
     const std::complex<double> at = m_well->GetPosition();
     ASSERT_TRUE(tool->MouseDown(float(at.real()), float(at.imag())));
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
-    EXPECT_TRUE(g_view->ModalDialogs().empty());
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 1);
+    EXPECT_TRUE(gui().view->ModalDialogs().empty());
     tool->MouseUp(float(at.real()), float(at.imag()));
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 0);
 
-    g_arrays->AddToErrorSet(m_polygon);
+    gui().arrays->AddToErrorSet(m_polygon);
     ASSERT_TRUE(tool->MouseDown(float(at.real()), float(at.imag())));
     tool->MouseUp(float(at.real()), float(at.imag()));
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
-    g_arrays->RemoveFromErrorSet(m_polygon);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
+    gui().arrays->RemoveFromErrorSet(m_polygon);
 
     // Away from the well a press marks nothing.
     ASSERT_TRUE(tool->MouseDown(2500.0f, 1500.0f));
-    EXPECT_EQ(g_arrays->IsInErrorSet(second), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(second), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 0);
     tool->MouseUp(2500.0f, 1500.0f);
 }
 
@@ -530,24 +531,24 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
     addAquitard<HeadAT>(1, 1);
     Warel_c* first = element(1, 1);
     ASSERT_TRUE(m_well->AttachWarel(first, 1));
-    ASSERT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    ASSERT_EQ(gui().arrays->CheckWarelSequences(0), 0);
     frames(2);
-    ASSERT_TRUE(g_view->Values()->LBoundaryTop());
-    ASSERT_TRUE(g_view->InputToolkit()->SelectToolByLabel("WL"));
-    Tool_c* tool = g_view->InputToolkit()->GetCurrentTool();
+    ASSERT_TRUE(gui().view->Values()->LBoundaryTop());
+    ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("WL"));
+    Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     tool->ShowOptions() = false;
     frames(1);
     const std::complex<double> grab = m_well->GetPosition();
     ASSERT_TRUE(tool->MouseDown(float(grab.real()), float(grab.imag())));
     tool->MouseMoved(50.0f, 60.0f, true);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 1);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_well), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 1);
     tool->MouseUp(50.0f, 60.0f);
     ASSERT_EQ(m_well->GetPosition(), std::complex<double>(50.0, 60.0));
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_well), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(g_arrays->IsInErrorSet(m_polygon), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_well), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(m_polygon), 0);
 }
 
 // Well areas in played sessions: no editing tool makes them, so the session types them in the
@@ -604,8 +605,8 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    GivenWell_c* well = g_arrays->GivenWells().all[0];
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    GivenWell_c* well = gui().arrays->Wells().GivenWells().all[0];
     const std::complex<double> moved = well->GetPosition();
     EXPECT_NEAR(std::abs(moved - movedTo), 0.0, upp_);
     ASSERT_TRUE(well->HasWarels());
@@ -614,8 +615,8 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     EXPECT_EQ(first->GetBelow(), nullptr);
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
-    EXPECT_EQ(g_arrays->IsInErrorSet(first), 0);
-    EXPECT_EQ(g_arrays->CheckWarelSequences(0), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(first), 0);
+    EXPECT_EQ(gui().arrays->CheckWarelSequences(0), 0);
     ASSERT_EQ(ENGNwanelements(), 1);
     const EngineWarel element = engineWarel(1);
     EXPECT_EQ(element.boundary, 1);
@@ -642,7 +643,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     EXPECT_EQ(ring(after, grab), 0);
     EXPECT_GT(ring(after, pixelOf(moved)), ring(before, grab));
 
-    ASSERT_TRUE(g_arrays->WriteModelFile("first.dat").ok);
+    ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::vector<std::string> script = warelFileLines("first.dat");
     ASSERT_FALSE(warelBlock(script).empty()) << TempDir::read("first.dat");
     reopen("first.dat");
@@ -654,9 +655,9 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     EngineWarel same = reopened;
     same.position = element.position;
     EXPECT_EQ(same, element);
-    ASSERT_EQ(g_arrays->GivenWells().all.count, 1);
-    EXPECT_TRUE(g_arrays->GivenWells().all[0]->HasWarels());
-    ASSERT_TRUE(g_arrays->WriteModelFile("second.dat").ok);
+    ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
+    EXPECT_TRUE(gui().arrays->Wells().GivenWells().all[0]->HasWarels());
+    ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(warelFileLines("second.dat"), script);
 }
 

@@ -1,0 +1,109 @@
+// The wells' part of the model container: the four kinds' lists, the numbering of new wells, the
+// limit test before a tool adds one, removal, selection, the push and the read-back, drawing and
+// the "well" blocks of a model script. The container holds it (ArrayContainer_c::Wells()) and
+// its family table reaches it through kWellContainerFamily.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/elements/well/well_objects.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class LeftOutPass;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+class WellContainer_c {
+  public:
+    explicit WellContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    WellContainer_c(const WellContainer_c&) = delete;
+    WellContainer_c& operator=(const WellContainer_c&) = delete;
+
+    // The part of the container.
+    static WellContainer_c& Of(ArrayContainer_c& container);
+
+    WellKind<HeadWell_c>& HeadWells() { return m_headWells; }
+    WellKind<GivenWell_c>& GivenWells() { return m_givenWells; }
+    WellKind<TheissWell_c>& TheissWells() { return m_theissWells; }
+    WellKind<MWell_c>& MultiWells() { return m_multiWells; }
+    const WellKind<HeadWell_c>& HeadWells() const { return m_headWells; }
+    const WellKind<GivenWell_c>& GivenWells() const { return m_givenWells; }
+    const WellKind<TheissWell_c>& TheissWells() const { return m_theissWells; }
+    const WellKind<MWell_c>& MultiWells() const { return m_multiWells; }
+    int& WellLabelCounter() { return m_wellLabelCounter; }
+    bool AllocateHeadWells(int first, int last);
+    bool AllocateGivenWells(int first, int last);
+    bool AllocateTheissWells(int first, int last);
+    bool AllocateMultiWells(int first, int last);
+    // "The maximum number of Wells (%d) has been exceeded." when one more is too many.
+    bool CanAddWell();
+    int RemoveHeadWell(HeadWell_c* well);
+    int RemoveGivenWell(GivenWell_c* well);
+    int RemoveTheissWell(TheissWell_c* well);
+    int RemoveMultiWell(MWell_c* well);
+    void DeleteHeadWell(HeadWell_c* well);
+    void DeleteGivenWell(GivenWell_c* well);
+    void DeleteTheissWell(TheissWell_c* well);
+    void DeleteMultiWell(MWell_c* well);
+    void DeleteSelectedWells();
+    bool ToggleGivenWellSelection(GivenWell_c* well);
+    void ToggleHeadWellSelection(HeadWell_c* well);
+    void ToggleTheissWellSelection(TheissWell_c* well);
+    // The right click of the well tools: toggles the selection of the well near the point.
+    bool ToggleWellSelectionAt(std::complex<double> point, double tolerance);
+    void PutWells();
+    void WellsFromZYFON();
+    void ResetWellsForRead();
+    void DrawWells();
+    void DrawSelectedWells();
+    bool HasGivenWells(int layer, bool selectedOnly = false) const;
+    bool HasHeadWells(int layer, bool selectedOnly = false) const;
+    bool HasTheissWells(int layer, bool selectedOnly = false) const;
+    bool HasMultiWells(int layer, bool selectedOnly = false) const;
+    void WriteGivenWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteHeadWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteTheissWells(std::FILE* file, int layer, bool selectedOnly = false);
+    void WriteMultiWells(std::FILE* file, int layer, bool selectedOnly = false);
+    GivenWell_c* FindGivenWell(int layer, std::complex<double> point, double strength,
+                               double radius) const;
+
+    // The family's hooks.
+    void CollectCurrentLayerWells();
+    void ClearWellSelection();
+    int DeleteWellHook(AEMObject_c* object);
+    void WriteWellBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountWells(ReportLine line, bool selectedOnly);
+    void ResetWellDialogs();
+    void LeftOutWells(LeftOutPass& pass);
+
+  private:
+    // The one walk over the kinds, in the order of the push: given, head, Theis, multi-aquifer.
+    template <typename F>
+    void ForEachWellKind(F&& f) {
+        f(m_givenWells);
+        f(m_headWells);
+        f(m_theissWells);
+        f(m_multiWells);
+    }
+    template <typename F>
+    void ForEachWellKind(F&& f) const {
+        const_cast<WellContainer_c*>(this)->ForEachWellKind([&f](const auto& kind) { f(kind); });
+    }
+
+    ArrayContainer_c& m_container;
+    int m_wellLabelCounter = 0;
+    WellKind<HeadWell_c> m_headWells;
+    WellKind<GivenWell_c> m_givenWells;
+    WellKind<TheissWell_c> m_theissWells;
+    WellKind<MWell_c> m_multiWells;
+};
+
+// The wells' entry in the container's family table.
+extern const ContainerFamily kWellContainerFamily;
+
+}  // namespace aem

@@ -1,7 +1,0 @@
-#include "gui/widgets/canvas.h"
-
-namespace aem {
-
-Canvas* g_canvas = nullptr;
-
-}  // namespace aem
