@@ -15,8 +15,9 @@ With --window it checks gui/ instead, against the section "Layers of the window"
 folder, folder | ...", several folders sharing a layer. A file of gui/ may include its own layer's
 files and those of lower layers; a family's tools (a file named <x>_tools.h or <x>_tools.cpp) stand
 in the layer of tools, whatever their folder; a family folder elements/<x> includes, of elements/,
-only its own folder (elements/areasink also elements/varel: WINDOW_SHARED_FAMILY_FOLDERS). Of the
-engine, gui/bridge/ includes any header, the rest of gui/ engine/bridge/numbers.h alone; gui/
+only its own folder (elements/areasink also elements/varel, elements/wellarea also elements/well:
+WINDOW_SHARED_FAMILY_FOLDERS). Of the engine, gui/bridge/ includes any header, the rest of gui/
+engine/bridge/numbers.h alone; gui/
 includes nothing of the headless front end or the tests. With --report the faults are listed and
 the exit status stays 0 (./test.sh runs the window's check so until its last upward include is
 gone).
@@ -31,7 +32,7 @@ import sys
 # Family folders that may include another family's folder besides elements/common.
 SHARED_FAMILY_FOLDERS = {"wellarea": {"besselwell"}, "varel": {"aquitard", "well"}}
 # The same for the window's family folders.
-WINDOW_SHARED_FAMILY_FOLDERS = {"areasink": {"varel"}}
+WINDOW_SHARED_FAMILY_FOLDERS = {"areasink": {"varel"}, "wellarea": {"well"}}
 # The one engine header window code outside gui/bridge/ may include, and the folder of tools, the
 # layer of every family's tools.
 WINDOW_ENGINE_HEADER = "engine/bridge/numbers.h"

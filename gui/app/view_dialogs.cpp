@@ -6,8 +6,8 @@
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
-#include "gui/shell/hover_tooltip.h"
 #include "gui/shell/zyfon_console.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {

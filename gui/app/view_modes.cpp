@@ -152,6 +152,11 @@ void ZyfonView::DeactivateCurrentTool() {
     m_currentToolkit->ClearCurrentTool();
 }
 
+bool ZyfonView::IsInputToolCurrent(std::string_view label) const {
+    return m_inputToolkit != nullptr && m_inputToolkit->GetCurrentTool() != nullptr &&
+           m_inputToolkit->GetCurrentTool()->Label() == label;
+}
+
 void ZyfonView::DrawToolOverlay() {
     if (m_currentToolkit != nullptr) m_currentToolkit->DrawCurrentTool();
 }

@@ -13,10 +13,10 @@
 #include "frontend/front_end.h"
 #include "frontend/varel_store.h"
 #include "gui/app/embedded_font.h"
+#include "gui/app/gui_front_end.h"
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
-#include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/layer_dialog.h"
@@ -24,10 +24,10 @@
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/graphics_window.h"
-#include "gui/shell/hover_tooltip.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/tools/tool.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
@@ -81,6 +81,7 @@ ZyfonView::~ZyfonView() {
     m_plotDialog.reset();
     zyfon.reset();
     m_values.reset();
+    gui().canvas = nullptr;
     delete g_graphicsWindow;
     g_graphicsWindow = nullptr;
     delete gui().arrays;
@@ -166,6 +167,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.setWindowTitle(title);
 
     g_graphicsWindow = new GraphicsWindow();
+    gui().canvas = g_graphicsWindow;
     m_plotDialog = std::make_shared<PlotDialog>();
     const int layer = ENGNmngetlayer();
     const int boundary = ENGNmnleaklayer();

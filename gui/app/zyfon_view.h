@@ -16,7 +16,7 @@
 
 #include "gui/app/settings.h"
 #include "gui/dialogs/file_dialog.h"
-#include "gui/dialogs/modal_dialogs.h"
+#include "gui/model/modal_dialogs.h"
 #include "gui/shell/basemap.h"
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
@@ -137,6 +137,8 @@ class ZyfonView {
     Toolkit_c* GetToolkit() const { return m_currentToolkit; }
     Toolkit_c* InputToolkit() const { return m_inputToolkit.get(); }
     Toolkit_c* ResultsToolkit() const { return m_resultsToolkit.get(); }
+    // The input palette's current tool has the label.
+    bool IsInputToolCurrent(std::string_view label) const;
     void SwitchToInputMode();
     void SwitchToResultsMode();
     // F1 and F2: the mode, and the palette window shown or hidden.

@@ -14,8 +14,8 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -135,24 +135,24 @@ Aquifer_c::~Aquifer_c() {
 }
 
 void Aquifer_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Aquifer_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
-        g_graphicsWindow->SetPenColor(kAquiferPlainPen);
+        gui().canvas->SetPenColor(kAquiferPlainPen);
     }
     DrawShape();
 }
@@ -268,7 +268,7 @@ bool InfAquifer_c::PressDialogOk() {
     SetDefined(&given);
     NotifyIfChanged();
 
-    ZyfonConsole& console = *gui().view->Console();
+    zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
     const bool accepted = gui().arrays->PutAquifers();

@@ -10,7 +10,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
@@ -153,7 +153,7 @@ GridDialog::GridDialog(std::shared_ptr<PlotDialog> plotDialog, const int& layer,
 }
 
 bool GridDialog::Apply() {
-    ZyfonConsole* console = gui().view != nullptr ? gui().view->Console() : nullptr;
+    ConsolePort* console = gui().console;
     if (console != nullptr && console->InSectionMode()) {
         UserMessage("Cannot create a grid while in section mode.", "Error");
         return false;

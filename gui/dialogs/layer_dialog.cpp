@@ -8,8 +8,8 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/hover_tooltip.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 
@@ -232,7 +232,7 @@ void ShowLayerDialog(bool* open) {
                             &s_layerReposition, pivot);
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (gui().view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, LayerDialogItemSpacing());
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(kLayerWindowPaddingChars));
     const bool shown = ImGui::Begin("Layer", open, flags);

@@ -13,8 +13,8 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
@@ -62,7 +62,7 @@ bool PlotDialog::Apply() {
 }
 
 bool PlotDialog::PrepareLevels(LevelRequest& request) const {
-    if (gui().view != nullptr && gui().view->Console()->InSectionMode()) {
+    if (gui().console != nullptr && gui().console->InSectionMode()) {
         UserMessage("Contour plots cannot be generated while in section mode.", "Error");
         return false;
     }
@@ -138,10 +138,10 @@ bool PlotDialog::DrawContours(LevelRequest request, bool report) {
         UserMessage("Missing grid parameters for attempted plot.", "Error");
         return false;
     }
-    m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
+    m_current.m_contourSet = gui().canvas->CurrentContourSet();
     StoreCurrent();
     if (report && gui().view != nullptr) {
-        ZyfonConsole& console = *gui().view->Console();
+        ConsolePort& console = *gui().console;
         console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
         console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));
         console.AddOutputLine(
@@ -172,13 +172,13 @@ void PlotDialog::LoadPlotFromStore() {
         if (IsSameGrid(stored, grid)) {
             m_current = stored;
             static_cast<GridData&>(m_current) = grid;
-            g_graphicsWindow->AddContourSet(m_current.m_contourSet);
+            gui().canvas->AddContourSet(m_current.m_contourSet);
             return;
         }
     }
     m_current = PlotData();
     static_cast<GridData&>(m_current) = grid;
-    g_graphicsWindow->AddContourSet(nullptr);
+    gui().canvas->AddContourSet(nullptr);
 }
 
 void PlotDialog::UpdateGridInfo() {
@@ -209,14 +209,14 @@ void PlotDialog::SetContours(int useDefaults, int count, float minimum, float in
     m_current.m_startValue = minimum;
     m_current.m_increment = increment;
     m_current.m_endValue = maximum;
-    m_current.m_contourSet = g_graphicsWindow->CurrentContourSet();
+    m_current.m_contourSet = gui().canvas->CurrentContourSet();
     StoreCurrent();
 }
 
 void PlotDialog::Reset() {
     m_current = PlotData();
     m_store.clear();
-    g_graphicsWindow->AddContourSet(nullptr);
+    gui().canvas->AddContourSet(nullptr);
 }
 
 void PlotDialog::ShowPlotContoursDialog(bool* open) {
@@ -235,7 +235,7 @@ void PlotDialog::ShowPlotContoursDialog(bool* open) {
     bool autoClear = ENGNlfdwmouse();
     if (ImGui::Checkbox("Auto-Clear Plot Contours", &autoClear)) ENGNdwsetmouse(&autoClear);
     ImGui::SameLine();
-    if (ImGui::Button("Clear Plot Contours")) g_graphicsWindow->ClearContours(false);
+    if (ImGui::Button("Clear Plot Contours")) gui().canvas->ClearContours(false);
     ImGui::Separator();
 
     ShowLevelChoices();

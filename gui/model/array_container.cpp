@@ -17,8 +17,8 @@
 #include "gui/model/container_families.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 
 namespace aem {
 
@@ -154,9 +154,7 @@ void ArrayContainer_c::ToZYFON(int report) {
     std::cout << "# T" << m_toZYFONCount << " arrays->ToZYFON()" << std::endl;
     // The engine takes the edits outside its TRACE input: a push in the middle of a TRACE
     // command would change the model under the tracer.
-    if (gui().view != nullptr && gui().view->Console()->InTrace()) {
-        gui().view->Console()->ExitTrace();
-    }
+    if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         if (FamilyTable::find(id) != nullptr) {
@@ -222,16 +220,16 @@ void ArrayContainer_c::CollectCurrentLayerElements() {
 
 void ArrayContainer_c::Redraw() {
     CollectCurrentLayerElements();
-    g_graphicsWindow->ClearCanvas();
+    gui().canvas->ClearCanvas();
     Draw();
 }
 
 void ArrayContainer_c::DrawLayerLayouts() {
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    Canvas& canvas = *gui().canvas;
     // The frames drawn while a command really runs must not enter the engine's drawing of its
     // layouts, which would set up the families again in the middle of the command: they show the
     // layouts drawn last. The engine that waits for a typed line draws them.
-    if (!gui().view->Console()->IsEngineBusy()) {
+    if (!gui().console->IsEngineBusy()) {
         int layer = containerValues()->Layer();
         canvas.BeginObjectDraw();
         canvas.BeginLayoutLines();
@@ -243,10 +241,8 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (gui().view == nullptr || !gui().view->IsReady() || gui().view->Console()->InSectionMode()) {
-        return;
-    }
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    if (gui().view == nullptr || !gui().view->IsReady() || gui().console->InSectionMode()) return;
+    Canvas& canvas = *gui().canvas;
     const PlotRecordingHold hold;
     if (gui().view->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);

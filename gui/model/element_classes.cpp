@@ -7,8 +7,8 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
-#include "gui/dialogs/modal_dialogs.h"
 #include "gui/model/array_container.h"
+#include "gui/model/modal_dialogs.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {

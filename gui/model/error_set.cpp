@@ -13,8 +13,8 @@
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -28,7 +28,7 @@ bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
 void ArrayContainer_c::AddToErrorSet(AEMObject_c* object) {
     if (object == nullptr || IsInErrorSet(object) != 0) return;
     m_errorSet.Add(object);
-    if (g_graphicsWindow != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
+    if (gui().canvas != nullptr && IsOnCurrentLayer(object)) object->DrawStatus();
 }
 
 void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
@@ -41,13 +41,13 @@ void ArrayContainer_c::RemoveFromErrorSet(AEMObject_c* object) {
             removed = true;
         }
     }
-    if (!removed || g_graphicsWindow == nullptr) return;
-    g_graphicsWindow->BeginObjectDraw();
+    if (!removed || gui().canvas == nullptr) return;
+    gui().canvas->BeginObjectDraw();
     if (IsOnCurrentLayer(object)) object->DrawWithStatusPen();
-    g_graphicsWindow->SetPenColor(pen::kDefault);
+    gui().canvas->SetPenColor(pen::kDefault);
     DrawSelection();
     RedrawErrorSet();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ArrayContainer_c::DropFromErrorSet(const AEMObject_c* object) {
@@ -76,8 +76,8 @@ void ArrayContainer_c::RedrawErrorSet() {
 namespace {
 
 const std::vector<std::string>* engineErrorLines() {
-    if (gui().view == nullptr || gui().view->Console() == nullptr) return nullptr;
-    return &gui().view->Console()->errorLines();
+    if (gui().console == nullptr) return nullptr;
+    return &gui().console->Protocol().errorLines();
 }
 
 // The object as the user knows it: its kind, and its label or key.

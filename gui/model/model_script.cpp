@@ -20,7 +20,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 
 namespace aem {
 
@@ -150,7 +150,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
-    ZyfonConsole& console = *gui().view->Console();
+    ConsolePort& console = *gui().console;
     for (const orders::Report& row : orders::kReport) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) continue;

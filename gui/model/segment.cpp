@@ -2,9 +2,10 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -27,10 +28,10 @@ bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
 }  // namespace
 
 void Segment_c::Draw() const {
-    const int width = g_graphicsWindow->GetPenWidth();
-    g_graphicsWindow->SetPenWidth(kSegmentPenWidth);
+    const int width = gui().canvas->GetPenWidth();
+    gui().canvas->SetPenWidth(kSegmentPenWidth);
     DrawLine(m_start, m_end);
-    g_graphicsWindow->SetPenWidth(width);
+    gui().canvas->SetPenWidth(width);
     DrawEnds();
 }
 

@@ -7,7 +7,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 
 namespace aem {
 
@@ -38,7 +38,7 @@ void ArrayContainer_c::DeleteSelected() {
 
 void ArrayContainer_c::ClearSelection() {
     FamilyTable::run(*this, orders::kClearSelection, &ContainerFamily::clearSelection);
-    g_graphicsWindow->ClearCanvas();
+    gui().canvas->ClearCanvas();
     Draw();
 }
 

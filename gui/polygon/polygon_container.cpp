@@ -17,7 +17,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -461,9 +461,9 @@ int ArrayContainer_c::DrawHighlightedPolygonShapes() {
 }
 
 int ArrayContainer_c::DrawHighlightedPolygons() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 

@@ -8,7 +8,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -29,7 +29,7 @@ void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, con
 }
 
 void redrawAfterPolygonMessage() {
-    if (g_graphicsWindow != nullptr) g_graphicsWindow->ClearCanvas();
+    if (gui().canvas != nullptr) gui().canvas->ClearCanvas();
     if (gui().arrays != nullptr) gui().arrays->Draw();
 }
 

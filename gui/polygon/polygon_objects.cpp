@@ -10,7 +10,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -26,9 +26,7 @@ constexpr int kPolygonDefaultDepth = 2;
 constexpr double kPolygonSameNodeFraction = 1e-5;
 
 double polygonCanvasTolerance() {
-    return g_graphicsWindow != nullptr
-               ? kPolygonSameNodeFraction * g_graphicsWindow->Coordinates().HalfDiagonal()
-               : 0.0;
+    return gui().canvas != nullptr ? kPolygonSameNodeFraction * gui().canvas->HalfDiagonal() : 0.0;
 }
 
 }  // namespace
@@ -359,19 +357,19 @@ void PolygonBase_c::DrawShape() {
 }
 
 void PolygonBase_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void PolygonBase_c::DrawWithStatusPen() {
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    Canvas& canvas = *gui().canvas;
     const bool selected = IsSelected() != 0;
     const bool inError = HasError();
     if (!selected && !inError) {

@@ -4,7 +4,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -59,10 +59,10 @@ bool NewPolygonTool_c::RightMouseDown(float x, float y) {
 
 void NewPolygonTool_c::DrawOverlay() {
     if (!m_drawing) return;
-    g_graphicsWindow->SetPenDepthLevel(kRubberBandDepth);
-    g_graphicsWindow->SetPenColor(kRubberBandColour);
+    gui().canvas->SetPenDepthLevel(kRubberBandDepth);
+    gui().canvas->SetPenColor(kRubberBandColour);
     DrawLine(m_lastNode, m_mousePoint);
-    g_graphicsWindow->SetPenDepthLevel(kPolygonToolDefaultDepth);
+    gui().canvas->SetPenDepthLevel(kPolygonToolDefaultDepth);
 }
 
 // "P".

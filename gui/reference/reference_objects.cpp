@@ -7,7 +7,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -49,28 +49,28 @@ void ReferencePoint::DrawShape() {
 }
 
 void ReferencePoint::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void ReferencePoint::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
         DrawShape();
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
         DrawShape();
     } else {
-        g_graphicsWindow->SetPenColor(kReferencePen);
+        gui().canvas->SetPenColor(kReferencePen);
         DrawShape();
-        g_graphicsWindow->SetPenColor(kReferenceAfterPen);
+        gui().canvas->SetPenColor(kReferenceAfterPen);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "sre/Color.h"
 #include "sre/Mesh.h"
 
+#include "gui/widgets/canvas.h"
+
 namespace sre {
 class RenderPass;
 }
@@ -94,60 +96,61 @@ class CanvasCoordinates {
     float m_sectionWindow[4] = {};
 };
 
-class GraphicsWindow {
+class GraphicsWindow : public Canvas {
   public:
     GraphicsWindow();
-    virtual ~GraphicsWindow() = default;
 
     // Pen.
-    void SetPenColor(int engineColor) { m_pen.SetColorFromEngine(engineColor); }
-    void SetPenWidth(int width) { m_pen.m_width = width; }
-    int GetPenWidth() const { return m_pen.m_width; }
-    void SetPenDepthLevel(int level) { m_pen.m_depthLevel = level; }
+    void SetPenColor(int engineColor) override { m_pen.SetColorFromEngine(engineColor); }
+    void SetPenWidth(int width) override { m_pen.m_width = width; }
+    int GetPenWidth() const override { return m_pen.m_width; }
+    void SetPenDepthLevel(int level) override { m_pen.m_depthLevel = level; }
     void SetWidthModifier(int modifier) { m_pen.m_widthModifier = modifier; }
     int GetWidthModifier() const { return m_pen.m_widthModifier; }
     const Pen& GetPen() const { return m_pen; }
 
     // Colours.
     void SetBackgroundColor(int code);
-    int GetBackgroundColor() const { return m_background.m_iColor; }
-    int GetForegroundColor() const { return m_foreground.m_iColor; }
+    int GetBackgroundColor() const override { return m_background.m_iColor; }
+    int GetForegroundColor() const override { return m_foreground.m_iColor; }
     sre::Color GetBackgroundRGBA() const { return m_background.ToRGBA(); }
     bool BackgroundChanged() const { return m_backgroundChanged; }
     void SetBackgroundChanged(bool changed) { m_backgroundChanged = changed; }
 
     // Drawing in world coordinates.
-    void MoveTo(std::complex<double> point);
-    void DrawTo(std::complex<double> point);
+    void MoveTo(std::complex<double> point) override;
+    void DrawTo(std::complex<double> point) override;
     const float* CurrentPoint() const { return m_currentPoint; }
 
     // Line sets.
     void BeginContourLines(int style);
     void EndContourLines() { m_recordingContours = false; }
-    void ClearContours(bool force);
-    void AddContourSet(std::shared_ptr<sre::LineContainer> set);
-    void BeginTraceLines(int style);
-    void EndTraceLines() { m_recordingTraces = false; }
+    void ClearContours(bool force) override;
+    void AddContourSet(std::shared_ptr<sre::LineContainer> set) override;
+    void BeginTraceLines(int style) override;
+    void EndTraceLines() override { m_recordingTraces = false; }
     void ClearTraceLines() { m_traceLines.clear(); }
-    void BeginSectionLines(int style);
-    void EndSectionLines() { m_recordingSection = false; }
+    void BeginSectionLines(int style) override;
+    void EndSectionLines() override { m_recordingSection = false; }
     void ClearSectionLines() { m_sectionLines.clear(); }
     void SetShowContours(bool show) { m_showContours = show; }
     void SetShowTraces(bool show) { m_showTraces = show; }
     std::size_t ContourSetCount() const { return m_contourSets.size(); }
     // The set the engine's contour lines go into.
-    std::shared_ptr<sre::LineContainer> CurrentContourSet() const { return m_contourSets.back(); }
+    std::shared_ptr<sre::LineContainer> CurrentContourSet() const override {
+        return m_contourSets.back();
+    }
     // The engine's layouts of the model elements: recorded afresh whenever the engine is free to
     // draw them, and shown in the frames that ask for them, also while a command runs.
-    void BeginLayoutLines();
-    void EndLayoutLines() { m_recordingLayout = false; }
-    void ShowLayoutLines() { m_showLayoutLines = true; }
+    void BeginLayoutLines() override;
+    void EndLayoutLines() override { m_recordingLayout = false; }
+    void ShowLayoutLines() override { m_showLayoutLines = true; }
 
     // Hooks around the drawing of model objects; they have no effect.
-    void BeginObjectDraw() {}
-    void EndObjectDraw() {}
+    void BeginObjectDraw() override {}
+    void EndObjectDraw() override {}
     // Before a full redraw of the model; the canvas lines are rebuilt every frame anyway.
-    void ClearCanvas() {}
+    void ClearCanvas() override {}
 
     // Frame.
     void Draw(sre::RenderPass& renderPass);
@@ -157,7 +160,7 @@ class GraphicsWindow {
 
     // Scale.
     void SetUnitsPerPixel(double unitsPerPixel);
-    double GetUnitsPerPixel() const { return m_unitsPerPixel; }
+    double GetUnitsPerPixel() const override { return m_unitsPerPixel; }
     void SetLineScale(float scale) { m_lineScale = scale; }
     float GetLineScale() const { return m_lineScale; }
     void SetDisplayScale(float scale) { m_displayScale = scale; }
@@ -165,6 +168,7 @@ class GraphicsWindow {
 
     void SyncWithEngine() { m_canvasCoordinates.SyncWithEngine(); }
     CanvasCoordinates& Coordinates() { return m_canvasCoordinates; }
+    double HalfDiagonal() const override { return m_canvasCoordinates.HalfDiagonal(); }
 
   private:
     bool Drawing() const;

@@ -57,9 +57,11 @@ ZyfonConsole::ZyfonConsole() {
     ClearOutput();
     setEntry(zyfon::frontend::Entry::User);
     setEntryPath({});
+    gui().console = this;
 }
 
 ZyfonConsole::~ZyfonConsole() {
+    if (gui().console == this) gui().console = nullptr;
     ClearOutput();
 }
 

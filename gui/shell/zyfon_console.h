@@ -15,10 +15,11 @@
 #include <vector>
 
 #include "frontend/console_protocol.h"
+#include "gui/widgets/console_port.h"
 
 namespace aem {
 
-class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
+class ZyfonConsole : public zyfon::frontend::ConsoleProtocol, public ConsolePort {
   public:
     ZyfonConsole();
     ~ZyfonConsole() override;
@@ -34,10 +35,10 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     // The TRACE module: entered with "start" (its cursor menu then waits for typed lines), left
     // with "return" (true when the engine was in it), one command run in it (deferred to the next
     // per-frame step while a run is in progress), and the last command typed in it run again.
-    void EnterTrace();
-    bool ExitTrace();
-    void RunTraceCommand(const std::string& command);
-    void RepeatTraceCommand();
+    void EnterTrace() override;
+    bool ExitTrace() override;
+    void RunTraceCommand(const std::string& command) override;
+    void RepeatTraceCommand() override;
 
     // What a user typing Enter in the input line does.
     void EnterLine(std::string line);
@@ -46,26 +47,28 @@ class ZyfonConsole : public zyfon::frontend::ConsoleProtocol {
     // back out of its menus).
     bool EndWaitForPress();
 
-    bool InSectionMode() const { return inSectionMode; }
-    bool InTrace() const { return inTrace; }
-    bool InSectionInput() const { return inSectionInput; }
+    bool InSectionMode() const override { return inSectionMode; }
+    bool InTrace() const override { return inTrace; }
+    bool InSectionInput() const override { return inSectionInput; }
     void setInSectionInput(bool value) override;
     bool IsLoadingFile() const { return loadingFile; }
     bool IsInsideEngine() const { return insideEngine; }
     bool IsWaitingForUser() const { return m_waitingForUser; }
     // An engine run is in progress and the engine is not merely waiting for a typed line.
-    bool IsEngineBusy() const { return insideEngine && !m_waitingForUser; }
-    bool HasFocus() const { return m_hasFocus; }
+    bool IsEngineBusy() const override { return insideEngine && !m_waitingForUser; }
+    bool HasFocus() const override { return m_hasFocus; }
     bool NoContinuationPending() const { return !inTrace && !inSectionInput; }
 
     void ClearOutput();
-    void AddOutputLine(std::string_view text);
+    void AddOutputLine(std::string_view text) override;
     const std::vector<std::string>& OutputLines() const { return m_outputLines; }
-    void ScrollToBottom() { m_scrollToBottom = true; }
+    void ScrollToBottom() override { m_scrollToBottom = true; }
     void RequestInputFocus() { m_refocusInput = true; }
     void StopWaitingForUser();
     void EndWait();
     void ResetPlacement() { m_placeAgain = true; }
+
+    zyfon::frontend::ConsoleProtocol& Protocol() override { return *this; }
 
     void Draw(const char* title, bool* open);
 

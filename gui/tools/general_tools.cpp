@@ -8,8 +8,8 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -37,8 +37,8 @@ const char* kCursorOffMessage =
     "The cursor has been turned off in the TRACE module. Please turn it back on before using this "
     "tool.";
 
-ZyfonConsole& traceConsole() {
-    return *gui().view->Console();
+ConsolePort& traceConsole() {
+    return *gui().console;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
     m_hasCoordinate = has;
     if (!has) return true;
     // The marker stays with the traced lines.
-    GraphicsWindow& canvas = *g_graphicsWindow;
+    Canvas& canvas = *gui().canvas;
     const bool section = traceConsole().InSectionMode();
     auto begin = [&](int level) {
         if (section) {
@@ -149,7 +149,7 @@ bool PointTool_c::SetHasCoordinate(bool has) {
 
 void PointTool_c::DrawOverlay() {
     if (!m_hasCoordinate) return;
-    g_graphicsWindow->SetPenColor(kOverlayMarkerColor);
+    gui().canvas->SetPenColor(kOverlayMarkerColor);
     DrawPlusMarker(m_point, kPointMarkerPixels);
 }
 

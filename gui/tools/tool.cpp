@@ -7,9 +7,9 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/element_classes.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/shell/hover_tooltip.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/widgets/canvas.h"
+#include "gui/widgets/console_port.h"
+#include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
 
@@ -35,7 +35,7 @@ std::string cutToolName(const char* text) {
 }  // namespace
 
 double PixelsToUnits(int pixels) {
-    return pixels * g_graphicsWindow->GetUnitsPerPixel();
+    return pixels * gui().canvas->GetUnitsPerPixel();
 }
 
 Tool_c::Tool_c(const char* label, const char*, Toolkit_c* toolkit)
@@ -118,7 +118,7 @@ bool Toolkit_c::SelectToolByLabel(const std::string& label) {
 void Toolkit_c::ShowPalette(bool* open) {
     PlaceNextWindowOnce(ImVec2(0.0f, gui().view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
-    if (gui().view->Console()->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
+    if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, CharsToPixels(ImVec2(0.7f, 0.3f)));
     ImGui::Begin(m_name.c_str(), open, flags);

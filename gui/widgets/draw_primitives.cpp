@@ -5,14 +5,15 @@
 #include <numbers>
 
 #include "engine/bridge/numbers.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/bridge/gui.h"
+#include "gui/widgets/canvas.h"
 
 namespace aem {
 
 namespace {
 
 double unitsPerPixel() {
-    return g_graphicsWindow->GetUnitsPerPixel();
+    return gui().canvas->GetUnitsPerPixel();
 }
 
 // Half the marker's size in world units.
@@ -24,8 +25,8 @@ double halfSize(int size) {
 void DrawStrokes(std::complex<double> centre, double h,
                  std::initializer_list<std::complex<double>> offsets) {
     for (std::complex<double> offset : offsets) {
-        g_graphicsWindow->MoveTo(centre);
-        g_graphicsWindow->DrawTo(centre + h * offset);
+        gui().canvas->MoveTo(centre);
+        gui().canvas->DrawTo(centre + h * offset);
     }
 }
 
@@ -35,11 +36,11 @@ void DrawCirclePolyline(std::complex<double> centre, double radius, int segments
     if (zyfon::sameTo5Digits(radius, 0.0)) return;
     const int n = std::max(segments, 3);
     const double step = 2.0 * std::numbers::pi / n;
-    g_graphicsWindow->MoveTo(centre + std::polar(radius, 0.0));
+    gui().canvas->MoveTo(centre + std::polar(radius, 0.0));
     for (int k = 1; k * step < 2.0 * std::numbers::pi; ++k) {
-        g_graphicsWindow->DrawTo(centre + std::polar(radius, k * step));
+        gui().canvas->DrawTo(centre + std::polar(radius, k * step));
     }
-    g_graphicsWindow->DrawTo(centre + std::polar(radius, 2.0 * std::numbers::pi));
+    gui().canvas->DrawTo(centre + std::polar(radius, 2.0 * std::numbers::pi));
 }
 
 int CircleSegments(double radius) {
@@ -63,25 +64,25 @@ void DrawBoldCircleMarker(std::complex<double> centre, int size) {
     const double u = unitsPerPixel();
     const double r = halfSize(size);
     if (zyfon::sameTo5Digits(r, 0.0)) return;
-    const int savedWidth = g_graphicsWindow->GetPenWidth();
-    g_graphicsWindow->SetPenWidth(4);
+    const int savedWidth = gui().canvas->GetPenWidth();
+    gui().canvas->SetPenWidth(4);
     const int n = std::max(2 * static_cast<int>(std::round(std::numbers::pi * r / (2.0 * u))), 4);
     const double step = 2.0 * std::numbers::pi / n;
     for (int k = 0; k < n / 2; ++k) {
         const double theta = k * step;
-        g_graphicsWindow->MoveTo(centre + std::polar(r, theta));
-        g_graphicsWindow->DrawTo(centre + std::polar(r, theta + std::numbers::pi));
+        gui().canvas->MoveTo(centre + std::polar(r, theta));
+        gui().canvas->DrawTo(centre + std::polar(r, theta + std::numbers::pi));
     }
-    g_graphicsWindow->SetPenWidth(savedWidth);
+    gui().canvas->SetPenWidth(savedWidth);
 }
 
 void DrawSquare(std::complex<double> centre, double halfSide) {
     const double h = halfSide;
-    g_graphicsWindow->MoveTo(centre + std::complex<double>(h, h));
-    g_graphicsWindow->DrawTo(centre + std::complex<double>(-h, h));
-    g_graphicsWindow->DrawTo(centre + std::complex<double>(-h, -h));
-    g_graphicsWindow->DrawTo(centre + std::complex<double>(h, -h));
-    g_graphicsWindow->DrawTo(centre + std::complex<double>(h, h));
+    gui().canvas->MoveTo(centre + std::complex<double>(h, h));
+    gui().canvas->DrawTo(centre + std::complex<double>(-h, h));
+    gui().canvas->DrawTo(centre + std::complex<double>(-h, -h));
+    gui().canvas->DrawTo(centre + std::complex<double>(h, -h));
+    gui().canvas->DrawTo(centre + std::complex<double>(h, h));
 }
 
 void DrawSquareMarker(std::complex<double> centre, int size) {
@@ -116,8 +117,8 @@ void DrawReferenceMarker(std::complex<double> centre, int size) {
 }
 
 void DrawLine(std::complex<double> a, std::complex<double> b) {
-    g_graphicsWindow->MoveTo(a);
-    g_graphicsWindow->DrawTo(b);
+    gui().canvas->MoveTo(a);
+    gui().canvas->DrawTo(b);
 }
 
 void DrawTriangleMarker(std::complex<double> centre, int size) {
@@ -125,10 +126,10 @@ void DrawTriangleMarker(std::complex<double> centre, int size) {
     auto at = [&](double degrees) {
         return centre + std::polar(h, degrees * std::numbers::pi / 180.0);
     };
-    g_graphicsWindow->MoveTo(at(90.0));
-    g_graphicsWindow->DrawTo(at(210.0));
-    g_graphicsWindow->DrawTo(at(-30.0));
-    g_graphicsWindow->DrawTo(at(90.0));
+    gui().canvas->MoveTo(at(90.0));
+    gui().canvas->DrawTo(at(210.0));
+    gui().canvas->DrawTo(at(-30.0));
+    gui().canvas->DrawTo(at(90.0));
 }
 
 void DrawEngineMarker(std::complex<double> point, int size, int code) {

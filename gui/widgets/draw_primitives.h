@@ -1,5 +1,5 @@
 // The shapes every drawer on the canvas uses: circles and markers in world coordinates, drawn
-// with the canvas's current pen through GraphicsWindow::MoveTo and DrawTo. Marker sizes are in
+// with the canvas's current pen through Canvas::MoveTo and DrawTo. Marker sizes are in
 // screen pixels (u is the canvas's units per pixel), so a marker keeps its size at every zoom.
 #pragma once
 

@@ -22,7 +22,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {

@@ -15,7 +15,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 
@@ -77,37 +77,37 @@ void AT_c::DrawShape() {
 }
 
 void AT_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void AT_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void SetAtardPen(int kind) {
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     if (kind == kinds::kAtRes.kind || kind == kinds::kAtMRes.kind) {
-        g_graphicsWindow->SetPenColor(g_graphicsWindow->GetForegroundColor());
+        gui().canvas->SetPenColor(gui().canvas->GetForegroundColor());
         return;
     }
     const bool leaky = kind == kinds::kAtLeaky.kind;
     if (background == kAtardWhiteBackground) {
-        g_graphicsWindow->SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
+        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnWhite : kHeadAtardPenOnWhite);
     } else if (std::ranges::find(kAtardDarkBackgrounds, background) !=
                std::end(kAtardDarkBackgrounds)) {
-        g_graphicsWindow->SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
+        gui().canvas->SetPenColor(leaky ? kLeakyAtardPenOnDark : kHeadAtardPenOnDark);
     }
 }
 
 void AT_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
         SetAtardPen(GetKind());
     }

@@ -14,9 +14,9 @@
 #include <complex>
 #include <cstdio>
 
-#include "gui/elements/well/well_objects.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/object_lists.h"
 
 namespace aem {
 

@@ -16,8 +16,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
-#include "gui/tools/tool.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -245,9 +244,7 @@ int ArrayContainer_c::DrawCurviStrings() {
 void ArrayContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
     const bool drawingNew = m_newCurviElement != nullptr && gui().view != nullptr &&
-                            gui().view->InputToolkit() != nullptr &&
-                            gui().view->InputToolkit()->GetCurrentTool() != nullptr &&
-                            gui().view->InputToolkit()->GetCurrentTool()->Label() == "+S";
+                            gui().view->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 

@@ -14,7 +14,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
 namespace aem {
@@ -50,7 +50,7 @@ int curviCurrentLayer() {
 }  // namespace
 
 double CurviEpsilon() {
-    return 1e-5 * g_graphicsWindow->Coordinates().HalfDiagonal();
+    return 1e-5 * gui().canvas->HalfDiagonal();
 }
 
 CurviElement_c::CurviElement_c(const Point& node1)
@@ -628,11 +628,11 @@ int CurviElement_c::IsPartlyInside(PolygonBase_c* polygon) {
 
 void CurviElement_c::PenByStatus() {
     if (m_selected != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (IsInErrorSet() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
-        g_graphicsWindow->SetPenColor(0);
+        gui().canvas->SetPenColor(0);
     }
 }
 
@@ -659,29 +659,29 @@ void CurviElement_c::DrawShape() {
 }
 
 void CurviElement_c::DrawArcToNode1(Point from) {
-    const double unit = g_graphicsWindow->Coordinates().HalfDiagonal() / 100.0;
-    g_graphicsWindow->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 0, unit)) g_graphicsWindow->DrawTo(z);
-    g_graphicsWindow->DrawTo(m_node1);
+    const double unit = gui().canvas->HalfDiagonal() / 100.0;
+    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 0, unit)) gui().canvas->DrawTo(z);
+    gui().canvas->DrawTo(m_node1);
 }
 
 void CurviElement_c::DrawArcToNode2(Point from) {
-    const double unit = g_graphicsWindow->Coordinates().HalfDiagonal() / 100.0;
-    g_graphicsWindow->MoveTo(ArcPoint(LocalLambda(from).real()));
-    for (const Point& z : HalfArcSamples(from, 1, unit)) g_graphicsWindow->DrawTo(z);
-    g_graphicsWindow->DrawTo(m_node2);
+    const double unit = gui().canvas->HalfDiagonal() / 100.0;
+    gui().canvas->MoveTo(ArcPoint(LocalLambda(from).real()));
+    for (const Point& z : HalfArcSamples(from, 1, unit)) gui().canvas->DrawTo(z);
+    gui().canvas->DrawTo(m_node2);
 }
 
 void CurviElement_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawWithStatusPen() {
@@ -691,7 +691,7 @@ void CurviElement_c::DrawWithStatusPen() {
 }
 
 void CurviElement_c::DrawShapeInErrorColour() {
-    g_graphicsWindow->SetPenColor(pen::kError);
+    gui().canvas->SetPenColor(pen::kError);
     DrawShape();
 }
 
@@ -722,9 +722,9 @@ void CurviElement_c::DrawNodes() {
 }
 
 void CurviElement_c::DrawNodesFramed() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawNodes();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviElement_c::DrawNodeMarker(int which) {
@@ -737,9 +737,9 @@ void CurviElement_c::DrawHandle() {
 }
 
 void CurviElement_c::DrawHandleFramed() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawHandle();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 // String Data.

@@ -13,7 +13,7 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -266,31 +266,31 @@ void CU_c::DrawShape() {
 }
 
 void CU_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CU_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CU_c::DrawWithStatusPen() {
     if (m_selected != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kCuRes.kind || GetKind() == kinds::kCuHead.kind) {
-        const int background = g_graphicsWindow->GetBackgroundColor();
+        const int background = gui().canvas->GetBackgroundColor();
         if (background == 9 || background == 17) {
-            g_graphicsWindow->SetPenColor(1);
+            gui().canvas->SetPenColor(1);
         } else if (background == 6) {
-            g_graphicsWindow->SetPenColor(18);
+            gui().canvas->SetPenColor(18);
         }
     } else {
-        g_graphicsWindow->SetPenColor(10);
+        gui().canvas->SetPenColor(10);
     }
     DrawShape();
 }

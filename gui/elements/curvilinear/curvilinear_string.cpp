@@ -13,11 +13,10 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/dialogs/modal_dialogs.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -95,20 +94,20 @@ void CurviString_c::DrawShape() {
 }
 
 void CurviString_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void CurviString_c::DrawWithStatusPen() {
-    const int background = g_graphicsWindow->GetBackgroundColor();
-    if (background == 6 || background == 9 || background == 17) g_graphicsWindow->SetPenColor(0);
+    const int background = gui().canvas->GetBackgroundColor();
+    if (background == 6 || background == 9 || background == 17) gui().canvas->SetPenColor(0);
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawWithStatusPen();
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->DrawStringDataWithStatusPen();
 }
@@ -274,7 +273,7 @@ void CurviString_c::SnapElementOnto(CurviElement_c* e, double tol) {
         }
         return;
     }
-    g_graphicsWindow->SetPenColor(pen::kError);
+    gui().canvas->SetPenColor(pen::kError);
     e->Draw();
     UserMessage("Could not attach curvilinear element to string. Adjust the element and try again.",
                 "Error");
@@ -362,7 +361,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
         return this;
     }
     if (i > 0 && i < last) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
         CurviString_c* rest = gui().arrays->NewCurviString();
         std::vector<CurviElement_c*> after;

@@ -14,7 +14,7 @@
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -108,8 +108,7 @@ void ArrayContainer_c::PutDoublets() {
 
 int ArrayContainer_c::CheckOrphanDoublets(int report) {
     if (IsAutoDoublets()) return 0;
-    const double tolerance =
-        kOrphanToleranceFactor * g_graphicsWindow->Coordinates().HalfDiagonal();
+    const double tolerance = kOrphanToleranceFactor * gui().canvas->HalfDiagonal();
     int orphans = 0;
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];

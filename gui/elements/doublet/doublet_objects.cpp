@@ -7,7 +7,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 
 namespace aem {
 
@@ -45,15 +45,15 @@ void Doublet_c::DrawShape() {
 }
 
 void Doublet_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Doublet_c::DrawWithStatusPen() {
@@ -63,7 +63,7 @@ void Doublet_c::DrawWithStatusPen() {
     } else if (HasError()) {
         colour = pen::kError;
     }
-    g_graphicsWindow->SetPenColor(colour);
+    gui().canvas->SetPenColor(colour);
     DrawShape();
 }
 

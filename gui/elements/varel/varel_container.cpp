@@ -20,7 +20,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -100,9 +100,9 @@ void drawVarelShapes(const List& list) {
 // Sets the pen of a kind for the background: white 6, dark 9 and 17, else as it is.
 void setVarelListPen(int background, int onWhite, int onDark) {
     if (background == 6) {
-        g_graphicsWindow->SetPenColor(onWhite);
+        gui().canvas->SetPenColor(onWhite);
     } else if (background == 9 || background == 17) {
-        g_graphicsWindow->SetPenColor(onDark);
+        gui().canvas->SetPenColor(onDark);
     }
 }
 
@@ -331,13 +331,13 @@ void VarelContainer_c::CollectCurrentLayerVarels() {
 }
 
 void VarelContainer_c::DrawVarels() {
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     setVarelListPen(background, 18, 1);
     drawVarelShapes(m_resistanceVAs.layer);
     drawVarelShapes(m_mResVAs.layer);
     setVarelListPen(background, 20, 3);
     drawVarelShapes(m_leakyVAs.layer);
-    g_graphicsWindow->SetPenColor(10);
+    gui().canvas->SetPenColor(10);
     drawVarelShapes(m_givenVAs.layer);
     setVarelListPen(background, 9, 0);
     drawVarelShapes(m_phreaticVAs.layer);

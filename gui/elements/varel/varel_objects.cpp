@@ -16,7 +16,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -198,15 +198,15 @@ void QV_c::DrawShape() {
 }
 
 void QV_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void QV_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void QV_c::SetKindPen() const {
@@ -221,26 +221,26 @@ void QV_c::SetKindPen() const {
                                      {kinds::kQvPhreatic.kind, 9, 0}};
     const int kind = GetKind();
     if (kind == kinds::kQvGiven.kind || kind == kinds::kQvGivenConst.kind) {
-        g_graphicsWindow->SetPenColor(kVarelGivenPen);
+        gui().canvas->SetPenColor(kVarelGivenPen);
         return;
     }
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     for (const Pens& p : kPens) {
         if (p.kind != kind) continue;
         if (background == kVarelWhiteBackground) {
-            g_graphicsWindow->SetPenColor(p.onWhite);
+            gui().canvas->SetPenColor(p.onWhite);
         } else if (std::ranges::find(kVarelDarkBackgrounds, background) !=
                    std::end(kVarelDarkBackgrounds)) {
-            g_graphicsWindow->SetPenColor(p.onDark);
+            gui().canvas->SetPenColor(p.onDark);
         }
     }
 }
 
 void QV_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else {
         SetKindPen();
     }

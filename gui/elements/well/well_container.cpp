@@ -17,7 +17,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -232,9 +232,9 @@ bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     }
     const bool top = gui().view->Values()->LBoundaryTop();
     well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
     return true;
 }
 
@@ -307,13 +307,13 @@ void WellContainer_c::CollectCurrentLayerWells() {
 }
 
 void WellContainer_c::DrawWells() {
-    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    gui().canvas->SetPenColor(kGivenWellPen);
     drawWellShapes(m_givenWells.layer);
     drawWellShapes(m_theissWells.layer);
     drawWellShapes(m_multiWells.layer);
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
-    g_graphicsWindow->SetPenColor(kGivenWellPen);
+    gui().canvas->SetPenColor(kGivenWellPen);
     const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);

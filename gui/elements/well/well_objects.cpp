@@ -12,7 +12,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
@@ -46,11 +46,11 @@ float s_dialogRadius = 0.0f;
 }  // namespace
 
 void SetHeadWellPen() {
-    const int background = g_graphicsWindow->GetBackgroundColor();
+    const int background = gui().canvas->GetBackgroundColor();
     if (background == kWhiteBackground) {
-        g_graphicsWindow->SetPenColor(kHeadWellPenOnWhite);
+        gui().canvas->SetPenColor(kHeadWellPenOnWhite);
     } else if (std::ranges::find(kDarkBackgrounds, background) != std::end(kDarkBackgrounds)) {
-        g_graphicsWindow->SetPenColor(kHeadWellPenOnDark);
+        gui().canvas->SetPenColor(kHeadWellPenOnDark);
     }
 }
 
@@ -69,24 +69,24 @@ void Well_c::DrawShape() {
 }
 
 void Well_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Well_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Well_c::DrawWithStatusPen() {
     if (IsSelected() != 0) {
-        g_graphicsWindow->SetPenColor(pen::kSelected);
+        gui().canvas->SetPenColor(pen::kSelected);
     } else if (HasError()) {
-        g_graphicsWindow->SetPenColor(pen::kError);
+        gui().canvas->SetPenColor(pen::kError);
     } else if (GetKind() == kinds::kGivenWell.kind) {
-        g_graphicsWindow->SetPenColor(kGivenWellPen);
+        gui().canvas->SetPenColor(kGivenWellPen);
     } else if (GetKind() == kinds::kHeadWell.kind) {
         SetHeadWellPen();
     }

@@ -12,7 +12,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/polygon/polygon_objects.h"
-#include "gui/shell/graphics_window.h"
+#include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
 
@@ -102,15 +102,15 @@ void Warel_c::DrawShape() {
 }
 
 void Warel_c::Draw() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawShape();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawStatus() {
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     DrawWithStatusPen();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void Warel_c::DrawWithStatusPen() {
@@ -120,7 +120,7 @@ void Warel_c::DrawWithStatusPen() {
     } else if (IsSelected() != 0) {
         colour = pen::kSelected;
     }
-    g_graphicsWindow->SetPenColor(colour);
+    gui().canvas->SetPenColor(colour);
     DrawShape();
 }
 
@@ -607,9 +607,9 @@ void GivenWell_c::DrawSelectedWarels() {
 void GivenWell_c::SelectWarels() {
     if (m_warelSequence == nullptr) return;
     m_warelSequence->SelectChain();
-    g_graphicsWindow->BeginObjectDraw();
+    gui().canvas->BeginObjectDraw();
     m_warelSequence->DrawSelectedInChain();
-    g_graphicsWindow->EndObjectDraw();
+    gui().canvas->EndObjectDraw();
 }
 
 void GivenWell_c::DeselectWarels() {

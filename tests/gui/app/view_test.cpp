@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "engine/bridge/callbacks.h"
+#include "gui/app/gui_front_end.h"
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "tests/gui/view_fixture.h"
 

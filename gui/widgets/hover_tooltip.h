@@ -1,6 +1,7 @@
-// The shell's tooltips: Dear ImGui 1.86 shows a tooltip as soon as an item is hovered and has no
-// hover-delay setting, so the shell keeps its own timer. One item is timed at a time, the one
-// last hovered; the Settings menu's "Show Tool Tips" sets the delay.
+// The window's tooltips, the shell's, the dialogs' and the tools' alike: Dear ImGui 1.86 shows a
+// tooltip as soon as an item is hovered and has no hover-delay setting, so the window keeps its
+// own timer. One item is timed at a time, the one last hovered; the Settings menu's "Show Tool
+// Tips" sets the delay.
 #pragma once
 
 #include <string_view>

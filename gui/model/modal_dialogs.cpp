@@ -1,4 +1,4 @@
-#include "gui/dialogs/modal_dialogs.h"
+#include "gui/model/modal_dialogs.h"
 
 #include "gui/model/element_classes.h"
 #include "gui/widgets/misc.h"

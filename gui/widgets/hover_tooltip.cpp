@@ -1,4 +1,4 @@
-#include "gui/shell/hover_tooltip.h"
+#include "gui/widgets/hover_tooltip.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "gui/bridge/external.h"
+#include "gui/app/gui_front_end.h"
 
 #include <array>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
+#include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
@@ -284,11 +285,21 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 };
 
+// The view's part of the program's fatal path: exit code 1, the exit requested, an event
+// recording stopped.
+void stopView() {
+    if (gui().view == nullptr) return;
+    gui().view->SetExitCode(1);
+    gui().view->RequestExit();
+    gui().view->StopRecordingEvents();
+}
+
 }  // namespace
 
 void InstallGuiFrontEnd() {
     static GuiFrontEnd frontEnd;
     zyfon::frontend::installFrontEnd(&frontEnd);
+    SetFatalStopHook(&stopView);
 }
 
 int eLineTypeCode(int lineType) {
@@ -296,18 +307,6 @@ int eLineTypeCode(int lineType) {
     if (lineType == -1) return 1;
     if (lineType == -2) return 0;
     return 2;
-}
-
-void eDumpModelAndStop(std::string_view text) {
-    std::cout << text << std::endl;
-    if (gui().view != nullptr) {
-        gui().view->SetExitCode(1);
-        gui().view->RequestExit();
-        gui().view->StopRecordingEvents();
-    }
-    sre::writeFailedAssertion("false && \"Called DumpModelAndStop\"");
-    sre::logAssert(__func__, __FILE__, __LINE__);
-    std::exit(1);
 }
 
 }  // namespace aem

@@ -1,0 +1,27 @@
+#include <cstdlib>
+#include <iostream>
+
+#include "gui/bridge/external.h"
+#include "sre/Log.h"
+
+namespace aem {
+
+namespace {
+
+FatalStopHook s_fatalStopHook = nullptr;
+
+}  // namespace
+
+void SetFatalStopHook(FatalStopHook hook) {
+    s_fatalStopHook = hook;
+}
+
+void eDumpModelAndStop(std::string_view text) {
+    std::cout << text << std::endl;
+    if (s_fatalStopHook != nullptr) s_fatalStopHook();
+    sre::writeFailedAssertion("false && \"Called DumpModelAndStop\"");
+    sre::logAssert(__func__, __FILE__, __LINE__);
+    std::exit(1);
+}
+
+}  // namespace aem
