@@ -6,8 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 # step <title> <command...>: runs one step and records its wall time and the processor time of
-# its processes for the closing table, which is printed also when a step fails. The processor
-# time shows a step's growth even on a machine that other work slows down.
+# its processes for the closing table, which is printed also when a step fails.
 step_titles=()
 step_wall=()
 step_cpu=()
@@ -93,24 +92,20 @@ step "Checking the engine's layers" python3 scripts/check_layers.py
 # --report, as the engine's).
 step "Listing the window's upward includes" python3 scripts/check_layers.py --window --report
 
-# Both builds are unity builds: several sources of a target are compiled as one, so the headers
-# they share are read once per batch instead of once per source. A source that cannot share a
-# batch is marked SKIP_UNITY_BUILD_INCLUSION. Since a batch can hide an include a source or header
-# forgets, the normal build also compiles every header on its own (cmake/HeaderCheck.cmake).
-# The normal build is optimised as a release, without debug information: a failing test reports
-# its own file and line, and a crash is looked into in a developer's RelWithDebInfo build.
+# Both builds are unity builds: several sources of a target are compiled as one. A source that
+# cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION. Since a batch can hide an include a
+# source or header forgets, the normal build also compiles every header on its own
+# (cmake/HeaderCheck.cmake). The normal build is optimised as a release, without debug
+# information: a failing test reports its own file and line.
 optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
-# The sanitizer build: -O1, the usual level for AddressSanitizer (it compiles in much less time
-# than -O2 and keeps every check), with the line tables (-g1) that give its reports their files
-# and lines.
+# The sanitizer build: -O1, the usual level for AddressSanitizer, with the line tables (-g1) that
+# give its reports their files and lines.
 with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
 
-# Ninja where it is installed (scripts/deps.sh installs it) and the tree is new: it compiles a
-# program's sources without waiting for the libraries the program links, so that two cores stay
-# busy through the whole build, and it spends less time than make deciding what to rebuild. A
-# tree configured before keeps its generator.
+# Ninja where it is installed (scripts/deps.sh installs it) and the tree is new; a tree configured
+# before keeps its generator.
 generator() {
     if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
 }
@@ -129,13 +124,11 @@ export SDL_AUDIODRIVER=dummy
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-x11}
 export LIBGL_ALWAYS_SOFTWARE=1
 # Mesa's software rasteriser draws on the test's own thread: ctest already keeps every core busy
-# with tests, and the rasteriser's threads of each window test only contend with them (without
-# them the window tests took a sixth less processor time on 6 cores, a little less on 2).
+# with tests.
 export LP_NUM_THREADS=0
 ctest_dirs+=(build)
 # Twice as many tests at once as there are cores: a window test spends part of its time waiting
-# for the X server (on 2 cores this step took 185 s instead of 203 s with one test per core, and
-# more again with three per core). The window tests start first (their COST, tests/CMakeLists.txt).
+# for the X server. The window tests start first (their COST, tests/CMakeLists.txt).
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$((2 * jobs))"
 
 step "Configuring the engine under the sanitizers (build-asan/)" \

@@ -18,6 +18,7 @@
 #include "engine/elements/linesink/linesink_record.h"
 #include "engine/elements/varel/varel_record.h"
 #include "engine/elements/well/well_record.h"
+#include "tests/base/page_map.h"
 
 namespace zyfon {
 namespace {
@@ -87,6 +88,9 @@ std::size_t firstDifference(const unsigned char* a, const unsigned char* b, std:
 }
 
 TEST(FreshRecord, FamilyRecordsAreLoadedAsTheirFreshImages) {
+    // Where the page tables cannot be read, every reset compares every block: no page is left
+    // alone as loaded.
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     const FamilyRecord records[] = {
         familyRecord("wells", QvWl),
         familyRecord("line sinks", QvLs),

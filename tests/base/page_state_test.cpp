@@ -1,5 +1,6 @@
 // The page tables as the reset of the global records reads them.
 #include "engine/base/page_state.h"
+#include "tests/base/page_map.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -43,6 +44,7 @@ unsigned char readByte(const unsigned char* p) {
 }
 
 TEST(PageState, AnonymousMemoryHoldsItsZerosUntilWritten) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     Mapping memory(5, MAP_PRIVATE | MAP_ANONYMOUS);
     ASSERT_TRUE(memory.ok());
     for (PageState s : memory.states()) EXPECT_EQ(s, PageState::NotPresent);
@@ -68,6 +70,7 @@ TEST(PageState, AnonymousMemoryHoldsItsZerosUntilWritten) {
 }
 
 TEST(PageState, PrivateFilePagesAreTheFilesUntilWritten) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
     ASSERT_TRUE(file);
     std::vector<unsigned char> content(3 * kPage);
@@ -92,6 +95,7 @@ TEST(PageState, PrivateFilePagesAreTheFilesUntilWritten) {
 }
 
 TEST(PageState, ARangeHasAStateForEveryPageItTouches) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     Mapping memory(3, MAP_PRIVATE | MAP_ANONYMOUS);
     ASSERT_TRUE(memory.ok());
     memory.page(1)[0] = 1;
@@ -148,6 +152,8 @@ TEST(PageState, OnlyLoadedDataHoldsItsLoadImage) {
     EXPECT_FALSE(mapped.holdLoadImage(memory.page(0), kPage));
     EXPECT_FALSE(mapped.holdLoadImage(memory.page(1), 10));
 
+    // The rest asks the page tables which pages of the program's data were written.
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     static std::array<unsigned char, 6 * kPage> data{1};
     unsigned char* page =
         data.data() + (kPage - reinterpret_cast<std::uintptr_t>(data.data()) % kPage);

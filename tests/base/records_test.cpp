@@ -18,6 +18,7 @@
 
 #include "engine/base/fresh_record.h"
 #include "engine/base/page_state.h"
+#include "tests/base/page_map.h"
 #include "tests/segment_end/segment_end_data.h"
 
 namespace zyfon {
@@ -180,6 +181,7 @@ void expectUnwrittenPagesLeftAlone(Record& record, bool writeOne) {
 constexpr const char* kFirstRunOnly = "looks at pages as loaded: the first run in a process only";
 
 TEST(FreshRecord, FromAFreshImageLeavesAnUntouchedRecordAndItsImageAlone) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     static bool ran = false;
     if (std::exchange(ran, true)) GTEST_SKIP() << kFirstRunOnly;
     expectUnwrittenPagesLeftAlone(untouchedPaged, false);
@@ -187,6 +189,7 @@ TEST(FreshRecord, FromAFreshImageLeavesAnUntouchedRecordAndItsImageAlone) {
 }
 
 TEST(FreshRecord, FromAFreshImageRestoresAWrittenBlockAndLeavesTheOthersAlone) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     static bool ran = false;
     if (std::exchange(ran, true)) GTEST_SKIP() << kFirstRunOnly;
     expectUnwrittenPagesLeftAlone(oneBlockPaged, true);
@@ -228,7 +231,10 @@ void expectWrittenAllOverReset(Record& record) {
     std::memset(static_cast<void*>(&record), 0x5A, sizeof record);
     freshRecordFrom(record);
     ASSERT_TRUE(sameAsFresh(record, fresh));
-    for (PageState s : pageStates(&record, sizeof record)) EXPECT_FALSE(holdsMappedContent(s));
+    // Where the page tables can be read, they show every page as written.
+    if (test::pageMapReadable()) {
+        for (PageState s : pageStates(&record, sizeof record)) EXPECT_FALSE(holdsMappedContent(s));
+    }
     record.values[0] = 1.0;
     record.values[65999] = 2.0;
     record.tail[0] = 0;
@@ -242,6 +248,7 @@ TEST(FreshRecord, FromAFreshImageRestoresARecordWrittenAllOverAndPutBack) {
 }
 
 TEST(FreshRecord, FromAFreshImageComparesABlockThatRunsIntoAWrittenPage) {
+    if (!test::pageMapReadable()) GTEST_SKIP() << test::kNoPageMap;
     static bool ran = false;
     if (std::exchange(ran, true)) GTEST_SKIP() << kFirstRunOnly;
     PagedRecord& record = offsetPaged.record;
@@ -304,7 +311,10 @@ TEST(FreshRecord, FromAFreshImageComparesEveryBlockOfARecordOutsideTheLoadedData
     auto* inShared = new (shared) PagedRecord;
     inShared->values[40000] = 1.0;
     inShared->tail[1] = 0;
-    EXPECT_TRUE(holdsMappedContent(pageStates(&inShared->values[40000], 8).front()));
+    // Where the page tables can be read, that page looks as if it held its load image.
+    if (test::pageMapReadable()) {
+        EXPECT_TRUE(holdsMappedContent(pageStates(&inShared->values[40000], 8).front()));
+    }
     freshRecordFrom(*inShared);
     EXPECT_TRUE(sameAsFresh(*inShared, freshImage<PagedRecord>()));
     ::munmap(shared, bytes);

@@ -223,13 +223,22 @@ void qvResistivityMessage() {
                       "   ENTER THE MODULE AQUITARD FOR THAT PURPOSE+++"});
 }
 
-// The values of one point line after X and Y.
+// What one point line gives: its position, its label and its kind's values, typed or defaults.
 struct QvLine {
     std::int32_t first = 0;   // the word before the values (Y)
     std::int32_t values = 0;  // words after Y, the label word not counted
     bool labelled = false;
     LabelText label;
     PackedLabel packed{};
+    Complex z;
+    double given = 0.0;
+    double resistivity = 0.0;
+    double head = 0.0;
+    double thickness = 0.0;
+    double porosity = 0.0;
+    bool withValues = false;   // typed, not left to the model: resistivity and head or porosity
+                               // (estimation: a measured head)
+    bool useAquitard = false;  // the resistivity (and head) taken from the aquitard
 };
 
 // Optional value word w: true with its value when it reads as a number; a word that does not
@@ -288,330 +297,337 @@ bool qvReadStorageSeries(std::int32_t entry, Complex z) {
     return rates.passed();
 }
 
-// One point line at a point prompt. Returns true when the point prompt is to be left.
+// The point prompt's element: its kind, or a constant element (GIVE CONS), which takes a given
+// value; the mode of its lines, the boundary of its points (storage: 1) and the separating
+// boundary of leaky points.
 struct QvPointContext {
-    std::int32_t kind = 1;  // 1..5, -1 constant element
+    VarelKind kind = VarelKind::kGiven;
+    bool constant = false;
     QvMode mode = QvMode::kFree;
-    std::int32_t boundary = 1;  // storage: 1
+    std::int32_t boundary = 1;
     std::int32_t separating = 1;
 };
 
-bool qvPointLine(const QvPointContext& cx, bool& stored) {
-    stored = false;
-    if (isTrue(Match.LEMPTY)) return false;
-    const std::int32_t openedBefore = QvQv.ncont;
-    const std::int32_t keyBefore = QvQv.qvpointstate;
-    const std::int32_t currentBefore = QvQv.qvinputstate;
-    // A refusal: the polygon this line opened is dropped and the key polygon restored.
-    auto refuse = [&] {
-        if (QvQv.ncont > openedBefore) {
-            QvQv.ncont = openedBefore;
-            QvQv.qvpointstate = keyBefore;
-        }
-        QvQv.qvinputstate = currentBefore;
-    };
-    QvLine line;
-    line.first = cx.mode == QvMode::kKeyed ? 3 : 2;
-    if (cx.mode == QvMode::kKeyed) {
-        std::int32_t polygon = 0;
-        bnfindkey(1, polygon);
-        if (isTrue(Match.LERROR) || polygon <= 0) {
-            Match.LERROR = kFalse;
-            Match.LMISSING = kFalse;
-            matchstring(1);
-            luwrite(kErrors, {"+++POLYGON WITH KEY " +
-                              std::string(Match.AFILE.view().substr(0, 32)) + " NOT FOUND+++"});
-            return false;
-        }
-        if (polygon != QvQv.qvpointstate) {
-            if (QvQv.ncont >= R::kMaxPolygons) {
-                luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF POLYGONS, " +
-                                  format::integer(R::kMaxPolygons, 4) +
-                                  " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
-                return true;
-            }
-            if (!qvOpenPolygon(polygon)) return true;
-            QvQv.qvpointstate = polygon;
-        }
-        QvQv.qvinputstate = polygon;
+// The kind's number in the record's tables (`jqvtype`, `jqvconttype`).
+constexpr std::int32_t qvKindNumber(VarelKind kind) {
+    return static_cast<std::int32_t>(kind);
+}
+
+// Where a point line goes: varel polygon `polygon`, the kind and boundary its element gives the
+// polygon, and the polygon's sides (the control points one element adds).
+struct QvEntry {
+    std::int32_t polygon = 0;
+    VarelKind kind = VarelKind::kGiven;
+    std::int32_t bound = 1;
+    std::int32_t sides = 0;
+};
+
+// How a phase of a point line ends: on to the next phase, refused (the point prompt stays or is
+// left) or with the element stored.
+enum class QvStep { kNext, kRefused, kRefusedLeave, kStored };
+
+// The polygon a keyed line names becomes the current one; a key not seen just before opens a new
+// varel polygon on it.
+QvStep qvKeyedPolygon() {
+    std::int32_t polygon = 0;
+    bnfindkey(1, polygon);
+    if (isTrue(Match.LERROR) || polygon <= 0) {
+        Match.LERROR = kFalse;
+        Match.LMISSING = kFalse;
+        matchstring(1);
+        luwrite(kErrors, {"+++POLYGON WITH KEY " + std::string(Match.AFILE.view().substr(0, 32)) +
+                          " NOT FOUND+++"});
+        return QvStep::kRefused;
     }
-    const std::int32_t k = QvQv.ncont;
-    const bool constant = cx.kind == kVarelConstantKind;
+    if (polygon != QvQv.qvpointstate) {
+        if (QvQv.ncont >= R::kMaxPolygons) {
+            luwrite(kErrors,
+                    {"+++THE MAXIMUM NUMBER OF POLYGONS, " + format::integer(R::kMaxPolygons, 4) +
+                     " HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+++"});
+            return QvStep::kRefusedLeave;
+        }
+        if (!qvOpenPolygon(polygon)) return QvStep::kRefusedLeave;
+        QvQv.qvpointstate = polygon;
+    }
+    QvQv.qvinputstate = polygon;
+    return QvStep::kNext;
+}
+
+// Room for one more point or constant element and, for a point, its control points; the model's
+// count of control points is brought up to date on the way.
+QvStep qvRoomFor(bool constant, std::int32_t sides) {
     if (!constant && QvQv.nel >= R::kMaxPoints) {
         luwrite(kErrors, {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (" +
                           format::integer(R::kMaxPoints, 6) + "); LAST ENTRY VOID +++"});
-        refuse();
-        return false;
+        return QvStep::kRefused;
     }
     if (constant && QvQv.nconst >= R::kMaxConstants) {
         luwrite(kErrors, {"+++NUMBER OF CONSTANT ELEMENTS EXCEEDS MAX. (" +
                           format::integer(R::kMaxConstants, 6) + "); LAST ENTRY VOID +++"});
-        refuse();
-        return false;
+        return QvStep::kRefused;
     }
     QvQv.nctrlpts = qvLoad();
-    const std::int32_t sides = bnnsides(QvQv.qvinputstate);
     if (!constant && QvQv.nctrlpts + sides > R::kMaxControlPoints) {
         qvLoadMessage();
-        refuse();
-        return false;
+        return QvStep::kRefused;
     }
-    const Complex z = matchdpoint(line.first - 1);
+    return QvStep::kNext;
+}
+
+// X and Y, inside the current polygon, and the label the line may end with.
+QvStep qvReadPosition(QvLine& line) {
+    line.z = matchdpoint(line.first - 1);
     if (isTrue(Match.LERROR) || isTrue(Match.LMISSING)) {
         Match.LERROR = kFalse;
         Match.LMISSING = kFalse;
         luwrite(kErrors, {kQvParameterMessage});
-        refuse();
-        return false;
+        return QvStep::kRefused;
     }
-    if (QvQv.qvinputstate <= 0 || !isTrue(lfbninsidepoly(z, QvQv.qvinputstate, QvQv.qvtolerance))) {
+    if (QvQv.qvinputstate <= 0 ||
+        !isTrue(lfbninsidepoly(line.z, QvQv.qvinputstate, QvQv.qvtolerance))) {
         luwrite(kErrors,
                 {"+++CONTROL POINT OF VAREL ELEMENT OUTSIDE BOUNDARY ", "   LAST ENTRY VOID+++"});
-        refuse();
-        return false;
+        return QvStep::kRefused;
     }
     Logical found = kFalse;
     matchlabel(found, line.label, line.packed);
     line.labelled = isTrue(found);
     line.values = matchnwords() - line.first - (line.labelled ? 1 : 0);
+    return QvStep::kNext;
+}
 
-    const std::int32_t kind = constant ? 1 : cx.kind;
-    const std::int32_t bound =
-        kind == static_cast<std::int32_t>(VarelKind::kLeaky) ? cx.separating : cx.boundary;
-    // One kind and boundary per polygon: those its first element gave it.
-    if (qvPolygonUsed(k) && (QvQv.jqvconttype[static_cast<std::size_t>(k)] != kind ||
-                             QvQv.jqvcontbnd[static_cast<std::size_t>(k)] != bound)) {
-        luwrite(kErrors, {kQvParameterMessage});
-        refuse();
-        return false;
-    }
+// One kind and boundary per polygon: those its first element gave it.
+bool qvPolygonTakes(const QvEntry& entry) {
+    const auto k = static_cast<std::size_t>(entry.polygon);
+    return !qvPolygonUsed(entry.polygon) ||
+           (QvQv.jqvconttype[k] == qvKindNumber(entry.kind) && QvQv.jqvcontbnd[k] == entry.bound);
+}
 
-    // The kind's values.
+void qvMarkPolygon(const QvEntry& entry) {
+    QvQv.jqvconttype[static_cast<std::size_t>(entry.polygon)] = qvKindNumber(entry.kind);
+    QvQv.jqvcontbnd[static_cast<std::size_t>(entry.polygon)] = entry.bound;
+}
+
+// The values the line gives its kind after Y, the defaults of the separating boundary for those it
+// leaves out; false (with the message) when one is missing or not a number.
+bool qvReadValues(VarelKind kind, std::int32_t separating, QvLine& line) {
     bool refused = false;
-    double q = 0.0, res = 0.0, head = 0.0, thickness = qvThicknessDefault[cx.separating],
-           porosity = qvPorosityDefault[cx.separating];
-    bool withValues = false;
+    line.thickness = qvThicknessDefault[separating];
+    line.porosity = qvPorosityDefault[separating];
     const std::int32_t w = line.first;
-    const bool estimationPoint = qvEstimation && qvExtra && (kind == 2 || kind == 4);
     switch (kind) {
-        case 1:
-            q = qvRequired(w + 1, refused);
+        case VarelKind::kGiven:
+            line.given = qvRequired(w + 1, refused);
             break;
-        case 2:
+        case VarelKind::kResistance:
             if (qvEstimation) {
-                withValues = line.values >= 1;
-                if (withValues) head = qvRequired(w + 1, refused);
+                line.withValues = line.values >= 1;
+                if (line.withValues) line.head = qvRequired(w + 1, refused);
                 double unused = 0.0;
-                qvOptional(line, w + (withValues ? 2 : 1), unused, refused);
+                qvOptional(line, w + (line.withValues ? 2 : 1), unused, refused);
             } else {
-                withValues = line.values >= 2;
-                if (withValues) {
-                    res = qvRequired(w + 1, refused);
-                    head = qvRequired(w + 2, refused);
+                line.withValues = line.values >= 2;
+                if (line.withValues) {
+                    line.resistivity = qvRequired(w + 1, refused);
+                    line.head = qvRequired(w + 2, refused);
                 }
-                qvOptional(line, w + (withValues ? 3 : 1), thickness, refused);
+                qvOptional(line, w + (line.withValues ? 3 : 1), line.thickness, refused);
             }
             break;
-        case 3:
-            qvOptional(line, w + 1, thickness, refused);
+        case VarelKind::kMultiResistance:
+            qvOptional(line, w + 1, line.thickness, refused);
             break;
-        case 4:
+        case VarelKind::kLeaky:
             if (qvEstimation) {
-                withValues = line.values >= 1;
-                if (withValues) head = qvRequired(w + 1, refused);
+                line.withValues = line.values >= 1;
+                if (line.withValues) line.head = qvRequired(w + 1, refused);
             } else {
-                withValues = line.values >= 2;
-                if (withValues) {
-                    res = qvRequired(w + 1, refused);
-                    porosity = qvRequired(w + 2, refused);
+                line.withValues = line.values >= 2;
+                if (line.withValues) {
+                    line.resistivity = qvRequired(w + 1, refused);
+                    line.porosity = qvRequired(w + 2, refused);
                 } else {
-                    qvOptional(line, w + 1, porosity, refused);
+                    qvOptional(line, w + 1, line.porosity, refused);
                 }
             }
             break;
-        default:
+        case VarelKind::kStorage:
             break;
     }
-    if (refused) {
-        luwrite(kErrors, {kQvParameterMessage});
-        refuse();
-        return false;
-    }
+    if (refused) luwrite(kErrors, {kQvParameterMessage});
+    return !refused;
+}
+
+// The line's values as the input bounds check them.
+VarelPut qvEntered(VarelKind kind, const QvLine& line) {
     VarelPut entered;
-    entered.kind = kind;
-    entered.position = z;
-    entered.given = q;
-    entered.resistivity = res;
-    entered.head = head;
-    entered.thickness = thickness;
-    entered.porosity = porosity;
-    if (!qvwithinbounds(entered)) {
-        refuse();
-        return false;
-    }
+    entered.kind = qvKindNumber(kind);
+    entered.position = line.z;
+    entered.given = line.given;
+    entered.resistivity = line.resistivity;
+    entered.head = line.head;
+    entered.thickness = line.thickness;
+    entered.porosity = line.porosity;
+    return entered;
+}
 
-    if (constant) {
-        QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
-        QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
-        const std::int32_t c = ++QvQv.nconst;
-        lfqvputconstvalue(c, q);
-        lfqvputconstpos(c, z);
-        const std::int32_t n = ++QvQv.nptrsc[static_cast<std::size_t>(cx.boundary)]
-                                            [static_cast<std::size_t>(qvMenuLayer)];
-        lfqvputjqvptrsc(n, qvMenuLayer, cx.boundary, c);
-        lfqvputjqvcontc(c, k);
-        lfqvputjqvadconstcont(k, c);
-        QvQv.labelc[static_cast<std::size_t>(c)] = line.labelled ? line.packed : R::kBlankLabel;
-        stored = true;
-        return false;
-    }
+// A constant element: the polygon's given strength.
+void qvStoreConstant(const QvPointContext& cx, const QvEntry& entry, const QvLine& line) {
+    qvMarkPolygon(entry);
+    const std::int32_t k = entry.polygon;
+    const std::int32_t c = ++QvQv.nconst;
+    lfqvputconstvalue(c, line.given);
+    lfqvputconstpos(c, line.z);
+    const std::int32_t n =
+        ++QvQv.nptrsc[static_cast<std::size_t>(cx.boundary)][static_cast<std::size_t>(qvMenuLayer)];
+    lfqvputjqvptrsc(n, qvMenuLayer, cx.boundary, c);
+    lfqvputjqvcontc(c, k);
+    lfqvputjqvadconstcont(k, c);
+    QvQv.labelc[static_cast<std::size_t>(c)] = line.labelled ? line.packed : R::kBlankLabel;
+}
 
-    if (estimationPoint) {
-        if (QvQv.npa >= R::kMaxEstimationPoints) {
-            luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " +
-                                  format::integer(R::kMaxEstimationPoints, 4),
-                              "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
-            refuse();
-            return false;
-        }
-        const std::int32_t p = ++QvQv.npa;
-        auto& count = QvQv.npaptr[static_cast<std::size_t>(cx.boundary)]
-                                 [static_cast<std::size_t>(qvMenuLayer)];
-        ++count;
-        lfqvputpapos(z, p);
-        lfqvputpalayer(qvEstimationLayer, p);
-        lfqvputjqvpacont(p, k);
-        lfqvputpavalue(withValues ? head : mnheadcorrection(qvEstimationLayer, z), p);
-        lfqvputpepoly(k, toLogical(qvEstimation));
-        QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
-        QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
-        QvQv.nctrlpts += sides;
-        somodelchanged();
-        stored = true;
-        return false;
+// A parameter-estimation point (a resistance or leaky line after EXTR, estimation on): its
+// measured head, or the model's head there when the line gives none.
+QvStep qvStoreEstimationPoint(const QvPointContext& cx, const QvEntry& entry, const QvLine& line) {
+    if (QvQv.npa >= R::kMaxEstimationPoints) {
+        luwrite(kErrors, {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS " +
+                              format::integer(R::kMaxEstimationPoints, 4),
+                          "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"});
+        return QvStep::kRefused;
     }
+    const std::int32_t k = entry.polygon;
+    const std::int32_t p = ++QvQv.npa;
+    auto& count =
+        QvQv.npaptr[static_cast<std::size_t>(cx.boundary)][static_cast<std::size_t>(qvMenuLayer)];
+    ++count;
+    lfqvputpapos(line.z, p);
+    lfqvputpalayer(qvEstimationLayer, p);
+    lfqvputjqvpacont(p, k);
+    lfqvputpavalue(line.withValues ? line.head : mnheadcorrection(qvEstimationLayer, line.z), p);
+    lfqvputpepoly(k, toLogical(qvEstimation));
+    qvMarkPolygon(entry);
+    QvQv.nctrlpts += entry.sides;
+    somodelchanged();
+    return QvStep::kStored;
+}
 
-    if (!qvpointapart(k, z)) {
-        refuse();
-        return false;
-    }
-
-    // A varel point i.
-    const std::int32_t i = QvQv.nel + 1;
+// What the model gives a point whose line leaves out its values (the aquitard's resistivity, and
+// head), the defaults its values become, and a storage point's time series, read from the lines
+// that follow.
+QvStep qvModelValues(const QvPointContext& cx, VarelKind kind, QvLine& line) {
     const std::int32_t level = qvMenuLayer + cx.boundary - 1;
-    const ComplexF zs(z);
-    bool useAquitard = false;
+    const ComplexF zs(line.z);
     switch (kind) {
-        case 2:
+        case VarelKind::kGiven:
+            break;
+        case VarelKind::kResistance:
             if (!qvEstimation) {
-                useAquitard = !withValues;
-                if (useAquitard) {
-                    res = mnrresistancesp(qvMenuLayer, level, zs, 0.0f);
-                    head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
+                line.useAquitard = !line.withValues;
+                if (line.useAquitard) {
+                    line.resistivity = mnrresistancesp(qvMenuLayer, level, zs, 0.0f);
+                    line.head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
                 }
-                if (res == 0.0) {
+                if (line.resistivity == 0.0) {
                     qvResistivityMessage();
-                    refuse();
-                    return true;
+                    return QvStep::kRefusedLeave;
                 }
-                qvThicknessDefault[cx.separating] = thickness;
-            } else if (!withValues) {
-                head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
+                qvThicknessDefault[cx.separating] = line.thickness;
+            } else if (!line.withValues) {
+                line.head = mnfixedheadsp(qvMenuLayer, level, zs, 0.0f);
             }
             break;
-        case 3:
-            qvThicknessDefault[cx.separating] = thickness;
+        case VarelKind::kMultiResistance:
+            qvThicknessDefault[cx.separating] = line.thickness;
             break;
-        case 4:
+        case VarelKind::kLeaky:
             if (!qvEstimation) {
-                useAquitard = !withValues;
-                if (useAquitard) res = mnlresistancesp(qvMenuLayer, cx.separating + 1, zs, 0.0f);
-                if (res == 0.0) {
+                line.useAquitard = !line.withValues;
+                if (line.useAquitard) {
+                    line.resistivity = mnlresistancesp(qvMenuLayer, cx.separating + 1, zs, 0.0f);
+                }
+                if (line.resistivity == 0.0) {
                     qvResistivityMessage();
-                    refuse();
-                    return true;
+                    return QvStep::kRefusedLeave;
                 }
             }
             break;
-        case 5:
+        case VarelKind::kStorage:
             if (tmgetnsteps() == 0) {
                 luwrite(kErrors, {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN "
                                   "MENU FIRST+++"});
-                refuse();
-                return false;
+                return QvStep::kRefused;
             }
             if (QvQv.nstor >= R::kMaxStorageEntries) {
                 luwrite(kErrors,
                         {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (" +
                          format::integer(R::kMaxStorageEntries, 6) + "); LAST ENTRY VOID +++"});
-                refuse();
-                return false;
+                return QvStep::kRefused;
             }
             if (tmgetnsteps() > R::kMaxTimeLevel) {
                 luwrite(kErrors, {"+++NUMBER OF TIMESTEPS EXCEEDS MAX. (" +
                                   format::integer(R::kMaxTimeLevel, 6) + "); LAST ENTRY VOID +++"});
-                refuse();
-                return false;
+                return QvStep::kRefused;
             }
-            if (!qvReadStorageSeries(QvQv.nstor + 1, z)) {
-                refuse();
-                return false;
-            }
-            break;
-        default:
+            if (!qvReadStorageSeries(QvQv.nstor + 1, line.z)) return QvStep::kRefused;
             break;
     }
+    return QvStep::kNext;
+}
+
+// Varel point nel + 1 with its values, in the tables of its kind, side and layer.
+void qvStorePoint(const QvPointContext& cx, const QvEntry& entry, const QvLine& line) {
+    const std::int32_t i = QvQv.nel + 1;
+    const std::int32_t k = entry.polygon;
     QvQv.nel = i;
     lfqvputjqvcont(i, k);
-    lfqvputjqvtype(i, kind);
+    lfqvputjqvtype(i, qvKindNumber(entry.kind));
     lfqvputptflag(i, toLogical(qvExtra));
-    lfqvputpos(i, z);
+    lfqvputpos(i, line.z);
     qvnewpoint(i);
     lfqvputpepoly(k, toLogical(qvEstimation));
-    QvQv.jqvconttype[static_cast<std::size_t>(k)] = kind;
-    QvQv.jqvcontbnd[static_cast<std::size_t>(k)] = bound;
+    qvMarkPolygon(entry);
     auto append = [&](R::PerSide<std::int32_t>& count,
                       Logical (*put)(std::int32_t, std::int32_t, std::int32_t, std::int32_t)) {
         std::int32_t& n =
             count[static_cast<std::size_t>(cx.boundary)][static_cast<std::size_t>(qvMenuLayer)];
         put(++n, qvMenuLayer, cx.boundary, i);
     };
-    switch (kind) {
-        case 1:
+    switch (entry.kind) {
+        case VarelKind::kGiven:
             ++QvQv.ngiven;
-            lfqvputgiven(i, q);
+            lfqvputgiven(i, line.given);
             append(QvQv.nptrs, lfqvputjqvptrs);
             break;
-        case 2:
+        case VarelKind::kResistance:
             ++QvQv.nunknown;
             append(QvQv.nptrr, lfqvputjqvptrr);
-            lfqvputres(i, 1, res);
-            lfqvputhead(i, 1, head);
+            lfqvputres(i, 1, line.resistivity);
+            lfqvputhead(i, 1, line.head);
             if (!qvEstimation) {
-                lfqvputuseat(i, toLogical(useAquitard));
-                lfqvputthickness(i, thickness);
+                lfqvputuseat(i, toLogical(line.useAquitard));
+                lfqvputthickness(i, line.thickness);
             }
             break;
-        case 3:
+        case VarelKind::kMultiResistance:
             ++QvQv.nunknown;
             append(QvQv.nptrmr, lfqvputjqvptrmr);
-            lfqvputthickness(i, thickness);
+            lfqvputthickness(i, line.thickness);
             break;
-        case 4: {
+        case VarelKind::kLeaky: {
             ++QvQv.nunknown;
             const std::int32_t n = ++QvQv.nptrl[static_cast<std::size_t>(cx.separating)];
             lfqvputjqvptrl(n, cx.separating, i);
             if (!qvEstimation) {
-                lfqvputuseat(i, toLogical(useAquitard));
-                lfqvputres(i, 1, res);
-                lfqvputporosity(i, porosity);
+                lfqvputuseat(i, toLogical(line.useAquitard));
+                lfqvputres(i, 1, line.resistivity);
+                lfqvputporosity(i, line.porosity);
             }
             if (cx.separating == qvMenuLayer && aqnlayers() < qvMenuLayer + 1) {
                 aqchecklayer(qvMenuLayer + 1);
             }
             break;
         }
-        case 5: {
+        case VarelKind::kStorage: {
             ++QvQv.nunknown;
             const std::int32_t t = ++QvQv.nstor;
             QvQv.storstrength[static_cast<std::size_t>(t)] = 0.0;
@@ -622,14 +638,68 @@ bool qvPointLine(const QvPointContext& cx, bool& stored) {
             if (!qvEstimation) lfqvputuseat(i, kFalse);
             break;
         }
-        default:
-            break;
     }
-    if (kind != 1) somodelchanged();
+    if (entry.kind != VarelKind::kGiven) somodelchanged();
     QvQv.label[static_cast<std::size_t>(i)] = line.labelled ? line.packed : R::kBlankLabel;
-    QvQv.nctrlpts += sides;
-    stored = true;
-    return false;
+    QvQv.nctrlpts += entry.sides;
+}
+
+// The phases of one point line: the polygon, room in the model, the position and label, the
+// polygon's kind, the values and their bounds, then the element stored (a constant element, an
+// estimation point, or a point with what the model gives it).
+QvStep qvReadPointLine(const QvPointContext& cx, QvLine& line) {
+    line.first = cx.mode == QvMode::kKeyed ? 3 : 2;
+    if (cx.mode == QvMode::kKeyed) {
+        if (const QvStep step = qvKeyedPolygon(); step != QvStep::kNext) return step;
+    }
+    const VarelKind kind = cx.constant ? VarelKind::kGiven : cx.kind;
+    const QvEntry entry{.polygon = QvQv.ncont,
+                        .kind = kind,
+                        .bound = kind == VarelKind::kLeaky ? cx.separating : cx.boundary,
+                        .sides = bnnsides(QvQv.qvinputstate)};
+    if (const QvStep step = qvRoomFor(cx.constant, entry.sides); step != QvStep::kNext) {
+        return step;
+    }
+    if (const QvStep step = qvReadPosition(line); step != QvStep::kNext) return step;
+    if (!qvPolygonTakes(entry)) {
+        luwrite(kErrors, {kQvParameterMessage});
+        return QvStep::kRefused;
+    }
+    if (!qvReadValues(kind, cx.separating, line)) return QvStep::kRefused;
+    if (!qvwithinbounds(qvEntered(kind, line))) return QvStep::kRefused;
+    if (cx.constant) {
+        qvStoreConstant(cx, entry, line);
+        return QvStep::kStored;
+    }
+    if (qvEstimation && qvExtra && (kind == VarelKind::kResistance || kind == VarelKind::kLeaky)) {
+        return qvStoreEstimationPoint(cx, entry, line);
+    }
+    if (!qvpointapart(entry.polygon, line.z)) return QvStep::kRefused;
+    if (const QvStep step = qvModelValues(cx, kind, line); step != QvStep::kNext) return step;
+    qvStorePoint(cx, entry, line);
+    return QvStep::kStored;
+}
+
+// One point line at a point prompt; `stored` tells whether it stored an element. Returns true when
+// the point prompt is to be left. A refused line drops the varel polygon it opened and gives back
+// the key and current polygons it found.
+bool qvPointLine(const QvPointContext& cx, bool& stored) {
+    stored = false;
+    if (isTrue(Match.LEMPTY)) return false;
+    const std::int32_t openedBefore = QvQv.ncont;
+    const std::int32_t keyBefore = QvQv.qvpointstate;
+    const std::int32_t currentBefore = QvQv.qvinputstate;
+    QvLine line;
+    const QvStep step = qvReadPointLine(cx, line);
+    if (step == QvStep::kRefused || step == QvStep::kRefusedLeave) {
+        if (QvQv.ncont > openedBefore) {
+            QvQv.ncont = openedBefore;
+            QvQv.qvpointstate = keyBefore;
+        }
+        QvQv.qvinputstate = currentBefore;
+    }
+    stored = step == QvStep::kStored;
+    return step == QvStep::kRefusedLeave;
 }
 
 void qvLeakyWarnings() {
@@ -659,13 +729,13 @@ MenuStep qvElementCommand(std::int32_t kind) {
     }
     PUSHGUIVARELS();
     qvsetsync(kTrue);
-    QvPointContext cx{.kind = kind};
+    QvPointContext cx{.kind = static_cast<VarelKind>(kind)};
     if (given && matchhasword(2)) {
         std::int32_t option = 0;
         matchkey("CONS POLY $", 2, option);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (option == 1) {
-            cx.kind = kVarelConstantKind;
+            cx.constant = true;
             if (matchhasword(3)) {
                 std::int32_t keyed = 0;
                 matchkey("POLY $", 3, keyed);
@@ -686,7 +756,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
         return MenuStep::Stay;
     }
     cx.boundary = kind == 5 ? 1 : qvBoundary();
-    const bool counting = cx.kind == 1;
+    const bool counting = cx.kind == VarelKind::kGiven && !cx.constant;
     const std::int32_t openedBefore = QvQv.ncont;
     const std::int32_t keyBefore = QvQv.qvpointstate;
     const std::int32_t currentBefore = QvQv.qvinputstate;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -435,6 +436,130 @@ TEST_F(VarelMenu, AStorageRateOutsideItsBoundRefusesThePoint) {
     EXPECT_EQ(QvQv.nstor, 1);
     EXPECT_EQ(QvQv.storrate[1][2], -0.999e15);
     tmsetnsteps(0);
+}
+
+// Every refusal of a point line, keyed or free, of every kind: its message, and nothing stored,
+// neither the point nor a varel polygon its keyed line would open. Limits are reached by setting
+// the counts, as a model at its limits leaves them.
+TEST_F(VarelMenu, ARefusedPointLineStoresNothing) {
+    Nodes circle;  // 100 sides, the most a varel polygon takes
+    for (int n = 0; n < QvQvRecord::kMaxNodes; ++n) {
+        const double angle = 2.0 * M_PI * n / QvQvRecord::kMaxNodes;
+        circle.emplace_back(1000.0 + 50.0 * std::cos(angle), 50.0 * std::sin(angle));
+    }
+    pushPolygon(circle, "3CIRC");
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        std::vector<std::string> lines;
+        std::vector<std::string> messages;
+        std::function<void()> after;
+    };
+    const auto nothing = [] {};
+    // 450 points on the circle's varel polygon: 45000 control points, the most the model takes.
+    const auto fullLoad = [] {
+        run({"qvar", "poly 3CIRC", "return"});
+        QvQv.nel = 450;
+        for (std::int32_t i = 1; i <= QvQv.nel; ++i) lfqvputjqvcont(i, 1);
+    };
+    const auto emptyLoad = [] {
+        for (std::int32_t i = 1; i <= QvQv.nel; ++i) lfqvputjqvcont(i, 0);
+        QvQv.nel = 0;
+    };
+    const std::vector<Case> cases = {
+        {"an unknown key",
+         nothing,
+         {"qvar", "resi poly", "9NONE 50 50 100 25", "return"},
+         {"+++POLYGON WITH KEY 9NONE", "NOT FOUND+++"},
+         nothing},
+        {"the most polygons",
+         [] { QvQv.ncont = QvQvRecord::kMaxPolygons; },
+         {"qvar", "resi poly", "1SQ 50 50 100 25", "return"},
+         {"+++THE MAXIMUM NUMBER OF POLYGONS,  300 HAS BEEN EXCEEDED; THE 'ENTRY IS VOID+\n"},
+         [] { QvQv.ncont = 0; }},
+        {"the most points",
+         [] { QvQv.nel = QvQvRecord::kMaxPoints; },
+         {"qvar", "resi poly", "1SQ 50 50 100 25", "return"},
+         {"+++NUMBER OF ELEMENTS EXCEEDS MAX. (  2000); LAST ENTRY VOID +++"},
+         [] { QvQv.nel = 0; }},
+        {"the most control points",
+         fullLoad,
+         {"qvar", "resi", "1010 0 100 25", "return"},
+         {"+++THE MAXIMUM VALUE OF THE SUM OF THE PRODUCTS FOR EACH 'POLYGON  OF THE\n"
+          "NUMBER OF CONTROL POINTS AND THE NUMBER OF SIDES, WHICH IS    45000\n"
+          "IS EXCEEDED. THE LAST ENTRY IS VOID+++"},
+         emptyLoad},
+        {"no Y", nothing, {"qvar", "resi poly", "1SQ 50", "return"}, {kQvParameters}, nothing},
+        {"a resistivity that is no number",
+         nothing,
+         {"qvar", "resi poly", "1SQ 50 50 abc 25", "return"},
+         {kQvParameters},
+         nothing},
+        {"a leaky porosity that is no number",
+         nothing,
+         {"qvar", "bott", "leak poly", "1SQ 50 50 100 abc", "top", "return"},
+         {kQvParameters},
+         nothing},
+        {"no resistivity from the aquitard",
+         nothing,
+         {"qvar", "resi poly", "1SQ 50 50", "return"},
+         {"+++YOU MUST ENTER RESISTIVITIES FIRST FOR THIS ELEMENT; PLEASE\n"
+          "   ENTER THE MODULE AQUITARD FOR THAT PURPOSE+++"},
+         nothing},
+        {"no leaky resistivity from the aquitard",
+         nothing,
+         {"qvar", "bott", "leak poly", "1SQ 50 50", "top", "return"},
+         {"+++YOU MUST ENTER RESISTIVITIES FIRST FOR THIS ELEMENT; PLEASE"},
+         nothing},
+        {"storage without time steps",
+         nothing,
+         {"qvar", "stor poly", "1SQ 50 50", "return"},
+         {"+++THE NUMBER OF TIMESTEPS NEEDS TO BE ENTERED FROM THE MAIN MENU FIRST+++"},
+         nothing},
+        {"the most storage points",
+         [] {
+             tmsetnsteps(2);
+             QvQv.nstor = QvQvRecord::kMaxStorageEntries;
+         },
+         {"qvar", "stor poly", "1SQ 50 50", "return"},
+         {"+++NUMBER OF STORAGE ELEMENTS EXCEEDS MAX. (  1000); LAST ENTRY VOID +++"},
+         [] {
+             tmsetnsteps(0);
+             QvQv.nstor = 0;
+         }},
+        {"a storage series short of a step",
+         [] { tmsetnsteps(2); },
+         {"qvar", "stor poly", "1SQ 50 50", "0.1 1", "abc", "return"},
+         {"TIME STEP NR      1 SPECIFIC YIELD,EXTRACTION RATE",
+          "+++INSUFFICIENT DATA ENTERED FOR STORAGE ELEMENT AT\n"
+          "  5.00000D+01  5.00000D+01; ENTRIES FOR      2 TIMESTEPS ARE MISSING\n"
+          "ELEMENT DISCARDED+++"},
+         [] { tmsetnsteps(0); }},
+        {"the most estimation points",
+         [] { QvQv.npa = QvQvRecord::kMaxEstimationPoints; },
+         {"qvar", "pare on", "resi poly", "extr", "1SQ 30 30 12", "pare off", "return"},
+         {"+++THE MAXIMUM NUMBER OF PARAMETER ESTIMATION POINTS  500\n"
+          "HAS BEEN EXCEEDED; THE ENTRY IS VOID+++"},
+         [] { QvQv.npa = 0; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        const std::int32_t polygons = qvgetncont();
+        const std::int32_t points = qvgetnel();
+        const std::int32_t estimation = QvQv.npa;
+        const std::int32_t storage = QvQv.nstor;
+        clearText();
+        const auto r = run(c.lines);
+        for (const std::string& message : c.messages) EXPECT_THAT(r.text, HasSubstr(message));
+        EXPECT_EQ(qvgetncont(), polygons);
+        EXPECT_EQ(qvgetnel(), points);
+        EXPECT_EQ(qvgetnconst(), 0);
+        EXPECT_EQ(QvQv.npa, estimation);
+        EXPECT_EQ(QvQv.nstor, storage);
+        c.after();
+        qvreset();
+    }
 }
 
 TEST_F(VarelMenu, DrawReportsTheSwitches) {

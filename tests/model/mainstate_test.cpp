@@ -9,12 +9,22 @@
 namespace zyfon {
 namespace {
 
+// Fresh records for each test, and those it found given back after it: the other tests of the
+// program share one engine in one process.
 class MainStateTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QvMn = QvMnRecord{};
         QvMnTm = QvMnTmRecord{};
     }
+    void TearDown() override {
+        QvMn = found_;
+        QvMnTm = foundTime_;
+    }
+
+  private:
+    const QvMnRecord found_ = QvMn;
+    const QvMnTmRecord foundTime_ = QvMnTm;
 };
 
 TEST_F(MainStateTest, TimeIsSetRestoredAndAdvanced) {
