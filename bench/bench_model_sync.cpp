@@ -57,8 +57,8 @@ void setUpModel() {
     settings.height = 300;
     aem::gui().view = new aem::ZyfonView();
     aem::gui().view->Init(settings);
-    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = aem::gui().arrays->NewReferencePoint();
+    aem::ReferencePoint* point = aem::gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = aem::gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({100.0, -50.0});
     point->SetReferenceHead(10.0);
     point->SetInitialized(1);
@@ -67,7 +67,7 @@ void setUpModel() {
 
 void BM_PushAndPull(benchmark::State& state) {
     setUpModel();
-    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
+    aem::ReferencePoint* point = aem::gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
     int changed = 1;
     for (auto _ : state) {
         point->SetChanged();
@@ -77,7 +77,7 @@ void BM_PushAndPull(benchmark::State& state) {
         ENGNwlsetsync(&changed);
         aem::gui().arrays->FromZYFON();
     }
-    state.counters["reference points"] = aem::gui().arrays->NumReferencePoints();
+    state.counters["reference points"] = aem::gui().arrays->ReferencePoints().NumReferencePoints();
     state.counters["wells"] = ENGNwlngiven();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);

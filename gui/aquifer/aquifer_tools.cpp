@@ -87,7 +87,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
-    gui().arrays->CheckOrphanDoublets(0);
+    gui().arrays->Doublets().CheckOrphanDoublets(0);
     return true;
 }
 
@@ -155,9 +155,9 @@ AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
 
 bool AddRPTool_c::MouseDown(float x, float y) {
     const std::complex<double> z(x, y);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(rpToolLayer());
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(rpToolLayer());
     if (point == nullptr) {
-        point = gui().arrays->NewReferencePoint();
+        point = gui().arrays->ReferencePoints().NewReferencePoint();
         point->Move(z);
         point->SetLayer(rpToolLayer());
         point->OpenDialog();
@@ -185,8 +185,8 @@ bool MoveRPTool_c::LoseCurToolFocus() {
 bool MoveRPTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
     const std::complex<double> z(x, y);
-    for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* point = gui().arrays->GetReferencePoint(i);
+    for (int i = 0; i < gui().arrays->ReferencePoints().NumReferencePoints(); ++i) {
+        ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(i);
         if (point->IsNear(z, m_hitTolerance) != 0 && point->GetLayer() == rpToolLayer()) {
             m_referencePoint = point;
             m_referencePoint->MarkError();

@@ -13,7 +13,6 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/container_families.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
@@ -143,9 +142,7 @@ Values_c* containerValues() {
 
 ArrayContainer_c::ArrayContainer_c() = default;
 
-ArrayContainer_c::~ArrayContainer_c() {
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
-}
+ArrayContainer_c::~ArrayContainer_c() = default;
 
 void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;

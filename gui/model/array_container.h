@@ -24,12 +24,17 @@
 #include <utility>
 #include <vector>
 
+#include "gui/density/density_container.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/linesink/linesink_container.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
+#include "gui/reference/reference_container.h"
 
 namespace aem {
 
@@ -46,20 +51,6 @@ class Polygon_c;
 class ReferencePoint;
 class Segment_c;
 class Warel_c;
-
-// The density points and the doublets the container owns: deleted with it.
-struct DensityPointArray : InfArray<Density_c*> {
-    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
-    ~DensityPointArray() override;
-    DensityPointArray(const DensityPointArray&) = delete;
-    DensityPointArray& operator=(const DensityPointArray&) = delete;
-};
-struct DoubletArray : InfArray<Doublet_c*> {
-    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
-    ~DoubletArray() override;
-    DoubletArray(const DoubletArray&) = delete;
-    DoubletArray& operator=(const DoubletArray&) = delete;
-};
 
 // The container's families, each with the change flag of Values_c its push clears.
 enum class FamilyId {
@@ -247,18 +238,9 @@ class ArrayContainer_c {
     void DrawBoundingPolygon();
     void DeleteBoundingPolygon();
 
-    // Reference points, one per layer.
-    ReferencePoint* NewReferencePoint();
-    int NumReferencePoints() const { return m_referencePoints.GetCount(); }
-    ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
-    int RemoveReferencePoint(ReferencePoint* point);
-    void DeleteReferencePoint(ReferencePoint* point);
-    ReferencePoint* GetReferencePointOfLayer(int layer) const;
-    bool HasReferencePointOnLayer(int layer) const;
-    void ReferencePointsFromZYFON();
-    void PutReferencePoints();
-    int DrawReferencePoints();
-    void WriteReferencePoints(std::FILE* file, int layer);
+    // Reference points (reference_container.h), one per layer.
+    ReferenceContainer_c& ReferencePoints() { return m_referencePoints; }
+    const ReferenceContainer_c& ReferencePoints() const { return m_referencePoints; }
 
     // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
     // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
@@ -406,53 +388,13 @@ class ArrayContainer_c {
     void DrawAtards();
     void DrawSelectedAtards();
 
-    // Density points (density_container.cpp): mirrors of the engine's variable-density points.
-    Density_c* NewDensityPoint();
-    int NumDensityPoints() const { return m_densityPoints.GetCount(); }
-    Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
-    int RemoveDensityPoint(Density_c* point);
-    void DeleteDensityPoint(Density_c* point);
-    void DensityPointsFromZYFON();
-    void PutDensityPoints();
-    void DrawDensityPoints();
-    void DrawSelectedDensityPoints();
-    int HasDensityPoints() const;
-    int HasDensityPointsOnLayer(int layer) const;
-    int HasSelectedDensityPointsOnLayer(int layer) const;
-    // The engine's density settings, when some layer has a point.
-    void WriteDensitySettings();
-    // The layer's "vdens" block (of its selected points only); nothing without such a point.
-    void WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly = false);
-    int NumSelectedDensityPoints() const;
-    void DeselectDensityPoints();
-    void DeleteSelectedDensityPoints();
+    // Density points (density_container.h): mirrors of the engine's variable-density points.
+    DensityContainer_c& DensityPoints() { return m_densityPoints; }
+    const DensityContainer_c& DensityPoints() const { return m_densityPoints; }
 
-    // Doublets (doublet_container.cpp): mirrors of the engine's doublets.
-    Doublet_c* NewDoublet();
-    int NumDoublets() const { return m_doublets.GetCount(); }
-    Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
-    int RemoveDoublet(Doublet_c* doublet);
-    void DeleteDoublet(Doublet_c* doublet);
-    void DoubletsFromZYFON();
-    void PutDoublets();
-    // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
-    // others out of it; with report 1 a count above 0 is shown. The count.
-    int CheckOrphanDoublets(int report);
-    int IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
-    int IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
-    void DrawDoublets();
-    void DrawSelectedDoublets();
-    int HasDoubletsOnLayer(int layer) const;
-    int HasSelectedDoubletsOnLayer(int layer) const;
-    // The layer's "doublet" block (of its selected doublets only); nothing while the
-    // inhomogeneities generate their doublets.
-    void WriteDoublets(std::FILE* file, int layer, bool selectedOnly = false);
-    int NumSelectedDoublets() const;
-    void DeselectDoublets();
-    void DeleteSelectedDoublets();
-    // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
-    // of the current layer; 1 when it snapped.
-    int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
+    // Doublets (doublet_container.h): mirrors of the engine's doublets.
+    DoubletContainer_c& Doublets() { return m_doublets; }
+    const DoubletContainer_c& Doublets() const { return m_doublets; }
 
     // Well areas (wellarea_container.cpp): the sequences of the given wells.
     Warel_c* NewWarel();
@@ -528,53 +470,13 @@ class ArrayContainer_c {
     int NumMResArels(bool selectedOnly = false) const;
     void WriteArels(std::FILE* file, int layer, bool selectedOnly);
 
-    // Curvilinear strings (curvilinear_container.cpp): the list of strings in order of creation,
-    // the engine's five limits, the push and the read-back, drawing, the "string" and "curel"
-    // blocks, the hit tests of the curvilinear tools and the string keys.
-    int NumCurviStrings() const { return m_curviStrings.GetCount(); }
-    CurviString_c* GetCurviString(int i) const { return m_curviStrings.At(i); }
-    int NumCurviStringsOnLayer(int layer) const;
-    int NumSelectedCurviStrings() const;
-    int NumSelectedCurviStringsOnLayer(int layer) const;
-    int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
-    int HasCurviStringsOnLayer(int layer) const;
-    int HasSelectedCurviStrings() const;
-    int HasSelectedCurviStringsOnLayer(int layer) const;
-    int GetCurviStringIndex(const CurviString_c* s) const;
-    CurviString_c* CreateCurviString();
-    CurviString_c* NewCurviString();
-    int RemoveCurviString(CurviString_c* s);
-    void DeleteCurviString(CurviString_c* s);
-    void DeleteEmptyCurviStrings();
-    void DeleteSelectedCurviElements();
-    void DeleteSelectedStringData();
-    void PutCurviStrings();
-    // One push of the strings that are not in the error set; false when the engine refused one
-    // (the push stops there).
-    bool PushCurviStrings();
-    void CurviStringsFromZYFON();
-    int CheckCurviLimits(int showMessage);
-    int DrawCurviStrings();
-    int DrawSelectedCurviStrings();
-    void WriteStringGeometries(std::FILE* file);
-    void WriteSelectedStringGeometries(std::FILE* file);
-    void WriteCurviStrings(std::FILE* file, int layer);
-    void WriteSelectedCurviStrings(std::FILE* file, int layer);
-    int ToggleCurviElementAt(std::complex<double> point, double tol);
-    int ToggleStringDataAt(std::complex<double> point, double tol);
-    int FindCurviNodeAt(std::complex<double> point, std::complex<double>* node, double tol);
-    int FindStringDataAt(CU_c** found, std::complex<double> point, double tol);
-    int FindCurviElementForTool(CurviElement_c** found, std::complex<double> point, double tol,
-                                int kind, int layer, int showMessage);
-    std::string NewStringKey();
-    std::string MakeUniqueStringKey(const std::string& key);
-    std::string MergedStringKey(const std::string& key1, const std::string& key2);
-    bool IsStringKeyUnique(const std::string& key) const;
-    // The key is upper-cased in place; on refusal the reason goes to message.
-    int ValidateStringKey(std::string* key, const CurviString_c* s, std::string* message);
-    // The element the "+S" tool is drawing, drawn with the model while "+S" is current.
-    void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
-    CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
+    // Curvilinear strings (curvilinear_container.h): the strings in order of creation and what
+    // the container does with them.
+    CurvilinearContainer_c& Curvilinear() { return m_curviStrings; }
+    const CurvilinearContainer_c& Curvilinear() const { return m_curviStrings; }
+
+    // Line sinks (linesink_container.h): they live in the engine only.
+    LineSinkContainer_c& LineSinks() { return m_lineSinks; }
 
   private:
     friend class LeftOutPass;
@@ -586,18 +488,9 @@ class ArrayContainer_c {
     void WriteBlocks(bool selectedOnly);
     void ReportScript(const char* path, bool selectedOnly);
 
-    // The bounding polygon's and the line sinks' hooks.
+    // The bounding polygon's hooks.
     void WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock block, int layer,
                                    bool selectedOnly);
-    void WriteLineSinks(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountLineSinks(ReportLine line, bool selectedOnly);
-
-    // The reference points' hooks.
-    int DeleteReferencePointHook(AEMObject_c* object);
-    void WriteReferencePointBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountReferencePoints(ReportLine line, bool selectedOnly);
-    void ResetReferencePointDialog();
-    void DrawReferencePointsHook() { DrawReferencePoints(); }
 
     // The polygons' hooks.
     void DrawPolygonsHook() { DrawPolygons(); }
@@ -644,20 +537,6 @@ class ArrayContainer_c {
     void LeftOutAtards(LeftOutPass& pass);
     void PutAtardPoints();
 
-    // The density points' hooks.
-    int DeleteDensityHook(AEMObject_c* object);
-    void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountDensityPoints(ReportLine line, bool selectedOnly);
-    void LeftOutDensityPoints(LeftOutPass& pass);
-
-    // The doublets' hooks.
-    int DeleteDoubletHook(AEMObject_c* object);
-    void WriteDoubletBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountDoublets(ReportLine line, bool selectedOnly);
-    int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
-    void LeftOutDoublets(LeftOutPass& pass);
-    int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
-
     // The well areas' hooks.
     void WriteWarelBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
     int CountWarels(ReportLine line, bool selectedOnly);
@@ -684,18 +563,6 @@ class ArrayContainer_c {
     int CountVarels(ReportLine line, bool selectedOnly);
     void LeftOutVarels(LeftOutPass& pass);
 
-    // The curvilinear strings' hooks.
-    int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
-    void DrawCurviStringsHook();
-    void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
-    void DeselectCurviStrings();
-    void DeleteSelectedCurviHook();
-    int DeleteCurviStringHook(AEMObject_c* object);
-    void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountCurviStrings(ReportLine line, bool selectedOnly);
-    void ResetCurviDialogs();
-    void LeftOutCurviStrings(LeftOutPass& pass);
-
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
@@ -711,7 +578,7 @@ class ArrayContainer_c {
     // The objects the engine refused (all in the error set), and the refusals not shown yet.
     std::vector<const AEMObject_c*> m_refused;
     std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
-    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+    ReferenceContainer_c m_referencePoints{*this};
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
     InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
     // The wells, after the error set: they leave it when the container deletes them.
@@ -739,8 +606,8 @@ class ArrayContainer_c {
     AtardKind<ATMHead_c> m_mHeadATs;
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
-    DensityPointArray m_densityPoints;
-    DoubletArray m_doublets;
+    DensityContainer_c m_densityPoints{*this};
+    DoubletContainer_c m_doublets{*this};
 
     // Varels, after the error set: they leave it when the container deletes them.
     int m_varelLabelCounter = 0;
@@ -774,9 +641,9 @@ class ArrayContainer_c {
     VarelKind<QVMRes_c> m_mResVAs;
     VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
 
-    // Curvilinear strings, owned, in order of creation; the element "+S" is drawing, not owned.
-    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
-    CurviElement_c* m_newCurviElement = nullptr;
+    // Curvilinear strings, after the error set: they leave it when they are deleted.
+    CurvilinearContainer_c m_curviStrings{*this};
+    LineSinkContainer_c m_lineSinks;
 };
 
 // One pass over the objects of a family that a push can leave out. After a push that ran it

@@ -140,7 +140,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
                 ENGNgrgetwindow(&x1, &y1, &x2, &y2);
                 std::fprintf(m_outputFile, "window %.9g %.9g %.9g %.9g\n", x1, y1, x2, y2);
                 WriteAquiferGivenBlock(m_outputFile);
-                WriteDensitySettings();
+                DensityPoints().WriteDensitySettings();
             }
             write(layer);
         }

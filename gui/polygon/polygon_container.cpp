@@ -622,7 +622,7 @@ int ArrayContainer_c::SnapToPolygonGeometry(std::complex<double>* point, double 
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    return SnapToDoubletEnds(point, tolerance);
+    return Doublets().SnapToDoubletEnds(point, tolerance);
 }
 
 void ArrayContainer_c::ResetPolygonDialog() {

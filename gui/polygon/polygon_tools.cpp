@@ -284,7 +284,7 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
-    gui().arrays->CheckOrphanDoublets(0);
+    gui().arrays->Doublets().CheckOrphanDoublets(0);
     gui().arrays->CheckWarelSequences(1);
 }
 
@@ -335,7 +335,7 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     if (!found) search(sideOf);
     if (found) return true;
     std::complex<double> end = point;
-    if (gui().arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    if (gui().arrays->Doublets().SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
     *target = end;
     return true;
 }

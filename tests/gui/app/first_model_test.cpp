@@ -103,8 +103,8 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     select("+RF");
     const auto referenceAt = pixelOf({-3000.0, 0.0});
     clickAt(referenceAt);
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
-    ReferencePoint* reference = gui().arrays->GetReferencePoint(0);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
+    ReferencePoint* reference = gui().arrays->ReferencePoints().GetReferencePoint(0);
     reference->EditDialogFields(reference->GetPosition(), 30.0f);
     reference->PressDialogOk();
     frames(2);

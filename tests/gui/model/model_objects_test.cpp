@@ -441,10 +441,10 @@ TEST(ContainerTest, DeletingTheContainerLeavesTheObjectsAlive) {
     ReferencePoint* point = nullptr;
     {
         ContainerScope container;
-        point = (*container).NewReferencePoint();
-        EXPECT_EQ((*container).NumReferencePoints(), 1);
-        EXPECT_EQ((*container).GetReferencePointOfLayer(1), point);
-        EXPECT_FALSE((*container).HasReferencePointOnLayer(2));
+        point = (*container).ReferencePoints().NewReferencePoint();
+        EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
+        EXPECT_EQ((*container).ReferencePoints().GetReferencePointOfLayer(1), point);
+        EXPECT_FALSE((*container).ReferencePoints().HasReferencePointOnLayer(2));
     }
     point->SetLabel("alive");
     EXPECT_STREQ(point->GetLabel(), "[alive]");
@@ -453,16 +453,16 @@ TEST(ContainerTest, DeletingTheContainerLeavesTheObjectsAlive) {
 
 TEST(ContainerTest, DeleteElementFindsAReferencePointByIdentity) {
     ContainerScope container;
-    ReferencePoint* first = (*container).NewReferencePoint();
-    ReferencePoint* second = (*container).NewReferencePoint();
+    ReferencePoint* first = (*container).ReferencePoints().NewReferencePoint();
+    ReferencePoint* second = (*container).ReferencePoints().NewReferencePoint();
     ReferencePoint stranger;
     EXPECT_EQ((*container).DeleteElement(&stranger), 0);
     EXPECT_EQ((*container).DeleteElement(first), 1);
-    EXPECT_EQ((*container).NumReferencePoints(), 1);
-    EXPECT_EQ((*container).GetReferencePoint(0), second);
+    EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
+    EXPECT_EQ((*container).ReferencePoints().GetReferencePoint(0), second);
     FakePolygon polygon;
     EXPECT_EQ((*container).DeleteElement(&polygon), 0) << "polygons have no family yet";
-    EXPECT_EQ((*container).RemoveReferencePoint(second), 0);
+    EXPECT_EQ((*container).ReferencePoints().RemoveReferencePoint(second), 0);
     delete second;
 }
 

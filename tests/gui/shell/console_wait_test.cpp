@@ -210,10 +210,11 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
         const auto at = canvasPoint(z);
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
     chooseTool("+SD");
     closeOptions("Add String Data Points (SDs)");
-    const auto handle = canvasPoint(gui().arrays->GetCurviString(0)->GetElement(0)->HandlePoint());
+    const auto handle =
+        canvasPoint(gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0)->HandlePoint());
     ViewTest::clickAt(ImVec2(float(handle.first), float(handle.second)));
     ASSERT_TRUE(typeInto("Head-Specified String Data", "Head", "27.5"));
     ASSERT_TRUE(clickItem("Head-Specified String Data", "OK"));
@@ -245,8 +246,8 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    const CurviElement_c* element = gui().arrays->GetCurviString(0)->GetElement(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    const CurviElement_c* element = gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0);
     // The drag moved the node (the tool keeps the element's arc valid on its way).
     EXPECT_GT(std::abs(element->GetNode2() - node2), 100.0) << element->GetNode2();
     const std::string window = lastHeadValue(consoleLines());
