@@ -271,7 +271,7 @@ bool InfAquifer_c::PressDialogOk() {
     ZyfonConsole& console = *gui().view->Console();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = gui().arrays->PutAquifers();
+    const bool accepted = gui().arrays->Aquifers().PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -284,7 +284,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        gui().arrays->PutAquifers();
+        gui().arrays->Aquifers().PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);

@@ -26,7 +26,8 @@ int rpToolLayer() {
 // The right click of both inhomogeneity tools.
 bool selectPolyAquiferOrHighlight(std::complex<double> z) {
     const double tolerance = PixelsToUnits(kRPPickPixels);
-    if (gui().arrays->SelectPolyAquiferAt(z, tolerance) == 0) gui().arrays->HighlightPolygonAt(z);
+    if (gui().arrays->Aquifers().SelectPolyAquiferAt(z, tolerance) == 0)
+        gui().arrays->HighlightPolygonAt(z);
     return true;
 }
 
@@ -50,16 +51,16 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
     if (!gui().arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
-        InfAquifer_c* aquifer = gui().arrays->GetInfAquiferOfLayer(&layer);
+        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
-            aquifer = gui().arrays->NewInfAquifer();
+            aquifer = gui().arrays->Aquifers().NewInfAquifer();
             aquifer->SetLayer(layer);
         }
         aquifer->OpenDialog();
         return true;
     }
-    if (gui().arrays->IsAquiferPropertyLimitReached(1) == 1 ||
-        gui().arrays->IsAquiferPolygonLimitReached(1) == 1) {
+    if (gui().arrays->Aquifers().IsAquiferPropertyLimitReached(1) == 1 ||
+        gui().arrays->Aquifers().IsAquiferPolygonLimitReached(1) == 1) {
         return false;
     }
     if (polygon->IsAREL()) {
@@ -70,7 +71,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
         UserMessage("Only one AQ element may be added per polygon per layer", "Information");
         return false;
     }
-    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
     double permeability = 0.0;
     double thickness = 0.0;
     double base = 0.0;
@@ -115,8 +116,8 @@ bool MovePolyAQTool_c::MouseDown(float x, float y) {
     // A drag whose release did not reach the tool ends here.
     EndDrag();
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    if (gui().arrays->FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance, rpToolLayer()) !=
-        0) {
+    if (gui().arrays->Aquifers().FindPolyAquiferAt(&m_polyAquifer, {x, y}, m_hitTolerance,
+                                                   rpToolLayer()) != 0) {
         m_moving = 1;
         m_polyAquifer->MarkError();
     }

@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/aquifer/aquifer_container.h"
 #include "gui/density/density_container.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"
@@ -304,43 +305,10 @@ class ArrayContainer_c {
     // engine's limits.
     int CheckAreaElementPolygonNodes();
 
-    // Aquifers: the global aquifer of each layer and the inhomogeneities, each bound to a
-    // polygon and a layer.
-    int NumInfAquifers() const { return m_infAquifers.GetCount(); }
-    InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
-    InfAquifer_c* NewInfAquifer();
-    InfAquifer_c* GetInfAquiferOfLayer(const int* layer) const;
-    void PutInfAquifers();
-    void InfAquifersFromZYFON();
-    void WriteAquifers(std::FILE* file, int layer);
-    int NumPolyAquifers() const { return m_polyAquifers.GetCount(); }
-    PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
-    int NumSelectedPolyAquifers() const;
-    PolyAquifer_c* NewPolyAquifer();
-    void RemovePolyAquifer(PolyAquifer_c* aquifer);
-    void DeletePolyAquifer(PolyAquifer_c* aquifer);
-    void DeleteSelectedPolyAquifers();
-    int HasPolyAquiferOnLayer(int layer) const;
-    int HasSelectedPolyAquiferOnLayer(int layer) const;
-    int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
-                          int layer) const;
-    int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
-    // The engine's limits (4000 properties, 300 inhomogeneities); with report 1 an "Error"
-    // message says which was reached.
-    int IsAquiferPropertyLimitReached(int report) const;
-    int IsAquiferPolygonLimitReached(int report) const;
-    // Pushes every aquifer object when the aquifer flag is set; false when the engine found the
-    // layer system inconsistent.
-    bool PutAquifers();
-    void PutPolyAquiferPolygons();
-    void ResetAquifersInZYFON();
-    bool CheckAquiferLayersInZYFON();
-    void ClearAquiferSync();
-    void PolyAquifersFromZYFON();
-    void WritePolyAquifers(std::FILE* file, int layer);
-    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
-    void DrawPolyAquifers();
-    void DrawSelectedPolyAquifers();
+    // Aquifers (aquifer_container.h): the global aquifer of each layer and the
+    // inhomogeneities.
+    AquiferContainer_c& Aquifers() { return m_aquifers; }
+    const AquiferContainer_c& Aquifers() const { return m_aquifers; }
     // Wells (well_container.h): the four kinds' lists and what the container does with them.
     WellContainer_c& Wells() { return m_wells; }
     const WellContainer_c& Wells() const { return m_wells; }
@@ -510,19 +478,6 @@ class ArrayContainer_c {
     Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
     InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
 
-    // The aquifers' hooks.
-    void PutAquifersHook() { PutAquifers(); }
-    void AquifersFromZYFON();
-    void DeselectPolyAquifers();
-    int DeletePolyAquiferHook(AEMObject_c* object);
-    void SelectPolyAquiferHook(AEMObject_c* object);
-    void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountAquifers(ReportLine line, bool selectedOnly);
-    void ResetAquiferDialogs();
-    void LeftOutPolyAquifers(LeftOutPass& pass);
-    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
-    // inhomogeneities, its key and their lines.
-    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
     // The aquitard points' hooks.
     void CollectCurrentLayerAtards();
     void ClearAtardSelection();
@@ -579,8 +534,7 @@ class ArrayContainer_c {
     std::vector<const AEMObject_c*> m_refused;
     std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
     ReferenceContainer_c m_referencePoints{*this};
-    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
-    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    AquiferContainer_c m_aquifers{*this};
     // The wells, after the error set: they leave it when the container deletes them.
     WellContainer_c m_wells{*this};
     // Aquitard points, after the error set as the wells.

@@ -237,8 +237,8 @@ std::string ArrayContainer_c::EngineOnlyObjects() const {
 }
 
 bool ArrayContainer_c::HoldsModel() {
-    for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
-        if (m_infAquifers[i]->IsDefined() != 0) return true;
+    for (int i = 0; i < Aquifers().NumInfAquifers(); ++i) {
+        if (Aquifers().GetInfAquifer(i)->IsDefined() != 0) return true;
     }
     if (m_numPolygons > 0 || m_boundingPolygon != nullptr) return true;
     for (const orders::Report& row : orders::kReport) {

@@ -192,8 +192,8 @@ bool EditTool_c::MouseDown(float x, float y) {
         return true;
     }
     if (openSelectedCurviAt(p, m_hitTolerance)) return true;
-    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
             aquifer->OpenDialog();
             return true;
@@ -220,8 +220,8 @@ bool EditTool_c::MouseDown(float x, float y) {
             found = true;
         }
     }
-    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         if (aquiferHit(aquifer)) {
             aquifer->OpenDialog();
             found = true;
@@ -238,8 +238,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     if (found) return true;
     found = showWarelsOfGivenWellsAt(p);
     if (found) return true;
-    for (int i = 0; i < gui().arrays->NumInfAquifers(); ++i) {
-        InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumInfAquifers(); ++i) {
+        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquifer(i);
         if (aquifer->GetLayer() == layer) aquifer->OpenDialog();
     }
     return true;

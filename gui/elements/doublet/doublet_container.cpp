@@ -121,8 +121,8 @@ int DoubletContainer_c::CheckOrphanDoublets(int report) {
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];
         bool adopted = false;
-        for (int a = 0; a < m_container.NumPolyAquifers() && !adopted; ++a) {
-            const PolyAquifer_c* aquifer = m_container.GetPolyAquifer(a);
+        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers() && !adopted; ++a) {
+            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
             const Polygon_c* polygon = aquifer->GetPolygon();
             if (polygon == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
             adopted = isOnPolygon(*polygon, doublet->GetStart(), tolerance) &&
@@ -152,8 +152,8 @@ int DoubletContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c&
                                         bool partly) {
     bool met = false;
     for (const bool onBoundary : {true, false}) {
-        for (int a = 0; a < m_container.NumPolyAquifers(); ++a) {
-            const PolyAquifer_c* aquifer = m_container.GetPolyAquifer(a);
+        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers(); ++a) {
+            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
             Polygon_c* own = aquifer->GetPolygon();
             if (own == nullptr || aquifer->GetLayer() != layer) continue;
             const bool carries = onBoundary

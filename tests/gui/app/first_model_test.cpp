@@ -191,7 +191,7 @@ TEST_F(FirstModelTest, TheGlobalAquiferDialogRefusesANegativeThickness) {
     EXPECT_TRUE(popupActive("Global Aquifer Error"));
     EXPECT_EQ(InfAquifer_c::ErrorText(), "The thickness must be greater than 0.");
     EXPECT_EQ(engineLayer(), before);
-    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetThickness(), before.first[2]);
+    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetThickness(), before.first[2]);
     clickLastRow("Global Aquifer Error", 0.1f);
     EXPECT_FALSE(popupActive("Global Aquifer Error"));
     InfAquifer_c::Fields().thickness = 20.0f;

@@ -179,7 +179,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          "[A]"},
         {"inhomogeneity", square,
          [] {
-             PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+             PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
              aquifer->PutPolygon(gui().arrays->GetPolygon(0));
              aquifer->Move({10.0, 20.0});
              aquifer->SetPermeabilityGiven(1);

@@ -95,7 +95,7 @@ class ErrorSetReadBackTest : public ViewTest {
     // doublets: two on its sides, the last on nothing.
     // An inhomogeneity of layer 1 on the polygon, pushed.
     void inhomogeneity(Polygon_c* polygon, Z inside) {
-        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move(inside);
         aquifer->SetPermeabilityGiven(1);
@@ -443,8 +443,8 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
     Polygon_c* polygon = square("P1", {-300, -300}, 600);
     frames(2);
     inhomogeneity(polygon, {10.0, 20.0});
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     ASSERT_GE(ENGNaqnpoints(), 1);
     aquifer->MarkError();
     aquifer->SetPermeability(7.0);
@@ -455,8 +455,8 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
     ASSERT_EQ(gui().arrays->NumPolygons(), 2);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    EXPECT_EQ(gui().arrays->GetPolyAquifer(0), aquifer);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().GetPolyAquifer(0), aquifer);
     EXPECT_EQ(aquifer->GetPermeability(), 7.0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
@@ -467,7 +467,7 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
     aquifer->SetChanged();
     frames(2);
     EXPECT_GE(ENGNaqnpoints(), 1);
-    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
 }
 
 // What the engine no longer holds goes, kept objects included: a VAREL held in error goes with

@@ -860,8 +860,8 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     clickAt({onSharedSide.first + 20, onSharedSide.second});
     // 20 pixels off every side is empty ground: the layer's global aquifer opens.
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
-    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
+    gui().arrays->Aquifers().GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
     clickAt(onSharedSide);
     EXPECT_THAT(gui().view->ModalDialogs(), ElementsAre(left, right));

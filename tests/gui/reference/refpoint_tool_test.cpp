@@ -84,7 +84,7 @@ TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     const auto at = pixelOf({-3000.0, 0.0});
     clickAt({at.first + 12, at.second});
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
     EXPECT_FALSE(point->IsDialogOpen());
     // The global aquifer's modal dialog takes the clicks until it is closed.
     clickLastRow("Global Aquifer Properties", 0.9f);

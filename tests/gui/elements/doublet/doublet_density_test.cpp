@@ -150,7 +150,7 @@ class DoubletDensityTest : public ViewTest {
         Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
         polygon->SetChanged();
         frames(2);
-        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move({10.0, 20.0});
         aquifer->SetPermeabilityGiven(1);
@@ -335,7 +335,7 @@ TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneit
     // inhomogeneity of another layer adopts none.
     const std::complex<double> nodes[] = {{900, 900}, {1100, 900}, {1100, 1100}, {900, 1100}};
     Polygon_c* near = gui().arrays->NewPolygon(nodes, 4, "P2");
-    PolyAquifer_c* other = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* other = gui().arrays->Aquifers().NewPolyAquifer();
     other->PutPolygon(near);
     other->SetLayer(2);
     EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 1);

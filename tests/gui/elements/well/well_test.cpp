@@ -421,8 +421,8 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickAt(pixelOf({-1500.0, 800.0}));
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
-    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
+    gui().arrays->Aquifers().GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
 
     // The selected objects' script holds the selected wells only, the Theis well in a "twell"
