@@ -86,7 +86,7 @@ BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
 void addBenchPolygons() {
     constexpr int kBenchPolygons = 300;
     constexpr int kBenchPolygonNodes = 100;
-    if (aem::gui().arrays->NumPolygons() >= kBenchPolygons) return;
+    if (aem::gui().arrays->Polygons().NumPolygons() >= kBenchPolygons) return;
     std::vector<std::complex<double>> nodes(kBenchPolygonNodes);
     for (int p = 0; p < kBenchPolygons; ++p) {
         const std::complex<double> centre{100.0 * (p % 20), 100.0 * (p / 20)};
@@ -94,7 +94,7 @@ void addBenchPolygons() {
             nodes[i] = centre + std::polar(40.0, 2.0 * std::numbers::pi * i / kBenchPolygonNodes);
         }
         const std::string key = "BENCH_" + std::to_string(p);
-        aem::gui().arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
+        aem::gui().arrays->Polygons().NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
     }
 }
 
@@ -104,12 +104,12 @@ void BM_PushAndPullPolygons(benchmark::State& state) {
     addBenchPolygons();
     int changed = 1;
     for (auto _ : state) {
-        aem::gui().arrays->GetPolygon(0)->SetChanged();
+        aem::gui().arrays->Polygons().GetPolygon(0)->SetChanged();
         aem::gui().arrays->ToZYFON();
         ENGNbnsetsync(&changed);
         aem::gui().arrays->FromZYFON();
     }
-    state.counters["polygons"] = aem::gui().arrays->NumPolygons();
+    state.counters["polygons"] = aem::gui().arrays->Polygons().NumPolygons();
 }
 BENCHMARK(BM_PushAndPullPolygons)->Unit(benchmark::kMillisecond);
 

@@ -225,9 +225,9 @@ void AquiferContainer_c::ResetAquifersInZYFON() {
 }
 
 void AquiferContainer_c::PutPolyAquiferPolygons() {
-    for (int i = 0; i < m_container.NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.GetPolygon(i);
-        const int number = m_container.EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
+        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
         polygon->PutElementsInZYFON(kInhomogeneityName);
@@ -262,7 +262,8 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
     const int points = ENGNaqnpoints();
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
-        const Polygon_c* polygon = m_container.PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+        const Polygon_c* polygon =
+            m_container.Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
         // A point of a polygon the container does not hold (the polygons' read-back dropped it)
         // has nothing to belong to: no inhomogeneity without a polygon is kept.
@@ -310,8 +311,8 @@ void AquiferContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool 
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (!selectedOnly || aquifer->IsSelected() != 0) listed.push_back(aquifer);
     }
-    m_container.WriteElementsByPolygon(file, layer, 0, listed.data(),
-                                       static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
+    m_container.Polygons().WriteElementsByPolygon(
+        file, layer, 0, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
 }
 
 void AquiferContainer_c::WritePolyAquifers(std::FILE* file, int layer) {

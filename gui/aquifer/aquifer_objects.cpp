@@ -452,7 +452,7 @@ void PolyAquifer_c::FromZYFON(int n) {
         default:
             break;
     }
-    PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
     UpdateRegion();
     m_modified = 0;
 }

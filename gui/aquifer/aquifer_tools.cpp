@@ -27,7 +27,7 @@ int rpToolLayer() {
 bool selectPolyAquiferOrHighlight(std::complex<double> z) {
     const double tolerance = PixelsToUnits(kRPPickPixels);
     if (gui().arrays->Aquifers().SelectPolyAquiferAt(z, tolerance) == 0)
-        gui().arrays->HighlightPolygonAt(z);
+        gui().arrays->Polygons().HighlightPolygonAt(z);
     return true;
 }
 
@@ -50,7 +50,8 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     std::complex<double> z(x, y);
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
-    if (!gui().arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
+    if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
+        polygon == nullptr) {
         InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
             aquifer = gui().arrays->Aquifers().NewInfAquifer();

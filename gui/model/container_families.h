@@ -103,40 +103,6 @@ struct FamilyTable {
 
     // The entries of the families the container itself still holds; the other families keep
     // theirs with their part of the container.
-    static constexpr F kBoundingPolygon{.id = FamilyId::BoundingPolygon,
-                                        .check = kNoHook,
-                                        .put = kNoHook,
-                                        .pull = kNoHook,
-                                        .collect = kNoHook,
-                                        .draw = hook<&A::DrawBoundingPolygon>,
-                                        .drawSelected = kNoHook,
-                                        .clearSelection = kNoHook,
-                                        .deleteSelected = kNoHook,
-                                        .selectContents = kNoHook,
-                                        .deleteElement = kNoHook,
-                                        .selectElement = kNoHook,
-                                        .write = hook<&A::WriteBoundingPolygonBlock>,
-                                        .count = kNoHook,
-                                        .snap = kNoHook,
-                                        .resetDialogs = kNoHook,
-                                        .leftOut = kNoHook};
-    static constexpr F kPolygons{.id = FamilyId::Polygons,
-                                 .check = kNoHook,
-                                 .put = hook<&A::PutPolygons>,
-                                 .pull = hook<&A::PolygonsFromZYFON>,
-                                 .collect = kNoHook,
-                                 .draw = hook<&A::DrawPolygonsHook>,
-                                 .drawSelected = hook<&A::DrawSelectedPolygonsHook>,
-                                 .clearSelection = hook<&A::ClearPolygonHighlight>,
-                                 .deleteSelected = hook<&A::DeleteHighlightedPolygons>,
-                                 .selectContents = hook<&A::SelectHighlightedPolygonContents>,
-                                 .deleteElement = hook<&A::DeletePolygonHook>,
-                                 .selectElement = kNoHook,
-                                 .write = hook<&A::WritePolygonBlock>,
-                                 .count = hook<&A::CountPolygonsHook>,
-                                 .snap = hook<&A::SnapToPolygons>,
-                                 .resetDialogs = hook<&A::ResetPolygonDialog>,
-                                 .leftOut = kNoHook};
     static constexpr F kAquitards{.id = FamilyId::Aquitards,
                                   .check = kNoHook,
                                   .put = hook<&A::PutAtards>,
@@ -191,8 +157,8 @@ struct FamilyTable {
 
     // The table: one line per family that is built.
     static constexpr const F* kEntries[] = {
-        &kBoundingPolygon,
-        &kPolygons,
+        &kBoundingPolygonContainerFamily,
+        &kPolygonContainerFamily,
         &kReferenceContainerFamily,
         &kAquiferContainerFamily,
         &kWellContainerFamily,

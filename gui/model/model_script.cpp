@@ -240,7 +240,7 @@ bool ArrayContainer_c::HoldsModel() {
     for (int i = 0; i < Aquifers().NumInfAquifers(); ++i) {
         if (Aquifers().GetInfAquifer(i)->IsDefined() != 0) return true;
     }
-    if (m_numPolygons > 0 || m_boundingPolygon != nullptr) return true;
+    if (Polygons().NumPolygons() > 0 || Polygons().GetBoundingPolygon() != nullptr) return true;
     for (const orders::Report& row : orders::kReport) {
         // Every layer has its global aquifer object, defined or not.
         if (row.line == ReportLine::GlobalAquifers) continue;

@@ -200,8 +200,8 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     if (isMirrorNear(p, m_hitTolerance, layer, true)) return true;
-    for (int i = 0; i < gui().arrays->NumHighlightedPolygons(); ++i) {
-        Polygon_c* polygon = gui().arrays->GetHighlightedPolygon(i);
+    for (int i = 0; i < gui().arrays->Polygons().NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetHighlightedPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             return true;
@@ -228,8 +228,8 @@ bool EditTool_c::MouseDown(float x, float y) {
         }
     }
     found = isMirrorNear(p, m_hitTolerance, layer, false) || found;
-    for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(i);
+    for (int i = 0; i < gui().arrays->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             found = true;

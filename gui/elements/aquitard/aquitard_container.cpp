@@ -182,7 +182,7 @@ bool ArrayContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int adding) 
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -279,7 +279,7 @@ void ArrayContainer_c::PutAtardsOnRequest() {
     Values_c* values = atardArrayValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    PutPolygons();
+    Polygons().PutPolygons();
     PutAtardPoints();
 }
 
@@ -290,9 +290,9 @@ void ArrayContainer_c::PutAtardPoints() {
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < NumPolygons(); ++i) {
-        Polygon_c* polygon = GetPolygon(i);
-        const int number = EnginePolygonNumber(polygon);
+    for (int i = 0; i < Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = Polygons().GetPolygon(i);
+        const int number = Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -362,8 +362,8 @@ void ArrayContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int l
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
     std::fprintf(file, "atard\n");
-    WriteElementsByPolygon(file, layer, isTop, listed.data(), static_cast<int>(listed.size()),
-                           selectedOnly ? 1 : 0);
+    Polygons().WriteElementsByPolygon(file, layer, isTop, listed.data(),
+                                      static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 

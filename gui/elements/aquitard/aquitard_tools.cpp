@@ -53,7 +53,7 @@ bool toggleAtardSelectionByTool(float x, float y) {
         gui().arrays->SelectHeadATAt(at, tolerance) == 0 &&
         gui().arrays->SelectMResATAt(at, tolerance) == 0 &&
         gui().arrays->SelectMHeadATAt(at, tolerance) == 0) {
-        gui().arrays->HighlightPolygonAt(at);
+        gui().arrays->Polygons().HighlightPolygonAt(at);
     }
     return true;
 }
@@ -91,7 +91,8 @@ bool AddATTool_c::MouseDown(float x, float y) {
     const std::complex<double> at(x, y);
     Values_c* values = gui().view->Values();
     Polygon_c* polygon = nullptr;
-    if (gui().arrays->FindPolygonForNewElement(&polygon, at, 0, 1) && polygon != nullptr) {
+    if (gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
+        polygon != nullptr) {
         if (polygon->IsAREL()) {
             UserMessage(kArelAtardRefused, "Error");
             return false;

@@ -36,7 +36,7 @@ double curviTolerance() {
 bool toggleCurviElementByTool(float x, float y) {
     const Point p(x, y);
     if (gui().arrays->Curvilinear().ToggleCurviElementAt(p, curviTolerance()) == 0) {
-        gui().arrays->HighlightPolygonAt(p);
+        gui().arrays->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }
@@ -44,7 +44,7 @@ bool toggleCurviElementByTool(float x, float y) {
 bool toggleStringDataByTool(float x, float y) {
     const Point p(x, y);
     if (gui().arrays->Curvilinear().ToggleStringDataAt(p, curviTolerance()) == 0) {
-        gui().arrays->HighlightPolygonAt(p);
+        gui().arrays->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }

@@ -245,11 +245,11 @@ void ArrayContainer_c::PutVarels() {
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
-    for (int i = 0; i < m_numPolygons; ++i) {
-        Polygon_c* polygon = m_polygons[i];
+    for (int i = 0; i < Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = Polygons().GetPolygon(i);
         // The polygon's number among those the engine took (AREL polygons and refused ones
         // have none).
-        const int number = EnginePolygonNumber(polygon);
+        const int number = Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
             polygon->RegisterElementsInZYFON(name, number - 1);
@@ -283,9 +283,10 @@ void ArrayContainer_c::VarelsFromZYFON() {
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
-    for (int i = 0; i < m_numPolygons; ++i) {
-        if (m_polygons[i]->IsAREL() && m_polygons[i]->GetNumAreaElements() > 0) {
-            arelPolygons.Add(m_polygons[i]);
+    for (int i = 0; i < Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = Polygons().GetPolygon(i);
+        if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) {
+            arelPolygons.Add(polygon);
         }
     }
     int oldCounts[std::size(engineCounts)] = {};
@@ -302,8 +303,8 @@ void ArrayContainer_c::VarelsFromZYFON() {
     ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
-        if (GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
-            DeletePolygon(polygon);
+        if (Polygons().GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
+            Polygons().DeletePolygon(polygon);
         }
     }
     CheckVarelAquitardDefaults(1);
@@ -401,7 +402,7 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int constContours = 0;
     int constNodes = 0;
     int constSides = 0;
-    CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
+    Polygons().CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
     const int points = NumVarels() - NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
@@ -413,7 +414,7 @@ bool ArrayContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     contours += constContours;
     const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
     const bool newPolygon =
@@ -449,7 +450,7 @@ bool ArrayContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
         const int top = varelValues()->LBoundaryTop() ? 1 : 0;
         if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
@@ -499,8 +500,8 @@ void ArrayContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind,
     }
     if (!onSide) return;
     std::fprintf(file, "varel\n");
-    WriteElementsByPolygon(file, layer, top, listed.data(), static_cast<int>(listed.size()),
-                           selectedOnly ? 1 : 0);
+    Polygons().WriteElementsByPolygon(file, layer, top, listed.data(),
+                                      static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 

@@ -102,7 +102,7 @@ class AquiferTest : public ViewTest {
     static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
         const std::complex<double> nodes[] = {
             {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -359,7 +359,7 @@ TEST_F(AquiferTest, AnInhomogeneityReachesTheEngineUnderItsPolygonsNumber) {
     addSquare("AREL", -900.0, -700.0, 100.0);
     Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
     frames(2);
-    ASSERT_EQ(gui().arrays->EnginePolygonNumber(polygon), 1);
+    ASSERT_EQ(gui().arrays->Polygons().EnginePolygonNumber(polygon), 1);
     addAquiferAt(440, 300);
     ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
     PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
@@ -441,7 +441,7 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
 
     // The engine's points of a polygon the container no longer holds belong to nothing: the
     // read-back keeps no inhomogeneity without a polygon.
-    gui().arrays->RemovePolygon(polygon);
+    gui().arrays->Polygons().RemovePolygon(polygon);
     ENGNaqsetsync(&raised);
     gui().arrays->Aquifers().PolyAquifersFromZYFON();
     EXPECT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 0);

@@ -180,7 +180,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
         {"inhomogeneity", square,
          [] {
              PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
-             aquifer->PutPolygon(gui().arrays->GetPolygon(0));
+             aquifer->PutPolygon(gui().arrays->Polygons().GetPolygon(0));
              aquifer->Move({10.0, 20.0});
              aquifer->SetPermeabilityGiven(1);
              aquifer->SetPermeability(5.0);
@@ -295,12 +295,12 @@ TEST_F(EngineRefusalTest, AnArelPolygonIsRefusedWithItsOwnReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Polygon_c* polygon = gui().arrays->NewPolygon(c.corners.data(), 4, "AREL");
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(c.corners.data(), 4, "AREL");
         Z centre;
         EXPECT_EQ(polygon->CheckArelConcavity(&centre, 1), 0);
         EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::ElementsAre(c.message));
         dismissMessages();
-        gui().arrays->DeletePolygon(polygon);
+        gui().arrays->Polygons().DeletePolygon(polygon);
     }
 }
 

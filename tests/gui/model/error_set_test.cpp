@@ -87,7 +87,7 @@ class ErrorSetReadBackTest : public ViewTest {
         const std::complex<double> nodes[] = {corner, corner + side,
                                               corner + std::complex<double>(side, side),
                                               corner + std::complex<double>(0, side)};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -161,7 +161,7 @@ TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
 
     const std::complex<double> nodes[] = {
         {1000.5, 1000.25}, {1200, 1000}, {1200, 1200}, {1000.5, 1200}};
-    Polygon_c* under = gui().arrays->NewPolygon(nodes, 4, "P2");
+    Polygon_c* under = gui().arrays->Polygons().NewPolygon(nodes, 4, "P2");
     under->SetChanged();
     frames(2);
     inhomogeneity(under, {1100.0, 1100.0});
@@ -255,11 +255,11 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     // Every polygon object is made anew: the element joins the new polygon of its key.
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     EXPECT_EQ(well->GetWarelSequence(), first);
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(gui().arrays->GetPolygonIndex(first->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(first->GetPolygon()), 0);
     EXPECT_TRUE(well->HasWarelError());
 
     // The aquitard data it needs, typed: the next push hands the sequence to the engine.
@@ -295,13 +295,13 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
         EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
         ASSERT_NE(element->GetPolygon(), nullptr);
         EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
-        EXPECT_GE(gui().arrays->GetPolygonIndex(element->GetPolygon()), 0);
+        EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(element->GetPolygon()), 0);
     };
     kept();
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     ASSERT_EQ(gui().arrays->ResistanceVAs().all.count, 2);
     kept();
     EXPECT_EQ(ENGNqvcountres(), 1);
@@ -454,14 +454,14 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
     EXPECT_EQ(gui().arrays->Aquifers().GetPolyAquifer(0), aquifer);
     EXPECT_EQ(aquifer->GetPermeability(), 7.0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
     EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(gui().arrays->GetPolygonIndex(aquifer->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(aquifer->GetPolygon()), 0);
 
     aquifer->ClearError();
     aquifer->SetChanged();
@@ -478,7 +478,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
 
     type({"polygon", "reset", "yes", "return"});
     frames(2);
-    EXPECT_EQ(gui().arrays->NumPolygons(), 0);
+    EXPECT_EQ(gui().arrays->Polygons().NumPolygons(), 0);
     EXPECT_EQ(gui().arrays->ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     gui().view->Values()->SetChanged(kind::kVarel);

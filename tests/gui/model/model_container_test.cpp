@@ -224,7 +224,7 @@ TEST_F(ModelContainerTest, TheBoundingPolygonOpensTheFullScriptOnly) {
     frames(3);
     const std::complex<double> points[] = {{1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, -1}, {0, 0}};
     const int key[] = {'b', 'o', 'x'};
-    gui().arrays->ReadBoundingPolygon(points, 6, key, 3, 0);
+    gui().arrays->Polygons().ReadBoundingPolygon(points, 6, key, 3, 0);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
     ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     const std::vector<std::string> lines = fileLines(path);

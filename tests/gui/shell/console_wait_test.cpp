@@ -100,8 +100,8 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     // The map's polygons, by key.
     static std::map<std::string, std::vector<Point>> mapPolygons() {
         std::map<std::string, std::vector<Point>> polygons;
-        for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
-            const Polygon_c* polygon = gui().arrays->GetPolygon(i);
+        for (int i = 0; i < gui().arrays->Polygons().NumPolygons(); ++i) {
+            const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(i);
             std::vector<Point>& nodes = polygons[polygon->GetKey()];
             for (int k = 0; k < polygon->GetNumNodes(); ++k) nodes.push_back(polygon->GetNode(k));
         }
@@ -169,7 +169,7 @@ TEST_F(ConsoleWaitSessionTest, PolygonEditsAfterATypedCommandReachTheEngine) {
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     const std::map<std::string, std::vector<Point>> map = mapPolygons();
     ASSERT_EQ(map.count("P1"), 1u);
     const std::vector<Point>& square = map.at("P1");
@@ -719,7 +719,7 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     TempDir::write("start.dat", kPolygonModel);
     gui().view->Console()->LoadFileIntoZYFON("start.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("P"));
     frames(2);
     const ImVec2 side = pixel({-350, -400});
@@ -738,7 +738,7 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     }
     pushMouse(SDL_MOUSEBUTTONUP, outward);
     for (int i = 0; i < 3; ++i) EYIELDTONOTIFIER();
-    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNumNodes(), 5);
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(0)->GetNumNodes(), 5);
     EXPECT_FALSE(gui().view->Values()->Changed());
     console.insideEngine = false;
     // The command is done: the next frame pushes the edit.

@@ -147,7 +147,7 @@ class DoubletDensityTest : public ViewTest {
         const bool automatic = false;
         SetAutoDoublets(&automatic);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "P1");
         polygon->SetChanged();
         frames(2);
         PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
@@ -334,7 +334,7 @@ TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneit
     // A doublet whose ends lie on two different inhomogeneity polygons lies on none; an
     // inhomogeneity of another layer adopts none.
     const std::complex<double> nodes[] = {{900, 900}, {1100, 900}, {1100, 1100}, {900, 1100}};
-    Polygon_c* near = gui().arrays->NewPolygon(nodes, 4, "P2");
+    Polygon_c* near = gui().arrays->Polygons().NewPolygon(nodes, 4, "P2");
     PolyAquifer_c* other = gui().arrays->Aquifers().NewPolyAquifer();
     other->PutPolygon(near);
     other->SetLayer(2);
@@ -344,7 +344,7 @@ TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneit
     // carries the first end only.
     const std::complex<double> moved[] = {
         {1000.5, 1000.25}, {1100, 1000.25}, {1100, 1100}, {1000.5, 1100}};
-    Polygon_c* onFirstEnd = gui().arrays->NewPolygon(moved, 4, "P3");
+    Polygon_c* onFirstEnd = gui().arrays->Polygons().NewPolygon(moved, 4, "P3");
     other->PutPolygon(onFirstEnd);
     EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
@@ -422,13 +422,13 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     Doublet_c* free = gui().arrays->Doublets().GetDoublet(2);
     std::complex<double> point{1003.0, 997.0};
-    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 1);
+    EXPECT_EQ(gui().arrays->Polygons().SnapToPolygonGeometry(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetStart());
     point = {1199.0, 1004.0};
     EXPECT_EQ(gui().arrays->Doublets().SnapToDoubletEnds(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetEnd());
     point = {500.0, 500.0};
-    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 0);
+    EXPECT_EQ(gui().arrays->Polygons().SnapToPolygonGeometry(&point, 10.0), 0);
     EXPECT_EQ(point, std::complex<double>(500.0, 500.0));
 
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+P"));
@@ -437,10 +437,10 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     const ImVec2 at(float((target.real() - wx1_) / upp_) + 1.0f,
                     float((wy2_ - target.imag()) / upp_) - 1.0f);
     clickAt(at);
-    const int slot = gui().arrays->NumPolygons();
-    ASSERT_NE(gui().arrays->GetPolygon(slot), nullptr);
-    ASSERT_EQ(gui().arrays->GetPolygon(slot)->GetNumNodes(), 1);
-    EXPECT_EQ(gui().arrays->GetPolygon(slot)->GetNode(0), target);
+    const int slot = gui().arrays->Polygons().NumPolygons();
+    ASSERT_NE(gui().arrays->Polygons().GetPolygon(slot), nullptr);
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(slot)->GetNumNodes(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().GetPolygon(slot)->GetNode(0), target);
 }
 
 // The edit tool counts a density point or a doublet under the click as a hit: neither has a dialog,
@@ -476,7 +476,7 @@ TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
     ASSERT_TRUE(tool->MouseDown(300.0f, -300.0f));
     tool->MouseMoved(600.0f, -600.0f, true);
     tool->MouseUp(600.0f, -600.0f);
-    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
     EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(0)), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(1)), 1);
 }

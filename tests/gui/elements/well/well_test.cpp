@@ -372,16 +372,16 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
 TEST_F(WellTest, ARightClickWithoutAWellHighlightsThePolygonThere) {
     const std::complex<double> nodes[] = {
         {-400.0, -400.0}, {400.0, -400.0}, {400.0, 400.0}, {-400.0, 400.0}};
-    Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "SQUARE");
+    Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "SQUARE");
     type({"well", "given", "200 0 5 0.5", "return"});
     frames(2);
     select("WL");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
-    ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
-    EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), polygon);
+    ASSERT_EQ(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().GetHighlightedPolygon(0), polygon);
     clickAt(pixelOf({200.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
-    EXPECT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
 }
 
 // A right click with "WL" selects the well under it and a second one deselects it; the edit
