@@ -37,7 +37,7 @@ void setUpCurvilinearModel() {
     aem::gui().view = new aem::ZyfonView();
     aem::gui().view->Init(settings);
     for (int s = 0; s < kBenchStrings; ++s) {
-        aem::CurviString_c* string = aem::gui().arrays->NewCurviString();
+        aem::CurviString_c* string = aem::gui().arrays->Curvilinear().NewCurviString();
         const double y = 100.0 * s;
         for (int i = 0; i < kBenchElementsPerString; ++i) {
             const std::complex<double> z1(20.0 * i, y), z2(20.0 * (i + 1), y);
@@ -55,7 +55,7 @@ void BM_CurvilinearPush(benchmark::State& state) {
     setUpCurvilinearModel();
     for (auto _ : state) {
         aem::gui().view->Values()->SetChanged(aem::kind::kCurvilinear);
-        aem::gui().arrays->PutCurviStrings();
+        aem::gui().arrays->Curvilinear().PutCurviStrings();
     }
     int strings = 0;
     ENGNCUSENDNUMSTR(&strings);

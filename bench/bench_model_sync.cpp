@@ -57,8 +57,8 @@ void setUpModel() {
     settings.height = 300;
     aem::gui().view = new aem::ZyfonView();
     aem::gui().view->Init(settings);
-    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = aem::gui().arrays->NewReferencePoint();
+    aem::ReferencePoint* point = aem::gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = aem::gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({100.0, -50.0});
     point->SetReferenceHead(10.0);
     point->SetInitialized(1);
@@ -67,7 +67,7 @@ void setUpModel() {
 
 void BM_PushAndPull(benchmark::State& state) {
     setUpModel();
-    aem::ReferencePoint* point = aem::gui().arrays->GetReferencePointOfLayer(1);
+    aem::ReferencePoint* point = aem::gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
     int changed = 1;
     for (auto _ : state) {
         point->SetChanged();
@@ -77,7 +77,7 @@ void BM_PushAndPull(benchmark::State& state) {
         ENGNwlsetsync(&changed);
         aem::gui().arrays->FromZYFON();
     }
-    state.counters["reference points"] = aem::gui().arrays->NumReferencePoints();
+    state.counters["reference points"] = aem::gui().arrays->ReferencePoints().NumReferencePoints();
     state.counters["wells"] = ENGNwlngiven();
 }
 BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
@@ -86,7 +86,7 @@ BENCHMARK(BM_PushAndPull)->Unit(benchmark::kMicrosecond);
 void addBenchPolygons() {
     constexpr int kBenchPolygons = 300;
     constexpr int kBenchPolygonNodes = 100;
-    if (aem::gui().arrays->NumPolygons() >= kBenchPolygons) return;
+    if (aem::gui().arrays->Polygons().NumPolygons() >= kBenchPolygons) return;
     std::vector<std::complex<double>> nodes(kBenchPolygonNodes);
     for (int p = 0; p < kBenchPolygons; ++p) {
         const std::complex<double> centre{100.0 * (p % 20), 100.0 * (p / 20)};
@@ -94,7 +94,7 @@ void addBenchPolygons() {
             nodes[i] = centre + std::polar(40.0, 2.0 * std::numbers::pi * i / kBenchPolygonNodes);
         }
         const std::string key = "BENCH_" + std::to_string(p);
-        aem::gui().arrays->NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
+        aem::gui().arrays->Polygons().NewPolygon(nodes.data(), kBenchPolygonNodes, key.c_str());
     }
 }
 
@@ -104,12 +104,12 @@ void BM_PushAndPullPolygons(benchmark::State& state) {
     addBenchPolygons();
     int changed = 1;
     for (auto _ : state) {
-        aem::gui().arrays->GetPolygon(0)->SetChanged();
+        aem::gui().arrays->Polygons().GetPolygon(0)->SetChanged();
         aem::gui().arrays->ToZYFON();
         ENGNbnsetsync(&changed);
         aem::gui().arrays->FromZYFON();
     }
-    state.counters["polygons"] = aem::gui().arrays->NumPolygons();
+    state.counters["polygons"] = aem::gui().arrays->Polygons().NumPolygons();
 }
 BENCHMARK(BM_PushAndPullPolygons)->Unit(benchmark::kMillisecond);
 

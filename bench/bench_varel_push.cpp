@@ -51,7 +51,7 @@ void setUpVarelModel() {
                                               corner + std::complex<double>(100.0, 100.0),
                                               corner + std::complex<double>(0.0, 100.0)};
         const std::string key = "VA_" + std::to_string(p);
-        aem::Polygon_c* polygon = aem::gui().arrays->NewPolygon(nodes, 4, key.c_str());
+        aem::Polygon_c* polygon = aem::gui().arrays->Polygons().NewPolygon(nodes, 4, key.c_str());
         for (int i = 0; i < kBenchVarelsPerPolygon; ++i) {
             int n = p * kBenchVarelsPerPolygon + i;
             const std::complex<double> at =
@@ -75,7 +75,7 @@ void setUpVarelModel() {
             }
         }
     }
-    aem::gui().arrays->GetPolygon(0)->SetChanged();
+    aem::gui().arrays->Polygons().GetPolygon(0)->SetChanged();
     aem::gui().arrays->ToZYFON();
 }
 

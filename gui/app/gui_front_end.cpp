@@ -156,7 +156,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
     bool isCalculating() override { return gui().view != nullptr && gui().view->IsCalculating(); }
     bool boundaryCheck() override { return false; }
-    bool hasBoundary() override { return gui().arrays->GetBoundingPolygon() != nullptr; }
+    bool hasBoundary() override { return gui().arrays->Polygons().GetBoundingPolygon() != nullptr; }
     bool stopping() override { return gui().view != nullptr && gui().view->IsExitRequested(); }
     bool dialogCommand() override {
         return gui().view != nullptr && gui().view->IsRunningStoredCommands();
@@ -170,9 +170,9 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
     void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {
         std::vector<int> key(polygon.key.begin(), polygon.key.end());
-        gui().arrays->ReadBoundingPolygon(polygon.nodes.data(),
-                                          static_cast<int>(polygon.nodes.size()), key.data(),
-                                          static_cast<int>(key.size()), polygon.flag);
+        gui().arrays->Polygons().ReadBoundingPolygon(
+            polygon.nodes.data(), static_cast<int>(polygon.nodes.size()), key.data(),
+            static_cast<int>(key.size()), polygon.flag);
     }
     zyfon::frontend::BoundingPolygon boundingPolygon() override {
         std::vector<std::complex<double>> points(2 * kMaxPolygonNodes);
@@ -180,15 +180,16 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         int count = 0;
         int keyLength = 0;
         zyfon::frontend::BoundingPolygon polygon;
-        gui().arrays->GetBoundingPolygonData(points.data(), &count, key.data(), &keyLength,
-                                             &polygon.flag);
+        gui().arrays->Polygons().GetBoundingPolygonData(points.data(), &count, key.data(),
+                                                        &keyLength, &polygon.flag);
         polygon.nodes.assign(points.begin(), points.begin() + count);
         for (int i = 0; i < keyLength; ++i) polygon.key.push_back(static_cast<char>(key[i]));
         return polygon;
     }
     void resetModel() override {
         if (viewReady()) gui().view->ResetGridAndPlots();
-        if (gui().arrays->GetBoundingPolygon() != nullptr) gui().arrays->DeleteBoundingPolygon();
+        if (gui().arrays->Polygons().GetBoundingPolygon() != nullptr)
+            gui().arrays->Polygons().DeleteBoundingPolygon();
         // The model the window keeps out of the engine goes with the rest at the next read-back.
         gui().arrays->ForgetLeftOut();
     }

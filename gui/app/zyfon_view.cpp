@@ -192,7 +192,7 @@ void ZyfonView::Init(const Settings& settings) {
     zyfon->SetUpEngine();
     // Layer 1 always has its global aquifer, so that a model saved before any aquifer edit keeps
     // the layer's values and the edit tool has a dialog for empty ground.
-    gui().arrays->NewInfAquifer()->FromZYFON(1);
+    gui().arrays->Aquifers().NewInfAquifer()->FromZYFON(1);
     g_graphicsWindow->SyncWithEngine();
     SetLayersShown(settings.numLayersToShow);
     SetShowBottomBoundary(settings.showBottomBoundary);

@@ -10,12 +10,15 @@
 #include <new>
 #include <vector>
 
+#include "gui/aquifer/aquifer_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/misc.h"
 
@@ -50,26 +53,30 @@ const char* kInhomogeneityName = kinds::kPolyAquifer.name;
 
 }  // namespace
 
+AquiferContainer_c& AquiferContainer_c::Of(ArrayContainer_c& container) {
+    return container.Aquifers();
+}
+
 // Global aquifers.
 
-InfAquifer_c* ArrayContainer_c::NewInfAquifer() {
+InfAquifer_c* AquiferContainer_c::NewInfAquifer() {
     InfAquifer_c* aquifer = newAquifer<InfAquifer_c>();
     m_infAquifers.Add(aquifer);
     return aquifer;
 }
 
-InfAquifer_c* ArrayContainer_c::GetInfAquiferOfLayer(const int* layer) const {
+InfAquifer_c* AquiferContainer_c::GetInfAquiferOfLayer(const int* layer) const {
     for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
         if (m_infAquifers.At(i)->GetLayer() == *layer) return m_infAquifers.At(i);
     }
     return nullptr;
 }
 
-void ArrayContainer_c::PutInfAquifers() {
+void AquiferContainer_c::PutInfAquifers() {
     for (int i = m_infAquifers.GetCount() - 1; i >= 0; --i) m_infAquifers[i]->PutInZYFON();
 }
 
-void ArrayContainer_c::InfAquifersFromZYFON() {
+void AquiferContainer_c::InfAquifersFromZYFON() {
     if (!ENGNaqgetsync()) return;
     const int layers = ENGNaqnlayers();
     for (int i = 0; i < layers; ++i) {
@@ -82,13 +89,13 @@ void ArrayContainer_c::InfAquifersFromZYFON() {
     }
 }
 
-void ArrayContainer_c::WriteAquifers(std::FILE* file, int layer) {
+void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
     for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
         InfAquifer_c* aquifer = m_infAquifers[i];
         // A layer whose properties were never given gets no block: the engine's AQUIFER menu
         // would give the layer its defaults, and the engine solves what it refused to solve.
         if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
-            IsRefusedByEngine(aquifer)) {
+            m_container.IsRefusedByEngine(aquifer)) {
             continue;
         }
         std::fprintf(file, "aquifer\n");
@@ -99,7 +106,7 @@ void ArrayContainer_c::WriteAquifers(std::FILE* file, int layer) {
 
 // Inhomogeneities.
 
-int ArrayContainer_c::NumSelectedPolyAquifers() const {
+int AquiferContainer_c::NumSelectedPolyAquifers() const {
     int selected = 0;
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         selected += m_polyAquifers.At(i)->IsSelected() != 0 ? 1 : 0;
@@ -107,35 +114,35 @@ int ArrayContainer_c::NumSelectedPolyAquifers() const {
     return selected;
 }
 
-PolyAquifer_c* ArrayContainer_c::NewPolyAquifer() {
+PolyAquifer_c* AquiferContainer_c::NewPolyAquifer() {
     PolyAquifer_c* aquifer = newAquifer<PolyAquifer_c>();
     m_polyAquifers.Add(aquifer);
     return aquifer;
 }
 
-void ArrayContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
+void AquiferContainer_c::RemovePolyAquifer(PolyAquifer_c* aquifer) {
     removeAquiferEntries(m_polyAquifers, aquifer);
 }
 
-void ArrayContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
+void AquiferContainer_c::DeletePolyAquifer(PolyAquifer_c* aquifer) {
     RemovePolyAquifer(aquifer);
     delete aquifer;
 }
 
-void ArrayContainer_c::DeleteSelectedPolyAquifers() {
+void AquiferContainer_c::DeleteSelectedPolyAquifers() {
     for (int i = m_polyAquifers.GetCount() - 1; i >= 0; --i) {
         if (m_polyAquifers[i]->IsSelected() != 0) DeletePolyAquifer(m_polyAquifers[i]);
     }
 }
 
-int ArrayContainer_c::HasPolyAquiferOnLayer(int layer) const {
+int AquiferContainer_c::HasPolyAquiferOnLayer(int layer) const {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers.At(i)->GetLayer() == layer) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::HasSelectedPolyAquiferOnLayer(int layer) const {
+int AquiferContainer_c::HasSelectedPolyAquiferOnLayer(int layer) const {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         const PolyAquifer_c* aquifer = m_polyAquifers.At(i);
         if (aquifer->GetLayer() == layer && aquifer->IsSelected() != 0) return 1;
@@ -143,8 +150,8 @@ int ArrayContainer_c::HasSelectedPolyAquiferOnLayer(int layer) const {
     return 0;
 }
 
-int ArrayContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
-                                        double tolerance, int layer) const {
+int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
+                                          double tolerance, int layer) const {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers.At(i);
         if (aquifer->GetLayer() == layer && aquifer->IsNear(point, tolerance) != 0) {
@@ -156,7 +163,7 @@ int ArrayContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<doub
     return 0;
 }
 
-int ArrayContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tolerance) {
+int AquiferContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tolerance) {
     PolyAquifer_c* aquifer = nullptr;
     if (FindPolyAquiferAt(&aquifer, point, tolerance, aquiferCurrentLayer()) == 0) return 0;
     aquifer->ToggleSelected();
@@ -164,7 +171,7 @@ int ArrayContainer_c::SelectPolyAquiferAt(std::complex<double> point, double tol
     return 1;
 }
 
-int ArrayContainer_c::IsAquiferPropertyLimitReached(int report) const {
+int AquiferContainer_c::IsAquiferPropertyLimitReached(int report) const {
     int properties = 0;
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         properties += m_polyAquifers.At(i)->NumGivenProperties();
@@ -175,7 +182,7 @@ int ArrayContainer_c::IsAquiferPropertyLimitReached(int report) const {
     return 1;
 }
 
-int ArrayContainer_c::IsAquiferPolygonLimitReached(int report) const {
+int AquiferContainer_c::IsAquiferPolygonLimitReached(int report) const {
     if (m_polyAquifers.GetCount() < ENGNaqmaxpolygons()) return 0;
     if (report == 1)
         UserMessage("The maximum number of aquifer polygons has been reached.", "Error");
@@ -184,14 +191,15 @@ int ArrayContainer_c::IsAquiferPolygonLimitReached(int report) const {
 
 // Push and read-back.
 
-bool ArrayContainer_c::PutAquifers() {
+bool AquiferContainer_c::PutAquifers() {
     Values_c* values = aquiferValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
     const auto refusedInhomogeneities = [this] {
         std::vector<const PolyAquifer_c*> refused;
         for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-            if (IsRefusedByEngine(m_polyAquifers[i])) refused.push_back(m_polyAquifers[i]);
+            if (m_container.IsRefusedByEngine(m_polyAquifers[i]))
+                refused.push_back(m_polyAquifers[i]);
         }
         return refused;
     };
@@ -211,28 +219,28 @@ bool ArrayContainer_c::PutAquifers() {
     return consistent;
 }
 
-void ArrayContainer_c::ResetAquifersInZYFON() {
+void AquiferContainer_c::ResetAquifersInZYFON() {
     ENGNsoreset();
     ENGNaqclear();
 }
 
-void ArrayContainer_c::PutPolyAquiferPolygons() {
-    for (int i = 0; i < NumPolygons(); ++i) {
-        Polygon_c* polygon = GetPolygon(i);
-        const int number = EnginePolygonNumber(polygon);
+void AquiferContainer_c::PutPolyAquiferPolygons() {
+    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
+        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
         polygon->PutElementsInZYFON(kInhomogeneityName);
     }
 }
 
-bool ArrayContainer_c::CheckAquiferLayersInZYFON() {
+bool AquiferContainer_c::CheckAquiferLayersInZYFON() {
     int initialise = 0;
     int mixedCase = 1;
     return ENGNlfaqlayersok(&initialise, &mixedCase);
 }
 
-void ArrayContainer_c::ClearAquiferSync() {
+void AquiferContainer_c::ClearAquiferSync() {
     int off = 0;
     ENGNaqsetsync(&off);
     Values_c* values = aquiferValues();
@@ -246,7 +254,7 @@ void ArrayContainer_c::ClearAquiferSync() {
 // inhomogeneity, filled in the engine's order into the existing objects, which are reused in
 // array order. A reused object first forgets the properties and the polygon it held: what it
 // gave before must not reach the engine again with the next push.
-void ArrayContainer_c::PolyAquifersFromZYFON() {
+void AquiferContainer_c::PolyAquifersFromZYFON() {
     if (!ENGNaqgetsync() && !ENGNbngetsync()) return;
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->ToggleSelected();
@@ -254,7 +262,8 @@ void ArrayContainer_c::PolyAquifersFromZYFON() {
     const int points = ENGNaqnpoints();
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
-        const Polygon_c* polygon = PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+        const Polygon_c* polygon =
+            m_container.Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
         // A point of a polygon the container does not hold (the polygons' read-back dropped it)
         // has nothing to belong to: no inhomogeneity without a polygon is kept.
@@ -285,28 +294,28 @@ void ArrayContainer_c::PolyAquifersFromZYFON() {
 }
 
 // The global aquifers are pushed in the error set or not; the inhomogeneities are left out.
-void ArrayContainer_c::LeftOutPolyAquifers(LeftOutPass& pass) {
+void AquiferContainer_c::LeftOutPolyAquifers(LeftOutPass& pass) {
     pass.List(m_polyAquifers);
 }
 
-void ArrayContainer_c::AquifersFromZYFON() {
+void AquiferContainer_c::AquifersFromZYFON() {
     InfAquifersFromZYFON();
     PolyAquifersFromZYFON();
 }
 
 // Script blocks.
 
-void ArrayContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly) {
+void AquiferContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (!selectedOnly || aquifer->IsSelected() != 0) listed.push_back(aquifer);
     }
-    WriteElementsByPolygon(file, layer, 0, listed.data(), static_cast<int>(listed.size()),
-                           selectedOnly ? 1 : 0);
+    m_container.Polygons().WriteElementsByPolygon(
+        file, layer, 0, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
 }
 
-void ArrayContainer_c::WritePolyAquifers(std::FILE* file, int layer) {
+void AquiferContainer_c::WritePolyAquifers(std::FILE* file, int layer) {
     if (HasPolyAquiferOnLayer(layer) == 0) return;
     std::fprintf(file, "aquifer\n");
     if (IsAutoDoublets()) {
@@ -319,15 +328,15 @@ void ArrayContainer_c::WritePolyAquifers(std::FILE* file, int layer) {
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteSelectedPolyAquifers(std::FILE* file, int layer) {
+void AquiferContainer_c::WriteSelectedPolyAquifers(std::FILE* file, int layer) {
     if (HasSelectedPolyAquiferOnLayer(layer) == 0) return;
     std::fprintf(file, "aquifer\n");
     WritePolyAquiferLayer(file, layer, true);
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
-                                         bool selectedOnly) {
+void AquiferContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
+                                           bool selectedOnly) {
     if (block == ScriptBlock::Aquifers) {
         WriteAquifers(file, layer);
     } else if (selectedOnly) {
@@ -337,7 +346,7 @@ void ArrayContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int
     }
 }
 
-int ArrayContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
+int AquiferContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
     if (line == ReportLine::GlobalAquifers) return NumInfAquifers();
     if (line != ReportLine::PolyAquifers) return 0;
     return selectedOnly ? NumSelectedPolyAquifers() : NumPolyAquifers();
@@ -345,26 +354,26 @@ int ArrayContainer_c::CountAquifers(ReportLine line, bool selectedOnly) {
 
 // Drawing and selection.
 
-void ArrayContainer_c::DrawPolyAquifers() {
+void AquiferContainer_c::DrawPolyAquifers() {
     const int layer = aquiferCurrentLayer();
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->GetLayer() == layer) m_polyAquifers[i]->DrawWithStatusPen();
     }
 }
 
-void ArrayContainer_c::DrawSelectedPolyAquifers() {
+void AquiferContainer_c::DrawSelectedPolyAquifers() {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->DrawShape();
     }
 }
 
-void ArrayContainer_c::DeselectPolyAquifers() {
+void AquiferContainer_c::DeselectPolyAquifers() {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i]->IsSelected() != 0) m_polyAquifers[i]->ToggleSelected();
     }
 }
 
-int ArrayContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
+int AquiferContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         if (m_polyAquifers[i] == object) {
             DeletePolyAquifer(m_polyAquifers[i]);
@@ -375,7 +384,7 @@ int ArrayContainer_c::DeletePolyAquiferHook(AEMObject_c* object) {
 }
 
 // Selects the inhomogeneity when it is on the current layer and not selected yet.
-void ArrayContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
+void AquiferContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
     const int layer = aquiferCurrentLayer();
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
@@ -389,10 +398,30 @@ void ArrayContainer_c::SelectPolyAquiferHook(AEMObject_c* object) {
     }
 }
 
-void ArrayContainer_c::ResetAquiferDialogs() {
+void AquiferContainer_c::ResetAquiferDialogs() {
     RecentreInhomogeneitySettingsDialog();
     PolyAquifer_c::RecentreDialog();
     InfAquifer_c::RecentreDialog();
 }
+
+constinit const ContainerFamily kAquiferContainerFamily{
+    .id = FamilyId::Aquifers,
+    .check = kNoHook,
+    .put = hook<&AquiferContainer_c::PutAquifersHook>,
+    .pull = hook<&AquiferContainer_c::AquifersFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&AquiferContainer_c::DrawPolyAquifers>,
+    .drawSelected = hook<&AquiferContainer_c::DrawSelectedPolyAquifers>,
+    .clearSelection = hook<&AquiferContainer_c::DeselectPolyAquifers>,
+    .deleteSelected = hook<&AquiferContainer_c::DeleteSelectedPolyAquifers>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&AquiferContainer_c::DeletePolyAquiferHook>,
+    .selectElement = hook<&AquiferContainer_c::SelectPolyAquiferHook>,
+    .write = hook<&AquiferContainer_c::WriteAquiferBlock>,
+    .count = hook<&AquiferContainer_c::CountAquifers>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&AquiferContainer_c::ResetAquiferDialogs>,
+    .leftOut = hook<&AquiferContainer_c::LeftOutPolyAquifers>,
+};
 
 }  // namespace aem

@@ -271,7 +271,7 @@ bool InfAquifer_c::PressDialogOk() {
     zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = gui().arrays->PutAquifers();
+    const bool accepted = gui().arrays->Aquifers().PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -284,7 +284,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        gui().arrays->PutAquifers();
+        gui().arrays->Aquifers().PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);
@@ -452,7 +452,7 @@ void PolyAquifer_c::FromZYFON(int n) {
         default:
             break;
     }
-    PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
     UpdateRegion();
     m_modified = 0;
 }

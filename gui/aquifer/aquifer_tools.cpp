@@ -26,7 +26,8 @@ int rpToolLayer() {
 // The right click of both inhomogeneity tools.
 bool selectPolyAquiferOrHighlight(std::complex<double> z) {
     const double tolerance = PixelsToUnits(kRPPickPixels);
-    if (gui().arrays->SelectPolyAquiferAt(z, tolerance) == 0) gui().arrays->HighlightPolygonAt(z);
+    if (gui().arrays->Aquifers().SelectPolyAquiferAt(z, tolerance) == 0)
+        gui().arrays->Polygons().HighlightPolygonAt(z);
     return true;
 }
 
@@ -49,17 +50,18 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     std::complex<double> z(x, y);
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
-    if (!gui().arrays->FindPolygonForNewElement(&polygon, z, 1, 0) || polygon == nullptr) {
-        InfAquifer_c* aquifer = gui().arrays->GetInfAquiferOfLayer(&layer);
+    if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
+        polygon == nullptr) {
+        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
-            aquifer = gui().arrays->NewInfAquifer();
+            aquifer = gui().arrays->Aquifers().NewInfAquifer();
             aquifer->SetLayer(layer);
         }
         aquifer->OpenDialog();
         return true;
     }
-    if (gui().arrays->IsAquiferPropertyLimitReached(1) == 1 ||
-        gui().arrays->IsAquiferPolygonLimitReached(1) == 1) {
+    if (gui().arrays->Aquifers().IsAquiferPropertyLimitReached(1) == 1 ||
+        gui().arrays->Aquifers().IsAquiferPolygonLimitReached(1) == 1) {
         return false;
     }
     if (polygon->IsAREL()) {
@@ -70,7 +72,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
         UserMessage("Only one AQ element may be added per polygon per layer", "Information");
         return false;
     }
-    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
     double permeability = 0.0;
     double thickness = 0.0;
     double base = 0.0;
@@ -87,7 +89,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
-    gui().arrays->CheckOrphanDoublets(0);
+    gui().arrays->Doublets().CheckOrphanDoublets(0);
     return true;
 }
 
@@ -107,7 +109,8 @@ bool MovePolyAQTool_c::GainCurToolFocus() {
 
 void MovePolyAQTool_c::Pick(std::complex<double> point) {
     PolyAquifer_c* aquifer = nullptr;
-    if (gui().arrays->FindPolyAquiferAt(&aquifer, point, m_hitTolerance, rpToolLayer()) != 0) {
+    if (gui().arrays->Aquifers().FindPolyAquiferAt(&aquifer, point, m_hitTolerance,
+                                                   rpToolLayer()) != 0) {
         Hold(aquifer);
     }
 }
@@ -129,9 +132,9 @@ AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
 
 bool AddRPTool_c::MouseDown(float x, float y) {
     const std::complex<double> z(x, y);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(rpToolLayer());
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(rpToolLayer());
     if (point == nullptr) {
-        point = gui().arrays->NewReferencePoint();
+        point = gui().arrays->ReferencePoints().NewReferencePoint();
         point->Move(z);
         point->SetLayer(rpToolLayer());
         point->OpenDialog();
@@ -152,8 +155,8 @@ MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : DragTool_c("RF", "circle", tool
 }
 
 void MoveRPTool_c::Pick(std::complex<double> point) {
-    for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* reference = gui().arrays->GetReferencePoint(i);
+    for (int i = 0; i < gui().arrays->ReferencePoints().NumReferencePoints(); ++i) {
+        ReferencePoint* reference = gui().arrays->ReferencePoints().GetReferencePoint(i);
         if (reference->IsNear(point, m_hitTolerance) != 0 &&
             reference->GetLayer() == rpToolLayer()) {
             Hold(reference);

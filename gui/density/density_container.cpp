@@ -5,6 +5,8 @@
 #include <new>
 #include <vector>
 
+#include "gui/density/density_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
@@ -12,6 +14,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 
 namespace aem {
 
@@ -28,30 +31,34 @@ int densityCurrentLayer() {
 
 }  // namespace
 
+DensityContainer_c& DensityContainer_c::Of(ArrayContainer_c& container) {
+    return container.DensityPoints();
+}
+
 DensityPointArray::~DensityPointArray() {
     for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
 }
 
-Density_c* ArrayContainer_c::NewDensityPoint() {
+Density_c* DensityContainer_c::NewDensityPoint() {
     auto* point = new (std::nothrow) Density_c();
     if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
     m_densityPoints.Add(point);
     return point;
 }
 
-int ArrayContainer_c::RemoveDensityPoint(Density_c* point) {
+int DensityContainer_c::RemoveDensityPoint(Density_c* point) {
     for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
         if (m_densityPoints[i] == point) m_densityPoints.RemoveAt(i);
     }
     return m_densityPoints.GetCount();
 }
 
-void ArrayContainer_c::DeleteDensityPoint(Density_c* point) {
+void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
     RemoveDensityPoint(point);
     delete point;
 }
 
-void ArrayContainer_c::DensityPointsFromZYFON() {
+void DensityContainer_c::DensityPointsFromZYFON() {
     if (!ENGNvqgetsync()) return;
     const int n = ENGNvqnpoints();
     DeselectDensityPoints();
@@ -64,11 +71,11 @@ void ArrayContainer_c::DensityPointsFromZYFON() {
     }
 }
 
-void ArrayContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
+void DensityContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
     pass.List(m_densityPoints);
 }
 
-void ArrayContainer_c::PutDensityPoints() {
+void DensityContainer_c::PutDensityPoints() {
     Values_c* values = densityValues();
     if (values == nullptr || values->VqChanged() == 0) return;
     // The engine's clear forgets each layer's scale, delta and reference density, which the
@@ -84,7 +91,7 @@ void ArrayContainer_c::PutDensityPoints() {
     }
     // In list order, as the read-back fills the list in the engine's order.
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        if (IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
+        if (m_container.IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }
     ENGNmnvardenswork();
     int off = 0;
@@ -92,20 +99,20 @@ void ArrayContainer_c::PutDensityPoints() {
     values->ClearChanged(kind::kDensity);
 }
 
-void ArrayContainer_c::DrawDensityPoints() {
+void DensityContainer_c::DrawDensityPoints() {
     const int layer = densityCurrentLayer();
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i]->GetLayer() == layer) m_densityPoints[i]->DrawWithStatusPen();
     }
 }
 
-void ArrayContainer_c::DrawSelectedDensityPoints() {
+void DensityContainer_c::DrawSelectedDensityPoints() {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i]->IsSelected() != 0) m_densityPoints[i]->DrawShape();
     }
 }
 
-int ArrayContainer_c::HasDensityPoints() const {
+int DensityContainer_c::HasDensityPoints() const {
     const Values_c* values = densityValues();
     const int layers = values != nullptr ? values->INumOfLayers() : 0;
     for (int layer = 1; layer <= layers; ++layer) {
@@ -114,14 +121,14 @@ int ArrayContainer_c::HasDensityPoints() const {
     return 0;
 }
 
-int ArrayContainer_c::HasDensityPointsOnLayer(int layer) const {
+int DensityContainer_c::HasDensityPointsOnLayer(int layer) const {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints.At(i)->GetLayer() == layer) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::HasSelectedDensityPointsOnLayer(int layer) const {
+int DensityContainer_c::HasSelectedDensityPointsOnLayer(int layer) const {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         const Density_c* point = m_densityPoints.At(i);
         if (point->GetLayer() == layer && point->IsSelected() != 0) return 1;
@@ -130,11 +137,11 @@ int ArrayContainer_c::HasSelectedDensityPointsOnLayer(int layer) const {
 }
 
 // The engine writes its lines through the model-line callback into the script being written.
-void ArrayContainer_c::WriteDensitySettings() {
+void DensityContainer_c::WriteDensitySettings() {
     if (HasDensityPoints() != 0) ENGNvqwritescript();
 }
 
-void ArrayContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly) {
+void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly) {
     const int has =
         selectedOnly ? HasSelectedDensityPointsOnLayer(layer) : HasDensityPointsOnLayer(layer);
     if (has == 0) return;
@@ -144,7 +151,7 @@ void ArrayContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selec
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];
         if (point->GetLayer() != layer || (selectedOnly && point->IsSelected() == 0) ||
-            IsRefusedByEngine(point)) {
+            m_container.IsRefusedByEngine(point)) {
             continue;
         }
         point->WriteInput(file);
@@ -152,7 +159,7 @@ void ArrayContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selec
     std::fprintf(file, "  return\n");
 }
 
-int ArrayContainer_c::NumSelectedDensityPoints() const {
+int DensityContainer_c::NumSelectedDensityPoints() const {
     int selected = 0;
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         selected += m_densityPoints.At(i)->IsSelected() != 0 ? 1 : 0;
@@ -160,19 +167,19 @@ int ArrayContainer_c::NumSelectedDensityPoints() const {
     return selected;
 }
 
-void ArrayContainer_c::DeselectDensityPoints() {
+void DensityContainer_c::DeselectDensityPoints() {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i]->IsSelected() != 0) m_densityPoints[i]->ToggleSelected();
     }
 }
 
-void ArrayContainer_c::DeleteSelectedDensityPoints() {
+void DensityContainer_c::DeleteSelectedDensityPoints() {
     for (int i = m_densityPoints.GetCount() - 1; i >= 0; --i) {
         if (m_densityPoints[i]->IsSelected() != 0) DeleteDensityPoint(m_densityPoints[i]);
     }
 }
 
-int ArrayContainer_c::DeleteDensityHook(AEMObject_c* object) {
+int DensityContainer_c::DeleteDensityHook(AEMObject_c* object) {
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         if (m_densityPoints[i] == object) {
             DeleteDensityPoint(m_densityPoints[i]);
@@ -182,14 +189,34 @@ int ArrayContainer_c::DeleteDensityHook(AEMObject_c* object) {
     return 0;
 }
 
-void ArrayContainer_c::WriteDensityBlock(std::FILE* file, ScriptBlock, int layer,
-                                         bool selectedOnly) {
+void DensityContainer_c::WriteDensityBlock(std::FILE* file, ScriptBlock, int layer,
+                                           bool selectedOnly) {
     WriteDensityPoints(file, layer, selectedOnly);
 }
 
-int ArrayContainer_c::CountDensityPoints(ReportLine line, bool selectedOnly) {
+int DensityContainer_c::CountDensityPoints(ReportLine line, bool selectedOnly) {
     if (line != ReportLine::DensityPoints) return 0;
     return selectedOnly ? NumSelectedDensityPoints() : NumDensityPoints();
 }
+
+constinit const ContainerFamily kDensityContainerFamily{
+    .id = FamilyId::Density,
+    .check = kNoHook,
+    .put = hook<&DensityContainer_c::PutDensityPoints>,
+    .pull = hook<&DensityContainer_c::DensityPointsFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&DensityContainer_c::DrawDensityPoints>,
+    .drawSelected = hook<&DensityContainer_c::DrawSelectedDensityPoints>,
+    .clearSelection = hook<&DensityContainer_c::DeselectDensityPoints>,
+    .deleteSelected = hook<&DensityContainer_c::DeleteSelectedDensityPoints>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&DensityContainer_c::DeleteDensityHook>,
+    .selectElement = kNoHook,
+    .write = hook<&DensityContainer_c::WriteDensityBlock>,
+    .count = hook<&DensityContainer_c::CountDensityPoints>,
+    .snap = kNoHook,
+    .resetDialogs = kNoHook,
+    .leftOut = hook<&DensityContainer_c::LeftOutDensityPoints>,
+};
 
 }  // namespace aem

@@ -1,7 +1,6 @@
 #include "gui/model/array_container.h"
 
 #include <array>
-#include <cmath>
 #include <functional>
 #include <iostream>
 #include <iterator>
@@ -13,9 +12,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/container_families.h"
-#include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -143,9 +140,7 @@ Values_c* containerValues() {
 
 ArrayContainer_c::ArrayContainer_c() = default;
 
-ArrayContainer_c::~ArrayContainer_c() {
-    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
-}
+ArrayContainer_c::~ArrayContainer_c() = default;
 
 void ArrayContainer_c::ToZYFON(int report) {
     if (m_syncBusy) return;
@@ -275,48 +270,6 @@ void ArrayContainer_c::Draw() {
 
 void ArrayContainer_c::ResetFlags() {
     FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
-}
-
-// The bounding polygon.
-
-void ArrayContainer_c::ReadBoundingPolygon(const std::complex<double>* points, int count,
-                                           const int* key, int keyLength, int) {
-    DeleteBoundingPolygon();
-    if (count <= 0) return;
-    std::complex<double> nodes[kMaxPolygonNodes];
-    int taken = 0;
-    for (int j = 0; j < count && taken < kMaxPolygonNodes; ++j) {
-        if (std::fmod(double(j), 2.0) < 0.1) nodes[taken++] = points[j];
-    }
-    m_boundingPolygon = new (std::nothrow) BoundingPolygon_c(nodes, taken, key, keyLength);
-    if (m_boundingPolygon == nullptr) {
-        eDumpModelAndStop("No memory available to complete action.");
-    }
-}
-
-void ArrayContainer_c::GetBoundingPolygonData(std::complex<double>* points, int* count, int* key,
-                                              int* keyLength, int* flag) const {
-    if (m_boundingPolygon != nullptr) {
-        m_boundingPolygon->GetEngineData(points, count, key, keyLength);
-    } else {
-        *count = 0;
-        *keyLength = 0;
-    }
-    *flag = 0;
-}
-
-void ArrayContainer_c::DrawBoundingPolygon() {
-    if (m_boundingPolygon != nullptr) m_boundingPolygon->DrawWithStatusPen();
-}
-
-void ArrayContainer_c::DeleteBoundingPolygon() {
-    if (m_boundingPolygon == nullptr) return;
-    delete m_boundingPolygon;
-    m_boundingPolygon = nullptr;
-}
-
-void ArrayContainer_c::WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock, int, bool) {
-    if (m_boundingPolygon != nullptr) m_boundingPolygon->WriteInput(file);
 }
 
 }  // namespace aem

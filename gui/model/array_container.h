@@ -24,14 +24,21 @@
 #include <utility>
 #include <vector>
 
+#include "gui/aquifer/aquifer_container.h"
+#include "gui/density/density_container.h"
 #include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/areasink/areasink_container.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/linesink/linesink_container.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/element_classes.h"
 #include "gui/model/inf_array.h"
+#include "gui/polygon/polygon_container.h"
+#include "gui/reference/reference_container.h"
 
 namespace aem {
 
@@ -47,20 +54,6 @@ class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
 class Segment_c;
-
-// The density points and the doublets the container owns: deleted with it.
-struct DensityPointArray : InfArray<Density_c*> {
-    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
-    ~DensityPointArray() override;
-    DensityPointArray(const DensityPointArray&) = delete;
-    DensityPointArray& operator=(const DensityPointArray&) = delete;
-};
-struct DoubletArray : InfArray<Doublet_c*> {
-    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
-    ~DoubletArray() override;
-    DoubletArray(const DoubletArray&) = delete;
-    DoubletArray& operator=(const DoubletArray&) = delete;
-};
 
 // The container's families, each with the change flag of Values_c its push clears.
 enum class FamilyId {
@@ -239,127 +232,18 @@ class ArrayContainer_c {
     // Shows the refusals gathered since the last call in one "Error" message.
     void ShowEngineRefusals();
 
-    // The bounding polygon.
-    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
-    void ReadBoundingPolygon(const std::complex<double>* points, int count, const int* key,
-                             int keyLength, int flag);
-    void GetBoundingPolygonData(std::complex<double>* points, int* count, int* key, int* keyLength,
-                                int* flag) const;
-    void DrawBoundingPolygon();
-    void DeleteBoundingPolygon();
+    // Reference points (reference_container.h), one per layer.
+    ReferenceContainer_c& ReferencePoints() { return m_referencePoints; }
+    const ReferenceContainer_c& ReferencePoints() const { return m_referencePoints; }
 
-    // Reference points, one per layer.
-    ReferencePoint* NewReferencePoint();
-    int NumReferencePoints() const { return m_referencePoints.GetCount(); }
-    ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
-    int RemoveReferencePoint(ReferencePoint* point);
-    void DeleteReferencePoint(ReferencePoint* point);
-    ReferencePoint* GetReferencePointOfLayer(int layer) const;
-    bool HasReferencePointOnLayer(int layer) const;
-    void ReferencePointsFromZYFON();
-    void PutReferencePoints();
-    int DrawReferencePoints();
-    void WriteReferencePoints(std::FILE* file, int layer);
+    // Polygons and the bounding polygon (polygon_container.h).
+    PolygonContainer_c& Polygons() { return m_polygons; }
+    const PolygonContainer_c& Polygons() const { return m_polygons; }
 
-    // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
-    // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
-    // counted polygons, each once, each selected.
-    static constexpr int kPolygonSlots = 3501;
-    static constexpr int kMaxPolygons = 3500;
-    bool CanAddPolygon(int extra);
-    int AllocatePolygons(int first, int last);
-    Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
-    int RemovePolygon(Polygon_c* polygon);
-    void DeletePolygon(Polygon_c* polygon);
-    void DeleteHighlightedPolygons();
-    void PolygonsFromZYFON();
-    void PutPolygons();
-    int DrawPolygons();
-    int NumPolygons() const { return m_numPolygons; }
-    // Slot i, the spare slot included; null outside the slots.
-    Polygon_c* GetPolygon(int i) const;
-    // The polygon in the spare slot joins the counted polygons.
-    void CountSparePolygon();
-    int NumHighlightedPolygons() const { return m_numHighlightedPolygons; }
-    Polygon_c* GetHighlightedPolygon(int i) const;
-    int GetPolygonIndex(const Polygon_c* polygon) const;
-    bool HasNonArelPolygons() const;
-    bool HasSelectedNonArelPolygons() const;
-    int NumArelPolygons() const;
-    // The engine's number (from 1) the polygon got at the last push or read-back, 0 when none;
-    // and the polygon that holds an engine number.
-    int EnginePolygonNumber(const Polygon_c* polygon) const;
-    Polygon_c* PolygonOfEngineNumber(int number) const;
-    void WritePolygons(std::FILE* file);
-    void WriteSelectedPolygons(std::FILE* file);
-    // The lines of an area-element group: nothing when no listed element lies on the layer and
-    // side; else "  layer %d", the first such element's side name, then for every polygon in
-    // list order that carries listed elements of that level and is not an "AREL" polygon,
-    // "  polygon %s" with its key, the keyword of its first listed element and the polygon's
-    // elements of that element's kind and level (selectedOnly: the selected ones). The caller
-    // writes the block's first line and its "  return".
-    void WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
-                                int count, int selectedOnly);
-    std::string MakeUniquePolygonKey();
-    bool IsPolygonKeyUnique(const char* key) const;
-    bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,
-                            std::string* message);
-    bool FixDuplicatePolygonKey(Polygon_c* polygon);
-    // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
-    // polygon, else a side, else an end of a doublet of the current layer (of a selected one
-    // first); 1 when it snapped.
-    int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
-    // Highlight and attachment.
-    void HighlightPolygonAt(std::complex<double> point);
-    int DrawHighlightedPolygonShapes();
-    int DrawHighlightedPolygons();
-    bool FindPolygonForNewElement(Polygon_c** out, std::complex<double> point, int mustBeInside,
-                                  int showMessages);
-    // Whether a polygon containing z carries an element of that display name, layer and side.
-    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer, int isTop);
-    // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
-    void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
-    // After a node was added to a polygon: 1 when the area-element families stay in the
-    // engine's limits.
-    int CheckAreaElementPolygonNodes();
-
-    // Aquifers: the global aquifer of each layer and the inhomogeneities, each bound to a
-    // polygon and a layer.
-    int NumInfAquifers() const { return m_infAquifers.GetCount(); }
-    InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
-    InfAquifer_c* NewInfAquifer();
-    InfAquifer_c* GetInfAquiferOfLayer(const int* layer) const;
-    void PutInfAquifers();
-    void InfAquifersFromZYFON();
-    void WriteAquifers(std::FILE* file, int layer);
-    int NumPolyAquifers() const { return m_polyAquifers.GetCount(); }
-    PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
-    int NumSelectedPolyAquifers() const;
-    PolyAquifer_c* NewPolyAquifer();
-    void RemovePolyAquifer(PolyAquifer_c* aquifer);
-    void DeletePolyAquifer(PolyAquifer_c* aquifer);
-    void DeleteSelectedPolyAquifers();
-    int HasPolyAquiferOnLayer(int layer) const;
-    int HasSelectedPolyAquiferOnLayer(int layer) const;
-    int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
-                          int layer) const;
-    int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
-    // The engine's limits (4000 properties, 300 inhomogeneities); with report 1 an "Error"
-    // message says which was reached.
-    int IsAquiferPropertyLimitReached(int report) const;
-    int IsAquiferPolygonLimitReached(int report) const;
-    // Pushes every aquifer object when the aquifer flag is set; false when the engine found the
-    // layer system inconsistent.
-    bool PutAquifers();
-    void PutPolyAquiferPolygons();
-    void ResetAquifersInZYFON();
-    bool CheckAquiferLayersInZYFON();
-    void ClearAquiferSync();
-    void PolyAquifersFromZYFON();
-    void WritePolyAquifers(std::FILE* file, int layer);
-    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
-    void DrawPolyAquifers();
-    void DrawSelectedPolyAquifers();
+    // Aquifers (aquifer_container.h): the global aquifer of each layer and the
+    // inhomogeneities.
+    AquiferContainer_c& Aquifers() { return m_aquifers; }
+    const AquiferContainer_c& Aquifers() const { return m_aquifers; }
     // Wells (well_container.h): the four kinds' lists and what the container does with them.
     WellContainer_c& Wells() { return m_wells; }
     const WellContainer_c& Wells() const { return m_wells; }
@@ -369,53 +253,13 @@ class ArrayContainer_c {
     AquitardContainer_c& Aquitards() { return m_aquitards; }
     const AquitardContainer_c& Aquitards() const { return m_aquitards; }
 
-    // Density points (density_container.cpp): mirrors of the engine's variable-density points.
-    Density_c* NewDensityPoint();
-    int NumDensityPoints() const { return m_densityPoints.GetCount(); }
-    Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
-    int RemoveDensityPoint(Density_c* point);
-    void DeleteDensityPoint(Density_c* point);
-    void DensityPointsFromZYFON();
-    void PutDensityPoints();
-    void DrawDensityPoints();
-    void DrawSelectedDensityPoints();
-    int HasDensityPoints() const;
-    int HasDensityPointsOnLayer(int layer) const;
-    int HasSelectedDensityPointsOnLayer(int layer) const;
-    // The engine's density settings, when some layer has a point.
-    void WriteDensitySettings();
-    // The layer's "vdens" block (of its selected points only); nothing without such a point.
-    void WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly = false);
-    int NumSelectedDensityPoints() const;
-    void DeselectDensityPoints();
-    void DeleteSelectedDensityPoints();
+    // Density points (density_container.h): mirrors of the engine's variable-density points.
+    DensityContainer_c& DensityPoints() { return m_densityPoints; }
+    const DensityContainer_c& DensityPoints() const { return m_densityPoints; }
 
-    // Doublets (doublet_container.cpp): mirrors of the engine's doublets.
-    Doublet_c* NewDoublet();
-    int NumDoublets() const { return m_doublets.GetCount(); }
-    Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
-    int RemoveDoublet(Doublet_c* doublet);
-    void DeleteDoublet(Doublet_c* doublet);
-    void DoubletsFromZYFON();
-    void PutDoublets();
-    // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
-    // others out of it; with report 1 a count above 0 is shown. The count.
-    int CheckOrphanDoublets(int report);
-    int IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
-    int IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
-    void DrawDoublets();
-    void DrawSelectedDoublets();
-    int HasDoubletsOnLayer(int layer) const;
-    int HasSelectedDoubletsOnLayer(int layer) const;
-    // The layer's "doublet" block (of its selected doublets only); nothing while the
-    // inhomogeneities generate their doublets.
-    void WriteDoublets(std::FILE* file, int layer, bool selectedOnly = false);
-    int NumSelectedDoublets() const;
-    void DeselectDoublets();
-    void DeleteSelectedDoublets();
-    // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
-    // of the current layer; 1 when it snapped.
-    int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
+    // Doublets (doublet_container.h): mirrors of the engine's doublets.
+    DoubletContainer_c& Doublets() { return m_doublets; }
+    const DoubletContainer_c& Doublets() const { return m_doublets; }
 
     // Well areas (wellarea_container.h): the sequences of the given wells.
     WellAreaContainer_c& WellAreas() { return m_wellAreas; }
@@ -429,53 +273,13 @@ class ArrayContainer_c {
     AreaSinkContainer_c& AreaSinks() { return m_areaSinks; }
     const AreaSinkContainer_c& AreaSinks() const { return m_areaSinks; }
 
-    // Curvilinear strings (curvilinear_container.cpp): the list of strings in order of creation,
-    // the engine's five limits, the push and the read-back, drawing, the "string" and "curel"
-    // blocks, the hit tests of the curvilinear tools and the string keys.
-    int NumCurviStrings() const { return m_curviStrings.GetCount(); }
-    CurviString_c* GetCurviString(int i) const { return m_curviStrings.At(i); }
-    int NumCurviStringsOnLayer(int layer) const;
-    int NumSelectedCurviStrings() const;
-    int NumSelectedCurviStringsOnLayer(int layer) const;
-    int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
-    int HasCurviStringsOnLayer(int layer) const;
-    int HasSelectedCurviStrings() const;
-    int HasSelectedCurviStringsOnLayer(int layer) const;
-    int GetCurviStringIndex(const CurviString_c* s) const;
-    CurviString_c* CreateCurviString();
-    CurviString_c* NewCurviString();
-    int RemoveCurviString(CurviString_c* s);
-    void DeleteCurviString(CurviString_c* s);
-    void DeleteEmptyCurviStrings();
-    void DeleteSelectedCurviElements();
-    void DeleteSelectedStringData();
-    void PutCurviStrings();
-    // One push of the strings that are not in the error set; false when the engine refused one
-    // (the push stops there).
-    bool PushCurviStrings();
-    void CurviStringsFromZYFON();
-    int CheckCurviLimits(int showMessage);
-    int DrawCurviStrings();
-    int DrawSelectedCurviStrings();
-    void WriteStringGeometries(std::FILE* file);
-    void WriteSelectedStringGeometries(std::FILE* file);
-    void WriteCurviStrings(std::FILE* file, int layer);
-    void WriteSelectedCurviStrings(std::FILE* file, int layer);
-    int ToggleCurviElementAt(std::complex<double> point, double tol);
-    int ToggleStringDataAt(std::complex<double> point, double tol);
-    int FindCurviNodeAt(std::complex<double> point, std::complex<double>* node, double tol);
-    int FindStringDataAt(CU_c** found, std::complex<double> point, double tol);
-    int FindCurviElementForTool(CurviElement_c** found, std::complex<double> point, double tol,
-                                int kind, int layer, int showMessage);
-    std::string NewStringKey();
-    std::string MakeUniqueStringKey(const std::string& key);
-    std::string MergedStringKey(const std::string& key1, const std::string& key2);
-    bool IsStringKeyUnique(const std::string& key) const;
-    // The key is upper-cased in place; on refusal the reason goes to message.
-    int ValidateStringKey(std::string* key, const CurviString_c* s, std::string* message);
-    // The element the "+S" tool is drawing, drawn with the model while "+S" is current.
-    void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
-    CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
+    // Curvilinear strings (curvilinear_container.h): the strings in order of creation and what
+    // the container does with them.
+    CurvilinearContainer_c& Curvilinear() { return m_curviStrings; }
+    const CurvilinearContainer_c& Curvilinear() const { return m_curviStrings; }
+
+    // Line sinks (linesink_container.h): they live in the engine only.
+    LineSinkContainer_c& LineSinks() { return m_lineSinks; }
 
   private:
     friend class LeftOutPass;
@@ -487,82 +291,14 @@ class ArrayContainer_c {
     void WriteBlocks(bool selectedOnly);
     void ReportScript(const char* path, bool selectedOnly);
 
-    // The bounding polygon's and the line sinks' hooks.
-    void WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock block, int layer,
-                                   bool selectedOnly);
-    void WriteLineSinks(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountLineSinks(ReportLine line, bool selectedOnly);
-
-    // The reference points' hooks.
-    int DeleteReferencePointHook(AEMObject_c* object);
-    void WriteReferencePointBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountReferencePoints(ReportLine line, bool selectedOnly);
-    void ResetReferencePointDialog();
-    void DrawReferencePointsHook() { DrawReferencePoints(); }
-
-    // The polygons' hooks.
-    void DrawPolygonsHook() { DrawPolygons(); }
-    void DrawSelectedPolygonsHook() { DrawHighlightedPolygonShapes(); }
-    void ClearPolygonHighlight();
-    void SelectHighlightedPolygonContents();
-    int DeletePolygonHook(AEMObject_c* object);
-    void WritePolygonBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountPolygonsHook(ReportLine line, bool selectedOnly);
-    int SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance);
-    void ResetPolygonDialog();
-    void RemoveHighlightEntry(int i);
-
-    int m_numPolygons = 0;
-    Polygon_c* m_polygons[kPolygonSlots]{};
-    int m_numHighlightedPolygons = 0;
-    Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
-    InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
-
-    // The aquifers' hooks.
-    void PutAquifersHook() { PutAquifers(); }
-    void AquifersFromZYFON();
-    void DeselectPolyAquifers();
-    int DeletePolyAquiferHook(AEMObject_c* object);
-    void SelectPolyAquiferHook(AEMObject_c* object);
-    void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountAquifers(ReportLine line, bool selectedOnly);
-    void ResetAquiferDialogs();
-    void LeftOutPolyAquifers(LeftOutPass& pass);
-    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
-    // inhomogeneities, its key and their lines.
-    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
-    // The density points' hooks.
-    int DeleteDensityHook(AEMObject_c* object);
-    void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountDensityPoints(ReportLine line, bool selectedOnly);
-    void LeftOutDensityPoints(LeftOutPass& pass);
-
-    // The doublets' hooks.
-    int DeleteDoubletHook(AEMObject_c* object);
-    void WriteDoubletBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountDoublets(ReportLine line, bool selectedOnly);
-    int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
-    void LeftOutDoublets(LeftOutPass& pass);
-    int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
-
-    // The curvilinear strings' hooks.
-    int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
-    void DrawCurviStringsHook();
-    void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
-    void DeselectCurviStrings();
-    void DeleteSelectedCurviHook();
-    int DeleteCurviStringHook(AEMObject_c* object);
-    void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
-    int CountCurviStrings(ReportLine line, bool selectedOnly);
-    void ResetCurviDialogs();
-    void LeftOutCurviStrings(LeftOutPass& pass);
+    // The polygons, before the error set.
+    PolygonContainer_c m_polygons{*this};
 
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
     std::FILE* m_outputFile = nullptr;  // the model script being written
-    BoundingPolygon_c* m_boundingPolygon = nullptr;
-    bool m_syncBusy = false;  // a push or a pull runs
+    bool m_syncBusy = false;            // a push or a pull runs
     int m_toZYFONCount = 0;
     int m_fromZYFONCount = 0;
     InfArray<AEMObject_c*> m_errorSet{10, nullptr};
@@ -572,9 +308,8 @@ class ArrayContainer_c {
     // The objects the engine refused (all in the error set), and the refusals not shown yet.
     std::vector<const AEMObject_c*> m_refused;
     std::vector<std::pair<const AEMObject_c*, std::string>> m_refusalsToShow;
-    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
-    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
-    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+    ReferenceContainer_c m_referencePoints{*this};
+    AquiferContainer_c m_aquifers{*this};
     // The wells, after the error set: they leave it when the container deletes them.
     WellContainer_c m_wells{*this};
     // The aquitard points, after the error set as the wells.
@@ -583,17 +318,17 @@ class ArrayContainer_c {
     WellAreaContainer_c m_wellAreas{*this};
 
     // Density points and doublets, after the error set: they leave it when they are deleted.
-    DensityPointArray m_densityPoints;
-    DoubletArray m_doublets;
+    DensityContainer_c m_densityPoints{*this};
+    DoubletContainer_c m_doublets{*this};
 
     // Varels, after the error set: they leave it when the container deletes them; the area
     // sinks are among them.
     VarelContainer_c m_varels{*this};
     AreaSinkContainer_c m_areaSinks{*this};
 
-    // Curvilinear strings, owned, in order of creation; the element "+S" is drawing, not owned.
-    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
-    CurviElement_c* m_newCurviElement = nullptr;
+    // Curvilinear strings, after the error set: they leave it when they are deleted.
+    CurvilinearContainer_c m_curviStrings{*this};
+    LineSinkContainer_c m_lineSinks;
 };
 
 // One pass over the objects of a family that a push can leave out. After a push that ran it

@@ -170,8 +170,9 @@ bool ArrayContainer_c::IsLeftOut(const AEMObject_c* object) const {
 }
 
 Polygon_c* ArrayContainer_c::FindPolygonByKey(const std::string& key) const {
-    for (int i = 0; i < m_numPolygons; ++i) {
-        if (key == m_polygons[i]->GetKey()) return m_polygons[i];
+    for (int i = 0; i < Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = Polygons().GetPolygon(i);
+        if (key == polygon->GetKey()) return polygon;
     }
     return nullptr;
 }

@@ -140,7 +140,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
                 ENGNgrgetwindow(&x1, &y1, &x2, &y2);
                 std::fprintf(m_outputFile, "window %.9g %.9g %.9g %.9g\n", x1, y1, x2, y2);
                 WriteAquiferGivenBlock(m_outputFile);
-                WriteDensitySettings();
+                DensityPoints().WriteDensitySettings();
             }
             write(layer);
         }
@@ -237,10 +237,10 @@ std::string ArrayContainer_c::EngineOnlyObjects() const {
 }
 
 bool ArrayContainer_c::HoldsModel() {
-    for (int i = 0; i < m_infAquifers.GetCount(); ++i) {
-        if (m_infAquifers[i]->IsDefined() != 0) return true;
+    for (int i = 0; i < Aquifers().NumInfAquifers(); ++i) {
+        if (Aquifers().GetInfAquifer(i)->IsDefined() != 0) return true;
     }
-    if (m_numPolygons > 0 || m_boundingPolygon != nullptr) return true;
+    if (Polygons().NumPolygons() > 0 || Polygons().GetBoundingPolygon() != nullptr) return true;
     for (const orders::Report& row : orders::kReport) {
         // Every layer has its global aquifer object, defined or not.
         if (row.line == ReportLine::GlobalAquifers) continue;

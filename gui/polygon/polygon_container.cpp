@@ -4,18 +4,23 @@
 // the polygon a new element attaches to.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "gui/polygon/polygon_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
+#include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -58,28 +63,32 @@ const char* const kAtardPolygonKinds[] = {"Resistance AT", "Leaky AT", "Head AT"
 
 }  // namespace
 
+PolygonContainer_c& PolygonContainer_c::Of(ArrayContainer_c& container) {
+    return container.Polygons();
+}
+
 // The array.
 
-Polygon_c* ArrayContainer_c::GetPolygon(int i) const {
+Polygon_c* PolygonContainer_c::GetPolygon(int i) const {
     return i >= 0 && i < kPolygonSlots ? m_polygons[i] : nullptr;
 }
 
-Polygon_c* ArrayContainer_c::GetHighlightedPolygon(int i) const {
+Polygon_c* PolygonContainer_c::GetHighlightedPolygon(int i) const {
     return i >= 0 && i < m_numHighlightedPolygons ? m_highlightedPolygons[i] : nullptr;
 }
 
-void ArrayContainer_c::CountSparePolygon() {
+void PolygonContainer_c::CountSparePolygon() {
     if (m_numPolygons < kMaxPolygons && m_polygons[m_numPolygons] != nullptr) ++m_numPolygons;
 }
 
-int ArrayContainer_c::GetPolygonIndex(const Polygon_c* polygon) const {
+int PolygonContainer_c::GetPolygonIndex(const Polygon_c* polygon) const {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i] == polygon) return i;
     }
     return -1;
 }
 
-bool ArrayContainer_c::CanAddPolygon(int extra) {
+bool PolygonContainer_c::CanAddPolygon(int extra) {
     const int n = m_numPolygons + (extra != 0 ? 1 : 0) + 1;
     if (n > kPolygonSlots) {
         polygonMessage(polygonLimitText(kMaxPolygons));
@@ -98,7 +107,7 @@ bool ArrayContainer_c::CanAddPolygon(int extra) {
     return true;
 }
 
-int ArrayContainer_c::AllocatePolygons(int first, int last) {
+int PolygonContainer_c::AllocatePolygons(int first, int last) {
     for (int i = first; i <= last; ++i) {
         m_polygons[i] = nullptr;
         m_polygons[i] = new (std::nothrow) Polygon_c();
@@ -107,8 +116,8 @@ int ArrayContainer_c::AllocatePolygons(int first, int last) {
     return 1;
 }
 
-Polygon_c* ArrayContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
-                                        const char* key) {
+Polygon_c* PolygonContainer_c::NewPolygon(const std::complex<double>* nodes, int count,
+                                          const char* key) {
     if (m_numPolygons >= kMaxPolygons) {
         polygonMessage(polygonLimitText(kMaxPolygons));
         return nullptr;
@@ -122,14 +131,14 @@ Polygon_c* ArrayContainer_c::NewPolygon(const std::complex<double>* nodes, int c
     return polygon;
 }
 
-void ArrayContainer_c::RemoveHighlightEntry(int i) {
+void PolygonContainer_c::RemoveHighlightEntry(int i) {
     for (int k = i; k < m_numHighlightedPolygons - 1; ++k) {
         m_highlightedPolygons[k] = m_highlightedPolygons[k + 1];
     }
     m_highlightedPolygons[--m_numHighlightedPolygons] = nullptr;
 }
 
-int ArrayContainer_c::RemovePolygon(Polygon_c* polygon) {
+int PolygonContainer_c::RemovePolygon(Polygon_c* polygon) {
     if (polygon == nullptr) return m_numPolygons;
     polygon->LeaveRegion();
     int slot = -1;
@@ -152,16 +161,16 @@ int ArrayContainer_c::RemovePolygon(Polygon_c* polygon) {
     return m_numPolygons;
 }
 
-void ArrayContainer_c::DeletePolygon(Polygon_c* polygon) {
+void PolygonContainer_c::DeletePolygon(Polygon_c* polygon) {
     RemovePolygon(polygon);
     delete polygon;
 }
 
-void ArrayContainer_c::DeleteHighlightedPolygons() {
+void PolygonContainer_c::DeleteHighlightedPolygons() {
     while (m_numHighlightedPolygons > 0) DeletePolygon(m_highlightedPolygons[0]);
 }
 
-int ArrayContainer_c::DeletePolygonHook(AEMObject_c* object) {
+int PolygonContainer_c::DeletePolygonHook(AEMObject_c* object) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i] == object) {
             DeletePolygon(m_polygons[i]);
@@ -171,21 +180,21 @@ int ArrayContainer_c::DeletePolygonHook(AEMObject_c* object) {
     return 0;
 }
 
-bool ArrayContainer_c::HasNonArelPolygons() const {
+bool PolygonContainer_c::HasNonArelPolygons() const {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL()) return true;
     }
     return false;
 }
 
-bool ArrayContainer_c::HasSelectedNonArelPolygons() const {
+bool PolygonContainer_c::HasSelectedNonArelPolygons() const {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) return true;
     }
     return false;
 }
 
-int ArrayContainer_c::NumArelPolygons() const {
+int PolygonContainer_c::NumArelPolygons() const {
     int arels = 0;
     for (int i = 0; i < m_numPolygons; ++i) arels += m_polygons[i]->IsAREL() ? 1 : 0;
     return arels;
@@ -193,19 +202,19 @@ int ArrayContainer_c::NumArelPolygons() const {
 
 // Engine exchange.
 
-int ArrayContainer_c::EnginePolygonNumber(const Polygon_c* polygon) const {
+int PolygonContainer_c::EnginePolygonNumber(const Polygon_c* polygon) const {
     for (int k = 0; k < m_enginePolygons.GetCount(); ++k) {
         if (m_enginePolygons.At(k) == polygon) return k + 1;
     }
     return 0;
 }
 
-Polygon_c* ArrayContainer_c::PolygonOfEngineNumber(int number) const {
+Polygon_c* PolygonContainer_c::PolygonOfEngineNumber(int number) const {
     return number >= 1 && number <= m_enginePolygons.GetCount() ? m_enginePolygons.At(number - 1)
                                                                 : nullptr;
 }
 
-void ArrayContainer_c::PutPolygons() {
+void PolygonContainer_c::PutPolygons() {
     if (gui().view == nullptr || gui().view->Values()->BnChanged() == 0) return;
     ENGNsoreset();
     ENGNbnclear();
@@ -233,7 +242,7 @@ void ArrayContainer_c::PutPolygons() {
     gui().view->Values()->ClearChanged(kind::kPolygon);
 }
 
-void ArrayContainer_c::PolygonsFromZYFON() {
+void PolygonContainer_c::PolygonsFromZYFON() {
     if (!ENGNbngetsync()) return;
     const int n = ENGNbncountpolygons();
     ClearPolygonHighlight();
@@ -263,14 +272,14 @@ void ArrayContainer_c::PolygonsFromZYFON() {
     m_polygons[m_numPolygons] = spare;
 }
 
-int ArrayContainer_c::DrawPolygons() {
+int PolygonContainer_c::DrawPolygons() {
     for (int i = 0; i < m_numPolygons; ++i) m_polygons[i]->DrawWithStatusPen();
     return m_numPolygons;
 }
 
 // The script block.
 
-void ArrayContainer_c::WritePolygons(std::FILE* file) {
+void PolygonContainer_c::WritePolygons(std::FILE* file) {
     if (!HasNonArelPolygons()) return;
     std::fprintf(file, "polygon\n");
     for (int i = 0; i < m_numPolygons; ++i) {
@@ -284,9 +293,9 @@ void ArrayContainer_c::WritePolygons(std::FILE* file) {
 // another display name than another polygon's (a given VAREL alone on its polygon is a constant
 // one): each polygon's name and keyword are those of its first listed element. The engine keeps
 // the elements of "AREL" polygons elsewhere, so those polygons get no group of their own here.
-void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
-                                              PolyElement_c* const* objects, int count,
-                                              int selectedOnly) {
+void PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
+                                                PolyElement_c* const* objects, int count,
+                                                int selectedOnly) {
     const PolyElement_c* first = nullptr;
     std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
     for (int i = 0; i < count; ++i) {
@@ -315,7 +324,7 @@ void ArrayContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int si
     }
 }
 
-void ArrayContainer_c::WriteSelectedPolygons(std::FILE* file) {
+void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
     if (!HasSelectedNonArelPolygons()) return;
     std::fprintf(file, "polygon\n");
     for (int i = 0; i < m_numPolygons; ++i) {
@@ -326,7 +335,7 @@ void ArrayContainer_c::WriteSelectedPolygons(std::FILE* file) {
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WritePolygonBlock(std::FILE* file, ScriptBlock, int, bool selectedOnly) {
+void PolygonContainer_c::WritePolygonBlock(std::FILE* file, ScriptBlock, int, bool selectedOnly) {
     if (selectedOnly) {
         WriteSelectedPolygons(file);
     } else {
@@ -334,7 +343,7 @@ void ArrayContainer_c::WritePolygonBlock(std::FILE* file, ScriptBlock, int, bool
     }
 }
 
-int ArrayContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
+int PolygonContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
     if (line != ReportLine::Polygons) return 0;
     if (!selectedOnly) return m_numPolygons - NumArelPolygons();
     int selected = 0;
@@ -346,7 +355,7 @@ int ArrayContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
 
 // Keys.
 
-bool ArrayContainer_c::IsPolygonKeyUnique(const char* key) const {
+bool PolygonContainer_c::IsPolygonKeyUnique(const char* key) const {
     const std::string upper = polygonKeyUpperCased(key);
     for (int i = 0; i < m_numPolygons; ++i) {
         Check(m_polygons[i] != nullptr, "poly[i] != nullptr", "IsPolygonKeyUnique", "PolygonArray",
@@ -356,7 +365,7 @@ bool ArrayContainer_c::IsPolygonKeyUnique(const char* key) const {
     return true;
 }
 
-std::string ArrayContainer_c::MakeUniquePolygonKey() {
+std::string PolygonContainer_c::MakeUniquePolygonKey() {
     // Candidates are judged as the key stores them, cut to its length.
     auto stored = [](const std::string& candidate) { return candidate.substr(0, kKeyLength); };
     std::string key = "polygon_#" + std::to_string(m_numPolygons);
@@ -370,8 +379,8 @@ std::string ArrayContainer_c::MakeUniquePolygonKey() {
     return stored(key);
 }
 
-bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,
-                                          int showMessage, std::string* message) {
+bool PolygonContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* polygon,
+                                            int showMessage, std::string* message) {
     const std::string upper = polygonKeyUpperCased(key);
     std::string reason;
     std::string conversion;
@@ -407,7 +416,7 @@ bool ArrayContainer_c::ValidatePolygonKey(const char* key, const Polygon_c* poly
     return false;
 }
 
-bool ArrayContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
+bool PolygonContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
     const std::string original = polygon->GetKey();
     for (int attempt = 1;; ++attempt) {
         std::string reason;
@@ -441,7 +450,7 @@ bool ArrayContainer_c::FixDuplicatePolygonKey(Polygon_c* polygon) {
 
 // Highlight and attachment.
 
-void ArrayContainer_c::ClearPolygonHighlight() {
+void PolygonContainer_c::ClearPolygonHighlight() {
     for (int i = 0; i < m_numHighlightedPolygons; ++i) {
         m_highlightedPolygons[i]->ToggleSelected();
         m_highlightedPolygons[i] = nullptr;
@@ -449,25 +458,25 @@ void ArrayContainer_c::ClearPolygonHighlight() {
     m_numHighlightedPolygons = 0;
 }
 
-void ArrayContainer_c::SelectHighlightedPolygonContents() {
+void PolygonContainer_c::SelectHighlightedPolygonContents() {
     for (int i = 0; i < m_numHighlightedPolygons; ++i) {
         m_highlightedPolygons[i]->SelectAttachedElements();
     }
 }
 
-int ArrayContainer_c::DrawHighlightedPolygonShapes() {
+int PolygonContainer_c::DrawHighlightedPolygonShapes() {
     for (int i = 0; i < m_numHighlightedPolygons; ++i) m_highlightedPolygons[i]->DrawShape();
     return m_numHighlightedPolygons;
 }
 
-int ArrayContainer_c::DrawHighlightedPolygons() {
+int PolygonContainer_c::DrawHighlightedPolygons() {
     gui().canvas->BeginObjectDraw();
     DrawHighlightedPolygonShapes();
     gui().canvas->EndObjectDraw();
     return m_numHighlightedPolygons;
 }
 
-void ArrayContainer_c::HighlightPolygonAt(std::complex<double> point) {
+void PolygonContainer_c::HighlightPolygonAt(std::complex<double> point) {
     InfArray<Polygon_c*> candidates(100, nullptr);
     int selected = 0;
     int lastSelected = -1;
@@ -529,8 +538,8 @@ void ArrayContainer_c::HighlightPolygonAt(std::complex<double> point) {
     DrawHighlightedPolygons();
 }
 
-bool ArrayContainer_c::FindPolygonForNewElement(Polygon_c** out, std::complex<double> point,
-                                                int mustBeInside, int showMessages) {
+bool PolygonContainer_c::FindPolygonForNewElement(Polygon_c** out, std::complex<double> point,
+                                                  int mustBeInside, int showMessages) {
     *out = nullptr;
     auto refuse = [showMessages](const char* text) {
         if (showMessages != 0) polygonMessage(text);
@@ -602,7 +611,8 @@ bool ArrayContainer_c::FindPolygonForNewElement(Polygon_c** out, std::complex<do
     return true;
 }
 
-int ArrayContainer_c::SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance) {
+int PolygonContainer_c::SnapToPolygons(SnapPass pass, std::complex<double>* point,
+                                       double tolerance) {
     const bool highlighted =
         pass == SnapPass::HighlightedNodes || pass == SnapPass::HighlightedSides;
     const bool nodes = pass == SnapPass::HighlightedNodes || pass == SnapPass::Nodes;
@@ -617,22 +627,22 @@ int ArrayContainer_c::SnapToPolygons(SnapPass pass, std::complex<double>* point,
     return caught;
 }
 
-int ArrayContainer_c::SnapToPolygonGeometry(std::complex<double>* point, double tolerance) {
+int PolygonContainer_c::SnapToPolygonGeometry(std::complex<double>* point, double tolerance) {
     for (SnapPass pass : {SnapPass::HighlightedNodes, SnapPass::HighlightedSides, SnapPass::Nodes,
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    return SnapToDoubletEnds(point, tolerance);
+    return m_container.Doublets().SnapToDoubletEnds(point, tolerance);
 }
 
-void ArrayContainer_c::ResetPolygonDialog() {
+void PolygonContainer_c::ResetPolygonDialog() {
     Polygon_c::RecentreDialog();
 }
 
 // Questions the element families ask.
 
-int ArrayContainer_c::HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer,
-                                         int isTop) {
+int PolygonContainer_c::HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer,
+                                           int isTop) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i]->IsPointInside(z) &&
             m_polygons[i]->CountElements(kindName, layer, isTop) > 0) {
@@ -642,8 +652,8 @@ int ArrayContainer_c::HasElementOfKindAt(const char* kindName, std::complex<doub
     return 0;
 }
 
-void ArrayContainer_c::CountPolygonsForKind(const char* family, int* polygons, int* nodes,
-                                            int* sides) {
+void PolygonContainer_c::CountPolygonsForKind(const char* family, int* polygons, int* nodes,
+                                              int* sides) {
     *polygons = 0;
     *nodes = 0;
     *sides = 0;
@@ -691,7 +701,7 @@ void ArrayContainer_c::CountPolygonsForKind(const char* family, int* polygons, i
     }
 }
 
-int ArrayContainer_c::CheckAreaElementPolygonNodes() {
+int PolygonContainer_c::CheckAreaElementPolygonNodes() {
     const int varelMax = ENGNqvmaxnodes();
     const int atardMax = ENGNatmaxnodes();
     auto carries = [](const Polygon_c* polygon, const auto& kinds) {
@@ -721,9 +731,91 @@ int ArrayContainer_c::CheckAreaElementPolygonNodes() {
         }
     }
     for (const char* kind : kVarelPolygonKinds) {
-        if (!Varels().CanAddVarel(kind, nullptr, 0)) return 0;
+        if (!m_container.Varels().CanAddVarel(kind, nullptr, 0)) return 0;
     }
     return 1;
 }
+
+// The bounding polygon.
+
+void PolygonContainer_c::ReadBoundingPolygon(const std::complex<double>* points, int count,
+                                             const int* key, int keyLength, int) {
+    DeleteBoundingPolygon();
+    if (count <= 0) return;
+    std::complex<double> nodes[kMaxPolygonNodes];
+    int taken = 0;
+    for (int j = 0; j < count && taken < kMaxPolygonNodes; ++j) {
+        if (std::fmod(double(j), 2.0) < 0.1) nodes[taken++] = points[j];
+    }
+    m_boundingPolygon = new (std::nothrow) BoundingPolygon_c(nodes, taken, key, keyLength);
+    if (m_boundingPolygon == nullptr) {
+        eDumpModelAndStop("No memory available to complete action.");
+    }
+}
+
+void PolygonContainer_c::GetBoundingPolygonData(std::complex<double>* points, int* count, int* key,
+                                                int* keyLength, int* flag) const {
+    if (m_boundingPolygon != nullptr) {
+        m_boundingPolygon->GetEngineData(points, count, key, keyLength);
+    } else {
+        *count = 0;
+        *keyLength = 0;
+    }
+    *flag = 0;
+}
+
+void PolygonContainer_c::DrawBoundingPolygon() {
+    if (m_boundingPolygon != nullptr) m_boundingPolygon->DrawWithStatusPen();
+}
+
+void PolygonContainer_c::DeleteBoundingPolygon() {
+    if (m_boundingPolygon == nullptr) return;
+    delete m_boundingPolygon;
+    m_boundingPolygon = nullptr;
+}
+
+void PolygonContainer_c::WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock, int, bool) {
+    if (m_boundingPolygon != nullptr) m_boundingPolygon->WriteInput(file);
+}
+
+constinit const ContainerFamily kPolygonContainerFamily{
+    .id = FamilyId::Polygons,
+    .check = kNoHook,
+    .put = hook<&PolygonContainer_c::PutPolygons>,
+    .pull = hook<&PolygonContainer_c::PolygonsFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&PolygonContainer_c::DrawPolygonsHook>,
+    .drawSelected = hook<&PolygonContainer_c::DrawSelectedPolygonsHook>,
+    .clearSelection = hook<&PolygonContainer_c::ClearPolygonHighlight>,
+    .deleteSelected = hook<&PolygonContainer_c::DeleteHighlightedPolygons>,
+    .selectContents = hook<&PolygonContainer_c::SelectHighlightedPolygonContents>,
+    .deleteElement = hook<&PolygonContainer_c::DeletePolygonHook>,
+    .selectElement = kNoHook,
+    .write = hook<&PolygonContainer_c::WritePolygonBlock>,
+    .count = hook<&PolygonContainer_c::CountPolygonsHook>,
+    .snap = hook<&PolygonContainer_c::SnapToPolygons>,
+    .resetDialogs = hook<&PolygonContainer_c::ResetPolygonDialog>,
+    .leftOut = kNoHook,
+};
+
+constinit const ContainerFamily kBoundingPolygonContainerFamily{
+    .id = FamilyId::BoundingPolygon,
+    .check = kNoHook,
+    .put = kNoHook,
+    .pull = kNoHook,
+    .collect = kNoHook,
+    .draw = hook<&PolygonContainer_c::DrawBoundingPolygon>,
+    .drawSelected = kNoHook,
+    .clearSelection = kNoHook,
+    .deleteSelected = kNoHook,
+    .selectContents = kNoHook,
+    .deleteElement = kNoHook,
+    .selectElement = kNoHook,
+    .write = hook<&PolygonContainer_c::WriteBoundingPolygonBlock>,
+    .count = kNoHook,
+    .snap = kNoHook,
+    .resetDialogs = kNoHook,
+    .leftOut = kNoHook,
+};
 
 }  // namespace aem

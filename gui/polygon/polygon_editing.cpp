@@ -195,7 +195,7 @@ int PolygonBase_c::Insert(std::complex<double> z, int side, bool keep) {
     m_nodes[at].SetPosition(z);
     const bool valid =
         SidesIntersect() == 0 && CheckElementsInside() != 0 &&
-        (gui().arrays == nullptr || gui().arrays->CheckAreaElementPolygonNodes() != 0);
+        (gui().arrays == nullptr || gui().arrays->Polygons().CheckAreaElementPolygonNodes() != 0);
     if (valid && keep) {
         SetModified(1);
         return 1;

@@ -392,8 +392,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (gui().arrays == nullptr ||
-        !gui().arrays->ValidatePolygonKey(s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (gui().arrays == nullptr || !gui().arrays->Polygons().ValidatePolygonKey(
+                                       s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }

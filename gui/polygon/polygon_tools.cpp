@@ -27,12 +27,13 @@ NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit) : Tool_c("+P", "addpl", t
 bool NewPolygonTool_c::MouseDown(float x, float y) {
     std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
-    const int n = gui().arrays->NumPolygons();
-    if (!gui().arrays->CanAddPolygon(1)) return false;
-    if (gui().arrays->GetPolygon(n) == nullptr) gui().arrays->AllocatePolygons(n, n);
-    m_polygon = gui().arrays->GetPolygon(n);
+    const int n = gui().arrays->Polygons().NumPolygons();
+    if (!gui().arrays->Polygons().CanAddPolygon(1)) return false;
+    if (gui().arrays->Polygons().GetPolygon(n) == nullptr)
+        gui().arrays->Polygons().AllocatePolygons(n, n);
+    m_polygon = gui().arrays->Polygons().GetPolygon(n);
     m_polygon->MarkError();
-    gui().arrays->SnapToPolygonGeometry(&point, m_hitTolerance);
+    gui().arrays->Polygons().SnapToPolygonGeometry(&point, m_hitTolerance);
     if (m_polygon->AddNode(point, m_hitTolerance) == 0) {
         m_drawing = false;
         return false;
@@ -40,9 +41,9 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {
-        gui().arrays->CountSparePolygon();
+        gui().arrays->Polygons().CountSparePolygon();
         m_drawing = false;
-        m_polygon->SetKeyAndFinish(gui().arrays->MakeUniquePolygonKey().c_str());
+        m_polygon->SetKeyAndFinish(gui().arrays->Polygons().MakeUniquePolygonKey().c_str());
     }
     return true;
 }
@@ -53,7 +54,7 @@ bool NewPolygonTool_c::MouseMoved(float x, float y, bool) {
 }
 
 bool NewPolygonTool_c::RightMouseDown(float x, float y) {
-    gui().arrays->HighlightPolygonAt({x, y});
+    gui().arrays->Polygons().HighlightPolygonAt({x, y});
     return true;
 }
 
@@ -94,8 +95,8 @@ void PolygonJointTool_c::EndDrag() {
 
 void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(slot);
+    for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot);
         std::complex<double> node;
         int index = -1;
         if (polygon == nullptr || !polygon->FindNodeNear(point, &node, &index, m_hitTolerance)) {
@@ -115,8 +116,8 @@ void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly
 
 bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(slot);
+    for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot);
         std::complex<double> onSide;
         int side = 0;
         if (polygon == nullptr || !polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) {
@@ -135,8 +136,9 @@ bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly
 }
 
 bool PolygonJointTool_c::MouseDown(float x, float y) {
-    const int spare = gui().arrays->NumPolygons();
-    if (gui().arrays->GetPolygon(spare) == nullptr) gui().arrays->AllocatePolygons(spare, spare);
+    const int spare = gui().arrays->Polygons().NumPolygons();
+    if (gui().arrays->Polygons().GetPolygon(spare) == nullptr)
+        gui().arrays->Polygons().AllocatePolygons(spare, spare);
     const std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
     m_nodeHits.count = 0;
@@ -162,13 +164,16 @@ bool PolygonJointTool_c::MouseDown(float x, float y) {
 
 void PolygonJointTool_c::MoveHitsBack(int upTo) {
     for (int h = 0; h <= upTo && h < m_nodeHits.count; ++h) {
-        gui().arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], m_lastPoint);
+        gui()
+            .arrays->Polygons()
+            .GetPolygon(m_nodeHits.polygon[h])
+            ->MoveNode(m_nodeHits.index[h], m_lastPoint);
     }
 }
 
 bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         const int node = m_nodeHits.index[h];
         polygon->MoveNode(node, point);
         const bool shapeValid =
@@ -179,14 +184,15 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             // undone and the nodes go back where it took them.
             for (int k = 0; k < m_nodeHits.count; ++k) {
                 gui()
-                    .arrays->GetPolygon(m_nodeHits.polygon[k])
+                    .arrays->Polygons()
+                    .GetPolygon(m_nodeHits.polygon[k])
                     ->MoveNode(m_nodeHits.index[k], m_nodeHits.start[k]);
             }
         } else {
             MoveHitsBack(h);
         }
         for (int k = 0; k < m_nodeHits.count; ++k) {
-            gui().arrays->GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
+            gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
         NotifyChangedByDrag();
         EndDrag();
@@ -206,7 +212,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         bool left = false;
         bool accepted = true;
         for (int h = 0; h < m_sideHits.count; ++h) {
-            Polygon_c* polygon = gui().arrays->GetPolygon(m_sideHits.polygon[h]);
+            Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_sideHits.polygon[h]);
             std::complex<double> onSide;
             int side = 0;
             if (!polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) left = true;
@@ -215,7 +221,8 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         if (left && accepted) {
             for (int h = 0; h < m_sideHits.count; ++h) {
                 gui()
-                    .arrays->GetPolygon(m_sideHits.polygon[h])
+                    .arrays->Polygons()
+                    .GetPolygon(m_sideHits.polygon[h])
                     ->InsertNode(point, m_sideHits.index[h]);
                 m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1, point, true);
             }
@@ -232,12 +239,13 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
         std::complex<double> joined = point;
         gui()
-            .arrays->GetPolygon(m_nodeHits.polygon[h])
+            .arrays->Polygons()
+            .GetPolygon(m_nodeHits.polygon[h])
             ->JoinNode(m_hitTolerance, &m_nodeHits.index[h], &joined);
         point = joined;
     }
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         polygon->MoveNode(m_nodeHits.index[h], point);
         if (polygon->SidesIntersect() != 0 || polygon->CheckElementsInside() == 0) {
             point = m_lastPoint;
@@ -250,10 +258,13 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     if (hasTarget) {
         bool valid = true;
         for (int h = 0; h < m_nodeHits.count; ++h) {
-            gui().arrays->GetPolygon(m_nodeHits.polygon[h])->MoveNode(m_nodeHits.index[h], target);
+            gui()
+                .arrays->Polygons()
+                .GetPolygon(m_nodeHits.polygon[h])
+                ->MoveNode(m_nodeHits.index[h], target);
         }
         for (int h = 0; h < m_nodeHits.count && valid; ++h) {
-            Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
+            Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
             valid = (polygon->SidesIntersect() == 0 || editedSnap) &&
                     polygon->CheckElementsInside() != 0;
         }
@@ -263,9 +274,9 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
             MoveHitsBack(m_nodeHits.count - 1);
         }
     }
-    if (m_nodeHits.count == 0) gui().arrays->HighlightPolygonAt(point);
+    if (m_nodeHits.count == 0) gui().arrays->Polygons().HighlightPolygonAt(point);
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         polygon->NotifyIfChanged();
         polygon->UpdateStorages();
     }
@@ -276,7 +287,7 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
 
 void PolygonJointTool_c::NotifyChangedByDrag() const {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         if (m_nodeHits.inserted[h] || polygon->GetNode(m_nodeHits.index[h]) != m_nodeHits.start[h])
             polygon->NotifyIfChanged();
     }
@@ -284,7 +295,7 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
-    gui().arrays->CheckOrphanDoublets(0);
+    gui().arrays->Doublets().CheckOrphanDoublets(0);
     gui().arrays->WellAreas().CheckWarelSequences(1);
 }
 
@@ -322,26 +333,27 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     // The highlighted polygons, and every polygon when none of them yields a target; a later
     // target overrides an earlier one.
     auto search = [&](const auto& visit) {
-        for (int i = 0; i < gui().arrays->NumHighlightedPolygons(); ++i) {
-            const Polygon_c* polygon = gui().arrays->GetHighlightedPolygon(i);
-            visit(polygon, gui().arrays->GetPolygonIndex(polygon));
+        for (int i = 0; i < gui().arrays->Polygons().NumHighlightedPolygons(); ++i) {
+            const Polygon_c* polygon = gui().arrays->Polygons().GetHighlightedPolygon(i);
+            visit(polygon, gui().arrays->Polygons().GetPolygonIndex(polygon));
         }
         if (found) return;
-        for (int slot = 0; slot <= gui().arrays->NumPolygons(); ++slot) {
-            if (const Polygon_c* polygon = gui().arrays->GetPolygon(slot)) visit(polygon, slot);
+        for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
+            if (const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot))
+                visit(polygon, slot);
         }
     };
     search(nodeOf);
     if (!found) search(sideOf);
     if (found) return true;
     std::complex<double> end = point;
-    if (gui().arrays->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    if (gui().arrays->Doublets().SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
     *target = end;
     return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
-    gui().arrays->HighlightPolygonAt({x, y});
+    gui().arrays->Polygons().HighlightPolygonAt({x, y});
     return true;
 }
 

@@ -2,47 +2,54 @@
 // back when one changed, drawn on their layer and written into model scripts.
 #include <new>
 
+#include "gui/reference/reference_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
 
-ReferencePoint* ArrayContainer_c::NewReferencePoint() {
+ReferenceContainer_c& ReferenceContainer_c::Of(ArrayContainer_c& container) {
+    return container.ReferencePoints();
+}
+
+ReferencePoint* ReferenceContainer_c::NewReferencePoint() {
     auto* point = new (std::nothrow) ReferencePoint();
     if (point == nullptr) eDumpModelAndStop("No memory available to complete action.");
     m_referencePoints.Add(point);
     return point;
 }
 
-int ArrayContainer_c::RemoveReferencePoint(ReferencePoint* point) {
+int ReferenceContainer_c::RemoveReferencePoint(ReferencePoint* point) {
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
         if (m_referencePoints[i] == point) m_referencePoints.RemoveAt(i);
     }
     return m_referencePoints.GetCount();
 }
 
-void ArrayContainer_c::DeleteReferencePoint(ReferencePoint* point) {
+void ReferenceContainer_c::DeleteReferencePoint(ReferencePoint* point) {
     RemoveReferencePoint(point);
     delete point;
 }
 
-ReferencePoint* ArrayContainer_c::GetReferencePointOfLayer(int layer) const {
+ReferencePoint* ReferenceContainer_c::GetReferencePointOfLayer(int layer) const {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints.At(i)->GetLayer() == layer) return m_referencePoints.At(i);
     }
     return nullptr;
 }
 
-bool ArrayContainer_c::HasReferencePointOnLayer(int layer) const {
+bool ReferenceContainer_c::HasReferencePointOnLayer(int layer) const {
     return GetReferencePointOfLayer(layer) != nullptr;
 }
 
-void ArrayContainer_c::ReferencePointsFromZYFON() {
+void ReferenceContainer_c::ReferencePointsFromZYFON() {
     if (!ENGNrfgetsync()) return;
     const int layers = ENGNaqnlayers();
     for (int k = 1; k <= layers; ++k) {
@@ -57,19 +64,19 @@ void ArrayContainer_c::ReferencePointsFromZYFON() {
     }
 }
 
-void ArrayContainer_c::PutReferencePoints() {
+void ReferenceContainer_c::PutReferencePoints() {
     if (gui().view == nullptr || gui().view->Values()->RpChanged() == 0) return;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
+        if (m_container.IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
     }
     int off = 0;
     ENGNrfsetsync(&off);
     gui().view->Values()->ClearChanged(kind::kReference);
 }
 
-int ArrayContainer_c::DrawReferencePoints() {
+int ReferenceContainer_c::DrawReferencePoints() {
     const int layer = gui().view->Values()->Layer();
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
@@ -79,17 +86,17 @@ int ArrayContainer_c::DrawReferencePoints() {
 
 // Only points that are set are written: the pull keeps a point for every layer in use, and the
 // block of an unset one would set the layer's point at (0, 0) with head 0 when the script is read.
-void ArrayContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
+void ReferenceContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         ReferencePoint* point = m_referencePoints[i];
         if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
-            !IsRefusedByEngine(point)) {
+            !m_container.IsRefusedByEngine(point)) {
             point->WriteInput(file);
         }
     }
 }
 
-int ArrayContainer_c::DeleteReferencePointHook(AEMObject_c* object) {
+int ReferenceContainer_c::DeleteReferencePointHook(AEMObject_c* object) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i] == object) {
             DeleteReferencePoint(m_referencePoints[i]);
@@ -99,11 +106,11 @@ int ArrayContainer_c::DeleteReferencePointHook(AEMObject_c* object) {
     return 0;
 }
 
-void ArrayContainer_c::WriteReferencePointBlock(std::FILE* file, ScriptBlock, int layer, bool) {
+void ReferenceContainer_c::WriteReferencePointBlock(std::FILE* file, ScriptBlock, int layer, bool) {
     WriteReferencePoints(file, layer);
 }
 
-int ArrayContainer_c::CountReferencePoints(ReportLine line, bool) {
+int ReferenceContainer_c::CountReferencePoints(ReportLine line, bool) {
     if (line != ReportLine::ReferencePoints) return 0;
     int written = 0;
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
@@ -112,8 +119,28 @@ int ArrayContainer_c::CountReferencePoints(ReportLine line, bool) {
     return written;
 }
 
-void ArrayContainer_c::ResetReferencePointDialog() {
+void ReferenceContainer_c::ResetReferencePointDialog() {
     ReferencePoint::RecentreDialog();
 }
+
+constinit const ContainerFamily kReferenceContainerFamily{
+    .id = FamilyId::ReferencePoints,
+    .check = kNoHook,
+    .put = hook<&ReferenceContainer_c::PutReferencePoints>,
+    .pull = hook<&ReferenceContainer_c::ReferencePointsFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&ReferenceContainer_c::DrawReferencePointsHook>,
+    .drawSelected = kNoHook,
+    .clearSelection = kNoHook,
+    .deleteSelected = kNoHook,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&ReferenceContainer_c::DeleteReferencePointHook>,
+    .selectElement = kNoHook,
+    .write = hook<&ReferenceContainer_c::WriteReferencePointBlock>,
+    .count = hook<&ReferenceContainer_c::CountReferencePoints>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&ReferenceContainer_c::ResetReferencePointDialog>,
+    .leftOut = kNoHook,
+};
 
 }  // namespace aem

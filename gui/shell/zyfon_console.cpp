@@ -117,7 +117,7 @@ void ZyfonConsole::Update() {
     if (wasInTrace && !InTrace()) EnterTrace();
     // The silent checks of the objects the command may act on.
     if (!gui().view->IsResultsMode()) {
-        gui().arrays->CheckOrphanDoublets(0);
+        gui().arrays->Doublets().CheckOrphanDoublets(0);
         gui().arrays->WellAreas().CheckWarelSequences(0);
     }
     setCommand(std::move(command));

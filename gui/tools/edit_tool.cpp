@@ -104,11 +104,11 @@ bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool sele
         return object->GetLayer() == layer && object->IsNear(p, tolerance) != 0 &&
                (!selectedOnly || object->IsSelected() != 0);
     };
-    for (int i = 0; i < gui().arrays->NumDensityPoints(); ++i) {
-        if (hit(gui().arrays->GetDensityPoint(i))) return true;
+    for (int i = 0; i < gui().arrays->DensityPoints().NumDensityPoints(); ++i) {
+        if (hit(gui().arrays->DensityPoints().GetDensityPoint(i))) return true;
     }
-    for (int i = 0; i < gui().arrays->NumDoublets(); ++i) {
-        if (hit(gui().arrays->GetDoublet(i))) return true;
+    for (int i = 0; i < gui().arrays->Doublets().NumDoublets(); ++i) {
+        if (hit(gui().arrays->Doublets().GetDoublet(i))) return true;
     }
     return false;
 }
@@ -117,22 +117,24 @@ bool isMirrorNear(std::complex<double> p, double tolerance, int layer, bool sele
 // else every point near on a selected element; true when one opened and the press ends. Every
 // selected string near the point opens its dialog as well, without ending the press.
 bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
         const std::vector<CU_c*> found =
-            gui().arrays->GetCurviString(i)->CollectSelectedStringDataAt(p, tolerance);
+            gui().arrays->Curvilinear().GetCurviString(i)->CollectSelectedStringDataAt(p,
+                                                                                       tolerance);
         if (!found.empty()) {
             found.front()->OpenDialog();
             return true;
         }
     }
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        if (gui().arrays->GetCurviString(i)->OpenSelectedStringDataDialogsAt(p, tolerance) != 0) {
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        if (gui().arrays->Curvilinear().GetCurviString(i)->OpenSelectedStringDataDialogsAt(
+                p, tolerance) != 0) {
             return true;
         }
     }
     std::complex<double> nearest;
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
         if (s->IsSelected() != 0 && s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
     }
     return false;
@@ -142,8 +144,9 @@ bool openSelectedCurviAt(std::complex<double> p, double tolerance) {
 // near the point open theirs. Whether an element is near.
 bool openCurviAt(std::complex<double> p, double tolerance) {
     bool opened = false;
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        for (CU_c* cu : gui().arrays->GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        for (CU_c* cu :
+             gui().arrays->Curvilinear().GetCurviString(i)->CollectStringDataAt(p, tolerance)) {
             cu->OpenDialog();
             opened = true;
         }
@@ -151,12 +154,13 @@ bool openCurviAt(std::complex<double> p, double tolerance) {
     if (opened) return true;
     std::complex<double> nearest;
     bool found = false;
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
         if (s->IsNear(p, &nearest, tolerance) != 0) s->OpenDialog();
     }
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        if (gui().arrays->GetCurviString(i)->TouchElementsAt(p, tolerance) != 0) found = true;
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        if (gui().arrays->Curvilinear().GetCurviString(i)->TouchElementsAt(p, tolerance) != 0)
+            found = true;
     }
     return found;
 }
@@ -190,16 +194,16 @@ bool EditTool_c::MouseDown(float x, float y) {
         return true;
     }
     if (openSelectedCurviAt(p, m_hitTolerance)) return true;
-    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         if (aquiferHit(aquifer) && aquifer->IsSelected() != 0) {
             aquifer->OpenDialog();
             return true;
         }
     }
     if (isMirrorNear(p, m_hitTolerance, layer, true)) return true;
-    for (int i = 0; i < gui().arrays->NumHighlightedPolygons(); ++i) {
-        Polygon_c* polygon = gui().arrays->GetHighlightedPolygon(i);
+    for (int i = 0; i < gui().arrays->Polygons().NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetHighlightedPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             return true;
@@ -209,8 +213,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     found = openCurrentLayerVarelsAt(p, m_hitTolerance) || found;
     found = openCurrentLayerAtardsAt(p, m_hitTolerance) || found;
     found = openCurviAt(p, m_hitTolerance) || found;
-    for (int i = 0; i < gui().arrays->NumReferencePoints(); ++i) {
-        ReferencePoint* point = gui().arrays->GetReferencePoint(i);
+    for (int i = 0; i < gui().arrays->ReferencePoints().NumReferencePoints(); ++i) {
+        ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(i);
         // A layer's point that was never set is not drawn, and no click finds it.
         if (point->IsInitialized() != 0 && point->IsNear(p, m_hitTolerance) != 0 &&
             point->GetLayer() == layer) {
@@ -218,16 +222,16 @@ bool EditTool_c::MouseDown(float x, float y) {
             found = true;
         }
     }
-    for (int i = 0; i < gui().arrays->NumPolyAquifers(); ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         if (aquiferHit(aquifer)) {
             aquifer->OpenDialog();
             found = true;
         }
     }
     found = isMirrorNear(p, m_hitTolerance, layer, false) || found;
-    for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
-        Polygon_c* polygon = gui().arrays->GetPolygon(i);
+    for (int i = 0; i < gui().arrays->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(i);
         if (polygonHit(polygon)) {
             polygon->OpenDialog();
             found = true;
@@ -236,8 +240,8 @@ bool EditTool_c::MouseDown(float x, float y) {
     if (found) return true;
     found = showWarelsOfGivenWellsAt(p);
     if (found) return true;
-    for (int i = 0; i < gui().arrays->NumInfAquifers(); ++i) {
-        InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(i);
+    for (int i = 0; i < gui().arrays->Aquifers().NumInfAquifers(); ++i) {
+        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquifer(i);
         if (aquifer->GetLayer() == layer) aquifer->OpenDialog();
     }
     return true;

@@ -806,7 +806,7 @@ class ProbedSessionTest : public ViewTest {
                                                   lowerLeft + std::complex<double>(side, 0.0),
                                                   lowerLeft + std::complex<double>(side, side),
                                                   lowerLeft + std::complex<double>(0.0, side)};
-            gui().arrays->NewPolygon(nodes, 4, key)->SetChanged();
+            gui().arrays->Polygons().NewPolygon(nodes, 4, key)->SetChanged();
         }
         frames(2);
         ASSERT_TRUE(gui().arrays->WriteModelFile("written.dat").ok);

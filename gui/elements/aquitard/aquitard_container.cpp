@@ -188,7 +188,7 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    m_container.CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    m_container.Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -285,7 +285,7 @@ void AquitardContainer_c::PutAtardsOnRequest() {
     Values_c* values = atardArrayValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    m_container.PutPolygons();
+    m_container.Polygons().PutPolygons();
     PutAtardPoints();
 }
 
@@ -296,9 +296,9 @@ void AquitardContainer_c::PutAtardPoints() {
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < m_container.NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.GetPolygon(i);
-        const int number = m_container.EnginePolygonNumber(polygon);
+    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
+        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -368,8 +368,8 @@ void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, in
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
     std::fprintf(file, "atard\n");
-    m_container.WriteElementsByPolygon(file, layer, isTop, listed.data(),
-                                       static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
+    m_container.Polygons().WriteElementsByPolygon(
+        file, layer, isTop, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 

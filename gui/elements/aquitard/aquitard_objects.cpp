@@ -145,7 +145,8 @@ void AT_c::SetTop(int top) {
 }
 
 void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
-    if (gui().arrays != nullptr) PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
+    if (gui().arrays != nullptr)
+        PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

@@ -52,7 +52,7 @@ bool toggleAtardSelectionByTool(float x, float y) {
         gui().arrays->Aquitards().SelectHeadATAt(at, tolerance) == 0 &&
         gui().arrays->Aquitards().SelectMResATAt(at, tolerance) == 0 &&
         gui().arrays->Aquitards().SelectMHeadATAt(at, tolerance) == 0) {
-        gui().arrays->HighlightPolygonAt(at);
+        gui().arrays->Polygons().HighlightPolygonAt(at);
     }
     return true;
 }
@@ -94,7 +94,8 @@ bool AddATTool_c::MouseDown(float x, float y) {
     const std::complex<double> at(x, y);
     Values_c* values = gui().view->Values();
     Polygon_c* polygon = nullptr;
-    if (gui().arrays->FindPolygonForNewElement(&polygon, at, 0, 1) && polygon != nullptr) {
+    if (gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
+        polygon != nullptr) {
         if (polygon->IsAREL()) {
             UserMessage(kArelAtardRefused, "Error");
             return false;

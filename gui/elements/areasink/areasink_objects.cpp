@@ -30,7 +30,7 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
                &values->strength, label, &labelLength);
     m_positionSet = 1;
     m_topOrBoundary = GetKind() == kinds::kQvLeaky.kind ? bed : top;
-    PutPolygon(gui().arrays->NewPolygon(corners, 4, "AREL"));
+    PutPolygon(gui().arrays->Polygons().NewPolygon(corners, 4, "AREL"));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 1;

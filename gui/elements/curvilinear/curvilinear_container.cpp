@@ -6,6 +6,8 @@
 #include <cctype>
 #include <new>
 
+#include "gui/elements/curvilinear/curvilinear_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
@@ -15,6 +17,7 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -66,19 +69,27 @@ std::string storedKey(const std::string& key) {
 
 }  // namespace
 
-int ArrayContainer_c::NumCurviStringsOnLayer(int layer) const {
+CurvilinearContainer_c& CurvilinearContainer_c::Of(ArrayContainer_c& container) {
+    return container.Curvilinear();
+}
+
+CurvilinearContainer_c::~CurvilinearContainer_c() {
+    for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
+}
+
+int CurvilinearContainer_c::NumCurviStringsOnLayer(int layer) const {
     int n = 0;
     for (int i = 0; i < NumCurviStrings(); ++i) n += GetCurviString(i)->GetType(layer) != 0;
     return n;
 }
 
-int ArrayContainer_c::NumSelectedCurviStrings() const {
+int CurvilinearContainer_c::NumSelectedCurviStrings() const {
     int n = 0;
     for (int i = 0; i < NumCurviStrings(); ++i) n += GetCurviString(i)->IsSelected() != 0;
     return n;
 }
 
-int ArrayContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
+int CurvilinearContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
     int n = 0;
     for (int i = 0; i < NumCurviStrings(); ++i) {
         const CurviString_c* s = GetCurviString(i);
@@ -87,15 +98,15 @@ int ArrayContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
     return n;
 }
 
-int ArrayContainer_c::HasCurviStringsOnLayer(int layer) const {
+int CurvilinearContainer_c::HasCurviStringsOnLayer(int layer) const {
     return NumCurviStringsOnLayer(layer) > 0 ? 1 : 0;
 }
 
-int ArrayContainer_c::HasSelectedCurviStrings() const {
+int CurvilinearContainer_c::HasSelectedCurviStrings() const {
     return NumSelectedCurviStrings() > 0 ? 1 : 0;
 }
 
-int ArrayContainer_c::HasSelectedCurviStringsOnLayer(int layer) const {
+int CurvilinearContainer_c::HasSelectedCurviStringsOnLayer(int layer) const {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         const CurviString_c* s = GetCurviString(i);
         if (s->GetType(layer) != 0 && s->IsStringDataSelectedOnLayer(layer) != 0) return 1;
@@ -103,38 +114,38 @@ int ArrayContainer_c::HasSelectedCurviStringsOnLayer(int layer) const {
     return 0;
 }
 
-int ArrayContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
+int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         if (GetCurviString(i) == s) return i;
     }
     return -1;
 }
 
-CurviString_c* ArrayContainer_c::CreateCurviString() {
+CurviString_c* CurvilinearContainer_c::CreateCurviString() {
     auto* s = new (std::nothrow) CurviString_c();
     if (s == nullptr) eDumpModelAndStop("Cannot allocate curvilinear string");
     m_curviStrings.Add(s);
     return s;
 }
 
-CurviString_c* ArrayContainer_c::NewCurviString() {
+CurviString_c* CurvilinearContainer_c::NewCurviString() {
     CurviString_c* s = CreateCurviString();
     s->ChangeKey(NewStringKey());
     return s;
 }
 
-int ArrayContainer_c::RemoveCurviString(CurviString_c* s) {
+int CurvilinearContainer_c::RemoveCurviString(CurviString_c* s) {
     const int i = GetCurviStringIndex(s);
     if (i >= 0) m_curviStrings.RemoveAt(i);
     return NumCurviStrings();
 }
 
-void ArrayContainer_c::DeleteCurviString(CurviString_c* s) {
+void CurvilinearContainer_c::DeleteCurviString(CurviString_c* s) {
     RemoveCurviString(s);
     delete s;
 }
 
-void ArrayContainer_c::DeleteEmptyCurviStrings() {
+void CurvilinearContainer_c::DeleteEmptyCurviStrings() {
     for (int i = NumCurviStrings() - 1; i >= 0; --i) {
         CurviString_c* s = GetCurviString(i);
         if (s->NumElements() != 0) continue;
@@ -143,20 +154,20 @@ void ArrayContainer_c::DeleteEmptyCurviStrings() {
     }
 }
 
-void ArrayContainer_c::DeleteSelectedCurviElements() {
+void CurvilinearContainer_c::DeleteSelectedCurviElements() {
     // A split while deleting appends new strings: they are visited too.
     for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeleteSelectedElements();
     DeleteEmptyCurviStrings();
 }
 
-void ArrayContainer_c::DeleteSelectedStringData() {
+void CurvilinearContainer_c::DeleteSelectedStringData() {
     for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeleteSelectedStringData();
     DeleteEmptyCurviStrings();
 }
 
 // Engine synchronisation.
 
-void ArrayContainer_c::PutCurviStrings() {
+void CurvilinearContainer_c::PutCurviStrings() {
     if (gui().view == nullptr || gui().view->Values()->CuChanged() == 0) return;
     // A string the engine refuses goes into the error set with the part the engine took of it:
     // the strings are pushed again without it, until the engine takes every string pushed.
@@ -168,13 +179,13 @@ void ArrayContainer_c::PutCurviStrings() {
     gui().view->Values()->ClearChanged(kind::kCurvilinear);
 }
 
-bool ArrayContainer_c::PushCurviStrings() {
+bool CurvilinearContainer_c::PushCurviStrings() {
     ENGNsoreset();
     ENGNcureset();
     ENGNstclear();
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (IsInErrorSet(s) != 0) continue;
+        if (m_container.IsInErrorSet(s) != 0) continue;
         const EngineAnswer answer;
         bool stored = s->PutGeometryInZYFON();
         if (stored) {
@@ -189,7 +200,7 @@ bool ArrayContainer_c::PushCurviStrings() {
     return true;
 }
 
-void ArrayContainer_c::CurviStringsFromZYFON() {
+void CurvilinearContainer_c::CurviStringsFromZYFON() {
     if (!ENGNcugetsync() && !ENGNstgetsync()) return;
     for (int i = NumCurviStrings() - 1; i >= 0; --i) {
         CurviString_c* s = GetCurviString(i);
@@ -208,11 +219,11 @@ void ArrayContainer_c::CurviStringsFromZYFON() {
     }
 }
 
-void ArrayContainer_c::LeftOutCurviStrings(LeftOutPass& pass) {
+void CurvilinearContainer_c::LeftOutCurviStrings(LeftOutPass& pass) {
     pass.List(m_curviStrings);
 }
 
-int ArrayContainer_c::CheckCurviLimits(int showMessage) {
+int CurvilinearContainer_c::CheckCurviLimits(int showMessage) {
     for (const CurviLimit& check : kCurviLimits) {
         const int limit = check.limit();
         int total = 0;
@@ -221,9 +232,9 @@ int ArrayContainer_c::CheckCurviLimits(int showMessage) {
             const int adds = check.adds(s);
             total += adds;
             if (adds > 0 && total > limit) {
-                AddToErrorSet(s);
+                m_container.AddToErrorSet(s);
             } else {
-                ReleaseFromCheck(s);
+                m_container.ReleaseFromCheck(s);
             }
         }
         if (total > limit) {
@@ -236,19 +247,19 @@ int ArrayContainer_c::CheckCurviLimits(int showMessage) {
 
 // Drawing.
 
-int ArrayContainer_c::DrawCurviStrings() {
+int CurvilinearContainer_c::DrawCurviStrings() {
     for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DrawWithStatusPen();
     return NumCurviStrings();
 }
 
-void ArrayContainer_c::DrawCurviStringsHook() {
+void CurvilinearContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
     const bool drawingNew = m_newCurviElement != nullptr && gui().view != nullptr &&
                             gui().view->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 
-int ArrayContainer_c::DrawSelectedCurviStrings() {
+int CurvilinearContainer_c::DrawSelectedCurviStrings() {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
         for (int k = 0; k < s->NumElements(); ++k) {
@@ -263,70 +274,71 @@ int ArrayContainer_c::DrawSelectedCurviStrings() {
     return NumCurviStrings();
 }
 
-void ArrayContainer_c::DeselectCurviStrings() {
+void CurvilinearContainer_c::DeselectCurviStrings() {
     for (int i = 0; i < NumCurviStrings(); ++i) GetCurviString(i)->DeselectAllElements();
 }
 
-void ArrayContainer_c::DeleteSelectedCurviHook() {
+void CurvilinearContainer_c::DeleteSelectedCurviHook() {
     DeleteSelectedStringData();
     DeleteSelectedCurviElements();
 }
 
-int ArrayContainer_c::DeleteCurviStringHook(AEMObject_c* object) {
+int CurvilinearContainer_c::DeleteCurviStringHook(AEMObject_c* object) {
     if (object->GetKind() != kinds::kCurviString.kind) return 0;
     DeleteCurviString(static_cast<CurviString_c*>(object));
     return 1;
 }
 
-void ArrayContainer_c::ResetCurviDialogs() {
+void CurvilinearContainer_c::ResetCurviDialogs() {
     CU_c::RecentreDialog();
     CurviString_c::RecentreDialog();
 }
 
 // Model script.
 
-void ArrayContainer_c::WriteStringGeometries(std::FILE* file) {
+void CurvilinearContainer_c::WriteStringGeometries(std::FILE* file) {
     if (HasCurviStrings() == 0) return;
     std::fprintf(file, "string\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteInput(file);
+        if (!m_container.IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteInput(file);
     }
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
+void CurvilinearContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
     if (HasSelectedCurviStrings() == 0) return;
     std::fprintf(file, "string\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (s->IsSelected() != 0 && !IsRefusedByEngine(s)) s->WriteInput(file);
+        if (s->IsSelected() != 0 && !m_container.IsRefusedByEngine(s)) s->WriteInput(file);
     }
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteCurviStrings(std::FILE* file, int layer) {
+void CurvilinearContainer_c::WriteCurviStrings(std::FILE* file, int layer) {
     if (HasCurviStringsOnLayer(layer) == 0) return;
     std::fprintf(file, "curel\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (!IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteStringData(file, layer);
+        if (!m_container.IsRefusedByEngine(GetCurviString(i)))
+            GetCurviString(i)->WriteStringData(file, layer);
     }
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteSelectedCurviStrings(std::FILE* file, int layer) {
+void CurvilinearContainer_c::WriteSelectedCurviStrings(std::FILE* file, int layer) {
     if (HasSelectedCurviStringsOnLayer(layer) == 0) return;
     std::fprintf(file, "curel\n");
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (s->IsStringDataSelectedOnLayer(layer) != 0 && !IsRefusedByEngine(s)) {
+        if (s->IsStringDataSelectedOnLayer(layer) != 0 && !m_container.IsRefusedByEngine(s)) {
             s->WriteStringData(file, layer);
         }
     }
     std::fprintf(file, "  return\n");
 }
 
-void ArrayContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer,
-                                       bool selectedOnly) {
+void CurvilinearContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer,
+                                             bool selectedOnly) {
     if (block == ScriptBlock::StringGeometries) {
         if (selectedOnly) {
             WriteSelectedStringGeometries(file);
@@ -340,7 +352,7 @@ void ArrayContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int l
     }
 }
 
-int ArrayContainer_c::CountCurviStrings(ReportLine line, bool selectedOnly) {
+int CurvilinearContainer_c::CountCurviStrings(ReportLine line, bool selectedOnly) {
     if (line == ReportLine::StringGeometries) {
         return selectedOnly ? NumSelectedCurviStrings() : NumCurviStrings();
     }
@@ -354,29 +366,29 @@ int ArrayContainer_c::CountCurviStrings(ReportLine line, bool selectedOnly) {
 
 // Hit tests of the curvilinear tools.
 
-int ArrayContainer_c::ToggleCurviElementAt(std::complex<double> point, double tol) {
+int CurvilinearContainer_c::ToggleCurviElementAt(std::complex<double> point, double tol) {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         if (GetCurviString(i)->ToggleElementAt(point, tol) != 0) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::ToggleStringDataAt(std::complex<double> point, double tol) {
+int CurvilinearContainer_c::ToggleStringDataAt(std::complex<double> point, double tol) {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         if (GetCurviString(i)->ToggleStringDataAt(point, tol) != 0) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::FindCurviNodeAt(std::complex<double> point, std::complex<double>* node,
-                                      double tol) {
+int CurvilinearContainer_c::FindCurviNodeAt(std::complex<double> point, std::complex<double>* node,
+                                            double tol) {
     for (int i = 0; i < NumCurviStrings(); ++i) {
         if (GetCurviString(i)->FindNode(point, node, tol) != 0) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::FindStringDataAt(CU_c** found, std::complex<double> point, double tol) {
+int CurvilinearContainer_c::FindStringDataAt(CU_c** found, std::complex<double> point, double tol) {
     const CU_c* previous = *found;
     for (int pass = 0; pass < 4; ++pass) {
         for (int i = 0; i < NumCurviStrings(); ++i) {
@@ -394,8 +406,9 @@ int ArrayContainer_c::FindStringDataAt(CU_c** found, std::complex<double> point,
     return 0;
 }
 
-int ArrayContainer_c::FindCurviElementForTool(CurviElement_c** found, std::complex<double> point,
-                                              double tol, int kind, int layer, int showMessage) {
+int CurvilinearContainer_c::FindCurviElementForTool(CurviElement_c** found,
+                                                    std::complex<double> point, double tol,
+                                                    int kind, int layer, int showMessage) {
     bool otherType = false;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < NumCurviStrings(); ++i) {
@@ -423,13 +436,13 @@ int ArrayContainer_c::FindCurviElementForTool(CurviElement_c** found, std::compl
 
 // Keys.
 
-std::string ArrayContainer_c::NewStringKey() {
+std::string CurvilinearContainer_c::NewStringKey() {
     return MakeUniqueStringKey("STRING_#" + std::to_string(NumCurviStrings()));
 }
 
 // Candidates are compared as they would be stored (upper case, cut to the key length): the "-1"
 // appended k times stays inside the stored key, so that no two strings share a key.
-std::string ArrayContainer_c::MakeUniqueStringKey(const std::string& key) {
+std::string CurvilinearContainer_c::MakeUniqueStringKey(const std::string& key) {
     const std::string base = upperCased(key);
     std::string suffix;
     for (int appends = 0; appends <= 20; ++appends) {
@@ -443,7 +456,8 @@ std::string ArrayContainer_c::MakeUniqueStringKey(const std::string& key) {
     return base;
 }
 
-std::string ArrayContainer_c::MergedStringKey(const std::string& key1, const std::string& key2) {
+std::string CurvilinearContainer_c::MergedStringKey(const std::string& key1,
+                                                    const std::string& key2) {
     const auto withoutMerged = [](std::string key) {
         const std::size_t at = key.find("MERGED_");
         if (at != std::string::npos) key.erase(at, 7);
@@ -452,7 +466,7 @@ std::string ArrayContainer_c::MergedStringKey(const std::string& key1, const std
     return MakeUniqueStringKey("MERGED_" + withoutMerged(key1) + "_&_" + withoutMerged(key2));
 }
 
-bool ArrayContainer_c::IsStringKeyUnique(const std::string& key) const {
+bool CurvilinearContainer_c::IsStringKeyUnique(const std::string& key) const {
     const std::string stored = storedKey(key);
     for (int i = 0; i < NumCurviStrings(); ++i) {
         if (stored == GetCurviString(i)->GetKey()) return false;
@@ -460,8 +474,8 @@ bool ArrayContainer_c::IsStringKeyUnique(const std::string& key) const {
     return true;
 }
 
-int ArrayContainer_c::ValidateStringKey(std::string* key, const CurviString_c* s,
-                                        std::string* message) {
+int CurvilinearContainer_c::ValidateStringKey(std::string* key, const CurviString_c* s,
+                                              std::string* message) {
     *key = upperCased(*key);
     const char* refusal = nullptr;
     if (key->empty()) {
@@ -487,5 +501,25 @@ int ArrayContainer_c::ValidateStringKey(std::string* key, const CurviString_c* s
     *message = refusal;
     return 0;
 }
+
+constinit const ContainerFamily kCurvilinearContainerFamily{
+    .id = FamilyId::Curvilinear,
+    .check = hook<&CurvilinearContainer_c::CheckCurviLimitsHook>,
+    .put = hook<&CurvilinearContainer_c::PutCurviStrings>,
+    .pull = hook<&CurvilinearContainer_c::CurviStringsFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&CurvilinearContainer_c::DrawCurviStringsHook>,
+    .drawSelected = hook<&CurvilinearContainer_c::DrawSelectedCurviStringsHook>,
+    .clearSelection = hook<&CurvilinearContainer_c::DeselectCurviStrings>,
+    .deleteSelected = hook<&CurvilinearContainer_c::DeleteSelectedCurviHook>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&CurvilinearContainer_c::DeleteCurviStringHook>,
+    .selectElement = kNoHook,
+    .write = hook<&CurvilinearContainer_c::WriteCurviBlock>,
+    .count = hook<&CurvilinearContainer_c::CountCurviStrings>,
+    .snap = kNoHook,
+    .resetDialogs = hook<&CurvilinearContainer_c::ResetCurviDialogs>,
+    .leftOut = hook<&CurvilinearContainer_c::LeftOutCurviStrings>,
+};
 
 }  // namespace aem

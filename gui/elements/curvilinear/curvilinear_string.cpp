@@ -338,8 +338,8 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
     if (gui().arrays != nullptr) {
-        ChangeKey(gui().arrays->MergedStringKey(m_key, other->GetKey()));
-        gui().arrays->DeleteEmptyCurviStrings();
+        ChangeKey(gui().arrays->Curvilinear().MergedStringKey(m_key, other->GetKey()));
+        gui().arrays->Curvilinear().DeleteEmptyCurviStrings();
     }
     return 1;
 }
@@ -363,7 +363,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
     if (i > 0 && i < last) {
         gui().canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
-        CurviString_c* rest = gui().arrays->NewCurviString();
+        CurviString_c* rest = gui().arrays->Curvilinear().NewCurviString();
         std::vector<CurviElement_c*> after;
         for (int k = i + 1; k <= last; ++k) {
             m_elements[k]->DrawStatus();
@@ -823,7 +823,8 @@ void CurviString_c::EditKeyField(const char* key) {
 
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
-    if (gui().arrays == nullptr || gui().arrays->ValidateStringKey(&copy, this, &s_keyError) == 0) {
+    if (gui().arrays == nullptr ||
+        gui().arrays->Curvilinear().ValidateStringKey(&copy, this, &s_keyError) == 0) {
         s_openKeyErrorPopup = true;
         return false;
     }

@@ -35,16 +35,16 @@ double curviTolerance() {
 // toggles its selection; without one there, the polygon at the point is highlighted.
 bool toggleCurviElementByTool(float x, float y) {
     const Point p(x, y);
-    if (gui().arrays->ToggleCurviElementAt(p, curviTolerance()) == 0) {
-        gui().arrays->HighlightPolygonAt(p);
+    if (gui().arrays->Curvilinear().ToggleCurviElementAt(p, curviTolerance()) == 0) {
+        gui().arrays->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }
 
 bool toggleStringDataByTool(float x, float y) {
     const Point p(x, y);
-    if (gui().arrays->ToggleStringDataAt(p, curviTolerance()) == 0) {
-        gui().arrays->HighlightPolygonAt(p);
+    if (gui().arrays->Curvilinear().ToggleStringDataAt(p, curviTolerance()) == 0) {
+        gui().arrays->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }
@@ -81,7 +81,7 @@ NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit) : Tool_c("+S", "circle", tool
 
 NewCurviTool_c::~NewCurviTool_c() {
     if (m_newElement != nullptr && gui().arrays != nullptr) {
-        gui().arrays->SetNewCurviString(nullptr);
+        gui().arrays->Curvilinear().SetNewCurviString(nullptr);
     }
     delete m_newElement;
 }
@@ -104,12 +104,12 @@ bool NewCurviTool_c::RightMouseDown(float x, float y) {
 void NewCurviTool_c::StartElement(Point p, double t) {
     m_continuesEnd = 0;
     gui().arrays->IsNearGeometry(&p, t);
-    const int n = gui().arrays->NumCurviStrings();
+    const int n = gui().arrays->Curvilinear().NumCurviStrings();
     if (s_createMode == 0) {
         // Selected free ends first; without one, any free end.
         for (int pass = 0; pass < 2 && m_continuesEnd == 0; ++pass) {
             for (int i = 0; i < n; ++i) {
-                CurviString_c* s = gui().arrays->GetCurviString(i);
+                CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
                 if (s->NumElements() == 0 || (pass == 0 && s->CanConnectPoint(p, t) == 0)) {
                     continue;
                 }
@@ -124,17 +124,17 @@ void NewCurviTool_c::StartElement(Point p, double t) {
     if (m_continuesEnd == 0 || s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (gui().arrays->GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
+            if (gui().arrays->Curvilinear().GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
         }
     }
     m_newElement = new (std::nothrow) CurviElement_c(p);
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    gui().arrays->SetNewCurviString(m_newElement);
+    gui().arrays->Curvilinear().SetNewCurviString(m_newElement);
     m_stage = 1;
 }
 
 void NewCurviTool_c::DropElement() {
-    gui().arrays->SetNewCurviString(nullptr);
+    gui().arrays->Curvilinear().SetNewCurviString(nullptr);
     m_stage = 0;
     m_continuesEnd = 0;
     m_newElement = nullptr;
@@ -143,12 +143,13 @@ void NewCurviTool_c::DropElement() {
 void NewCurviTool_c::FinishElement(Point p, double t) {
     CurviElement_c* e = m_newElement;
     DropElement();
-    const int n = gui().arrays->NumCurviStrings();
+    const int n = gui().arrays->Curvilinear().NumCurviStrings();
     CurviString_c* holder = nullptr;
     if (s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (gui().arrays->GetCurviString(i)->SnapOntoString(p, &q, t) == 0) continue;
+            if (gui().arrays->Curvilinear().GetCurviString(i)->SnapOntoString(p, &q, t) == 0)
+                continue;
             p = q;
             Point tried = p;
             if (e->CanMoveNode2KeepAnchor(tried, t) != 0 && tried == q) {
@@ -158,22 +159,23 @@ void NewCurviTool_c::FinishElement(Point p, double t) {
         }
     } else {
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = gui().arrays->GetCurviString(i);
+            CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
             if (s->CanConnectElement(e, t) != 0 && s->AddElement(e, t) != 0) holder = s;
         }
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = gui().arrays->GetCurviString(i);
+            CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
             if (s->AddElement(e, t) != 0) holder = s;
         }
         if (holder != nullptr) {
             // A merge deletes the string it empties: the list is walked as it stands.
-            for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-                if (gui().arrays->GetCurviString(i)->Merge(e->GetString(), t) != 0) break;
+            for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+                if (gui().arrays->Curvilinear().GetCurviString(i)->Merge(e->GetString(), t) != 0)
+                    break;
             }
         }
     }
-    if (holder == nullptr) gui().arrays->NewCurviString()->AddElement(e, t);
-    gui().arrays->CheckCurviLimits(1);
+    if (holder == nullptr) gui().arrays->Curvilinear().NewCurviString()->AddElement(e, t);
+    gui().arrays->Curvilinear().CheckCurviLimits(1);
     e->NotifyIfChanged();
 }
 
@@ -295,13 +297,13 @@ void MoveCurviTool_c::Pick(Point p) {
     const double t = m_hitTolerance;
     m_picks = {};
     m_split = 0;
-    const int n = gui().arrays->NumCurviStrings();
+    const int n = gui().arrays->Curvilinear().NumCurviStrings();
     bool nodePicked = false;
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
         Picks found;
-        if (gui().arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &found.left,
-                                                                &found.right) == 0) {
+        if (gui().arrays->Curvilinear().GetCurviString(i)->FindNodeNeighbours(
+                p, &node, t, &found.left, &found.right) == 0) {
             continue;
         }
         const bool leftSelected = found.left != nullptr && found.left->IsSelected() != 0;
@@ -316,16 +318,16 @@ void MoveCurviTool_c::Pick(Point p) {
     }
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
-        if (gui().arrays->GetCurviString(i)->FindNodeNeighbours(p, &node, t, &m_picks.left,
-                                                                &m_picks.right) != 0) {
+        if (gui().arrays->Curvilinear().GetCurviString(i)->FindNodeNeighbours(
+                p, &node, t, &m_picks.left, &m_picks.right) != 0) {
             nodePicked = true;
         }
     }
     if (!nodePicked) {
         m_picks = {};
         for (int i = 0; i < n && m_picks.mid == nullptr; ++i) {
-            gui().arrays->GetCurviString(i)->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid,
-                                                                 &m_picks.right);
+            gui().arrays->Curvilinear().GetCurviString(i)->FindElementByHandle(
+                p, t, &m_picks.left, &m_picks.mid, &m_picks.right);
         }
         if (m_picks.mid == nullptr) {
             m_picks = {};
@@ -410,20 +412,21 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
         if ((rest == own && wasClosed == 0) || touched == nullptr ||
             touched->AddElement(e, t) == 0) {
             // A cut element that joins no part of its string stays in the model on its own.
-            if (e->GetString() == nullptr) gui().arrays->NewCurviString()->AppendElement(e);
+            if (e->GetString() == nullptr)
+                gui().arrays->Curvilinear().NewCurviString()->AppendElement(e);
         }
-        gui().arrays->DeleteEmptyCurviStrings();
+        gui().arrays->Curvilinear().DeleteEmptyCurviStrings();
         return;
     }
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
         if (s == own ? s->Merge(own, t) != 0
                      : s->IsNearEndNode(p, t) != 0 && s->Merge(own, t) != 0) {
             return;
         }
     }
-    for (int i = 0; i < gui().arrays->NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->GetCurviString(i);
+    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
+        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
         if (s == own) continue;
         Point q = p;
         if (s->SnapOntoString(p, &q, t) == 0) continue;
@@ -469,7 +472,7 @@ void MoveCurviTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
 
 bool MoveCurviTool_c::Released(bool endedDrag) {
     if (!endedDrag) return false;
-    gui().arrays->CheckCurviLimits(1);
+    gui().arrays->Curvilinear().CheckCurviLimits(1);
     return true;
 }
 
@@ -517,7 +520,8 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     const int layer = gui().view->Values()->Layer();
     const int kind = m_stringDataType;
     CurviElement_c* e = nullptr;
-    if (gui().arrays->FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0) return true;
+    if (gui().arrays->Curvilinear().FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0)
+        return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
     m_lastStringData = cu;
@@ -525,10 +529,10 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     CU_c* near = nullptr;
     Point onElement;
     Point node;
-    if (gui().arrays->FindStringDataAt(&near, p, t) != 0 &&
+    if (gui().arrays->Curvilinear().FindStringDataAt(&near, p, t) != 0 &&
         e->IsNear(near->GetPosition(), onElement, t) != 0) {
         p = near->GetPosition();
-    } else if (gui().arrays->FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (gui().arrays->Curvilinear().FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);
@@ -544,7 +548,7 @@ bool AddCUTool_c::MouseDown(float x, float y) {
             "Information");
     }
     cu->OpenDialog();
-    gui().arrays->CheckCurviLimits(1);
+    gui().arrays->Curvilinear().CheckCurviLimits(1);
     return true;
 }
 
@@ -655,7 +659,7 @@ bool MoveCUTool_c::RightMouseDown(float x, float y) {
 
 void MoveCUTool_c::Pick(Point p) {
     CU_c* found = nullptr;
-    if (gui().arrays->FindStringDataAt(&found, p, m_hitTolerance) != 0) Hold(found);
+    if (gui().arrays->Curvilinear().FindStringDataAt(&found, p, m_hitTolerance) != 0) Hold(found);
 }
 
 // The point slides along its element and never leaves it.
@@ -677,10 +681,10 @@ void MoveCUTool_c::Drop(Point released) {
     CU_c* other = cu;
     Point onElement;
     Point node;
-    if (gui().arrays->FindStringDataAt(&other, p, t) != 0 && other != cu &&
+    if (gui().arrays->Curvilinear().FindStringDataAt(&other, p, t) != 0 && other != cu &&
         e->IsNear(other->GetPosition(), onElement, t) != 0) {
         p = other->GetPosition();
-    } else if (gui().arrays->FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (gui().arrays->Curvilinear().FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);

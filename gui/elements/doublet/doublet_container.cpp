@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <new>
 
+#include "gui/elements/doublet/doublet_container.h"
+
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
@@ -13,6 +15,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -44,30 +47,34 @@ bool isOnPolygon(const PolygonBase_c& polygon, std::complex<double> point, doubl
 
 }  // namespace
 
+DoubletContainer_c& DoubletContainer_c::Of(ArrayContainer_c& container) {
+    return container.Doublets();
+}
+
 DoubletArray::~DoubletArray() {
     for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
 }
 
-Doublet_c* ArrayContainer_c::NewDoublet() {
+Doublet_c* DoubletContainer_c::NewDoublet() {
     auto* doublet = new (std::nothrow) Doublet_c();
     if (doublet == nullptr) eDumpModelAndStop("No memory available to complete action.");
     m_doublets.Add(doublet);
     return doublet;
 }
 
-int ArrayContainer_c::RemoveDoublet(Doublet_c* doublet) {
+int DoubletContainer_c::RemoveDoublet(Doublet_c* doublet) {
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         if (m_doublets[i] == doublet) m_doublets.RemoveAt(i);
     }
     return m_doublets.GetCount();
 }
 
-void ArrayContainer_c::DeleteDoublet(Doublet_c* doublet) {
+void DoubletContainer_c::DeleteDoublet(Doublet_c* doublet) {
     RemoveDoublet(doublet);
     delete doublet;
 }
 
-void ArrayContainer_c::DoubletsFromZYFON() {
+void DoubletContainer_c::DoubletsFromZYFON() {
     if (!ENGNdbgetsync() && !ENGNaqgetsync()) return;
     const int n = ENGNdbcount();
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
@@ -84,11 +91,11 @@ void ArrayContainer_c::DoubletsFromZYFON() {
 
 // While the inhomogeneities generate the doublets the engine owns them: its push hands over
 // nothing and leaves nothing out.
-void ArrayContainer_c::LeftOutDoublets(LeftOutPass& pass) {
+void DoubletContainer_c::LeftOutDoublets(LeftOutPass& pass) {
     pass.List(m_doublets, [](const Doublet_c*) { return IsAutoDoublets(); });
 }
 
-void ArrayContainer_c::PutDoublets() {
+void DoubletContainer_c::PutDoublets() {
     Values_c* values = doubletValues();
     if (values == nullptr || values->DbChanged() == 0) return;
     if (!IsAutoDoublets()) {
@@ -97,7 +104,7 @@ void ArrayContainer_c::PutDoublets() {
         // In list order: the engine numbers them as they come, and the read-back fills the list
         // in the engine's order.
         for (int i = 0; i < m_doublets.GetCount(); ++i) {
-            if (IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
+            if (m_container.IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
         }
         ENGNdbcountlayers();
         int off = 0;
@@ -106,22 +113,22 @@ void ArrayContainer_c::PutDoublets() {
     values->ClearChanged(kind::kDoublet);
 }
 
-int ArrayContainer_c::CheckOrphanDoublets(int report) {
+int DoubletContainer_c::CheckOrphanDoublets(int report) {
     if (IsAutoDoublets()) return 0;
     const double tolerance = kOrphanToleranceFactor * gui().canvas->HalfDiagonal();
     int orphans = 0;
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];
         bool adopted = false;
-        for (int a = 0; a < m_polyAquifers.GetCount() && !adopted; ++a) {
-            const PolyAquifer_c* aquifer = m_polyAquifers[a];
+        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers() && !adopted; ++a) {
+            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
             const Polygon_c* polygon = aquifer->GetPolygon();
             if (polygon == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
             adopted = isOnPolygon(*polygon, doublet->GetStart(), tolerance) &&
                       isOnPolygon(*polygon, doublet->GetEnd(), tolerance);
         }
         if (adopted) {
-            ReleaseFromCheck(doublet);
+            m_container.ReleaseFromCheck(doublet);
         } else {
             doublet->MarkError();
             ++orphans;
@@ -140,12 +147,12 @@ int ArrayContainer_c::CheckOrphanDoublets(int report) {
 
 // The inhomogeneity polygons of the layer that carry the segment on their boundary, else those
 // it touches, decide; a segment that meets none is tested as it is.
-int ArrayContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer,
-                                      bool partly) {
+int DoubletContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer,
+                                        bool partly) {
     bool met = false;
     for (const bool onBoundary : {true, false}) {
-        for (int a = 0; a < m_polyAquifers.GetCount(); ++a) {
-            const PolyAquifer_c* aquifer = m_polyAquifers[a];
+        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers(); ++a) {
+            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
             Polygon_c* own = aquifer->GetPolygon();
             if (own == nullptr || aquifer->GetLayer() != layer) continue;
             const bool carries = onBoundary
@@ -164,36 +171,37 @@ int ArrayContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& s
                                                                                                 : 0;
 }
 
-int ArrayContainer_c::IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer) {
+int DoubletContainer_c::IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment,
+                                        int layer) {
     return IsDoubletWithin(polygon, segment, layer, false);
 }
 
-int ArrayContainer_c::IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment,
-                                            int layer) {
+int DoubletContainer_c::IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment,
+                                              int layer) {
     return IsDoubletWithin(polygon, segment, layer, true);
 }
 
-void ArrayContainer_c::DrawDoublets() {
+void DoubletContainer_c::DrawDoublets() {
     const int layer = doubletCurrentLayer();
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets[i]->GetLayer() == layer) m_doublets[i]->DrawWithStatusPen();
     }
 }
 
-void ArrayContainer_c::DrawSelectedDoublets() {
+void DoubletContainer_c::DrawSelectedDoublets() {
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->DrawShape();
     }
 }
 
-int ArrayContainer_c::HasDoubletsOnLayer(int layer) const {
+int DoubletContainer_c::HasDoubletsOnLayer(int layer) const {
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets.At(i)->GetLayer() == layer) return 1;
     }
     return 0;
 }
 
-int ArrayContainer_c::HasSelectedDoubletsOnLayer(int layer) const {
+int DoubletContainer_c::HasSelectedDoubletsOnLayer(int layer) const {
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         const Doublet_c* doublet = m_doublets.At(i);
         if (doublet->GetLayer() == layer && doublet->IsSelected() != 0) return 1;
@@ -201,7 +209,7 @@ int ArrayContainer_c::HasSelectedDoubletsOnLayer(int layer) const {
     return 0;
 }
 
-void ArrayContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOnly) {
+void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOnly) {
     if (IsAutoDoublets()) return;
     const int has = selectedOnly ? HasSelectedDoubletsOnLayer(layer) : HasDoubletsOnLayer(layer);
     if (has == 0) return;
@@ -210,7 +218,7 @@ void ArrayContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOn
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         Doublet_c* doublet = m_doublets[i];
         if (doublet->GetLayer() != layer || (selectedOnly && doublet->IsSelected() == 0) ||
-            IsRefusedByEngine(doublet)) {
+            m_container.IsRefusedByEngine(doublet)) {
             continue;
         }
         doublet->WriteInput(file);
@@ -218,7 +226,7 @@ void ArrayContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOn
     std::fprintf(file, "  return\n");
 }
 
-int ArrayContainer_c::NumSelectedDoublets() const {
+int DoubletContainer_c::NumSelectedDoublets() const {
     int selected = 0;
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         selected += m_doublets.At(i)->IsSelected() != 0 ? 1 : 0;
@@ -226,27 +234,27 @@ int ArrayContainer_c::NumSelectedDoublets() const {
     return selected;
 }
 
-void ArrayContainer_c::DeselectDoublets() {
+void DoubletContainer_c::DeselectDoublets() {
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets[i]->IsSelected() != 0) m_doublets[i]->ToggleSelected();
     }
 }
 
-void ArrayContainer_c::DeleteSelectedDoublets() {
+void DoubletContainer_c::DeleteSelectedDoublets() {
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         if (m_doublets[i]->IsSelected() != 0) DeleteDoublet(m_doublets[i]);
     }
 }
 
-int ArrayContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
+int DoubletContainer_c::SnapToDoubletEnds(std::complex<double>* point, double tolerance) {
     if (SnapDoubletEnds(SnapPass::SelectedDoubletEnds, point, tolerance) != 0) return 1;
     return SnapDoubletEnds(SnapPass::DoubletEnds, point, tolerance);
 }
 
 // Every doublet of the current layer (the selected ones only in their pass) is tried with the
 // point as the ones before left it.
-int ArrayContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* point,
-                                      double tolerance) {
+int DoubletContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* point,
+                                        double tolerance) {
     const int layer = doubletCurrentLayer();
     int caught = 0;
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
@@ -258,7 +266,7 @@ int ArrayContainer_c::SnapDoubletEnds(SnapPass pass, std::complex<double>* point
     return caught;
 }
 
-int ArrayContainer_c::DeleteDoubletHook(AEMObject_c* object) {
+int DoubletContainer_c::DeleteDoubletHook(AEMObject_c* object) {
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         if (m_doublets[i] == object) {
             DeleteDoublet(m_doublets[i]);
@@ -268,14 +276,34 @@ int ArrayContainer_c::DeleteDoubletHook(AEMObject_c* object) {
     return 0;
 }
 
-void ArrayContainer_c::WriteDoubletBlock(std::FILE* file, ScriptBlock, int layer,
-                                         bool selectedOnly) {
+void DoubletContainer_c::WriteDoubletBlock(std::FILE* file, ScriptBlock, int layer,
+                                           bool selectedOnly) {
     WriteDoublets(file, layer, selectedOnly);
 }
 
-int ArrayContainer_c::CountDoublets(ReportLine line, bool selectedOnly) {
+int DoubletContainer_c::CountDoublets(ReportLine line, bool selectedOnly) {
     if (line != ReportLine::Doublets) return 0;
     return selectedOnly ? NumSelectedDoublets() : NumDoublets();
 }
+
+constinit const ContainerFamily kDoubletContainerFamily{
+    .id = FamilyId::Doublets,
+    .check = hook<&DoubletContainer_c::CheckOrphanDoublets>,
+    .put = hook<&DoubletContainer_c::PutDoublets>,
+    .pull = hook<&DoubletContainer_c::DoubletsFromZYFON>,
+    .collect = kNoHook,
+    .draw = hook<&DoubletContainer_c::DrawDoublets>,
+    .drawSelected = hook<&DoubletContainer_c::DrawSelectedDoublets>,
+    .clearSelection = hook<&DoubletContainer_c::DeselectDoublets>,
+    .deleteSelected = hook<&DoubletContainer_c::DeleteSelectedDoublets>,
+    .selectContents = kNoHook,
+    .deleteElement = hook<&DoubletContainer_c::DeleteDoubletHook>,
+    .selectElement = kNoHook,
+    .write = hook<&DoubletContainer_c::WriteDoubletBlock>,
+    .count = hook<&DoubletContainer_c::CountDoublets>,
+    .snap = hook<&DoubletContainer_c::SnapDoubletEnds>,
+    .resetDialogs = kNoHook,
+    .leftOut = hook<&DoubletContainer_c::LeftOutDoublets>,
+};
 
 }  // namespace aem

@@ -69,12 +69,12 @@ void Doublet_c::DrawWithStatusPen() {
 
 int Doublet_c::IsInside(PolygonBase_c* polygon) {
     if (!m_segment || gui().arrays == nullptr) return 0;
-    return gui().arrays->IsDoubletInside(polygon, *m_segment, m_layer);
+    return gui().arrays->Doublets().IsDoubletInside(polygon, *m_segment, m_layer);
 }
 
 int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
     if (!m_segment || gui().arrays == nullptr) return 0;
-    return gui().arrays->IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+    return gui().arrays->Doublets().IsDoubletPartlyInside(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutInZYFON() {

@@ -3,17 +3,44 @@
 // drawn or selected in the window.
 #include <cstdio>
 
+#include "gui/elements/linesink/linesink_container.h"
+
 #include "gui/bridge/engine_routines.h"
 #include "gui/model/array_container.h"
+#include "gui/model/container_families.h"
 
 namespace aem {
 
-void ArrayContainer_c::WriteLineSinks(std::FILE*, ScriptBlock, int, bool) {
+LineSinkContainer_c& LineSinkContainer_c::Of(ArrayContainer_c& container) {
+    return container.LineSinks();
+}
+
+void LineSinkContainer_c::WriteLineSinks(std::FILE*, ScriptBlock, int, bool) {
     ENGNlsscript();
 }
 
-int ArrayContainer_c::CountLineSinks(ReportLine line, bool) {
+int LineSinkContainer_c::CountLineSinks(ReportLine line, bool) {
     return line == ReportLine::LineSinks ? ENGNlscount() : 0;
 }
+
+constinit const ContainerFamily kLineSinkContainerFamily{
+    .id = FamilyId::LineSinks,
+    .check = kNoHook,
+    .put = kNoHook,
+    .pull = kNoHook,
+    .collect = kNoHook,
+    .draw = kNoHook,
+    .drawSelected = kNoHook,
+    .clearSelection = kNoHook,
+    .deleteSelected = kNoHook,
+    .selectContents = kNoHook,
+    .deleteElement = kNoHook,
+    .selectElement = kNoHook,
+    .write = hook<&LineSinkContainer_c::WriteLineSinks>,
+    .count = hook<&LineSinkContainer_c::CountLineSinks>,
+    .snap = kNoHook,
+    .resetDialogs = kNoHook,
+    .leftOut = kNoHook,
+};
 
 }  // namespace aem

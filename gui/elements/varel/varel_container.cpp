@@ -252,11 +252,11 @@ void VarelContainer_c::PutVarels() {
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
-    for (int i = 0; i < m_container.NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.GetPolygon(i);
+    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
         // The polygon's number among those the engine took (AREL polygons and refused ones
         // have none).
-        const int number = m_container.EnginePolygonNumber(polygon);
+        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
             polygon->RegisterElementsInZYFON(name, number - 1);
@@ -290,8 +290,8 @@ void VarelContainer_c::VarelsFromZYFON() {
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
-    for (int i = 0; i < m_container.NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.GetPolygon(i);
+    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
         if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) arelPolygons.Add(polygon);
     }
     int oldCounts[std::size(engineCounts)] = {};
@@ -308,8 +308,9 @@ void VarelContainer_c::VarelsFromZYFON() {
     m_container.AreaSinks().ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
-        if (m_container.GetPolygonIndex(polygon) >= 0 && polygon->GetNumAreaElements() == 0) {
-            m_container.DeletePolygon(polygon);
+        if (m_container.Polygons().GetPolygonIndex(polygon) >= 0 &&
+            polygon->GetNumAreaElements() == 0) {
+            m_container.Polygons().DeletePolygon(polygon);
         }
     }
     CheckVarelAquitardDefaults(1);
@@ -408,7 +409,8 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int constContours = 0;
     int constNodes = 0;
     int constSides = 0;
-    m_container.CountPolygonsForKind("Given Const VA", &constContours, &constNodes, &constSides);
+    m_container.Polygons().CountPolygonsForKind("Given Const VA", &constContours, &constNodes,
+                                                &constSides);
     const int points = NumVarels() - arels.NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
@@ -420,7 +422,7 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_container.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_container.Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     contours += constContours;
     const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
     const bool newPolygon =
@@ -456,7 +458,7 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_container.CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    m_container.Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
         const int top = varelValues()->LBoundaryTop() ? 1 : 0;
         if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
@@ -506,8 +508,8 @@ void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind,
     }
     if (!onSide) return;
     std::fprintf(file, "varel\n");
-    m_container.WriteElementsByPolygon(file, layer, top, listed.data(),
-                                       static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
+    m_container.Polygons().WriteElementsByPolygon(
+        file, layer, top, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
     std::fprintf(file, "  return\n");
 }
 

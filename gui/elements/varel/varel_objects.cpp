@@ -51,7 +51,7 @@ int varelSide(int top) {
 }
 
 bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isTop) {
-    return gui().arrays->HasElementOfKindAt(kind, point, layer, isTop) != 0;
+    return gui().arrays->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
 // The texts of the three VAREL dialogs.
@@ -292,7 +292,7 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
 }
 
 void QV_c::FinishVarelRead(int polygonNumber, const int* label, int labelLength) {
-    PutPolygon(gui().arrays->PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

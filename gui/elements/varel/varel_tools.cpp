@@ -69,7 +69,7 @@ bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreati
         (phreatic && gui().arrays->Varels().SelectPhreaticVAAt(point, tolerance))) {
         return true;
     }
-    gui().arrays->HighlightPolygonAt(point);
+    gui().arrays->Polygons().HighlightPolygonAt(point);
     return true;
 }
 
@@ -99,7 +99,7 @@ bool AddQVTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
     std::complex<double> at(x, y);
     Polygon_c* polygon = nullptr;
-    if (!gui().arrays->FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
+    if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
     Values_c* values = varelToolValues();
     const int layer = values->Layer();

@@ -54,7 +54,7 @@ void placeToolWell(T* well, std::complex<double> at) {
 bool toggleWellSelectionByTool(float x, float y) {
     const std::complex<double> point(x, y);
     if (!gui().arrays->Wells().ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
-        gui().arrays->HighlightPolygonAt(point);
+        gui().arrays->Polygons().HighlightPolygonAt(point);
     }
     return true;
 }

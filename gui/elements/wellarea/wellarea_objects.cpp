@@ -397,10 +397,12 @@ int Warel_c::HasAquitardData() {
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
     if (gui().arrays == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
-    if (gui().arrays->HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0) return 1;
+    if (gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0)
+        return 1;
     if (head == 0 || isTop != 1) return 0;
-    if (gui().arrays->HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) == 0) return 0;
-    return gui().arrays->HasElementOfKindAt(kinds::kAtHead.name, point, layer, isTop);
+    if (gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) == 0)
+        return 0;
+    return gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtHead.name, point, layer, isTop);
 }
 
 int Warel_c::CountSequenceGaps() {
@@ -442,7 +444,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     // Places the element on the boundary and its polygon; false (element deleted) when the
     // engine's polygon number names no polygon of the container.
     auto place = [&](Warel_c* target) {
-        Polygon_c* polygon = gui().arrays->PolygonOfEngineNumber(polygonNumber);
+        Polygon_c* polygon = gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber);
         if (polygon == nullptr) {
             delete target;
             return false;
@@ -488,7 +490,7 @@ std::complex<double> Warel_c::WellPosition() {
 
 int Warel_c::EnginePolygonNumber() const {
     return gui().arrays != nullptr && m_polygon != nullptr
-               ? gui().arrays->EnginePolygonNumber(m_polygon)
+               ? gui().arrays->Polygons().EnginePolygonNumber(m_polygon)
                : 0;
 }
 

@@ -103,8 +103,8 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     select("+RF");
     const auto referenceAt = pixelOf({-3000.0, 0.0});
     clickAt(referenceAt);
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
-    ReferencePoint* reference = gui().arrays->GetReferencePoint(0);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
+    ReferencePoint* reference = gui().arrays->ReferencePoints().GetReferencePoint(0);
     reference->EditDialogFields(reference->GetPosition(), 30.0f);
     reference->PressDialogOk();
     frames(2);
@@ -191,7 +191,7 @@ TEST_F(FirstModelTest, TheGlobalAquiferDialogRefusesANegativeThickness) {
     EXPECT_TRUE(popupActive("Global Aquifer Error"));
     EXPECT_EQ(InfAquifer_c::ErrorText(), "The thickness must be greater than 0.");
     EXPECT_EQ(engineLayer(), before);
-    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetThickness(), before.first[2]);
+    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetThickness(), before.first[2]);
     clickLastRow("Global Aquifer Error", 0.1f);
     EXPECT_FALSE(popupActive("Global Aquifer Error"));
     InfAquifer_c::Fields().thickness = 20.0f;

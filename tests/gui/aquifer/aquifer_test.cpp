@@ -102,7 +102,7 @@ class AquiferTest : public ViewTest {
     static Polygon_c* addSquare(const char* key, double x0, double y0, double side) {
         const std::complex<double> nodes[] = {
             {x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -138,13 +138,13 @@ class AquiferTest : public ViewTest {
 // dialog hands the typed values to the engine at once, with the layer defined.
 TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     // The view starts with the global aquifer of layer 1, as the engine holds it.
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
-    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetThickness(),
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetThickness(),
               AquiferLayerValues::ofLayer(1).thickness);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
-    InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 1);
+    InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquifer(0);
     EXPECT_EQ(aquifer->GetLayer(), 1);
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     EXPECT_EQ(gui().view->ModalDialogs().front(), aquifer);
@@ -188,16 +188,16 @@ TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
     const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
     EXPECT_EQ(engine.permeability, 7.5);
     EXPECT_EQ(engine.thickness, 20.0);
-    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetPermeability(), 7.5);
+    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetPermeability(), 7.5);
 }
 
 // A second click opens the same aquifer; "Cancel" applies nothing that was typed.
 TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
     open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 1);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
-    EXPECT_EQ(gui().arrays->NumInfAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 1);
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
     EXPECT_EQ(InfAquifer_c::Fields().permeability, 10.0f);
@@ -205,7 +205,7 @@ TEST_F(AquiferTest, CancelOfTheGlobalDialogAppliesNothing) {
     EXPECT_EQ(InfAquifer_c::Fields().permeability, 99.0f);
     clickLastRow("Global Aquifer Properties", 0.9f);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
-    EXPECT_EQ(gui().arrays->GetInfAquifer(0)->GetPermeability(), 10.0);
+    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetPermeability(), 10.0);
     frames(2);
     EXPECT_EQ(AquiferLayerValues::ofLayer(1).permeability, 10.0);
 }
@@ -217,8 +217,8 @@ TEST_F(AquiferTest, ARefusedLayerSystemRestoresObjectAndEngine) {
     open("two.dat",
          "aquifer\nlayer 1\nbase 0\nthic 20\nperm 10\nlayer 2\nbase -50\nthic 20\nperm 5\n"
          "return\n");
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
-    InfAquifer_c* lower = gui().arrays->GetInfAquifer(1);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 2);
+    InfAquifer_c* lower = gui().arrays->Aquifers().GetInfAquifer(1);
     ASSERT_EQ(lower->GetLayer(), 2);
     const int definedBefore = lower->IsDefined();
     const AquiferLayerValues before = AquiferLayerValues::ofLayer(2);
@@ -259,8 +259,8 @@ TEST_F(AquiferTest, TheGlobalDialogRefusesAValueOutsideItsInputBound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         open("one.dat", "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n");
-        ASSERT_EQ(gui().arrays->NumInfAquifers(), 1);
-        InfAquifer_c* aquifer = gui().arrays->GetInfAquifer(0);
+        ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 1);
+        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquifer(0);
         aquifer->OpenDialog();
         frames(2);
         typeFields(c.fields);
@@ -287,7 +287,7 @@ TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
     open("model.dat",
          "aquifer\nlayer 1\nbase -12.3456789012345\nthic 20.0000001\nperm 1234.56787109375\n"
          "poro 0.333333333333\nlayer 2\nbase -60\nthic 15\nperm 2.5e-7\nreturn\n");
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 2);
     saveAs("first.dat");
     const std::vector<std::string> first = aquiferFileLines("first.dat");
     EXPECT_EQ(std::count(first.begin(), first.end(), "  global"), 2);
@@ -307,26 +307,27 @@ TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
 // The engine's layer count decides the global aquifers after a read-back: three layers keep
 // three objects, one per layer, and drop the rest.
 TEST_F(AquiferTest, TheReadBackKeepsOneGlobalAquiferPerEngineLayer) {
-    while (gui().arrays->NumInfAquifers() < 5) {
-        gui().arrays->NewInfAquifer()->SetLayer(gui().arrays->NumInfAquifers());
+    while (gui().arrays->Aquifers().NumInfAquifers() < 5) {
+        gui().arrays->Aquifers().NewInfAquifer()->SetLayer(
+            gui().arrays->Aquifers().NumInfAquifers());
     }
     open("three.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -20\nlayer 3\nbase -40\nreturn\n");
     ASSERT_EQ(ENGNaqnlayers(), 3);
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 3);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(gui().arrays->GetInfAquifer(i)->GetLayer(), i + 1);
-        EXPECT_EQ(gui().arrays->GetInfAquifer(i)->GetBase(), -20.0 * i);
+        EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(i)->GetLayer(), i + 1);
+        EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(i)->GetBase(), -20.0 * i);
     }
 }
 
 // The edit tool on empty ground opens the global aquifer of the current layer only.
 TEST_F(AquiferTest, TheEditToolOnEmptyGroundOpensTheCurrentLayersGlobalAquifer) {
     open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
-    ASSERT_EQ(gui().arrays->NumInfAquifers(), 2);
+    ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 2);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
     canvasClick(400, 300);
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
 }
 
 // The engine's "auto", "order" and "overspec" reach the settings; "OK" of the settings dialog
@@ -358,10 +359,10 @@ TEST_F(AquiferTest, AnInhomogeneityReachesTheEngineUnderItsPolygonsNumber) {
     addSquare("AREL", -900.0, -700.0, 100.0);
     Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
     frames(2);
-    ASSERT_EQ(gui().arrays->EnginePolygonNumber(polygon), 1);
+    ASSERT_EQ(gui().arrays->Polygons().EnginePolygonNumber(polygon), 1);
     addAquiferAt(440, 300);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     EXPECT_EQ(aquifer->GetPolygon(), polygon);
     expectAtPixel(aquifer->GetPosition(), 440, 300);
     EXPECT_EQ(aquifer->NumGivenProperties(), 0);
@@ -397,8 +398,8 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
     open("two.dat", "aquifer\nlayer 1\nbase 0\nlayer 2\nbase -40\nlayer 1\nreturn\n");
     addSquare("AREL", -900.0, -700.0, 100.0);
     Polygon_c* polygon = addSquare("P2", -300.0, -300.0, 600.0);
-    PolyAquifer_c* upper = gui().arrays->NewPolyAquifer();
-    PolyAquifer_c* lower = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* upper = gui().arrays->Aquifers().NewPolyAquifer();
+    PolyAquifer_c* lower = gui().arrays->Aquifers().NewPolyAquifer();
     lower->SetLayer(2);
     for (PolyAquifer_c* aquifer : {upper, lower}) {
         aquifer->PutPolygon(polygon);
@@ -416,23 +417,23 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
     int raised = 1;
     ENGNaqsetsync(&raised);
     gui().arrays->FromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 2);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 2);
     for (int i = 0; i < 2; ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         EXPECT_EQ(aquifer->GetPolygon(), polygon);
         EXPECT_EQ(aquifer->NumGivenProperties(), 2);
         EXPECT_EQ(aquifer->IsThicknessGiven(), 0);
         EXPECT_EQ(aquifer->GetBase(), -10.0 * aquifer->GetLayer());
         EXPECT_EQ(aquifer->GetPosition(), std::complex<double>(50.0, 60.0));
     }
-    EXPECT_NE(gui().arrays->GetPolyAquifer(0)->GetLayer(),
-              gui().arrays->GetPolyAquifer(1)->GetLayer());
+    EXPECT_NE(gui().arrays->Aquifers().GetPolyAquifer(0)->GetLayer(),
+              gui().arrays->Aquifers().GetPolyAquifer(1)->GetLayer());
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 1, 0), 1);
     EXPECT_EQ(polygon->CountElements("AQ Inhomogeneity", 2, 0), 1);
 
     // Selecting one of two inhomogeneities at one point selects that one.
-    PolyAquifer_c* second = gui().arrays->GetPolyAquifer(1);
-    PolyAquifer_c* first = gui().arrays->GetPolyAquifer(0);
+    PolyAquifer_c* second = gui().arrays->Aquifers().GetPolyAquifer(1);
+    PolyAquifer_c* first = gui().arrays->Aquifers().GetPolyAquifer(0);
     second->SetLayer(first->GetLayer());
     gui().arrays->SelectElement(second);
     EXPECT_EQ(second->IsSelected(), 1);
@@ -440,10 +441,10 @@ TEST_F(AquiferTest, TheReadBackBindsThePointsToTheirPolygons) {
 
     // The engine's points of a polygon the container no longer holds belong to nothing: the
     // read-back keeps no inhomogeneity without a polygon.
-    gui().arrays->RemovePolygon(polygon);
+    gui().arrays->Polygons().RemovePolygon(polygon);
     ENGNaqsetsync(&raised);
-    gui().arrays->PolyAquifersFromZYFON();
-    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 0);
+    gui().arrays->Aquifers().PolyAquifersFromZYFON();
+    EXPECT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 0);
 }
 
 // "OK" with no property given is refused: the dialog stays with its message, and neither the
@@ -452,8 +453,8 @@ TEST_F(AquiferTest, AnInhomogeneityWithoutPropertiesIsRefused) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
     frames(2);
     addAquiferAt(440, 300);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     frames(2);
     const PolyAquifer_c::DialogFields before = PolyAquifer_c::Fields();
     clickLastRow("Aquifer Inhomogeneity", 0.5f);
@@ -483,8 +484,8 @@ TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     frames(2);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     clickAt(ImVec2(440, 300));
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     frames(2);
     const char* dialog = "Aquifer Inhomogeneity";
     const char* error = "Aquifer Inhomogeneity Error";
@@ -600,11 +601,11 @@ TEST_F(AquiferTest, TheAddToolRefusesASecondInhomogeneityAndAnArelPolygon) {
     frames(2);
     addAquiferAt(440, 300);
     giveProperty(PolyAquifer_c::kBaseRow, -3.0f);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
     addAquiferAt(420, 320);
     // (-800, -600) lies inside the "AREL" polygon.
     addAquiferAt(80, 540);
-    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Only one AQ element may be added per polygon per layer",
@@ -637,7 +638,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     EXPECT_EQ(*(block + 1), "  overspec 4");
     EXPECT_EQ(*(block + 2), "  layer 1");
     EXPECT_EQ(*(block + 3), "  polygon P1");
-    const std::complex<double> at = gui().arrays->GetPolyAquifer(0)->GetPosition();
+    const std::complex<double> at = gui().arrays->Aquifers().GetPolyAquifer(0)->GetPosition();
     char perm[100];
     char por[100];
     std::snprintf(perm, sizeof perm, "    perm %.17g %.17g 5", at.real(), at.imag());
@@ -649,8 +650,8 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     restart();
     gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
     EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
     EXPECT_EQ(aquifer->GetPermeability(), 5.0);
@@ -663,7 +664,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
 // With automatic doublets off the block says so.
 TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
-    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
     aquifer->PutPolygon(polygon);
     aquifer->SetThicknessGiven(1);
     const bool off = false;
@@ -683,7 +684,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
 // last was, and the release ends the drag either way.
 TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
     Polygon_c* polygon = addSquare("P1", -300.0, -300.0, 600.0);
-    PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
     aquifer->PutPolygon(polygon);
     aquifer->Move({100.0, 0.0});
     aquifer->SetBaseGiven(1);
@@ -730,7 +731,7 @@ TEST_F(AquiferTest, TheMoveToolKeepsTheInhomogeneityInsideItsPolygon) {
 // A value equal to the stored one to five significant digits leaves the object unmodified;
 // the settings report a change only when they change.
 TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
-    InfAquifer_c* aquifer = gui().arrays->NewInfAquifer();
+    InfAquifer_c* aquifer = gui().arrays->Aquifers().NewInfAquifer();
     aquifer->SetBase(100.0);
     aquifer->SetModified(0);
     aquifer->SetBase(100.0004);
@@ -753,28 +754,28 @@ TEST_F(AquiferTest, SettersMarkOnlyRealChanges) {
 // 300 inhomogeneities, or 4000 given properties, are the engine's limits: reached, the test
 // says so, with its "Error" message when asked to report.
 TEST_F(AquiferTest, TheLimitsRefuseWithTheirMessages) {
-    for (int i = 0; i < 299; ++i) gui().arrays->NewPolyAquifer();
-    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(1), 0);
-    gui().arrays->NewPolyAquifer();
-    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(0), 1);
+    for (int i = 0; i < 299; ++i) gui().arrays->Aquifers().NewPolyAquifer();
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPolygonLimitReached(1), 0);
+    gui().arrays->Aquifers().NewPolyAquifer();
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPolygonLimitReached(0), 1);
     EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
-    EXPECT_EQ(gui().arrays->IsAquiferPolygonLimitReached(1), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPolygonLimitReached(1), 1);
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("The maximum number of aquifer polygons has been reached."));
     for (int i = 0; i < 300; ++i) {
-        PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(i);
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(i);
         aquifer->SetBaseGiven(1);
         aquifer->SetPermeabilityGiven(1);
         aquifer->SetThicknessGiven(1);
         aquifer->SetPorosityGiven(1);
     }
     // 300 x 4 + 2799 = 3999 properties, then 4000.
-    for (int i = 0; i < 2799; ++i) gui().arrays->NewPolyAquifer()->SetThicknessGiven(1);
-    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(1), 0);
-    gui().arrays->NewPolyAquifer()->SetPorosityGiven(1);
-    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(0), 1);
-    EXPECT_EQ(gui().arrays->IsAquiferPropertyLimitReached(1), 1);
+    for (int i = 0; i < 2799; ++i) gui().arrays->Aquifers().NewPolyAquifer()->SetThicknessGiven(1);
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPropertyLimitReached(1), 0);
+    gui().arrays->Aquifers().NewPolyAquifer()->SetPorosityGiven(1);
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPropertyLimitReached(0), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().IsAquiferPropertyLimitReached(1), 1);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The maximum number of aquifer properties has been reached."));
 }

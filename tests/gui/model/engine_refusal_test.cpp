@@ -179,8 +179,8 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          "[A]"},
         {"inhomogeneity", square,
          [] {
-             PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
-             aquifer->PutPolygon(gui().arrays->GetPolygon(0));
+             PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
+             aquifer->PutPolygon(gui().arrays->Polygons().GetPolygon(0));
              aquifer->Move({10.0, 20.0});
              aquifer->SetPermeabilityGiven(1);
              aquifer->SetPermeability(5.0);
@@ -194,7 +194,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          ENGNaqnpoints, "CONDUCTIVITY", "    perm 10 20 "},
         {"reference point",
          {},
-         [] { return gui().arrays->GetReferencePointOfLayer(1); },
+         [] { return gui().arrays->ReferencePoints().GetReferencePointOfLayer(1); },
          moveFar,
          [] {
              int layer = 1;
@@ -204,7 +204,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
          "reference\n"},
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
-         [] { return gui().arrays->GetDensityPoint(0); },
+         [] { return gui().arrays->DensityPoints().GetDensityPoint(0); },
          moveFar,
          ENGNvqnpoints,
          "COORDINATE",
@@ -247,7 +247,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
 TEST_F(EngineRefusalTest, AStringWithASegmentWithoutLengthIsRefusedWhole) {
     oneLayer();
     const auto addString = [](double y, bool flat) {
-        CurviString_c* s = gui().arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->Curvilinear().NewCurviString();
         auto* e = new CurviElement_c(Z(0, y));
         e->SetPoints(Z(0, y), Z(50, y), Z(100, y), 1.0);
         s->AppendElement(e);
@@ -295,12 +295,12 @@ TEST_F(EngineRefusalTest, AnArelPolygonIsRefusedWithItsOwnReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Polygon_c* polygon = gui().arrays->NewPolygon(c.corners.data(), 4, "AREL");
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(c.corners.data(), 4, "AREL");
         Z centre;
         EXPECT_EQ(polygon->CheckArelConcavity(&centre, 1), 0);
         EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::ElementsAre(c.message));
         dismissMessages();
-        gui().arrays->DeletePolygon(polygon);
+        gui().arrays->Polygons().DeletePolygon(polygon);
     }
 }
 

@@ -87,7 +87,7 @@ class ErrorSetReadBackTest : public ViewTest {
         const std::complex<double> nodes[] = {corner, corner + side,
                                               corner + std::complex<double>(side, side),
                                               corner + std::complex<double>(0, side)};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -95,7 +95,7 @@ class ErrorSetReadBackTest : public ViewTest {
     // doublets: two on its sides, the last on nothing.
     // An inhomogeneity of layer 1 on the polygon, pushed.
     void inhomogeneity(Polygon_c* polygon, Z inside) {
-        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move(inside);
         aquifer->SetPermeabilityGiven(1);
@@ -143,9 +143,9 @@ class ErrorSetReadBackTest : public ViewTest {
 // hands it to the engine.
 TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
-    Doublet_c* orphan = gui().arrays->GetDoublet(2);
-    gui().arrays->GetDoublet(0)->SetChanged();
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
+    Doublet_c* orphan = gui().arrays->Doublets().GetDoublet(2);
+    gui().arrays->Doublets().GetDoublet(0)->SetChanged();
     frames(1);
     ASSERT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
     ASSERT_EQ(ENGNdbcount(), 2);
@@ -153,22 +153,22 @@ TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
     type({"doublet", "layer 1", "element", "-300 300", "-300 -300", "return"});
     frames(1);
     EXPECT_EQ(ENGNdbcount(), 3);
-    ASSERT_EQ(gui().arrays->NumDoublets(), 4);
-    EXPECT_EQ(gui().arrays->GetDoublet(2), orphan);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->Doublets().GetDoublet(2), orphan);
     EXPECT_EQ(orphan->GetStart(), std::complex<double>(1000.5, 1000.25));
     EXPECT_EQ(orphan->GetEnd(), std::complex<double>(1200.0, 1000.0));
     EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
 
     const std::complex<double> nodes[] = {
         {1000.5, 1000.25}, {1200, 1000}, {1200, 1200}, {1000.5, 1200}};
-    Polygon_c* under = gui().arrays->NewPolygon(nodes, 4, "P2");
+    Polygon_c* under = gui().arrays->Polygons().NewPolygon(nodes, 4, "P2");
     under->SetChanged();
     frames(2);
     inhomogeneity(under, {1100.0, 1100.0});
     orphan->SetChanged();
     frames(2);
     EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 0);
-    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
     EXPECT_THAT(errorSetDoubletStarts(),
                 ::testing::Contains(std::complex<double>(1000.5, 1000.25)));
     EXPECT_EQ(ENGNdbcount(), 4);
@@ -178,13 +178,13 @@ TEST_F(ErrorSetReadBackTest, AnOrphanDoubletSurvivesATypedDoublet) {
 // command) is read back in place with the others: the container does not hold it twice.
 TEST_F(ErrorSetReadBackTest, ADoubletTheEngineHoldsIsReadBackOnce) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     ASSERT_EQ(ENGNdbcount(), 3);
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 1);
     type({"doublet", "layer 1", "element", "-300 300", "-300 -300", "return"});
     frames(1);
     EXPECT_EQ(ENGNdbcount(), 4);
-    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
 }
 
 // The string past the engine's limit of 250 string geometries is left out of the push; a change
@@ -193,13 +193,13 @@ TEST_F(ErrorSetReadBackTest, ADoubletTheEngineHoldsIsReadBackOnce) {
 TEST_F(ErrorSetReadBackTest, AStringPastTheLimitSurvivesARebuildOfTheStrings) {
     for (int i = 0; i < 251; ++i) {
         const double y = 2.0 * i;
-        CurviString_c* s = gui().arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->Curvilinear().NewCurviString();
         auto* e = new CurviElement_c(Z(0, y));
         e->SetPoints(Z(0, y), Z(0.5, y), Z(1, y), 1.0);
         s->AppendElement(e);
     }
     gui().view->Values()->SetChanged(kind::kCurvilinear);
-    CurviString_c* last = gui().arrays->GetCurviString(250);
+    CurviString_c* last = gui().arrays->Curvilinear().GetCurviString(250);
     frames(1);
     ASSERT_EQ(gui().arrays->IsInErrorSet(last), 1);
     ASSERT_EQ(errorSetGeometryCount(), 250);
@@ -208,18 +208,18 @@ TEST_F(ErrorSetReadBackTest, AStringPastTheLimitSurvivesARebuildOfTheStrings) {
     int on = 1;
     ENGNstsetsync(&on);
     frames(1);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 251);
-    EXPECT_EQ(gui().arrays->GetCurviString(250), last);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 251);
+    EXPECT_EQ(gui().arrays->Curvilinear().GetCurviString(250), last);
     ASSERT_EQ(last->NumElements(), 1);
     EXPECT_EQ(last->GetElement(0)->GetNode1(), Z(0, 500));
     EXPECT_EQ(gui().arrays->IsInErrorSet(last), 1);
 
-    gui().arrays->DeleteCurviString(gui().arrays->GetCurviString(0));
+    gui().arrays->Curvilinear().DeleteCurviString(gui().arrays->Curvilinear().GetCurviString(0));
     gui().view->Values()->SetChanged(kind::kCurvilinear);
     frames(1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(last), 0);
     EXPECT_EQ(errorSetGeometryCount(), 250);
-    EXPECT_EQ(gui().arrays->NumCurviStrings(), 250);
+    EXPECT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 250);
 }
 
 // A well-area sequence without the aquitard data it needs is left out of the push; a well typed
@@ -255,11 +255,11 @@ TEST_F(ErrorSetReadBackTest, AWellAreaSequenceInErrorSurvivesATypedWell) {
     // Every polygon object is made anew: the element joins the new polygon of its key.
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     EXPECT_EQ(well->GetWarelSequence(), first);
     ASSERT_NE(first->GetPolygon(), nullptr);
     EXPECT_STREQ(first->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(gui().arrays->GetPolygonIndex(first->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(first->GetPolygon()), 0);
     EXPECT_TRUE(well->HasWarelError());
 
     // The aquitard data it needs, typed: the next push hands the sequence to the engine.
@@ -295,13 +295,13 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorSurvivesTypedVarelsAndPolygons) {
         EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
         ASSERT_NE(element->GetPolygon(), nullptr);
         EXPECT_STREQ(element->GetPolygon()->GetKey(), "P1");
-        EXPECT_GE(gui().arrays->GetPolygonIndex(element->GetPolygon()), 0);
+        EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(element->GetPolygon()), 0);
     };
     kept();
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     ASSERT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 2);
     kept();
     EXPECT_EQ(ENGNqvcountres(), 1);
@@ -385,8 +385,8 @@ TEST_F(ErrorSetReadBackTest, PointObjectsLeftOutSurviveATypedObjectOfTheirKind) 
         {"density point",
          {"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "return"},
          {"vdens", "layer 1", "input", "0.1 0.7 -3.3 1001.1", "return"},
-         [&] { return a.NumDensityPoints(); },
-         [&](int i) -> Point_c* { return a.GetDensityPoint(i); },
+         [&] { return a.DensityPoints().NumDensityPoints(); },
+         [&](int i) -> Point_c* { return a.DensityPoints().GetDensityPoint(i); },
          [] { return ENGNvqnpoints(); }},
         {"resistance aquitard point",
          {"atard", "layer 1", "top", "polygon P1", "rresistivity", "delta 0.5", "10 20 1234.5 [A]",
@@ -443,8 +443,8 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
     Polygon_c* polygon = square("P1", {-300, -300}, 600);
     frames(2);
     inhomogeneity(polygon, {10.0, 20.0});
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    PolyAquifer_c* aquifer = gui().arrays->GetPolyAquifer(0);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    PolyAquifer_c* aquifer = gui().arrays->Aquifers().GetPolyAquifer(0);
     ASSERT_GE(ENGNaqnpoints(), 1);
     aquifer->MarkError();
     aquifer->SetPermeability(7.0);
@@ -454,20 +454,20 @@ TEST_F(ErrorSetReadBackTest, AnInhomogeneityInErrorSurvivesATypedPolygon) {
 
     type({"polygon", "input P3", "5000 5000", "5100 5000", "5100 5100", "return"});
     frames(2);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
-    ASSERT_EQ(gui().arrays->NumPolyAquifers(), 1);
-    EXPECT_EQ(gui().arrays->GetPolyAquifer(0), aquifer);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().GetPolyAquifer(0), aquifer);
     EXPECT_EQ(aquifer->GetPermeability(), 7.0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(aquifer), 1);
     ASSERT_NE(aquifer->GetPolygon(), nullptr);
     EXPECT_STREQ(aquifer->GetPolygon()->GetKey(), "P1");
-    EXPECT_GE(gui().arrays->GetPolygonIndex(aquifer->GetPolygon()), 0);
+    EXPECT_GE(gui().arrays->Polygons().GetPolygonIndex(aquifer->GetPolygon()), 0);
 
     aquifer->ClearError();
     aquifer->SetChanged();
     frames(2);
     EXPECT_GE(ENGNaqnpoints(), 1);
-    EXPECT_EQ(gui().arrays->NumPolyAquifers(), 1);
+    EXPECT_EQ(gui().arrays->Aquifers().NumPolyAquifers(), 1);
 }
 
 // What the engine no longer holds goes, kept objects included: a VAREL held in error goes with
@@ -478,7 +478,7 @@ TEST_F(ErrorSetReadBackTest, AVarelInErrorGoesWithItsPolygon) {
 
     type({"polygon", "reset", "yes", "return"});
     frames(2);
-    EXPECT_EQ(gui().arrays->NumPolygons(), 0);
+    EXPECT_EQ(gui().arrays->Polygons().NumPolygons(), 0);
     EXPECT_EQ(gui().arrays->Varels().ResistanceVAs().all.count, 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     gui().view->Values()->SetChanged(kind::kVarel);
@@ -497,10 +497,11 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     frames(2);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     ASSERT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
-    for (Point_c* object : std::initializer_list<Point_c*>{
-             gui().arrays->Wells().GivenWells().all[0],
-             gui().arrays->Aquitards().ResistanceATs().all[0], gui().arrays->GetDensityPoint(0)}) {
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 1);
+    for (Point_c* object :
+         std::initializer_list<Point_c*>{gui().arrays->Wells().GivenWells().all[0],
+                                         gui().arrays->Aquitards().ResistanceATs().all[0],
+                                         gui().arrays->DensityPoints().GetDensityPoint(0)}) {
         object->MarkError();
         object->Move({30.0, 40.0});
         object->SetChanged();
@@ -512,7 +513,7 @@ TEST_F(ErrorSetReadBackTest, AModelResetTakesTheObjectsInErrorWithTheRest) {
     frames(3);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 0);
     EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 0);
-    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 0);
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
 

@@ -94,8 +94,8 @@ TEST_F(ModelContainerTest, AReferencePointTypedInTheConsoleBecomesAnObject) {
                        .line("stop")
                        .wait(20)),
               0);
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->GetPosition(), std::complex<double>(-3000.0, 25.0));
     EXPECT_EQ(point->GetReferenceHead(), 40.0);
@@ -109,8 +109,8 @@ TEST_F(ModelContainerTest, AReferencePointTypedInTheConsoleBecomesAnObject) {
 TEST_F(ModelContainerTest, AnEditedReferencePointIsPushedOnceAndNoFlagStays) {
     start();
     frames(3);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = gui().arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({150.0, -75.5});
     point->SetReferenceHead(12.25);
     point->SetInitialized(1);
@@ -134,8 +134,8 @@ TEST_F(ModelContainerTest, AnEditedReferencePointIsPushedOnceAndNoFlagStays) {
 TEST_F(ModelContainerTest, AReferencePointInTheErrorSetWaitsForItsPushUntilItLeaves) {
     start();
     frames(3);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = gui().arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({150.0, -75.5});
     point->SetReferenceHead(12.25);
     point->SetInitialized(1);
@@ -224,7 +224,7 @@ TEST_F(ModelContainerTest, TheBoundingPolygonOpensTheFullScriptOnly) {
     frames(3);
     const std::complex<double> points[] = {{1, 0}, {0, 0}, {0, 1}, {0, 0}, {-1, -1}, {0, 0}};
     const int key[] = {'b', 'o', 'x'};
-    gui().arrays->ReadBoundingPolygon(points, 6, key, 3, 0);
+    gui().arrays->Polygons().ReadBoundingPolygon(points, 6, key, 3, 0);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
     ASSERT_TRUE(gui().arrays->WriteModelFile(path.c_str()).ok);
     const std::vector<std::string> lines = fileLines(path);
@@ -265,8 +265,8 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
                        .line("stop")
                        .wait(20)),
               0);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = gui().arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({x, y});
     point->SetReferenceHead(head);
     point->SetInitialized(1);
@@ -305,8 +305,9 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
     ENGNgvsenduniform(&layer, &rateBack, &angleBack);
     EXPECT_EQ(rateBack, rate);
     EXPECT_EQ(angleBack, angle);
-    ASSERT_NE(gui().arrays->GetReferencePointOfLayer(1), nullptr);
-    EXPECT_EQ(gui().arrays->GetReferencePointOfLayer(1)->GetReferenceHead(), head);
+    ASSERT_NE(gui().arrays->ReferencePoints().GetReferencePointOfLayer(1), nullptr);
+    EXPECT_EQ(gui().arrays->ReferencePoints().GetReferencePointOfLayer(1)->GetReferenceHead(),
+              head);
 
     // Saved again, the script is the same file but for the window, which the new view fits to
     // its canvas within single precision.
@@ -320,7 +321,7 @@ TEST_F(ModelContainerTest, AScriptReadBackGivesTheSameModel) {
 TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
     start();
     frames(3);
-    ReferencePoint* point = gui().arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->ReferencePoints().NewReferencePoint();
     point->SetLayer(1);
     point->OpenDialog();
     EXPECT_TRUE(point->IsDialogOpen());
@@ -332,7 +333,7 @@ TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
     EXPECT_TRUE(ENGNLfRfSet(&layer));
     EXPECT_EQ(gui().view->ModalDialogs().size(), 1u) << "there is no way out but OK";
 
-    gui().arrays->DeleteReferencePoint(point);
+    gui().arrays->ReferencePoints().DeleteReferencePoint(point);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
     frames(2);
@@ -342,8 +343,8 @@ TEST_F(ModelContainerTest, TheReferencePointDialogMarksThePointUntilItCloses) {
 TEST_F(ModelContainerTest, TheLastQueuedDialogShowsFirstAndNoneWhileAMessageIsUp) {
     start();
     frames(3);
-    ReferencePoint* first = gui().arrays->NewReferencePoint();
-    ReferencePoint* second = gui().arrays->NewReferencePoint();
+    ReferencePoint* first = gui().arrays->ReferencePoints().NewReferencePoint();
+    ReferencePoint* second = gui().arrays->ReferencePoints().NewReferencePoint();
     bool busy = true;
     UserMessage("Working", "Information", false, false, false, &busy);
     first->OpenDialog();
@@ -377,7 +378,7 @@ TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
     int changed = 1;
     ENGNrfsetsync(&changed);
     frames(2);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
     ASSERT_NE(point, nullptr);
     ASSERT_EQ(point->IsInitialized(), 0);
     const std::string path = (std::filesystem::current_path() / "model.dat").string();
@@ -401,8 +402,8 @@ TEST_F(ModelContainerTest, AnUnsetReferencePointIsNotWritten) {
 TEST_F(ModelContainerTest, TheReferencePointDialogMovesThePointToTheTypedPlace) {
     start();
     frames(3);
-    ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
-    if (point == nullptr) point = gui().arrays->NewReferencePoint();
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
+    if (point == nullptr) point = gui().arrays->ReferencePoints().NewReferencePoint();
     point->Move({10.0, 20.0});
     point->SetChanged();
     frames(2);

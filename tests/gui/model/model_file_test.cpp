@@ -412,7 +412,7 @@ TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
     ASSERT_EQ(FileEngineReference::ofLayer1().point, std::complex<double>(100.0, 200.0));
     gui().view->OpenModelFile("saved.dat");
     frames(2);
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
     const FileEngineReference engine = FileEngineReference::ofLayer1();
     EXPECT_EQ(engine.point, std::complex<double>(-3000.0, 0.0));
     EXPECT_EQ(engine.head, 40.0);

@@ -364,17 +364,17 @@ TEST(BoundingPolygonTest, TheEngineGetsItsNodesBackWithTheirImages) {
     ContainerScope container;
     const std::complex<double> points[] = {{1, 1}, {9, 9}, {4, 1}, {9, 9}, {4, 3}, {9, 9}};
     const int key[] = {'b', 'n', 'd'};
-    (*container).ReadBoundingPolygon(points, 6, key, 3, 0);
-    ASSERT_NE((*container).GetBoundingPolygon(), nullptr);
-    EXPECT_EQ((*container).GetBoundingPolygon()->GetNumNodes(), 3);
-    EXPECT_STREQ((*container).GetBoundingPolygon()->GetKey(), "BND");
+    (*container).Polygons().ReadBoundingPolygon(points, 6, key, 3, 0);
+    ASSERT_NE((*container).Polygons().GetBoundingPolygon(), nullptr);
+    EXPECT_EQ((*container).Polygons().GetBoundingPolygon()->GetNumNodes(), 3);
+    EXPECT_STREQ((*container).Polygons().GetBoundingPolygon()->GetKey(), "BND");
 
     std::complex<double> back[8];
     int backKey[33];
     int count = 0;
     int keyLength = 0;
     int flag = 7;
-    (*container).GetBoundingPolygonData(back, &count, backKey, &keyLength, &flag);
+    (*container).Polygons().GetBoundingPolygonData(back, &count, backKey, &keyLength, &flag);
     EXPECT_EQ(count, 6);
     EXPECT_EQ(flag, 0);
     EXPECT_EQ(engineText(backKey, keyLength), "BND");
@@ -384,12 +384,12 @@ TEST(BoundingPolygonTest, TheEngineGetsItsNodesBackWithTheirImages) {
     }
 
     // An odd count keeps the last point as a node; a second transfer replaces the first.
-    (*container).ReadBoundingPolygon(points, 5, key, 3, 0);
-    EXPECT_EQ((*container).GetBoundingPolygon()->GetNumNodes(), 3);
-    EXPECT_EQ((*container).GetBoundingPolygon()->GetNode(2), points[4]);
-    (*container).ReadBoundingPolygon(points, 0, key, 3, 0);
-    EXPECT_EQ((*container).GetBoundingPolygon(), nullptr);
-    (*container).GetBoundingPolygonData(back, &count, backKey, &keyLength, &flag);
+    (*container).Polygons().ReadBoundingPolygon(points, 5, key, 3, 0);
+    EXPECT_EQ((*container).Polygons().GetBoundingPolygon()->GetNumNodes(), 3);
+    EXPECT_EQ((*container).Polygons().GetBoundingPolygon()->GetNode(2), points[4]);
+    (*container).Polygons().ReadBoundingPolygon(points, 0, key, 3, 0);
+    EXPECT_EQ((*container).Polygons().GetBoundingPolygon(), nullptr);
+    (*container).Polygons().GetBoundingPolygonData(back, &count, backKey, &keyLength, &flag);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(keyLength, 0);
 }
@@ -441,10 +441,10 @@ TEST(ContainerTest, DeletingTheContainerLeavesTheObjectsAlive) {
     ReferencePoint* point = nullptr;
     {
         ContainerScope container;
-        point = (*container).NewReferencePoint();
-        EXPECT_EQ((*container).NumReferencePoints(), 1);
-        EXPECT_EQ((*container).GetReferencePointOfLayer(1), point);
-        EXPECT_FALSE((*container).HasReferencePointOnLayer(2));
+        point = (*container).ReferencePoints().NewReferencePoint();
+        EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
+        EXPECT_EQ((*container).ReferencePoints().GetReferencePointOfLayer(1), point);
+        EXPECT_FALSE((*container).ReferencePoints().HasReferencePointOnLayer(2));
     }
     point->SetLabel("alive");
     EXPECT_STREQ(point->GetLabel(), "[alive]");
@@ -453,16 +453,16 @@ TEST(ContainerTest, DeletingTheContainerLeavesTheObjectsAlive) {
 
 TEST(ContainerTest, DeleteElementFindsAReferencePointByIdentity) {
     ContainerScope container;
-    ReferencePoint* first = (*container).NewReferencePoint();
-    ReferencePoint* second = (*container).NewReferencePoint();
+    ReferencePoint* first = (*container).ReferencePoints().NewReferencePoint();
+    ReferencePoint* second = (*container).ReferencePoints().NewReferencePoint();
     ReferencePoint stranger;
     EXPECT_EQ((*container).DeleteElement(&stranger), 0);
     EXPECT_EQ((*container).DeleteElement(first), 1);
-    EXPECT_EQ((*container).NumReferencePoints(), 1);
-    EXPECT_EQ((*container).GetReferencePoint(0), second);
+    EXPECT_EQ((*container).ReferencePoints().NumReferencePoints(), 1);
+    EXPECT_EQ((*container).ReferencePoints().GetReferencePoint(0), second);
     FakePolygon polygon;
     EXPECT_EQ((*container).DeleteElement(&polygon), 0) << "polygons have no family yet";
-    EXPECT_EQ((*container).RemoveReferencePoint(second), 0);
+    EXPECT_EQ((*container).ReferencePoints().RemoveReferencePoint(second), 0);
     delete second;
 }
 

@@ -107,14 +107,14 @@ class PolygonTest : public ToolCanvasTest {
     static Polygon_c* square(Point lowerLeft, double size, const char* key) {
         const Point nodes[] = {lowerLeft, lowerLeft + Point(size, 0.0),
                                lowerLeft + Point(size, size), lowerLeft + Point(0.0, size)};
-        return gui().arrays->NewPolygon(nodes, 4, key);
+        return gui().arrays->Polygons().NewPolygon(nodes, 4, key);
     }
     // A closed polygon of n nodes on a circle.
     static Polygon_c* circle(int n, double radius, const char* key) {
         std::vector<Point> nodes;
         for (int i = 0; i < n; ++i)
             nodes.push_back(std::polar(radius, 2.0 * std::numbers::pi * i / n));
-        return gui().arrays->NewPolygon(nodes.data(), n, key);
+        return gui().arrays->Polygons().NewPolygon(nodes.data(), n, key);
     }
     std::vector<std::string> messages() const { return gui().view->PendingMessageTexts(); }
     static std::vector<Point> enginePolygon(int k, std::string* key = nullptr) {
@@ -160,11 +160,11 @@ TEST_F(PolygonTest, NewPolygonToolClosesOnTheFirstNode) {
     auto* tool = dynamic_cast<NewPolygonTool_c*>(gui().view->InputToolkit()->GetCurrentTool());
     ASSERT_NE(tool, nullptr);
     EXPECT_TRUE(tool->IsDrawing());
-    EXPECT_EQ(gui().arrays->NumPolygons(), 0) << "the open polygon is not counted";
+    EXPECT_EQ(gui().arrays->Polygons().NumPolygons(), 0) << "the open polygon is not counted";
     clickAt({205, 154});
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     EXPECT_FALSE(tool->IsDrawing());
-    const Polygon_c* polygon = gui().arrays->GetPolygon(0);
+    const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(0);
     EXPECT_EQ(polygon->IsClosed(), 1);
     EXPECT_STREQ(polygon->GetKey(), "POLYGON_#1");
     ASSERT_EQ(polygon->GetNumNodes(), 4);
@@ -186,8 +186,8 @@ TEST_F(PolygonTest, AReadBackKeepsThePolygonBeingDrawn) {
     int changed = 1;
     ENGNbnsetsync(&changed);
     gui().arrays->FromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolygons(), 0);
-    const Polygon_c* drawn = gui().arrays->GetPolygon(0);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 0);
+    const Polygon_c* drawn = gui().arrays->Polygons().GetPolygon(0);
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(drawn->GetNumNodes(), 2);
     clickAt({420, 380});
@@ -350,19 +350,19 @@ TEST_F(PolygonTest, KeyRules) {
     };
     for (const KeyCase& c : cases) {
         std::string reason = "untouched";
-        const bool valid = gui().arrays->ValidatePolygonKey(c.key, second, 0, &reason);
+        const bool valid = gui().arrays->Polygons().ValidatePolygonKey(c.key, second, 0, &reason);
         EXPECT_EQ(valid, c.reason == nullptr) << c.key;
         EXPECT_EQ(reason, c.reason != nullptr ? c.reason : "untouched") << c.key;
     }
-    EXPECT_TRUE(gui().arrays->ValidatePolygonKey("LAKE", first, 0, nullptr));
+    EXPECT_TRUE(gui().arrays->Polygons().ValidatePolygonKey("LAKE", first, 0, nullptr));
     EXPECT_THAT(messages(), IsEmpty()) << "messages off";
-    EXPECT_FALSE(gui().arrays->ValidatePolygonKey("lake", second, 1, nullptr));
+    EXPECT_FALSE(gui().arrays->Polygons().ValidatePolygonKey("lake", second, 1, nullptr));
     EXPECT_THAT(messages(), ElementsAre("The key entered has already been used."));
 
     const Point fiveNodes[] = {{0, 0}, {5, -1}, {10, 0}, {10, 10}, {0, 10}};
-    Polygon_c* pentagon = gui().arrays->NewPolygon(fiveNodes, 5, "FIVE");
+    Polygon_c* pentagon = gui().arrays->Polygons().NewPolygon(fiveNodes, 5, "FIVE");
     std::string reason;
-    EXPECT_FALSE(gui().arrays->ValidatePolygonKey("arel", pentagon, 0, &reason));
+    EXPECT_FALSE(gui().arrays->Polygons().ValidatePolygonKey("arel", pentagon, 0, &reason));
     EXPECT_EQ(reason, "Polygon may not have the key 'AREL'. Polygon does not have 4 sides.");
 }
 
@@ -379,19 +379,21 @@ TEST_F(PolygonTest, DuplicateKeysFromTheEngineAreRepaired) {
     engineAdd(nodes, longKey);
     int changed = 1;
     ENGNbnsetsync(&changed);
-    gui().arrays->PolygonsFromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolygons(), 4);
-    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "TWIN");
-    EXPECT_STREQ(gui().arrays->GetPolygon(1)->GetKey(), "TWIN_");
-    EXPECT_EQ(gui().arrays->GetPolygon(2)->GetKey(), longKey);
-    EXPECT_EQ(gui().arrays->GetPolygon(3)->GetKey(), std::string(30, 'K') + "_K");
+    gui().arrays->Polygons().PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 4);
+    EXPECT_STREQ(gui().arrays->Polygons().GetPolygon(0)->GetKey(), "TWIN");
+    EXPECT_STREQ(gui().arrays->Polygons().GetPolygon(1)->GetKey(), "TWIN_");
+    EXPECT_EQ(gui().arrays->Polygons().GetPolygon(2)->GetKey(), longKey);
+    EXPECT_EQ(gui().arrays->Polygons().GetPolygon(3)->GetKey(), std::string(30, 'K') + "_K");
     EXPECT_THAT(
         messages(),
         ElementsAre("The polygon key 'TWIN' was a duplicate; it was changed to 'TWIN_'",
                     "The polygon key '" + longKey + "' was a duplicate; it was changed to '" +
                         std::string(30, 'K') + "_K'"));
     for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(k), gui().arrays->GetPolygon(k - 1)) << k;
+        EXPECT_EQ(gui().arrays->Polygons().PolygonOfEngineNumber(k),
+                  gui().arrays->Polygons().GetPolygon(k - 1))
+            << k;
     }
 }
 
@@ -399,9 +401,9 @@ TEST_F(PolygonTest, DuplicateKeysFromTheEngineAreRepaired) {
 TEST_F(PolygonTest, DefaultKeysAreUnique) {
     square({0, 0}, 10.0, "polygon_#2");
     square({20, 0}, 10.0, "polygon_#2-1");
-    EXPECT_EQ(gui().arrays->MakeUniquePolygonKey(), "polygon_#2-1-1");
-    EXPECT_TRUE(gui().arrays->IsPolygonKeyUnique("Polygon_#3"));
-    EXPECT_FALSE(gui().arrays->IsPolygonKeyUnique("Polygon_#2"));
+    EXPECT_EQ(gui().arrays->Polygons().MakeUniquePolygonKey(), "polygon_#2-1-1");
+    EXPECT_TRUE(gui().arrays->Polygons().IsPolygonKeyUnique("Polygon_#3"));
+    EXPECT_FALSE(gui().arrays->Polygons().IsPolygonKeyUnique("Polygon_#2"));
 }
 
 // "P": a press on a node shared by two unselected polygons drags both nodes; once one polygon is
@@ -432,8 +434,8 @@ TEST_F(PolygonTest, TheJointToolDragsSharedNodes) {
     EXPECT_NEAR(std::abs(engineRight[3] - right->GetNode(3)), 0.0, 1e-6);
 
     clickAt(pixelOf({500.0, 0.0}), SDL_BUTTON_RIGHT);
-    ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
-    EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), right);
+    ASSERT_EQ(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().GetHighlightedPolygon(0), right);
     const Point before = left->GetNode(2);
     const auto grab2 = pixelOf(before);
     const std::pair<int, int> drop2{grab2.first + 30, grab2.second};
@@ -476,7 +478,7 @@ TEST_F(PolygonTest, TheJointToolInsertsOnASideAndStopsBeforeSidesCross) {
 // point. Either way the engine holds the polygon the map shows.
 TEST_F(PolygonTest, ARefusedDragLeavesTheEngineWithThePolygonOfTheMap) {
     const Point corners[] = {{0, 0}, {1000, 0}, {0, 1000}};
-    Polygon_c* triangle = gui().arrays->NewPolygon(corners, 3, "TRI");
+    Polygon_c* triangle = gui().arrays->Polygons().NewPolygon(corners, 3, "TRI");
     triangle->SetChanged();
     frames(2);
     ASSERT_EQ(enginePolygon(1), polygonNodes(*triangle));
@@ -526,8 +528,8 @@ TEST_F(PolygonTest, RightClicksCycleTheHighlightThroughNestedPolygons) {
     std::vector<const Polygon_c*> seen;
     for (int i = 0; i < 4; ++i) {
         clickAt(at, SDL_BUTTON_RIGHT);
-        seen.push_back(gui().arrays->GetHighlightedPolygon(0));
-        EXPECT_LE(gui().arrays->NumHighlightedPolygons(), 1);
+        seen.push_back(gui().arrays->Polygons().GetHighlightedPolygon(0));
+        EXPECT_LE(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
     }
     EXPECT_THAT(seen, ElementsAre(outer, middle, inner, nullptr));
     EXPECT_EQ(outer->IsSelected() + middle->IsSelected() + inner->IsSelected(), 0);
@@ -539,18 +541,18 @@ TEST_F(PolygonTest, FindPolygonForNewElementFollowsTheHighlight) {
     Polygon_c* b = square({50, 0}, 100.0, "B");
     square({500, 500}, 100.0, "FAR");
     Polygon_c* found = nullptr;
-    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
+    EXPECT_FALSE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {75, 50}, 1, 1));
     EXPECT_EQ(found, nullptr);
-    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {25, 50}, 1, 1));
+    EXPECT_TRUE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {25, 50}, 1, 1));
     EXPECT_EQ(found, a);
-    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
-    gui().arrays->HighlightPolygonAt({140, 50});
-    ASSERT_EQ(gui().arrays->GetHighlightedPolygon(0), b);
-    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {75, 50}, 1, 1));
+    EXPECT_FALSE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {300, 300}, 1, 1));
+    gui().arrays->Polygons().HighlightPolygonAt({140, 50});
+    ASSERT_EQ(gui().arrays->Polygons().GetHighlightedPolygon(0), b);
+    EXPECT_TRUE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {75, 50}, 1, 1));
     EXPECT_EQ(found, b);
-    EXPECT_TRUE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 0, 1));
+    EXPECT_TRUE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {300, 300}, 0, 1));
     EXPECT_EQ(found, b) << "outside every polygon, attached to the highlighted one";
-    EXPECT_FALSE(gui().arrays->FindPolygonForNewElement(&found, {300, 300}, 1, 1));
+    EXPECT_FALSE(gui().arrays->Polygons().FindPolygonForNewElement(&found, {300, 300}, 1, 1));
     EXPECT_THAT(
         messages(),
         ElementsAre("More than one polygon was found. Please select (highlight) a single polygon "
@@ -601,18 +603,19 @@ TEST_F(PolygonTest, EngineNumbersSkipArelPolygonsAndReadBackEqual) {
     first->SetChanged();
     frames(2);
     EXPECT_EQ(ENGNbncountpolygons(), 2);
-    EXPECT_EQ(gui().arrays->EnginePolygonNumber(first), 1);
-    EXPECT_EQ(gui().arrays->EnginePolygonNumber(gui().arrays->GetPolygon(1)), 0);
-    EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(2), third);
+    EXPECT_EQ(gui().arrays->Polygons().EnginePolygonNumber(first), 1);
+    EXPECT_EQ(gui().arrays->Polygons().EnginePolygonNumber(gui().arrays->Polygons().GetPolygon(1)),
+              0);
+    EXPECT_EQ(gui().arrays->Polygons().PolygonOfEngineNumber(2), third);
     EXPECT_EQ(enginePolygon(2), polygonNodes(*third));
 
     int changed = 1;
     ENGNbnsetsync(&changed);
     gui().arrays->FromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
-    EXPECT_EQ(polygonNodes(*gui().arrays->PolygonOfEngineNumber(2)), enginePolygon(2));
-    EXPECT_STREQ(gui().arrays->PolygonOfEngineNumber(2)->GetKey(), "THIRD");
-    EXPECT_EQ(gui().arrays->GetPolygon(2), nullptr);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
+    EXPECT_EQ(polygonNodes(*gui().arrays->Polygons().PolygonOfEngineNumber(2)), enginePolygon(2));
+    EXPECT_STREQ(gui().arrays->Polygons().PolygonOfEngineNumber(2)->GetKey(), "THIRD");
+    EXPECT_EQ(gui().arrays->Polygons().GetPolygon(2), nullptr);
     EXPECT_FALSE(gui().view->Values()->BnChanged());
 }
 
@@ -620,9 +623,9 @@ TEST_F(PolygonTest, EngineNumbersSkipArelPolygonsAndReadBackEqual) {
 // reads it back to the very same nodes, and the script written again is the same file.
 TEST_F(PolygonTest, ThePolygonBlockRoundTrips) {
     const Point nodes[] = {{0.1, -1234.56787109375}, {1.0 / 3.0, 2.0 / 3.0}, {-7e-7, 999.9}};
-    gui().arrays->NewPolygon(nodes, 3, "odd");
+    gui().arrays->Polygons().NewPolygon(nodes, 3, "odd");
     square({5, 5}, 1.0, "AREL");
-    gui().arrays->GetPolygon(0)->SetChanged();
+    gui().arrays->Polygons().GetPolygon(0)->SetChanged();
     frames(2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
     const std::string first = fileText("first.dat");
@@ -640,8 +643,8 @@ TEST_F(PolygonTest, ThePolygonBlockRoundTrips) {
     frames(2);
     gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
-    EXPECT_THAT(polygonNodes(*gui().arrays->GetPolygon(0)),
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
+    EXPECT_THAT(polygonNodes(*gui().arrays->Polygons().GetPolygon(0)),
                 ElementsAre(nodes[0], nodes[1], nodes[2]));
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     EXPECT_EQ(fileText("second.dat"), first);
@@ -672,17 +675,17 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     EXPECT_EQ(levelSides, 12);
     EXPECT_EQ(allSides, 16);
     int polygons = 0, nodes = 0, sides = 0;
-    gui().arrays->CountPolygonsForKind("QV", &polygons, &nodes, &sides);
+    gui().arrays->Polygons().CountPolygonsForKind("QV", &polygons, &nodes, &sides);
     EXPECT_EQ(polygons, 3) << "one engine polygon per level";
     EXPECT_EQ(nodes, 12);
     EXPECT_EQ(sides, 16);
-    gui().arrays->CountPolygonsForKind("AT", &polygons, &nodes, &sides);
+    gui().arrays->Polygons().CountPolygonsForKind("AT", &polygons, &nodes, &sides);
     EXPECT_EQ(polygons, 0);
     EXPECT_EQ(polygon->CountElements("Resistance VA", 1, 1), 2);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 1, 1), 0);
     EXPECT_EQ(polygon->CanAddAreaElement("Resistance VA", 3, 1), 1);
-    EXPECT_EQ(gui().arrays->HasElementOfKindAt("Resistance VA", {50, 50}, 1, 0), 1);
-    EXPECT_EQ(gui().arrays->HasElementOfKindAt("Resistance VA", {150, 50}, 1, 0), 0);
+    EXPECT_EQ(gui().arrays->Polygons().HasElementOfKindAt("Resistance VA", {50, 50}, 1, 0), 1);
+    EXPECT_EQ(gui().arrays->Polygons().HasElementOfKindAt("Resistance VA", {150, 50}, 1, 0), 0);
     std::string reason;
     EXPECT_FALSE(polygon->CanConvertToAREL(&reason));
     EXPECT_EQ(reason, "Polygon contains more than one element.");
@@ -690,7 +693,7 @@ TEST_F(PolygonTest, AttachedElementsRegisterOncePerLevel) {
     polygon->DetachAreaElement(top2);
     delete top2;
     EXPECT_EQ(polygon->GetNumElements(), 3);
-    gui().arrays->DeletePolygon(polygon);
+    gui().arrays->Polygons().DeletePolygon(polygon);
     EXPECT_EQ(gui().arrays->IsInErrorSet(faulty), 0) << "deleted with its polygon";
     EXPECT_EQ(gui().arrays->ErrorSetCount(), 0);
 }
@@ -714,8 +717,8 @@ TEST_F(PolygonTest, ALevelSharesTheIndexOfTheElementThatRegistered) {
 std::vector<std::string> polygonGroupLines(int layer, int side, std::vector<PolyElement_c*> listed,
                                            int selectedOnly) {
     std::FILE* file = std::tmpfile();
-    gui().arrays->WriteElementsByPolygon(file, layer, side, listed.data(),
-                                         static_cast<int>(listed.size()), selectedOnly);
+    gui().arrays->Polygons().WriteElementsByPolygon(file, layer, side, listed.data(),
+                                                    static_cast<int>(listed.size()), selectedOnly);
     std::rewind(file);
     std::vector<std::string> lines;
     char buffer[200];
@@ -860,8 +863,8 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     clickAt({onSharedSide.first + 20, onSharedSide.second});
     // 20 pixels off every side is empty ground: the layer's global aquifer opens.
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
-    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
+    gui().arrays->Aquifers().GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
     clickAt(onSharedSide);
     EXPECT_THAT(gui().view->ModalDialogs(), ElementsAre(left, right));
@@ -869,7 +872,7 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
     right->SetDialogOpen(false);
     frames(2);
     ASSERT_TRUE(gui().view->ModalDialogs().empty());
-    gui().arrays->HighlightPolygonAt({500.0, 0.0});
+    gui().arrays->Polygons().HighlightPolygonAt({500.0, 0.0});
     clickAt(onSharedSide);
     EXPECT_THAT(gui().view->ModalDialogs(), ElementsAre(right));
 }
@@ -878,14 +881,15 @@ TEST_F(PolygonTest, TheEditToolOpensTheKeyDialogOfPolygonsAtTheClick) {
 // the engine gave them, and the user is told.
 TEST_F(PolygonTest, APolygonTheEngineRefusesGetsNoNumber) {
     const Point twoNodes[] = {{-500, -500}, {-400, -400}};
-    gui().arrays->NewPolygon(twoNodes, 2, "BAD");
+    gui().arrays->Polygons().NewPolygon(twoNodes, 2, "BAD");
     Polygon_c* good = square({0, 0}, 100.0, "GOOD");
     good->SetChanged();
     frames(2);
     ASSERT_EQ(ENGNbncountpolygons(), 1);
-    EXPECT_EQ(gui().arrays->EnginePolygonNumber(good), 1);
-    EXPECT_EQ(gui().arrays->PolygonOfEngineNumber(1), good);
-    EXPECT_EQ(gui().arrays->EnginePolygonNumber(gui().arrays->GetPolygon(0)), 0);
+    EXPECT_EQ(gui().arrays->Polygons().EnginePolygonNumber(good), 1);
+    EXPECT_EQ(gui().arrays->Polygons().PolygonOfEngineNumber(1), good);
+    EXPECT_EQ(gui().arrays->Polygons().EnginePolygonNumber(gui().arrays->Polygons().GetPolygon(0)),
+              0);
     EXPECT_EQ(enginePolygon(1), polygonNodes(*good));
     EXPECT_THAT(messages(), ElementsAre("The polygon 'BAD' was not accepted by the engine."));
 }
@@ -897,9 +901,9 @@ TEST_F(PolygonTest, AKeyThatIsNoDuplicateIsNotRepaired) {
     engineAdd({{0, 0}, {10, 0}, {10, 10}}, "1ABC");
     int changed = 1;
     ENGNbnsetsync(&changed);
-    gui().arrays->PolygonsFromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
-    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "1ABC");
+    gui().arrays->Polygons().PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
+    EXPECT_STREQ(gui().arrays->Polygons().GetPolygon(0)->GetKey(), "1ABC");
     EXPECT_THAT(messages(), IsEmpty());
 }
 
@@ -910,10 +914,10 @@ TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
     engineAdd({{0, 0}, {10, 0}, {10, 10}, {5, 15}, {0, 10}}, "AREL");
     int changed = 1;
     ENGNbnsetsync(&changed);
-    gui().arrays->PolygonsFromZYFON();
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
-    EXPECT_STREQ(gui().arrays->GetPolygon(0)->GetKey(), "AREL_");
-    gui().arrays->GetPolygon(0)->SetChanged();
+    gui().arrays->Polygons().PolygonsFromZYFON();
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
+    EXPECT_STREQ(gui().arrays->Polygons().GetPolygon(0)->GetKey(), "AREL_");
+    gui().arrays->Polygons().GetPolygon(0)->SetChanged();
     frames(2);
     EXPECT_EQ(ENGNbncountpolygons(), 1);
 }
@@ -922,9 +926,9 @@ TEST_F(PolygonTest, AnArelKeyThePolygonCannotCarryIsRepaired) {
 TEST_F(PolygonTest, ADefaultKeyIsUniqueAsStored) {
     std::string taken = "polygon_#11";
     for (int i = 0; i < 11; ++i, taken += "-1") square({20.0 * i, 0}, 10.0, taken.c_str());
-    const std::string key = gui().arrays->MakeUniquePolygonKey();
+    const std::string key = gui().arrays->Polygons().MakeUniquePolygonKey();
     EXPECT_EQ(key.size(), std::size_t(kKeyLength));
-    EXPECT_TRUE(gui().arrays->IsPolygonKeyUnique(key.c_str()));
+    EXPECT_TRUE(gui().arrays->Polygons().IsPolygonKeyUnique(key.c_str()));
 }
 
 // "+P" refused at the 101st node stops drawing the rubber band.

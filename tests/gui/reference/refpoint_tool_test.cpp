@@ -41,13 +41,13 @@ class RefPointToolTest : public ToolCanvasTest {
 // and the engine holds it at the release point with its head unchanged.
 TEST_F(RefPointToolTest, DraggingTheReferencePointMovesItInTheEngine) {
     loadDemo();
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
     select("RF");
     const auto grab = pixelOf({-3000.0, 0.0});
     const std::pair<int, int> drop{grab.first + 40, grab.second - 30};
     mouse(SDL_MOUSEMOTION, grab);
     mouse(SDL_MOUSEBUTTONDOWN, grab);
-    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(point), 1);
     mouse(SDL_MOUSEMOTION, {grab.first + 20, grab.second - 10}, true);
     mouse(SDL_MOUSEMOTION, drop, true);
@@ -80,11 +80,11 @@ TEST_F(RefPointToolTest, APressBeyondTheToleranceMovesNothing) {
 TEST_F(RefPointToolTest, TheEditToolOpensTheDialogOfThePointUnderTheCursor) {
     loadDemo();
     select("E");
-    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(0);
     const auto at = pixelOf({-3000.0, 0.0});
     clickAt({at.first + 12, at.second});
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
     EXPECT_FALSE(point->IsDialogOpen());
     // The global aquifer's modal dialog takes the clicks until it is closed.
     clickLastRow("Global Aquifer Properties", 0.9f);
@@ -101,8 +101,8 @@ TEST_F(RefPointToolTest, AddingAReferencePointPlacesItOnceALayer) {
     select("+RF");
     const std::pair<int, int> at{250, 220};
     clickAt(at);
-    ASSERT_EQ(gui().arrays->NumReferencePoints(), 1);
-    ReferencePoint* point = gui().arrays->GetReferencePoint(0);
+    ASSERT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
+    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePoint(0);
     EXPECT_EQ(point->GetLayer(), 1);
     const std::complex<double> expected = worldAt(at.first, at.second);
     EXPECT_NEAR(point->GetPosition().real(), expected.real(), upp_);
@@ -115,7 +115,7 @@ TEST_F(RefPointToolTest, ASecondReferencePointOnALayerIsRefused) {
     loadDemo();
     select("+RF");
     clickAt({250, 220});
-    EXPECT_EQ(gui().arrays->NumReferencePoints(), 1);
+    EXPECT_EQ(gui().arrays->ReferencePoints().NumReferencePoints(), 1);
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 ElementsAre("Only one reference point can be added per layer.\n\nView or modify "

@@ -100,8 +100,8 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     // The map's polygons, by key.
     static std::map<std::string, std::vector<Point>> mapPolygons() {
         std::map<std::string, std::vector<Point>> polygons;
-        for (int i = 0; i < gui().arrays->NumPolygons(); ++i) {
-            const Polygon_c* polygon = gui().arrays->GetPolygon(i);
+        for (int i = 0; i < gui().arrays->Polygons().NumPolygons(); ++i) {
+            const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(i);
             std::vector<Point>& nodes = polygons[polygon->GetKey()];
             for (int k = 0; k < polygon->GetNumNodes(); ++k) nodes.push_back(polygon->GetNode(k));
         }
@@ -169,7 +169,7 @@ TEST_F(ConsoleWaitSessionTest, PolygonEditsAfterATypedCommandReachTheEngine) {
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     const std::map<std::string, std::vector<Point>> map = mapPolygons();
     ASSERT_EQ(map.count("P1"), 1u);
     const std::vector<Point>& square = map.at("P1");
@@ -210,10 +210,11 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
         const auto at = canvasPoint(z);
         ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
     }
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
     chooseTool("+SD");
     closeOptions("Add String Data Points (SDs)");
-    const auto handle = canvasPoint(gui().arrays->GetCurviString(0)->GetElement(0)->HandlePoint());
+    const auto handle =
+        canvasPoint(gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0)->HandlePoint());
     ViewTest::clickAt(ImVec2(float(handle.first), float(handle.second)));
     ASSERT_TRUE(typeInto("Head-Specified String Data", "Head", "27.5"));
     ASSERT_TRUE(clickItem("Head-Specified String Data", "OK"));
@@ -245,8 +246,8 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    const CurviElement_c* element = gui().arrays->GetCurviString(0)->GetElement(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    const CurviElement_c* element = gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0);
     // The drag moved the node (the tool keeps the element's arc valid on its way).
     EXPECT_GT(std::abs(element->GetNode2() - node2), 100.0) << element->GetNode2();
     const std::string window = lastHeadValue(consoleLines());
@@ -718,7 +719,7 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     TempDir::write("start.dat", kPolygonModel);
     gui().view->Console()->LoadFileIntoZYFON("start.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("P"));
     frames(2);
     const ImVec2 side = pixel({-350, -400});
@@ -737,7 +738,7 @@ TEST_F(ConsoleFrameTest, AnEditMadeWhileACommandRunsReachesTheEngineWhenItIsDone
     }
     pushMouse(SDL_MOUSEBUTTONUP, outward);
     for (int i = 0; i < 3; ++i) EYIELDTONOTIFIER();
-    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNumNodes(), 5);
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(0)->GetNumNodes(), 5);
     EXPECT_FALSE(gui().view->Values()->Changed());
     console.insideEngine = false;
     // The command is done: the next frame pushes the edit.

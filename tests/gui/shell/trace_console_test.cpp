@@ -251,7 +251,7 @@ TEST_F(TraceConsoleTest, APushLeavesTraceInputFirst) {
         update(seconds);
         ZyfonConsole& console = *gui().view->Console();
         if (!edited && !console.IsInsideEngine() && console.InTrace()) {
-            ReferencePoint* point = gui().arrays->GetReferencePointOfLayer(1);
+            ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(1);
             ASSERT_NE(point, nullptr);
             point->Move({-1500.0, 10.0});
             point->SetChanged();

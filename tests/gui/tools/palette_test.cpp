@@ -388,7 +388,7 @@ const DragCase kDragCases[] = {
      1},
     {"RF",
      {"reference", "-1500 1200 40", "return"},
-     [] { return gui().arrays->GetReferencePointOfLayer(1)->GetPosition(); },
+     [] { return gui().arrays->ReferencePoints().GetReferencePointOfLayer(1)->GetPosition(); },
      [] {
          return std::vector<Point>{{-1300, 1000}, {-1100, 700}};
      },
@@ -415,7 +415,7 @@ const DragCase kDragCases[] = {
      3},
     {"AQ",
      onSquare({"aquifer", "poly P1", "base 100 -300 5", "return"}),
-     [] { return gui().arrays->GetPolyAquifer(0)->GetPosition(); },
+     [] { return gui().arrays->Aquifers().GetPolyAquifer(0)->GetPosition(); },
      [] {
          return std::vector<Point>{{200, -100}, {400, 300}};
      },
@@ -426,7 +426,7 @@ const DragCase kDragCases[] = {
     // The first move of a node only starts the drag.
     {"S",
      {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return"},
-     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetNode1(); },
+     [] { return gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0)->GetNode1(); },
      [] {
          return std::vector<Point>{{-420, -620}, {-440, -640}, {-460, -660}};
      },
@@ -439,9 +439,16 @@ const DragCase kDragCases[] = {
      {"string", "open", "input ABC", "cu", "-400 -600", "0 -450", "400 -600", "return", "return",
       "curel", "layer 1", "string ABC", "head", "boundary condition", "0 -450 2 1", "return",
       "return"},
-     [] { return gui().arrays->GetCurviString(0)->GetElement(0)->GetStringData(0)->GetPosition(); },
      [] {
-         CurviElement_c* e = gui().arrays->GetCurviString(0)->GetElement(0);
+         return gui()
+             .arrays->Curvilinear()
+             .GetCurviString(0)
+             ->GetElement(0)
+             ->GetStringData(0)
+             ->GetPosition();
+     },
+     [] {
+         CurviElement_c* e = gui().arrays->Curvilinear().GetCurviString(0)->GetElement(0);
          return std::vector<Point>{e->ArcPoint(0.7) + Point(0, 100), e->ArcPoint(0.7)};
      },
      {"check", "curel", "range head 1", "bval", "return", "return"},

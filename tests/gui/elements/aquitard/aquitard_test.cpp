@@ -178,7 +178,7 @@ class AquitardTest : public ToolCanvasTest {
     static Polygon_c* square(const char* key, Point lowerLeft, double side) {
         const Point nodes[] = {lowerLeft, lowerLeft + Point(side, 0.0),
                                lowerLeft + Point(side, side), lowerLeft + Point(0.0, side)};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -256,7 +256,7 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(head[0].position, point->GetPosition());
     EXPECT_EQ(head[0].value, 20.0);
     EXPECT_EQ(head[0].level, 1);
-    EXPECT_EQ(head[0].polygon, gui().arrays->EnginePolygonNumber(polygon));
+    EXPECT_EQ(head[0].polygon, gui().arrays->Polygons().EnginePolygonNumber(polygon));
     EXPECT_EQ(head[0].label, "[#1]            ");
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
@@ -331,7 +331,7 @@ TEST_F(AquitardTest, TheAddToolRefusesWhereNoPointCanGo) {
 TEST_F(AquitardTest, APointBeyondALimitIsRefused) {
     square("P1", {-1000.0, -1000.0}, 2000.0);
     frames(2);
-    Polygon_c* polygon = gui().arrays->GetPolygon(0);
+    Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(0);
     AtardKind<ATRes_c>& points = gui().arrays->Aquitards().ResistanceATs();
     struct Case {
         int points;
@@ -363,7 +363,7 @@ TEST_F(AquitardTest, PolygonLimitsRefuseAPoint) {
     std::vector<Point> nodes;
     for (int i = 0; i < 101; ++i)
         nodes.push_back(std::polar(900.0, 2.0 * 3.141592653589793 * i / 101));
-    Polygon_c* large = gui().arrays->NewPolygon(nodes.data(), 101, "LARGE");
+    Polygon_c* large = gui().arrays->Polygons().NewPolygon(nodes.data(), 101, "LARGE");
     EXPECT_FALSE(gui().arrays->Aquitards().CanAddAtard("Resistance AT", large, 1));
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages().back(),
@@ -571,8 +571,8 @@ TEST_F(AquitardTest, TheReadBackBindsPointsPastAnArelPolygon) {
     frames(2);
     const std::vector<EngineAtard> engine = engineAtards(atkind::kHead);
     ASSERT_EQ(engine.size(), 2u);
-    EXPECT_EQ(engine[0].polygon, gui().arrays->EnginePolygonNumber(p1));
-    EXPECT_EQ(engine[1].polygon, gui().arrays->EnginePolygonNumber(p2));
+    EXPECT_EQ(engine[0].polygon, gui().arrays->Polygons().EnginePolygonNumber(p1));
+    EXPECT_EQ(engine[1].polygon, gui().arrays->Polygons().EnginePolygonNumber(p2));
 }
 
 // A right click toggles the selection of the point under it (a second click deselects); the edit
@@ -895,7 +895,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     clearAtardEngine();
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     typing_.key(SDL_SCANCODE_F8, SDLK_F8);
 
     const std::string palette = gui().view->InputToolkit()->Name();

@@ -110,10 +110,10 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     ASSERT_EQ(playSession(typing), 0);
     expectProbedCanvas();
 
-    EXPECT_EQ(gui().arrays->GetNewCurviString(), nullptr);
+    EXPECT_EQ(gui().arrays->Curvilinear().GetNewCurviString(), nullptr);
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    CurviString_c* s = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 1);
     const CurviElement_c* e = s->GetElement(0);
     // Within a hundredth of a pixel: the canvas hands the tools single-precision points.
@@ -141,9 +141,9 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
         canvasPoint({-450, 200}), canvasPoint({-300, 320}), canvasPoint({-150, 200}),
         canvasPoint({-150, 200}), canvasPoint({0, 80}),     canvasPoint({150, 200})};
     for (auto at : presses) ViewTest::clickAt(ImVec2(float(at.first), float(at.second)));
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    ASSERT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
-    const CurviString_c* probed = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->Curvilinear().GetCurviString(0)->NumElements(), 2);
+    const CurviString_c* probed = gui().arrays->Curvilinear().GetCurviString(0);
     const auto handle1 = canvasPoint(probed->GetElement(0)->HandlePoint());
     const auto handle2 = canvasPoint(probed->GetElement(1)->HandlePoint());
     const auto along = canvasPoint(probed->GetElement(0)->ArcPoint(0.6) + SessionZ(0, 40));
@@ -156,7 +156,7 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
         oks.push_back(itemPoint("Head-Specified String Data", "OK"));
         ASSERT_TRUE(clickItem("Head-Specified String Data", "OK"));
     }
-    ASSERT_EQ(gui().arrays->GetCurviString(0)->NumStringData(6, 1), 2);
+    ASSERT_EQ(gui().arrays->Curvilinear().GetCurviString(0)->NumStringData(6, 1), 2);
     const auto moveData = chooseTool("SD");
     const auto console = consoleInput();
     endProbe();
@@ -184,8 +184,8 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     expectProbedCanvas();
 
     EXPECT_TRUE(consoleHas("ITERATION"));
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    CurviString_c* s = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 2);
     EXPECT_EQ(s->GetElement(0)->GetNode2(), s->GetElement(1)->GetNode1());
     ASSERT_EQ(s->NumStringData(6, 1), 2);
@@ -237,8 +237,8 @@ TEST_F(CurviSessionTest, ASessionPlacesAStringAndItsDataSolvesAndReopens) {
     ASSERT_TRUE(gui().arrays->WriteModelFile("session.dat").ok);
     const std::vector<std::string> script = fileLines("session.dat");
     reopen("session.dat");
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineSessionCurviCount(), 1);
     EXPECT_EQ(engineSessionDataPoints(1), engine);
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);

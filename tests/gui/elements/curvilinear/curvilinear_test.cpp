@@ -131,7 +131,7 @@ class CurviTest : public ViewTest {
     }
     // A string of the container made of the elements in order; the next frame pushes it.
     static CurviString_c* addString(std::initializer_list<CurviPoints> elements) {
-        CurviString_c* s = gui().arrays->NewCurviString();
+        CurviString_c* s = gui().arrays->Curvilinear().NewCurviString();
         for (const CurviPoints& p : elements) s->AppendElement(curviElement(p));
         gui().view->Values()->SetChanged(kind::kCurvilinear);
         return s;
@@ -252,8 +252,8 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     restart();
     gui().view->OpenModelFile("first.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    const CurviString_c* back = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    const CurviString_c* back = gui().arrays->Curvilinear().GetCurviString(0);
     EXPECT_STREQ(back->GetKey(), "STRING_#1");
     ASSERT_EQ(back->NumElements(), 2);
     EXPECT_EQ(back->GetElement(0)->GetNode1(), CurviZ(0.1, 0.2));
@@ -292,8 +292,8 @@ TEST_F(CurviTest, StringsTypedInTheConsoleAppearAfterTheNextFrame) {
           "return",
           "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    CurviString_c* s = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
     EXPECT_STREQ(s->GetKey(), "ABC");
     EXPECT_EQ(s->IsClosed(), 0);
     ASSERT_EQ(s->NumElements(), 2);
@@ -352,8 +352,8 @@ TEST_F(CurviTest, MergingAndCuttingKeepEveryElementAndItsStringData) {
     addData(a->GetElement(0), 6, {390, 0});
     addData(a->GetElement(1), 6, {250, 0});
     EXPECT_EQ(b->Merge(a, tol), 1);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(gui().arrays->GetCurviString(0), b);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().GetCurviString(0), b);
     EXPECT_STREQ(b->GetKey(), "MERGED_B_&_A");
     ASSERT_EQ(b->NumElements(), 4);
     EXPECT_EQ(b->NumStringData(6, 1), 3);
@@ -375,7 +375,7 @@ TEST_F(CurviTest, MergingAndCuttingKeepEveryElementAndItsStringData) {
     EXPECT_EQ(b->NumStringData() + rest->NumStringData(), 3);
 
     // A merged key loses the "MERGED_" of either key before the new one is built.
-    EXPECT_EQ(gui().arrays->MergedStringKey("MERGED_A_&_B", "C"), "MERGED_A_&_B_&_C");
+    EXPECT_EQ(gui().arrays->Curvilinear().MergedStringKey("MERGED_A_&_B", "C"), "MERGED_A_&_B_&_C");
 }
 
 // Cutting an inner element of a closed ring opens it there: the elements after it come first.
@@ -403,17 +403,17 @@ TEST_F(CurviTest, AStringBeyondTheLimitIsLeftOut) {
         const double y = 2.0 * i;
         addString({{CurviZ(0, y), CurviZ(0.5, y), CurviZ(1, y)}});
     }
-    CurviString_c* last = gui().arrays->GetCurviString(250);
-    EXPECT_EQ(gui().arrays->CheckCurviLimits(1), 0);
+    CurviString_c* last = gui().arrays->Curvilinear().GetCurviString(250);
+    EXPECT_EQ(gui().arrays->Curvilinear().CheckCurviLimits(1), 0);
     EXPECT_EQ(gui().arrays->IsInErrorSet(last), 1);
-    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetCurviString(249)), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Curvilinear().GetCurviString(249)), 0);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("The maximum number of string geometries has been reached."));
-    gui().arrays->PutCurviStrings();
+    gui().arrays->Curvilinear().PutCurviStrings();
     EXPECT_EQ(engineGeometryCount(), 250);
 
-    gui().arrays->DeleteCurviString(gui().arrays->GetCurviString(0));
-    EXPECT_EQ(gui().arrays->CheckCurviLimits(0), 1);
+    gui().arrays->Curvilinear().DeleteCurviString(gui().arrays->Curvilinear().GetCurviString(0));
+    EXPECT_EQ(gui().arrays->Curvilinear().CheckCurviLimits(0), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(last), 0);
 }
 
@@ -426,12 +426,12 @@ TEST_F(CurviTest, StringDataCountTowardTheCurvilinearLimits) {
     addData(s->GetElement(0), 4, {10, 0}, 1);
     addData(s->GetElement(0), 6, {20, 0}, 2);
     CurviString_c* plain = addString({{CurviZ(0, 10), CurviZ(50, 10), CurviZ(100, 10)}});
-    EXPECT_EQ(gui().arrays->NumCurviStringsOnLayer(1), 1);
-    EXPECT_EQ(gui().arrays->NumCurviStringsOnLayer(2), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().NumCurviStringsOnLayer(1), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().NumCurviStringsOnLayer(2), 1);
     EXPECT_EQ(s->GetType(1), 4);
     EXPECT_EQ(s->GetType(2), 6);
     EXPECT_EQ(plain->GetType(1), 0);
-    EXPECT_EQ(gui().arrays->CheckCurviLimits(1), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().CheckCurviLimits(1), 1);
     frames(2);
     EXPECT_EQ(engineCurviCount(), 2);
 }
@@ -457,17 +457,17 @@ TEST_F(CurviTest, StringKeysAreValidatedAndMadeUnique) {
         SCOPED_TRACE(c.key);
         std::string key = c.key;
         std::string message;
-        EXPECT_EQ(gui().arrays->ValidateStringKey(&key, s2, &message), 0);
+        EXPECT_EQ(gui().arrays->Curvilinear().ValidateStringKey(&key, s2, &message), 0);
         EXPECT_EQ(message, c.message);
     }
     std::string own = "string_#2";
     std::string message;
-    EXPECT_EQ(gui().arrays->ValidateStringKey(&own, s2, &message), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().ValidateStringKey(&own, s2, &message), 1);
     EXPECT_EQ(own, "STRING_#2");
 
     s1->ChangeKey("STRING_#3");
-    EXPECT_EQ(gui().arrays->NewStringKey(), "STRING_#2-1");
-    CurviString_c* s3 = gui().arrays->NewCurviString();
+    EXPECT_EQ(gui().arrays->Curvilinear().NewStringKey(), "STRING_#2-1");
+    CurviString_c* s3 = gui().arrays->Curvilinear().NewCurviString();
     EXPECT_STREQ(s3->GetKey(), "STRING_#3-1");
 }
 
@@ -507,14 +507,14 @@ TEST_F(CurviTest, KeysStayUniqueWithinTheirStoredLength) {
     CurviString_c* s3 = addString({{CurviZ(0, 50), CurviZ(50, 50), CurviZ(100, 50)}});
     s3->ChangeKey("NORTH_RIVER_CANAL_SECTION2");
     addString({{CurviZ(100, 50), CurviZ(150, 50), CurviZ(200, 50)}});
-    ASSERT_EQ(s1->Merge(gui().arrays->GetCurviString(1), 2.0), 1);
-    ASSERT_EQ(s3->Merge(gui().arrays->GetCurviString(2), 2.0), 1);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 2);
+    ASSERT_EQ(s1->Merge(gui().arrays->Curvilinear().GetCurviString(1), 2.0), 1);
+    ASSERT_EQ(s3->Merge(gui().arrays->Curvilinear().GetCurviString(2), 2.0), 1);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 2);
     EXPECT_STREQ(s1->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTION");
     EXPECT_STREQ(s3->GetKey(), "MERGED_NORTH_RIVER_CANAL_SECTI-1");
     std::string typed = "merged_north_river_canal_sectionZ";
     std::string message;
-    EXPECT_EQ(gui().arrays->ValidateStringKey(&typed, s3, &message), 0);
+    EXPECT_EQ(gui().arrays->Curvilinear().ValidateStringKey(&typed, s3, &message), 0);
     EXPECT_EQ(message, "The string key entered has already been used.");
 }
 
@@ -604,8 +604,8 @@ TEST_F(CurviToolTest, NewStringToolDrawsAndContinuesAString) {
     EXPECT_EQ(tool->Tooltip(),
               "Create a String of curvilinear elements\n - Right-click when active for dialog");
     drawElement(ImVec2(300, 500), ImVec2(400, 440), ImVec2(500, 500));
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    CurviString_c* s = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 1);
     CurviElement_c* first = s->GetElement(0);
     EXPECT_NEAR(std::abs(first->GetNode1() - worldOf(ImVec2(300, 500))), 0.0, upp_);
@@ -613,7 +613,7 @@ TEST_F(CurviToolTest, NewStringToolDrawsAndContinuesAString) {
     EXPECT_EQ(first->IsStraight(), 0);
 
     drawElement(ImVec2(501, 501), ImVec2(600, 560), ImVec2(700, 520));
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
     ASSERT_EQ(s->NumElements(), 2);
     CurviElement_c* second = s->GetElement(1);
     EXPECT_EQ(second->GetNode1(), first->GetNode2());
@@ -932,8 +932,8 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     select("+S");
     drawElement(pixelOf({-300, 0}), pixelOf({-150, 60}), pixelOf({0, 0}));
     drawElement(pixelOf({0, 0}), pixelOf({150, -60}), pixelOf({300, 0}));
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    CurviString_c* s = gui().arrays->GetCurviString(0);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(0);
     ASSERT_EQ(s->NumElements(), 2);
     select("+SD");
     for (int i = 0; i < 2; ++i) {
@@ -960,8 +960,8 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     ASSERT_EQ(engineCurviCount(), 0);
     gui().view->OpenModelFile("session.dat");
     frames(3);
-    ASSERT_EQ(gui().arrays->NumCurviStrings(), 1);
-    EXPECT_EQ(gui().arrays->GetCurviString(0)->NumElements(), 2);
+    ASSERT_EQ(gui().arrays->Curvilinear().NumCurviStrings(), 1);
+    EXPECT_EQ(gui().arrays->Curvilinear().GetCurviString(0)->NumElements(), 2);
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString opened = EngineCurviString::read(1);
     EXPECT_EQ(opened.kind, built.kind);

@@ -147,10 +147,10 @@ class DoubletDensityTest : public ViewTest {
         const bool automatic = false;
         SetAutoDoublets(&automatic);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "P1");
         polygon->SetChanged();
         frames(2);
-        PolyAquifer_c* aquifer = gui().arrays->NewPolyAquifer();
+        PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
         aquifer->PutPolygon(polygon);
         aquifer->Move({10.0, 20.0});
         aquifer->SetPermeabilityGiven(1);
@@ -171,13 +171,14 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     type({"vdens", "layer 1", "input", "100.125 -200.5 -10.25 1025.5", "0.1 0.7 -3.3 1001.1",
           "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
-    const Density_c* first = gui().arrays->GetDensityPoint(0);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
+    const Density_c* first = gui().arrays->DensityPoints().GetDensityPoint(0);
     EXPECT_EQ(first->GetPosition(), std::complex<double>(100.125, -200.5));
     EXPECT_EQ(first->GetElevation(), -10.25);
     EXPECT_EQ(first->GetDensity(), 1025.5);
     EXPECT_EQ(first->GetLayer(), 1);
-    EXPECT_EQ(gui().arrays->GetDensityPoint(1)->GetPosition(), std::complex<double>(0.1, 0.7));
+    EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(1)->GetPosition(),
+              std::complex<double>(0.1, 0.7));
     const std::vector<EngineDensityPoint> saved = engineDensityPoints();
     ASSERT_EQ(saved.size(), 2u);
 
@@ -193,12 +194,12 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 density points the file 'first.dat'"));
 
     restart();
-    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 0);
     gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_EQ(engineDensityPoints(), saved);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
-    EXPECT_EQ(gui().arrays->GetDensityPoint(1)->GetElevation(), -3.3);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
+    EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(1)->GetElevation(), -3.3);
     saveAs("second.dat");
     expectSameScript(doubletFileLines("second.dat"), lines);
 }
@@ -210,9 +211,10 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
           "5 5 0 1050", "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 5);
-    Density_c* kept[3] = {gui().arrays->GetDensityPoint(0), gui().arrays->GetDensityPoint(1),
-                          gui().arrays->GetDensityPoint(2)};
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 5);
+    Density_c* kept[3] = {gui().arrays->DensityPoints().GetDensityPoint(0),
+                          gui().arrays->DensityPoints().GetDensityPoint(1),
+                          gui().arrays->DensityPoints().GetDensityPoint(2)};
     kept[0]->SetChanged();
     frames(1);
     EXPECT_EQ(gui().view->Values()->VqChanged(), 0);
@@ -224,9 +226,11 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
         ENGNvqsetsync(&raised);
         frames(1);
         for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), 1010.0 + 10.0 * i) << i;
+            EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(i)->GetDensity(),
+                      1010.0 + 10.0 * i)
+                << i;
         }
-        gui().arrays->GetDensityPoint(0)->SetChanged();
+        gui().arrays->DensityPoints().GetDensityPoint(0)->SetChanged();
         frames(1);
         EXPECT_EQ(engineDensityPoints(), pushed) << cycle;
     }
@@ -234,16 +238,16 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     ENGNvqclear();
     type({"vdens", "layer 1", "input", "7 7 1 1001", "8 8 2 1002", "9 9 3 1003", "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 3);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(gui().arrays->GetDensityPoint(i), kept[i]);
-        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), 1001.0 + i);
+        EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(i), kept[i]);
+        EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(i)->GetDensity(), 1001.0 + i);
     }
 
     ENGNvqclear();
     type({"vdens", "layer 1", "input", "return"});
     frames(1);
-    EXPECT_EQ(gui().arrays->NumDensityPoints(), 0);
+    EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 0);
     saveAs("none.dat");
     const std::vector<std::string> lines = doubletFileLines("none.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "vdens"), 0) << TempDir::read("none.dat");
@@ -255,7 +259,7 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
     type({"vdens", "layer 1", "hscale 50", "delta 2", "input", "1 1 0 1010", "2 2 0 1020",
           "3 3 0 1030", "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 3);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 3);
     auto settingsLines = [](const std::string& file) {
         std::vector<std::string> found;
         for (const std::string& line : doubletFileLines(file)) {
@@ -269,8 +273,8 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
     const std::vector<std::string> before = settingsLines("before.dat");
     ASSERT_EQ(before.size(), 2u) << TempDir::read("before.dat");
     EXPECT_NE(before[0].find("5.00000E+01"), std::string::npos) << before[0];
-    gui().arrays->GetDensityPoint(1)->ToggleSelected();
-    gui().arrays->DeleteSelectedDensityPoints();
+    gui().arrays->DensityPoints().GetDensityPoint(1)->ToggleSelected();
+    gui().arrays->DensityPoints().DeleteSelectedDensityPoints();
     frames(2);
     EXPECT_EQ(ENGNvqnpoints(), 2);
     saveAs("after.dat");
@@ -281,7 +285,7 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
 // the checks before them: an orphan doublet is reported by the frame's push only.
 TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     frames(2);
     auto orphanMessages = [] {
         const std::vector<std::string> texts = gui().view->PendingMessageTexts();
@@ -294,7 +298,7 @@ TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "2 2 0 1020", "3 3 0 1030", "4 4 0 1040",
           "return"});
     frames(2);
-    EXPECT_EQ(gui().arrays->NumDensityPoints(), 4);
+    EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 4);
     EXPECT_LE(orphanMessages() - before, 1)
         << ::testing::PrintToString(gui().view->PendingMessageTexts());
 }
@@ -304,45 +308,45 @@ TEST_F(DoubletDensityTest, PushesTheEngineAsksForReportNothing) {
 // push leaves it out of the engine while the front end keeps it.
 TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneity) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
-    const Doublet_c* orphan = gui().arrays->GetDoublet(2);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
+    const Doublet_c* orphan = gui().arrays->Doublets().GetDoublet(2);
     EXPECT_EQ(orphan->GetStart(), std::complex<double>(1000.5, 1000.25));
     EXPECT_EQ(orphan->GetEnd(), std::complex<double>(1200.0, 1000.0));
     EXPECT_EQ(orphan->GetOrder(), 6);
     EXPECT_EQ(orphan->GetOverspecification(), 4);
 
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(1), 1);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(1), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
-    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(0)), 0);
-    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(1)), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(0)), 0);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(1)), 0);
     EXPECT_THAT(gui().view->PendingMessageTexts(),
                 Contains("1 doublet elements are not on any aquifer polygons.\n\nOrphaned "
                          "doublets are shown in red."));
 
-    gui().arrays->GetDoublet(0)->SetChanged();
+    gui().arrays->Doublets().GetDoublet(0)->SetChanged();
     frames(1);
     EXPECT_EQ(gui().view->Values()->DbChanged(), 0);
     const std::vector<EngineDoublet> pushed = engineDoublets();
     ASSERT_EQ(pushed.size(), 2u);
     for (const EngineDoublet& d : pushed) EXPECT_NE(d.start, orphan->GetStart());
-    EXPECT_EQ(gui().arrays->NumDoublets(), 3);
+    EXPECT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
 
     // A doublet whose ends lie on two different inhomogeneity polygons lies on none; an
     // inhomogeneity of another layer adopts none.
     const std::complex<double> nodes[] = {{900, 900}, {1100, 900}, {1100, 1100}, {900, 1100}};
-    Polygon_c* near = gui().arrays->NewPolygon(nodes, 4, "P2");
-    PolyAquifer_c* other = gui().arrays->NewPolyAquifer();
+    Polygon_c* near = gui().arrays->Polygons().NewPolygon(nodes, 4, "P2");
+    PolyAquifer_c* other = gui().arrays->Aquifers().NewPolyAquifer();
     other->PutPolygon(near);
     other->SetLayer(2);
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 1);
     other->SetLayer(1);
     // The first end (1000.5, 1000.25) lies inside P2, not on it; move P2 so that its side
     // carries the first end only.
     const std::complex<double> moved[] = {
         {1000.5, 1000.25}, {1100, 1000.25}, {1100, 1100}, {1000.5, 1100}};
-    Polygon_c* onFirstEnd = gui().arrays->NewPolygon(moved, 4, "P3");
+    Polygon_c* onFirstEnd = gui().arrays->Polygons().NewPolygon(moved, 4, "P3");
     other->PutPolygon(onFirstEnd);
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 1);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 1);
     EXPECT_EQ(gui().arrays->IsInErrorSet(orphan), 1);
 }
 
@@ -351,17 +355,18 @@ TEST_F(DoubletDensityTest, TheOrphanCheckMarksAndReportsDoubletsOnNoInhomogeneit
 // "doublet" block is written.
 TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     const bool automatic = true;
     SetAutoDoublets(&automatic);
     frames(2);
     const std::vector<EngineDoublet> before = engineDoublets();
-    if (gui().arrays->NumDoublets() > 0) gui().arrays->GetDoublet(0)->SetChanged();
+    if (gui().arrays->Doublets().NumDoublets() > 0)
+        gui().arrays->Doublets().GetDoublet(0)->SetChanged();
     gui().view->Values()->SetChanged(kind::kDoublet);
-    gui().arrays->PutDoublets();
+    gui().arrays->Doublets().PutDoublets();
     EXPECT_EQ(gui().view->Values()->DbChanged(), 0);
     EXPECT_EQ(engineDoublets(), before);
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(1), 0);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(1), 0);
     EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
     saveAs("auto.dat");
     const std::vector<std::string> lines = doubletFileLines("auto.dat");
@@ -377,8 +382,8 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     // the inhomogeneity's block would give it the engine's defaults when it is read.
     type({"aquifer", "layer 1", "perm 10", "thic 20", "base 0", "return"});
     frames(1);
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
-    gui().arrays->DeleteDoublet(gui().arrays->GetDoublet(2));
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
+    gui().arrays->Doublets().DeleteDoublet(gui().arrays->Doublets().GetDoublet(2));
     frames(1);
     ASSERT_EQ(ENGNdbcount(), 2);
     const std::vector<EngineDoublet> saved = engineDoublets();
@@ -387,8 +392,8 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     int raised = 1;
     ENGNdbsetsync(&raised);
     frames(1);
-    EXPECT_EQ(gui().arrays->GetDoublet(0)->GetStart(), std::complex<double>(-300, -300));
-    EXPECT_EQ(gui().arrays->GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
+    EXPECT_EQ(gui().arrays->Doublets().GetDoublet(0)->GetStart(), std::complex<double>(-300, -300));
+    EXPECT_EQ(gui().arrays->Doublets().GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
 
     saveAs("first.dat");
     const std::vector<std::string> lines = doubletFileLines("first.dat");
@@ -404,7 +409,7 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     gui().view->OpenModelFile("first.dat");
     frames(3);
     EXPECT_FALSE(IsAutoDoublets());
-    ASSERT_EQ(gui().arrays->NumDoublets(), 2);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 2);
     EXPECT_EQ(engineDoublets(), saved);
     saveAs("second.dat");
     expectSameScript(doubletFileLines("second.dat"), lines);
@@ -414,16 +419,16 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
 // through a click of the new-polygon tool; a selected doublet's end is taken before another's.
 TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
-    Doublet_c* free = gui().arrays->GetDoublet(2);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
+    Doublet_c* free = gui().arrays->Doublets().GetDoublet(2);
     std::complex<double> point{1003.0, 997.0};
-    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 1);
+    EXPECT_EQ(gui().arrays->Polygons().SnapToPolygonGeometry(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetStart());
     point = {1199.0, 1004.0};
-    EXPECT_EQ(gui().arrays->SnapToDoubletEnds(&point, 10.0), 1);
+    EXPECT_EQ(gui().arrays->Doublets().SnapToDoubletEnds(&point, 10.0), 1);
     EXPECT_EQ(point, free->GetEnd());
     point = {500.0, 500.0};
-    EXPECT_EQ(gui().arrays->SnapToPolygonGeometry(&point, 10.0), 0);
+    EXPECT_EQ(gui().arrays->Polygons().SnapToPolygonGeometry(&point, 10.0), 0);
     EXPECT_EQ(point, std::complex<double>(500.0, 500.0));
 
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+P"));
@@ -432,10 +437,10 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
     const ImVec2 at(float((target.real() - wx1_) / upp_) + 1.0f,
                     float((wy2_ - target.imag()) / upp_) - 1.0f);
     clickAt(at);
-    const int slot = gui().arrays->NumPolygons();
-    ASSERT_NE(gui().arrays->GetPolygon(slot), nullptr);
-    ASSERT_EQ(gui().arrays->GetPolygon(slot)->GetNumNodes(), 1);
-    EXPECT_EQ(gui().arrays->GetPolygon(slot)->GetNode(0), target);
+    const int slot = gui().arrays->Polygons().NumPolygons();
+    ASSERT_NE(gui().arrays->Polygons().GetPolygon(slot), nullptr);
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(slot)->GetNumNodes(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().GetPolygon(slot)->GetNode(0), target);
 }
 
 // The edit tool counts a density point or a doublet under the click as a hit: neither has a dialog,
@@ -443,7 +448,7 @@ TEST_F(DoubletDensityTest, PolygonToolsSnapOntoDoubletEnds) {
 TEST_F(DoubletDensityTest, TheEditToolTakesDoubletsAndDensityPointsAsHits) {
     type({"vdens", "layer 1", "input", "1000 -1000 0 1010", "return"});
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 1);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("E"));
     frames(1);
     auto pixel = [&](std::complex<double> z) {
@@ -464,16 +469,16 @@ TEST_F(DoubletDensityTest, TheEditToolTakesDoubletsAndDensityPointsAsHits) {
 // doublet an orphan at the release, before the next frame's push.
 TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDoublets(), 3);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 3);
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("P"));
     Tool_c* tool = gui().view->InputToolkit()->GetCurrentTool();
     frames(1);
     ASSERT_TRUE(tool->MouseDown(300.0f, -300.0f));
     tool->MouseMoved(600.0f, -600.0f, true);
     tool->MouseUp(600.0f, -600.0f);
-    ASSERT_EQ(gui().arrays->GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
-    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(0)), 1);
-    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->GetDoublet(1)), 1);
+    ASSERT_EQ(gui().arrays->Polygons().GetPolygon(0)->GetNode(1), std::complex<double>(600, -600));
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(0)), 1);
+    EXPECT_EQ(gui().arrays->IsInErrorSet(gui().arrays->Doublets().GetDoublet(1)), 1);
 }
 
 // The density point and the doublet draw with their status pens: a selected one in the error set
@@ -481,9 +486,9 @@ TEST_F(DoubletDensityTest, AJointDragMarksTheDoubletsItOrphans) {
 TEST_F(DoubletDensityTest, StatusPensFollowSelectionAndErrorSet) {
     type({"vdens", "layer 1", "input", "1 1 0 1010", "return"});
     typeDoubletModel();
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 1);
-    Density_c* point = gui().arrays->GetDensityPoint(0);
-    Doublet_c* doublet = gui().arrays->GetDoublet(0);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 1);
+    Density_c* point = gui().arrays->DensityPoints().GetDensityPoint(0);
+    Doublet_c* doublet = gui().arrays->Doublets().GetDoublet(0);
     for (Element_c* object : {static_cast<Element_c*>(point), static_cast<Element_c*>(doublet)}) {
         object->MarkError();
         object->DrawWithStatusPen();
@@ -561,8 +566,8 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     EXPECT_FALSE(IsAutoDoublets());
     const std::vector<EngineDoublet> doublets = engineDoublets();
     ASSERT_EQ(doublets.size(), 4u);
-    ASSERT_EQ(gui().arrays->NumDoublets(), 4);
-    EXPECT_EQ(gui().arrays->CheckOrphanDoublets(0), 0);
+    ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(0), 0);
     for (int i = 0; i < 4; ++i) {
         const auto a = corners[i];
         const auto b = corners[(i + 1) % 4];
@@ -573,15 +578,17 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
                                 }),
                   1)
             << a << " " << b;
-        EXPECT_EQ(gui().arrays->GetDoublet(i)->GetStart(), doublets[i].start);
-        EXPECT_EQ(gui().arrays->GetDoublet(i)->GetEnd(), doublets[i].end);
+        EXPECT_EQ(gui().arrays->Doublets().GetDoublet(i)->GetStart(), doublets[i].start);
+        EXPECT_EQ(gui().arrays->Doublets().GetDoublet(i)->GetEnd(), doublets[i].end);
     }
     const std::vector<EngineDensityPoint> points = engineDensityPoints();
     ASSERT_EQ(points.size(), 2u);
-    ASSERT_EQ(gui().arrays->NumDensityPoints(), 2);
+    ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetPosition(), points[i].position);
-        EXPECT_EQ(gui().arrays->GetDensityPoint(i)->GetDensity(), points[i].density);
+        EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(i)->GetPosition(),
+                  points[i].position);
+        EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(i)->GetDensity(),
+                  points[i].density);
     }
     EXPECT_THAT(std::vector<std::complex<double>>({points[0].position, points[1].position}),
                 ::testing::UnorderedElementsAre(densityAt[0], densityAt[1]));
@@ -605,8 +612,8 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     reopen("first.dat");
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);
-    EXPECT_EQ(gui().arrays->NumDoublets(), 4);
-    EXPECT_EQ(gui().arrays->NumDensityPoints(), 2);
+    EXPECT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
+    EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
     expectSameScript(doubletFileLines("second.dat"), first);
 }

@@ -112,7 +112,7 @@ class VarelTest : public ToolCanvasTest {
         const VarelPoint nodes[] = {lowerLeft, lowerLeft + VarelPoint(size, 0.0),
                                     lowerLeft + VarelPoint(size, size),
                                     lowerLeft + VarelPoint(0.0, size)};
-        Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, key);
+        Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, key);
         polygon->SetChanged();
         return polygon;
     }
@@ -302,7 +302,7 @@ TEST_F(VarelTest, AVarelBeyondALimitIsRefused) {
             const double angle = 2.0 * 3.141592653589793 * i / c.nodes;
             nodes.push_back(1000.0 * VarelPoint(std::cos(angle), std::sin(angle)));
         }
-        gui().arrays->NewPolygon(nodes.data(), c.nodes, "P1");
+        gui().arrays->Polygons().NewPolygon(nodes.data(), c.nodes, "P1");
         auto& res = gui().arrays->Varels().ResistanceVAs();
         if (c.existing > 0) gui().arrays->Varels().AllocateResistanceVAs(0, c.existing - 1);
         res.all.count = c.existing;
@@ -380,7 +380,7 @@ TEST_F(VarelTest, AVarelBeyondAnEnginePolygonOrSideLimitIsRefused) {
             const std::string key =
                 std::string(c.key) +
                 (std::string(c.key) == "AREL" ? std::string() : std::to_string(p + 1));
-            Polygon_c* polygon = gui().arrays->NewPolygon(nodes.data(), n, key.c_str());
+            Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes.data(), n, key.c_str());
             polygon->SetChanged();
             for (int k = 0; k < c.perPolygon; ++k) {
                 QVRes_c* element = res.all[p * c.perPolygon + k];
@@ -688,7 +688,7 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     EXPECT_EQ(read->GetThickness(), 5.0);
     EXPECT_STREQ(read->GetLabel(), "[#1]");
     EXPECT_EQ(read->GetPolygon()->GetNode(0), VarelPoint(double(float(4000.0 / 3.0)), 100.0));
-    EXPECT_EQ(gui().arrays->NumArelPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().NumArelPolygons(), 1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("arel.dat"));
 }
@@ -855,10 +855,10 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
 TEST_F(VarelTest, APolygonTheEngineRefusesLeavesTheVarelsOfTheOthersInPlace) {
     const VarelPoint twice[] = {
         {-3000.0, -1500.0}, {-3000.0, -1500.0}, {-2500.0, -1500.0}, {-2500.0, -1000.0}};
-    gui().arrays->NewPolygon(twice, 4, "P0")->SetChanged();
+    gui().arrays->Polygons().NewPolygon(twice, 4, "P0")->SetChanged();
     Polygon_c* p1 = varelSquare({-1000.0, -1000.0}, 800.0, "P1");
     frames(2);
-    ASSERT_EQ(gui().arrays->EnginePolygonNumber(p1), 1);
+    ASSERT_EQ(gui().arrays->Polygons().EnginePolygonNumber(p1), 1);
     // The engine's refusal of P0 is on the screen.
     while (!gui().view->PendingMessageTexts().empty()) dismissVarelMessage("Error");
     addTool(15);
@@ -1006,7 +1006,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     clearVarelEngine();
     startProbe(-3500, -2000, 3500, 2000);
     probeConsoleLine("switch start.dat", true);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 2);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 2);
     typing_.key(SDL_SCANCODE_F8, SDLK_F8);
 
     const std::string palette = gui().view->InputToolkit()->Name();

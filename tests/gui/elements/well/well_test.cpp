@@ -372,16 +372,16 @@ TEST_F(WellTest, AReadBackResizesTheKindArraysToTheEngine) {
 TEST_F(WellTest, ARightClickWithoutAWellHighlightsThePolygonThere) {
     const std::complex<double> nodes[] = {
         {-400.0, -400.0}, {400.0, -400.0}, {400.0, 400.0}, {-400.0, 400.0}};
-    Polygon_c* polygon = gui().arrays->NewPolygon(nodes, 4, "SQUARE");
+    Polygon_c* polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "SQUARE");
     type({"well", "given", "200 0 5 0.5", "return"});
     frames(2);
     select("WL");
     clickAt(pixelOf({0.0, 0.0}), SDL_BUTTON_RIGHT);
-    ASSERT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
-    EXPECT_EQ(gui().arrays->GetHighlightedPolygon(0), polygon);
+    ASSERT_EQ(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().GetHighlightedPolygon(0), polygon);
     clickAt(pixelOf({200.0, 0.0}), SDL_BUTTON_RIGHT);
     EXPECT_EQ(gui().arrays->Wells().GivenWells().selected.count, 1);
-    EXPECT_EQ(gui().arrays->NumHighlightedPolygons(), 1);
+    EXPECT_EQ(gui().arrays->Polygons().NumHighlightedPolygons(), 1);
 }
 
 // A right click with "WL" selects the well under it and a second one deselects it; the edit
@@ -421,8 +421,8 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     clickAt(pixelOf({-1500.0, 800.0}));
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
-    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->GetInfAquifer(0));
-    gui().arrays->GetInfAquifer(0)->SetDialogOpen(false);
+    EXPECT_EQ(gui().view->ModalDialogs().front(), gui().arrays->Aquifers().GetInfAquifer(0));
+    gui().arrays->Aquifers().GetInfAquifer(0)->SetDialogOpen(false);
     frames(2);
 
     // The selected objects' script holds the selected wells only, the Theis well in a "twell"

@@ -131,7 +131,7 @@ class WellAreaTest : public ViewTest {
         gui().view->CloseAllWindows();
         frames(2);
         const std::complex<double> nodes[] = {{-300, -300}, {300, -300}, {300, 300}, {-300, 300}};
-        m_polygon = gui().arrays->NewPolygon(nodes, 4, "P1");
+        m_polygon = gui().arrays->Polygons().NewPolygon(nodes, 4, "P1");
         m_polygon->SetChanged();
         type({"well", "given", "10 20 100 0.5 [W1]", "return"});
         frames(2);
@@ -432,9 +432,9 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     frames(3);
     ASSERT_EQ(ENGNwanelements(), 1);
     EXPECT_EQ(engineWarel(1), saved);
-    ASSERT_EQ(gui().arrays->NumPolygons(), 1);
+    ASSERT_EQ(gui().arrays->Polygons().NumPolygons(), 1);
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
-    m_polygon = gui().arrays->GetPolygon(0);
+    m_polygon = gui().arrays->Polygons().GetPolygon(0);
     m_well = gui().arrays->Wells().GivenWells().all[0];
     ASSERT_TRUE(m_well->HasWarels());
     EXPECT_EQ(gui().arrays->Aquitards().ResistanceATs().all.count, 1);

@@ -1,0 +1,93 @@
+// The aquifers' part of the model container: the global aquifer of each layer and the
+// inhomogeneities, each bound to a polygon and a layer. They are pushed to the engine together,
+// read back from the engine's layers and aquifer points, drawn, selected and written as
+// "aquifer" blocks. The container holds the part (ArrayContainer_c::Aquifers()) and its family
+// table reaches it through kAquiferContainerFamily.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class InfAquifer_c;
+class LeftOutPass;
+class PolyAquifer_c;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+class AquiferContainer_c {
+  public:
+    explicit AquiferContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    AquiferContainer_c(const AquiferContainer_c&) = delete;
+    AquiferContainer_c& operator=(const AquiferContainer_c&) = delete;
+
+    // The part of the container.
+    static AquiferContainer_c& Of(ArrayContainer_c& container);
+
+    int NumInfAquifers() const { return m_infAquifers.GetCount(); }
+    InfAquifer_c* GetInfAquifer(int i) const { return m_infAquifers.At(i); }
+    InfAquifer_c* NewInfAquifer();
+    InfAquifer_c* GetInfAquiferOfLayer(const int* layer) const;
+    void PutInfAquifers();
+    void InfAquifersFromZYFON();
+    void WriteAquifers(std::FILE* file, int layer);
+    int NumPolyAquifers() const { return m_polyAquifers.GetCount(); }
+    PolyAquifer_c* GetPolyAquifer(int i) const { return m_polyAquifers.At(i); }
+    int NumSelectedPolyAquifers() const;
+    PolyAquifer_c* NewPolyAquifer();
+    void RemovePolyAquifer(PolyAquifer_c* aquifer);
+    void DeletePolyAquifer(PolyAquifer_c* aquifer);
+    void DeleteSelectedPolyAquifers();
+    int HasPolyAquiferOnLayer(int layer) const;
+    int HasSelectedPolyAquiferOnLayer(int layer) const;
+    int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
+                          int layer) const;
+    int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
+    // The engine's limits (4000 properties, 300 inhomogeneities); with report 1 an "Error"
+    // message says which was reached.
+    int IsAquiferPropertyLimitReached(int report) const;
+    int IsAquiferPolygonLimitReached(int report) const;
+    // Pushes every aquifer object when the aquifer flag is set; false when the engine found the
+    // layer system inconsistent.
+    bool PutAquifers();
+    void PutPolyAquiferPolygons();
+    void ResetAquifersInZYFON();
+    bool CheckAquiferLayersInZYFON();
+    void ClearAquiferSync();
+    void PolyAquifersFromZYFON();
+    void WritePolyAquifers(std::FILE* file, int layer);
+    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
+    void DrawPolyAquifers();
+    void DrawSelectedPolyAquifers();
+
+    // The family's hooks.
+    void PutAquifersHook() { PutAquifers(); }
+    void AquifersFromZYFON();
+    void DeselectPolyAquifers();
+    int DeletePolyAquiferHook(AEMObject_c* object);
+    void SelectPolyAquiferHook(AEMObject_c* object);
+    void WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountAquifers(ReportLine line, bool selectedOnly);
+    void ResetAquiferDialogs();
+    void LeftOutPolyAquifers(LeftOutPass& pass);
+
+  private:
+    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
+    // inhomogeneities, its key and their lines.
+    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
+
+    ArrayContainer_c& m_container;
+    InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};
+    InfArray<PolyAquifer_c*> m_polyAquifers{10, nullptr};
+};
+
+// The aquifers' entry in the container's family table.
+extern const ContainerFamily kAquiferContainerFamily;
+
+}  // namespace aem

@@ -1,0 +1,73 @@
+// The density points' part of the model container: mirrors of the engine's variable-density
+// points, the read-back in the engine's order, the push, drawing, selection, deletion and the
+// "vdens" blocks. The container holds it (ArrayContainer_c::DensityPoints()) and its family table
+// reaches it through kDensityContainerFamily.
+#pragma once
+
+#include <cstdio>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class Density_c;
+class LeftOutPass;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+// The density points the container owns: deleted with it.
+struct DensityPointArray : InfArray<Density_c*> {
+    DensityPointArray() : InfArray<Density_c*>(10, nullptr) {}
+    ~DensityPointArray() override;
+    DensityPointArray(const DensityPointArray&) = delete;
+    DensityPointArray& operator=(const DensityPointArray&) = delete;
+};
+
+class DensityContainer_c {
+  public:
+    explicit DensityContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    DensityContainer_c(const DensityContainer_c&) = delete;
+    DensityContainer_c& operator=(const DensityContainer_c&) = delete;
+
+    // The part of the container.
+    static DensityContainer_c& Of(ArrayContainer_c& container);
+
+    Density_c* NewDensityPoint();
+    int NumDensityPoints() const { return m_densityPoints.GetCount(); }
+    Density_c* GetDensityPoint(int i) const { return m_densityPoints.At(i); }
+    int RemoveDensityPoint(Density_c* point);
+    void DeleteDensityPoint(Density_c* point);
+    void DensityPointsFromZYFON();
+    void PutDensityPoints();
+    void DrawDensityPoints();
+    void DrawSelectedDensityPoints();
+    int HasDensityPoints() const;
+    int HasDensityPointsOnLayer(int layer) const;
+    int HasSelectedDensityPointsOnLayer(int layer) const;
+    // The engine's density settings, when some layer has a point.
+    void WriteDensitySettings();
+    // The layer's "vdens" block (of its selected points only); nothing without such a point.
+    void WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly = false);
+    int NumSelectedDensityPoints() const;
+    void DeselectDensityPoints();
+    void DeleteSelectedDensityPoints();
+
+    // The family's hooks.
+    int DeleteDensityHook(AEMObject_c* object);
+    void WriteDensityBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountDensityPoints(ReportLine line, bool selectedOnly);
+    void LeftOutDensityPoints(LeftOutPass& pass);
+
+  private:
+    ArrayContainer_c& m_container;
+    // After the error set: the points leave it when they are deleted.
+    DensityPointArray m_densityPoints;
+};
+
+// The density points' entry in the container's family table.
+extern const ContainerFamily kDensityContainerFamily;
+
+}  // namespace aem

@@ -1,0 +1,104 @@
+// The curvilinear strings' part of the model container: the strings in order of creation (owned),
+// the engine's five limits, the push and the read-back, drawing, the "string" and "curel" blocks,
+// the hit tests of the curvilinear tools and the string keys. The container holds it
+// (ArrayContainer_c::Curvilinear()) and its family table reaches it through
+// kCurvilinearContainerFamily.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+#include <string>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class CU_c;
+class CurviElement_c;
+class CurviString_c;
+class LeftOutPass;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+class CurvilinearContainer_c {
+  public:
+    explicit CurvilinearContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    // Deletes the strings.
+    ~CurvilinearContainer_c();
+    CurvilinearContainer_c(const CurvilinearContainer_c&) = delete;
+    CurvilinearContainer_c& operator=(const CurvilinearContainer_c&) = delete;
+
+    // The part of the container.
+    static CurvilinearContainer_c& Of(ArrayContainer_c& container);
+
+    int NumCurviStrings() const { return m_curviStrings.GetCount(); }
+    CurviString_c* GetCurviString(int i) const { return m_curviStrings.At(i); }
+    int NumCurviStringsOnLayer(int layer) const;
+    int NumSelectedCurviStrings() const;
+    int NumSelectedCurviStringsOnLayer(int layer) const;
+    int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
+    int HasCurviStringsOnLayer(int layer) const;
+    int HasSelectedCurviStrings() const;
+    int HasSelectedCurviStringsOnLayer(int layer) const;
+    int GetCurviStringIndex(const CurviString_c* s) const;
+    CurviString_c* CreateCurviString();
+    CurviString_c* NewCurviString();
+    int RemoveCurviString(CurviString_c* s);
+    void DeleteCurviString(CurviString_c* s);
+    void DeleteEmptyCurviStrings();
+    void DeleteSelectedCurviElements();
+    void DeleteSelectedStringData();
+    void PutCurviStrings();
+    // One push of the strings that are not in the error set; false when the engine refused one
+    // (the push stops there).
+    bool PushCurviStrings();
+    void CurviStringsFromZYFON();
+    int CheckCurviLimits(int showMessage);
+    int DrawCurviStrings();
+    int DrawSelectedCurviStrings();
+    void WriteStringGeometries(std::FILE* file);
+    void WriteSelectedStringGeometries(std::FILE* file);
+    void WriteCurviStrings(std::FILE* file, int layer);
+    void WriteSelectedCurviStrings(std::FILE* file, int layer);
+    int ToggleCurviElementAt(std::complex<double> point, double tol);
+    int ToggleStringDataAt(std::complex<double> point, double tol);
+    int FindCurviNodeAt(std::complex<double> point, std::complex<double>* node, double tol);
+    int FindStringDataAt(CU_c** found, std::complex<double> point, double tol);
+    int FindCurviElementForTool(CurviElement_c** found, std::complex<double> point, double tol,
+                                int kind, int layer, int showMessage);
+    std::string NewStringKey();
+    std::string MakeUniqueStringKey(const std::string& key);
+    std::string MergedStringKey(const std::string& key1, const std::string& key2);
+    bool IsStringKeyUnique(const std::string& key) const;
+    // The key is upper-cased in place; on refusal the reason goes to message.
+    int ValidateStringKey(std::string* key, const CurviString_c* s, std::string* message);
+    // The element the "+S" tool is drawing, drawn with the model while "+S" is current.
+    void SetNewCurviString(CurviElement_c* element) { m_newCurviElement = element; }
+    CurviElement_c* GetNewCurviString() const { return m_newCurviElement; }
+
+    // The family's hooks.
+    int CheckCurviLimitsHook(int report) { return CheckCurviLimits(report); }
+    void DrawCurviStringsHook();
+    void DrawSelectedCurviStringsHook() { DrawSelectedCurviStrings(); }
+    void DeselectCurviStrings();
+    void DeleteSelectedCurviHook();
+    int DeleteCurviStringHook(AEMObject_c* object);
+    void WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountCurviStrings(ReportLine line, bool selectedOnly);
+    void ResetCurviDialogs();
+    void LeftOutCurviStrings(LeftOutPass& pass);
+
+  private:
+    ArrayContainer_c& m_container;
+    // The strings, owned, in order of creation; the element "+S" is drawing, not owned.
+    InfArray<CurviString_c*> m_curviStrings{10, nullptr};
+    CurviElement_c* m_newCurviElement = nullptr;
+};
+
+// The curvilinear strings' entry in the container's family table.
+extern const ContainerFamily kCurvilinearContainerFamily;
+
+}  // namespace aem

@@ -1,0 +1,85 @@
+// The doublets' part of the model container: mirrors of the engine's doublets, the read-back in
+// the engine's order, the orphan check against the inhomogeneities, the push, drawing, selection,
+// deletion, snapping onto doublet ends and the "doublet" blocks. The container holds it
+// (ArrayContainer_c::Doublets()) and its family table reaches it through kDoubletContainerFamily.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class Doublet_c;
+class LeftOutPass;
+class PolygonBase_c;
+class Segment_c;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+enum class SnapPass;
+
+// The doublets the container owns: deleted with it.
+struct DoubletArray : InfArray<Doublet_c*> {
+    DoubletArray() : InfArray<Doublet_c*>(10, nullptr) {}
+    ~DoubletArray() override;
+    DoubletArray(const DoubletArray&) = delete;
+    DoubletArray& operator=(const DoubletArray&) = delete;
+};
+
+class DoubletContainer_c {
+  public:
+    explicit DoubletContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    DoubletContainer_c(const DoubletContainer_c&) = delete;
+    DoubletContainer_c& operator=(const DoubletContainer_c&) = delete;
+
+    // The part of the container.
+    static DoubletContainer_c& Of(ArrayContainer_c& container);
+
+    Doublet_c* NewDoublet();
+    int NumDoublets() const { return m_doublets.GetCount(); }
+    Doublet_c* GetDoublet(int i) const { return m_doublets.At(i); }
+    int RemoveDoublet(Doublet_c* doublet);
+    void DeleteDoublet(Doublet_c* doublet);
+    void DoubletsFromZYFON();
+    void PutDoublets();
+    // Puts the doublets that lie on no inhomogeneity of their layer into the error set and the
+    // others out of it; with report 1 a count above 0 is shown. The count.
+    int CheckOrphanDoublets(int report);
+    int IsDoubletInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
+    int IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
+    void DrawDoublets();
+    void DrawSelectedDoublets();
+    int HasDoubletsOnLayer(int layer) const;
+    int HasSelectedDoubletsOnLayer(int layer) const;
+    // The layer's "doublet" block (of its selected doublets only); nothing while the
+    // inhomogeneities generate their doublets.
+    void WriteDoublets(std::FILE* file, int layer, bool selectedOnly = false);
+    int NumSelectedDoublets() const;
+    void DeselectDoublets();
+    void DeleteSelectedDoublets();
+    // Snaps the point to an end of a selected doublet of the current layer, else of any doublet
+    // of the current layer; 1 when it snapped.
+    int SnapToDoubletEnds(std::complex<double>* point, double tolerance);
+
+    // The family's hooks.
+    int DeleteDoubletHook(AEMObject_c* object);
+    void WriteDoubletBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountDoublets(ReportLine line, bool selectedOnly);
+    int SnapDoubletEnds(SnapPass pass, std::complex<double>* point, double tolerance);
+    void LeftOutDoublets(LeftOutPass& pass);
+
+  private:
+    int IsDoubletWithin(PolygonBase_c* polygon, const Segment_c& segment, int layer, bool partly);
+    ArrayContainer_c& m_container;
+    // After the error set: the doublets leave it when they are deleted.
+    DoubletArray m_doublets;
+};
+
+// The doublets' entry in the container's family table.
+extern const ContainerFamily kDoubletContainerFamily;
+
+}  // namespace aem

@@ -1,0 +1,137 @@
+// The polygons' part of the model container: the polygon array and the highlight list, their
+// limits, the push and the read-back with the record of which polygon holds which engine number,
+// the "polygon" block of model scripts, the key rules, the right-click highlight and the choice
+// of the polygon a new element attaches to; and the bounding polygon the engine reads from its
+// input. The container holds the part (ArrayContainer_c::Polygons()) and its family table
+// reaches it through kPolygonContainerFamily and kBoundingPolygonContainerFamily.
+#pragma once
+
+#include <complex>
+#include <cstdio>
+#include <string>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class BoundingPolygon_c;
+class PolyElement_c;
+class Polygon_c;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+enum class SnapPass;
+
+class PolygonContainer_c {
+  public:
+    explicit PolygonContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    PolygonContainer_c(const PolygonContainer_c&) = delete;
+    PolygonContainer_c& operator=(const PolygonContainer_c&) = delete;
+
+    // The part of the container.
+    static PolygonContainer_c& Of(ArrayContainer_c& container);
+
+    // Polygons. Slots 0 .. NumPolygons() - 1 hold the model's polygons; the slot after them may
+    // hold the polygon the new-polygon tool is drawing (not counted). The highlight list holds
+    // counted polygons, each once, each selected.
+    static constexpr int kPolygonSlots = 3501;
+    static constexpr int kMaxPolygons = 3500;
+    bool CanAddPolygon(int extra);
+    int AllocatePolygons(int first, int last);
+    Polygon_c* NewPolygon(const std::complex<double>* nodes, int count, const char* key);
+    int RemovePolygon(Polygon_c* polygon);
+    void DeletePolygon(Polygon_c* polygon);
+    void DeleteHighlightedPolygons();
+    void PolygonsFromZYFON();
+    void PutPolygons();
+    int DrawPolygons();
+    int NumPolygons() const { return m_numPolygons; }
+    // Slot i, the spare slot included; null outside the slots.
+    Polygon_c* GetPolygon(int i) const;
+    // The polygon in the spare slot joins the counted polygons.
+    void CountSparePolygon();
+    int NumHighlightedPolygons() const { return m_numHighlightedPolygons; }
+    Polygon_c* GetHighlightedPolygon(int i) const;
+    int GetPolygonIndex(const Polygon_c* polygon) const;
+    bool HasNonArelPolygons() const;
+    bool HasSelectedNonArelPolygons() const;
+    int NumArelPolygons() const;
+    // The engine's number (from 1) the polygon got at the last push or read-back, 0 when none;
+    // and the polygon that holds an engine number.
+    int EnginePolygonNumber(const Polygon_c* polygon) const;
+    Polygon_c* PolygonOfEngineNumber(int number) const;
+    void WritePolygons(std::FILE* file);
+    void WriteSelectedPolygons(std::FILE* file);
+    // The lines of an area-element group: nothing when no listed element lies on the layer and
+    // side; else "  layer %d", the first such element's side name, then for every polygon in
+    // list order that carries listed elements of that level and is not an "AREL" polygon,
+    // "  polygon %s" with its key, the keyword of its first listed element and the polygon's
+    // elements of that element's kind and level (selectedOnly: the selected ones). The caller
+    // writes the block's first line and its "  return".
+    void WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
+                                int count, int selectedOnly);
+    std::string MakeUniquePolygonKey();
+    bool IsPolygonKeyUnique(const char* key) const;
+    bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,
+                            std::string* message);
+    bool FixDuplicatePolygonKey(Polygon_c* polygon);
+    // Snaps the point to a node of a highlighted polygon, else a side of one, else a node of any
+    // polygon, else a side, else an end of a doublet of the current layer (of a selected one
+    // first); 1 when it snapped.
+    int SnapToPolygonGeometry(std::complex<double>* point, double tolerance);
+    // Highlight and attachment.
+    void HighlightPolygonAt(std::complex<double> point);
+    int DrawHighlightedPolygonShapes();
+    int DrawHighlightedPolygons();
+    bool FindPolygonForNewElement(Polygon_c** out, std::complex<double> point, int mustBeInside,
+                                  int showMessages);
+    // Whether a polygon containing z carries an element of that display name, layer and side.
+    int HasElementOfKindAt(const char* kindName, std::complex<double> z, int layer, int isTop);
+    // Polygon counts against the engine's limits of a family ("QV", "Given Const VA", "AT").
+    void CountPolygonsForKind(const char* family, int* polygons, int* nodes, int* sides);
+    // After a node was added to a polygon: 1 when the area-element families stay in the
+    // engine's limits.
+    int CheckAreaElementPolygonNodes();
+
+    // The bounding polygon.
+    BoundingPolygon_c* GetBoundingPolygon() const { return m_boundingPolygon; }
+    void ReadBoundingPolygon(const std::complex<double>* points, int count, const int* key,
+                             int keyLength, int flag);
+    void GetBoundingPolygonData(std::complex<double>* points, int* count, int* key, int* keyLength,
+                                int* flag) const;
+    void DrawBoundingPolygon();
+    void DeleteBoundingPolygon();
+
+    // The polygons' hooks.
+    void DrawPolygonsHook() { DrawPolygons(); }
+    void DrawSelectedPolygonsHook() { DrawHighlightedPolygonShapes(); }
+    void ClearPolygonHighlight();
+    void SelectHighlightedPolygonContents();
+    int DeletePolygonHook(AEMObject_c* object);
+    void WritePolygonBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountPolygonsHook(ReportLine line, bool selectedOnly);
+    int SnapToPolygons(SnapPass pass, std::complex<double>* point, double tolerance);
+    void ResetPolygonDialog();
+    // The bounding polygon's hook.
+    void WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock block, int layer,
+                                   bool selectedOnly);
+
+  private:
+    void RemoveHighlightEntry(int i);
+
+    ArrayContainer_c& m_container;
+    int m_numPolygons = 0;
+    Polygon_c* m_polygons[kPolygonSlots]{};
+    int m_numHighlightedPolygons = 0;
+    Polygon_c* m_highlightedPolygons[kPolygonSlots]{};
+    InfArray<Polygon_c*> m_enginePolygons{100, nullptr};  // engine number k at k - 1
+    BoundingPolygon_c* m_boundingPolygon = nullptr;
+};
+
+// The polygons' and the bounding polygon's entries in the container's family table.
+extern const ContainerFamily kPolygonContainerFamily;
+extern const ContainerFamily kBoundingPolygonContainerFamily;
+
+}  // namespace aem

@@ -1,0 +1,56 @@
+// The reference points' part of the model container: one point per layer in use, pulled from the
+// engine, pushed back when one changed, drawn on its layer and written into model scripts. The
+// container holds it (ArrayContainer_c::ReferencePoints()) and its family table reaches it
+// through kReferenceContainerFamily.
+#pragma once
+
+#include <cstdio>
+
+#include "gui/model/inf_array.h"
+
+namespace aem {
+
+class AEMObject_c;
+class ArrayContainer_c;
+class ReferencePoint;
+struct ContainerFamily;
+enum class ReportLine;
+enum class ScriptBlock;
+
+class ReferenceContainer_c {
+  public:
+    explicit ReferenceContainer_c(ArrayContainer_c& container) : m_container(container) {}
+    ReferenceContainer_c(const ReferenceContainer_c&) = delete;
+    ReferenceContainer_c& operator=(const ReferenceContainer_c&) = delete;
+
+    // The part of the container.
+    static ReferenceContainer_c& Of(ArrayContainer_c& container);
+
+    ReferencePoint* NewReferencePoint();
+    int NumReferencePoints() const { return m_referencePoints.GetCount(); }
+    ReferencePoint* GetReferencePoint(int i) const { return m_referencePoints.At(i); }
+    int RemoveReferencePoint(ReferencePoint* point);
+    void DeleteReferencePoint(ReferencePoint* point);
+    ReferencePoint* GetReferencePointOfLayer(int layer) const;
+    bool HasReferencePointOnLayer(int layer) const;
+    void ReferencePointsFromZYFON();
+    void PutReferencePoints();
+    int DrawReferencePoints();
+    void WriteReferencePoints(std::FILE* file, int layer);
+
+    // The family's hooks.
+    int DeleteReferencePointHook(AEMObject_c* object);
+    void WriteReferencePointBlock(std::FILE* file, ScriptBlock block, int layer, bool selectedOnly);
+    int CountReferencePoints(ReportLine line, bool selectedOnly);
+    void ResetReferencePointDialog();
+    void DrawReferencePointsHook() { DrawReferencePoints(); }
+
+  private:
+    ArrayContainer_c& m_container;
+    InfArray<ReferencePoint*> m_referencePoints{10, nullptr};
+};
+
+// The reference points' entry in the container's family table.
+extern const ContainerFamily kReferenceContainerFamily;
+
+}  // namespace aem
