@@ -10,12 +10,11 @@
 #include <new>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/misc.h"
 
@@ -23,12 +22,12 @@ namespace aem {
 
 namespace {
 
-Values_c* aquiferValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* aquiferValues() {
+    return gui().values;
 }
 
 int aquiferCurrentLayer() {
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -185,7 +184,7 @@ int ArrayContainer_c::IsAquiferPolygonLimitReached(int report) const {
 // Push and read-back.
 
 bool ArrayContainer_c::PutAquifers() {
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
     const auto refusedInhomogeneities = [this] {
@@ -235,7 +234,7 @@ bool ArrayContainer_c::CheckAquiferLayersInZYFON() {
 void ArrayContainer_c::ClearAquiferSync() {
     int off = 0;
     ENGNaqsetsync(&off);
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     if (values != nullptr) values->ClearChanged(kind::kAquifer);
     if (!IsAutoDoublets()) return;
     ENGNdbsetsync(&off);

@@ -61,7 +61,7 @@ struct DoubletArray : InfArray<Doublet_c*> {
     DoubletArray& operator=(const DoubletArray&) = delete;
 };
 
-// The container's families, each with the change flag of Values_c its push clears.
+// The container's families, each with the change flag of ModelValues its push clears.
 enum class FamilyId {
     BoundingPolygon,
     Polygons,

@@ -10,12 +10,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -206,7 +205,7 @@ Polygon_c* ArrayContainer_c::PolygonOfEngineNumber(int number) const {
 }
 
 void ArrayContainer_c::PutPolygons() {
-    if (gui().view == nullptr || gui().view->Values()->BnChanged() == 0) return;
+    if (gui().values == nullptr || gui().values->BnChanged() == 0) return;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
@@ -230,7 +229,7 @@ void ArrayContainer_c::PutPolygons() {
     ENGNbnrecompute();
     int off = 0;
     ENGNbnsetsync(&off);
-    gui().view->Values()->ClearChanged(kind::kPolygon);
+    gui().values->ClearChanged(kind::kPolygon);
 }
 
 void ArrayContainer_c::PolygonsFromZYFON() {

@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <new>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -26,12 +25,12 @@ constexpr double kDoubletBoundaryTolerance = 0.001;
 // The orphan check's tolerance as a part of half the canvas window's diagonal.
 constexpr double kOrphanToleranceFactor = 1e-5;
 
-Values_c* doubletValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* doubletValues() {
+    return gui().values;
 }
 
 int doubletCurrentLayer() {
-    const Values_c* values = doubletValues();
+    const ModelValues* values = doubletValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -89,7 +88,7 @@ void ArrayContainer_c::LeftOutDoublets(LeftOutPass& pass) {
 }
 
 void ArrayContainer_c::PutDoublets() {
-    Values_c* values = doubletValues();
+    ModelValues* values = doubletValues();
     if (values == nullptr || values->DbChanged() == 0) return;
     if (!IsAutoDoublets()) {
         ENGNsoreset();

@@ -10,12 +10,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -120,8 +119,8 @@ int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
     return wrong;
 }
 
-Values_c* varelValues() {
-    return gui().view->Values();
+ModelValues* varelValues() {
+    return gui().values;
 }
 
 }  // namespace
@@ -241,7 +240,7 @@ bool ArrayContainer_c::IsGivenVA(const AEMObject_c* object) const {
 }
 
 void ArrayContainer_c::PutVarels() {
-    if (gui().view == nullptr || varelValues()->QvChanged() == 0) return;
+    if (gui().values == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
@@ -310,7 +309,7 @@ void ArrayContainer_c::VarelsFromZYFON() {
 }
 
 void ArrayContainer_c::CollectCurrentLayerVarels() {
-    Values_c* values = varelValues();
+    ModelValues* values = varelValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     const int bed = values->CurrentSBed();
