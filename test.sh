@@ -88,9 +88,7 @@ step "Installing missing packages" ./scripts/deps.sh
 step "Checking formatting" check_format
 # python3 comes with clang-format (and gdal-bin).
 step "Checking the engine's layers" python3 scripts/check_layers.py
-# The window's layers: listed, not yet refused, until its last upward include is gone (then without
-# --report, as the engine's).
-step "Listing the window's upward includes" python3 scripts/check_layers.py --window --report
+step "Checking the window's layers" python3 scripts/check_layers.py --window
 
 # Both builds are unity builds: several sources of a target are compiled as one. A source that
 # cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION. Since a batch can hide an include a

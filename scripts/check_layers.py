@@ -18,9 +18,8 @@ in the layer of tools, whatever their folder; a family folder elements/<x> inclu
 only its own folder (elements/areasink also elements/varel, elements/wellarea also elements/well:
 WINDOW_SHARED_FAMILY_FOLDERS). Of the engine, gui/bridge/ includes any header, the rest of gui/
 engine/bridge/numbers.h alone; gui/
-includes nothing of the headless front end or the tests. With --report the faults are listed and
-the exit status stays 0 (./test.sh runs the window's check so until its last upward include is
-gone).
+includes nothing of the headless front end or the tests. ./test.sh runs both checks. With --report
+the faults are listed and the exit status stays 0.
 Run from anywhere; exit status 1 with one line per fault (file:line: ...).
 """
 import argparse

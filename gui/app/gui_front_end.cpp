@@ -295,12 +295,18 @@ void stopView() {
     gui().view->StopRecordingEvents();
 }
 
+// The view's part of a broken invariant's path: an event recording stopped.
+void stopViewRecording() {
+    if (gui().view != nullptr) gui().view->StopRecordingEvents();
+}
+
 }  // namespace
 
 void InstallGuiFrontEnd() {
     static GuiFrontEnd frontEnd;
     zyfon::frontend::installFrontEnd(&frontEnd);
     SetFatalStopHook(&stopView);
+    SetRecordingStopHook(&stopViewRecording);
 }
 
 int eLineTypeCode(int lineType) {

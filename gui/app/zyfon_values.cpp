@@ -67,24 +67,6 @@ int Values_c::CurrentSBed() {
     return m_iSBed;
 }
 
-int Values_c::SBed(bool top, int layer) {
-    Check(layer >= 1 && layer <= ENGNaqmaxlayers(), "layer >= 1 && layer <= IMaxNumOfLayers()",
-          "Values_c::SBed", kSource, 136);
-    return top ? layer - 1 : layer;
-}
-
-bool Values_c::LTop(int sbed, int layer) {
-    Check(sbed == layer - 1 || sbed == layer, "sbed == layer - 1 || sbed == layer",
-          "Values_c::LTop", kSource, 121);
-    return sbed == layer - 1;
-}
-
-std::string Values_c::ATop(const int& layer, const int& boundary) {
-    Check(boundary == layer || boundary == layer + 1, "boundary == layer || boundary == layer + 1",
-          "Values_c::ATop", kSource, 179);
-    return TopBottomName(boundary == layer);
-}
-
 void Values_c::SetChanged(int kind) {
     if (kind == 0) return;
     if (gui().view != nullptr && gui().view->Console() != nullptr &&

@@ -1,89 +1,63 @@
-// Values_c: the front end's view of the engine's current layer, layer count and leakage boundary
-// (always asked of the engine), the conversions between layers, boundaries and separating beds,
-// the defaults that new elements get, and the ten change flags that tell the frame update which
-// groups of model objects must be pushed to the engine.
-//
-// Numbering: layers 1..n; boundary n is the top of layer n, n + 1 its bottom; separating bed n
-// lies between layers n and n + 1, so the top of layer n is bed n - 1 and its bottom bed n.
+// Values_c: the view's model settings (ModelValues, as the code below the view reaches them), and
+// the change kinds the user made during an engine run, held back until it has ended.
 #pragma once
 
-#include <string>
 #include <vector>
+
+#include "gui/model/model_values.h"
 
 namespace aem {
 
-// The change kinds that model objects report.
-namespace kind {
-inline constexpr int kPolygon = 2;
-inline constexpr int kWell = 3;
-inline constexpr int kVarel = 4;
-inline constexpr int kAquitard = 5;
-inline constexpr int kCurvilinear = 6;
-inline constexpr int kDoublet = 7;
-inline constexpr int kAquifer = 8;
-inline constexpr int kDensity = 9;
-inline constexpr int kWellArea = 10;
-inline constexpr int kReference = 12;
-}  // namespace kind
-
-class Values_c {
+class Values_c : public ModelValues {
   public:
-    virtual ~Values_c() = default;
-
-    int Layer() const;
-    int INumOfLayers() const;
-    int IMaxNumOfLayers() const;
-    void PutILayer(int iLayerIn);
-    int Boundary() const;
-    bool LBoundaryTop() const;
+    int Layer() const override;
+    int INumOfLayers() const override;
+    int IMaxNumOfLayers() const override;
+    void PutILayer(int iLayerIn) override;
+    int Boundary() const override;
+    bool LBoundaryTop() const override;
     void PutLTop(bool top);
-    void PutBoundary(int newBoundary);
-    int CurrentSBed();
-    static int SBed(bool top, int layer);
-    static bool LTop(int sbed, int layer);
-    static int BoundaryToSBed(const int& boundary) { return boundary - 1; }
-    static std::string ATop(const int& layer, const int& boundary);
-    std::string ATopCurrent() const { return TopBottomName(LBoundaryTop()); }
-    static std::string TopBottomName(bool top) { return top ? "top" : "bottom"; }
+    void PutBoundary(int newBoundary) override;
+    int CurrentSBed() override;
 
     // Marks the kind's groups for the next push. While an engine run is in progress, a change the
     // user makes (in a frame drawn meanwhile) is held back until the run has ended, and one that
     // the engine's own work makes on the model objects is dropped.
-    void SetChanged(int kind);
-    void ClearChanged(int kind);
+    void SetChanged(int kind) override;
+    void ClearChanged(int kind) override;
     bool Changed() const;
     bool HasHeldChanges() const { return !m_heldKinds.empty(); }
     // Outside a run: the held changes are marked for the next push.
     void ReleaseHeldChanges();
 
-    int BnChanged() const { return m_bnChanged; }
-    int WlChanged() const { return m_wlChanged; }
-    int QvChanged() const { return m_qvChanged; }
-    int AtChanged() const { return m_atChanged; }
-    int CuChanged() const { return m_cuChanged; }
-    int DbChanged() const { return m_dbChanged; }
-    int AqChanged() const { return m_aqChanged; }
-    int VqChanged() const { return m_vqChanged; }
-    int WaChanged() const { return m_waChanged; }
-    int RpChanged() const { return m_rpChanged; }
+    int BnChanged() const override { return m_bnChanged; }
+    int WlChanged() const override { return m_wlChanged; }
+    int QvChanged() const override { return m_qvChanged; }
+    int AtChanged() const override { return m_atChanged; }
+    int CuChanged() const override { return m_cuChanged; }
+    int DbChanged() const override { return m_dbChanged; }
+    int AqChanged() const override { return m_aqChanged; }
+    int VqChanged() const override { return m_vqChanged; }
+    int WaChanged() const override { return m_waChanged; }
+    int RpChanged() const override { return m_rpChanged; }
 
-    double GivenVarelStrength() const { return m_dGivenVarelStrength; }
-    double ResVarelThickness() const { return m_dResVarelThickness; }
-    double ResVarelResistance() const { return m_dResVarelResistance; }
-    double ResVarelHead() const { return m_dResVarelHead; }
-    double LeakyVarelResistance() const { return m_dLeakyVarelResistance; }
-    double LeakyVarelPorosity() const { return m_dLeakyVarelPorosity; }
-    int DoubletOrder() const { return m_iDoubletOrder; }
-    double DoubletFactor() const { return m_dDoubletFactor; }
-    int CurviDOF() const { return m_iCurviDOF; }
-    double CurviFactor() const { return m_dCurviFactor; }
+    double GivenVarelStrength() const override { return m_dGivenVarelStrength; }
+    double ResVarelThickness() const override { return m_dResVarelThickness; }
+    double ResVarelResistance() const override { return m_dResVarelResistance; }
+    double ResVarelHead() const override { return m_dResVarelHead; }
+    double LeakyVarelResistance() const override { return m_dLeakyVarelResistance; }
+    double LeakyVarelPorosity() const override { return m_dLeakyVarelPorosity; }
+    int DoubletOrder() const override { return m_iDoubletOrder; }
+    double DoubletFactor() const override { return m_dDoubletFactor; }
+    int CurviDOF() const override { return m_iCurviDOF; }
+    double CurviFactor() const override { return m_dCurviFactor; }
     int CurviJoinMessages() const { return m_iCurviJoinMessages; }
-    int CurviDrawExtra() const { return m_iCurviDrawExtra; }
+    int CurviDrawExtra() const override { return m_iCurviDrawExtra; }
     // Nothing in the program turns the arc marker on; a developer's build or a test does.
     void SetCurviDrawExtra(int on) { m_iCurviDrawExtra = on != 0 ? 1 : 0; }
     // Whether complete curvilinear elements draw their handle with their shape.
-    int ShowCurviHandles() const { return m_iShowCurviHandles; }
-    void SetShowCurviHandles(int show) { m_iShowCurviHandles = show; }
+    int ShowCurviHandles() const override { return m_iShowCurviHandles; }
+    void SetShowCurviHandles(int show) override { m_iShowCurviHandles = show; }
 
   private:
     // The flag of a kind's own group, or null for a kind without one.

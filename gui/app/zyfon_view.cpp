@@ -58,7 +58,12 @@ const char* kCalculating = "        Calculating...        ";
 
 }  // namespace
 
-ZyfonView::ZyfonView() = default;
+ZyfonView::ZyfonView() {
+    gui().viewPort = this;
+    gui().toolHost = this;
+    gui().dialogHost = this;
+    gui().modalDialogs = &m_modalDialogs;
+}
 
 ZyfonView::InputScope::InputScope(bool userInput) {
     if (gui().view == nullptr) return;
@@ -80,6 +85,7 @@ ZyfonView::~ZyfonView() {
     m_gridDialog.reset();
     m_plotDialog.reset();
     zyfon.reset();
+    gui().values = nullptr;
     m_values.reset();
     gui().canvas = nullptr;
     delete g_graphicsWindow;
@@ -88,6 +94,10 @@ ZyfonView::~ZyfonView() {
     gui().arrays = nullptr;
     if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
+    gui().modalDialogs = nullptr;
+    gui().dialogHost = nullptr;
+    gui().toolHost = nullptr;
+    gui().viewPort = nullptr;
 }
 
 std::optional<int> ZyfonView::Init(int, char**) {
@@ -180,6 +190,7 @@ void ZyfonView::Init(const Settings& settings) {
     hooks.recentreShortcuts = [this] { AutoPlotToggled(); };
     zyfon = std::make_unique<ZyfonConsole>();
     m_values = std::make_unique<Values_c>();
+    gui().values = m_values.get();
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "gui/app/settings.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/file_dialog.h"
 #include "gui/model/modal_dialogs.h"
 #include "gui/shell/basemap.h"
+#include "gui/tools/tool_host.h"
+#include "gui/widgets/view_port.h"
 #include "sre/Camera.h"
 #include "sre/Framebuffer.h"
 #include "sre/SDLRenderer.h"
@@ -41,10 +44,10 @@ extern bool s_autoGridAfterSolve;
 extern bool s_autoPlotAfterGrid;
 extern bool s_autoToggleResultsMode;
 
-class ZyfonView {
+class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
   public:
     ZyfonView();
-    virtual ~ZyfonView();
+    ~ZyfonView() override;
 
     // Start-up from "settings.json" in the working directory; the exit code when the settings end
     // the program before the window opens.
@@ -55,17 +58,17 @@ class ZyfonView {
     int ExitCode() const { return m_exitCode; }
     void SetExitCode(int code) { m_exitCode = code; }
 
-    bool IsReady() const { return m_ready; }
+    bool IsReady() const override { return m_ready; }
     bool IsInitializing() const { return initializingZyfon; }
-    bool IsInitialized() const { return initializedZyfon; }
+    bool IsInitialized() const override { return initializedZyfon; }
     bool IsHidden() const { return m_hidden; }
     bool IsExitRequested() const { return m_exitRequested; }
     bool IsCalculating() const { return m_calculating; }
     bool IsProcessDialogShown() const { return m_processDialogShown; }
     bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
     bool IsStopping() const { return m_stopping; }
-    bool IsResultsMode() const;
-    bool IsInputMode() const;
+    bool IsResultsMode() const override;
+    bool IsInputMode() const override;
     bool IsWaitingForMessages() const { return m_waitingForMessages; }
     // Whether the code running now handles the user's input (the mouse and key handlers, the UI
     // of a frame), rather than an engine run, which the console marks as such.
@@ -82,14 +85,14 @@ class ZyfonView {
       private:
         bool m_previous = false;
     };
-    bool EscapePressed() const { return m_escapePressed; }
-    void SetEscapePressed(bool pressed) { m_escapePressed = pressed; }
+    bool EscapePressed() const override { return m_escapePressed; }
+    void SetEscapePressed(bool pressed) override { m_escapePressed = pressed; }
     bool ShowConsole() const { return m_showConsole; }
     ZyfonConsole* Console() { return zyfon.get(); }
     Values_c* Values() { return m_values.get(); }
     sre::SDLRenderer& Renderer() { return m_renderer; }
     sre::FPS_Camera* Camera() { return m_camera.get(); }
-    glm::ivec2 WindowSize() const { return m_windowSize; }
+    glm::ivec2 WindowSize() const override { return m_windowSize; }
 
     // Frame handlers.
     void FrameUpdate(float seconds);
@@ -102,18 +105,16 @@ class ZyfonView {
     void FitCameraToCanvas();
     void UpdateCanvasFromCamera();
     void RefitCamera();
-    void PanCamera(glm::vec2 world);
-    void ZoomCamera(float clicks);
+    void PanCamera(glm::vec2 world) override;
+    void ZoomCamera(float clicks) override;
     void ResetGridAndPlots();
     // The model objects changed since the last push go to the engine (the changes the user made
     // while an engine run was in progress among them), followed by the reset of the grid and plot
     // dialogs. Nothing while a run is in progress.
     void PushModelChanges();
-    void LayerChanged();
+    void LayerChanged() override;
     void RequestContourRefresh() { m_refreshContours = true; }
-    // Contours are drawn from the engine's grid file, which the pathline recording of an open
-    // TRACE input keeps the engine from reading: TRACE is left for the plot and entered again.
-    void PlotOutsideTrace(const std::function<void()>& plot);
+    void PlotOutsideTrace(const std::function<void()>& plot) override;
 
     // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
     SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
@@ -130,15 +131,15 @@ class ZyfonView {
     void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
     bool ShowsShortcuts() const { return m_showShortcuts; }
     // The height of the main menu bar while it is shown, else 0.
-    float MenuBarHeight() const;
+    float MenuBarHeight() const override;
 
     // Tool palettes and modes.
     void CreateToolPalettes();
-    Toolkit_c* GetToolkit() const { return m_currentToolkit; }
+    Toolkit_c* GetToolkit() const override { return m_currentToolkit; }
     Toolkit_c* InputToolkit() const { return m_inputToolkit.get(); }
     Toolkit_c* ResultsToolkit() const { return m_resultsToolkit.get(); }
     // The input palette's current tool has the label.
-    bool IsInputToolCurrent(std::string_view label) const;
+    bool IsInputToolCurrent(std::string_view label) const override;
     void SwitchToInputMode();
     void SwitchToResultsMode();
     // F1 and F2: the mode, and the palette window shown or hidden.
@@ -146,7 +147,9 @@ class ZyfonView {
     void ToResultsMode();
     // The engine solved the model: Results mode when the setting says so.
     void AutoToggleResultsMode();
-    void ShowResultsTools();
+    void ShowResultsTools() override;
+    bool GridsAfterSolve() const override { return s_autoGridAfterSolve; }
+    bool TogglesResultsModeAfterSolve() const override { return s_autoToggleResultsMode; }
     void DeactivateCurrentTool();
     void DrawToolOverlay();
     std::complex<double> ToolCoordinate();
@@ -229,16 +232,16 @@ class ZyfonView {
 
     // User messages and questions.
     void ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
-                         bool waitForUser, bool showOk, bool* stillBusy);
-    int AskUserQuestion(std::string_view text, std::string_view title);
-    int GetQuestionAnswer(const std::string& name);
-    std::string GetUniqueMessageName(std::string_view title) const;
+                         bool waitForUser, bool showOk, bool* stillBusy) override;
+    int AskUserQuestion(std::string_view text, std::string_view title) override;
+    int GetQuestionAnswer(const std::string& name) override;
+    std::string GetUniqueMessageName(std::string_view title) const override;
     bool IsMessageNameUnique(const std::string& name) const;
     void WaitForMessages();
     void StopWaitingForMessages();
-    bool MessagesPending() const { return !m_messages.empty() || !m_questions.empty(); }
+    bool MessagesPending() const override { return !m_messages.empty() || !m_questions.empty(); }
     std::vector<std::string> PendingMessageNames() const;
-    std::vector<std::string> PendingQuestionNames() const;
+    std::vector<std::string> PendingQuestionNames() const override;
     std::vector<std::string> PendingQuestionTexts() const;
     std::vector<std::string> PendingMessageTexts() const;
 
@@ -246,14 +249,14 @@ class ZyfonView {
     ModalDialogQueue& ModalDialogs() { return m_modalDialogs; }
 
     // Stored commands, progress and exit.
-    void StoreZYFONCommand(std::string command);
+    void StoreZYFONCommand(std::string command) override;
     const std::vector<std::string>& StoredCommands() const { return m_storedCommands; }
     void BeginCalculating();
     void EndCalculating();
     void ShowProcessDialog(std::string_view text);
     void HideProcessDialog();
-    void BeginUpdate() { m_updating = 1; }
-    void EndUpdate() { m_updating = 0; }
+    void BeginUpdate() override { m_updating = 1; }
+    void EndUpdate() override { m_updating = 0; }
     void RequestExit();
     void StopRecordingEvents();
 

@@ -12,13 +12,12 @@
 
 #include "gui/aquifer/aquifer_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/misc.h"
 
@@ -26,12 +25,12 @@ namespace aem {
 
 namespace {
 
-Values_c* aquiferValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* aquiferValues() {
+    return gui().values;
 }
 
 int aquiferCurrentLayer() {
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -192,7 +191,7 @@ int AquiferContainer_c::IsAquiferPolygonLimitReached(int report) const {
 // Push and read-back.
 
 bool AquiferContainer_c::PutAquifers() {
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     if (values == nullptr || values->AqChanged() == 0) return true;
     std::cout << "     arrays->PutAquifers()" << std::endl;
     const auto refusedInhomogeneities = [this] {
@@ -243,7 +242,7 @@ bool AquiferContainer_c::CheckAquiferLayersInZYFON() {
 void AquiferContainer_c::ClearAquiferSync() {
     int off = 0;
     ENGNaqsetsync(&off);
-    Values_c* values = aquiferValues();
+    ModelValues* values = aquiferValues();
     if (values != nullptr) values->ClearChanged(kind::kAquifer);
     if (!IsAutoDoublets()) return;
     ENGNdbsetsync(&off);

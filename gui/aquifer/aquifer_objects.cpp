@@ -7,12 +7,11 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -110,11 +109,11 @@ std::string doubletSettingsError(int order, int overspecification) {
 }
 
 void reportAquiferChange() {
-    if (gui().view != nullptr) gui().view->Values()->SetChanged(kind::kAquifer);
+    if (gui().values != nullptr) gui().values->SetChanged(kind::kAquifer);
 }
 
 int aquiferDialogLayer() {
-    return gui().view != nullptr ? gui().view->Values()->Layer() : 1;
+    return gui().values != nullptr ? gui().values->Layer() : 1;
 }
 
 // A modal popup that another modal (a message) closed under it opens again while its dialog is

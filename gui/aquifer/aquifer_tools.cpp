@@ -2,12 +2,11 @@
 
 #include <complex>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/tools/menu_hooks.h"
@@ -20,7 +19,7 @@ namespace {
 constexpr int kRPPickPixels = 10;
 
 int rpToolLayer() {
-    return gui().view->Values()->Layer();
+    return gui().values->Layer();
 }
 
 // The right click of both inhomogeneity tools.

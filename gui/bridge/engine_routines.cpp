@@ -63,8 +63,7 @@
 #include "engine/trace/trace_draw.h"
 #include "engine/trace/trace_module.h"
 #include "frontend/console_protocol.h"
-#include "gui/app/zyfon_view.h"
-#include "gui/bridge/gui.h"
+#include "gui/bridge/external.h"
 
 using namespace zyfon;
 
@@ -255,7 +254,7 @@ void ENGNgvdraw(int* layer) {
 
 void ENGNguisetup(bool setup, bool initialize) {
     if (setup && initialize) {
-        if (aem::gui().view != nullptr) aem::gui().view->StopRecordingEvents();
+        aem::StopEventRecording();
         assert(!(setup && initialize));
     }
     const std::int32_t mode = setup ? 1 : (initialize ? 2 : 0);

@@ -15,4 +15,10 @@ void SetFatalStopHook(FatalStopHook hook);
 // recording stopped), and the assertion path, which ends the program.
 [[noreturn]] void eDumpModelAndStop(std::string_view text);
 
+// Stops an event recording in progress, so that the events that led to a broken invariant are
+// kept; nothing until the view sets its hook.
+using RecordingStopHook = void (*)();
+void SetRecordingStopHook(RecordingStopHook hook);
+void StopEventRecording();
+
 }  // namespace aem

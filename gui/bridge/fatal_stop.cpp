@@ -9,11 +9,20 @@ namespace aem {
 namespace {
 
 FatalStopHook s_fatalStopHook = nullptr;
+RecordingStopHook s_recordingStopHook = nullptr;
 
 }  // namespace
 
 void SetFatalStopHook(FatalStopHook hook) {
     s_fatalStopHook = hook;
+}
+
+void SetRecordingStopHook(RecordingStopHook hook) {
+    s_recordingStopHook = hook;
+}
+
+void StopEventRecording() {
+    if (s_recordingStopHook != nullptr) s_recordingStopHook();
 }
 
 void eDumpModelAndStop(std::string_view text) {

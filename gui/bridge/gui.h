@@ -1,15 +1,25 @@
-// The window's one way to the view, the model container, the canvas and the console:
-// gui().view, gui().arrays, gui().canvas and gui().console. The view sets the view, the container
-// and the canvas when it opens and clears them when it closes; the console sets and clears itself.
-// Code that can run without a window (the model objects' own tests, a destructor after the view
-// closed) tests them for null. A test may set arrays alone, to a container of its own.
+// The window's one way to the view and to what the code below the view reaches of it:
+// gui().view (the application, for the shell and the view's own files), gui().arrays (the model
+// container), gui().canvas and gui().console, and the view's parts as narrow interfaces:
+// gui().values (the model's settings), gui().viewPort (messages, keys, modes), gui().toolHost,
+// gui().dialogHost and gui().modalDialogs (the queue of the objects' dialogs). The view sets them
+// when it opens and clears them when it closes; the console sets and clears itself. Code that can
+// run without a window (the model objects' own tests, a destructor after the view closed) tests
+// them for null. A test may set arrays alone, to a container of its own.
 #pragma once
+
+#include <deque>
 
 namespace aem {
 
+class AEMObject_c;
 class ArrayContainer_c;
 class Canvas;
 class ConsolePort;
+class DialogHost;
+class ModelValues;
+class ToolHost;
+class ViewPort;
 class ZyfonView;
 
 struct Gui {
@@ -19,6 +29,11 @@ struct Gui {
     Canvas* canvas = nullptr;
     // The command console as the code below the shell reaches it.
     ConsolePort* console = nullptr;
+    ModelValues* values = nullptr;
+    ViewPort* viewPort = nullptr;
+    ToolHost* toolHost = nullptr;
+    DialogHost* dialogHost = nullptr;
+    std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue
 };
 
 inline Gui& gui() {

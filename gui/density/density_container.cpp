@@ -7,25 +7,24 @@
 
 #include "gui/density/density_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 
 namespace aem {
 
 namespace {
 
-Values_c* densityValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* densityValues() {
+    return gui().values;
 }
 
 int densityCurrentLayer() {
-    const Values_c* values = densityValues();
+    const ModelValues* values = densityValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -76,7 +75,7 @@ void DensityContainer_c::LeftOutDensityPoints(LeftOutPass& pass) {
 }
 
 void DensityContainer_c::PutDensityPoints() {
-    Values_c* values = densityValues();
+    ModelValues* values = densityValues();
     if (values == nullptr || values->VqChanged() == 0) return;
     // The engine's clear forgets each layer's scale, delta and reference density, which the
     // points do not carry: they are kept across it.
@@ -113,7 +112,7 @@ void DensityContainer_c::DrawSelectedDensityPoints() {
 }
 
 int DensityContainer_c::HasDensityPoints() const {
-    const Values_c* values = densityValues();
+    const ModelValues* values = densityValues();
     const int layers = values != nullptr ? values->INumOfLayers() : 0;
     for (int layer = 1; layer <= layers; ++layer) {
         if (HasDensityPointsOnLayer(layer) != 0) return 1;

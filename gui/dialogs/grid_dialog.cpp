@@ -5,14 +5,15 @@
 #include <array>
 #include <cfloat>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/plot_dialog.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -124,13 +125,13 @@ bool IsSameGrid(const GridData& a, const GridData& b) {
 std::string GridPlaceText(const GridData& data) {
     if (data.m_type != GridType::None) {
         if (PlaceOfGridType(data.m_type) == GridPlace::SeparatingBed) {
-            const int bed = Values_c::BoundaryToSBed(data.m_boundary);
+            const int bed = ModelValues::BoundaryToSBed(data.m_boundary);
             return bed > 0 ? "(separating bed " + std::to_string(bed) + ")"
                            : "(invalid leakage boundary)";
         }
         if (PlaceOfGridType(data.m_type) == GridPlace::LayerAndBoundary) {
             return "(layer " + std::to_string(data.m_layer) + ", " +
-                   Values_c::ATop(data.m_layer, data.m_boundary) + ")";
+                   ModelValues::ATop(data.m_layer, data.m_boundary) + ")";
         }
     }
     Check(IsGridTypeForAquifer(data.m_type), "IsGridTypeForAquifer(data.m_type)",
@@ -161,8 +162,8 @@ bool GridDialog::Apply() {
     const bool leftTrace = console != nullptr && console->ExitTrace();
     int code = GetICode(m_current.m_type);
     ENGNgrsetkind(&code);
-    if (gui().view != nullptr) {
-        gui().view->StoreZYFONCommand("grid " + std::to_string(m_current.m_gridSize));
+    if (gui().dialogHost != nullptr) {
+        gui().dialogHost->StoreZYFONCommand("grid " + std::to_string(m_current.m_gridSize));
     }
     if (leftTrace) console->EnterTrace();
     return true;
@@ -228,7 +229,7 @@ void GridDialog::LoadDataFromStore(const std::string& prefix) {
         fresh.m_layer = m_current.m_layer;
         fresh.m_boundary = m_current.m_boundary;
         m_current = fresh;
-        if (gui().view != nullptr && gui().view->IsInitialized()) ENGNgrcleargrid();
+        if (gui().viewPort != nullptr && gui().viewPort->IsInitialized()) ENGNgrcleargrid();
     }
     Check(m_plotDialog != nullptr, "s_plotDialog != nullptr", "GridDialog::LoadDataFromStore",
           kGridSource, 502);

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -69,8 +70,8 @@ std::string separatingBedNote(int boundary) {
 std::string boundaryTooltip(int i, bool on) {
     const std::string layer = std::to_string(s_currentLayer);
     if (on) {
-        return "Current aquifer boundary is " + gui().view->Values()->ATopCurrent() + " of layer " +
-               layer + separatingBedNote(i);
+        return "Current aquifer boundary is " + gui().values->ATopCurrent() + " of layer " + layer +
+               separatingBedNote(i);
     }
     if (i == s_currentLayer)
         return "Set aquifer boundary to top of layer " + layer + separatingBedNote(i);
@@ -89,8 +90,8 @@ void boundaryButton(int i, ImVec2 size) {
     if (ToggleButton(label, &on, size)) {
         if ((on && i == s_currentLayer) || i == s_currentLayer + 1) {
             s_currentBoundary = i;
-            gui().view->Values()->PutBoundary(i);
-            gui().view->LayerChanged();
+            gui().values->PutBoundary(i);
+            gui().dialogHost->LayerChanged();
         } else if (on) {
             on = false;
             s_boundaryErrorText =
@@ -125,7 +126,7 @@ void layerButton(int i, ImVec2 size) {
 }
 
 void takeAddLayerAnswer() {
-    if (gui().view->GetQuestionAnswer(kAddNewLayerQuestion) != 0) return;
+    if (gui().viewPort->GetQuestionAnswer(kAddNewLayerQuestion) != 0) return;
     SelectLayer(s_pendingNewLayer);
     const std::string n = std::to_string(s_pendingNewLayer);
     s_layerInformationText = "Layer " + n +
@@ -186,7 +187,7 @@ void SetShowBottomBoundary(bool show) {
         s_layerResizeRequested = true;
         return;
     }
-    Values_c& values = *gui().view->Values();
+    ModelValues& values = *gui().values;
     if (values.Boundary() == s_layersShown + 1) {
         values.PutBoundary(values.Layer());
         if (gui().arrays != nullptr) gui().arrays->Draw();
@@ -213,14 +214,14 @@ void ToggleBool(bool& flag) {
 }
 
 void SelectLayer(int layer) {
-    Values_c& values = *gui().view->Values();
+    ModelValues& values = *gui().values;
     values.PutILayer(layer);
     s_currentLayer = layer;
     if (s_currentBoundary != layer && s_currentBoundary != layer + 1) {
         s_currentBoundary = values.Boundary();
     }
     values.PutBoundary(s_currentBoundary);
-    gui().view->LayerChanged();
+    gui().dialogHost->LayerChanged();
 }
 
 void ShowLayerDialog(bool* open) {
@@ -228,7 +229,7 @@ void ShowLayerDialog(bool* open) {
     if (s_layerPlaceAgain) {
         PlaceNextWindowOnce(s_layerPlaceAgainPosition, &s_layerPlaceAgain, pivot);
     } else {
-        PlaceNextWindowOnce(ImVec2(0.0f, static_cast<float>(gui().view->WindowSize().y)),
+        PlaceNextWindowOnce(ImVec2(0.0f, static_cast<float>(gui().viewPort->WindowSize().y)),
                             &s_layerReposition, pivot);
     }
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
@@ -238,8 +239,8 @@ void ShowLayerDialog(bool* open) {
     const bool shown = ImGui::Begin("Layer", open, flags);
     if (shown) {
         const LayerButtonSizes sizes = LayerDialogButtonSizes();
-        s_currentLayer = gui().view->Values()->Layer();
-        s_currentBoundary = gui().view->Values()->Boundary();
+        s_currentLayer = gui().values->Layer();
+        s_currentBoundary = gui().values->Boundary();
         settleLayerRows();
         for (int i = 1; i <= s_layersShown + 1; ++i) {
             if (i > s_layersShown && !s_showBottomBoundary) break;

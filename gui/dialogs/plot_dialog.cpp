@@ -10,13 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -51,13 +52,13 @@ std::string plotReportLine(const char* format, Args... args) {
 // recording open in TRACE holds: every plot leaves TRACE for its length.
 bool PlotDialog::PlotContours() {
     bool plotted = false;
-    gui().view->PlotOutsideTrace([&] { plotted = Plot(false); });
+    gui().dialogHost->PlotOutsideTrace([&] { plotted = Plot(false); });
     return plotted;
 }
 
 bool PlotDialog::Apply() {
     bool plotted = false;
-    gui().view->PlotOutsideTrace([&] { plotted = Plot(true); });
+    gui().dialogHost->PlotOutsideTrace([&] { plotted = Plot(true); });
     return plotted;
 }
 
@@ -92,10 +93,10 @@ bool PlotDialog::Plot(bool report) {
                                           request.increment, request.end, request.given);
     if (levels > kLevelsWithoutQuestion) {
         // Tens of thousands of contours take minutes and gigabytes: the user confirms first.
-        const std::string name = gui().view->GetUniqueMessageName(kManyLevelsQuestion);
-        const int answer = gui().view->AskUserQuestion(
+        const std::string name = gui().viewPort->GetUniqueMessageName(kManyLevelsQuestion);
+        const int answer = gui().viewPort->AskUserQuestion(
             "Plot " + std::to_string(levels) + " contour levels?", kManyLevelsQuestion);
-        if (answer == 2 && gui().view->MessagesPending()) {
+        if (answer == 2 && gui().viewPort->MessagesPending()) {
             // Asked from a button or the frame render: the answer comes on a later frame.
             m_levelsAsked = true;
             m_levelsQuestion = name;
@@ -109,10 +110,10 @@ bool PlotDialog::Plot(bool report) {
 
 void PlotDialog::TakeLevelsAnswer() {
     if (!m_levelsAsked) return;
-    const int answer = gui().view->GetQuestionAnswer(m_levelsQuestion);
+    const int answer = gui().viewPort->GetQuestionAnswer(m_levelsQuestion);
     if (answer == 2) {
         // A question no longer pending was answered where its asker could not read it: no plot.
-        const std::vector<std::string> pending = gui().view->PendingQuestionNames();
+        const std::vector<std::string> pending = gui().viewPort->PendingQuestionNames();
         if (std::find(pending.begin(), pending.end(), m_levelsQuestion) == pending.end()) {
             m_levelsAsked = false;
         }
@@ -121,7 +122,7 @@ void PlotDialog::TakeLevelsAnswer() {
     m_levelsAsked = false;
     LevelRequest request;
     if (answer == 0 && PrepareLevels(request)) {
-        gui().view->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
+        gui().dialogHost->PlotOutsideTrace([&] { DrawContours(request, m_reportAfterAnswer); });
     }
 }
 
@@ -140,7 +141,7 @@ bool PlotDialog::DrawContours(LevelRequest request, bool report) {
     }
     m_current.m_contourSet = gui().canvas->CurrentContourSet();
     StoreCurrent();
-    if (report && gui().view != nullptr) {
+    if (report && gui().console != nullptr) {
         ConsolePort& console = *gui().console;
         console.AddOutputLine(plotReportLine("Lowest level plotted was %.5le", m_result.lowest));
         console.AddOutputLine(plotReportLine("Highest level plotted was %.5le", m_result.highest));

@@ -5,12 +5,13 @@
 #include <cfloat>
 #include <sstream>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -40,9 +41,12 @@ bool SolveDialog::StartSolve() {
     }
     std::ostringstream command;
     command << (m_resetMatrix ? "zsolve " : "iterate ") << m_accuracy << " " << m_maxIterations;
-    gui().view->StoreZYFONCommand(command.str());
-    if (s_autoGridAfterSolve) m_gridDialog->Apply();
-    if (s_autoToggleResultsMode && gui().view->IsInputMode()) gui().view->ShowResultsTools();
+    gui().dialogHost->StoreZYFONCommand(command.str());
+    DialogHost& host = *gui().dialogHost;
+    if (host.GridsAfterSolve()) m_gridDialog->Apply();
+    if (host.TogglesResultsModeAfterSolve() && gui().viewPort->IsInputMode()) {
+        host.ShowResultsTools();
+    }
     return true;
 }
 

@@ -8,14 +8,15 @@
 #include <optional>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
+#include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
@@ -132,8 +133,8 @@ class SyncGuard {
     bool& busy_;
 };
 
-Values_c* containerValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* containerValues() {
+    return gui().values;
 }
 
 }  // namespace
@@ -153,13 +154,13 @@ void ArrayContainer_c::ToZYFON(int report) {
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
         if (FamilyTable::find(id) != nullptr) {
-            const Values_c* v = containerValues();
+            const ModelValues* v = containerValues();
             const bool pushes = v != nullptr && FamilyChanged(*v, id);
             FamilyTable::call(*this, id, &ContainerFamily::check, report);
             FamilyTable::call(*this, id, &ContainerFamily::put);
             // What the push left out is what the engine lacks.
             if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
-        } else if (Values_c* v = containerValues()) {
+        } else if (ModelValues* v = containerValues()) {
             // Nothing of the family's can have changed in the container: its flag is raised only
             // as a consequence of another family's change.
             v->ClearChanged(FlagKindOf(id));
@@ -194,10 +195,10 @@ void ArrayContainer_c::FromZYFON() {
     for (const ReadBackRule& rule : kReadBackRules) {
         if (!anyChanged(m, rule.tested)) continue;
         if (m[rule.cleared]) m[rule.cleared]->clear();
-        if (Values_c* v = containerValues()) v->ClearChanged(rule.kind);
+        if (ModelValues* v = containerValues()) v->ClearChanged(rule.kind);
     }
     // An object kept out of the engine whose error was mended meanwhile is pushed next.
-    if (Values_c* v = containerValues()) {
+    if (ModelValues* v = containerValues()) {
         for (int kind : mended) v->SetChanged(kind);
     }
 }
@@ -236,10 +237,11 @@ void ArrayContainer_c::DrawLayerLayouts() {
 }
 
 void ArrayContainer_c::Draw() {
-    if (gui().view == nullptr || !gui().view->IsReady() || gui().console->InSectionMode()) return;
+    if (gui().viewPort == nullptr || !gui().viewPort->IsReady() || gui().console->InSectionMode())
+        return;
     Canvas& canvas = *gui().canvas;
     const PlotRecordingHold hold;
-    if (gui().view->IsResultsMode()) {
+    if (gui().viewPort->IsResultsMode()) {
         canvas.SetPenColor(kEngineColorOlive);
         canvas.SetPenDepthLevel(kDepthLevelSelection);
         ENGNmapdraw();

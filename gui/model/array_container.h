@@ -55,7 +55,7 @@ class Polygon_c;
 class ReferencePoint;
 class Segment_c;
 
-// The container's families, each with the change flag of Values_c its push clears.
+// The container's families, each with the change flag of ModelValues its push clears.
 enum class FamilyId {
     BoundingPolygon,
     Polygons,

@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "gui/app/zyfon_values.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 
 namespace aem {
 
@@ -149,19 +149,19 @@ static_assert(oncePerFamily(), "a family is listed twice");
 struct FamilyFlag {
     FamilyId id;
     int kind;
-    int (Values_c::*changed)() const;
+    int (ModelValues::*changed)() const;
 };
 inline constexpr FamilyFlag kFamilyFlags[] = {
-    {FamilyId::Polygons, kind::kPolygon, &Values_c::BnChanged},
-    {FamilyId::Wells, kind::kWell, &Values_c::WlChanged},
-    {FamilyId::Aquitards, kind::kAquitard, &Values_c::AtChanged},
-    {FamilyId::WellAreas, kind::kWellArea, &Values_c::WaChanged},
-    {FamilyId::Varels, kind::kVarel, &Values_c::QvChanged},
-    {FamilyId::Curvilinear, kind::kCurvilinear, &Values_c::CuChanged},
-    {FamilyId::Aquifers, kind::kAquifer, &Values_c::AqChanged},
-    {FamilyId::Doublets, kind::kDoublet, &Values_c::DbChanged},
-    {FamilyId::Density, kind::kDensity, &Values_c::VqChanged},
-    {FamilyId::ReferencePoints, kind::kReference, &Values_c::RpChanged},
+    {FamilyId::Polygons, kind::kPolygon, &ModelValues::BnChanged},
+    {FamilyId::Wells, kind::kWell, &ModelValues::WlChanged},
+    {FamilyId::Aquitards, kind::kAquitard, &ModelValues::AtChanged},
+    {FamilyId::WellAreas, kind::kWellArea, &ModelValues::WaChanged},
+    {FamilyId::Varels, kind::kVarel, &ModelValues::QvChanged},
+    {FamilyId::Curvilinear, kind::kCurvilinear, &ModelValues::CuChanged},
+    {FamilyId::Aquifers, kind::kAquifer, &ModelValues::AqChanged},
+    {FamilyId::Doublets, kind::kDoublet, &ModelValues::DbChanged},
+    {FamilyId::Density, kind::kDensity, &ModelValues::VqChanged},
+    {FamilyId::ReferencePoints, kind::kReference, &ModelValues::RpChanged},
 };
 
 // The change kind of the family (0 for the bounding polygon and the line sinks, which have none).
@@ -173,7 +173,7 @@ constexpr int FlagKindOf(FamilyId id) {
 }
 
 // Whether the family's flag is set: its push then runs.
-inline bool FamilyChanged(const Values_c& v, FamilyId id) {
+inline bool FamilyChanged(const ModelValues& v, FamilyId id) {
     for (const FamilyFlag& f : kFamilyFlags) {
         if (f.id == id) return (v.*f.changed)() != 0;
     }

@@ -4,11 +4,10 @@
 #include <cstring>
 #include <iostream>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/modal_dialogs.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -18,12 +17,12 @@ namespace {
 constexpr int kLabelBlank = ' ';
 constexpr int kMaxLabelNumber = 99999999;
 
-Values_c* elementValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* elementValues() {
+    return gui().values;
 }
 
 void reportChange(int changeKind) {
-    if (Values_c* v = elementValues()) v->SetChanged(changeKind);
+    if (ModelValues* v = elementValues()) v->SetChanged(changeKind);
 }
 
 }  // namespace
@@ -38,8 +37,8 @@ const KindInfo* kinds::FindByName(std::string_view name) {
 // AEMObject_c.
 
 AEMObject_c::~AEMObject_c() {
-    if (gui().view == nullptr) return;
-    ModalDialogQueue& queue = gui().view->ModalDialogs();
+    if (gui().modalDialogs == nullptr) return;
+    ModalDialogQueue& queue = *gui().modalDialogs;
     std::erase(queue, this);
 }
 
@@ -65,13 +64,13 @@ bool AEMObject_c::HasError() {
 }
 
 void AEMObject_c::OpenDialog() {
-    if (gui().view != nullptr) SetupStandardModalDialog(gui().view->ModalDialogs(), this);
+    if (gui().modalDialogs != nullptr) SetupStandardModalDialog(*gui().modalDialogs, this);
 }
 
 // Element_c.
 
 Element_c::Element_c() {
-    if (Values_c* v = elementValues()) m_layer = v->Layer();
+    if (ModelValues* v = elementValues()) m_layer = v->Layer();
     std::fill(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), kLabelBlank);
 }
 

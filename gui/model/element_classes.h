@@ -4,8 +4,8 @@
 // one fixed order, the contract every family implements; the kind table below gives each class
 // its display name, kind code, family name, engine type, change kind and class name.
 //
-// Every edit sets the object's modified flag and reports its change kind to Values_c, so the next
-// frame pushes the object's family to the engine; the push or a read-back clears the flag.
+// Every edit sets the object's modified flag and reports its change kind to ModelValues, so the
+// next frame pushes the object's family to the engine; the push or a read-back clears the flag.
 #pragma once
 
 #include <complex>
@@ -26,7 +26,7 @@ struct KindInfo {
     int kind;               // GetKind
     const char* groupName;  // GetGroupName: family name
     int zyfonType;          // GetZYFONType: engine type code
-    int changeKind;         // GetChangeKind: what Values_c::SetChanged is told
+    int changeKind;         // GetChangeKind: what ModelValues::SetChanged is told
     const char* baseName;   // GetClassName
 };
 
@@ -140,9 +140,9 @@ class AEMObject_c {
     virtual void ClearError();
     virtual void PopupModal() {}
 
-    // m_modified = 1 and the change kind to Values_c.
+    // m_modified = 1 and the change kind to ModelValues.
     void SetChanged();
-    // The change kind to Values_c only when the object is modified (after edits that set the
+    // The change kind to ModelValues only when the object is modified (after edits that set the
     // flag themselves).
     void NotifyIfChanged();
     int IsModified() const { return m_modified; }

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -20,8 +19,8 @@
 namespace aem {
 
 bool ArrayContainer_c::IsOnCurrentLayer(const AEMObject_c* object) {
-    if (gui().view == nullptr || gui().view->Values() == nullptr) return false;
-    const Values_c& values = *gui().view->Values();
+    if (gui().values == nullptr) return false;
+    const ModelValues& values = *gui().values;
     return object->IsOnLayer(values.Layer(), values.LBoundaryTop() ? 1 : 0) != 0;
 }
 

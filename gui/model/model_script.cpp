@@ -14,12 +14,11 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/console_port.h"
 
 namespace aem {
@@ -77,8 +76,8 @@ std::FILE* openNewFileBeside(const std::string& target, std::string& name) {
     return file;
 }
 
-Values_c& scriptValues() {
-    return *gui().view->Values();
+ModelValues& scriptValues() {
+    return *gui().values;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
 #include "gui/widgets/canvas.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
@@ -31,9 +31,9 @@ int ArrayContainer_c::SelectContents() {
 }
 
 void ArrayContainer_c::DeleteSelected() {
-    if (gui().view != nullptr) gui().view->BeginUpdate();
+    if (gui().viewPort != nullptr) gui().viewPort->BeginUpdate();
     FamilyTable::run(*this, orders::kDeleteSelected, &ContainerFamily::deleteSelected);
-    if (gui().view != nullptr) gui().view->EndUpdate();
+    if (gui().viewPort != nullptr) gui().viewPort->EndUpdate();
 }
 
 void ArrayContainer_c::ClearSelection() {

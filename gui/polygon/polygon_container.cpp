@@ -13,13 +13,12 @@
 
 #include "gui/polygon/polygon_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -215,7 +214,7 @@ Polygon_c* PolygonContainer_c::PolygonOfEngineNumber(int number) const {
 }
 
 void PolygonContainer_c::PutPolygons() {
-    if (gui().view == nullptr || gui().view->Values()->BnChanged() == 0) return;
+    if (gui().values == nullptr || gui().values->BnChanged() == 0) return;
     ENGNsoreset();
     ENGNbnclear();
     m_enginePolygons.RemoveAll();
@@ -239,7 +238,7 @@ void PolygonContainer_c::PutPolygons() {
     ENGNbnrecompute();
     int off = 0;
     ENGNbnsetsync(&off);
-    gui().view->Values()->ClearChanged(kind::kPolygon);
+    gui().values->ClearChanged(kind::kPolygon);
 }
 
 void PolygonContainer_c::PolygonsFromZYFON() {

@@ -1,11 +1,11 @@
 #include "gui/polygon/polygon_tools.h"
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
@@ -196,9 +196,9 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
         }
         NotifyChangedByDrag();
         EndDrag();
-        gui().view->BeginUpdate();
+        gui().viewPort->BeginUpdate();
         CheckAttachedFamilies();
-        gui().view->EndUpdate();
+        gui().viewPort->EndUpdate();
         return false;
     }
     return true;

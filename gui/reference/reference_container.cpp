@@ -4,12 +4,11 @@
 
 #include "gui/reference/reference_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/misc.h"
 
@@ -65,7 +64,7 @@ void ReferenceContainer_c::ReferencePointsFromZYFON() {
 }
 
 void ReferenceContainer_c::PutReferencePoints() {
-    if (gui().view == nullptr || gui().view->Values()->RpChanged() == 0) return;
+    if (gui().values == nullptr || gui().values->RpChanged() == 0) return;
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
@@ -73,11 +72,11 @@ void ReferenceContainer_c::PutReferencePoints() {
     }
     int off = 0;
     ENGNrfsetsync(&off);
-    gui().view->Values()->ClearChanged(kind::kReference);
+    gui().values->ClearChanged(kind::kReference);
 }
 
 int ReferenceContainer_c::DrawReferencePoints() {
-    const int layer = gui().view->Values()->Layer();
+    const int layer = gui().values->Layer();
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         if (m_referencePoints[i]->GetLayer() == layer) m_referencePoints[i]->DrawWithStatusPen();
     }

@@ -3,8 +3,6 @@
 #include <complex>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
@@ -14,6 +12,7 @@
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
 
@@ -181,7 +180,7 @@ EditTool_c::EditTool_c(Toolkit_c* toolkit) : Tool_c("E", "edit", toolkit) {
 bool EditTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kEditPickPixels);
     const std::complex<double> p(x, y);
-    const int layer = gui().view->Values()->Layer();
+    const int layer = gui().values->Layer();
     auto polygonHit = [&](const Polygon_c* polygon) {
         return polygon->IsNearSide(p, m_hitTolerance) || polygon->IsNearNode(p, m_hitTolerance);
     };
@@ -251,8 +250,8 @@ bool EditTool_c::MouseDown(float x, float y) {
 // hit: its element on the current layer and boundary and that element's polygon go into the
 // error set until the button is released (those already there stay as they are).
 bool EditTool_c::showWarelsOfGivenWellsAt(std::complex<double> p) {
-    const int layer = gui().view->Values()->Layer();
-    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    const int layer = gui().values->Layer();
+    const int top = gui().values->LBoundaryTop() ? 1 : 0;
     bool found = false;
     const auto& wells = gui().arrays->Wells().GivenWells().all;
     for (int i = 0; i < wells.count; ++i) {

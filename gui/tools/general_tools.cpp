@@ -5,9 +5,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/tools/tool_host.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -54,24 +54,24 @@ bool ZoomTool::GainCurToolFocus() {
 }
 
 bool ZoomTool::MouseDown(float, float) {
-    gui().view->Renderer().Begin(sre::Cursor::SizeAll);
+    sre::SDLRenderer::instance->Begin(sre::Cursor::SizeAll);
     return true;
 }
 
 bool ZoomTool::MouseMoved(float x, float y, bool leftButtonDown) {
-    if (leftButtonDown) gui().view->PanCamera({x, y});
+    if (leftButtonDown) gui().toolHost->PanCamera({x, y});
     return true;
 }
 
 bool ZoomTool::MouseUp(float, float) {
-    gui().view->Renderer().End(sre::Cursor::SizeAll);
+    sre::SDLRenderer::instance->End(sre::Cursor::SizeAll);
     return true;
 }
 
 void ZoomTool::Step(float amount) {
     s_zoomAccumulator += amount;
     if (std::fabs(s_zoomAccumulator) > 1.0f) {
-        gui().view->ZoomCamera(std::trunc(s_zoomAccumulator));
+        gui().toolHost->ZoomCamera(std::trunc(s_zoomAccumulator));
         s_zoomAccumulator = 0.0f;
     }
 }
@@ -100,7 +100,7 @@ bool PointTool_c::Checks() {
     }
     if (!ENGNlftrcursoron()) {
         UserMessage(kCursorOffMessage, "Error");
-        gui().view->GetToolkit()->ClearCurrentTool();
+        gui().toolHost->GetToolkit()->ClearCurrentTool();
         return false;
     }
     return true;

@@ -4,13 +4,13 @@
 
 #include <utility>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/element_classes.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -116,7 +116,8 @@ bool Toolkit_c::SelectToolByLabel(const std::string& label) {
 }
 
 void Toolkit_c::ShowPalette(bool* open) {
-    PlaceNextWindowOnce(ImVec2(0.0f, gui().view->MenuBarHeight()), &m_resetPosition, ImVec2(0, 0));
+    PlaceNextWindowOnce(ImVec2(0.0f, gui().viewPort->MenuBarHeight()), &m_resetPosition,
+                        ImVec2(0, 0));
     ImGuiWindowFlags flags = ImGuiWindowFlags_AlwaysAutoResize;
     if (gui().console->HasFocus()) flags |= ImGuiWindowFlags_NoFocusOnAppearing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, CharsToPixels(ImVec2(0.6f, 0.3f)));
@@ -143,10 +144,10 @@ void Toolkit_c::ShowPalette(bool* open) {
         }
         if (i % 2 == 0) ImGui::SameLine();
     }
-    if (gui().view->EscapePressed()) {
+    if (gui().viewPort->EscapePressed()) {
         if (HasCurrentTool()) {
             ClearCurrentTool();
-            gui().view->SetEscapePressed(false);
+            gui().viewPort->SetEscapePressed(false);
         } else {
             CloseOnEscape(open);
         }

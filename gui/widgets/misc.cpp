@@ -7,8 +7,9 @@
 
 #include <imgui.h>
 
-#include "gui/app/zyfon_view.h"
+#include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
@@ -31,18 +32,18 @@ const AbortSignal abortSignal;
 
 void UserMessage(std::string_view text, std::string_view title, bool insertAtFront,
                  bool waitForUser, bool showOk, bool* stillBusy) {
-    if (gui().view != nullptr) {
-        gui().view->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
+    if (gui().viewPort != nullptr) {
+        gui().viewPort->ShowUserMessage(text, title, insertAtFront, waitForUser, showOk, stillBusy);
     }
 }
 
 int UserQuestion(std::string_view text, std::string_view title) {
-    return gui().view != nullptr ? gui().view->AskUserQuestion(text, title) : 2;
+    return gui().viewPort != nullptr ? gui().viewPort->AskUserQuestion(text, title) : 2;
 }
 
 void Check(bool ok, const char* expression, const char* function, const char* file, int line) {
     if (ok) return;
-    if (gui().view != nullptr) gui().view->StopRecordingEvents();
+    StopEventRecording();
     sre::writeFailedAssertion(expression);
     sre::logAssert(function, file, line);
 }
@@ -63,7 +64,7 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
                           bool* replace) {
     ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f),
                                         ImVec2(CharsToPixelsX(widthChars), FLT_MAX));
-    const float top = gui().view != nullptr ? gui().view->MenuBarHeight() : 0.0f;
+    const float top = gui().viewPort != nullptr ? gui().viewPort->MenuBarHeight() : 0.0f;
     PlaceNextWindowOnce(ImVec2(CharsToPixelsX(leftChars), top), replace, ImVec2(0.0f, 0.0f));
     if (ImGui::Begin(title, open, ImGuiWindowFlags_AlwaysAutoResize)) return true;
     ImGui::End();
@@ -71,10 +72,10 @@ bool BeginDialogBelowMenu(const char* title, bool* open, float widthChars, float
 }
 
 void CloseOnEscape(bool* open) {
-    if (gui().view == nullptr || !gui().view->EscapePressed()) return;
+    if (gui().viewPort == nullptr || !gui().viewPort->EscapePressed()) return;
     if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return;
     *open = false;
-    gui().view->SetEscapePressed(false);
+    gui().viewPort->SetEscapePressed(false);
 }
 
 void DrawFramesNow() {

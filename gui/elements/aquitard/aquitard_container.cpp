@@ -15,12 +15,11 @@
 
 #include "gui/elements/aquitard/aquitard_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -32,8 +31,8 @@ namespace {
 constexpr int kAtardTotalSlots = kMaxAtardSlots - 1;
 constexpr int kAtardEngineFit = 1;
 
-Values_c* atardArrayValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* atardArrayValues() {
+    return gui().values;
 }
 
 void atardLimitMessage(const char* format, int limit) {
@@ -264,7 +263,7 @@ void AquitardContainer_c::ClearAtardSelection() {
 }
 
 void AquitardContainer_c::CollectCurrentLayerAtards() {
-    Values_c* values = atardArrayValues();
+    ModelValues* values = atardArrayValues();
     if (values == nullptr) return;
     const int layer = values->Layer();
     const int isTop = values->LBoundaryTop() ? 1 : 0;
@@ -275,14 +274,14 @@ void AquitardContainer_c::CollectCurrentLayerAtards() {
 // Push and read-back.
 
 void AquitardContainer_c::PutAtards() {
-    Values_c* values = atardArrayValues();
+    ModelValues* values = atardArrayValues();
     if (values == nullptr || values->AtChanged() == 0) return;
     std::cout << "     arrays->PutAtards()" << std::endl;
     PutAtardPoints();
 }
 
 void AquitardContainer_c::PutAtardsOnRequest() {
-    Values_c* values = atardArrayValues();
+    ModelValues* values = atardArrayValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
     m_container.Polygons().PutPolygons();
@@ -312,7 +311,7 @@ void AquitardContainer_c::PutAtardPoints() {
     }
     int off = 0;
     ENGNatsetsync(&off);
-    if (Values_c* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
+    if (ModelValues* values = atardArrayValues()) values->ClearChanged(kind::kAquitard);
 }
 
 void AquitardContainer_c::LeftOutAtards(LeftOutPass& pass) {

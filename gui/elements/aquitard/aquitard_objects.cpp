@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "engine/bridge/numbers.h"
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -31,8 +30,8 @@ constexpr int kLeakyAtardPenOnWhite = 20;
 constexpr int kHeadAtardPenOnDark = 1;
 constexpr int kHeadAtardPenOnWhite = 18;
 
-Values_c* atardValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* atardValues() {
+    return gui().values;
 }
 
 // The edit copies the three dialogs share: the position as the dialog found it, the label, the
@@ -291,7 +290,7 @@ void ATSingle_c::RecentreDialog() {
 }
 
 ATRes_c::ATRes_c() {
-    if (Values_c* v = atardValues()) m_topOrBoundary = v->LBoundaryTop() ? 1 : 0;
+    if (ModelValues* v = atardValues()) m_topOrBoundary = v->LBoundaryTop() ? 1 : 0;
     m_value = static_cast<double>(s_defaultRResistance);
 }
 
@@ -319,7 +318,7 @@ ATLeaky_c::~ATLeaky_c() {
 
 // A point on bed b lies at the bottom of layer b and at the top of layer b + 1.
 int ATLeaky_c::IsOnLayer(int layer, int isTop) const {
-    return Values_c::SBed(isTop != 0, layer) == m_topOrBoundary ? 1 : 0;
+    return ModelValues::SBed(isTop != 0, layer) == m_topOrBoundary ? 1 : 0;
 }
 
 void ATLeaky_c::SetLayer(int bed) {

@@ -5,14 +5,15 @@
 #include <complex>
 #include <string>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
+#include "sre/Log.h"
 
 namespace aem {
 
@@ -92,7 +93,7 @@ bool AddATTool_c::MouseDown(float x, float y) {
     if (!AcceptDefaultDelta()) return false;
     m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
     const std::complex<double> at(x, y);
-    Values_c* values = gui().view->Values();
+    ModelValues* values = gui().values;
     Polygon_c* polygon = nullptr;
     if (gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
         polygon != nullptr) {
@@ -131,10 +132,10 @@ bool AddATTool_c::MouseDown(float x, float y) {
         }
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
-    gui().view->BeginUpdate();
+    gui().viewPort->BeginUpdate();
     gui().arrays->Varels().CheckVarelAquitardDefaults(0);
     gui().arrays->WellAreas().CheckWarelSequences(0);
-    gui().view->EndUpdate();
+    gui().viewPort->EndUpdate();
     return true;
 }
 
@@ -153,7 +154,7 @@ bool AddATTool_c::AcceptDefaultDelta() {
 }
 
 void AddATTool_c::ShowOptionsDialog() {
-    Values_c* values = gui().view->Values();
+    ModelValues* values = gui().values;
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add Aquitard Elements", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
         CenteredLabelWithInt("All Aquitards will be added in Layer ", values->Layer());

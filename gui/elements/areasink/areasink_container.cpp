@@ -7,8 +7,6 @@
 
 #include "gui/elements/areasink/areasink_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"

@@ -8,8 +8,6 @@
 
 #include "gui/elements/curvilinear/curvilinear_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
@@ -19,15 +17,17 @@
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
 namespace {
 
 int curviLayerCount() {
-    return gui().view != nullptr ? gui().view->Values()->INumOfLayers() : 1;
+    return gui().values != nullptr ? gui().values->INumOfLayers() : 1;
 }
 
 // The number of layers in use on which the string has a type.
@@ -168,7 +168,7 @@ void CurvilinearContainer_c::DeleteSelectedStringData() {
 // Engine synchronisation.
 
 void CurvilinearContainer_c::PutCurviStrings() {
-    if (gui().view == nullptr || gui().view->Values()->CuChanged() == 0) return;
+    if (gui().values == nullptr || gui().values->CuChanged() == 0) return;
     // A string the engine refuses goes into the error set with the part the engine took of it:
     // the strings are pushed again without it, until the engine takes every string pushed.
     while (!PushCurviStrings()) {
@@ -176,7 +176,7 @@ void CurvilinearContainer_c::PutCurviStrings() {
     int off = 0;
     ENGNcusetsync(&off);
     ENGNstsetsync(&off);
-    gui().view->Values()->ClearChanged(kind::kCurvilinear);
+    gui().values->ClearChanged(kind::kCurvilinear);
 }
 
 bool CurvilinearContainer_c::PushCurviStrings() {
@@ -254,8 +254,8 @@ int CurvilinearContainer_c::DrawCurviStrings() {
 
 void CurvilinearContainer_c::DrawCurviStringsHook() {
     DrawCurviStrings();
-    const bool drawingNew = m_newCurviElement != nullptr && gui().view != nullptr &&
-                            gui().view->IsInputToolCurrent("+S");
+    const bool drawingNew = m_newCurviElement != nullptr && gui().viewPort != nullptr &&
+                            gui().viewPort->IsInputToolCurrent("+S");
     if (drawingNew) m_newCurviElement->DrawWithStatusPen();
 }
 

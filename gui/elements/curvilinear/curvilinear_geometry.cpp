@@ -5,13 +5,12 @@
 #include <cstdio>
 #include <numbers>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -44,7 +43,7 @@ Point curviGlobal(Point local, Point start, Point end) {
 }
 
 int curviCurrentLayer() {
-    return gui().view != nullptr ? gui().view->Values()->Layer() : 1;
+    return gui().values != nullptr ? gui().values->Layer() : 1;
 }
 
 }  // namespace
@@ -55,8 +54,8 @@ double CurviEpsilon() {
 
 CurviElement_c::CurviElement_c(const Point& node1)
     : m_node1(node1),
-      m_order(gui().view != nullptr ? gui().view->Values()->CurviDOF() : 6),
-      m_overspecification(gui().view != nullptr ? gui().view->Values()->CurviFactor() : 4.0) {}
+      m_order(gui().values != nullptr ? gui().values->CurviDOF() : 6),
+      m_overspecification(gui().values != nullptr ? gui().values->CurviFactor() : 4.0) {}
 
 CurviElement_c::~CurviElement_c() {
     if (gui().arrays != nullptr) {
@@ -651,11 +650,11 @@ void CurviElement_c::DrawShape() {
         DrawArcToNode1(handle);
         DrawArcToNode2(handle);
         // The arc's point at parameter 0, halfway along its parameter from node 1 to node 2.
-        if (gui().view != nullptr && gui().view->Values()->CurviDrawExtra() != 0) {
+        if (gui().values != nullptr && gui().values->CurviDrawExtra() != 0) {
             DrawTriangleMarker(ArcPoint(0.0), 9);
         }
     }
-    if (gui().view != nullptr && gui().view->Values()->ShowCurviHandles() != 0) DrawHandle();
+    if (gui().values != nullptr && gui().values->ShowCurviHandles() != 0) DrawHandle();
 }
 
 void CurviElement_c::DrawArcToNode1(Point from) {

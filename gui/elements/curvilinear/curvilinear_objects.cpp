@@ -5,14 +5,13 @@
 #include <new>
 #include <string>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -350,7 +349,7 @@ void CU_c::SetRelativePosition(double relative) {
     if (relative == m_relativePosition) return;
     m_relativePosition = relative;
     m_modified = 1;
-    if (gui().view != nullptr) gui().view->Values()->SetChanged(kind::kCurvilinear);
+    if (gui().values != nullptr) gui().values->SetChanged(kind::kCurvilinear);
 }
 
 void CU_c::SetValue(int i, double value) {

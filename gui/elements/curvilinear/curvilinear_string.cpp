@@ -8,14 +8,13 @@
 #include <new>
 #include <vector>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -33,7 +32,7 @@ namespace {
 using Point = CurviString_c::Point;
 
 int curviLayersInUse() {
-    return gui().view != nullptr ? gui().view->Values()->INumOfLayers() : 1;
+    return gui().values != nullptr ? gui().values->INumOfLayers() : 1;
 }
 
 constexpr const char* kStringKeyTitle = "String Key";
@@ -733,7 +732,7 @@ bool CurviString_c::PutGeometryInZYFON() {
 bool CurviString_c::PutStringDataInZYFON(int geometry) {
     if (m_elements.GetCount() == 0) return true;
     bool stored = true;
-    const int layers = gui().view != nullptr ? gui().view->Values()->IMaxNumOfLayers() : 1;
+    const int layers = gui().values != nullptr ? gui().values->IMaxNumOfLayers() : 1;
     for (int layer = 1; layer <= layers; ++layer) {
         const int kind = GetType(layer);
         if (kind == 0) continue;
@@ -745,8 +744,8 @@ bool CurviString_c::PutStringDataInZYFON(int geometry) {
             stored = false;
             continue;
         }
-        int order = gui().view != nullptr ? gui().view->Values()->CurviDOF() : 6;
-        double factor = gui().view != nullptr ? gui().view->Values()->CurviFactor() : 4.0;
+        int order = gui().values != nullptr ? gui().values->CurviDOF() : 6;
+        double factor = gui().values != nullptr ? gui().values->CurviFactor() : 4.0;
         ENGNLFCUSETELEMENT(&order, &factor);
         for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->PushOrder(i + 1);
         ENGNLFCUSETSTRENGTHFLAGS();

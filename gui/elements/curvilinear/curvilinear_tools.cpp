@@ -7,14 +7,13 @@
 #include <string>
 #include <utility>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -51,7 +50,7 @@ bool toggleStringDataByTool(float x, float y) {
 
 // While a curvilinear tool is current every complete element shows its handle.
 void showCurviHandles(int show) {
-    gui().view->Values()->SetShowCurviHandles(show);
+    gui().values->SetShowCurviHandles(show);
 }
 
 // The radio buttons and "Close" of the two string tools' options windows.
@@ -517,7 +516,7 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     Point p(x, y);
     const double t = curviTolerance();
     m_hitTolerance = t;
-    const int layer = gui().view->Values()->Layer();
+    const int layer = gui().values->Layer();
     const int kind = m_stringDataType;
     CurviElement_c* e = nullptr;
     if (gui().arrays->Curvilinear().FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0)
@@ -597,7 +596,7 @@ void AddCUTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add String Data Points (SDs)", &m_showOptions,
                      ImGuiWindowFlags_AlwaysAutoResize)) {
-        CenteredLabelWithInt("All SDs will be added in Layer ", gui().view->Values()->Layer());
+        CenteredLabelWithInt("All SDs will be added in Layer ", gui().values->Layer());
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
         InputFloatField("Default Width", &d.width, 0.0f, 0.0f, "%.3f");

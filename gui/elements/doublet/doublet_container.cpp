@@ -7,8 +7,6 @@
 
 #include "gui/elements/doublet/doublet_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
@@ -16,6 +14,7 @@
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -29,12 +28,12 @@ constexpr double kDoubletBoundaryTolerance = 0.001;
 // The orphan check's tolerance as a part of half the canvas window's diagonal.
 constexpr double kOrphanToleranceFactor = 1e-5;
 
-Values_c* doubletValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* doubletValues() {
+    return gui().values;
 }
 
 int doubletCurrentLayer() {
-    const Values_c* values = doubletValues();
+    const ModelValues* values = doubletValues();
     return values != nullptr ? values->Layer() : 1;
 }
 
@@ -96,7 +95,7 @@ void DoubletContainer_c::LeftOutDoublets(LeftOutPass& pass) {
 }
 
 void DoubletContainer_c::PutDoublets() {
-    Values_c* values = doubletValues();
+    ModelValues* values = doubletValues();
     if (values == nullptr || values->DbChanged() == 0) return;
     if (!IsAutoDoublets()) {
         ENGNsoreset();

@@ -12,13 +12,12 @@
 
 #include "gui/elements/varel/varel_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -123,8 +122,8 @@ int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
     return wrong;
 }
 
-Values_c* varelValues() {
-    return gui().view->Values();
+ModelValues* varelValues() {
+    return gui().values;
 }
 
 }  // namespace
@@ -248,7 +247,7 @@ bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
 }
 
 void VarelContainer_c::PutVarels() {
-    if (gui().view == nullptr || varelValues()->QvChanged() == 0) return;
+    if (varelValues() == nullptr || varelValues()->QvChanged() == 0) return;
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
@@ -317,7 +316,7 @@ void VarelContainer_c::VarelsFromZYFON() {
 }
 
 void VarelContainer_c::CollectCurrentLayerVarels() {
-    Values_c* values = varelValues();
+    ModelValues* values = varelValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     const int bed = values->CurrentSBed();

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "engine/bridge/numbers.h"
-#include "gui/app/zyfon_values.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -477,7 +477,7 @@ QVLeaky_c::~QVLeaky_c() {
 }
 
 int QVLeaky_c::IsOnLayer(int layer, int isTop) const {
-    return Values_c::SBed(isTop != 0, layer) == m_topOrBoundary ? 1 : 0;
+    return ModelValues::SBed(isTop != 0, layer) == m_topOrBoundary ? 1 : 0;
 }
 
 void QVLeaky_c::WriteInput(std::FILE* file) {

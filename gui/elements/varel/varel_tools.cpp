@@ -4,14 +4,14 @@
 
 #include <complex>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
@@ -22,8 +22,8 @@ constexpr int kAddResistanceVarel = 13;
 constexpr int kAddLeakyVarel = 14;
 constexpr int kAddGivenVarel = 15;
 
-Values_c* varelToolValues() {
-    return gui().view->Values();
+ModelValues* varelToolValues() {
+    return gui().values;
 }
 
 // Fills the kind's next slot when it is empty; the element there, or null when refused.
@@ -101,7 +101,7 @@ bool AddQVTool_c::MouseDown(float x, float y) {
     Polygon_c* polygon = nullptr;
     if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
-    Values_c* values = varelToolValues();
+    ModelValues* values = varelToolValues();
     const int layer = values->Layer();
     const int top = values->LBoundaryTop() ? 1 : 0;
     int bed = 0;
@@ -177,7 +177,7 @@ bool AddQVTool_c::RightMouseDown(float x, float y) {
 void AddQVTool_c::ShowOptionsDialog() {
     CenterNextWindow(&m_recenterOptions);
     if (ImGui::Begin("Add VARELs", &m_showOptions, ImGuiWindowFlags_AlwaysAutoResize)) {
-        Values_c* values = varelToolValues();
+        ModelValues* values = varelToolValues();
         CenteredLabelWithInt("All VARELs will be added in Layer ", values->Layer());
         CenteredLabel(values->LBoundaryTop() ? "on the Top of the aquifer"
                                              : "on the Bottom of the aquifer");
@@ -241,15 +241,15 @@ void MoveQVTool_c::Drop(std::complex<double> point) {
 }
 
 void MoveQVTool_c::DragEnded(const std::vector<AEMObject_c*>& held) {
-    gui().view->BeginUpdate();
+    gui().viewPort->BeginUpdate();
     static_cast<QV_c*>(held.front())->GetPolygon()->UpdateStorages();
-    gui().view->EndUpdate();
+    gui().viewPort->EndUpdate();
 }
 
 bool MoveQVTool_c::Released(bool) {
-    gui().view->BeginUpdate();
+    gui().viewPort->BeginUpdate();
     gui().arrays->Varels().CheckVarelAquitardDefaults(1);
-    gui().view->EndUpdate();
+    gui().viewPort->EndUpdate();
     return true;
 }
 

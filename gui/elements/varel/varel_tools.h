@@ -1,6 +1,6 @@
 // The VAREL tools of the Input palette: "+VA" adds a resistance, leaky or given-strength element
 // to the polygon at the click (on an "AREL" polygon: the area element) with the defaults of
-// Values_c and opens its dialog; "VA" drags an element of the current layer side inside its
+// ModelValues and opens its dialog; "VA" drags an element of the current layer side inside its
 // polygon (an area element's control point stays). With either, a right click selects or
 // deselects the element under the cursor, or else highlights the polygon there.
 #pragma once

@@ -10,13 +10,12 @@
 #include "gui/elements/well/well_container.h"
 
 #include "engine/bridge/numbers.h"
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
 
@@ -25,7 +24,7 @@ namespace aem {
 namespace {
 
 int wellCurrentLayer() {
-    return gui().view->Values()->Layer();
+    return gui().values->Layer();
 }
 
 template <typename T>
@@ -230,7 +229,7 @@ bool WellContainer_c::ToggleGivenWellSelection(GivenWell_c* well) {
     } else if (!well->HasWarels()) {
         return false;
     }
-    const bool top = gui().view->Values()->LBoundaryTop();
+    const bool top = gui().values->LBoundaryTop();
     well->ToggleWarelSelectionAt(wellCurrentLayer(), top ? 1 : 0);
     gui().canvas->BeginObjectDraw();
     well->DrawWarelStatusAt(wellCurrentLayer(), top ? 1 : 0);
@@ -263,13 +262,13 @@ bool WellContainer_c::ToggleWellSelectionAt(std::complex<double> point, double t
 }
 
 void WellContainer_c::PutWells() {
-    if (gui().view == nullptr || gui().view->Values()->WlChanged() == 0) return;
+    if (gui().values == nullptr || gui().values->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
     ForEachWellKind([this](const auto& kind) { pushWellKind(m_container, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
-    gui().view->Values()->ClearChanged(kind::kWell);
+    gui().values->ClearChanged(kind::kWell);
 }
 
 void WellContainer_c::WellsFromZYFON() {
@@ -314,7 +313,7 @@ void WellContainer_c::DrawWells() {
     SetHeadWellPen();
     drawWellShapes(m_headWells.layer);
     gui().canvas->SetPenColor(kGivenWellPen);
-    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    const int top = gui().values->LBoundaryTop() ? 1 : 0;
     for (int i = 0; i < m_givenWells.all.count; ++i) {
         m_givenWells.all[i]->DrawWarelAt(wellCurrentLayer(), top);
     }

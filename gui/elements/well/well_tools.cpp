@@ -4,14 +4,14 @@
 
 #include <complex>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/model_values.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 
 namespace aem {
 
@@ -22,7 +22,7 @@ constexpr const char* kWellAreasRefused =
     "Well-Area Elements are under construction and are not available yet in the GUI";
 
 int wellToolLayer() {
-    return gui().view->Values()->Layer();
+    return gui().values->Layer();
 }
 
 // Takes the kind's next slot (reusing an object left there), lists it on the current layer and
@@ -180,9 +180,9 @@ bool MoveWellTool_c::Drag(std::complex<double> point) {
 }
 
 void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
-    gui().view->BeginUpdate();
+    gui().viewPort->BeginUpdate();
     gui().arrays->WellAreas().CheckWarelSequences(0);
-    gui().view->EndUpdate();
+    gui().viewPort->EndUpdate();
 }
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {

@@ -8,21 +8,20 @@
 
 #include "gui/elements/wellarea/wellarea_container.h"
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
+#include "gui/model/model_values.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
 
 namespace {
 
-Values_c* warelValues() {
-    return gui().view != nullptr ? gui().view->Values() : nullptr;
+ModelValues* warelValues() {
+    return gui().values;
 }
 
 void warelCheckMessage(const char* format, int count) {
@@ -122,7 +121,7 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
 }
 
 void WellAreaContainer_c::PutWarels() {
-    Values_c* values = warelValues();
+    ModelValues* values = warelValues();
     if (values == nullptr || values->WaChanged() == 0) return;
     // The check before the push has reported already.
     CheckWarelSequences(0);

@@ -4,13 +4,12 @@
 #include <iterator>
 #include <new>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -50,7 +49,7 @@ void warelGapMessage(int report) {
 
 // The separating bed of a layer side, as the aquitard points name it.
 int warelSeparatingBed(int isTop, int layer) {
-    return Values_c::SBed(isTop != 0, layer);
+    return ModelValues::SBed(isTop != 0, layer);
 }
 
 }  // namespace
@@ -575,7 +574,7 @@ Polygon_c* GivenWell_c::GetWarelPolygonAt(int layer, int isTop) const {
 
 void GivenWell_c::MarkError() {
     Kind<Well_c, kinds::kGivenWell>::MarkError();
-    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    const int top = gui().values->LBoundaryTop() ? 1 : 0;
     if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->AddToErrorSet(element);
     if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top))
         gui().arrays->AddToErrorSet(polygon);
@@ -583,7 +582,7 @@ void GivenWell_c::MarkError() {
 
 void GivenWell_c::ClearError() {
     Kind<Well_c, kinds::kGivenWell>::ClearError();
-    const int top = gui().view->Values()->LBoundaryTop() ? 1 : 0;
+    const int top = gui().values->LBoundaryTop() ? 1 : 0;
     if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->RemoveFromErrorSet(element);
     if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) {
         gui().arrays->RemoveFromErrorSet(polygon);

@@ -1,0 +1,30 @@
+#include "gui/model/model_values.h"
+
+#include "gui/bridge/engine_routines.h"
+#include "gui/widgets/misc.h"
+
+namespace aem {
+
+namespace {
+constexpr const char* kSource = "gui/ZyfonValues";
+}  // namespace
+
+int ModelValues::SBed(bool top, int layer) {
+    Check(layer >= 1 && layer <= ENGNaqmaxlayers(), "layer >= 1 && layer <= IMaxNumOfLayers()",
+          "ModelValues::SBed", kSource, 136);
+    return top ? layer - 1 : layer;
+}
+
+bool ModelValues::LTop(int sbed, int layer) {
+    Check(sbed == layer - 1 || sbed == layer, "sbed == layer - 1 || sbed == layer",
+          "ModelValues::LTop", kSource, 121);
+    return sbed == layer - 1;
+}
+
+std::string ModelValues::ATop(const int& layer, const int& boundary) {
+    Check(boundary == layer || boundary == layer + 1, "boundary == layer || boundary == layer + 1",
+          "ModelValues::ATop", kSource, 179);
+    return TopBottomName(boundary == layer);
+}
+
+}  // namespace aem
