@@ -26,6 +26,20 @@ inline Complex zlog(Complex z) {
     return std::log(z);
 }
 
+// Whether a value is a finite number: a real one, or both parts of a complex one.
+template <class T>
+bool zfinite(const T& value) {
+    return std::isfinite(std::real(value)) && std::isfinite(std::imag(value));
+}
+// Whether every value of the range is.
+template <class Range>
+bool zallfinite(const Range& values) {
+    for (const auto& value : values) {
+        if (!zfinite(value)) return false;
+    }
+    return true;
+}
+
 // --- Kernel arithmetic without the library's slow paths -----------------------------------------
 //
 // The influence kernels compare the modulus of a single-precision point with a limit and divide

@@ -36,11 +36,7 @@ class SolutionStateTest : public ScriptedTest {
   protected:
     void SetUp() override {
         ScriptedTest::SetUp();
-        // A regular 2 x 2 system: x1 + x2 = 3, x1 - x2 = 1.
-        scripted.unknowns = 2;
-        scripted.points = {{.coefficients = {1.0, 1.0}, .known = 3.0, .z = {1.0, 0.0}},
-                           {.coefficients = {1.0, -1.0}, .known = 1.0, .z = {2.0, 0.0}}};
-        scripted.convergeAfter = 1;
+        regularPair();
     }
     // The notes two point checks write.
     std::string notes() {

@@ -209,6 +209,14 @@ class ScriptedTest : public SolverTest {
         scripted.unknowns = 1;
         scripted.points = {{.coefficients = {2.0}, .known = 3.0, .z = {1.0, 0.0}}};
     }
+    // A regular 2 x 2 system in place of the default: x1 + x2 = 3, x1 - x2 = 1, converged after
+    // one report.
+    static void regularPair() {
+        scripted.unknowns = 2;
+        scripted.points = {{.coefficients = {1.0, 1.0}, .known = 3.0, .z = {1.0, 0.0}},
+                           {.coefficients = {1.0, -1.0}, .known = 1.0, .z = {2.0, 0.0}}};
+        scripted.convergeAfter = 1;
+    }
 };
 
 }  // namespace zyfon::test

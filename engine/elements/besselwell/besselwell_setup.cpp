@@ -1,6 +1,5 @@
 #include "engine/elements/besselwell/besselwell_setup.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include "engine/elements/besselwell/besselwell_record.h"
 #include "engine/elements/besselwell/besselwell_segment.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/complex_helpers.h"
 #include "engine/numerics/dilog.h"
 #include "engine/numerics/polynomial.h"
 
@@ -251,16 +251,6 @@ void bwsolve() {
     }
 }
 
-namespace {
-
-bool bwFiniteSeries(const auto& series) {
-    return std::all_of(series.begin(), series.end(), [](Complex c) {
-        return std::isfinite(c.real()) && std::isfinite(c.imag());
-    });
-}
-
-}  // namespace
-
 std::optional<std::string> bwnonfinite() {
     const QvBwRecord& b = QvBw;
     for (int i = 1; i <= b.nbw; ++i) {
@@ -269,9 +259,9 @@ std::optional<std::string> bwnonfinite() {
         for (int k = 1; finite && k <= b.nside[e]; ++k) {
             const auto s = static_cast<std::size_t>(k - 1);
             if (!isTrue(b.active[e][s])) continue;
-            finite = bwFiniteSeries(b.cdip[e][s]) && bwFiniteSeries(b.cpol[e][s]) &&
-                     bwFiniteSeries(b.creg[e][s]) && bwFiniteSeries(b.cfar[e][s]) &&
-                     bwFiniteSeries(b.cstart[e][s]) && bwFiniteSeries(b.cend[e][s]) &&
+            finite = zallfinite(b.cdip[e][s]) && zallfinite(b.cpol[e][s]) &&
+                     zallfinite(b.creg[e][s]) && zallfinite(b.cfar[e][s]) &&
+                     zallfinite(b.cstart[e][s]) && zallfinite(b.cend[e][s]) &&
                      std::isfinite(b.psijump[e][s]);
         }
         if (finite) continue;

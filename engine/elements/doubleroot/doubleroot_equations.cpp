@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "engine/command/linegate.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
@@ -9,6 +10,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/evaluation.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/complex_helpers.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
 
@@ -211,16 +213,12 @@ std::optional<std::string> drnonfinite() {
     const QvDrRecord& s = QvDr;
     for (int i = 1; i <= s.count; ++i) {
         const DoubleRootElement& e = s.element[i];
-        bool finite = true;
-        for (int k = 0; k < e.polynomialOrder; ++k) {
-            finite =
-                finite &&
-                std::isfinite(s.polynomial[static_cast<std::size_t>(s.polynomialStart[i] + k)]);
-        }
-        for (int k = 0; k < e.poles * e.poleOrder; ++k) {
-            const ComplexF c = s.pole[static_cast<std::size_t>(s.poleStart[i] + k)];
-            finite = finite && std::isfinite(c.real()) && std::isfinite(c.imag());
-        }
+        const bool finite =
+            zallfinite(std::span(s.polynomial)
+                           .subspan(static_cast<std::size_t>(s.polynomialStart[i]),
+                                    static_cast<std::size_t>(e.polynomialOrder))) &&
+            zallfinite(std::span(s.pole).subspan(static_cast<std::size_t>(s.poleStart[i]),
+                                                 static_cast<std::size_t>(e.poles * e.poleOrder)));
         if (!finite) return elementsite("DROOT", i, e.label.view());
     }
     return std::nullopt;

@@ -1,6 +1,5 @@
 #include "engine/elements/doublet/doublet_equations.h"
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "engine/model/evaluation.h"
 #include "engine/model/inhomogeneity.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/complex_helpers.h"
 #include "engine/numerics/polynomial.h"
 #include "engine/solver/equations.h"
 #include "engine/solver/row_builders.h"
@@ -296,13 +296,10 @@ double dbaccuracy(Logical& converged, double accuracy) {
 }
 
 std::optional<std::string> dbnonfinite() {
-    const auto finite = [](const auto& values) {
-        return std::all_of(values.begin(), values.end(), [](const auto& v) {
-            return std::isfinite(std::real(v)) && std::isfinite(std::imag(v));
-        });
-    };
     for (int i = 1; i <= QvDb.count; ++i) {
-        if (!finite(QvDb.strength[i]) || !finite(QvDb.far[i])) return elementsite("DOUBLET", i);
+        if (!zallfinite(QvDb.strength[i]) || !zallfinite(QvDb.far[i])) {
+            return elementsite("DOUBLET", i);
+        }
     }
     return std::nullopt;
 }

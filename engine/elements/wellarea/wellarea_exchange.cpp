@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <span>
 
 #include "engine/base/fresh_record.h"
 #include "engine/bridge/stubs.h"
@@ -22,6 +23,7 @@
 #include "engine/model/polygon_sides.h"
 #include "engine/model/polygon_store.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/complex_helpers.h"
 
 namespace zyfon {
 
@@ -94,10 +96,6 @@ int waelementstart(int p) {
     });
     if (start != 0) return start;
     return p > 0 ? QvWa.nwawells + 1 : runs;
-}
-
-bool waFinite(Complex c) {
-    return std::isfinite(c.real()) && std::isfinite(c.imag());
 }
 
 }  // namespace
@@ -325,8 +323,7 @@ std::optional<std::string> wanonfinite() {
         const auto at = static_cast<std::size_t>(h - 1);
         const auto finiteFrom = [](const std::vector<Complex>& v, std::size_t from,
                                    std::size_t count) {
-            return std::all_of(v.begin() + static_cast<std::ptrdiff_t>(from),
-                               v.begin() + static_cast<std::ptrdiff_t>(from + count), waFinite);
+            return zallfinite(std::span(v).subspan(from, count));
         };
         if (finiteFrom(store.wastp, at * (n + 1), n + 1) && finiteFrom(store.wastq, at * n, n) &&
             finiteFrom(store.wastfar, at * nfar, nfar) && std::isfinite(store.wastmstart[at]) &&

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/elements/checked_heads.h"
 
 namespace zyfon::batch {
 namespace {
@@ -19,22 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The heads CHECK HEAD printed (the last field of its result lines).
-std::vector<double> heads(const std::string& out) {
-    std::vector<double> h;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        int layer = 0;
-        double x = 0.0, y = 0.0;
-        std::string word, more;
-        if (line.find('E') != std::string::npos && (fields >> layer >> x >> y >> word) &&
-            !(fields >> more) && layer >= 1 && layer <= 6) {
-            h.push_back(std::stod(word));
-        }
-    }
-    return h;
-}
+using test::checkedheads;
 
 std::string lines(const std::vector<std::string>& text) {
     std::string out;
@@ -74,7 +59,7 @@ constexpr double kPrinted = 1e-3;
 
 TEST_F(BesselWellDriver, ManualElementAndExactModeMakeTheWellLeaky) {
     const BatchRun plain = run("", model({}));
-    const std::vector<double> p = heads(plain.out);
+    const std::vector<double> p = checkedheads(plain.out);
     ASSERT_EQ(p.size(), 4u) << plain.out;
     // The ordinary well alone: the logarithm goes on beyond 700.
     EXPECT_NEAR(p[3] - p[0], 100.0 / (2.0 * std::numbers::pi * 100.0) * std::log(700.0), kPrinted);
@@ -87,7 +72,7 @@ TEST_F(BesselWellDriver, ManualElementAndExactModeMakeTheWellLeaky) {
     for (const auto& elements : {manual, exact}) {
         const BatchRun r = run("", model(elements));
         EXPECT_THAT(r.out, Not(HasSubstr("+++"))) << elements[1];
-        const std::vector<double> h = heads(r.out);
+        const std::vector<double> h = checkedheads(r.out);
         ASSERT_EQ(h.size(), 4u) << r.out;
         // Beyond r0 lambda = 400 the drawdown has ended: the reference's head.
         EXPECT_NEAR(h[3], 200.0, kPrinted) << elements[1];
@@ -103,7 +88,7 @@ TEST_F(BesselWellDriver, ExampleIsTheLeakyWell) {
     const BatchRun r = run(
         "'" + (std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/besselwell.dat").string() + "'",
         "");
-    const std::vector<double> h = heads(r.out);
+    const std::vector<double> h = checkedheads(r.out);
     ASSERT_EQ(h.size(), 3u) << r.out;
     EXPECT_NEAR(h[0], 200.0 - leakyDrawdown(1.0), kPrinted);
     EXPECT_NEAR(h[1], 200.0 - leakyDrawdown(100.0), kPrinted);
@@ -134,26 +119,26 @@ TEST_F(BesselWellDriver, ModelReadInANewRunHasTheHeadsItWasSavedWith) {
     first.insert(first.end(), check.begin(), check.end());
     first.insert(first.end(), {"save", "s", "model.sol"});
     const BatchRun saved = run("", lines(first));
-    const std::vector<double> before = heads(saved.out);
+    const std::vector<double> before = checkedheads(saved.out);
     ASSERT_EQ(before.size(), 12u) << saved.out;
     std::vector<std::string> second{"read", "s", "model.sol"};
     second.insert(second.end(), check.begin(), check.end());
     const BatchRun read = run("", lines(second));
     EXPECT_THAT(read.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
-    EXPECT_EQ(heads(read.out), before) << read.out;
+    EXPECT_EQ(checkedheads(read.out), before) << read.out;
 }
 
 // A boundary of two corners is refused with its message, and so is the well given to it: the
 // heads are those of the ordinary well alone.
 TEST_F(BesselWellDriver, BoundaryOfTwoCornersIsRefusedAndStoresNothing) {
-    const std::vector<double> plain = heads(run("", model({})).out);
+    const std::vector<double> plain = checkedheads(run("", model({})).out);
     const BatchRun r = run("", model({"ware", "manu", "lamb 100", "boun", "-30 0", "30 0", "give",
                                       "5 20 100 0.001", "retu", "return"}));
     EXPECT_THAT(r.out, HasSubstr("+++THE    2 CORNERS OF THE BOUNDARY ENCLOSE NO AREA (IT NEEDS 3 "
                                  "AT LEAST\n   THAT DO NOT LIE ON ONE LINE); THE BOUNDARY IS "
                                  "VOID+++"));
     EXPECT_THAT(r.out, HasSubstr("+++YOU MUST SET THE BOUNDARY OF THE ELEMENT FIRST+++"));
-    EXPECT_EQ(heads(r.out), plain);
+    EXPECT_EQ(checkedheads(r.out), plain);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/elements/checked_heads.h"
 
 namespace zyfon::batch {
 namespace {
@@ -52,22 +53,7 @@ std::string script(const std::vector<std::string>& lines, double dx, double dy) 
     return out;
 }
 
-// The heads CHECK HEAD printed (the last field of its result lines).
-std::vector<double> heads(const std::string& out) {
-    std::vector<double> h;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        int layer = 0;
-        double x = 0.0, y = 0.0;
-        std::string word, more;
-        if (line.find('E') != std::string::npos && (fields >> layer >> x >> y >> word) &&
-            !(fields >> more) && layer >= 1 && layer <= 6) {
-            h.push_back(std::stod(word));
-        }
-    }
-    return h;
-}
+using test::checkedheads;
 
 // The model of the reports: one layer k 10, H 20 (or k 2, H 100), a reference far away, a
 // polygon /P and a pumping well at the origin; ware holds the WELL-AREL lines.
@@ -125,8 +111,9 @@ TEST_F(WellAreaDriver, WellOnOrNextToACornerIsRefusedAndStoresNothing) {
                                                "2/ORDER OF THE SIDE'S PART WITHIN R0 LAMBDA,\n"))
                 << well << " run " << i;
             EXPECT_THAT(runs[i].out, Not(HasSubstr("NaN"))) << well << " run " << i;
-            EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << well << " run " << i;
-            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+            EXPECT_EQ(checkedheads(runs[i].out), checkedheads(plain[i].out))
+                << well << " run " << i;
+            EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
         }
     }
 }
@@ -149,12 +136,12 @@ TEST_F(WellAreaDriver, CutoffBeyondTheBesselPolynomialsIsRefusedAndR0Stays) {
                                                "THE BESSEL POLYNOMIALS OF THE\n   CUT-OFF DRIFT "
                                                "FROM K0 AND K1); R0 STAYS  4.00000E+00+++"))
                 << r0 << " run " << i;
-            EXPECT_EQ(heads(runs[i].out), heads(kept[i].out)) << r0 << " run " << i;
-            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+            EXPECT_EQ(checkedheads(runs[i].out), checkedheads(kept[i].out)) << r0 << " run " << i;
+            EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
         }
     }
-    ASSERT_EQ(heads(kept[0].out).size(), 4u) << kept[0].out;
-    EXPECT_NEAR(heads(kept[0].out)[0], leakyHead(1000.0), kKernelDeviation);
+    ASSERT_EQ(checkedheads(kept[0].out).size(), 4u) << kept[0].out;
+    EXPECT_NEAR(checkedheads(kept[0].out)[0], leakyHead(1000.0), kKernelDeviation);
 }
 
 // The README's example: the well area alone raises the head; with the ordinary well at its point
@@ -163,7 +150,7 @@ TEST_F(WellAreaDriver, WellAreaCarriesOnlyTheCorrectionToItsOrdinaryWell) {
     const BatchRun r = run(
         "'" + (std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/wellarea.dat").string() + "'",
         "");
-    const std::vector<double> h = heads(r.out);
+    const std::vector<double> h = checkedheads(r.out);
     ASSERT_EQ(h.size(), 2u) << r.out;
     EXPECT_GT(h[0], 100.0);
     EXPECT_NEAR(h[1], leakyHead(1000.0), kKernelDeviation);
@@ -183,8 +170,8 @@ TEST_F(WellAreaDriver, ResistanceOfTenToTheMinus300IsRefusedAndStoresNothing) {
                                            "BE 0 (NO LEAKAGE);\n   THE RESISTANCE STAYS"))
             << "run " << i;
         EXPECT_THAT(runs[i].out, Not(HasSubstr("NaN"))) << "run " << i;
-        EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << "run " << i;
-        EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+        EXPECT_EQ(checkedheads(runs[i].out), checkedheads(plain[i].out)) << "run " << i;
+        EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
     }
 }
 
@@ -208,7 +195,7 @@ TEST_F(WellAreaDriver, WideRangeLeakageSystemGivesFiniteHeads) {
         "check",        "head 10 0",      "head 1000 0",  "return"};
     for (const BatchRun& r : runBoth(lines, false)) {
         EXPECT_THAT(r.out, Not(HasSubstr("NaN")));
-        const std::vector<double> h = heads(r.out);
+        const std::vector<double> h = checkedheads(r.out);
         ASSERT_EQ(h.size(), 2u) << r.out;
         EXPECT_LT(h[0], h[1]);
         EXPECT_LT(h[1], 100.0);
@@ -249,9 +236,9 @@ TEST_F(WellAreaDriver, NearlyClosedTopGivesTheHeadsOfTheMergedAquifers) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_THAT(runs[i].out, Not(HasSubstr("NaN"))) << top << " run " << i;
             EXPECT_THAT(runs[i].out, Not(HasSubstr("+++SOLUTION STOPPED"))) << top << " run " << i;
-            const std::vector<double> h = heads(runs[i].out);
+            const std::vector<double> h = checkedheads(runs[i].out);
             ASSERT_EQ(h.size(), 4u) << runs[i].out;
-            EXPECT_EQ(h, heads(settled[i].out)) << top << " run " << i;
+            EXPECT_EQ(h, checkedheads(settled[i].out)) << top << " run " << i;
             EXPECT_NEAR(h[1], merged, 0.01 * (100.0 - merged)) << top << " run " << i;
             EXPECT_NEAR(h[3], merged, 0.01 * (100.0 - merged)) << top << " run " << i;
         }
@@ -271,8 +258,9 @@ TEST_F(WellAreaDriver, NearlyClosedTopGivesTheHeadsOfTheMergedAquifers) {
             EXPECT_THAT(runs[i].out, HasSubstr("IT IS  3.00000E-01: BEYOND, THE MODES MISS 1E-2 "
                                                "OF THE DISCHARGE;\n   THE ENTRY IS VOID+++"))
                 << between << " run " << i;
-            EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << between << " run " << i;
-            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+            EXPECT_EQ(checkedheads(runs[i].out), checkedheads(plain[i].out))
+                << between << " run " << i;
+            EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
         }
     }
 }
@@ -300,8 +288,8 @@ TEST_F(WellAreaDriver, ExactWellOnASideOrCornerIsRefusedAndStoresNothing) {
                                   " OF POLYGON /P\n   IN EXACT MODE A WELL MAY NOT LIE ON A SIDE "
                                   "OR CORNER OF ITS\n   POLYGONS; THE ENTRY IS VOID+++"))
                 << x0 << " run " << i;
-            EXPECT_EQ(heads(runs[i].out), heads(plain[i].out)) << x0 << " run " << i;
-            EXPECT_EQ(heads(runs[i].out).size(), 4u) << runs[i].out;
+            EXPECT_EQ(checkedheads(runs[i].out), checkedheads(plain[i].out)) << x0 << " run " << i;
+            EXPECT_EQ(checkedheads(runs[i].out).size(), 4u) << runs[i].out;
         }
     }
     const auto inside = runBoth(model("10", "20", square(-50.0, -1e-2), exact), true);
@@ -309,8 +297,8 @@ TEST_F(WellAreaDriver, ExactWellOnASideOrCornerIsRefusedAndStoresNothing) {
         const auto runs = runBoth(model("10", "20", square(-50.0, offset), exact), true);
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_THAT(runs[i].out, Not(HasSubstr("THE ENTRY IS VOID"))) << offset << " run " << i;
-            const std::vector<double> h = heads(runs[i].out);
-            const std::vector<double> reference = heads(inside[i].out);
+            const std::vector<double> h = checkedheads(runs[i].out);
+            const std::vector<double> reference = checkedheads(inside[i].out);
             ASSERT_EQ(h.size(), 4u) << runs[i].out;
             ASSERT_EQ(reference.size(), 4u) << inside[i].out;
             for (std::size_t k = 0; k < h.size(); ++k) {
