@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -400,10 +401,15 @@ TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
 TEST_P(Notes, ASolutionFileReadIsASolution) {
     const Shift& s = GetParam();
     solvedModel(s);
-    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given", "unif 2 0",
-           "return"});
+    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol"});
+    // A file cut short fails after it has begun to change the model.
+    std::filesystem::copy_file("solved.sol", "broken.sol",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file("broken.sol", std::filesystem::file_size("solved.sol") / 2);
+    lines({"read", "s", "broken.sol", ""});
+    EXPECT_TRUE(isTrue(lfmnsolutioncurrent()));
+    lines({"given", "unif 2 0", "return"});
     ASSERT_FALSE(isTrue(lfmnsolutioncurrent()));
-    writeFile("broken.sol", {"not a solution file"});
     lines({"read", "s", "broken.sol", ""});
     EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
     lines({"read", "s", "solved.sol"});
