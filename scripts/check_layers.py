@@ -17,9 +17,8 @@ files and those of lower layers; a family's tools (a file named <x>_tools.h or <
 in the layer of tools, whatever their folder; a family folder elements/<x> includes, of elements/,
 only its own folder (elements/areasink also elements/varel, elements/wellarea also elements/well:
 WINDOW_SHARED_FAMILY_FOLDERS). Of the engine, gui/bridge/ includes any header, the rest of gui/
-engine/bridge/numbers.h alone; gui/
-includes nothing of the headless front end or the tests. ./test.sh runs both checks. With --report
-the faults are listed and the exit status stays 0.
+engine/bridge/numbers.h alone; gui/ includes nothing of the headless front end or the tests.
+./test.sh runs both checks. With --report the faults are listed and the exit status stays 0.
 Run from anywhere; exit status 1 with one line per fault (file:line: ...).
 """
 import argparse

@@ -32,10 +32,6 @@ void luwarning(Warning warning, std::span<const std::string> lines) {
     write(warning, lines);
 }
 
-std::optional<Warning> luwarningbeingwritten() {
-    return beingWritten;
-}
-
 void luask(std::initializer_list<std::string_view> lines) {
     asking = true;
     luwrite(kErrors, lines);

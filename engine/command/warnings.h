@@ -5,10 +5,9 @@
 // This table is the one place that knows them: each warning says whether it reports a solve that
 // failed or did not converge (a result the modeller must not take for a solution) or is advice.
 // The front end's count of a loaded file's errors takes every call of the ERROR stream alike; a
-// front end that must tell these apart asks for the warning being written (luwarningbeingwritten,
-// from its error callback) or for the warning a line it was shown begins (luwarningof). The
-// engine's own count of the errors it reported (lferrorwrite, luerrorcount) leaves out the advice
-// and the questions asked on the ERROR stream.
+// front end that must tell these apart asks for the warning a line it was shown begins
+// (luwarningof). The engine's own count of the errors it reported (lferrorwrite, luerrorcount)
+// leaves out the advice and the questions asked on the ERROR stream.
 #pragma once
 
 #include <array>
@@ -67,9 +66,6 @@ constexpr bool lfwarningsolvefailed(Warning warning) {
 // (a warning without numbers in it may give none: its text alone is written).
 void luwarning(Warning warning, std::initializer_list<std::string_view> lines = {});
 void luwarning(Warning warning, std::span<const std::string> lines);
-
-// The warning whose lines the ERROR stream is writing at this moment; nullopt outside luwarning.
-std::optional<Warning> luwarningbeingwritten();
 
 // The warning a line shown on the ERROR stream begins; nullopt for any other line.
 std::optional<Warning> luwarningof(std::string_view line);

@@ -191,13 +191,10 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
                 error = -1;
                 continue;
             }
-            const SolutionState solution = QvMn.solution;
             iosolutionfile(values, s, mode, file.unit(), error, both);
             if (error == 0) error = file.finish();
             if (error != 0) {
-                if (before.restore()) {
-                    QvMn.solution = solution;
-                } else {
+                if (!before.restore()) {
                     luwrite(kErrors, {"+++THE MODEL AS IT WAS BEFORE THE READ CANNOT BE PUT BACK;",
                                       "THE MODEL HAS BEEN RESET+++"});
                     mnresetfamilies();

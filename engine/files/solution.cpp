@@ -106,6 +106,7 @@ ModelSnapshot::~ModelSnapshot() {
 }
 
 bool ModelSnapshot::take() {
+    solution_ = QvMn.solution;
     std::error_code failed;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(failed);
     std::string reason;
@@ -129,6 +130,7 @@ bool ModelSnapshot::restore() {
     restoringModel = true;
     const bool restored = transferModel(name_, kIoRead) == 0;
     restoringModel = false;
+    if (restored) QvMn.solution = solution_;
     return restored;
 }
 

@@ -22,6 +22,8 @@
 #include <span>
 #include <string>
 
+#include "engine/model/mainstate.h"
+
 namespace zyfon {
 
 // Current model time, the second time value, number of steps, current step, step length.
@@ -48,8 +50,9 @@ void iolayoutfile(std::span<float> values, std::int32_t s, std::int32_t unit, st
 // does not carry it is then still the model's own.
 bool iorestoring();
 
-// The model as a solution file in the system's temporary folder, taken before a read so that a
-// read that fails can put the model back as it was (the file is removed when the snapshot goes).
+// The model as a solution file in the system's temporary folder, with its solution state, taken
+// before a read so that a read that fails can put the model back as it was (the file is removed
+// when the snapshot goes).
 class ModelSnapshot {
   public:
     ModelSnapshot() = default;
@@ -59,11 +62,12 @@ class ModelSnapshot {
 
     // False when the model could not be written: the reason is reported on the error unit.
     bool take();
-    // Reads the model back; false when that failed.
+    // Reads the model back, and whether its strengths solved it; false when that failed.
     bool restore();
 
   private:
     std::string name_;
+    SolutionState solution_;
 };
 
 }  // namespace zyfon

@@ -35,28 +35,6 @@ class AreaElementsDriver : public BatchProcessTest {
     }
 };
 
-std::string lines(const std::vector<std::string>& text) {
-    std::string out;
-    for (const std::string& line : text) out += line + "\n";
-    return out;
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-// x y of a point shifted by (dx, -dx).
-std::string point(double x, double y, double dx) {
-    std::ostringstream text;
-    text.precision(10);
-    text << x + dx << " " << y - dx;
-    return text.str();
-}
-
 // The numbers after `label` on the first line that holds it.
 std::vector<double> numbersAfter(const std::string& text, const std::string& label,
                                  std::size_t from = 0) {
@@ -85,17 +63,18 @@ const std::vector<std::string> kOneLayer = {"aquifer", "perm 10",   "thic 20",  
 TEST_F(AreaElementsDriver, CrossingAndFlatAreaSinksAreRefusedAndNothingIsStored) {
     for (const double dx : {0.0, 1e5}) {
         std::vector<std::string> script = kOneLayer;
-        script.insert(script.end(), {"arel", "give",
-                                     point(0, 0, dx) + " " + point(100, 100, dx) + " " +
-                                         point(100, 0, dx) + " " + point(0, 100, dx) + " 0.001",
-                                     "resi",
-                                     point(0, 0, dx) + " " + point(100, 60, dx) + " " +
-                                         point(100, 0, dx) + " " + point(0, 100, dx) + " 100 30",
-                                     "leak",
-                                     point(0, 0, dx) + " " + point(100, 0, dx) + " " +
-                                         point(200, 0, dx) + " " + point(300, 0, dx) + " 100",
-                                     "return", "check", "arel", "summ", "return", "return"});
-        for (const std::string& out : runBoth(lines(script), 3)) {
+        script.insert(script.end(),
+                      {"arel", "give",
+                       shiftedPoint(0, 0, dx) + " " + shiftedPoint(100, 100, dx) + " " +
+                           shiftedPoint(100, 0, dx) + " " + shiftedPoint(0, 100, dx) + " 0.001",
+                       "resi",
+                       shiftedPoint(0, 0, dx) + " " + shiftedPoint(100, 60, dx) + " " +
+                           shiftedPoint(100, 0, dx) + " " + shiftedPoint(0, 100, dx) + " 100 30",
+                       "leak",
+                       shiftedPoint(0, 0, dx) + " " + shiftedPoint(100, 0, dx) + " " +
+                           shiftedPoint(200, 0, dx) + " " + shiftedPoint(300, 0, dx) + " 100",
+                       "return", "check", "arel", "summ", "return", "return"});
+        for (const std::string& out : runBoth(commandText(script), 3)) {
             EXPECT_EQ(occurrences(out, "+++ILLEGAL OR MISSING PARAMETERS IN AREL+++"), 3) << out;
             EXPECT_THAT(out,
                         HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
@@ -113,30 +92,30 @@ TEST_F(AreaElementsDriver, DegenerateVarelsAreRefusedAndNothingIsStored) {
             {"/BT", {{-100, -100}, {100, 100}, {100, -100}, {-100, 100}}}};
         for (const auto& [key, nodes] : polygons) {
             script.insert(script.end(), {"polygon", "input " + key});
-            for (const auto& node : nodes) script.push_back(point(node[0], node[1], dx));
+            for (const auto& node : nodes) script.push_back(shiftedPoint(node[0], node[1], dx));
             script.push_back("return");
         }
         script.insert(script.end(), {"varel",
                                      "layer 1",
                                      "top",
                                      "given poly",
-                                     "/SQ " + point(50, 50, dx) + " 0.001",
-                                     "/SQ " + point(50, 50.0002, dx) + " 0.002",
+                                     "/SQ " + shiftedPoint(50, 50, dx) + " 0.001",
+                                     "/SQ " + shiftedPoint(50, 50.0002, dx) + " 0.002",
                                      "return",
                                      "varel",
                                      "given cons poly",
-                                     "/P " + point(100, 0, dx) + " -0.001",
+                                     "/P " + shiftedPoint(100, 0, dx) + " -0.001",
                                      "return",
                                      "varel",
                                      "given cons poly",
-                                     "/BT " + point(50, 0, dx) + " -0.001",
+                                     "/BT " + shiftedPoint(50, 0, dx) + " -0.001",
                                      "return",
                                      "check",
                                      "varel",
                                      "summ",
                                      "return",
                                      "return"});
-        for (const std::string& out : runBoth(lines(script), 3)) {
+        for (const std::string& out : runBoth(commandText(script), 3)) {
             EXPECT_EQ(occurrences(out,
                                   "+++VAREL POINT WITHIN THE NODE TOLERANCE OF ANOTHER "
                                   "POINT OF ITS\n   POLYGON; LAST ENTRY VOID+++"),
@@ -194,7 +173,7 @@ TEST_F(AreaElementsDriver, AtTheCornersTheDischargeIsFiniteAndTheSidesBalanceThe
             }
         }
         script.push_back("return");
-        for (const std::string& out : runBoth(lines(script))) {
+        for (const std::string& out : runBoth(commandText(script))) {
             EXPECT_THAT(out, Not(HasSubstr("NaN"))) << out;
             for (const char* corner :
                  {"0.00000E+00  0.00000E+00\nQX", "1.00000E+02  1.00000E+02\nQX"}) {
@@ -249,10 +228,10 @@ TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
         again.insert(again.end(), reset.begin(), reset.end());
         again.insert(again.end(), second->begin(), second->end());
         again.insert(again.end(), check.begin(), check.end());
-        write("fresh.dat", lines(fresh));
+        write("fresh.dat", commandText(fresh));
         const std::string expected = results(run("fresh.dat", "").out);
         ASSERT_EQ(std::count(expected.begin(), expected.end(), '\n'), 5) << expected;
-        for (const std::string& out : runBoth(lines(again))) {
+        for (const std::string& out : runBoth(commandText(again))) {
             EXPECT_THAT(out, Not(HasSubstr("ROW OF INCORRECT LENGTH")));
             EXPECT_EQ(results(out), expected);
             if (second == &given) {

@@ -17,6 +17,30 @@
 
 namespace zyfon::batch {
 
+// Command lines as the text of a command file or of standard input: one line each.
+inline std::string commandText(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// How often `what` stands in `text`.
+inline int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// "x y" of the point (x, y) moved by (dx, -dx).
+inline std::string shiftedPoint(double x, double y, double dx) {
+    std::ostringstream text;
+    text.precision(10);
+    text << x + dx << " " << y - dx;
+    return text.str();
+}
+
 struct BatchRun {
     int exitCode = -1;
     std::string out;

@@ -32,28 +32,6 @@ class InputBoundsDriver : public BatchProcessTest {
     }
 };
 
-std::string text(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& line : lines) out += line + "\n";
-    return out;
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
-// x y of a point shifted by (dx, -dx).
-std::string point(double x, double y, double dx) {
-    std::ostringstream out;
-    out.precision(10);
-    out << x + dx << " " << y - dx;
-    return out.str();
-}
-
 // One layer (k 10, H 20, base 0) with its reference point 1000 east of the origin at head 30 and
 // no flow: every head is 30 until an element is stored. The square /SQ (0, 0)-(100, 100).
 std::vector<std::string> model(double dx) {
@@ -63,22 +41,26 @@ std::vector<std::string> model(double dx) {
             "base 0",
             "return",
             "reference",
-            point(1000, 0, dx) + " 30",
+            shiftedPoint(1000, 0, dx) + " 30",
             "return",
             "polygon",
             "input /SQ",
-            point(0, 0, dx),
-            point(100, 0, dx),
-            point(100, 100, dx),
-            point(0, 100, dx),
+            shiftedPoint(0, 0, dx),
+            shiftedPoint(100, 0, dx),
+            shiftedPoint(100, 100, dx),
+            shiftedPoint(0, 100, dx),
             "return",
             "return"};
 }
 
 // A solve and the head and leakage in the middle of the square.
 std::vector<std::string> results(double dx) {
-    return {"solve",   "check", "head " + point(50, 50, dx), "leakage " + point(50, 50, dx),
-            "summary", "return"};
+    return {"solve",
+            "check",
+            "head " + shiftedPoint(50, 50, dx),
+            "leakage " + shiftedPoint(50, 50, dx),
+            "summary",
+            "return"};
 }
 
 // Values as CHECK prints them: E13.5.
@@ -101,13 +83,14 @@ std::string leakageLine(double dx) {
 TEST_F(InputBoundsDriver, AnAreaSinkOfStrength1e38IsRefused) {
     for (const double dx : {0.0, 1e5}) {
         std::vector<std::string> script = model(dx);
-        script.insert(script.end(), {"arel", "give",
-                                     point(0, 0, dx) + " " + point(100, 0, dx) + " " +
-                                         point(100, 100, dx) + " " + point(0, 100, dx) + " 1e38",
-                                     "return"});
+        script.insert(script.end(),
+                      {"arel", "give",
+                       shiftedPoint(0, 0, dx) + " " + shiftedPoint(100, 0, dx) + " " +
+                           shiftedPoint(100, 100, dx) + " " + shiftedPoint(0, 100, dx) + " 1e38",
+                       "return"});
         const std::vector<std::string> after = results(dx);
         script.insert(script.end(), after.begin(), after.end());
-        for (const std::string& out : runBoth(text(script))) {
+        for (const std::string& out : runBoth(commandText(script))) {
             EXPECT_EQ(occurrences(out, kStrengthRange), 1) << out;
             EXPECT_THAT(out, HasSubstr("   IT IS  1.00000E+38; NOTHING IS STORED+++\n"));
             EXPECT_THAT(out,
@@ -122,14 +105,14 @@ TEST_F(InputBoundsDriver, AnAreaSinkOfStrength1e38IsRefused) {
 TEST_F(InputBoundsDriver, AnAreaSinkWithCornersAt1e30IsRefused) {
     for (const double dx : {0.0, 1e5}) {
         std::vector<std::string> script = model(dx);
-        script.insert(script.end(),
-                      {"arel", "give",
-                       point(0, 0, dx) + " " + point(1e30, 0, dx) + " " + point(1e30, 1e30, dx) +
-                           " " + point(0, 1e30, dx) + " 0.001",
-                       "return"});
+        script.insert(script.end(), {"arel", "give",
+                                     shiftedPoint(0, 0, dx) + " " + shiftedPoint(1e30, 0, dx) +
+                                         " " + shiftedPoint(1e30, 1e30, dx) + " " +
+                                         shiftedPoint(0, 1e30, dx) + " 0.001",
+                                     "return"});
         const std::vector<std::string> after = results(dx);
         script.insert(script.end(), after.begin(), after.end());
-        for (const std::string& out : runBoth(text(script))) {
+        for (const std::string& out : runBoth(commandText(script))) {
             EXPECT_EQ(occurrences(out, kCoordinateRange), 1) << out;
             EXPECT_THAT(out,
                         HasSubstr("TOTAL NUMBER OF AREA ELEMENTS                               "
@@ -143,13 +126,13 @@ TEST_F(InputBoundsDriver, AnAreaSinkWithCornersAt1e30IsRefused) {
 TEST_F(InputBoundsDriver, AVarelOfStrength1e300IsRefused) {
     for (const double dx : {0.0, 1e5}) {
         std::vector<std::string> script = model(dx);
-        script.insert(script.end(),
-                      {"varel", "layer 1", "top", "given poly",
-                       "/SQ " + point(30, 30, dx) + " 1e300", "/SQ " + point(70, 30, dx) + " 1e300",
-                       "/SQ " + point(50, 70, dx) + " 1e300", "return"});
+        script.insert(script.end(), {"varel", "layer 1", "top", "given poly",
+                                     "/SQ " + shiftedPoint(30, 30, dx) + " 1e300",
+                                     "/SQ " + shiftedPoint(70, 30, dx) + " 1e300",
+                                     "/SQ " + shiftedPoint(50, 70, dx) + " 1e300", "return"});
         const std::vector<std::string> after = results(dx);
         script.insert(script.end(), after.begin(), after.end());
-        for (const std::string& out : runBoth(text(script))) {
+        for (const std::string& out : runBoth(commandText(script))) {
             EXPECT_EQ(occurrences(out, kStrengthRange), 3) << out;
             EXPECT_THAT(out,
                         HasSubstr("TOTAL NUMBER OF VAREL ELEMENTS                              "

@@ -37,23 +37,10 @@ struct Shift {
 
 class SolveReports : public BatchProcessTest, public ::testing::WithParamInterface<Shift> {
   protected:
-    static std::string text(const std::vector<std::string>& lines) {
-        std::string all;
-        for (const std::string& line : lines) all += line + "\n";
-        return all;
-    }
     // The lines as a command file, and the same lines typed on standard input.
     std::vector<BatchRun> fileAndInput(const std::vector<std::string>& lines) {
-        write("model.dat", text(lines));
-        return {run("model.dat", ""), run("", text(lines))};
-    }
-    static int occurrences(const std::string& all, const std::string& what) {
-        int n = 0;
-        for (std::size_t at = all.find(what); at != std::string::npos;
-             at = all.find(what, at + 1)) {
-            ++n;
-        }
-        return n;
+        write("model.dat", commandText(lines));
+        return {run("model.dat", ""), run("", commandText(lines))};
     }
     // One layer (k 10, H 10, base 0), its reference point 3000 west of the origin at head 30 and
     // a uniform flow of 1 towards +x.

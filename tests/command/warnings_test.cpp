@@ -34,8 +34,7 @@ TEST(WarningTexts, EachIsKnownByItsTextAndOnlyTheSolveReportsReportAFailedSolve)
 
 using WarningStream = EngineTest;
 
-// Written through the gate's ERROR stream, which the driver shows while a file is read; known as
-// a warning only while it is being written.
+// Written through the gate's ERROR stream, which the driver shows while a file is read.
 TEST_F(WarningStream, WarningsGoToTheErrorStream) {
     const batch::RunResult r = call({}, [&] {
         luwarning(Warning::kNotConverged);
@@ -46,7 +45,6 @@ TEST_F(WarningStream, WarningsGoToTheErrorStream) {
         errors(r),
         ElementsAre("+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++",
                     "+++THE NUMBER OF CONTROL POINTS MUST BE >=     9  ; IT IS     5 +++"));
-    EXPECT_EQ(luwarningbeingwritten(), std::nullopt);
 }
 
 // The warnings of the menus, from a command file: the title cut to 16 characters, and a plot

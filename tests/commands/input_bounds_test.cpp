@@ -33,6 +33,7 @@
 #include "engine/model/polygon_store.h"
 #include "engine/model/reference.h"
 #include "tests/command/engine_fixture.h"
+#include "tests/commands/shifted_model.h"
 
 namespace zyfon::test::input_bounds {
 namespace {
@@ -40,34 +41,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-using Lines = std::vector<std::string>;
-
-std::string number(double v) {
-    std::ostringstream out;
-    out << std::setprecision(10) << v;
-    return out.str();
-}
-
-struct Shift {
-    double dx = 0.0;
-    double dy = 0.0;
-    std::string name;
-
-    std::string p(double x, double y) const { return number(x + dx) + " " + number(y + dy); }
-    Complex z(double x, double y) const { return {x + dx, y + dy}; }
-};
-
-const Shift kOrigin{0.0, 0.0, "AtTheOrigin"};
-const Shift kFarAway{1e5, -1e5, "Shifted"};
-
-std::ostream& operator<<(std::ostream& out, const Shift& s) {
-    return out << s.name;
-}
-
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+constexpr auto number = &Shift::number;
 
 // One kind of bound, with a value just inside it and one just outside (0.1 % away).
 struct Limit {

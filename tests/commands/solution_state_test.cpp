@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -17,6 +18,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/elements/aquitard/aquitard_exchange.h"
@@ -38,6 +40,7 @@
 #include "engine/model/reference.h"
 #include "engine/solver/solver_state.h"
 #include "tests/command/engine_fixture.h"
+#include "tests/commands/shifted_model.h"
 
 namespace zyfon::test {
 namespace {
@@ -48,26 +51,6 @@ using ::testing::Not;
 constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
 constexpr const char* kFailed =
     "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++";
-
-using Lines = std::vector<std::string>;
-
-// Where the model lies: every coordinate is moved by (dx, dy).
-struct Shift {
-    double dx = 0.0;
-    double dy = 0.0;
-    std::string name;
-
-    std::string p(double x, double y) const { return number(x + dx) + " " + number(y + dy); }
-    Complex z(double x, double y) const { return {x + dx, y + dy}; }
-    static std::string number(double v) {
-        std::ostringstream out;
-        out << std::setprecision(10) << v;
-        return out.str();
-    }
-};
-
-const Shift kOrigin{0.0, 0.0, "AtTheOrigin"};
-const Shift kFarAway{1e5, -1e5, "Shifted"};
 
 int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
@@ -86,11 +69,6 @@ Lines baseModel(const Shift& s) {
             "input sq", s.p(0, 0), s.p(100, 0), s.p(100, 100), s.p(0, 100),
             "return",   "return",  "well",      "give",        s.p(-500, -500) + " 100 0.3 [W1]",
             "return"};
-}
-
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 class SolutionStateTest : public EngineTest {
@@ -113,12 +91,13 @@ struct Case {
     bool clears;  // the solution is no longer current afterwards
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) {
-    return out << c.name;
+// The lines of a case that names no point: the same wherever the model lies.
+std::function<Lines(const Shift&)> anywhere(Lines lines) {
+    return [lines = std::move(lines)](const Shift&) { return lines; };
 }
 
-std::ostream& operator<<(std::ostream& out, const Shift& s) {
-    return out << s.name;
+std::ostream& operator<<(std::ostream& out, const Case& c) {
+    return out << c.name;
 }
 
 // A command file in the working directory.
@@ -148,11 +127,7 @@ Lines curvedString(const Shift& s) {
 const std::vector<Case>& cases() {
     static const std::vector<Case> all{
         // Element input, change and reset of every family, given kinds included.
-        {"GivenUniformFlow",
-         [](const Shift&) {
-             return Lines{"given", "unif 2 0", "return"};
-         },
-         true},
+        {"GivenUniformFlow", anywhere({"given", "unif 2 0", "return"}), true},
         {"GivenRain",
          [](const Shift& s) {
              return Lines{"given", "rain 0.001 " + s.p(0, 0) + " 100 100", "return"};
@@ -163,11 +138,7 @@ const std::vector<Case>& cases() {
              return Lines{"given", "pond", s.p(300, 300) + " 50 0.01", "return"};
          },
          true},
-        {"GivenReset",
-         [](const Shift&) {
-             return Lines{"given", "reset", "yes", "return"};
-         },
-         true},
+        {"GivenReset", anywhere({"given", "reset", "yes", "return"}), true},
         {"GivenWell",
          [](const Shift& s) {
              return Lines{"well", "give", s.p(200, 200) + " 50", "return"};
@@ -188,11 +159,7 @@ const std::vector<Case>& cases() {
              return Lines{"well", "twel", s.p(200, 200), "50 0.3 0 0.1", "return"};
          },
          true},
-        {"WellReset",
-         [](const Shift&) {
-             return Lines{"well", "reset", "yes", "return"};
-         },
-         true},
+        {"WellReset", anywhere({"well", "reset", "yes", "return"}), true},
         {"GivenLineSink",
          [](const Shift& s) {
              return Lines{"linesink", "give", s.p(600, -100) + " " + s.p(600, 100) + " 1",
@@ -224,31 +191,19 @@ const std::vector<Case>& cases() {
                           "return"};
          },
          true},
-        {"LineSinkReset",
-         [](const Shift&) {
-             return Lines{"linesink", "reset", "yes", "return"};
-         },
-         true},
+        {"LineSinkReset", anywhere({"linesink", "reset", "yes", "return"}), true},
         {"Doublet",
          [](const Shift& s) {
              return Lines{"doublet", "elem", s.p(10, 10), s.p(20, 20), "return"};
          },
          true},
-        {"DoubletReset",
-         [](const Shift&) {
-             return Lines{"doublet", "reset", "yes", "return"};
-         },
-         true},
+        {"DoubletReset", anywhere({"doublet", "reset", "yes", "return"}), true},
         {"Canal",
          [](const Shift& s) {
              return Lines{"droot", "canal", s.p(600, -100) + " " + s.p(600, 100) + " 25", "return"};
          },
          true},
-        {"DoubleRootReset",
-         [](const Shift&) {
-             return Lines{"droot", "reset", "yes", "return"};
-         },
-         true},
+        {"DoubleRootReset", anywhere({"droot", "reset", "yes", "return"}), true},
         {"GivenAreaSink",
          [](const Shift& s) {
              return Lines{
@@ -257,11 +212,7 @@ const std::vector<Case>& cases() {
                  "return"};
          },
          true},
-        {"AreaSinkReset",
-         [](const Shift&) {
-             return Lines{"arel", "reset", "yes", "return"};
-         },
-         true},
+        {"AreaSinkReset", anywhere({"arel", "reset", "yes", "return"}), true},
         {"AquitardPoints",
          [](const Shift& s) {
              return Lines{"atar",
@@ -273,11 +224,7 @@ const std::vector<Case>& cases() {
                           "return"};
          },
          true},
-        {"AquitardReset",
-         [](const Shift&) {
-             return Lines{"atar", "reset", "yes", "return"};
-         },
-         true},
+        {"AquitardReset", anywhere({"atar", "reset", "yes", "return"}), true},
         {"GivenVarels",
          [](const Shift& s) {
              return Lines{"qvar",
@@ -289,17 +236,9 @@ const std::vector<Case>& cases() {
                           "return"};
          },
          true},
-        {"VarelReset",
-         [](const Shift&) {
-             return Lines{"qvar", "reset", "yes", "return"};
-         },
-         true},
+        {"VarelReset", anywhere({"qvar", "reset", "yes", "return"}), true},
         {"String", curvedString, true},
-        {"StringReset",
-         [](const Shift&) {
-             return Lines{"string", "reset", "yes", "return"};
-         },
-         true},
+        {"StringReset", anywhere({"string", "reset", "yes", "return"}), true},
         {"CurvilinearHeadString",
          [](const Shift& s) {
              return curvedString(s) +
@@ -307,22 +246,14 @@ const std::vector<Case>& cases() {
                           "return", "return"};
          },
          true},
-        {"CurvilinearReset",
-         [](const Shift&) {
-             return Lines{"sd", "reset", "yes", "return"};
-         },
-         true},
+        {"CurvilinearReset", anywhere({"sd", "reset", "yes", "return"}), true},
         {"WellAreaWell",
          [](const Shift& s) {
              return Lines{"warel",           "poly sq",    "well",   s.p(50, 50) + " 100 0.3",
                           "resistance 1000", "boundary 1", "return", "return"};
          },
          true},
-        {"WellAreaReset",
-         [](const Shift&) {
-             return Lines{"warel", "reset", "yes", "return"};
-         },
-         true},
+        {"WellAreaReset", anywhere({"warel", "reset", "yes", "return"}), true},
         // R0 and POWE change the cut-off kernel of the wells entered: leaving the menu sets the
         // well areas up again.
         {"WellAreaCutOffRadius",
@@ -341,41 +272,17 @@ const std::vector<Case>& cases() {
          },
          true},
         // The aquifer, the reference point and the polygons.
-        {"AquiferPermeability",
-         [](const Shift&) {
-             return Lines{"aquifer", "perm 20", "return"};
-         },
-         true},
-        {"AquiferThickness",
-         [](const Shift&) {
-             return Lines{"aquifer", "thic 12", "return"};
-         },
-         true},
-        {"AquiferBase",
-         [](const Shift&) {
-             return Lines{"aquifer", "base 1", "return"};
-         },
-         true},
-        {"AquiferPorosity",
-         [](const Shift&) {
-             return Lines{"aquifer", "poro 0.2", "return"};
-         },
-         true},
+        {"AquiferPermeability", anywhere({"aquifer", "perm 20", "return"}), true},
+        {"AquiferThickness", anywhere({"aquifer", "thic 12", "return"}), true},
+        {"AquiferBase", anywhere({"aquifer", "base 1", "return"}), true},
+        {"AquiferPorosity", anywhere({"aquifer", "poro 0.2", "return"}), true},
         {"AquiferInhomogeneity",
          [](const Shift& s) {
              return Lines{"aquifer", "poly sq", "perm " + s.p(50, 50) + " 20", "return"};
          },
          true},
-        {"AquiferSolveSwitchedOff",
-         [](const Shift&) {
-             return Lines{"aquifer", "solve off", "return"};
-         },
-         true},
-        {"AquiferSystemBase",
-         [](const Shift&) {
-             return Lines{"aquifer", "sysbase 5", "return"};
-         },
-         true},
+        {"AquiferSolveSwitchedOff", anywhere({"aquifer", "solve off", "return"}), true},
+        {"AquiferSystemBase", anywhere({"aquifer", "sysbase 5", "return"}), true},
         {"ReferencePoint",
          [](const Shift& s) {
              return Lines{"reference", s.p(-3000, 0) + " 31", "return"};
@@ -387,13 +294,9 @@ const std::vector<Case>& cases() {
                           s.p(300, 300), "return",   "return"};
          },
          true},
-        {"PolygonReset",
-         [](const Shift&) {
-             return Lines{"polygon", "reset", "yes", "return"};
-         },
-         true},
-        {"ModelTime", [](const Shift&) { return Lines{"time 5"}; }, true},
-        {"TimeStep", [](const Shift&) { return Lines{"tstep 2"}; }, true},
+        {"PolygonReset", anywhere({"polygon", "reset", "yes", "return"}), true},
+        {"ModelTime", anywhere({"time 5"}), true},
+        {"TimeStep", anywhere({"tstep 2"}), true},
         // Element data read from a command file through SWITCH.
         {"ElementsFromACommandFile",
          [](const Shift& s) {
@@ -402,108 +305,33 @@ const std::vector<Case>& cases() {
          },
          true},
         // Menus entered and left without a change, and commands that only show results.
-        {"WellMenu",
-         [](const Shift&) {
-             return Lines{"well", "return"};
-         },
-         false},
-        {"WellGivenModeWithoutAWell",
-         [](const Shift&) {
-             return Lines{"well", "give", "return"};
-         },
-         false},
-        {"WellDrawingOff",
-         [](const Shift&) {
-             return Lines{"well", "draw off", "return"};
-         },
-         false},
-        {"GivenMenu",
-         [](const Shift&) {
-             return Lines{"given", "return"};
-         },
-         false},
-        {"LineSinkMenu",
-         [](const Shift&) {
-             return Lines{"linesink", "return"};
-         },
-         false},
-        {"DoubletMenu",
-         [](const Shift&) {
-             return Lines{"doublet", "return"};
-         },
-         false},
-        {"DoubleRootMenu",
-         [](const Shift&) {
-             return Lines{"droot", "return"};
-         },
-         false},
-        {"AreaSinkMenu",
-         [](const Shift&) {
-             return Lines{"arel", "return"};
-         },
-         false},
-        {"AquitardMenu",
-         [](const Shift&) {
-             return Lines{"atar", "return"};
-         },
-         false},
-        {"VarelMenu",
-         [](const Shift&) {
-             return Lines{"qvar", "return"};
-         },
-         false},
-        {"StringMenu",
-         [](const Shift&) {
-             return Lines{"string", "return"};
-         },
-         false},
-        {"CurvilinearMenu",
-         [](const Shift&) {
-             return Lines{"sd", "return"};
-         },
-         false},
-        {"WellAreaMenu",
-         [](const Shift&) {
-             return Lines{"warel", "return"};
-         },
-         false},
-        {"AquiferMenu",
-         [](const Shift&) {
-             return Lines{"aquifer", "return"};
-         },
-         false},
+        {"WellMenu", anywhere({"well", "return"}), false},
+        {"WellGivenModeWithoutAWell", anywhere({"well", "give", "return"}), false},
+        {"WellDrawingOff", anywhere({"well", "draw off", "return"}), false},
+        {"GivenMenu", anywhere({"given", "return"}), false},
+        {"LineSinkMenu", anywhere({"linesink", "return"}), false},
+        {"DoubletMenu", anywhere({"doublet", "return"}), false},
+        {"DoubleRootMenu", anywhere({"droot", "return"}), false},
+        {"AreaSinkMenu", anywhere({"arel", "return"}), false},
+        {"AquitardMenu", anywhere({"atar", "return"}), false},
+        {"VarelMenu", anywhere({"qvar", "return"}), false},
+        {"StringMenu", anywhere({"string", "return"}), false},
+        {"CurvilinearMenu", anywhere({"sd", "return"}), false},
+        {"WellAreaMenu", anywhere({"warel", "return"}), false},
+        {"AquiferMenu", anywhere({"aquifer", "return"}), false},
         {"AquiferTheLayerValuesItHas",
-         [](const Shift&) {
-             return Lines{"aquifer", "perm 10", "thic 10", "base 0", "poro 0.3", "return"};
-         },
-         false},
-        {"AquiferSolveSwitchedOnAgain",
-         [](const Shift&) {
-             return Lines{"aquifer", "solve on", "return"};
-         },
-         false},
-        {"ReferenceMenu",
-         [](const Shift&) {
-             return Lines{"reference", "return"};
-         },
-         false},
-        {"PolygonMenu",
-         [](const Shift&) {
-             return Lines{"polygon", "return"};
-         },
-         false},
-        {"DensityMenu",
-         [](const Shift&) {
-             return Lines{"vden", "return"};
-         },
-         false},
-        {"TheSameTime", [](const Shift&) { return Lines{"time 0"}; }, false},
+         anywhere({"aquifer", "perm 10", "thic 10", "base 0", "poro 0.3", "return"}), false},
+        {"AquiferSolveSwitchedOnAgain", anywhere({"aquifer", "solve on", "return"}), false},
+        {"ReferenceMenu", anywhere({"reference", "return"}), false},
+        {"PolygonMenu", anywhere({"polygon", "return"}), false},
+        {"DensityMenu", anywhere({"vden", "return"}), false},
+        {"TheSameTime", anywhere({"time 0"}), false},
         {"GridAndWindow",
          [](const Shift& s) {
              return Lines{"window " + s.p(-100, -100) + " " + s.p(100, 100), "grid 10"};
          },
          false},
-        {"CoincidenceCheck", [](const Shift&) { return Lines{"coin 0.01 check"}; }, false},
+        {"CoincidenceCheck", anywhere({"coin 0.01 check"}), false},
         {"CheckCommands",
          [](const Shift& s) {
              return Lines{"check",   "head " + s.p(0, 0), "disc " + s.p(0, 0),
@@ -511,10 +339,7 @@ const std::vector<Case>& cases() {
          },
          false},
         {"SaveSolution",
-         [](const Shift&) {
-             return Lines{"switch", "overwritefiles on", "return", "save", "s", "saved.sol"};
-         },
-         false},
+         anywhere({"switch", "overwritefiles on", "return", "save", "s", "saved.sol"}), false},
     };
     return all;
 }
@@ -576,10 +401,15 @@ TEST_P(Notes, GridAndTraceWriteTheNoteOnce) {
 TEST_P(Notes, ASolutionFileReadIsASolution) {
     const Shift& s = GetParam();
     solvedModel(s);
-    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol", "given", "unif 2 0",
-           "return"});
+    lines({"switch", "overwritefiles on", "return", "save", "s", "solved.sol"});
+    // A file cut short fails after it has begun to change the model.
+    std::filesystem::copy_file("solved.sol", "broken.sol",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file("broken.sol", std::filesystem::file_size("solved.sol") / 2);
+    lines({"read", "s", "broken.sol", ""});
+    EXPECT_TRUE(isTrue(lfmnsolutioncurrent()));
+    lines({"given", "unif 2 0", "return"});
     ASSERT_FALSE(isTrue(lfmnsolutioncurrent()));
-    writeFile("broken.sol", {"not a solution file"});
     lines({"read", "s", "broken.sol", ""});
     EXPECT_FALSE(isTrue(lfmnsolutioncurrent()));
     lines({"read", "s", "solved.sol"});
@@ -605,6 +435,18 @@ std::ostream& operator<<(std::ostream& out, const Entry& e) {
 }
 
 constexpr std::array<std::int32_t, 16> kNoLabel{};
+
+constexpr bool kStraight = true;
+constexpr bool kCurved = false;
+
+// The string g1 of one segment from (600, -100) to (600, 100), straight or curved through (610, 0).
+void addString(const Shift& s, bool straight) {
+    const std::array<std::int32_t, 2> key{'g', '1'};
+    lfstsetstring(key, 2, kTrue);
+    Complex start = s.z(600, -100);
+    Complex anchor = straight ? s.z(600, 0) : s.z(610, 0);
+    lfstaddsegment(toLogical(straight), start, s.z(600, 100), anchor);
+}
 
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all{
@@ -653,43 +495,24 @@ const std::vector<Entry>& entries() {
              qvput(in);
          }},
         {"VarelsCleared", [](const Shift&) { qvclear(); }},
-        {"String",
-         [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(600, 0);
-             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
-         }},
+        {"String", [](const Shift& s) { addString(s, kStraight); }},
         {"StringsCleared", [](const Shift&) { stclear(); }},
         {"CurvilinearString",
          [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(610, 0);
-             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             addString(s, kCurved);
              // The string geometry has cleared the state: the element alone is looked at.
              mnsolutionsolved();
              LFCUSETSTR(1, 6, 1, 0.0);
          }},
         {"StringRemoved",
          [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(600, 0);
-             lfstaddsegment(kTrue, start, s.z(600, 100), anchor);
+             addString(s, kStraight);
              mnsolutionsolved();
              stremovelast();
          }},
         {"CurvilinearStringRemoved",
          [](const Shift& s) {
-             const std::array<std::int32_t, 2> key{'g', '1'};
-             lfstsetstring(key, 2, kTrue);
-             Complex start = s.z(600, -100);
-             Complex anchor = s.z(610, 0);
-             lfstaddsegment(kFalse, start, s.z(600, 100), anchor);
+             addString(s, kCurved);
              LFCUSETSTR(1, 6, 1, 0.0);
              mnsolutionsolved();
              curemovelast();
