@@ -178,7 +178,7 @@ void dbinput() {
                           format::integer(QvDbRecord::kMaxSlots, 6) + " exceeded+++"});
         return;
     }
-    const auto refuse = [] { elementrefuseline("+++illegal or missing parameters in dbinput+++"); };
+    const auto refuse = [] { elementrefuseline(kDbLineMessage); };
     const Complex z1 = matchdpoint(1);
     if (matchflagged()) return refuse();
     nextDoubletLine("(x2,y2)");

@@ -44,7 +44,12 @@ void dbtablechanged() {
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification) {
     QvDbRecord& s = QvDb;
     if (s.count >= QvDbRecord::kMaxSlots || layer < 1 || layer > QvDbRecord::kLayers ||
-        !dbfits(order, order * overspecification) || z1 == z2) {
+        !dbfits(order, order * overspecification)) {
+        return false;
+    }
+    // Coincident ends give the element no direction, as on the menu's element line.
+    if (z1 == z2) {
+        luwrite(kErrors, {kDbLineMessage});
         return false;
     }
     if (!BoundsCheck().point(z1).point(z2).passed()) return false;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <span>
+#include <string_view>
 
 #include "engine/base/types.h"
 #include "engine/elements/common/slot_arrays.h"
@@ -85,9 +86,13 @@ extern QvDbRecord QvDb;
 // and at least as many control points as strengths.
 bool dbfits(int order, int controlPoints);
 
+// The refusal of an element line whose points are unreadable or coincide.
+inline constexpr std::string_view kDbLineMessage = "+++illegal or missing parameters in dbinput+++";
+
 // Appends a doublet as the front end hands it: control points N times M. Refused (false) when the
-// table is full, the layer lies outside 1..6, order and control points do not fit the record or
-// the two ends coincide, or when an end lies outside the coordinate bound (with its message).
+// table is full, the layer lies outside 1..6 or order and control points do not fit the record;
+// when the two ends coincide (with the element line's message, kDbLineMessage), or when an end
+// lies outside the coordinate bound (with its message).
 bool dbput(int layer, Complex z1, Complex z2, int order, int overspecification);
 
 // Appends a doublet unless one with the same end points (in either order) exists in the same

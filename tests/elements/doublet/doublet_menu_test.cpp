@@ -78,8 +78,11 @@ TEST_F(DoubletMenu, CoincidentEndsAreRefused) {
         for (int i = 1; i <= QvDb.count; ++i) {
             EXPECT_GT(QvDb.length[i], 9.0) << shift << " doublet " << i;
         }
-        // The front end's entry refuses them too.
+        // The front end's entry refuses them too, with the same message for the window to show.
+        batch::headless().clearTranscript();
         EXPECT_FALSE(dbput(1, shift + 5.0, shift + 5.0, 2, 1)) << shift;
+        EXPECT_THAT(batch::headless().transcriptText(), HasSubstr(std::string(kDbLineMessage)))
+            << shift;
         EXPECT_EQ(QvDb.count, 2) << shift;
         run({"doublet", "rese", "yes", "retu"});
     }
