@@ -64,13 +64,20 @@ class TraceEndTest : public BatchProcessTest {
     }
 };
 
-// The reproducer: the end of the standard input (Ctrl-D) while TRACE records.
+// The reproducer: the end of the standard input (Ctrl-D) while TRACE records, and STOP typed there.
 TEST_F(TraceEndTest, ARecordedPathlineFileTakesItsNameAtTheEndOfTheInput) {
-    const BatchRun r = run("", kTracedPathline);
-    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
-    EXPECT_THAT(r.out, HasSubstr("ENDPOINT OF PATHLINE"));
-    expectCompletePathlineFile("p.pth", "end of input");
-    EXPECT_THAT(temporaries(), IsEmpty());
+    struct Ending {
+        const char* how;
+        const char* lines;
+    };
+    for (const Ending& ending : {Ending{"end of input", ""}, Ending{"stop", "stop\n"}}) {
+        std::filesystem::remove(dir() / "p.pth");
+        const BatchRun r = run("", kTracedPathline + ending.lines);
+        EXPECT_EQ(r.exitCode, 0) << ending.how << r.out << r.err;
+        EXPECT_THAT(r.out, HasSubstr("ENDPOINT OF PATHLINE")) << ending.how;
+        expectCompletePathlineFile("p.pth", ending.how);
+        EXPECT_THAT(temporaries(), IsEmpty()) << ending.how;
+    }
 }
 
 // The file TRACE draws from is the one the run finished: the pathline read back is drawn.
