@@ -154,14 +154,6 @@ class PlayedSessionTest : public ViewTest {
     static Capture capture(int n) { return Capture::load("capture" + std::to_string(n) + ".png"); }
 };
 
-// The lines of a file of the working directory.
-inline std::vector<std::string> fileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // A recording's steps at points the probe found.
 inline Typing& clickOn(Typing& typing, std::pair<int, int> at) {
     return typing.click(at.first, at.second);

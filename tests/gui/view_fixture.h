@@ -176,6 +176,34 @@ struct Capture {
     }
 };
 
+// The lines of a file of the working directory.
+inline std::vector<std::string> fileLines(const std::string& file) {
+    std::istringstream in(TempDir::read(file));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The lines of a saved model's first block whose opening lines are `opening` (an empty entry
+// stands for any line), from its keyword line to its "  return"; empty when there is none.
+inline std::vector<std::string> firstBlock(const std::vector<std::string>& lines,
+                                           const std::vector<std::string>& opening) {
+    for (std::size_t i = 0; i + opening.size() <= lines.size(); ++i) {
+        bool opens = true;
+        for (std::size_t k = 0; k < opening.size() && opens; ++k) {
+            opens = opening[k].empty() || lines[i + k] == opening[k];
+        }
+        if (!opens) continue;
+        std::vector<std::string> block;
+        for (std::size_t j = i; j < lines.size(); ++j) {
+            block.push_back(lines[j]);
+            if (lines[j] == "  return") break;
+        }
+        return block;
+    }
+    return {};
+}
+
 // Two scripts of one model: the same lines but for the "window" line, which a new view fits to
 // its canvas within single precision.
 inline void expectSameScript(const std::vector<std::string>& second,
@@ -244,6 +272,14 @@ class ViewTest : public ::testing::Test {
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) gui().view->Renderer().drawFrame();
+    }
+    // The next frame as a capture writes it, read back.
+    Capture capturedFrame() {
+        gui().view->RequestFrameCapture();
+        frames(2);
+        EXPECT_EQ(gui().view->Renderer().numCapturedImages(), 1);
+        gui().view->Renderer().writeCapturedImages("capture");
+        return Capture::load("capture1.png");
     }
     // The view in Input mode (a solve leaves it there) over the world window; the canvas's
     // corners and pixel size as the view fitted them.

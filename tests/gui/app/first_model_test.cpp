@@ -59,13 +59,6 @@ struct FirstModelEngine {
     }
 };
 
-std::vector<std::string> firstModelLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class FirstModelTest : public ToolCanvasTest {
   protected:
     // Project/Save As with the file name typed into the file dialog.
@@ -124,7 +117,7 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
 
     saveAs("first.dat");
     ASSERT_TRUE(fs::exists("first.dat"));
-    const std::vector<std::string> first = firstModelLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     // The "well" block holds the head well at the clicked point.
     bool wellWritten = false;
     for (std::size_t i = 0; i + 3 < first.size(); ++i) {
@@ -167,7 +160,7 @@ TEST_F(FirstModelTest, AModelBuiltWithTheToolsIsSolvedSavedAndOpenedAgain) {
     EXPECT_EQ(opened.wellHeads, built.wellHeads);
 
     saveAs("second.dat");
-    expectSameScript(firstModelLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
 }
 
 // The global aquifer's dialog refuses what the engine's AQUIFER menu refuses: a thickness of -5

@@ -47,13 +47,6 @@ struct AquiferLayerValues {
     }
 };
 
-std::vector<std::string> aquiferFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 class AquiferTest : public ViewTest {
   protected:
     void SetUp() override {
@@ -289,13 +282,13 @@ TEST_F(AquiferTest, TheGlobalAquiferBlocksRoundTrip) {
          "poro 0.333333333333\nlayer 2\nbase -60\nthic 15\nperm 2.5e-7\nreturn\n");
     ASSERT_EQ(gui().arrays->Aquifers().NumInfAquifers(), 2);
     saveAs("first.dat");
-    const std::vector<std::string> first = aquiferFileLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     EXPECT_EQ(std::count(first.begin(), first.end(), "  global"), 2);
     restart();
     gui().view->OpenModelFile("first.dat");
     frames(3);
     saveAs("second.dat");
-    expectSameScript(aquiferFileLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
     const AquiferLayerValues upper = AquiferLayerValues::ofLayer(1);
     EXPECT_EQ(upper.base, -12.3456789012345);
     EXPECT_EQ(upper.thickness, 20.0000001);
@@ -630,7 +623,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     clickLastRow("Aquifer Inhomogeneity", 0.5f);
     frames(2);
     saveAs("first.dat");
-    const std::vector<std::string> first = aquiferFileLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     auto block = std::find(first.begin(), first.end(), "  order 6");
     ASSERT_NE(block, first.end());
     ASSERT_GE(std::distance(block, first.end()), 7);
@@ -658,7 +651,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     EXPECT_EQ(aquifer->GetPorosity(), static_cast<double>(0.1f));
     EXPECT_EQ(aquifer->GetPosition(), at);
     saveAs("second.dat");
-    expectSameScript(aquiferFileLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
 }
 
 // With automatic doublets off the block says so.
@@ -672,7 +665,7 @@ TEST_F(AquiferTest, TheInhomogeneityBlockSaysWhenDoubletsAreNotAutomatic) {
     saveAs("manual.dat");
     const bool on = true;
     SetAutoDoublets(&on);
-    const std::vector<std::string> lines = aquiferFileLines("manual.dat");
+    const std::vector<std::string> lines = fileLines("manual.dat");
     auto block = std::find(lines.begin(), lines.end(), "  auto off");
     ASSERT_NE(block, lines.end());
     EXPECT_EQ(*(block - 1), "aquifer");

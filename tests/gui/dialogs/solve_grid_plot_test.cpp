@@ -471,11 +471,7 @@ TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {
     EXPECT_FALSE(consoleHas("+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"));
     EXPECT_FALSE(consoleHas("+++THE LAST SOLVE FAILED"));
     EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Results Mode) -- demo.dat");
-    gui().view->RequestFrameCapture();
-    frames(2);
-    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
-    gui().view->Renderer().writeCapturedImages("capture");
-    const Capture capture = Capture::load("capture1.png");
+    const Capture capture = capturedFrame();
     ASSERT_EQ(capture.width, 1000);
     // The canvas's upper left, clear of the menu bar, the palette and the console: black
     // background with contour lines on it.

@@ -104,13 +104,6 @@ std::vector<EngineAtard> allEngineAtards() {
     return all;
 }
 
-std::vector<std::string> atardFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // Every "atard" block of a script, each from "atard" to its last "  return".
 std::vector<std::vector<std::string>> atardBlocks(const std::vector<std::string>& lines) {
     std::vector<std::vector<std::string>> blocks;
@@ -260,7 +253,7 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(head[0].label, "[#1]            ");
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
-    const auto blocks = atardBlocks(atardFileLines("placed.dat"));
+    const auto blocks = atardBlocks(fileLines("placed.dat"));
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_THAT(blocks[0],
                 ElementsAre("atard", "  layer 1", "  top", "  polygon P1", "  fhead", "  delta 0",
@@ -493,7 +486,7 @@ TEST_F(AquitardTest, ALeakyPointLiesOnTheSeparatingBed) {
     EXPECT_EQ(engine[0].layer, 2);
     EXPECT_EQ(engine[0].value, 1000.0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("leaky.dat").ok);
-    const auto blocks = atardBlocks(atardFileLines("leaky.dat"));
+    const auto blocks = atardBlocks(fileLines("leaky.dat"));
     ASSERT_EQ(blocks.size(), 3u);
     auto head = [](const std::vector<std::string>& block) {
         return std::vector<std::string>(block.begin(),
@@ -551,7 +544,7 @@ TEST_F(AquitardTest, AquitardsRoundTripThroughASavedModel) {
               static_cast<double>(1234.56789f));
     EXPECT_EQ(gui().arrays->Aquitards().HeadATs().all[0]->GetDelta(), 1.5);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
+    expectSameScript(fileLines("second.dat"), fileLines("first.dat"));
 }
 
 // A read-back binds a point to the polygon of the engine's number, also when an AREL polygon
@@ -609,7 +602,7 @@ TEST_F(AquitardTest, SelectingEditingAndDeletingPoints) {
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
 
     ASSERT_TRUE(gui().arrays->WriteSelectedModelFile("selected.dat").ok);
-    const auto blocks = atardBlocks(atardFileLines("selected.dat"));
+    const auto blocks = atardBlocks(fileLines("selected.dat"));
     ASSERT_EQ(blocks.size(), 2u);
     EXPECT_EQ(blocks[0][4], "  rresistivity");
     EXPECT_EQ(blocks[1][4], "  mfhead");
@@ -717,11 +710,7 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
-    gui().view->RequestFrameCapture();
-    frames(2);
-    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
-    gui().view->Renderer().writeCapturedImages("capture");
-    const Capture capture = Capture::load("capture1.png");
+    const Capture capture = capturedFrame();
     ASSERT_GT(capture.width, 0);
     // A marker at each point; the ground between them, inside the polygon, is empty.
     for (const Point at : {headAt, resistanceAt}) {
@@ -740,7 +729,7 @@ TEST_F(AquitardTest, ASessionPlacesPointsSolvesSavesAndOpensTheModelAgain) {
     EXPECT_EQ(allEngineAtards(), saved);
     EXPECT_EQ(gui().arrays->Aquitards().NumAtards(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(atardFileLines("second.dat"), atardFileLines("first.dat"));
+    expectSameScript(fileLines("second.dat"), fileLines("first.dat"));
 }
 
 // Each single kind's dialog as the user meets it: the popup under its title, the label, delta
@@ -979,7 +968,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     EXPECT_EQ(after.drawnPixels(emptyPixel.first - 8, emptyPixel.second - 8, 17, 17), 0);
 
     const std::vector<EngineAtard> saved = allEngineAtards();
-    const std::vector<std::string> script = atardFileLines("session.dat");
+    const std::vector<std::string> script = fileLines("session.dat");
     ASSERT_FALSE(script.empty());
     delete gui().view;
     gui().view = nullptr;
@@ -990,7 +979,7 @@ TEST_F(AquitardSessionTest, APlayedSessionPlacesPointsSolvesCapturesAndSaves) {
     EXPECT_EQ(allEngineAtards(), saved);
     EXPECT_EQ(gui().arrays->Aquitards().NumAtards(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
-    expectSameScript(atardFileLines("again.dat"), script);
+    expectSameScript(fileLines("again.dat"), script);
 }
 
 }  // namespace

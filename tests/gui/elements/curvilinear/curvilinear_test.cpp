@@ -37,13 +37,6 @@ using CurviPoints = std::array<CurviZ, 3>;  // node 1, anchor, node 2
 using ::testing::Contains;
 using ::testing::ElementsAre;
 
-std::vector<std::string> curviFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // One engine curvilinear string and its data points (position and the nine values).
 struct EngineCurviString {
     int geometry = 0, kind = 0, layer = 0, dataPoints = 0, controlPoints = 0;
@@ -241,7 +234,7 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     type({"aquifer", "layer 2", "return"});
     frames(3);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> first = curviFileLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     EXPECT_THAT(first, Contains("string"));
     EXPECT_THAT(first, Contains("  input STRING_#1"));
     EXPECT_THAT(first, Contains("  resistance"));
@@ -263,7 +256,7 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     EXPECT_EQ(back->GetStringValue(2), 7.5);
     EXPECT_EQ(back->NumStringData(), 3);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(curviFileLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
 }
 
 // Strings typed in the console are objects after the next frame: the geometry with its key and
@@ -541,7 +534,7 @@ TEST_F(CurviTest, CuttingAndMergingKeepTheTotalDischarge) {
     EXPECT_EQ(plain->GetType(1), 5);
     EXPECT_EQ(plain->GetStringValue(1), 7.5);
     ASSERT_TRUE(gui().arrays->WriteModelFile("cut.dat").ok);
-    const std::vector<std::string> lines = curviFileLines("cut.dat");
+    const std::vector<std::string> lines = fileLines("cut.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.5"), 2);
 }
 
@@ -952,7 +945,7 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
     ASSERT_TRUE(gui().arrays->WriteModelFile("session.dat").ok);
-    const std::vector<std::string> first = curviFileLines("session.dat");
+    const std::vector<std::string> first = fileLines("session.dat");
     ASSERT_EQ(engineCurviCount(), 1);
     const EngineCurviString built = EngineCurviString::read(1);
 
@@ -968,7 +961,7 @@ TEST_F(CurviToolTest, ASessionPlacesStringsSolvesSavesAndReopens) {
     EXPECT_EQ(opened.positions, built.positions);
     EXPECT_EQ(opened.values, built.values);
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
-    expectSameScript(curviFileLines("again.dat"), first);
+    expectSameScript(fileLines("again.dat"), first);
 
     const Capture before = Capture::load("capture1.png");
     const Capture after = Capture::load("capture2.png");

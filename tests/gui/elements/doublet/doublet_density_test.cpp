@@ -72,26 +72,10 @@ std::vector<EngineDoublet> engineDoublets() {
     return doublets;
 }
 
-std::vector<std::string> doubletFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The lines from the first line equal to the block's keyword to its "  return".
 std::vector<std::string> doubletBlock(const std::vector<std::string>& lines,
                                       const std::string& keyword, const std::string& second) {
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-        if (lines[i] != keyword || lines[i + 1] != second) continue;
-        std::vector<std::string> block;
-        for (std::size_t j = i; j < lines.size(); ++j) {
-            block.push_back(lines[j]);
-            if (lines[j] == "  return") break;
-        }
-        return block;
-    }
-    return {};
+    return firstBlock(lines, {keyword, second});
 }
 
 class DoubletDensityTest : public ViewTest {
@@ -183,7 +167,7 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     ASSERT_EQ(saved.size(), 2u);
 
     saveAs("first.dat");
-    const std::vector<std::string> lines = doubletFileLines("first.dat");
+    const std::vector<std::string> lines = fileLines("first.dat");
     EXPECT_THAT(
         doubletBlock(lines, "vdens", "  layer 1"),
         ::testing::ElementsAre("vdens", "  layer 1", "  input", "  100.125 -200.5 -10.25 1025.5",
@@ -201,7 +185,7 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
     ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
     EXPECT_EQ(gui().arrays->DensityPoints().GetDensityPoint(1)->GetElevation(), -3.3);
     saveAs("second.dat");
-    expectSameScript(doubletFileLines("second.dat"), lines);
+    expectSameScript(fileLines("second.dat"), lines);
 }
 
 // A push hands the points of a layer to the engine in their order, so that reading them back
@@ -249,7 +233,7 @@ TEST_F(DoubletDensityTest, DensityPushKeepsTheOrderAndReadBackReuses) {
     frames(1);
     EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 0);
     saveAs("none.dat");
-    const std::vector<std::string> lines = doubletFileLines("none.dat");
+    const std::vector<std::string> lines = fileLines("none.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "vdens"), 0) << TempDir::read("none.dat");
 }
 
@@ -262,7 +246,7 @@ TEST_F(DoubletDensityTest, APushKeepsTheLayersDensitySettings) {
     ASSERT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 3);
     auto settingsLines = [](const std::string& file) {
         std::vector<std::string> found;
-        for (const std::string& line : doubletFileLines(file)) {
+        for (const std::string& line : fileLines(file)) {
             if (line.rfind("  hscale", 0) == 0 || line.rfind("  delta", 0) == 0) {
                 found.push_back(line);
             }
@@ -369,7 +353,7 @@ TEST_F(DoubletDensityTest, AutomaticDoubletsAreNeitherPushedCheckedNorWritten) {
     EXPECT_EQ(gui().arrays->Doublets().CheckOrphanDoublets(1), 0);
     EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
     saveAs("auto.dat");
-    const std::vector<std::string> lines = doubletFileLines("auto.dat");
+    const std::vector<std::string> lines = fileLines("auto.dat");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "doublet"), 0) << TempDir::read("auto.dat");
 }
 
@@ -396,7 +380,7 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     EXPECT_EQ(gui().arrays->Doublets().GetDoublet(1)->GetEnd(), std::complex<double>(300, 300));
 
     saveAs("first.dat");
-    const std::vector<std::string> lines = doubletFileLines("first.dat");
+    const std::vector<std::string> lines = fileLines("first.dat");
     EXPECT_THAT(doubletBlock(lines, "doublet", "  layer 1"),
                 ::testing::ElementsAre("doublet", "  layer 1", "  order 6", "  controlpoints 24",
                                        "  element", "    -300 -300", "    300 -300", "  order 6",
@@ -412,7 +396,7 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
     ASSERT_EQ(gui().arrays->Doublets().NumDoublets(), 2);
     EXPECT_EQ(engineDoublets(), saved);
     saveAs("second.dat");
-    expectSameScript(doubletFileLines("second.dat"), lines);
+    expectSameScript(fileLines("second.dat"), lines);
 }
 
 // A point placed near a doublet end lands on it exactly, through the container's snapping and
@@ -608,14 +592,14 @@ TEST_F(DoubletDensitySessionTest, ASessionTypesDoubletsAndDensityPointsSolvesAnd
     }
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> first = doubletFileLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     reopen("first.dat");
     EXPECT_EQ(engineDoublets(), doublets);
     EXPECT_EQ(engineDensityPoints(), points);
     EXPECT_EQ(gui().arrays->Doublets().NumDoublets(), 4);
     EXPECT_EQ(gui().arrays->DensityPoints().NumDensityPoints(), 2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(doubletFileLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
 }
 
 }  // namespace

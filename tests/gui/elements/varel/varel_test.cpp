@@ -32,13 +32,6 @@ using ::testing::ElementsAre;
 
 using VarelPoint = std::complex<double>;
 
-std::vector<std::string> varelFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The lines of every block that opens with the keyword line, from it to its "  return".
 std::vector<std::string> varelBlocks(const std::vector<std::string>& lines,
                                      const std::string& keyword) {
@@ -644,7 +637,7 @@ TEST_F(VarelTest, AnArelRoundTripsThroughTheScript) {
     EXPECT_EQ(ENGNarnresistance(), 1);
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("arel.dat").ok);
-    const std::vector<std::string> first = varelFileLines("arel.dat");
+    const std::vector<std::string> first = fileLines("arel.dat");
     const std::vector<std::string> block = varelBlocks(first, "arel");
     ASSERT_EQ(block.size(), 10u);
     EXPECT_EQ(block[1], "  layer 1");
@@ -749,7 +742,7 @@ TEST_F(VarelTest, VarelsPlacedWithTheToolsRoundTripThroughASavedModel) {
     const EngineResVarel placed = engineResVarel(1);
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> lines = varelFileLines("first.dat");
+    const std::vector<std::string> lines = fileLines("first.dat");
     const std::vector<std::string> varels = varelBlocks(lines, "varel");
     EXPECT_THAT(varels, Contains("  polygon P2"));
     EXPECT_THAT(varels, Contains("  given const"));
@@ -816,11 +809,7 @@ TEST_F(VarelTest, ASessionPlacesVarelsSolvesSavesAndOpensTheModelAgain) {
     frames(6);
     EXPECT_TRUE(consoleHas("ITERATION"));
 
-    gui().view->RequestFrameCapture();
-    frames(2);
-    ASSERT_EQ(gui().view->Renderer().numCapturedImages(), 1);
-    gui().view->Renderer().writeCapturedImages("capture");
-    const Capture capture = Capture::load("capture1.png");
+    const Capture capture = capturedFrame();
     ASSERT_GT(capture.width, 0);
     for (const VarelPoint at : places) {
         const auto [px, py] = pixelOf(at);
@@ -899,7 +888,7 @@ TEST_F(VarelTest, PhreaticStorageElementsAreCountedAsNotWritten) {
     }
     frames(2);
     ASSERT_TRUE(gui().arrays->WriteModelFile("phreatic.dat").ok);
-    EXPECT_TRUE(varelBlocks(varelFileLines("phreatic.dat"), "varel").empty());
+    EXPECT_TRUE(varelBlocks(fileLines("phreatic.dat"), "varel").empty());
     const std::vector<std::string> console = consoleLines();
     EXPECT_THAT(console, Contains("2 Phreatic Storage varels were not written to the file "
                                   "'phreatic.dat' (the engine has no input for them)"));
@@ -1100,7 +1089,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     EXPECT_EQ(after.drawnPixels(emptyPixel.first - 8, emptyPixel.second - 8, 17, 17), 0);
 
     // The saved model opened in a fresh view.
-    const std::vector<std::string> saved = varelFileLines("session.dat");
+    const std::vector<std::string> saved = fileLines("session.dat");
     ASSERT_FALSE(saved.empty());
     delete gui().view;
     gui().view = nullptr;
@@ -1119,7 +1108,7 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
         EXPECT_EQ(engineGivenVarel(i + 1).strength, std::stod(strengths[i])) << i;
     }
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
-    expectSameScript(varelFileLines("again.dat"), saved);
+    expectSameScript(fileLines("again.dat"), saved);
 }
 
 }  // namespace

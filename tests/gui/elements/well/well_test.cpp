@@ -94,25 +94,9 @@ std::vector<EngineWellData> engineWells() {
     return wells;
 }
 
-std::vector<std::string> wellFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 // The lines of the first "well" block whose kind line (the third) is the given one.
 std::vector<std::string> wellBlock(const std::vector<std::string>& lines, const std::string& kind) {
-    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
-        if (lines[i] != "well" || lines[i + 2] != kind) continue;
-        std::vector<std::string> block;
-        for (std::size_t j = i; j < lines.size(); ++j) {
-            block.push_back(lines[j]);
-            if (lines[j] == "  return") break;
-        }
-        return block;
-    }
-    return {};
+    return firstBlock(lines, {"well", "", kind});
 }
 
 class WellTest : public ViewTest {
@@ -212,7 +196,7 @@ TEST_F(WellTest, AWellPlacedWithTheToolReachesTheEngineAndTheScript) {
     EXPECT_EQ(wells[0].radius, double(0.03f));
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
-    const std::vector<std::string> block = wellBlock(wellFileLines("placed.dat"), "  head");
+    const std::vector<std::string> block = wellBlock(fileLines("placed.dat"), "  head");
     ASSERT_EQ(block.size(), 5u);
     EXPECT_EQ(block[1], "  layer 1");
     EXPECT_EQ(block[4], "  return");
@@ -428,7 +412,7 @@ TEST_F(WellTest, SelectingEditingAndDeletingWells) {
     // The selected objects' script holds the selected wells only, the Theis well in a "twell"
     // block.
     ASSERT_TRUE(gui().arrays->WriteSelectedModelFile("selected.dat").ok);
-    const std::vector<std::string> selected = wellFileLines("selected.dat");
+    const std::vector<std::string> selected = fileLines("selected.dat");
     EXPECT_EQ(wellBlock(selected, "  twell").size(), 6u);
     EXPECT_EQ(wellBlock(selected, "  given").size(), 5u);
     EXPECT_TRUE(wellBlock(selected, "  head").empty());
@@ -533,7 +517,7 @@ TEST_F(WellTest, WellsRoundTripThroughASavedModel) {
     const std::vector<EngineWellData> saved = engineWells();
     ASSERT_EQ(saved.size(), 5u);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> lines = wellFileLines("first.dat");
+    const std::vector<std::string> lines = fileLines("first.dat");
     EXPECT_EQ(wellBlock(lines, "  twell").size(), 6u);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  multi 1"), lines.end());
 

@@ -75,24 +75,8 @@ using LeakyAT = StandInAquitard<kinds::kAtLeaky>;
 using ResistanceAT = StandInAquitard<kinds::kAtRes>;
 using HeadAT = StandInAquitard<kinds::kAtHead>;
 
-std::vector<std::string> warelFileLines(const std::string& file) {
-    std::istringstream in(TempDir::read(file));
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 std::vector<std::string> warelBlock(const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i] != "warel") continue;
-        std::vector<std::string> block;
-        for (std::size_t j = i; j < lines.size(); ++j) {
-            block.push_back(lines[j]);
-            if (lines[j] == "  return") break;
-        }
-        return block;
-    }
-    return {};
+    return firstBlock(lines, {"warel"});
 }
 
 // The engine's well-area element i of system 1: its boundary, layer, well position, strength,
@@ -291,14 +275,14 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     EXPECT_EQ(gui().arrays->IsInErrorSet(first->GetBelow()), 1);
     EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("gap.dat").ok);
-    EXPECT_TRUE(warelBlock(warelFileLines("gap.dat")).empty());
+    EXPECT_TRUE(warelBlock(fileLines("gap.dat")).empty());
 
     ASSERT_TRUE(m_well->AttachWarel(element(2, 1), 0));
     EXPECT_EQ(boundaries(), std::vector<int>({1, 2, 3}));
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(1), 0);
     EXPECT_EQ(gui().arrays->WellAreas().NumWarels(), 3);
     ASSERT_TRUE(gui().arrays->WriteModelFile("filled.dat").ok);
-    EXPECT_THAT(warelBlock(warelFileLines("filled.dat")),
+    EXPECT_THAT(warelBlock(fileLines("filled.dat")),
                 ElementsAre("warel", "  layer 1", "  polygon P1", "  well",
                             "  1.00000000e+01 2.00000000e+01 1.00000000e+02 5.00000000e-01 [W1]",
                             "    polygon P1", "    boundary 1", "    polygon P1", "    boundary 2",
@@ -413,7 +397,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     ASSERT_EQ(ENGNwanelements(), 1);
     const EngineWarel saved = engineWarel(1);
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> first = warelFileLines("first.dat");
+    const std::vector<std::string> first = fileLines("first.dat");
     ASSERT_FALSE(warelBlock(first).empty()) << TempDir::read("first.dat");
 
     m_aquitards.clear();
@@ -441,7 +425,7 @@ TEST_F(WellAreaTest, ASequenceRoundTripsThroughASavedModel) {
     addAquitard<HeadAT>(1, 1);
     EXPECT_EQ(gui().arrays->WellAreas().CheckWarelSequences(0), 0);
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(warelFileLines("second.dat"), first);
+    expectSameScript(fileLines("second.dat"), first);
 }
 
 // After a drag of the well, the sequences are tested again where the well now stands, before any
@@ -644,7 +628,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     EXPECT_GT(ring(after, pixelOf(moved)), ring(before, grab));
 
     ASSERT_TRUE(gui().arrays->WriteModelFile("first.dat").ok);
-    const std::vector<std::string> script = warelFileLines("first.dat");
+    const std::vector<std::string> script = fileLines("first.dat");
     ASSERT_FALSE(warelBlock(script).empty()) << TempDir::read("first.dat");
     reopen("first.dat");
     ASSERT_EQ(ENGNwanelements(), 1);
@@ -658,7 +642,7 @@ TEST_F(WellAreaSessionTest, ASessionTypesASequenceMovesItsWellSolvesAndReopens) 
     ASSERT_EQ(gui().arrays->Wells().GivenWells().all.count, 1);
     EXPECT_TRUE(gui().arrays->Wells().GivenWells().all[0]->HasWarels());
     ASSERT_TRUE(gui().arrays->WriteModelFile("second.dat").ok);
-    expectSameScript(warelFileLines("second.dat"), script);
+    expectSameScript(fileLines("second.dat"), script);
 }
 
 }  // namespace
