@@ -36,7 +36,8 @@ program=${ZYFON_RUN_PREBUILT:-}
 [[ -z $program || $program == /* || $program != */* ]] || program="$caller/$program"
 if [ -z "$program" ]; then
     ./scripts/deps.sh
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    # build/ as ./test.sh configures it: neither script rebuilds what the other built.
+    ./scripts/configure.sh build >/dev/null
     cmake --build build -j"$(nproc)" --target "$target"
     program="$top/build/$target"
 fi

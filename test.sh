@@ -90,29 +90,14 @@ step "Checking formatting" check_format
 step "Checking the engine's layers" python3 scripts/check_layers.py
 step "Checking the window's layers" python3 scripts/check_layers.py --window
 
-# Both builds are unity builds: several sources of a target are compiled as one. A source that
-# cannot share a batch is marked SKIP_UNITY_BUILD_INCLUSION. Since a batch can hide an include a
-# source or header forgets, the normal build also compiles every header on its own
-# (cmake/HeaderCheck.cmake). The normal build is optimised as a release, without debug
-# information: a failing test reports its own file and line.
-optimised=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG"
-    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
-# The sanitizer build: -O1, the usual level for AddressSanitizer, with the line tables (-g1) that
-# give its reports their files and lines.
-with_lines=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_UNITY_BUILD=ON)
-
-# Ninja where it is installed (scripts/deps.sh installs it) and the tree is new; a tree configured
-# before keeps its generator.
-generator() {
-    if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then echo "-GNinja"; fi
-}
-
-step "Configuring (build/)" cmake -S . -B build $(generator build) "${optimised[@]}"
+# Both trees are configured by scripts/configure.sh: build/ as ./run.sh builds it, the program's
+# sources and every header compiled on their own, so that one that forgets an include fails the
+# build; the test programs in unity batches.
+step "Configuring (build/)" ./scripts/configure.sh build
 step "Building (build/)" cmake --build build -j"$jobs"
 # The fuzz programs are built with clang only, which refuses some constructs g++ accepts: clang
-# checks the syntax of every unity batch they link (the engine, the front ends' callbacks, the
-# headless front end, the fuzz targets) and of their entry points, with build/'s flags.
+# checks the syntax of the sources they link (the engine, the front ends' callbacks, the headless
+# front end, the fuzz targets) and of their entry points, with build/'s flags.
 step "Checking the engine and the fuzz targets with clang" python3 scripts/clang_check.py build
 
 start_display
@@ -129,9 +114,7 @@ ctest_dirs+=(build)
 # for the X server. The window tests start first (their COST, tests/CMakeLists.txt).
 step "Running the tests (build/)" ctest --test-dir build --output-on-failure -j"$((2 * jobs))"
 
-step "Configuring the engine under the sanitizers (build-asan/)" \
-    cmake -S . -B build-asan $(generator build-asan) "${with_lines[@]}" -DZYFON_SANITIZE=ON \
-    -DZYFON_ENGINE_ONLY=ON -DZYFON_HEADER_CHECK=OFF
+step "Configuring the engine under the sanitizers (build-asan/)" ./scripts/configure.sh build-asan
 step "Building the engine under the sanitizers (build-asan/)" cmake --build build-asan -j"$jobs"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

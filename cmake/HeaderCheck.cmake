@@ -1,11 +1,15 @@
 # Every header compiles on its own.
 #
-# A unity build compiles several sources of a target as one, so a source or header that forgets
-# an include can still compile there, helped by what an earlier source of its batch included.
-# With ZYFON_HEADER_CHECK on (the default of a unity build), each header listed here is compiled
-# alone (twice included, for its include guard) in a source of its own, outside any unity batch,
-# so that a missing include shows. Only the compiler's diagnostics count: the objects are linked
-# into nothing.
+# A header that forgets an include can still compile wherever it is included after another header
+# that has it. With ZYFON_HEADER_CHECK on, each header listed here is compiled alone (twice
+# included, for its include guard) in a source of its own, outside any unity batch, so that a
+# missing include shows. Only the compiler's diagnostics count: the objects are linked into
+# nothing.
+#
+# A header whose own source (the .cpp beside it) includes it first is left out where sources are
+# compiled one by one (CMAKE_UNITY_BUILD off in the calling directory): compiling that source
+# already compiles the header alone. Its include guard is then checked as a line: every header
+# starts with "#pragma once".
 #
 #   zyfon_header_check(<name> HEADERS <files...> [LIBS <targets...>] [INCLUDES <dirs...>]
 #                      [DEFINES <definitions...>])
@@ -21,6 +25,19 @@ function(zyfon_header_check name)
     set(sources "")
     foreach(header IN LISTS H_HEADERS)
         file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${header})
+        if(NOT CMAKE_UNITY_BUILD)
+            string(REGEX REPLACE "\\.h$" ".cpp" own_source ${header})
+            if(EXISTS ${own_source})
+                file(STRINGS ${own_source} first_include REGEX "^#include" LIMIT_COUNT 1)
+                if(first_include STREQUAL "#include \"${rel}\"")
+                    file(STRINGS ${header} guard REGEX "^#pragma once$" LIMIT_COUNT 1)
+                    if(NOT guard)
+                        message(SEND_ERROR "${rel} has no \"#pragma once\"")
+                    endif()
+                    continue()
+                endif()
+            endif()
+        endif()
         string(MAKE_C_IDENTIFIER "${rel}" id)
         set(source ${CMAKE_CURRENT_BINARY_DIR}/header_check/${id}.cpp)
         file(CONFIGURE OUTPUT ${source}
