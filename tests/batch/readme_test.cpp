@@ -23,15 +23,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "batch_process.h"
@@ -263,13 +267,27 @@ TEST_F(ReadmeTest, ShellCommandsWorkOnWhatTheRunWrote) {
     }
 }
 
-// The heads printed by CHECK HEAD: the last number of each "  1  X  Y  HEAD" line.
-std::vector<double> headsOf(const std::string& output) {
-    const std::regex headLine(R"(^  1 +\S+ +\S+ +(\S+)$)");
-    std::vector<double> heads;
+// A line of CHECK HEAD: the layer in three columns, then x, y and the head in 13 columns each.
+// (A line of CHECK LEAKAGE puts six blanks after the layer.)
+struct HeadLine {
+    int layer = 0;
+    double x = 0;
+    double y = 0;
+    double head = 0;
+};
+
+// The lines of CHECK HEAD in the output, in order.
+std::vector<HeadLine> headsOf(const std::string& output) {
+    static constexpr std::size_t kHeadLineLength = 3 + 3 * 13;
+    std::vector<HeadLine> heads;
     for (const std::string& line : linesOf(output)) {
-        std::smatch match;
-        if (std::regex_match(line, match, headLine)) heads.push_back(std::stod(match[1]));
+        if (line.size() != kHeadLineLength || !line.starts_with("  ") || line[2] < '1' ||
+            line[2] > '6') {
+            continue;
+        }
+        std::istringstream in(line);
+        HeadLine head;
+        if (in >> head.layer >> head.x >> head.y >> head.head) heads.push_back(head);
     }
     return heads;
 }
@@ -279,13 +297,13 @@ std::vector<double> headsOf(const std::string& output) {
 TEST_F(ReadmeTest, LayerExampleMatchesTheClosedForms) {
     const double k = 10, thickness = 20, q0 = 0.2, length = 1000;
     const std::string output = runDriver("examples/layers.dat");
-    const std::vector<double> heads = headsOf(output);
+    const std::vector<HeadLine> heads = headsOf(output);
     ASSERT_EQ(heads.size(), 2u) << output;
     const double confined = 40 - q0 * length / (k * thickness);
     const double unconfined = std::sqrt(15.0 * 15.0 - 2 * q0 * length / k);
     const double printed = 5e-6;  // six significant digits of the E13.5 field
-    EXPECT_NEAR(heads[0], confined, printed * confined);
-    EXPECT_NEAR(heads[1], unconfined, printed * unconfined);
+    EXPECT_NEAR(heads[0].head, confined, printed * confined);
+    EXPECT_NEAR(heads[1].head, unconfined, printed * unconfined);
 }
 
 // The FLUX values of NDISCHARGE, in order.
@@ -488,6 +506,332 @@ TEST_F(ReadmeTest, CaptureZoneLinesFollowTheStreamFunctionOfTheWell) {
             EXPECT_LT(std::abs(*near), 0.975 * limit) << k;
         }
     }
+}
+
+// The steady drawdowns of a well pumping Q from the lower of two aquifers, of transmissivities T1
+// (upper) and T2 (lower), joined by an aquitard of resistance c and closed above and below. With
+// s1 and s2 the drawdowns and (s2 - s1)/c the leakage down through the aquitard,
+//     T1 lap s1 = (s1 - s2)/c,    T2 lap s2 = (s2 - s1)/c - Q delta.
+// Their sum is harmonic: T1 s1 + T2 s2 = Q/(2 pi) ln(R/r). Their difference d = s2 - s1 solves
+// lap d - d/lambda^2 = -(Q/T2) delta with lambda^2 = c T1 T2/(T1 + T2), so d = Q/(2 pi T2)
+// K0(r/lambda), and
+//     s2 = Q/(2 pi (T1 + T2)) [ln(R/r) + (T1/T2) K0(r/lambda)],
+//     s1 = Q/(2 pi (T1 + T2)) [ln(R/r) - K0(r/lambda)].
+// R, where the drawdown ends, drops out of a difference between two radii in one layer and out of
+// d: drawdown() takes R = 1.
+struct TwoAquiferWell {
+    double q = 0;
+    double t1 = 0;
+    double t2 = 0;
+    double c = 0;
+
+    double drawdown(int layer, double r) const {
+        const double lambda = std::sqrt(c * t1 * t2 / (t1 + t2));
+        const double k0 = std::cyl_bessel_k(0.0, r / lambda);
+        const double f = q / (2 * std::numbers::pi * (t1 + t2));
+        return f * (-std::log(r) + (layer == 2 ? t1 / t2 * k0 : -k0));
+    }
+    // The leakage down through the aquitard at r: (s2 - s1)/c.
+    double leakage(double r) const { return (drawdown(2, r) - drawdown(1, r)) / c; }
+};
+
+// The well of the wellfield example: 2500 from layer 2 (k 40, thickness 30) below layer 1 (k 15,
+// thickness 20), an aquitard of resistance 2000 between them.
+constexpr TwoAquiferWell kWellfield{2500, 15 * 20, 40 * 30, 2000};
+
+// A difference of drawdowns that a run of the wellfield example shows, and its closed form.
+struct Compared {
+    double measured = 0;
+    double exact = 0;
+    double percentError() const { return 100 * (measured - exact) / exact; }
+};
+
+// The drawdowns of the wellfield example: its heads 1, 100 and 500 north of the well in both
+// layers before the well, minus those after it. In this order: s2(1) - s2(100) and
+// s2(100) - s2(500) in the pumped layer, then s2 - s1 at 1, 100 and 500.
+std::vector<Compared> wellfieldDrawdowns(const std::string& output) {
+    const std::vector<HeadLine> heads = headsOf(output);
+    EXPECT_EQ(heads.size(), 12u) << output;
+    if (heads.size() != 12u) return {};
+    std::map<std::pair<int, double>, double> drawdown;
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        EXPECT_EQ(heads[i].x, 0) << i;
+        drawdown[{heads[i].layer, heads[i].y}] += i < 6 ? heads[i].head : -heads[i].head;
+    }
+    EXPECT_EQ(drawdown.size(), 6u) << output;
+    const auto s = [&](int layer, double r) { return drawdown[{layer, r}]; };
+    const auto exact = [](int layer, double r) { return kWellfield.drawdown(layer, r); };
+    std::vector<Compared> compared;
+    for (auto [near, far] : {std::pair{1.0, 100.0}, std::pair{100.0, 500.0}}) {
+        compared.push_back({s(2, near) - s(2, far), exact(2, near) - exact(2, far)});
+    }
+    for (double r : {1.0, 100.0, 500.0}) {
+        compared.push_back({s(2, r) - s(1, r), exact(2, r) - exact(1, r)});
+    }
+    return compared;
+}
+
+// The values of CHECK LEAKAGE: the last number of the line under each "LAYER Top" or "LAYER Bot"
+// header.
+std::vector<double> leakagesOf(const std::string& output) {
+    const std::vector<std::string> lines = linesOf(output);
+    std::vector<double> values;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!lines[i].starts_with("LAYER Top") && !lines[i].starts_with("LAYER Bot")) continue;
+        const std::vector<double> numbers = valuesOnLine(lines[i + 1], "");
+        if (!numbers.empty()) values.push_back(numbers.back());
+    }
+    return values;
+}
+
+// The wellfield example against the two-aquifer closed form. Its aquitard, rings of leaky area
+// sinks each twice as wide as the one inside it, six sectors to a ring, out to 7.4 leakage
+// factors, leaves errors of 0.02, 0.06 and 0.5 % in s2 - s1 at 1, 100 and 500 from the well (the
+// README's table; finer rings come closer); the river 4000 east, which the closed form has not,
+// moves them by less than 0.1 % (measured with the river 20000 east). Within r << lambda the
+// drawdown in the pumped layer is Thiem's with T2 whatever the aquitard: its differences agree
+// within 0.02 %. Each of the four heads of a difference is printed to 5e-5.
+TEST_F(ReadmeTest, TheWellfieldExampleMeetsTheTwoAquiferClosedForm) {
+    const std::string output = runDriver("examples/wellfield.dat");
+    const std::vector<Compared> drawdowns = wellfieldDrawdowns(output);
+    ASSERT_EQ(drawdowns.size(), 5u);
+    const double printed = 4 * 5e-5;
+    for (std::size_t i = 0; i < drawdowns.size(); ++i) {
+        const double relative = i < 2 ? 1e-3 : 1e-2;
+        EXPECT_NEAR(drawdowns[i].measured, drawdowns[i].exact,
+                    relative * drawdowns[i].exact + printed)
+            << i;
+    }
+
+    // 100 north of the well both layers report one leakage through the boundary between them:
+    // the strength of the leaky area sink there (in the ring from 80 to 160), negative as the
+    // water goes down, between the closed form's leakage at the ring's inner and outer radius.
+    const std::vector<double> leakage = leakagesOf(output);
+    ASSERT_EQ(leakage.size(), 2u) << output;
+    EXPECT_EQ(leakage[0], leakage[1]);
+    EXPECT_LT(-leakage[0], kWellfield.leakage(80));
+    EXPECT_GT(-leakage[0], kWellfield.leakage(160));
+
+    // Layer 2's budget: what flows into the square around the aquitard is what the well takes
+    // plus what goes up through the aquitard, the running sum QSUM of its elements' flows at its
+    // last element. Each side is integrated to a relative change of 1e-4.
+    const std::vector<double> flows = fluxesOf(output);
+    ASSERT_EQ(flows.size(), 4u) << output;
+    double inflow = 0;
+    double magnitude = 0;
+    for (double flow : flows) {
+        inflow += flow;
+        magnitude += std::abs(flow);
+    }
+    const std::vector<std::vector<double>> aquitard = linesAfter(output, "NR,Q,QSUM");
+    ASSERT_EQ(aquitard.size(), 57u) << output;
+    ASSERT_EQ(aquitard.back().size(), 3u);
+    EXPECT_NEAR(inflow, kWellfield.q + aquitard.back()[2], 1e-4 * magnitude);
+}
+
+struct Corner {
+    double x = 0;
+    double y = 0;
+};
+
+// A line of AREL's leaky elements: the four corners in tenths and the resistance of the example.
+std::string leakyElementLine(const std::array<Corner, 4>& corners) {
+    const auto tenths = [](double value) {
+        std::array<char, 32> text{};
+        std::snprintf(text.data(), text.size(), "%.1f", value);
+        std::string number = text.data();
+        if (number.ends_with(".0")) number.resize(number.size() - 2);
+        return number == "-0" ? std::string("0") : number;
+    };
+    std::string line;
+    for (const Corner& corner : corners) line += tenths(corner.x) + " " + tenths(corner.y) + " ";
+    return line + "2000";
+}
+
+// An aquitard of rings around the well: from radius `inner`, each ring `growth` times as wide as
+// the one inside it, up to `outer` (the last ring cut there, or widened to it when less than 0.3
+// of a ring would be left), in `sectors` sectors (an even number); the disc inside in sectors/2
+// quadrilaterals that meet at the well.
+std::vector<std::string> ringAquitard(double growth, double inner, double outer, int sectors) {
+    const auto at = [sectors](double r, int j) {
+        const double angle = 2 * std::numbers::pi * (j % sectors) / sectors;
+        return Corner{r * std::cos(angle), r * std::sin(angle)};
+    };
+    std::vector<std::string> lines;
+    for (int j = 0; j < sectors; j += 2) {
+        lines.push_back(
+            leakyElementLine({Corner{}, at(inner, j), at(inner, j + 1), at(inner, j + 2)}));
+    }
+    for (double a = inner; a < outer - 1e-9;) {
+        double b = std::min(a * growth, outer);
+        if (outer - b < 0.3 * (b - a)) b = outer;
+        for (int j = 0; j < sectors; ++j) {
+            lines.push_back(leakyElementLine({at(a, j), at(a, j + 1), at(b, j + 1), at(b, j)}));
+        }
+        a = b;
+    }
+    return lines;
+}
+
+// An aquitard of n by n squares of the given side, centred on the well.
+std::vector<std::string> squareAquitard(int n, double side) {
+    const double half = n * side / 2;
+    std::vector<std::string> lines;
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+            const double x = -half + i * side;
+            const double y = -half + j * side;
+            lines.push_back(leakyElementLine({Corner{x, y}, Corner{x + side, y},
+                                              Corner{x + side, y + side}, Corner{x, y + side}}));
+        }
+    }
+    return lines;
+}
+
+// The lines of examples/wellfield.dat, and where its aquitard's element lines stand in them:
+// from the line after "leak" to the line before the next "return".
+struct WellfieldText {
+    std::vector<std::string> lines = linesOf(readText(kSource / "examples/wellfield.dat"));
+    std::size_t first = 0;
+    std::size_t end = 0;
+
+    WellfieldText() {
+        const auto leak = std::find(lines.begin(), lines.end(), "leak");
+        const auto last = std::find(leak, lines.end(), "return");
+        first = static_cast<std::size_t>(leak - lines.begin()) + 1;
+        end = static_cast<std::size_t>(last - lines.begin());
+    }
+    std::vector<std::string> aquitard() const {
+        return {lines.begin() + static_cast<std::ptrdiff_t>(first),
+                lines.begin() + static_cast<std::ptrdiff_t>(end)};
+    }
+    // The example with another aquitard, its CHECK listing the new number of elements.
+    std::string with(const std::vector<std::string>& other) const {
+        std::string text;
+        for (std::size_t i = 0; i < first; ++i) text += lines[i] + "\n";
+        for (const std::string& line : other) text += line + "\n";
+        for (std::size_t i = end; i < lines.size(); ++i) {
+            const bool listing = lines[i].starts_with("range leak 1 ");
+            text += (listing ? "range leak 1 " + std::to_string(other.size()) : lines[i]) + "\n";
+        }
+        return text;
+    }
+};
+
+// A row of the README's table of aquitards for the wellfield example: the elements, their count
+// and the errors in per cent of s2 - s1 at 1, 100 and 500 and of s2(100) - s2(500).
+struct AquitardRow {
+    std::string description;
+    std::size_t elements = 0;
+    std::array<double, 4> percent{};
+};
+
+std::vector<AquitardRow> aquitardTable() {
+    const std::vector<std::string> lines = linesOf(readText(kSource / "README.md"));
+    auto at = std::find(lines.begin(), lines.end(), "<!-- aquitards of examples/wellfield.dat -->");
+    EXPECT_NE(at, lines.end()) << "no table of aquitards";
+    std::vector<AquitardRow> rows;
+    if (at == lines.end()) return rows;
+    for (at += 3; at != lines.end() && at->starts_with("|"); ++at) {  // after the header lines
+        std::vector<std::string> cells;
+        std::istringstream in(at->substr(1));
+        for (std::string cell; std::getline(in, cell, '|');) cells.push_back(cell);
+        EXPECT_EQ(cells.size(), 6u) << *at;
+        if (cells.size() != 6u) continue;
+        AquitardRow row{cells[0], static_cast<std::size_t>(std::stoul(cells[1])), {}};
+        for (std::size_t k = 0; k < 4; ++k) row.percent[k] = std::stod(cells[k + 2]);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// The README's table of aquitards, measured: each row's leaky area sinks in place of the
+// example's own, run and compared with the closed form as the example's test does; the row of
+// the example is the example's own aquitard. The table gives the errors to two decimals of a per
+// cent; a unit in the last printed digit of one head moves them by up to 0.05.
+TEST_F(ReadmeTest, TheTableOfAquitardsIsMeasuredOnTheWellfieldExample) {
+    const std::regex rings(R"(rings ×([0-9.]+) from ([0-9]+) to ([0-9]+), ([0-9]+) sectors)");
+    const std::regex squares(R"(([0-9]+) × ([0-9]+) squares of ([0-9]+))");
+    const WellfieldText example;
+    const std::vector<AquitardRow> rows = aquitardTable();
+    ASSERT_GE(rows.size(), 4u);
+    int examples = 0;
+    for (const AquitardRow& row : rows) {
+        std::smatch match;
+        std::vector<std::string> aquitard;
+        if (std::regex_search(row.description, match, rings)) {
+            aquitard = ringAquitard(std::stod(match[1]), std::stod(match[2]), std::stod(match[3]),
+                                    std::stoi(match[4]));
+        } else if (std::regex_search(row.description, match, squares)) {
+            EXPECT_EQ(match[1], match[2]) << row.description;
+            aquitard = squareAquitard(std::stoi(match[1]), std::stod(match[3]));
+        } else {
+            ADD_FAILURE() << "no aquitard described in " << row.description;
+            continue;
+        }
+        EXPECT_EQ(aquitard.size(), row.elements) << row.description;
+        if (row.description.find("(the example)") != std::string::npos) {
+            EXPECT_EQ(aquitard, example.aquitard()) << row.description;
+            ++examples;
+        }
+        write("examples/variant.dat", example.with(aquitard));
+        const std::vector<Compared> drawdowns =
+            wellfieldDrawdowns(runDriver("examples/variant.dat"));
+        ASSERT_EQ(drawdowns.size(), 5u) << row.description;
+        const std::array<double, 4> measured = {
+            drawdowns[2].percentError(), drawdowns[3].percentError(), drawdowns[4].percentError(),
+            drawdowns[1].percentError()};
+        for (std::size_t k = 0; k < measured.size(); ++k) {
+            EXPECT_NEAR(measured[k], row.percent[k], 0.05 + 0.02 * std::abs(row.percent[k]))
+                << row.description << ", column " << k + 3;
+        }
+    }
+    EXPECT_EQ(examples, 1);
+}
+
+// The iteration report of the two sessions the README shows after the wellfield example, where
+// layer 1 becomes thin. Five thick above a base of 22 it is unconfined round the well: the leaky
+// elements' conditions are linearised about the heads of the solution before, and their error
+// falls by two orders or more from one solution to the next until the solve converges. One thick
+// above a base of 26, under the river's head of 25, it runs dry along the river: the error stays
+// where it is, solution after solution, and no iteration converges.
+TEST_F(ReadmeTest, AThinUpperLayerConvergesWhenUnconfinedAndStallsWhenDry) {
+    const std::string errorLabel = "(DIFF IN HEAD/RESISTANCE-LEAKAGE)/AVERAGE LEAKAGE=";
+    const std::string notConverged = "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING";
+    const auto errorsAfterExample = [&](const std::string& output) {
+        std::vector<double> errors;
+        for (const std::vector<double>& values : linesAfter(output, errorLabel)) {
+            if (!values.empty()) errors.push_back(values[0]);
+        }
+        EXPECT_GE(errors.size(), 2u) << output;
+        errors.erase(errors.begin(), errors.begin() + std::min<std::size_t>(2, errors.size()));
+        return errors;  // the example's own two solutions left out
+    };
+
+    const std::string unconfined =
+        runDriver("examples/wellfield.dat", {"aquifer", "layer 1", "thic 5", "base 22", "return",
+                                             "given", "layer 1", "unif 0.03 0", "return", "solve"});
+    const std::vector<double> converging = errorsAfterExample(unconfined);
+    ASSERT_GE(converging.size(), 2u);
+    for (std::size_t i = 1; i < converging.size(); ++i) {
+        EXPECT_LT(converging[i], 1e-2 * converging[i - 1]) << i;
+    }
+    EXPECT_GT(converging.front(), 0.05);
+    EXPECT_LE(converging.back(), 0.05);
+    EXPECT_THAT(unconfined, Not(HasSubstr(notConverged)));
+
+    const std::string dry =
+        runDriver("examples/wellfield.dat",
+                  {"aquifer", "layer 1", "thic 1", "base 26", "return", "given", "layer 1",
+                   "unif 0.006 0", "return", "solve", "iterate 0.01 10"},
+                  3);
+    const std::vector<double> stalled = errorsAfterExample(dry);
+    ASSERT_EQ(stalled.size(), 13u);  // three solutions of SOLVE, ten of ITERATE
+    for (std::size_t i = 8; i < stalled.size(); ++i) {
+        EXPECT_NEAR(stalled[i], stalled.back(), 1e-4 * stalled.back()) << i;
+    }
+    EXPECT_GT(stalled.back(), 0.5);
+    EXPECT_EQ(occurrences(dry, notConverged), 2);
 }
 
 }  // namespace
