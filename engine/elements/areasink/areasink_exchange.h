@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -55,6 +56,10 @@ struct AreaSinkSent {
 };
 // False (nothing written) when the ordinal lies outside the kind's count.
 bool arsend(int kind, AreaSinkSent& out);
+
+// Each area sink with its largest coordinate and its shortest side, for the advice on single
+// precision.
+void arprecisionsites(const PrecisionSiteVisitor& visit);
 
 // Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
 // resistances its conditions divide by: above 0 for every kind but the given one, the second one

@@ -1,0 +1,23 @@
+#include "engine/numerics/single_precision.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zyfon {
+
+double floatspacing(double x) {
+    const float f = static_cast<float>(std::abs(x));
+    return static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) -
+           static_cast<double>(f);
+}
+
+double largestcoordinate(Complex z) {
+    return std::max(std::abs(z.real()), std::abs(z.imag()));
+}
+
+bool lfsinglecoincide(Complex a, Complex b) {
+    return a != b && ComplexF(a) == ComplexF(b);
+}
+
+}  // namespace zyfon
