@@ -17,7 +17,8 @@ double largestcoordinate(Complex z) {
 }
 
 bool lfsinglecoincide(Complex a, Complex b) {
-    return a != b && ComplexF(a) == ComplexF(b);
+    return a != b && static_cast<float>(a.real()) == static_cast<float>(b.real()) &&
+           static_cast<float>(a.imag()) == static_cast<float>(b.imag());
 }
 
 }  // namespace zyfon

@@ -18,7 +18,10 @@ double floatspacing(double x);
 // The larger of |x| and |y|: the coordinate of the point that single precision rounds most.
 double largestcoordinate(Complex z);
 
-// Two points that differ as typed but become one point in single precision.
+// Two points that differ as typed but become one point in single precision. Compared in single
+// precision, coordinate by coordinate: g++ 12 at -O2 folds a point narrowed to single precision
+// and widened again (Complex(ComplexF(z)), also when formed coordinate by coordinate) back to z
+// itself, the rounding lost.
 bool lfsinglecoincide(Complex a, Complex b);
 
 }  // namespace zyfon

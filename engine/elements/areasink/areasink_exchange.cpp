@@ -5,6 +5,7 @@
 #include <complex>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/fresh_record.h"
@@ -13,6 +14,7 @@
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
@@ -252,6 +254,9 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     if (!arwithinbounds(in)) return false;
     if (arcornersdegenerate(in.corners)) {
         luwrite(kErrors, {kArParameterMessage});
+        if (const std::optional<ComplexF> merged = singleprecisionmerge(corners)) {
+            elementsingleprecisionline(*merged);
+        }
         return false;
     }
     arcorners(in.corners);

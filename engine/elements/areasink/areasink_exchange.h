@@ -73,7 +73,8 @@ inline constexpr std::string_view kArParameterMessage =
 // One area sink from the front end; the label as 16 character codes. False when nothing was
 // stored: 3000 in use, a kind, layer, side or boundary out of range, or degenerate corners
 // (arcornersdegenerate; refused with kArParameterMessage on the error stream, which the window's
-// console shows). The local geometry waits for arsetup(1) at the end of the push.
+// console shows, and, when two corners became one point in single precision, the message that
+// says so). The local geometry waits for arsetup(1) at the end of the push.
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,
