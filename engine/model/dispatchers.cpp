@@ -105,8 +105,13 @@ Logical lfmnlayersready(Logical report) {
 }
 
 void mnwarnprecision() {
-    std::optional<PrecisionSite> coarsest;
-    std::string name;
+    struct Coarsest {
+        std::string name;
+        double coordinate;
+        double size;
+        std::string sizeName;
+    };
+    std::optional<Coarsest> coarsest;
     double worst = kPrecisionAdvice;
     forEachFamily(orders::kPrecisionSites, [&](const FamilyEntry& f) {
         if (!f.model.precisionSites.present()) return;
@@ -115,20 +120,19 @@ void mnwarnprecision() {
             const double ratio = 0.5 * floatspacing(site.coordinate) / site.size;
             if (!(ratio > worst)) return;
             worst = ratio;
-            coarsest = site;
-            // The views of a site are the family's record's own; its name is kept now.
-            name = elementsite(site.family, site.number, site.label);
+            coarsest = Coarsest{elementsite(site.family, site.number, site.label), site.coordinate,
+                                site.size, std::string(site.sizeName)};
         });
     });
     if (!coarsest) return;
     luwarning(Warning::kSinglePrecision,
               {std::string(warningtext(Warning::kSinglePrecision).start) + ", TOO COARSE FOR",
-               "   " + name,
+               "   " + coarsest->name,
                "   AT COORDINATE" + format::e13(coarsest->coordinate) +
                    " THE SPACING OF SINGLE PRECISION IS" +
                    format::e13(floatspacing(coarsest->coordinate)),
-               "   MORE THAN 2/100 OF ITS " + std::string(coarsest->sizeName) +
-                   format::e13(coarsest->size) + ": HEADS NEAR IT LOSE ACCURACY;",
+               "   MORE THAN 2/100 OF ITS " + coarsest->sizeName + format::e13(coarsest->size) +
+                   ": HEADS NEAR IT LOSE ACCURACY;",
                "   SHIFT THE MODEL TO A LOCAL ORIGIN+++"});
 }
 

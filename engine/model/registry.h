@@ -152,14 +152,14 @@ using BoxBuildFn = bool (*)(int layer, const SuperblockBox& box, std::span<Compl
 
 // An element whose position the family keeps in single precision, with what its rounding is
 // measured against: its largest coordinate (the largest |x| or |y| of its points) and its smallest
-// size (a well's radius, a line element's length, a quadrilateral's or polygon's shortest side).
+// size (a well's or pond's radius, a line element's length, an area sink's shortest side).
 struct PrecisionSite {
     std::string_view family;    // the family's word in reports, as elementsite takes it
     int number;                 // the element's number
     std::string_view label;     // its label, blank when none
     double coordinate;          // largest |x| or |y| of its points
     double size;                // its smallest size
-    std::string_view sizeName;  // what that size is: "RADIUS", "LENGTH", "SIDE"
+    std::string_view sizeName;  // what that size is: "RADIUS", "LENGTH", "SIDE", "SEMI-AXIS"
 };
 using PrecisionSiteVisitor = std::function<void(const PrecisionSite&)>;
 // Hands every element of the family to the visitor.
