@@ -6,13 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch_process.h"
+#include "run_output.h"
 
 namespace zyfon::batch {
 namespace {
@@ -22,20 +22,6 @@ using ::testing::Not;
 
 const std::filesystem::path kSource = ZYFON_SOURCE_DIR;
 constexpr const char* kAdvice = "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION";
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return linesOf(text.str());
-}
 
 std::string number(double v) {
     std::ostringstream out;
@@ -53,7 +39,7 @@ std::string movedDemo(double dx, double dy) {
     std::string text;
     std::string menu;  // the menu the line is typed in; empty: the main menu
     int points = 0;    // points at the start of the lines of the menu's current mode
-    for (const std::string& line : fileLines(kSource / "examples/demo.dat")) {
+    for (const std::string& line : linesOf(readText(kSource / "examples/demo.dat"))) {
         std::istringstream in(line);
         std::vector<std::string> words;
         for (std::string word; in >> word;) words.push_back(word);
@@ -90,17 +76,6 @@ std::string movedDemo(double dx, double dy) {
     return text;
 }
 
-// The heads CHECK HEAD printed: the last number of each "  1  X  Y  HEAD" line.
-std::vector<double> headsOf(const std::string& output) {
-    const std::regex headLine(R"(^  1 +\S+ +\S+ +(\S+)$)");
-    std::vector<double> heads;
-    for (const std::string& line : linesOf(output)) {
-        std::smatch match;
-        if (std::regex_match(line, match, headLine)) heads.push_back(std::stod(match[1]));
-    }
-    return heads;
-}
-
 // The spacing of single precision at |x|: 2^(e - 23) for the float's exponent e.
 double spacingAt(double x) {
     return std::ldexp(1.0, std::ilogb(static_cast<float>(std::abs(x))) - 23);
@@ -108,7 +83,7 @@ double spacingAt(double x) {
 
 // The lines of the README's block after the marker line.
 std::vector<std::string> blockAfter(const std::string& marker) {
-    const std::vector<std::string> readme = fileLines(kSource / "README.md");
+    const std::vector<std::string> readme = linesOf(readText(kSource / "README.md"));
     const auto at = std::find(readme.begin(), readme.end(), marker);
     EXPECT_NE(at, readme.end()) << marker;
     std::vector<std::string> block;
@@ -132,7 +107,7 @@ struct Row {
 
 // The rows of the README's table: "| dx, dy | error | error | yes or no |".
 std::vector<Row> readmeTable() {
-    const std::vector<std::string> readme = fileLines(kSource / "README.md");
+    const std::vector<std::string> readme = linesOf(readText(kSource / "README.md"));
     const auto marker = std::find_if(readme.begin(), readme.end(), [](const std::string& line) {
         return line.starts_with("<!-- measured on the demo moved by (x, y)");
     });

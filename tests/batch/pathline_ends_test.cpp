@@ -7,58 +7,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "batch_process.h"
+#include "run_output.h"
 
 namespace zyfon::batch {
 namespace {
 
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The last point of each pathline in the draw log: between BEGINGUITRACES and ENDGUITRACES, a
-// MOVEGUIPEN begins a pathline and each DRAWGUILINE continues it.
-std::vector<Point> endsOf(const std::string& log) {
-    std::vector<Point> ends;
-    bool tracing = false;
-    for (const std::string& line : linesOf(log)) {
-        std::istringstream in(line);
-        std::string call;
-        in >> call;
-        if (call == "BEGINGUITRACES") tracing = true;
-        if (call == "ENDGUITRACES") tracing = false;
-        if (!tracing || (call != "MOVEGUIPEN" && call != "DRAWGUILINE")) continue;
-        Point p;
-        in >> p.x >> p.y;
-        if (call == "MOVEGUIPEN") ends.emplace_back();
-        if (!ends.empty()) ends.back() = p;
-    }
+// The last point of each pathline of the draw log.
+std::vector<PathPoint> endsOf(const std::string& log) {
+    std::vector<PathPoint> ends;
+    for (const std::vector<PathPoint>& path : pathlinesOf(log)) ends.push_back(path.back());
     return ends;
 }
 
 // The area of the polygon of the points, in their order.
-double area(const std::vector<Point>& points) {
+double area(const std::vector<PathPoint>& points) {
     double twice = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Point& a = points[i];
-        const Point& b = points[(i + 1) % points.size()];
+        const PathPoint& a = points[i];
+        const PathPoint& b = points[(i + 1) % points.size()];
         twice += a.x * b.y - b.x * a.y;
     }
     return twice / 2;
@@ -81,12 +55,12 @@ TEST_F(PathlineEnds, TheCaptureZoneOfAWellWithoutRegionalFlowIsItsClosedForm) {
 
     const BatchRun logged = run("--draw-log=paths.txt examples/isochrone.dat", "");
     ASSERT_EQ(logged.exitCode, 0);
-    const std::vector<Point> ends = endsOf(read("paths.txt"));
+    const std::vector<PathPoint> ends = endsOf(read("paths.txt"));
     ASSERT_EQ(ends.size(), static_cast<std::size_t>(lines));
     const double radius =
         std::sqrt(start * start + q * time / (std::numbers::pi * porosity * thickness));
     // The steps end exactly at the time; the positions are single precision.
-    for (const Point& p : ends) EXPECT_NEAR(std::hypot(p.x, p.y), radius, 1e-5 * radius);
+    for (const PathPoint& p : ends) EXPECT_NEAR(std::hypot(p.x, p.y), radius, 1e-5 * radius);
     const double polygon = lines / 2.0 * radius * radius * std::sin(2 * std::numbers::pi / lines);
     const double measured = area(ends);
     EXPECT_NEAR(measured, polygon, 2e-5 * polygon);

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <optional>
 #include <regex>
@@ -35,6 +34,7 @@
 #include <vector>
 
 #include "batch_process.h"
+#include "run_output.h"
 
 namespace zyfon::batch {
 namespace {
@@ -53,20 +53,6 @@ struct Example {
     int exitCode = 0;
     std::vector<std::string> block;
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<Example> readmeExamples() {
     const std::vector<std::string> lines = linesOf(readText(kSource / "README.md"));
@@ -263,17 +249,6 @@ TEST_F(ReadmeTest, ShellCommandsWorkOnWhatTheRunWrote) {
     }
 }
 
-// The heads printed by CHECK HEAD: the last number of each "  1  X  Y  HEAD" line.
-std::vector<double> headsOf(const std::string& output) {
-    const std::regex headLine(R"(^  1 +\S+ +\S+ +(\S+)$)");
-    std::vector<double> heads;
-    for (const std::string& line : linesOf(output)) {
-        std::smatch match;
-        if (std::regex_match(line, match, headLine)) heads.push_back(std::stod(match[1]));
-    }
-    return heads;
-}
-
 // Closed forms for the layer example: confined, the head falls by Q0 L / (k H); unconfined,
 // the potential k (h - b)^2 / 2 falls by Q0 L.
 TEST_F(ReadmeTest, LayerExampleMatchesTheClosedForms) {
@@ -394,31 +369,6 @@ TEST_F(ReadmeTest, ASwitchLineReplacesItsFile) {
     const std::string output = runDriver("examples/replace.dat");
     EXPECT_THAT(output, HasSubstr("head 300 0\n"));
     EXPECT_THAT(output, Not(HasSubstr("head 0 500")));
-}
-
-struct PathPoint {
-    double x = 0;
-    double y = 0;
-};
-
-// The pathlines of a draw log: the MOVEGUIPEN and DRAWGUILINE points between BEGINGUITRACES and
-// ENDGUITRACES, one list per MOVEGUIPEN.
-std::vector<std::vector<PathPoint>> pathlinesOf(const std::string& log) {
-    std::vector<std::vector<PathPoint>> paths;
-    bool tracing = false;
-    for (const std::string& line : linesOf(log)) {
-        std::istringstream in(line);
-        std::string call;
-        in >> call;
-        if (call == "BEGINGUITRACES") tracing = true;
-        if (call == "ENDGUITRACES") tracing = false;
-        if (!tracing || (call != "MOVEGUIPEN" && call != "DRAWGUILINE")) continue;
-        PathPoint p;
-        in >> p.x >> p.y;
-        if (call == "MOVEGUIPEN") paths.emplace_back();
-        if (!paths.empty()) paths.back().push_back(p);
-    }
-    return paths;
 }
 
 // Where the pathline crosses x = at, or nothing.
