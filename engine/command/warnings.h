@@ -27,6 +27,7 @@ enum class Warning {
     kCommandUnsupported,  // a plot command this program no longer carries out
     kTitleTruncated,      // GRID TITLE: the title was cut to 16 characters
     kZonesCross,          // SOLVE: the sides of two aquifer polygons of a layer cross
+    kSinglePrecision,     // SOLVE: single precision keeps an element's position too coarsely
 };
 
 struct WarningText {
@@ -48,6 +49,8 @@ inline constexpr std::array kWarnings{
                 "++++TITLE MUST BE LESS THAN 17 CHARACTERS; HAS BEEN TRUNCATED+++", false},
     WarningText{Warning::kZonesCross, "+++WARNING: THE SIDES OF TWO AQUIFER POLYGONS OF LAYER",
                 false},
+    WarningText{Warning::kSinglePrecision,
+                "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION", false},
 };
 
 constexpr const WarningText& warningtext(Warning warning) {

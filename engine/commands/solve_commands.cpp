@@ -47,6 +47,7 @@ MenuStep solveSequence(MainContext& context, Solve&& solve) {
     BEGINGUICALCULATION();
     context.superblockSaved = lfsbactive();
     aqwarncrossings();
+    mnwarnprecision();
     solve();
     sbsetactive(context.superblockSaved);
     if (isTrue(lfsbactive())) sbboxing();

@@ -71,6 +71,7 @@ constexpr bool everyHookDispatched(const FamilyEntry& e) {
            ok(e.model.setSync.present(), listed(kSync, id)) &&
            ok(e.model.zeroStrengths.present(), listed(kZeroStrengths, id)) &&
            ok(e.model.traceElements.present(), listed(kTraceElements, id)) &&
+           ok(e.model.precisionSites.present(), listed(kPrecisionSites, id)) &&
            ok(e.equations.count.present(), listed(kEquations, id)) &&
            ok(e.equations.known.present(), listed(kEquations, id)) &&
            ok(e.equations.row.present(), listed(kEquations, id)) &&

@@ -1,15 +1,20 @@
 #include "engine/model/dispatchers.h"
 
+#include <optional>
+#include <string>
+
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
+#include "engine/command/warnings.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/pens.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/reference.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 namespace {
@@ -97,6 +102,38 @@ Logical lfmnlayersready(Logical report) {
                               number + "+++"});
     }
     return kFalse;
+}
+
+void mnwarnprecision() {
+    struct Coarsest {
+        std::string name;
+        double coordinate;
+        double size;
+        std::string sizeName;
+    };
+    std::optional<Coarsest> coarsest;
+    double worst = kPrecisionAdvice;
+    forEachFamily(orders::kPrecisionSites, [&](const FamilyEntry& f) {
+        if (!f.model.precisionSites.present()) return;
+        f.model.precisionSites([&](const PrecisionSite& site) {
+            if (!(site.size > 0.0)) return;
+            const double ratio = 0.5 * floatspacing(site.coordinate) / site.size;
+            if (!(ratio > worst)) return;
+            worst = ratio;
+            coarsest = Coarsest{elementsite(site.family, site.number, site.label), site.coordinate,
+                                site.size, std::string(site.sizeName)};
+        });
+    });
+    if (!coarsest) return;
+    luwarning(Warning::kSinglePrecision,
+              {std::string(warningtext(Warning::kSinglePrecision).start) + ", TOO COARSE FOR",
+               "   " + coarsest->name,
+               "   AT COORDINATE" + format::e13(coarsest->coordinate) +
+                   " THE SPACING OF SINGLE PRECISION IS" +
+                   format::e13(floatspacing(coarsest->coordinate)),
+               "   MORE THAN 2/100 OF ITS " + coarsest->sizeName + format::e13(coarsest->size) +
+                   ": HEADS NEAR IT LOSE ACCURACY;",
+               "   SHIFT THE MODEL TO A LOCAL ORIGIN+++"});
 }
 
 int mnnpointelements() {

@@ -28,6 +28,12 @@ int mnfirstunreadylayer();
 // True when every layer in use is ready; otherwise false, with the two-line message when report
 // is true.
 Logical lfmnlayersready(Logical report);
+// Advice before a solve: the element of the families that keep positions in single precision
+// whose rounding is largest against its size, when half the spacing of single precision at its
+// largest coordinate exceeds kPrecisionAdvice of its smallest size; its name, that coordinate,
+// the spacing there and the size go to the ERROR stream as a warning that is no error.
+inline constexpr double kPrecisionAdvice = 1e-2;
+void mnwarnprecision();
 // Elements handed to the tracer: point, line and curvilinear elements.
 int mnnpointelements();
 int mnnlineelements();

@@ -173,7 +173,7 @@ class PolygonMenu {
     }
 
     bool coincides(const Complex& z, int k) const {
-        return bnnodecoincides(z, nodes_, [k](int j) { return bnnode(j, k); });
+        return bnnodecoincides(z, nodes_, [k](int j) { return bnnode(j, k); }) != 0;
     }
 
     void storeNode(const Complex& z, int k) {
@@ -344,7 +344,7 @@ class PolygonMenu {
 
 }  // namespace
 
-bool bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node) {
+int bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node) {
     int same = 0;
     if (count >= 1 && z == node(count)) {
         same = count;
@@ -353,10 +353,10 @@ bool bnnodecoincides(const Complex& z, int count, const std::function<Complex(in
     } else if (count >= 3 && z == node(1)) {
         same = 1;
     }
-    if (same == 0) return false;
+    if (same == 0) return 0;
     luwrite(kErrors, {"+++LAST NODE ENTERED, AT " + point13(z) + " COINCIDES ",
                       "   WITH NODE NUMBER " + format::integer(same, 6) + "; PLEASE RE-ENTER+++"});
-    return true;
+    return same;
 }
 
 void POLYGON(int level, int /*unused*/, Logical& result, int& polygon, int nodeLimit) {

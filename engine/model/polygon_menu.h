@@ -27,9 +27,10 @@ void POLYGON(int level, int unused, Logical& result, int& polygon, int nodeLimit
 
 // A node z entered after the count nodes node(1..count) of an outline that equals the last one or
 // the one before it, or (closing the outline, from three nodes on) the first one, would make a
-// side of length zero or a spike: it is refused with its message, true. The POLYGON menu's rule,
-// which other outlines typed node by node share.
-bool bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node);
+// side of length zero or a spike: it is refused with its message, and the number of the node it
+// equals is returned; 0 when it equals none. The POLYGON menu's rule, which other outlines typed
+// node by node share.
+int bnnodecoincides(const Complex& z, int count, const std::function<Complex(int)>& node);
 
 // The main menu's POLY command: the menu at level 1 without a node limit.
 MenuStep bnmainmenu(MainContext& context);

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -149,6 +150,21 @@ using BoundaryDoubletsPreparedFn = bool (*)();
 using BoxBuildFn = bool (*)(int layer, const SuperblockBox& box, std::span<Complex> work,
                             std::span<Complex> series);
 
+// An element whose position the family keeps in single precision, with what its rounding is
+// measured against: its largest coordinate (the largest |x| or |y| of its points) and its smallest
+// size (a well's or pond's radius, a line element's length, an area sink's shortest side).
+struct PrecisionSite {
+    std::string_view family;    // the family's word in reports, as elementsite takes it
+    int number;                 // the element's number
+    std::string_view label;     // its label, blank when none
+    double coordinate;          // largest |x| or |y| of its points
+    double size;                // its smallest size
+    std::string_view sizeName;  // what that size is: "RADIUS", "LENGTH", "SIDE", "SEMI-AXIS"
+};
+using PrecisionSiteVisitor = std::function<void(const PrecisionSite&)>;
+// Hands every element of the family to the visitor.
+using PrecisionSitesFn = void (*)(const PrecisionSiteVisitor& visit);
+
 // Elements handed to the tracer, by kind.
 struct TraceElementCounts {
     int points = 0;  // point elements (wells)
@@ -199,6 +215,7 @@ struct ModelHooks {
     Hook<SyncFn> setSync;          // the marker the front end reads to pull changed elements
     Hook<ActionFn> zeroStrengths;  // computed strengths to zero (zero-solution command)
     Hook<TraceCountFn> traceElements;
+    Hook<PrecisionSitesFn> precisionSites;  // the elements kept in single precision
 };
 
 // The solver's passes.
@@ -347,6 +364,10 @@ inline constexpr int kDrawPenLayoutKind = lk::kPens;
 
 // Computed strengths to zero before a zero-solution.
 inline constexpr std::array kZeroStrengths{F::kDoublet, F::kCurvilinear, F::kVarel};
+
+// The families that keep element positions in single precision, for the advice of a solve.
+inline constexpr std::array kPrecisionSites{F::kGiven, F::kWell, F::kLineSink, F::kAreaSink,
+                                            F::kDoubleRoot};
 
 // Elements handed to the tracer.
 inline constexpr std::array kTraceElements{F::kWell, F::kLineSink, F::kDoubleRoot, F::kAquifer,

@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -39,6 +38,7 @@
 #include <vector>
 
 #include "batch_process.h"
+#include "run_output.h"
 
 namespace zyfon::batch {
 namespace {
@@ -57,20 +57,6 @@ struct Example {
     int exitCode = 0;
     std::vector<std::string> block;
 };
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-std::string readText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::vector<Example> readmeExamples() {
     const std::vector<std::string> lines = linesOf(readText(kSource / "README.md"));
@@ -267,31 +253,6 @@ TEST_F(ReadmeTest, ShellCommandsWorkOnWhatTheRunWrote) {
     }
 }
 
-// A line of CHECK HEAD: the layer in three columns, then x, y and the head in 13 columns each.
-// (A line of CHECK LEAKAGE puts six blanks after the layer.)
-struct HeadLine {
-    int layer = 0;
-    double x = 0;
-    double y = 0;
-    double head = 0;
-};
-
-// The lines of CHECK HEAD in the output, in order.
-std::vector<HeadLine> headsOf(const std::string& output) {
-    static constexpr std::size_t kHeadLineLength = 3 + 3 * 13;
-    std::vector<HeadLine> heads;
-    for (const std::string& line : linesOf(output)) {
-        if (line.size() != kHeadLineLength || !line.starts_with("  ") || line[2] < '1' ||
-            line[2] > '6') {
-            continue;
-        }
-        std::istringstream in(line);
-        HeadLine head;
-        if (in >> head.layer >> head.x >> head.y >> head.head) heads.push_back(head);
-    }
-    return heads;
-}
-
 // Closed forms for the layer example: confined, the head falls by Q0 L / (k H); unconfined,
 // the potential k (h - b)^2 / 2 falls by Q0 L.
 TEST_F(ReadmeTest, LayerExampleMatchesTheClosedForms) {
@@ -412,31 +373,6 @@ TEST_F(ReadmeTest, ASwitchLineReplacesItsFile) {
     const std::string output = runDriver("examples/replace.dat");
     EXPECT_THAT(output, HasSubstr("head 300 0\n"));
     EXPECT_THAT(output, Not(HasSubstr("head 0 500")));
-}
-
-struct PathPoint {
-    double x = 0;
-    double y = 0;
-};
-
-// The pathlines of a draw log: the MOVEGUIPEN and DRAWGUILINE points between BEGINGUITRACES and
-// ENDGUITRACES, one list per MOVEGUIPEN.
-std::vector<std::vector<PathPoint>> pathlinesOf(const std::string& log) {
-    std::vector<std::vector<PathPoint>> paths;
-    bool tracing = false;
-    for (const std::string& line : linesOf(log)) {
-        std::istringstream in(line);
-        std::string call;
-        in >> call;
-        if (call == "BEGINGUITRACES") tracing = true;
-        if (call == "ENDGUITRACES") tracing = false;
-        if (!tracing || (call != "MOVEGUIPEN" && call != "DRAWGUILINE")) continue;
-        PathPoint p;
-        in >> p.x >> p.y;
-        if (call == "MOVEGUIPEN") paths.emplace_back();
-        if (!paths.empty()) paths.back().push_back(p);
-    }
-    return paths;
 }
 
 // Where the pathline crosses x = at, or nothing.

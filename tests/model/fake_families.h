@@ -15,7 +15,7 @@ constexpr FamilyEntry emptyFamily(FamilyId id) {
                       .menu = kNoHook,
                       .point = kNoPointHooks,
                       .boxes = kNoBoxHooks,
-                      .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
+                      .model = {kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook, kNoHook},
                       .equations = kNoEquationHooks,
                       .files = kNoFileHooks,
                       .check = kNoCheckHooks,

@@ -145,6 +145,48 @@ TEST_F(Dispatchers, TracerCountsAddUpByKind) {
     EXPECT_EQ(mnncurvelements(), 7);
 }
 
+// A family with one element, number n labelled "[E]", whose largest coordinate is x.
+template <FamilyId Id, int N, double X, double Size>
+constexpr FamilyEntry sitedFamily() {
+    FamilyEntry e = emptyFamily(Id);
+    e.model.precisionSites = [](const PrecisionSiteVisitor& visit) {
+        visit({kCodes[familyIndex(Id)], N, "[E]", X, Size, "SIZE"});
+    };
+    return e;
+}
+
+TEST_F(Dispatchers, PrecisionAdviceNamesTheLargestShareAndSkipsSizesOfNone) {
+    // At 5e6 the spacing is 0.5: shares 0.25 / 0.3, 0.25 / 0.1 and none for a size of 0.
+    static constexpr FamilyEntry kWl = sitedFamily<FamilyId::kWell, 1, 5e6, 0.3>();
+    static constexpr FamilyEntry kLs = sitedFamily<FamilyId::kLineSink, 2, 5e6, 0.1>();
+    static constexpr FamilyEntry kAr = sitedFamily<FamilyId::kAreaSink, 3, 5e6, 0.0>();
+    // Not in the advice's order: never asked.
+    static constexpr FamilyEntry kDb = sitedFamily<FamilyId::kDoublet, 4, 1e8, 0.001>();
+    const FamilyTable table = tableOf(kWl, kLs, kAr, kDb);
+    ScopedFamilyTable scope(table);
+    clearText();
+    mnwarnprecision();
+    EXPECT_EQ(text(),
+              "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION, TOO COARSE FOR\n"
+              "   ls NR    2 [E]\n"
+              "   AT COORDINATE  5.00000E+06 THE SPACING OF SINGLE PRECISION IS  5.00000E-01\n"
+              "   MORE THAN 2/100 OF ITS SIZE  1.00000E-01: HEADS NEAR IT LOSE ACCURACY;\n"
+              "   SHIFT THE MODEL TO A LOCAL ORIGIN+++\n");
+}
+
+TEST_F(Dispatchers, PrecisionAdviceIsDueAboveOneHundredthOfTheSizeOnly) {
+    // At 2^16 = 65536 the spacing is 2^-7: its half is exactly 1/100 of 0.390625.
+    static constexpr FamilyEntry kAt = sitedFamily<FamilyId::kWell, 1, 65536.0, 0.390625>();
+    static constexpr FamilyEntry kBelow = sitedFamily<FamilyId::kWell, 1, 65536.0, 0.39>();
+    for (const FamilyEntry* entry : {&kAt, &kBelow}) {
+        const FamilyTable table = tableOf(*entry);
+        ScopedFamilyTable scope(table);
+        clearText();
+        mnwarnprecision();
+        EXPECT_EQ(text().empty(), entry == &kAt) << text();
+    }
+}
+
 // --- Readiness ----------------------------------------------------------------------------------
 
 TEST_F(Dispatchers, LayersReadyNeedReferenceAndProperties) {

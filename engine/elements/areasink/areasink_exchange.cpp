@@ -1,6 +1,11 @@
 #include "engine/elements/areasink/areasink_exchange.h"
 
+#include <algorithm>
+#include <array>
+#include <complex>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "engine/base/fresh_record.h"
@@ -9,11 +14,13 @@
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/areasink/areasink_record.h"
+#include "engine/elements/common/element_menu.h"
 #include "engine/elements/common/label_codes.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "engine/model/registry.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -247,6 +254,9 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     if (!arwithinbounds(in)) return false;
     if (arcornersdegenerate(in.corners)) {
         luwrite(kErrors, {kArParameterMessage});
+        if (const std::optional<ComplexF> merged = singleprecisionmerge(corners)) {
+            elementsingleprecisionline(*merged);
+        }
         return false;
     }
     arcorners(in.corners);
@@ -255,6 +265,20 @@ bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
     if (i == 0) return false;
     QvAr.arzc[i] = ComplexF(centre);
     return true;
+}
+
+void arprecisionsites(const PrecisionSiteVisitor& visit) {
+    const QvArRecord& s = QvAr;
+    for (int i = 1; i <= s.nar; ++i) {
+        const std::array<ComplexF, 4>& z = s.arz[i];
+        double coordinate = 0.0;
+        double side = std::numeric_limits<double>::infinity();
+        for (std::size_t k = 0; k < 4; ++k) {
+            coordinate = std::max(coordinate, largestcoordinate(Complex(z[k])));
+            side = std::min(side, std::abs(Complex(z[(k + 1) % 4]) - Complex(z[k])));
+        }
+        visit({"AREL", i, s.arlabel[i].view(), coordinate, side, "SIDE"});
+    }
 }
 
 }  // namespace zyfon

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -56,6 +57,10 @@ struct AreaSinkSent {
 // False (nothing written) when the ordinal lies outside the kind's count.
 bool arsend(int kind, AreaSinkSent& out);
 
+// Each area sink with its largest coordinate and its shortest side, for the advice on single
+// precision.
+void arprecisionsites(const PrecisionSiteVisitor& visit);
+
 // Whether an area sink of the kind (1 given, 2 resistance, 3 multi-resistance, 4 leaky) has the
 // resistances its conditions divide by: above 0 for every kind but the given one, the second one
 // too for a multi-resistance element. The AREL menu refuses an element without them.
@@ -68,7 +73,8 @@ inline constexpr std::string_view kArParameterMessage =
 // One area sink from the front end; the label as 16 character codes. False when nothing was
 // stored: 3000 in use, a kind, layer, side or boundary out of range, or degenerate corners
 // (arcornersdegenerate; refused with kArParameterMessage on the error stream, which the window's
-// console shows). The local geometry waits for arsetup(1) at the end of the push.
+// console shows, and, when two corners became one point in single precision, the message that
+// says so). The local geometry waits for arsetup(1) at the end of the push.
 bool lfarput(int kind, int layer, int side, int boundary, Complex centre,
              const std::array<Complex, 4>& corners, double porosity, double thickness,
              double resistance1, double resistance2, double sepHead, double head1, double head2,

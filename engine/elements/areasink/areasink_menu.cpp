@@ -1,6 +1,7 @@
 #include "engine/elements/areasink/areasink_menu.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -147,22 +148,31 @@ void arentry(AreaSinkKind kind, int boundary) {
     in.side = arSide();
     in.boundary = boundary;
     int first = 9;
+    // The corners as typed, and in the single precision the element keeps.
+    std::array<Complex, 4> typed{};
+    const auto corner = [&](std::size_t k, int word) {
+        typed[k] = matchdpoint(word);
+        in.corners[k] = ComplexF(typed[k]);
+    };
     if (matchnwords() == 2) {
-        in.corners[0] = matchpoint(1);
+        corner(0, 1);
         for (std::size_t k = 1; k < 4 && !matchflagged(); ++k) {
             arNextLine();
-            in.corners[k] = matchpoint(1);
+            corner(k, 1);
         }
         if (!matchflagged()) arNextLine();
         first = 1;
     } else {
-        for (std::size_t k = 0; k < 4; ++k) in.corners[k] = matchpoint(2 * static_cast<int>(k) + 1);
+        for (std::size_t k = 0; k < 4; ++k) corner(k, 2 * static_cast<int>(k) + 1);
     }
     LabelText label;
     bool labelled = false;
     if (matchflagged() || !arReadParameters(kind, first, in, boundary, label, labelled) ||
         arcornersdegenerate(in.corners)) {
+        const std::optional<ComplexF> merged =
+            matchflagged() ? std::nullopt : singleprecisionmerge(typed);
         elementrefuseline(kArParameterMessage);
+        if (merged) elementsingleprecisionline(*merged);
         return;
     }
     // Before the layer below a leaky element is brought into use.

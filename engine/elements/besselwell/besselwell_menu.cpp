@@ -1,5 +1,6 @@
 #include "engine/elements/besselwell/besselwell_menu.h"
 
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_menu.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -42,6 +44,10 @@ struct BwManualLevel {
     void (*automatic)() = nullptr;
 };
 BwManualLevel bwManual;
+
+// The corners of the boundary being entered as they were typed: the record keeps them in single
+// precision, which can make two corners typed apart one.
+std::array<Complex, kMaxBesselSides> typedCorners{};
 
 std::string bwFaceText() {
     return bwManual.face == 1 ? "Top" : "Bot";
@@ -318,6 +324,7 @@ void bwboundary() {
 void bwcorner() {
     if (isTrue(Match.LEMPTY)) return;
     const ComplexF point = matchpoint(1);
+    const Complex typed = matchdpoint(1);
     if (matchflagged()) {
         elementrefuseline(kBwBadLine);
         return;
@@ -329,7 +336,13 @@ void bwcorner() {
         const auto corner = [&b](int j) {
             return Complex(b.corner[static_cast<std::size_t>(j - 1)]);
         };
-        if (bnnodecoincides(Complex(point), b.ncorner, corner)) return;
+        if (const int same = bnnodecoincides(Complex(point), b.ncorner, corner)) {
+            if (lfsinglecoincide(typed, typedCorners[static_cast<std::size_t>(same - 1)])) {
+                elementsingleprecisionline(point);
+            }
+            return;
+        }
+        typedCorners[static_cast<std::size_t>(b.ncorner)] = typed;
         b.corner[static_cast<std::size_t>(b.ncorner)] = point;
         ++b.ncorner;
         return;

@@ -1,9 +1,13 @@
 #include "engine/elements/common/element_menu.h"
 
+#include <cstddef>
+
+#include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/mainstate.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -20,6 +24,25 @@ void elementrefuseline(std::string_view message) {
     luwrite(kErrors, {message});
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
+}
+
+std::optional<ComplexF> singleprecisionmerge(std::span<const Complex> typed) {
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        for (std::size_t j = i + 1; j < typed.size(); ++j) {
+            if (lfsinglecoincide(typed[i], typed[j])) return ComplexF(typed[i]);
+        }
+    }
+    return std::nullopt;
+}
+
+void elementsingleprecisionline(ComplexF at) {
+    const double x = at.real();
+    const double y = at.imag();
+    luwrite(kErrors,
+            {"+++THE ELEMENT'S ENDS OR CORNERS BECOME ONE POINT IN SINGLE PRECISION, IN",
+             "   WHICH IT IS KEPT: AT" + format::e13(x) + format::e13(y) + " THE SPACING IS" +
+                 format::e13(floatspacing(largestcoordinate({x, y}))) + ";",
+             "   SHIFT THE MODEL TO A LOCAL ORIGIN+++"});
 }
 
 void elementmenulayer(int& menuLayer) {

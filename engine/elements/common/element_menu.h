@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 
@@ -18,6 +20,12 @@ void matchrefuse();
 // Reports a refused element line at once with the module's message and clears the flags, so that
 // the prompt does not report it a second time.
 void elementrefuseline(std::string_view message);
+// The first point at which two of the points, typed apart, become one in single precision, in
+// which the families keep element positions; nullopt when none do.
+std::optional<ComplexF> singleprecisionmerge(std::span<const Complex> typed);
+// Reports, after the refusal of the element, that its ends or corners became one point in single
+// precision at `at`, with the spacing there.
+void elementsingleprecisionline(ComplexF at);
 // LAYE n of an element menu: the checked layer (1..6, with the layer check's message) becomes
 // the menu layer and the active layer. A word that is no number is refused and the menu layer
 // stays (the flag message follows at the prompt).

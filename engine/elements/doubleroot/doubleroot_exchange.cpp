@@ -1,10 +1,14 @@
 #include "engine/elements/doubleroot/doubleroot_exchange.h"
 
+#include <algorithm>
+#include <complex>
+
 #include "engine/command/format.h"
 #include "engine/command/unitio.h"
 #include "engine/draw/pens.h"
 #include "engine/elements/doubleroot/doubleroot_influence.h"
 #include "engine/elements/doubleroot/doubleroot_record.h"
+#include "engine/numerics/single_precision.h"
 #include "engine/solver/solver_state.h"
 
 namespace zyfon {
@@ -89,6 +93,17 @@ void drreset() {
         e.label = LabelText{};
     }
     soinvalidate();
+}
+
+void drprecisionsites(const PrecisionSiteVisitor& visit) {
+    const QvDrRecord& s = QvDr;
+    for (int i = 1; i <= s.count; ++i) {
+        const DoubleRootElement& e = s.element[i];
+        const Complex z1(e.ends[0]);
+        const Complex z2(e.ends[1]);
+        visit({"DROOT", i, e.label.view(), std::max(largestcoordinate(z1), largestcoordinate(z2)),
+               std::abs(z2 - z1), "LENGTH"});
+    }
 }
 
 }  // namespace zyfon

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/model/registry.h"
+
 namespace zyfon {
 
 // The elements of the layer (move to the first end point, draw to the second) and, with pole
@@ -14,6 +16,10 @@ void drdraw(int layer);
 // its point).
 std::vector<std::string> drlayoutlines(int layer);
 void drlayout(int layer, int unit);
+// Each double-root element with its largest coordinate and its length, for the advice on single
+// precision.
+void drprecisionsites(const PrecisionSiteVisitor& visit);
+
 // Tolerance 0.001, radius 2, no elements, no coefficients in use, every group starting at slot 1,
 // pole drawing off, every slot's layer 1, values 0, width 1, porosity 0.3 and label blank; the
 // solution is invalidated.

@@ -1,6 +1,7 @@
 #include "engine/elements/doubleroot/doubleroot_menu.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -215,8 +216,10 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
     }
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
-    const ComplexF z1 = matchpoint(1);
-    const ComplexF z2 = matchpoint(3);
+    // As typed, and in the single precision the element keeps.
+    const std::array<Complex, 2> typed{matchdpoint(1), matchdpoint(3)};
+    const ComplexF z1(typed[0]);
+    const ComplexF z2(typed[1]);
     int next = 5;
     std::array<float, 3> p{};
     const int values = kind <= 3 ? (kind == 2 ? 1 : 3) : 0;
@@ -248,7 +251,10 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
         (kind == static_cast<int>(DoubleRootKind::kLeakyWall) && !(p[0] > 0.0f)) || z1 == z2 ||
         poleOrder < 1 || poleOrder > kDoubleRootMaxPoleOrder;
     if (matchflagged() || badValue) {
+        const std::optional<ComplexF> merged =
+            matchflagged() ? std::nullopt : singleprecisionmerge(typed);
         luwrite(kErrors, {kIllegalElement});
+        if (merged) elementsingleprecisionline(*merged);
         Match.LMISSING = kFalse;
         Match.LERROR = kFalse;
         return 0;

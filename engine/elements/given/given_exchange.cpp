@@ -1,9 +1,11 @@
 #include "engine/elements/given/given_exchange.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/draw/pens.h"
 #include "engine/elements/given/given_record.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -37,6 +39,22 @@ void gvsendrain(double& rate, Complex& centre, double& a, double& b, double& ang
     a = std::sqrt(QvGv.rainasq);
     b = std::sqrt(QvGv.rainbsq);
     angle = QvGv.rainangle / QvGvRecord::kDegree;
+}
+
+void gvprecisionsites(const PrecisionSiteVisitor& visit) {
+    const QvGvRecord& s = QvGv;
+    for (int p = 1; p <= s.npond; ++p) {
+        visit({"POND",
+               p,
+               {},
+               largestcoordinate(Complex(s.pondcentre[p])),
+               static_cast<double>(s.pondradius[p]),
+               "RADIUS"});
+    }
+    if (s.rainrate != 0.0f) {
+        const double axis = std::sqrt(static_cast<double>(std::min(s.rainasq, s.rainbsq)));
+        visit({"RAIN", 1, {}, largestcoordinate(Complex(s.raincentre)), axis, "SEMI-AXIS"});
+    }
 }
 
 }  // namespace zyfon

@@ -2,11 +2,16 @@
 #pragma once
 
 #include "engine/base/types.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
 // Draws the ponds as circles in layer 1 (and for a layer number below it).
 void gvdraw(int layer);
+
+// Each pond with its largest coordinate and its radius, and the rain, when it falls, with its
+// centre's and its smaller semi-axis, for the advice on single precision.
+void gvprecisionsites(const PrecisionSiteVisitor& visit);
 
 int gvnponds();
 // Pond p (1..gvnponds()); false, with nothing written, outside that range.

@@ -15,6 +15,7 @@
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
 #include "engine/numerics/polynomial.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -224,6 +225,16 @@ Logical lfnearsegment(Complex z, Complex a, Complex b, Complex& znear, double& d
     if (dist >= tol) return kFalse;
     znear = (local.real() * d + a + b) / 2.0;
     return kTrue;
+}
+
+void lsprecisionsites(const PrecisionSiteVisitor& visit) {
+    const QvLsRecord& s = QvLs;
+    for (int slot = 1; slot <= s.nls; ++slot) {
+        const auto& [z1, z2] = s.zls[slot];
+        visit({"LINESINK", slot, s.lslabel[slot].view(),
+               std::max(largestcoordinate(Complex(z1)), largestcoordinate(Complex(z2))),
+               std::abs(Complex(z2) - Complex(z1)), "LENGTH"});
+    }
 }
 
 }  // namespace zyfon

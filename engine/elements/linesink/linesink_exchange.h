@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -41,6 +42,9 @@ struct TraceLineArrays {
     std::span<float> length, angle, width, spare;
 };
 void lssend(int& n, const TraceLineArrays& arrays);
+
+// Each line sink with its largest coordinate and its length, for the advice on single precision.
+void lsprecisionsites(const PrecisionSiteVisitor& visit);
 
 // Whether z lies within tol of the segment from a to b, measured square to the segment inside
 // its ends (never beyond them); znear receives the foot of the perpendicular and dist the

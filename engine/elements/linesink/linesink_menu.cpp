@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "engine/command/format.h"
@@ -91,15 +93,22 @@ void readValues(LineSinkKind kind, LineSinkInput& in, int w) {
     }
 }
 
+// The end points as typed, and in the single precision the line sink keeps.
+using TypedEnds = std::array<Complex, 2>;
+void readEnd(TypedEnds& typed, std::size_t end, ComplexF& z, int word) {
+    typed[end] = matchdpoint(word);
+    z = ComplexF(typed[end]);
+}
+
 // The several-line form: z1 on the current line, z2 on the next, then the values a line at a
 // time (kind 3: RES HEAD / WIDTH; kind 4: RES1 RES2 / SEPHEAD HEAD / WIDTH). A bad line ends the
 // reading at once. Returns whether the last line read may carry a label (a word after its
 // values).
-bool readSeveralLines(LineSinkKind kind, LineSinkInput& in) {
-    in.z1 = matchpoint(1);
+bool readSeveralLines(LineSinkKind kind, LineSinkInput& in, TypedEnds& typed) {
+    readEnd(typed, 0, in.z1, 1);
     if (matchflagged()) return false;
     nextLine();
-    in.z2 = matchpoint(1);
+    readEnd(typed, 1, in.z2, 1);
     if (matchflagged()) return false;
     nextLine();
     switch (kind) {
@@ -143,21 +152,25 @@ void lsreadelement(int layer, LineSinkKind kind) {
     LineSinkInput in;
     in.kind = kind;
     in.layer = layer;
+    TypedEnds typed{};
     bool labelWord = false;
     if (matchnwords() >= 3) {
-        in.z1 = matchpoint(1);
-        in.z2 = matchpoint(3);
+        readEnd(typed, 0, in.z1, 1);
+        readEnd(typed, 1, in.z2, 3);
         readValues(kind, in, 5);
         static constexpr std::array<int, 4> kWordsWithLabel = {6, 6, 8, 10};
         labelWord = matchnwords() >= kWordsWithLabel[static_cast<std::size_t>(kind) - 1];
     } else if (matchnwords() >= 1) {
-        labelWord = readSeveralLines(kind, in);
+        labelWord = readSeveralLines(kind, in, typed);
     } else {
         matchrefuse();
     }
     // A line sink of zero length has no direction and no extent.
     if (matchflagged() || zeroLength(in.z1, in.z2) || resistanceOrWidthNotPositive(in)) {
+        const std::optional<ComplexF> merged =
+            matchflagged() ? std::nullopt : singleprecisionmerge(typed);
         elementrefuseline(kParameterMessage);
+        if (merged) elementsingleprecisionline(*merged);
         return;
     }
     LabelText label;
@@ -192,12 +205,18 @@ MenuStep changeHeadLineSink() {
     modeHeader(LineSinkKind::kHead);
     nextLine();
     if (isTrue(lfmatchletter(matchchar(1)))) return MenuStep::Rematch;
-    const ComplexF z1 = matchpoint(1);
-    const ComplexF z2 = matchpoint(3);
+    TypedEnds typed{};
+    ComplexF z1;
+    ComplexF z2;
+    readEnd(typed, 0, z1, 1);
+    readEnd(typed, 1, z2, 3);
     const float head = matchreal(5);
     if (matchflagged()) return MenuStep::Stay;
     if (zeroLength(z1, z2)) {
         luwrite(kErrors, {kParameterMessage});
+        if (const std::optional<ComplexF> merged = singleprecisionmerge(typed)) {
+            elementsingleprecisionline(*merged);
+        }
         return MenuStep::Stay;
     }
     LineSinkInput changed{.kind = LineSinkKind::kHead, .z1 = z1, .z2 = z2, .head = head};

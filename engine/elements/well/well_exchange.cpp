@@ -13,6 +13,7 @@
 #include "engine/elements/well/well_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/dispatchers.h"
+#include "engine/numerics/single_precision.h"
 
 namespace zyfon {
 
@@ -226,6 +227,14 @@ void wlreset() {
 void wlclear() {
     emptySlots();
     mninvalidate();
+}
+
+void wlprecisionsites(const PrecisionSiteVisitor& visit) {
+    const QvWlRecord& s = QvWl;
+    for (int slot = 1; slot <= s.nwl; ++slot) {
+        visit({"WELL", slot, s.wllabel[slot].view(), largestcoordinate(Complex(s.zw[slot])),
+               static_cast<double>(s.rw[slot]), "RADIUS"});
+    }
 }
 
 }  // namespace zyfon

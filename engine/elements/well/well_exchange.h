@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/model/registry.h"
 
 namespace zyfon {
 
@@ -55,6 +56,9 @@ void wldraw(int layer);
 std::vector<std::string> wllayoutlines(int layer);
 // The same records written to an open text unit.
 void wllayout(int layer, int unit);
+
+// Each well with its largest coordinate and its radius, for the advice on single precision.
+void wlprecisionsites(const PrecisionSiteVisitor& visit);
 
 // Removes every well: a new record, except the default radius and specific yield, the smallest
 // saturated thickness and the drawing switch; the wells are marked changed for the front end.

@@ -1,0 +1,27 @@
+// How far single precision, in which several families keep their element positions, rounds a
+// coordinate.
+//
+// A float holds 24 significant bits: near x the representable values lie floatspacing(x) apart,
+// and a coordinate typed there moves by up to half of that when it is stored. At 1e4 the spacing
+// is 0.00098, at 5e5 (a UTM easting) 0.031, at 5e6 (a UTM northing) 0.5 and at 1e8 8: a model in
+// such coordinates keeps its elements only to that spacing, however precisely they were typed.
+#pragma once
+
+#include "engine/base/types.h"
+
+namespace zyfon {
+
+// The distance from |x| (as a float) to the next larger float: the spacing of the values single
+// precision holds near x.
+double floatspacing(double x);
+
+// The larger of |x| and |y|: the coordinate of the point that single precision rounds most.
+double largestcoordinate(Complex z);
+
+// Two points that differ as typed but become one point in single precision. Compared in single
+// precision, coordinate by coordinate: g++ 12 at -O2 folds a point narrowed to single precision
+// and widened again (Complex(ComplexF(z)), also when formed coordinate by coordinate) back to z
+// itself, the rounding lost.
+bool lfsinglecoincide(Complex a, Complex b);
+
+}  // namespace zyfon
