@@ -19,7 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// One layer with a well, solved, as the reproducers write it.
+// One layer with a well, solved.
 const std::string kBaseModel =
     "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n-3000 0 40\nreturn\nwell\ngive\n"
     "0 0 800 0.3\nreturn\nsolve\n";
