@@ -47,23 +47,37 @@ bool abortWord() {
            matchupchar(word[2]) == 'T';
 }
 
-// One round of a name prompt: reports the flags the previous reply left (naming the routine),
-// asks, and reads the reply's first word into AFILE. True when the reply abandons the prompt
-// (the flags are then clear).
-bool askForName(std::string_view routine, std::string_view prompt) {
+// Reports the flags a refused reply to a name prompt left, naming the routine, and clears them.
+void reportRefusedName(std::string_view routine) {
     if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
         luwrite(kErrors, {"+++ ILLEGAL OR MISSING PARAMETERS IN " + std::string(routine) + " +++"});
     }
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
+}
+
+// One round of a name prompt: reports the flags the previous reply left (naming the routine),
+// asks, and reads the reply's first word into AFILE. True when the reply abandons the prompt
+// (the flags are then clear).
+bool askForName(std::string_view routine, std::string_view prompt, std::string_view due) {
+    reportRefusedName(routine);
     luwrite(kMessages, {prompt});
-    lulineio(kReadLine, 1);
+    lureaddue(due);
     matchsplit();
     matchstring(1);
     if (!abortWord()) return false;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     return true;
+}
+
+// After a refused reply to a name prompt: true when the prompt asks again; otherwise (a command
+// file) the refusal is reported and ends the command as R does.
+bool asksAgainForName(std::string_view routine, std::int32_t& error) {
+    if (luasksagain()) return true;
+    reportRefusedName(routine);
+    error = kAborted;
+    return false;
 }
 
 std::int32_t openFile(std::int32_t unit, std::int32_t type, unitio::Status status) {
@@ -98,21 +112,12 @@ void replaceFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std:
     if (openFile(unit, type, unitio::Status::Unknown) != unitio::kOk) allocationError(error);
 }
 
-// The line just read and split is a reply to the delete question: empty, or a first word YES,
-// Y, NO or N in any letter case.
-bool answersQuestion(Logical blankLine) {
-    if (isTrue(blankLine)) return true;
-    std::string word(matchword(1));
-    for (char& c : word) c = matchupchar(c);
-    return word == "YES" || word == "Y" || word == "NO" || word == "N";
-}
-
 enum class DeleteAnswer { kYes, kNo, kKept };
 
 // Asks whether the existing file named in AFILE may be deleted. In a command file the line after
-// the question is its answer only when it is one: another line (a command the file goes on with)
-// leaves the file as it is, with the reason on the error stream, and is read again as the next
-// command (kKept).
+// the question is its answer only when it is one (lfmatchnoanswer): another line (a command the
+// file goes on with) leaves the file as it is, with the reason on the error stream, and is read
+// again as the next command (kKept).
 DeleteAnswer confirmDelete() {
     constexpr std::string_view kQuestion = "DELETE? PLEASE ANSWER YES OR PRESS ENTER FOR NO";
     std::vector<std::string> lines =
@@ -121,16 +126,13 @@ DeleteAnswer confirmDelete() {
                                       : std::string(kQuestion));
     luwrite(kMessages, lines);
     Logical blankLine = kFalse;
-    const bool yes = isTrue(lfmatchreadletter('Y', blankLine));
-    if (!lulastreadfromfile() || answersQuestion(blankLine)) {
-        return yes ? DeleteAnswer::kYes : DeleteAnswer::kNo;
-    }
-    luunreadline();
+    const bool yes =
+        isTrue(lfmatchreadletter('Y', blankLine, "THE ANSWER WHETHER TO REPLACE THE FILE"));
     std::vector<std::string> kept = lunamemessage("+++FILE ", Match.AFILE.view(), kShortName, "");
     kept.emplace_back("ALREADY EXISTS AND IS KEPT: THE COMMAND FILE'S NEXT LINE IS NOT YES OR NO;");
     kept.emplace_back("SWITCH OVERWRITEFILES ON REPLACES FILES WITHOUT ASKING+++");
-    luwrite(kErrors, kept);
-    return DeleteAnswer::kKept;
+    if (lfmatchnoanswer(kept)) return DeleteAnswer::kKept;
+    return yes ? DeleteAnswer::kYes : DeleteAnswer::kNo;
 }
 
 // The file a name stands for: a symbolic link is followed (link by link, so that one pointing
@@ -196,7 +198,7 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
     Match.LERROR = kFalse;
     error = 0;
     for (;;) {
-        if (askForName("CRFILE", "<FILENAME><R>{to abort}")) {
+        if (askForName("CRFILE", "<FILENAME><R>{to abort}", "THE NAME OF THE FILE TO WRITE")) {
             error = kAborted;
             return;
         }
@@ -204,7 +206,10 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
             std::int32_t unused = 256;
             matchsetint(unused, 2);
         }
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+            if (asksAgainForName("CRFILE", error)) continue;
+            return;
+        }
 
         luprefix(selector);
         const bool exists = unitio::exists(Match.AFILE.view());
@@ -299,11 +304,15 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     for (;;) {
-        if (askForName("OPFILU", "PLEASE ENTER FILENAME; <R> TO ABORT")) {
+        if (askForName("OPFILU", "PLEASE ENTER FILENAME; <R> TO ABORT",
+                       "THE NAME OF THE FILE TO READ")) {
             error = kAborted;
             return;
         }
-        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) continue;
+        if (isTrue(Match.LMISSING) || isTrue(Match.LERROR)) {
+            if (asksAgainForName("OPFILU", error)) continue;
+            return;
+        }
 
         if (!validType(type)) {
             luwrite(kErrors, {"+++ FILE TYPE NOT SUPPORTED FOR OPENING FILE +++", ""});
@@ -325,12 +334,18 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
         }
         constexpr std::string_view kMissing = "DOES NOT EXIST; PLEASE ENTER NEW NAME";
         std::vector<std::string> lines = lufilelines(Match.AFILE.view(), kShortName, "", kMissing);
-        // A short name is reported on the ERROR stream, a long one on the MESSAGES stream.
+        const bool again = luasksagain();
+        // A short name is reported on the ERROR stream, a long one on the MESSAGES stream, which
+        // is silent while a command file is read: there it goes to the ERROR stream too.
         if (lines.size() == 1) {
             lines.emplace_back(kMissing);
-            luwrite(kErrors, lines);
+            lurefuse(kErrors, lines);
         } else {
-            luwrite(kMessages, lines);
+            lurefuse(again ? kMessages : kErrors, lines);
+        }
+        if (!again) {
+            error = kAborted;
+            return;
         }
     }
 }

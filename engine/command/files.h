@@ -7,10 +7,11 @@
 //
 // type: 1 binary records (unformatted), 2 text lines (formatted).
 // selector: the SWITCH prefix put in front of the name (kPrefixNone .. kPrefixHelp, lusys.h).
-// error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET;
-//        -11 the file exists and a command file went on with its next command instead of an
-//        answer to the delete question (lucreatefile); 1 the file could not be created or opened
-//        (or the type is not 1 or 2).
+// error: 0 the file is open on the unit; -10 the user answered the name prompt with R or RET, or
+//        a command file's reply was refused (it is not asked again, luasksagain); -11 the file
+//        exists and a command file went on with its next command instead of an answer to the
+//        delete question (lucreatefile); 1 the file could not be created or opened (or the type
+//        is not 1 or 2).
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ namespace zyfon {
 // OVERWRITEFILES is on, else only when the user answers YES to the delete question (another
 // answer asks for another name). In a command file whose line after the question is neither empty
 // nor a first word YES, Y, NO or N, that line is no answer: the file is kept, said so on the
-// error stream, nothing is created (-11), and the line is read again as the next command.
+// error stream, nothing is created (-11), and the line is read again as the next command. A name
+// refused in a command file ends the prompt as R does, with the refusal on the ERROR stream.
 void lucreatefile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // Creates or replaces the file named in AFILE without any question; a console name with type 2
@@ -32,6 +34,8 @@ void luopenunknown(std::int32_t unit, std::int32_t type, std::int32_t& error,
                    std::int32_t selector);
 
 // Asks "PLEASE ENTER FILENAME; <R> TO ABORT" until an existing file is opened or the user aborts.
+// A name refused in a command file (a file that does not exist, an empty line) ends the prompt as
+// R does, with the refusal on the ERROR stream.
 void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::int32_t selector);
 
 // A file written by way of a temporary in its folder, so that neither the old file nor anything

@@ -20,8 +20,8 @@ constexpr std::int32_t kShortHelpName = 60;
 void lushowhelp(std::int32_t mode) {
     if (mode == 1) luprefix(kPrefixHelp);
     if (!unitio::exists(Match.AFILE.view())) {
-        luwrite(kMessages,
-                lufilelines(Match.AFILE.view(), kShortHelpName, " NOT ON LINE", " NOT ON LINE"));
+        lurefuse(kMessages,
+                 lufilelines(Match.AFILE.view(), kShortHelpName, " NOT ON LINE", " NOT ON LINE"));
         return;
     }
     std::int32_t error = 0;
@@ -29,7 +29,7 @@ void lushowhelp(std::int32_t mode) {
     if (error != 0) return;
     if (unitio::open(unit, Match.AFILE.view(), unitio::Status::Old, unitio::Form::Formatted) !=
         unitio::kOk) {
-        luwrite(kMessages, {"ERROR OCCURRED IN OPENING FILE"});
+        lurefuse(kMessages, {"ERROR OCCURRED IN OPENING FILE"});
         lufreeunit(unit, 1, error);
         return;
     }

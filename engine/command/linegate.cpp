@@ -22,20 +22,29 @@ constexpr std::int32_t kGatheredErrorLength = 1000;
 FixedText<kGatheredErrorLength> gatheredErrors;
 std::int64_t errorsReported = 0;
 
-// Counts a write of lines 1..count on the ERROR stream when it reports an error.
-void countError(std::int32_t count) {
+// One error reported: the engine's count and the front end's (which reports a loaded file's
+// errors) go up together, so that what the front end reports is what the driver's exit code
+// tells.
+void countError() {
+    ++errorsReported;
+    COUNTGUIERROR();
+}
+
+// Whether a write of lines 1..count on the ERROR stream reports an error.
+bool errorWrite(std::int32_t count) {
     std::vector<std::string_view> lines;
     for (std::int32_t i = 0; i < count; ++i) {
         lines.push_back(Match.msglines[static_cast<std::size_t>(i)].view());
     }
-    if (lferrorwrite(lines)) ++errorsReported;
+    return lferrorwrite(lines);
 }
 
-// The line read last: whether it came from an input file, and whether the next read takes it
-// again.
+// The line read last: whether it came from an input file, whether it is the "RET" of the file's
+// end, and whether the next read takes it again.
 struct LastLine {
     Line text;
     bool fromFile = false;
+    bool endOfFile = false;
     bool again = false;
 };
 LastLine lastLine;
@@ -71,7 +80,8 @@ void logCopy(std::int32_t mode, std::int32_t count) {
     }
 }
 
-void readOneLine() {
+// due: what the reader is owed when it is not a menu's next command ("" at a menu's prompt).
+void readOneLine(std::string_view due) {
     if (lastLine.again) {
         lastLine.again = false;
         blankMessages();
@@ -80,6 +90,7 @@ void readOneLine() {
     }
     bool console = isTrue(lfluconname(unitio::nameOf(LuSys.LUINPUT)));
     lastLine.fromFile = !console;
+    lastLine.endOfFile = false;
     // A file line is cut at column 80; text lost there is reported, blank padding is not. The
     // console hands over at most 80 characters and reports a longer line itself.
     bool cut = false;
@@ -97,8 +108,17 @@ void readOneLine() {
                 "  +++INPUT DATA HAVE BEEN READ INCOMPLETELY AND/OR SKIPPED.+++\n\n",
                 stdout);
             std::fflush(stdout);
+            // A file that ends at a menu's prompt has done all it asked for; one that ends where
+            // a reader was owed a line leaves that input cut short.
+            if (!due.empty()) {
+                luwrite(kErrors,
+                        {"+++COMMAND FILE ENDED WHERE " + std::string(due) + " WAS DUE+++"});
+            }
         }
         luback();
+        // (luback may have read on in an outer file.)
+        lastLine.fromFile = true;
+        lastLine.endOfFile = true;
         return;
     }
     Match.msglines[0] = Match.ALINE;
@@ -114,12 +134,16 @@ void readOneLine() {
     }
 }
 
+void readLine(std::string_view due) {
+    readOneLine(due);
+    lastLine.text = Match.ALINE;
+}
+
 }  // namespace
 
 std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
     if (mode == kReadLine) {
-        readOneLine();
-        lastLine.text = Match.ALINE;
+        readLine("");
         return 1;
     }
     count = clampCount(count);
@@ -133,9 +157,8 @@ std::int32_t lulineio(std::int32_t mode, std::int32_t count) {
             writeStream(mode, count, LuSys.LUMESS, LuSys.LECHOMESS, LuSys.LUECHOMESS);
         }
     } else if (mode == kErrors) {
-        countError(count);
+        if (errorWrite(count)) countError();
         if (isTrue(LuSys.LERRON)) {
-            COUNTGUIERROR();
             bool dialog = isTrue(GETGUIDIALOGCOMMAND());
             if (dialog) gatheredErrors.blank();
             for (std::int32_t i = 0; i < count; ++i) {
@@ -165,16 +188,28 @@ std::int64_t luerrorcount() {
     return errorsReported;
 }
 
-void lucounterror() {
-    ++errorsReported;
+void lureaddue(std::string_view due) {
+    readLine(due);
 }
 
 bool lulastreadfromfile() {
     return lastLine.fromFile;
 }
 
+bool lulastreadendedfile() {
+    return lastLine.endOfFile;
+}
+
+std::string_view lulastline() {
+    return lastLine.text.trimmed();
+}
+
 void luunreadline() {
     lastLine.again = true;
+}
+
+bool luasksagain() {
+    return !lastLine.fromFile;
 }
 
 void luwritemsg(std::int32_t mode, std::int32_t count) {
@@ -210,6 +245,16 @@ void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines) {
 
 void luwrite(std::int32_t mode, std::span<const std::string> lines) {
     writeLines(mode, lines);
+}
+
+void lurefuse(std::int32_t mode, std::initializer_list<std::string_view> lines) {
+    const std::vector<std::string> copy(lines.begin(), lines.end());
+    lurefuse(mode, copy);
+}
+
+void lurefuse(std::int32_t mode, std::span<const std::string> lines) {
+    writeLines(mode, lines);
+    if (mode != kErrors) countError();
 }
 
 std::array<std::string, 4> lunamepieces(std::string_view name) {

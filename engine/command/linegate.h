@@ -39,12 +39,29 @@ void luwritemsg(std::int32_t mode, std::int32_t count);
 // Reads one line (to wait for Enter after a page of output).
 void lureadline();
 
+// Reads one line as mode 1 does, for a reader that is owed it rather than a menu's next command:
+// the answer to a question, a file name, a choice, one of a fixed count of lines. A command file
+// that ends here instead leaves that input cut short: the reader gets "RET" as at any end of a
+// file, and the ERROR stream says what was still due (an error; due fits 41 characters there). A
+// file that ends at a menu's prompt (mode 1, or an empty due) has done all it asked for.
+void lureaddue(std::string_view due);
+
 // True when the line read last came from an input file (a command file, or its end), not from
 // the console.
 bool lulastreadfromfile();
+// True when the line read last is the "RET" that a command file's end gives.
+bool lulastreadendedfile();
+// The line read last, as read (trailing blanks removed).
+std::string_view lulastline();
 // The line read last is read again by the next read (mode 1), as it stands, without being
 // echoed or logged again: a reader that finds a line not meant for it leaves it to the next one.
 void luunreadline();
+// Whether a prompt that refused the reply it read asks again: only at the console. A command
+// file's lines are the commands its author wrote, in order: one taken as the next name or choice
+// would be lost and, as a name, could write or read a file nobody meant. So there a refused
+// reply ends the command, as R does (the refusal is an error), and the file's next line runs as a
+// command.
+bool luasksagain();
 
 // Between pages of a listing; the engine always runs under a front end, so there is nothing to
 // wait for.
@@ -53,19 +70,22 @@ void lupagewait();
 // Back to the start state of the gate (the engine reset for tests).
 void lulinegatereset();
 
-// The errors the engine has reported on the ERROR stream since it started (or was reset): each
-// write there that lferrorwrite (warnings.h) takes for an error, whether the stream is written
-// anywhere or switched off (SWITCH ERRO NUL). The driver's exit code tells a run that reported any.
+// The errors the engine has reported since it started (or was reset): each write on the ERROR
+// stream that lferrorwrite (warnings.h) takes for an error, whether the stream is written anywhere
+// or switched off (SWITCH ERRO NUL), and each refusal written on another stream (lurefuse). The
+// front end is told of each (COUNTGUIERROR) and of nothing else, so the errors it reports for a
+// loaded file are these; the driver's exit code tells a run that reported any.
 std::int64_t luerrorcount();
-
-// Counts an error whose message is not on the ERROR stream: a command file that SWITCH cannot
-// find is reported on the MESSAGES stream (silent while a file is read), yet nothing was read.
-void lucounterror();
 
 // Puts the lines (at most eight; each cut or padded to 80 characters) into the message lines and
 // writes them on the stream.
 void luwrite(std::int32_t mode, std::initializer_list<std::string_view> lines);
 void luwrite(std::int32_t mode, std::span<const std::string> lines);
+
+// Writes a refusal as luwrite does: on the ERROR stream it counts as every error there does; on
+// another stream (where its text has its place) it counts all the same, once.
+void lurefuse(std::int32_t mode, std::initializer_list<std::string_view> lines);
+void lurefuse(std::int32_t mode, std::span<const std::string> lines);
 
 // A 256-character name as the pieces long-name messages show it on their lines: characters
 // 1-70, 71-150, 151-230 and 231-256.

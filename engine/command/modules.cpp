@@ -46,7 +46,7 @@ MenuStep skipHandBack() {
 
 void skipAnswer() {
     char answer = ' ';
-    matchreadfirstchar(answer);
+    matchreadfirstchar(answer, "THE SKIPPED MODULE'S ANSWER");
     if (answer != 'R' && answer != 'r') readLine();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/command/readers.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/bridge/stubs.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -137,15 +140,38 @@ Logical lfmatchon(std::int32_t& result, std::int32_t n) {
     return toLogical(result == 1 && !isTrue(Match.LERROR));
 }
 
+bool lfmatchnoanswer(std::span<const std::string> report) {
+    if (!lulastreadfromfile()) return false;
+    if (!lulastreadendedfile()) {
+        if (lulastline().empty()) return false;
+        std::string word(matchword(1));
+        for (char& c : word) c = matchupchar(c);
+        if (word == "YES" || word == "Y" || word == "NO" || word == "N") return false;
+        luwrite(kErrors, report);
+    }
+    luunreadline();
+    return true;
+}
+
 Logical lfmatchyes() {
     for (;;) {
         Match.LERROR = kFalse;
         Match.LMISSING = kFalse;
         luwrite(kMessages, {"ARE YOU SURE? PLEASE ANSWER YES OR NO"});
-        readAndSplit();
+        lureaddue("THE ANSWER TO ARE YOU SURE?");
+        matchsplit();
+        const std::vector<std::string> report{
+            "+++ARE YOU SURE? (YES OR NO) IS NOT ANSWERED BY THE COMMAND FILE'S NEXT LINE:",
+            std::string(lulastline()), "NO ACTION TAKEN; THE LINE RUNS AS THE NEXT COMMAND+++"};
+        if (lfmatchnoanswer(report)) {
+            Match.LERROR = kFalse;
+            Match.LMISSING = kFalse;
+            return kFalse;
+        }
         // A line the front end feeds from a menu path is no one's answer; taking it as no keeps
-        // the question from asking the path forever.
-        bool cannotAnswer = isTrue(GUIFOLLOWSPATH());
+        // the question from asking the path forever. In a command file an answer that is not
+        // yes (NO, N or an empty line) is no.
+        bool cannotAnswer = isTrue(GUIFOLLOWSPATH()) || lulastreadfromfile();
         char c = matchchar(1);
         if (c == 'Y' || c == 'y') {
             luwrite(kMessages, {"ACTION TAKEN"});
@@ -159,12 +185,12 @@ Logical lfmatchyes() {
     }
 }
 
-Logical lfmatchreadletter(char letter, Logical& blankLine) {
+Logical lfmatchreadletter(char letter, Logical& blankLine, std::string_view due) {
     blankLine = kFalse;
     char upper = matchupchar(letter);
     char lower = matchlowchar(letter);
     Match.LMISSING = kFalse;
-    lulineio(kReadLine, 1);
+    lureaddue(due);
     if (matchlentrimb(kLineLength, Match.ALINE.view()) == 0) {
         blankLine = kTrue;
         return kFalse;
@@ -174,19 +200,24 @@ Logical lfmatchreadletter(char letter, Logical& blankLine) {
     return toLogical(c == upper || c == lower);
 }
 
-Logical lfmatchreadyes() {
+Logical lfmatchreadyes(std::string_view due) {
     Logical blankLine = kFalse;
-    return lfmatchreadletter('Y', blankLine);
+    return lfmatchreadletter('Y', blankLine, due);
 }
 
-void matchreadfirstchar(char& c) {
+void matchreadfirstchar(char& c, std::string_view due) {
     for (;;) {
-        readAndSplit();
+        lureaddue(due);
+        matchsplit();
         if (iword(2) >= 2) {
             c = matchword(1)[0];
             return;
         }
         luwrite(kErrors, {"+++ILLEGAL OR MISSING PARAMETERS+++"});
+        if (!luasksagain()) {
+            c = 'R';
+            return;
+        }
     }
 }
 

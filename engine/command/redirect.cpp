@@ -189,7 +189,8 @@ Logical luswitchopen(Logical append, std::int32_t position, std::int32_t d, std:
             } else if (!isTrue(append)) {
                 if (!isTrue(LuSys.LOVERWRITE)) {
                     luwrite(kMessages, {"FILE ALREADY EXISTS; DELETE ? PLEASE ANSWER YES OR NO"});
-                    if (!isTrue(lfmatchreadyes())) return kFalse;
+                    if (!isTrue(lfmatchreadyes("THE ANSWER WHETHER TO DELETE THE FILE")))
+                        return kFalse;
                 }
                 std::int32_t ignored = 0;
                 ludeletefile(2, n, Match.AFILE.view(), ignored);

@@ -150,8 +150,7 @@ After inputSwitch() {
         } else {
             std::vector<std::string> lines = lufilelines(name, kSwitchShortName, "", "");
             lines.emplace_back("DOES NOT EXIST; PLEASE ISSUE INPUT COMMAND WITH NEW FILENAME");
-            luwrite(kMessages, lines);
-            lucounterror();
+            lurefuse(kMessages, lines);
         }
         return After::Menu;
     }

@@ -69,7 +69,9 @@ MenuStep writeGrid(TextWriter writer) {
 MenuStep title() {
     luask({"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
            "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
-    lulineio(kReadLine, 1);
+    lureaddue("THE GRID TITLE");
+    // A command file that ends here gives no title (its "RET" is none).
+    if (lulastreadendedfile()) return MenuStep::Stay;
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
     if (n == 0) {
         grprinttitle(1);

@@ -34,7 +34,9 @@ MenuStep run(ModuleId id) {
 MenuStep mainTitleCommand() {
     luwrite(kMessages, {"ENTER TITLE OF LESS THAN 17 CHARACTERS, INCLUDING BLANKS",
                         "PRESS ENTER FOR DISPLAY OF CURRENT TITLE"});
-    lulineio(kReadLine, 1);
+    lureaddue("THE TITLE");
+    // A command file that ends here gives no title (its "RET" is none).
+    if (lulastreadendedfile()) return MenuStep::Stay;
     std::int32_t n = matchlentrimb(kLineLength, Match.ALINE.view());
     Match.AFILE.blank();
     if (n > kMainTitleLength) {

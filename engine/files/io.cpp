@@ -121,19 +121,23 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
     std::int32_t error = 0;
     CommandFile file;
     for (;;) {
+        // After a refused choice or a failed transfer the selection is asked again, at the
+        // console; a command file's next line is its next command (luasksagain).
         if (error != 0) {
             luwrite(kErrors, {"+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++"});
             file.close();
             error = 0;
+            if (!luasksagain()) return;
         }
         luwrite(kMessages, {write ? "<SOLUTION><GRID><BOTH><RETURN>"
                                   : "<SOLUTION><GRID><BOTH><DIFGRID><RETURN>"});
         char answer = ' ';
-        matchreadfirstchar(answer);
+        matchreadfirstchar(answer, "THE SAVE OR READ SELECTION");
         if (matchupchar(answer) == 'R') return;
         Selection selection = selectionOf(answer);
         if (selection == Selection::None) {
             luwrite(kErrors, {"+++ ILLEGAL COMMAND IN IO +++"});
+            if (!luasksagain()) return;
             continue;
         }
         if (selection == Selection::Difference && write) {
@@ -151,6 +155,7 @@ void IO(std::span<float> values, std::int32_t s, std::int32_t mode) {
         if (layout && !write) {
             luwrite(kErrors, {"+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++"});
             file.close();
+            if (!luasksagain()) return;
             continue;
         }
         // After a solution file was read the head holds its settings, the coordinates and values

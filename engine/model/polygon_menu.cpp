@@ -277,8 +277,8 @@ class PolygonMenu {
         const int n = matchint(2);
         if (isTrue(Match.LERROR)) return 0;
         if (n < 1 || n > bnnpolygons()) {
-            luwrite(kOutput, {"+++POLYGON NUMBER OUT OF RANGE; THERE ARE ONLY " +
-                              format::integer(bnnpolygons(), 4) + " POLYGONS+++"});
+            lurefuse(kOutput, {"+++POLYGON NUMBER OUT OF RANGE; THERE ARE ONLY " +
+                               format::integer(bnnpolygons(), 4) + " POLYGONS+++"});
             return 0;
         }
         return n;

@@ -230,7 +230,7 @@ bool confirmLevels() {
     }
     if (n <= kConfirmedLevels) return true;
     luwrite(kMessages, {"IF YOU WANT THESE PLOTTED, ENTER YES; OTHERWISE PRESS ENTER"});
-    return isTrue(lfmatchreadyes());
+    return isTrue(lfmatchreadyes("THE ANSWER WHETHER TO PLOT THE LEVELS"));
 }
 
 }  // namespace

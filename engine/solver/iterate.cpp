@@ -190,7 +190,7 @@ bool soiterateparameters(Logical solveOnce) {
     if (!matchhasword(2)) {
         luwrite(kMessages, {"ITERATION ACCURACY: TYPE 0 FOR DEFAULT OF .05",
                             "[OPTIONAL: MAXIMUM NUMBER OF ITERATIONS]"});
-        lulineio(kReadLine, 1);
+        lureaddue("THE ITERATION ACCURACY");
         matchsplit();
         word = 1;
     }

@@ -361,8 +361,8 @@ void wellPathsCommand() {
     t.pathrecord.y = t.startpoint.imag();
     const std::int32_t linesWord = t.paramword - 1;
     if (!matchhasword(linesWord)) {
-        luwrite(kOutput,
-                {"+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT SPECIFIED+++"});
+        lurefuse(kOutput,
+                 {"+++PATHLINE NOT GENERATED AROUND WELL: NUMBER OF LINES IS NOT SPECIFIED+++"});
         PREPAREGUIUPDATE();
         return;
     }
@@ -381,8 +381,8 @@ void wellPathsCommand() {
     std::int32_t well = 0;
     const TracePoint at{t.startpoint.real(), t.startpoint.imag(), t.startelevation};
     if (!isTrue(lftrpointwithin(at, well, t.picktolerance))) {
-        luwrite(kOutput,
-                {"+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT AT ANY WELL+++"});
+        lurefuse(kOutput,
+                 {"+++PATHLINE NOT GENERATED AROUND WELL: STARTING POINT IS NOT AT ANY WELL+++"});
     } else if (isTrue(QvTr.settings.forward)) {
         luwrite(kErrors, {"+++YOU MUST SET BACKWARD TRACING TO ON PRIOR TO ISSUING THIS' "
                           "COMMAND+++"});
@@ -580,8 +580,8 @@ std::optional<CursorExit> runCursorCommand(std::int32_t command) {
         }
         case kWgen:
             if (isTrue(Grid.LTRACE)) {
-                luwrite(kOutput, {"+++PATHLINE NOT GENERATED FROM WELL: WINDOW IS IN SECTION "
-                                  "VIEW+++"});
+                lurefuse(kOutput, {"+++PATHLINE NOT GENERATED FROM WELL: WINDOW IS IN SECTION "
+                                   "VIEW+++"});
                 break;
             }
             wellPathsCommand();

@@ -108,6 +108,21 @@ class BatchProcessTest : public ::testing::Test {
         return result;
     }
 
+    // The names in the working directory, sorted, besides the hidden ones (the driver's input and
+    // output here) and the names given.
+    std::vector<std::string> filesBesides(const std::vector<std::string>& others) const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.front() != '.' &&
+                std::find(others.begin(), others.end(), name) == others.end()) {
+                names.push_back(name);
+            }
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     static std::string driver() { return std::string(ZYFON_BINARY_DIR) + "/zyfon-batch"; }
 
     const std::filesystem::path& dir() const { return dir_; }

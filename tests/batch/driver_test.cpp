@@ -95,8 +95,9 @@ TEST_F(DriverTest, AQuestionOpenAtTheEndOfTheInputDoesNotHang) {
         const BatchRun r = run("", input);
         EXPECT_EQ(r.exitCode, 0) << input << r.err;
     }
+    // A command file that ends there leaves the question unanswered: an error.
     write("question.dat", "reset\n");
-    EXPECT_EQ(run("question.dat", "").exitCode, 0);
+    EXPECT_EQ(run("question.dat", "").exitCode, 3);
 }
 
 TEST_F(DriverTest, FilesRunSilentlyAsCommandFilesBeforeStandardInput) {

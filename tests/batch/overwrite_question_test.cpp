@@ -33,17 +33,7 @@ class OverwriteQuestionTest : public BatchProcessTest {
         return run("run.dat", "");
     }
     // The names in the working directory besides the driver's own files.
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir())) {
-            const std::string name = entry.path().filename().string();
-            if (name.front() != '.' && name != "run.dat" && name != "qvdflt.ra") {
-                names.push_back(name);
-            }
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> files() const { return filesBesides({"run.dat", "qvdflt.ra"}); }
 };
 
 // The command, the name asked for (an existing file), and the lines that take the menus back to

@@ -70,8 +70,9 @@ void arKindHeader(AreaSinkKind kind) {
                         kArSyntax[k]});
 }
 
-void arNextLine() {
-    lulineio(kReadLine, 1);
+// due: what the line is owed for (lureaddue), or nothing at the element prompt.
+void arNextLine(std::string_view due) {
+    lureaddue(due);
     matchsplit();
 }
 
@@ -157,10 +158,10 @@ void arentry(AreaSinkKind kind, int boundary) {
     if (matchnwords() == 2) {
         corner(0, 1);
         for (std::size_t k = 1; k < 4 && !matchflagged(); ++k) {
-            arNextLine();
+            arNextLine("A CORNER OF AN AREA SINK");
             corner(k, 1);
         }
-        if (!matchflagged()) arNextLine();
+        if (!matchflagged()) arNextLine("THE VALUES OF AN AREA SINK");
         first = 1;
     } else {
         for (std::size_t k = 0; k < 4; ++k) corner(k, 2 * static_cast<int>(k) + 1);
@@ -221,7 +222,7 @@ MenuStep arInputMode(AreaSinkKind kind) {
     for (;;) {
         PUSHGUIVARELS();
         arKindHeader(kind);
-        arNextLine();
+        arNextLine("");
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -70,9 +71,10 @@ void doubletMainHeader() {
                         "<RESET><TOLERANCE>(T{[.]})<FAR>(D{[.]}<TERMS>(N)<MINTERMS>(N)"});
 }
 
-void nextDoubletLine(std::string_view prompt) {
+// due: what the line is owed for (lureaddue), or nothing at the element prompt.
+void nextDoubletLine(std::string_view prompt, std::string_view due) {
     luwrite(kMessages, {headerLine(), prompt});
-    lulineio(kReadLine, 1);
+    lureaddue(due);
     matchsplit();
 }
 
@@ -181,7 +183,7 @@ void dbinput() {
     const auto refuse = [] { elementrefuseline(kDbLineMessage); };
     const Complex z1 = matchdpoint(1);
     if (matchflagged()) return refuse();
-    nextDoubletLine("(x2,y2)");
+    nextDoubletLine("(x2,y2)", "THE SECOND END OF A DOUBLET");
     const Complex z2 = matchdpoint(1);
     // Coincident ends give the element no direction: its local coordinate would divide by zero.
     if (matchflagged() || z2 == z1) return refuse();
@@ -191,7 +193,7 @@ void dbinput() {
 
 MenuStep elementCommand() {
     for (;;) {
-        nextDoubletLine("(x1,y1)");
+        nextDoubletLine("(x1,y1)", "");
         const char first = matchchar(1);
         if (isTrue(Match.LERROR)) return MenuStep::Stay;
         if (isTrue(lfmatchletter(first))) return MenuStep::Rematch;

@@ -275,7 +275,7 @@ bool qvReadStorageSeries(std::int32_t entry, Complex z) {
     for (std::int32_t s = 0; s <= steps; ++s) {
         luwrite(kMessages,
                 {"TIME STEP NR " + format::integer(s, 6) + " SPECIFIC YIELD,EXTRACTION RATE"});
-        lulineio(kReadLine, 1);
+        lureaddue("TIME STEP " + std::to_string(s) + " OF A STORAGE ELEMENT");
         matchsplit();
         const bool two = matchnwords() == 2 && !isTrue(lfmatchletter(matchchar(1)));
         const double yield = two ? matchdouble(1) : 0.0;

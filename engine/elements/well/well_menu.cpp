@@ -105,7 +105,7 @@ void wlelementinput(EntryKind kind) {
         if (matchhasword(w)) matchlabel(found, label, packed);
     } else if (transient) {
         luwrite(kMessages, {"(DISCHARGE,RADIUS,STARTING TIME, SPECIFIC YIELD)"});
-        lulineio(kReadLine, 1);
+        lureaddue("THE DISCHARGE LINE OF A TRANSIENT WELL");
         matchsplit();
         in.value = matchreal(1);
         in.radius = matchreal(2);

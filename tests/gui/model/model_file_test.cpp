@@ -412,6 +412,29 @@ TEST_F(ModelFileTest, SaveAsWritesTheScriptAndOpenGivesItBackToTheEngine) {
     EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
 }
 
+// A file opened in the window is a command file: the line after a question that is no answer
+// runs as the next command (here REFERENCE, whose point then replaces the first), nothing is
+// reset, and that is the one error the window reports. A GRID title cut to 16 characters
+// (advice, after a prompt on the error stream) is none.
+TEST_F(ModelFileTest, AnOpenedFileReportsTheErrorsTheDriverCounts) {
+    TempDir::write("question.dat",
+                   "reference\n-3000 0 40\nreturn\nreset\nreference\n100 200 10\n"
+                   "return\n");
+    gui().view->OpenModelFile("question.dat");
+    frames(2);
+    const FileEngineReference engine = FileEngineReference::ofLayer1();
+    EXPECT_EQ(engine.point, std::complex<double>(100.0, 200.0));
+    EXPECT_EQ(engine.head, 10.0);
+    const auto reported =
+        ElementsAre(::testing::StartsWith("1 error(s) occured while opening file:"));
+    EXPECT_THAT(gui().view->PendingMessageTexts(), reported);
+
+    TempDir::write("title.dat", "grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n");
+    gui().view->OpenModelFile("title.dat");
+    frames(2);
+    EXPECT_THAT(gui().view->PendingMessageTexts(), reported) << "no second message";
+}
+
 // A save whose writes fail (the device is full) keeps the old file, the model's name and the
 // title, and says so under "Error".
 TEST_F(ModelFileTest, AFailingSaveKeepsTheOldFileAndTheTitle) {
