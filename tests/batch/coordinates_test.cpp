@@ -20,7 +20,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::filesystem::path kSource = ZYFON_SOURCE_DIR;
 constexpr const char* kAdvice = "+++WARNING: ELEMENT POSITIONS ARE KEPT IN SINGLE PRECISION";
 
 std::string number(double v) {

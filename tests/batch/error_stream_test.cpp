@@ -14,7 +14,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-constexpr const char* kIllegal = "+++ILLEGAL COMMAND IN MAIN+++";
+constexpr const char* kIllegalInMain = "+++ILLEGAL COMMAND IN MAIN+++";
 
 using ErrorStream = BatchProcessTest;
 
@@ -22,7 +22,7 @@ TEST_F(ErrorStream, IsOnStandardOutputAndTheExitCodeTellsOfIt) {
     write("bad.dat", "xyz\n");
     const BatchRun r = run("bad.dat", "");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_THAT(r.out, HasSubstr(std::string(kIllegal) + "\n"));
+    EXPECT_THAT(r.out, HasSubstr(std::string(kIllegalInMain) + "\n"));
     EXPECT_EQ(r.err, "");
 }
 
@@ -30,8 +30,8 @@ TEST_F(ErrorStream, GoesToAFileOfItsOwnAfterSwitchError) {
     write("bad.dat", "switch\nerror errors.txt\nreturn\nxyz\n");
     const BatchRun r = run("bad.dat", "");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_THAT(r.out, Not(HasSubstr(kIllegal)));
-    EXPECT_EQ(read("errors.txt"), std::string(kIllegal) + "\n");
+    EXPECT_THAT(r.out, Not(HasSubstr(kIllegalInMain)));
+    EXPECT_EQ(read("errors.txt"), std::string(kIllegalInMain) + "\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -39,8 +39,8 @@ TEST_F(ErrorStream, IsCopiedToAFileAfterSwitchErrorEchoOn) {
     write("bad.dat", "switch\nerror echo on errors.txt\nreturn\nxyz\n");
     const BatchRun r = run("bad.dat", "");
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_THAT(r.out, HasSubstr(std::string(kIllegal) + "\n"));
-    EXPECT_EQ(read("errors.txt"), std::string(kIllegal) + "\n");
+    EXPECT_THAT(r.out, HasSubstr(std::string(kIllegalInMain) + "\n"));
+    EXPECT_EQ(read("errors.txt"), std::string(kIllegalInMain) + "\n");
 }
 
 }  // namespace

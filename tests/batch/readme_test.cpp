@@ -46,8 +46,6 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-const std::filesystem::path kSource = ZYFON_SOURCE_DIR;
-
 enum class Kind { File, Run, Session, Written, Shell };
 
 struct Example {

@@ -10,6 +10,9 @@
 
 namespace zyfon::batch {
 
+// The source tree, where the README and the examples are.
+inline const std::filesystem::path kSource = ZYFON_SOURCE_DIR;
+
 inline std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -42,14 +42,14 @@ struct Named {
     std::string sizeName;
 };
 
-struct Case {
+struct AdviceCase {
     std::string name;
     Shift where;     // where the elements lie
     Lines elements;  // typed after a layer and its reference point 3000 west of there
     Named coarsest;  // the element with the largest share: named when the criterion holds
 };
 
-std::ostream& operator<<(std::ostream& out, const Case& c) {
+std::ostream& operator<<(std::ostream& out, const AdviceCase& c) {
     return out << c.name;
 }
 
@@ -74,8 +74,8 @@ const Shift kAt5e5{5e5, 5e5, "At5e5"};
 const Shift kAt5e6{5e6, 5e6, "At5e6"};
 const Shift kUtm{5e5, 5e6, "Utm"};
 
-const std::vector<Case>& cases() {
-    static const std::vector<Case> all{
+const std::vector<AdviceCase>& adviceCases() {
+    static const std::vector<AdviceCase> all{
         // 0.00049 against 0.003: no advice.
         {"WellOfRadius03At1e4",
          kAt1e4,
@@ -141,7 +141,7 @@ Lines layer(const Shift& where) {
         "return"};
 }
 
-class PrecisionAdvice : public EngineTest, public ::testing::WithParamInterface<Case> {};
+class PrecisionAdvice : public EngineTest, public ::testing::WithParamInterface<AdviceCase> {};
 
 // The lines of the run from the advice's first line on, as many as it has.
 std::vector<std::string> adviceIn(const batch::RunResult& result) {
@@ -154,7 +154,7 @@ std::vector<std::string> adviceIn(const batch::RunResult& result) {
 }
 
 TEST_P(PrecisionAdvice, NamesTheCoarsestElementWhereTheCriterionHolds) {
-    const Case& c = GetParam();
+    const AdviceCase& c = GetParam();
     const batch::RunResult result = lines(layer(c.where) + c.elements + Lines{"solve"});
     if (due(c.coarsest)) {
         EXPECT_THAT(adviceIn(result), ElementsAreArray(advice(c.coarsest))) << result.text;
@@ -165,8 +165,8 @@ TEST_P(PrecisionAdvice, NamesTheCoarsestElementWhereTheCriterionHolds) {
     EXPECT_EQ(result.exitCode(), 0) << result.text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PrecisionAdvice, ::testing::ValuesIn(cases()),
-                         [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(Cases, PrecisionAdvice, ::testing::ValuesIn(adviceCases()),
+                         [](const ::testing::TestParamInfo<AdviceCase>& info) {
                              return info.param.name;
                          });
 
