@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
@@ -177,15 +178,16 @@ std::string createTemporary(const std::filesystem::path& target) {
 
 // The file named in AFILE, written by way of a temporary beside it.
 void openTemporary(std::int32_t unit, std::int32_t type, std::int32_t& error, ReplacingFile& file) {
-    file.target = linkTarget(std::string(Match.AFILE.trimmed())).string();
-    file.temporary.clear();
     if (!validType(type)) {
+        file = {};
         typeNotSupported(error);
         return;
     }
-    file.temporary = createTemporary(file.target);
-    if (file.temporary.empty() ||
-        unitio::open(unit, file.temporary, unitio::Status::Old, formOf(type)) != unitio::kOk) {
+    const std::int32_t status = luopenbeside(unit, type, file);
+    if (status == unitio::kIsDirectory) {
+        lufilemessage(" IN OPENING FILE ", status, Match.AFILE.view());
+        error = kAllocationError;
+    } else if (status != unitio::kOk) {
         allocationError(error);
     }
 }
@@ -197,6 +199,7 @@ void createFile(std::int32_t unit, std::int32_t type, std::int32_t& error, std::
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     error = 0;
+    if (temporary != nullptr) *temporary = {};
     for (;;) {
         if (askForName("CRFILE", "<FILENAME><R>{to abort}", "THE NAME OF THE FILE TO WRITE")) {
             error = kAborted;
@@ -261,9 +264,36 @@ void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
     openTemporary(unit, type, error, file);
 }
 
+std::int32_t luopenbeside(std::int32_t unit, std::int32_t type, ReplacingFile& file) {
+    const std::string name(Match.AFILE.trimmed());
+    file.temporary.clear();
+    if (unitio::isVirtual(name, formOf(type))) {
+        file.target = name;
+        return unitio::open(unit, name, unitio::Status::Unknown, formOf(type));
+    }
+    file.target = linkTarget(name).string();
+    // A folder under the file's name could never be replaced: refused now, not at the end.
+    std::error_code failed;
+    if (std::filesystem::is_directory(file.target, failed)) return unitio::kIsDirectory;
+    file.temporary = createTemporary(file.target);
+    if (file.temporary.empty()) return unitio::kCannotOpen;
+    const std::int32_t status =
+        unitio::open(unit, file.temporary, unitio::Status::Old, formOf(type));
+    if (status != unitio::kOk) {
+        std::filesystem::remove(file.temporary, failed);
+        lureleasetemporary(file.temporary);
+        file.temporary.clear();
+    }
+    return status;
+}
+
 void lucommitfile(std::int32_t unit, const ReplacingFile& file, std::int32_t& error) {
     std::int32_t status = 0;
     lufreeunit(unit, 1, status);
+    if (file.temporary.empty()) {
+        error = status;
+        return;
+    }
     std::error_code failed;
     if (status == 0) {
         std::filesystem::rename(file.temporary, file.target, failed);
@@ -348,6 +378,12 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
             return;
         }
     }
+}
+
+void lufilemessage(std::string_view what, std::int32_t status, std::string_view name) {
+    constexpr std::int32_t kNameWidth = 32;
+    luwrite(kErrors, lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
+                                   name, kNameWidth, ""));
 }
 
 void ludeletefile(std::int32_t type, std::int32_t unit, std::string_view name,

@@ -41,19 +41,26 @@ void luopenold(std::int32_t unit, std::int32_t type, std::int32_t& error, std::i
 // A file written by way of a temporary in its folder, so that neither the old file nor anything
 // else is lost when the writing fails: the file that is replaced (the one a symbolic link points
 // to, so the link stays) and the temporary, "<name>.zyf~" and six characters that no other file
-// of the folder has at its creation.
+// of the folder has at its creation. The console and the devices have no file to keep: they are
+// written directly, and the temporary is empty.
 struct ReplacingFile {
     std::string target;
     std::string temporary;
 };
 
 // As lucreatefile (the same dialogue), but the unit is bound to a temporary beside the file
-// chosen; the existing file stays as it is.
+// chosen; the existing file stays as it is. A folder of the name chosen is refused at once
+// ("+++ERROR" 21 " IN OPENING FILE " and the name; error 1).
 void lucreatereplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
                        std::int32_t selector, ReplacingFile& file);
 // As luopenunknown, by way of a temporary.
 void luopenreplacing(std::int32_t unit, std::int32_t type, std::int32_t& error,
                      std::int32_t selector, ReplacingFile& file);
+// The file named in AFILE (as it stands, no prefix added) bound to the unit by way of a temporary,
+// for callers that report a failure themselves: 0, or the file layer's status (nothing is written
+// on the streams; a folder of that name gives unitio::kIsDirectory). A failed open leaves no
+// temporary.
+std::int32_t luopenbeside(std::int32_t unit, std::int32_t type, ReplacingFile& file);
 // After the last record: gives the pool unit back (closing the temporary) and puts the temporary
 // in the file's place. error: 0, or the status of the close or the rename, after which the
 // temporary is removed and the old file stands.
@@ -67,6 +74,10 @@ void luabandonfile(std::int32_t unit, const ReplacingFile& file);
 void luholdtemporary(const std::string& name);
 void lureleasetemporary(const std::string& name);
 void luremovetemporaries();
+
+// "+++ERROR k<what>" and the file's name on the error stream, what being such as " IN WRITING FILE
+// ": one line for a name of up to 32 characters, longer names on lines of their own.
+void lufilemessage(std::string_view what, std::int32_t status, std::string_view name);
 
 // Deletes the named file through the unit (closed afterwards). error: 0, 2 when the file cannot
 // be opened, 3 for a type other than 1 or 2, or the status of the failed deletion.

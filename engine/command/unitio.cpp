@@ -186,6 +186,10 @@ bool exists(std::string_view name) {
     return fs::is_regular_file(trimmed, error);
 }
 
+bool isVirtual(std::string_view name, Form form) {
+    return kindOf(trimName(name), form) != Kind::File;
+}
+
 bool isConsoleUnit(std::int32_t unit) {
     Connection* connection = find(unit);
     return connection != nullptr && connection->kind == Kind::Console;

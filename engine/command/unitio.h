@@ -73,6 +73,8 @@ std::optional<std::int32_t> unitOf(std::string_view name);
 // A plain file of that name exists on disk (not a directory, a device or a pipe); the device
 // names never do.
 bool exists(std::string_view name);
+// The name stands for the console (a text unit) or a device: no file on disk is bound to it.
+bool isVirtual(std::string_view name, Form form);
 bool isConsoleUnit(std::int32_t unit);
 bool isDeviceUnit(std::int32_t unit);
 

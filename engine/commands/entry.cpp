@@ -10,6 +10,7 @@
 #include "engine/command/unitio.h"
 #include "engine/commands/mainmenu.h"
 #include "engine/draw/fiplot.h"
+#include "engine/model/density_menu.h"
 #include "engine/trace/trace_module.h"
 
 namespace zyfon {
@@ -34,6 +35,7 @@ void guisetup(std::int32_t mode) {
 void guiend() {
     fiplotstop();
     trfinishfiles();
+    vqfinishtrace();
     luremovetemporaries();
 }
 

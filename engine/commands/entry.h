@@ -31,8 +31,8 @@ void mnmainloop(Workspace& workspace, std::int32_t mode);
 // The end of the program's run, however it ends (the end of the input, STOP, the window's close,
 // the fatal stop): the files the engine keeps open between commands are finished as the commands
 // that keep them finish them (the plot recording ends, TRACE's pathline and section-streamline
-// files take their names), and the temporaries of files that nothing will finish are removed.
-// A second call finds nothing left to finish.
+// files and the density trace listing take their names), and the temporaries of files that nothing
+// will finish are removed. A second call finds nothing left to finish.
 void guiend();
 
 // The matrix side the varel and well-area set-ups bound their matrices by (1251).

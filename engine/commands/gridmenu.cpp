@@ -41,22 +41,28 @@ GridCall call;
 using TextWriter = std::int32_t (*)(std::span<const float> values, std::int32_t nxout,
                                     std::int32_t unit);
 
-// A pool unit, a new formatted file named by the user, the writer, the unit back. Leave when no
-// pool unit is free.
+// A pool unit, a formatted file named by the user, the writer, the unit back. The file is written
+// to a temporary beside it and takes its name only when it is complete, so that a failed write
+// keeps the file that was there. Leave when no pool unit is free.
 template <typename Writer>
 MenuStep writeTextFile(Writer&& write) {
     std::int32_t error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return MenuStep::Leave;
-    lucreatefile(unit, 2, error, kPrefixSave);
+    ReplacingFile file;
+    lucreatereplacing(unit, 2, error, kPrefixSave, file);
     if (error != 0) {
-        lufreeunit(unit, 1, error);
+        luabandonfile(unit, file);
         return MenuStep::Stay;
     }
     std::int32_t written = write(unit);
-    if (written != 0) iofilemessage(" IN WRITING FILE ", written);
+    if (written != 0) {
+        iofilemessage(" IN WRITING FILE ", written);
+        luabandonfile(unit, file);
+        return MenuStep::Stay;
+    }
     std::int32_t closing = 0;
-    lufreeunit(unit, 1, closing);
+    lucommitfile(unit, file, closing);
     if (closing != 0) iofilemessage(" IN CLOSING FILE ", closing);
     return MenuStep::Stay;
 }

@@ -110,11 +110,9 @@ void modelValue(T& value, void (*read)(T&, std::int32_t), void (*set)(T), T (*ge
     value = get();
 }
 
-// TIME and TSTE: the time and the time step enter the transient terms of a solve.
+// TIME and TSTE.
 MenuStep showTime(double& value, void (*set)(double), double (*get)(), std::string_view label) {
-    const double before = get();
     modelValue(value, matchsetdouble, set, get);
-    if (get() != before) mnmodeledited();
     luwrite(kOutput, {std::string(label) + format::exponent(value, 13, 5, {'D', 0}) + "  UNITS"});
     return MenuStep::Stay;
 }
@@ -205,9 +203,17 @@ std::vector<MenuCommand> mainCommands() {
 
         {"VDEN", module(ModuleId::Vardens)},
         {"USA", commaSwitch},
-        {"TIME", [] { return showTime(context.time, tmsettime, tmgettime, "CURRENT TIME IS "); }},
-        {"TSTE",
-         [] { return showTime(context.timeStep, tmsetdelta, tmgetdelta, "CURRENT TIMESTEP IS "); }},
+        // The time and the time step enter the transient terms of a solve.
+        {"TIME",
+         mnsolvesetting(
+             [] { return showTime(context.time, tmsettime, tmgettime, "CURRENT TIME IS "); },
+             QvMnTm.time)},
+        {"TSTE", mnsolvesetting(
+                     [] {
+                         return showTime(context.timeStep, tmsetdelta, tmgetdelta,
+                                         "CURRENT TIMESTEP IS ");
+                     },
+                     QvMnTm.timeStep)},
         {"NSTE", numberOfSteps},
         {"TSOL", module(ModuleId::Iterate)},
         {"TSAV", timeFunctionName},

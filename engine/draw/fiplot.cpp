@@ -24,10 +24,17 @@ void put(std::int32_t* words, std::int32_t count) {
     fiplotmove4(words, count, FiPlot.unit, kIoWrite, FiPlot.error);
 }
 
-void closeFile() {
+// Gives the unit back: a complete recording takes its file's name, a failed one is dropped. The
+// status of that step.
+std::int32_t closeFile(bool complete) {
     std::int32_t status = 0;
-    lufreeunit(FiPlot.unit, 1, status);
+    if (complete) {
+        lucommitfile(FiPlot.unit, FiPlot.file, status);
+    } else {
+        luabandonfile(FiPlot.unit, FiPlot.file);
+    }
     FiPlot.recording = kFalse;
+    return status;
 }
 
 void recordingFailed() {
@@ -40,7 +47,7 @@ void append(std::int32_t code, std::span<std::int32_t> words) {
     put(&code, 1);
     put(words.data(), static_cast<std::int32_t>(words.size()));
     if (FiPlot.error == 0) return;
-    closeFile();
+    closeFile(false);
     recordingFailed();
 }
 
@@ -50,9 +57,9 @@ void startRecording() {
     std::int32_t error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return;
-    lucreatefile(unit, 1, error, kPrefixSave);
+    lucreatereplacing(unit, 1, error, kPrefixSave, FiPlot.file);
     if (error != 0) {
-        lufreeunit(unit, 1, error);
+        luabandonfile(unit, FiPlot.file);
         return;
     }
     FiPlot.unit = unit;
@@ -62,7 +69,7 @@ void startRecording() {
     put(grsettingswords().data(), 5);
     put(grsettingswords().data() + 8, 4);
     if (FiPlot.error != 0) {
-        closeFile();
+        closeFile(false);
         luwrite(kErrors, {"+++I/O ERROR IN SAVING PLOT+++"});
         return;
     }
@@ -120,10 +127,9 @@ void fiplotstop() {
     put(&end, 1);
     FiPlot.recording = kFalse;
     fiplotflush(kIoWrite, FiPlot.unit, FiPlot.error);
-    closeFile();
     // The end code and the last record are codes like any other: a file without them is
     // incomplete, and the user is told so.
-    if (FiPlot.error != 0) recordingFailed();
+    if (closeFile(FiPlot.error == 0) != 0 || FiPlot.error != 0) recordingFailed();
 }
 
 void fiplothold() {

@@ -4,11 +4,14 @@
 // The file holds the plot window and device settings at its start (22 words), then one plot code
 // per event (code 103 followed by the four viewport words), then the end code -1000. It goes
 // through the plot buffer of the record layer (records of 128 units) and is never read back.
+// It is written to a temporary beside its file, which takes the file's name when the recording
+// ends complete: a recording that fails keeps the file that was there.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/base/types.h"
+#include "engine/command/files.h"
 
 namespace zyfon {
 
@@ -17,6 +20,7 @@ struct FiPlotRecord {
     std::int32_t unit = 0;       // pool unit of the recording file
     std::int32_t error = 0;      // error word of the last transfer
     bool held = false;           // codes are dropped while a front end redraws its own view
+    ReplacingFile file;  // the recording's temporary, which takes the file's name at its end
 };
 extern FiPlotRecord FiPlot;
 

@@ -1,5 +1,9 @@
 #include "engine/files/defaultgrid.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "engine/bridge/stubs.h"
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
@@ -24,6 +28,12 @@ void defaultFile(std::span<float> values, std::int32_t mode) {
     Match.AFILE.assign(kDefaultGridFile);
     std::int32_t error = 0;
     griofile(griovalues, values, kGridSide, mode, error, kPrefixSave);
+    // The file stands for the current grid: when it cannot take the new values, the values of the
+    // grid before must not come back in their place.
+    if (mode == kIoWrite && error != 0) {
+        std::error_code ignored;
+        std::filesystem::remove(std::string(Match.AFILE.trimmed()), ignored);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/bridge/stubs.h"
+#include "engine/command/files.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -24,8 +25,7 @@ namespace zyfon {
 
 namespace {
 
-constexpr std::int32_t kSectionScalars = 9;  // VFAC .. SECSIN and LTRACE
-constexpr std::int32_t kFileNameWidth = 32;
+constexpr std::int32_t kSectionScalars = 9;       // VFAC .. SECSIN and LTRACE
 constexpr int kSizeField = 10;                    // room for 10000 x 10000 values and a blank
 constexpr std::int32_t kSettingsBeforeKinds = 5;  // settings words 1..5 precede the kind flags
 
@@ -292,7 +292,16 @@ void grdifgrid(std::span<float> values, std::int32_t s, std::int32_t unit, std::
     iotransfer4(sides.data(), 2, unit, mode, error);
     auto [nxf, nyf] = sides;
     if (error == 0 && !validSides(nxf, nyf)) invalidSides(nxf, nyf, error);
-    ioskip(nxf + nyf + 1 + kSettingsBeforeKinds, unit, mode, error);
+    if (error != 0) {
+        ioend(mode, unit, error);
+        return;
+    }
+    ioskip(1, unit, mode, error);  // SCALE
+    std::vector<float> xs(static_cast<std::size_t>(nxf));
+    std::vector<float> ys(static_cast<std::size_t>(nyf));
+    iotransfer4(xs.data(), nxf, unit, mode, error);
+    iotransfer4(ys.data(), nyf, unit, mode, error);
+    ioskip(kSettingsBeforeKinds, unit, mode, error);
     // Settings words 6 to 32: the kind flags and the grid window.
     std::array<std::int32_t, 33> settings{};
     iotransfer4(settings.data() + kSettingsBeforeKinds + 1, 32 - kSettingsBeforeKinds, unit, mode,
@@ -323,6 +332,13 @@ void grdifgrid(std::span<float> values, std::int32_t s, std::int32_t unit, std::
                               format::integer(nyf, 6)});
         ioend(mode, unit, error);
         error = kGridMismatch;
+        return;
+    }
+    // The window agrees; the coordinates must run across it, as those of a grid read do.
+    if (!coordinatesSpan(xs, fileWindow[0], fileWindow[2]) ||
+        !coordinatesSpan(ys, fileWindow[1], fileWindow[3])) {
+        invalidCoordinates(error);
+        ioend(mode, unit, error);
         return;
     }
     std::array<Logical, kCheckedKinds> fileFlags{};
@@ -378,8 +394,7 @@ void grprintkind(const GridRecord& grid) {
 }
 
 void iofilemessage(std::string_view what, std::int32_t status) {
-    luwrite(kErrors, lunamemessage("+++ERROR " + format::integer(status, 5) + std::string(what),
-                                   Match.AFILE.view(), kFileNameWidth, ""));
+    lufilemessage(what, status, Match.AFILE.view());
 }
 
 void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32_t mode,
@@ -388,10 +403,12 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
     error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return;
-    std::int32_t opened =
-        unitio::open(unit, Match.AFILE.view(),
-                     gridFileReading(mode) ? unitio::Status::Old : unitio::Status::Unknown,
-                     unitio::Form::Unformatted);
+    const bool reading = gridFileReading(mode);
+    // A file written goes to a temporary beside it and takes its name only when it is complete.
+    ReplacingFile written;
+    std::int32_t opened = reading ? unitio::open(unit, Match.AFILE.view(), unitio::Status::Old,
+                                                 unitio::Form::Unformatted)
+                                  : luopenbeside(unit, 1, written);
     std::int32_t transfer = 0;
     if (opened != unitio::kOk) {
         iofilemessage(" IN OPENING FILE ", opened);
@@ -403,7 +420,13 @@ void griofile(GridBody body, std::span<float> values, std::int32_t s, std::int32
         ioend(mode, unit, transfer);
         if (transfer != 0) luwrite(kErrors, {"+++ERROR IN SAVING, PROCESS ABORTED+++"});
     }
-    lufreeunit(unit, 1, error);
+    if (reading || opened != unitio::kOk) {
+        lufreeunit(unit, 1, error);
+    } else if (transfer == 0) {
+        lucommitfile(unit, written, error);
+    } else {
+        luabandonfile(unit, written);
+    }
     if (error != 0) iofilemessage(" IN CLOSING FILE ", error);
     if (opened != unitio::kOk) error = opened;
     if (transfer != 0) error = transfer;

@@ -65,8 +65,12 @@ class CommandFile {
             luopenold(unit_, 1, error, kPrefixRead);
         }
         if (error == 0) return true;
-        // No file was opened: the unit only goes back to the pool.
-        lufreeunit(unit_, 1, error);
+        // No file was opened: the unit goes back to the pool (and a temporary made is removed).
+        if (write) {
+            luabandonfile(unit_, replacing_);
+        } else {
+            lufreeunit(unit_, 1, error);
+        }
         unit_ = 0;
         return false;
     }

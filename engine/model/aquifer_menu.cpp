@@ -287,14 +287,13 @@ const Menu& aquiferMenu() {
                   deltaCommand();
                   return MenuStep::Stay;
               }},
-             {"SOLV",
-              [] {
-                  std::int32_t which = 0;
-                  const Logical solve = lfmatchon(which, 2);
-                  if (isTrue(solve) != isTrue(QvAq.solve)) mnmodeledited();
-                  QvAq.solve = solve;
-                  return MenuStep::Stay;
-              }},
+             {"SOLV", mnsolvesetting(
+                          [] {
+                              std::int32_t which = 0;
+                              QvAq.solve = lfmatchon(which, 2);
+                              return MenuStep::Stay;
+                          },
+                          QvAq.solve)},
              {"COMM", [] { return MenuStep::Stay; }},
              {"ORDE", [] { return integerSetting(aquiferMenuState.order, SETGUIAQORDER, true); }},
              {"OVER",

@@ -86,7 +86,7 @@ void vqsavefile() {
     ReplacingFile file;
     lucreatereplacing(unit, 1, error, kPrefixSave, file);
     if (error != 0) {
-        lufreeunit(unit, 1, error);
+        luabandonfile(unit, file);
         return;
     }
     iobegin(kIoWrite, unit, error);

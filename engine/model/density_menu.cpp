@@ -15,6 +15,7 @@
 #include "engine/command/match.h"
 #include "engine/command/pool.h"
 #include "engine/command/readers.h"
+#include "engine/command/unitio.h"
 #include "engine/command/workspace.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_io.h"
@@ -31,6 +32,8 @@ struct VqMenuState {
     double defaultDensity = 0.0;  // DENS: the density of INPU lines without one
     bool defaultGiven = false;
     int traceUnit = -1;                    // unit of the density trace listing (-1: none)
+    ReplacingFile traceFile;               // its temporary, which takes the file's name at the end
+    std::string traceName;                 // the listing's name, for the failure message
     const MainContext* context = nullptr;  // of the current visit
     VqConvectFn convect = nullptr;         // of the current visit
 };
@@ -44,14 +47,6 @@ bool vqrefused() {
     Match.LMISSING = kTrue;
     Match.LERROR = kTrue;
     return true;
-}
-
-// Closes the density trace listing and gives its unit back to the pool.
-void vqclosetrace() {
-    if (vqMenu.traceUnit < 0) return;
-    std::int32_t error = 0;
-    lufreeunit(vqMenu.traceUnit, 1, error);
-    vqMenu.traceUnit = -1;
 }
 
 VqSolveStorage vqstorage() {
@@ -144,7 +139,8 @@ MenuStep vqscale(QvVqRecord::LayerValues& entered, QvVqRecord::LayerValues& squa
 }
 
 // MANU and CMAN: E x y z c. MANU adds a point that becomes the layer's only one; CMAN changes the
-// layer's first point. Neither marks the layer changed.
+// layer's first point. Neither marks the layer changed (the representation is given, not fitted),
+// but the flow it drives is another: the solution is no longer current.
 MenuStep vqmanual(bool addPoint) {
     double values[5] = {};
     for (int i = 0; i < 5; ++i) values[i] = matchdouble(i + 2);
@@ -177,6 +173,7 @@ MenuStep vqmanual(bool addPoint) {
     QvVq.y[vqindex(n)] = values[2];
     QvVq.z[vqindex(n)] = values[3];
     QvVq.coefficient[vqindex(n)] = values[4];
+    mnmodeledited();
     return MenuStep::Stay;
 }
 
@@ -222,18 +219,19 @@ MenuStep vqwrite() {
     std::int32_t which = 0;
     matchkey("ON   OFF  $", 2, which);
     if (isTrue(Match.LERROR)) return MenuStep::Stay;
-    // The listing open before is closed and its unit goes back to the pool, ON or OFF.
-    vqclosetrace();
+    // The listing open before is finished and its unit goes back to the pool, ON or OFF.
+    vqfinishtrace();
     if (which != 1) return MenuStep::Stay;
     std::int32_t error = 0;
     const std::int32_t unit = lugetunit(1, error);
     if (error != 0) return MenuStep::Leave;
-    lucreatefile(unit, 2, error, kPrefixOutput);
+    lucreatereplacing(unit, 2, error, kPrefixOutput, vqMenu.traceFile);
     if (error != 0) {
-        lufreeunit(unit, 1, error);
+        luabandonfile(unit, vqMenu.traceFile);
         return MenuStep::Stay;
     }
     vqMenu.traceUnit = unit;
+    vqMenu.traceName = Match.AFILE.trimmed();
     return MenuStep::Stay;
 }
 
@@ -332,16 +330,20 @@ const Menu& vqmenu() {
                       }},
                      {"DBLE", [] { return vqsetdouble(QvVq.dbletol); }},
                      {"WRIT", vqwrite},
-                     {"CUBI",
-                      [] {
-                          QvVq.linear = kFalse;
-                          return MenuStep::Stay;
-                      }},
-                     {"LINE",
-                      [] {
-                          QvVq.linear = kTrue;
-                          return MenuStep::Stay;
-                      }},
+                     // The form of the radial terms: every layer's density, and the flow it
+                     // drives, is evaluated with it.
+                     {"CUBI", mnsolvesetting(
+                                  [] {
+                                      QvVq.linear = kFalse;
+                                      return MenuStep::Stay;
+                                  },
+                                  QvVq.linear)},
+                     {"LINE", mnsolvesetting(
+                                  [] {
+                                      QvVq.linear = kTrue;
+                                      return MenuStep::Stay;
+                                  },
+                                  QvVq.linear)},
                      {"SOLV", vqsolve},
                      {"FARC",
                       [] {
@@ -359,13 +361,15 @@ MenuStep vqinput(MainContext& context, VqConvectFn convect) {
         for (int layer = 1; layer <= aqnlayers(); ++layer) QvVqMn.changed[vqindex(layer)] = false;
     }
     QvVqMn.suspend = false;
-    vqclosetrace();
+    vqfinishtrace();
     vqMenu.layer = mngetlayer();
     vqMenu.context = &context;
     vqMenu.convect = convect;
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
     vqmenu().run();
+    // The listing is complete once the menu that writes it is left.
+    vqfinishtrace();
     vqMenu.context = nullptr;
     vqMenu.convect = nullptr;
     return MenuStep::Stay;
@@ -375,8 +379,21 @@ int vqtraceunit() {
     return vqMenu.traceUnit;
 }
 
+void vqfinishtrace() {
+    if (vqMenu.traceUnit < 0) return;
+    const std::int32_t unit = vqMenu.traceUnit;
+    vqMenu.traceUnit = -1;
+    std::int32_t status = unitio::writeError(unit);
+    if (status == 0) {
+        lucommitfile(unit, vqMenu.traceFile, status);
+    } else {
+        luabandonfile(unit, vqMenu.traceFile);
+    }
+    if (status != 0) lufilemessage(" IN WRITING FILE ", status, vqMenu.traceName);
+}
+
 void vqmenureset() {
-    vqclosetrace();
+    vqfinishtrace();
     vqMenu = VqMenuState{};
 }
 

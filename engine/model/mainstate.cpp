@@ -69,7 +69,11 @@ void mnmodeledited() {
 }
 
 void mnsolutionsolved() {
-    QvMn.solution = SolutionState{.current = kTrue, .failed = kFalse, .noted = kFalse};
+    QvMn.solution = SolutionState{.current = kTrue};
+}
+
+void mnsolutionunconverged() {
+    QvMn.solution = SolutionState{.current = kTrue, .unconverged = kTrue};
 }
 
 void mnsolutionfailed() {
@@ -80,6 +84,7 @@ void mnsolutionfailed() {
 void mnsolutionreset() {
     mnmodeledited();
     QvMn.solution.failed = kFalse;
+    QvMn.solution.unconverged = kFalse;
 }
 
 Logical lfmnsolutioncurrent() {
@@ -90,11 +95,19 @@ Logical lfmnsolutionfailed() {
     return QvMn.solution.failed;
 }
 
+Logical lfmnsolutionunconverged() {
+    return QvMn.solution.unconverged;
+}
+
 void mnresultnote() {
     SolutionState& s = QvMn.solution;
     if (isTrue(s.failed)) {
         luwrite(kOutput, {"+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++"});
         return;
+    }
+    if (isTrue(s.unconverged)) {
+        luwrite(kOutput,
+                {"+++THE LAST SOLVE DID NOT CONVERGE; ITERATE CONTINUES THE ITERATION+++"});
     }
     if (isTrue(s.current) || isTrue(s.noted)) return;
     luwrite(kOutput, {"+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++"});

@@ -13,6 +13,7 @@
 
 #include <span>
 #include <string_view>
+#include <tuple>
 
 #include "engine/base/text.h"
 #include "engine/base/types.h"
@@ -27,9 +28,11 @@ inline constexpr std::int32_t kTimeNameLength = 256;
 // stored input that changes what a solve computes (mnmodeledited), and set only by a solve that
 // ends without failure and by a solution file read.
 struct SolutionState {
-    Logical current = kFalse;  // a solve succeeded and no input has changed since
-    Logical failed = kFalse;   // the last solve failed; stays until a solve succeeds or a reset
-    Logical noted = kFalse;    // the model-changed note has been written since the last change
+    Logical current = kFalse;      // a solve succeeded and no input has changed since
+    Logical failed = kFalse;       // the last solve failed; stays until a solve succeeds or a reset
+    Logical unconverged = kFalse;  // the last solve stopped short of its accuracy; stays until a
+                                   // solve converges, a solution file is read or a reset
+    Logical noted = kFalse;        // the model-changed note has been written since the last change
 };
 
 struct QvMnRecord {
@@ -68,18 +71,35 @@ void somodelchanged();
 // strengths no longer solve the model. The one road that clears the solution state; a failed
 // solve stays failed.
 void mnmodeledited();
-// A solve ended without failure (converged or not), or a solution file was read.
+// A menu command that sets values a solve computes with (a time, a tolerance, the terms or the
+// far-field distance of a kernel): when the command changed one of them, the solution is no
+// longer current. The values are the command's settings themselves, compared before and after.
+template <class Command, class... Values>
+auto mnsolvesetting(Command command, Values&... values) {
+    return [command, &values...] {
+        const std::tuple<Values...> before{values...};
+        const auto step = command();
+        if (std::tuple<Values...>{values...} != before) mnmodeledited();
+        return step;
+    };
+}
+// A solve converged, or a solution file was read.
 void mnsolutionsolved();
+// A solve ended without failure but short of its accuracy: the iteration limit reached, or the
+// accuracy out of reach. Its strengths stand for the model as it is, and ITERATE goes on from them.
+void mnsolutionunconverged();
 // A solve failed: a singular system, an aborted solution, a strength that is no finite number.
 void mnsolutionfailed();
 // The model was reset: no longer current, and a failure is forgotten.
 void mnsolutionreset();
 Logical lfmnsolutioncurrent();
 Logical lfmnsolutionfailed();
+Logical lfmnsolutionunconverged();
 // Before the output of a command that shows results (the CHECK point checks, GRID, TRACE), on the
 // OUTPUT stream: after a failed solve "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF
-// THE MODEL+++" every time; else, when the model was never solved or has changed since its last
-// solve, "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++" once.
+// THE MODEL+++" every time; else after a solve that did not converge "+++THE LAST SOLVE DID NOT
+// CONVERGE; ITERATE CONTINUES THE ITERATION+++" every time, and, when the model was never solved
+// or has changed since its last solve, "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++" once.
 void mnresultnote();
 
 // Active layer and leakage boundary.

@@ -11,6 +11,7 @@
 #include "engine/command/match.h"
 #include "engine/command/readers.h"
 #include "engine/model/input_bounds.h"
+#include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 
 namespace zyfon {
@@ -53,7 +54,9 @@ class PolygonMenu {
                          {"RESE", [] { return reset(); }},
                          {"TNOD", [] { return tolerance(qvbnstate().nodeTolerance[0], "NODES"); }},
                          {"TSID", [] { return tolerance(qvbnstate().sideTolerance[0], "SIDES"); }},
-                         {"TOL", [] { return tolerance(qvbnstate().tolerance, ""); }}},
+                         // The zones' sides are cut and their doublets placed with it.
+                         {"TOL", mnsolvesetting([] { return tolerance(qvbnstate().tolerance, ""); },
+                                                qvbnstate().tolerance)}},
         });
         menu.run();
     }

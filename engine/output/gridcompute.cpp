@@ -93,10 +93,9 @@ void grsetup(std::span<float> values, std::int32_t& nxout, std::int32_t m) {
 
     if (changed) {
         Grid.DX = width / static_cast<float>(Grid.NX - 1);
-        luwrite(kMessages,
-                {"NUMBER OF INCREMENTS IS SET TO " + format::integer(Grid.NX, 6) +
-                     " IN X-DIRECTION AND TO",
-                 std::string(31, ' ') + format::integer(Grid.NY, 6) + " IN Y-DIRECTION"});
+        luwrite(kOutput, {"NUMBER OF INCREMENTS IS SET TO " + format::integer(Grid.NX, 6) +
+                              " IN X-DIRECTION AND TO",
+                          std::string(31, ' ') + format::integer(Grid.NY, 6) + " IN Y-DIRECTION"});
     }
     Grid.DY = height / static_cast<float>(Grid.NY - 1);
     std::size_t count = static_cast<std::size_t>(Grid.NX) * static_cast<std::size_t>(Grid.NY);

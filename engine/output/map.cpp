@@ -100,23 +100,31 @@ MenuStep newItem(bool curve) {
     return pointLoop(curve);
 }
 
-// SAVE and READ: a pool unit, the file, the transfer, the unit back.
+// SAVE and READ: a pool unit, the file, the transfer, the unit back. A map saved goes to a
+// temporary beside its file and takes the file's name only when it is complete.
 MenuStep mapFileCommand(std::int32_t mode) {
     std::int32_t error = 0;
     std::int32_t unit = lugetunit(1, error);
     if (error != 0) return MenuStep::Stay;
+    ReplacingFile saved;
     if (mode == kIoWrite) {
-        lucreatefile(unit, 1, error, kPrefixSave);
+        lucreatereplacing(unit, 1, error, kPrefixSave, saved);
     } else {
         luopenold(unit, 1, error, kPrefixRead);
     }
     if (error != 0) {
-        lufreeunit(unit, 1, error);
+        luabandonfile(unit, saved);
         return MenuStep::Stay;
     }
     mapfile(mode, unit, error);
     std::int32_t closing = 0;
-    lufreeunit(unit, 1, closing);
+    if (mode != kIoWrite) {
+        lufreeunit(unit, 1, closing);
+    } else if (error == 0) {
+        lucommitfile(unit, saved, closing);
+    } else {
+        luabandonfile(unit, saved);
+    }
     if (error != 0 || closing != 0) {
         luwrite(kErrors, {mode == kIoWrite ? "+++I/O ERROR IN SAVING MAP+++"
                                            : "+++I/O ERROR IN READING MAP+++"});

@@ -210,6 +210,8 @@ IterationEnd soiterate(Workspace& workspace) {
     const IterationEnd end = iterations(workspace);
     if (end == IterationEnd::kFailed || end == IterationEnd::kNotFinite) {
         mnsolutionfailed();
+    } else if (end == IterationEnd::kNotConverged) {
+        mnsolutionunconverged();
     } else {
         mnsolutionsolved();
     }

@@ -35,8 +35,9 @@ enum class IterationEnd {
 
 // The iterations of one command, the parameters already read. After every solution the strengths
 // must be finite numbers (sofinite). The solution state follows the end: a failure or a strength
-// that is no number marks the last solve failed; any other end makes the solution current.
-// A converged time step's solution is then saved by the caller.
+// that is no number marks the last solve failed; any other end makes the solution current, and
+// an end short of the accuracy marks it not converged. A converged time step's solution is then
+// saved by the caller.
 IterationEnd soiterate(Workspace& workspace);
 
 // Every family's strengths are finite numbers; otherwise false after the warning

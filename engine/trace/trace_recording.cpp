@@ -1,7 +1,6 @@
 #include "engine/trace/trace_recording.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 #include "engine/command/files.h"
@@ -9,7 +8,6 @@
 #include "engine/command/lusys.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
-#include "engine/command/unitio.h"
 #include "engine/files/gridfile.h"
 #include "engine/trace/trace_record.h"
 
@@ -120,11 +118,6 @@ std::int32_t tropenrecordingfile(RecordingName name) {
         lucreatereplacing(unit, 1, error, kPrefixSave, opened.file);
     } else {
         luopenreplacing(unit, 1, error, kPrefixSave, opened.file);
-    }
-    // A folder under the file's name could never be replaced: refused now, not at the end.
-    if (error == 0 && std::filesystem::is_directory(opened.file.target)) {
-        iofilemessage(" IN OPENING FILE ", unitio::kIsDirectory);
-        error = unitio::kIsDirectory;
     }
     if (error != 0) {
         luabandonfile(unit, opened.file);

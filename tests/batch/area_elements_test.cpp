@@ -244,13 +244,8 @@ TEST_F(AreaElementsDriver, AVarelResetThenAsManyNewElementsIsSetUpAgain) {
 }
 
 TEST_F(AreaElementsDriver, TheExamplesMeetNoneOfTheseRefusals) {
-    test::expectExamplesPrintNone({"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
-                                   "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"},
-                                  [&](const auto& files) {
-                                      const BatchRun r = runExamples(files);
-                                      EXPECT_EQ(r.exitCode, 0) << files.back();
-                                      return r.out;
-                                  });
+    expectExamplesPrintNone({"+++ILLEGAL OR MISSING PARAMETERS IN AREL+++",
+                             "CROSSES ITSELF OR ENCLOSES NO AREA", "+++VAREL POINT WITHIN"});
 }
 
 }  // namespace

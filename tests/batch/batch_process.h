@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,13 @@ inline std::string commandText(const std::vector<std::string>& lines) {
     return text;
 }
 
+// Command lines joined: a, then b.
+inline std::vector<std::string> operator+(std::vector<std::string> a,
+                                          const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // How often `what` stands in `text`.
 inline int occurrences(const std::string& text, const std::string& what) {
     int n = 0;
@@ -41,6 +49,14 @@ inline std::string shiftedPoint(double x, double y, double dx) {
     text << x + dx << " " << y - dx;
     return text.str();
 }
+
+// Limits set on the driver's process.
+struct RunLimits {
+    // Bytes a file may grow to, a multiple of 512 (0: no limit): a longer write fails as on a full
+    // disk, and the signal it raises is ignored. Standard output and error come through pipes,
+    // which the limit does not cut.
+    std::uintmax_t fileBytes = 0;
+};
 
 struct BatchRun {
     int exitCode = -1;
@@ -76,9 +92,17 @@ class BatchProcessTest : public ::testing::Test {
 
     // zyfon-batch with the arguments and standard input, in the working directory; a run that
     // takes longer than the time limit counts as a hang (exit code 124).
-    BatchRun run(const std::string& arguments, const std::string& input) {
+    BatchRun run(const std::string& arguments, const std::string& input,
+                 const RunLimits& limits = {}) {
         write(".stdin", input);
-        return shell("timeout 60 '" + driver() + "' " + arguments + " < .stdin");
+        const std::string line = "timeout 60 '" + driver() + "' " + arguments + " < .stdin";
+        if (limits.fileBytes == 0) return shell(line);
+        // The POSIX shell's ulimit -f counts blocks of 512 bytes; the exit code comes back through
+        // a file, as the pipeline's own is that of its last command.
+        return collect("cd '" + dir_.string() + "' && { { (trap '' XFSZ; ulimit -f " +
+                       std::to_string(limits.fileBytes / 512) + "; " + line +
+                       "); echo $? > .status; } 2>&1 1>&3 | cat > .stderr; } 3>&1 | "
+                       "cat > .stdout; exit $(cat .status)");
     }
 
     // Example files read one after the other without standard input, as the README runs them:
@@ -96,16 +120,30 @@ class BatchProcessTest : public ::testing::Test {
         return run(arguments, "");
     }
 
+    // Every example, run as the README runs them, ends with exit code 0 and prints none of the
+    // messages.
+    void expectExamplesPrintNone(const std::vector<std::string>& messages) {
+        test::expectExamplesPrintNone(messages, [&](const auto& files) {
+            const BatchRun r = runExamples(files);
+            EXPECT_EQ(r.exitCode, 0) << files.back();
+            return r.out;
+        });
+    }
+
+    // The temporaries of files written by way of one ("<name>.zyf~" and six characters) left in
+    // the working directory.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".zyf~") != std::string::npos) found.push_back(name);
+        }
+        return found;
+    }
+
     // A shell command line started in the working directory, with its exit code and output.
     BatchRun shell(const std::string& line) {
-        const std::string command =
-            "cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr";
-        const int status = std::system(command.c_str());
-        BatchRun result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.out = read(".stdout");
-        result.err = read(".stderr");
-        return result;
+        return collect("cd '" + dir_.string() + "' && (" + line + ") > .stdout 2> .stderr");
     }
 
     // The names in the working directory, sorted, besides the hidden ones (the driver's input and
@@ -128,6 +166,16 @@ class BatchProcessTest : public ::testing::Test {
     const std::filesystem::path& dir() const { return dir_; }
 
   private:
+    // Runs the command, which leaves the output in .stdout and .stderr.
+    BatchRun collect(const std::string& command) {
+        const int status = std::system(command.c_str());
+        BatchRun result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = read(".stdout");
+        result.err = read(".stderr");
+        return result;
+    }
+
     std::filesystem::path dir_;
 };
 

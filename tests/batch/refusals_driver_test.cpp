@@ -26,11 +26,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Lines = std::vector<std::string>;
 
-Lines operator+(Lines a, const Lines& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 constexpr const char* kDoubletEnds = "+++illegal or missing parameters in dbinput+++";
 constexpr const char* kRadius = "+++RADIUS MUST LIE BETWEEN 0.02 AND 20; NOT CHANGED+++";
 constexpr const char* kRootTolerance =

@@ -60,11 +60,6 @@ class SolveReports : public BatchProcessTest, public ::testing::WithParamInterfa
     }
 };
 
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Two adjacent zones whose iteration has not converged after the three solutions of SOLV: the
 // warning shows, and counts, while the file is read.
 TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {

@@ -43,15 +43,6 @@ std::vector<std::int32_t> payloadWords(const std::string& bytes) {
 
 class TraceEndTest : public BatchProcessTest {
   protected:
-    // The temporaries left in the working directory.
-    std::vector<std::string> temporaries() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(dir())) {
-            const std::string name = entry.path().filename().string();
-            if (name.find(".zyf~") != std::string::npos) found.push_back(name);
-        }
-        return found;
-    }
     // A complete pathline file: the grid settings (78 words), the first point record (pen 0),
     // the separator after the pathline and the end marker last.
     void expectCompletePathlineFile(const std::string& name, const std::string& how) {
@@ -113,8 +104,7 @@ TEST_F(TraceEndTest, AFileWhoseWriteFailedIsDroppedAndTheOldFileStands) {
     std::string input = kTracedPathline;
     const std::string named = "save\np.pth\n";
     input.insert(input.find(named) + named.size(), "yes\n");
-    write(".stdin", input);
-    const BatchRun r = shell("trap '' XFSZ; ulimit -f 40; timeout 60 '" + driver() + "' < .stdin");
+    const BatchRun r = run("", input, {.fileBytes = 40 * 512});
     // The failed write is an engine error: the run says so in its exit code.
     EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("+++ERROR DETECTED IN WRITING FLOW PATH+++"));

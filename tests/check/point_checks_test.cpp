@@ -153,6 +153,20 @@ TEST_F(PointChecks, FlowAcrossASegmentAndTheDefaultAccuracy) {
     EXPECT_NE(coarse.at(0), fine);
 }
 
+// A tolerance of 0 or less can never be met: the flow is not computed, and the next line with a
+// tolerance above 0 computes it.
+TEST_F(PointChecks, FlowAcrossASegmentNeedsATolerance) {
+    for (const char* eps : {"0", "-1e-3"}) {
+        const std::string line = std::string("ndis 0 10 30 10 ") + eps + " 24";
+        const auto r = check({line});
+        EXPECT_THAT(errors(r), ElementsAre("+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++")) << eps;
+        EXPECT_EQ(lineAfter(r, line), "+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++") << eps;
+        EXPECT_THAT(r.text, Not(HasSubstr("FLUX="))) << eps;
+    }
+    const auto r = check({"ndis 0 10 30 10 1e-3"});
+    EXPECT_THAT(lineAfter(r, "ndis 0 10 30 10 1e-3"), HasSubstr("FLUX= "));
+}
+
 TEST_F(PointChecks, LeakageThroughTheChosenBoundary) {
     aqputlayer(2, -20.0, 10.0, 10.0, 0.3, kTrue);
     mnsolutionsolved();  // the field with its second layer

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/draw/window.h"
@@ -146,7 +148,12 @@ TEST_F(FiplotTest, AFailedWriteOfTheLastRecordIsReportedAtTheEnd) {
     EXPECT_FALSE(isTrue(FiPlot.recording));
     EXPECT_THAT(errorLines(), ::testing::ElementsAre(
                                   "+++ERROR IN RECORDING PLOT - FURTHER RECORDING ABORTED+++"));
-    EXPECT_TRUE(words(readFile("short.rec")).empty()) << "no complete record was written";
+    // The recording is incomplete: no file of that name is made, and no temporary is left.
+    EXPECT_FALSE(std::filesystem::exists("short.rec"));
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".zyf~"), std::string::npos)
+            << entry.path();
+    }
 }
 
 }  // namespace

@@ -359,6 +359,40 @@ TEST_F(GridFileTest, SubtractingAGridOfAnotherWindowOrSizeIsRefused) {
                     "NR OF GRIDPOINTS NX,NY GRID TO BE READ:     20    10"));
 }
 
+// A grid to be subtracted is refused as a grid read is: a side beyond the coordinate arrays (the
+// largest integer among them, which the words it would skip must not be counted from), and
+// coordinates that do not run across the file's window although the window and sizes agree.
+TEST_F(GridFileTest, SubtractingADamagedGridIsRefused) {
+    struct Case {
+        const char* what;
+        std::size_t offset;
+        std::int32_t word;
+        std::string message;
+    };
+    const std::int32_t backwards = std::bit_cast<std::int32_t>(-10.0f);
+    const std::vector<Case> cases{
+        {"largest side", 40, std::numeric_limits<std::int32_t>::max(),
+         "+++GRID SIZE IN FILE NOT VALID: NX=****** NY=    10+++"},
+        {"side beyond the arrays", 44, 10001,
+         "+++GRID SIZE IN FILE NOT VALID: NX=    20 NY= 10001+++"},
+        {"column back", 52 + 4 * 5, backwards, "+++GRID COORDINATES IN FILE NOT VALID+++"},
+        {"row back", 52 + 4 * (kNx + 3), backwards, "+++GRID COORDINATES IN FILE NOT VALID+++"},
+        {"last column short of the window", 52 + 4 * (kNx - 1), std::bit_cast<std::int32_t>(100.0f),
+         "+++GRID COORDINATES IN FILE NOT VALID+++"},
+    };
+    for (const Case& c : cases) {
+        makeGrid([](float x, float y) { return x * y; });
+        write("damaged.grd");
+        patch("damaged.grd", c.offset, c.word);
+        makeGrid(plane);
+        const Snapshot before = snapshot();
+        clear();
+        EXPECT_NE(subtract("damaged.grd"), 0) << c.what;
+        EXPECT_EQ(snapshot(), before) << c.what;
+        EXPECT_THAT(errorLines(), ElementsAre(c.message)) << c.what;
+    }
+}
+
 TEST_F(GridFileTest, SubtractingAnotherQuantityWarnsAndGoesOn) {
     makeGrid(plane);
     grsetkind(2);
@@ -480,6 +514,36 @@ TEST_F(GridFileTest, AnEmptyFileGivesNothingOfAnEarlierTransfer) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_THAT(errorLines(), ElementsAre("+++ERROR IN SAVING, PROCESS ABORTED+++",
                                           "+++ERROR IN SAVING, PROCESS ABORTED+++"));
+}
+
+// A grid file that cannot be written whole (a file-size limit below its first record) leaves the
+// file of that name as it was and no temporary beside it. The default grid file is the grid's own:
+// one that cannot take the new values is removed, so that the values of the grid before never
+// come back in their place.
+TEST_F(GridFileTest, AGridFileThatCannotBeWrittenKeepsTheFileThatWasThere) {
+    makeGrid(plane);
+    mngridsavedefault();
+    writeFile("front.grd", "the old file");
+    makeGrid([](float x, float y) { return x * y; });
+    clear();
+    {
+        test::FileSizeLimit limit(1000);
+        mngridsavedefault();
+        EXPECT_FALSE(std::filesystem::exists(kDefaultGridFile));
+        frontEndWrite("front.grd");
+    }
+    EXPECT_EQ(readFile("front.grd"), "the old file");
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+        EXPECT_EQ(entry.path().filename().string().find(".zyf~"), std::string::npos)
+            << entry.path();
+    }
+    EXPECT_THAT(errorLines(), Contains("+++ERROR IN SAVING, PROCESS ABORTED+++").Times(2));
+    // Without the limit the file is replaced by the grid computed last (the default file that
+    // would have brought back the one before is gone).
+    frontEndWrite("front.grd");
+    makeGrid(plane);
+    frontEndRead("front.grd");
+    EXPECT_EQ(storage()[199], 190.0f * 90.0f);
 }
 
 TEST_F(GridFileTest, WithoutAGridTheDefaultFileHoldsAnEmptyGridOfTheWindow) {

@@ -281,7 +281,7 @@ TEST_F(DensityMenu, TheScriptReadBackGivesTheSameModel) {
 }
 
 // The listing's pool unit goes back when it is switched off, replaced or left with the menu: six
-// listings in a row never run out of the five units.
+// listings in a row never run out of the five units, and each takes its file's name.
 TEST_F(DensityMenu, TraceListingsGiveTheirUnitsBack) {
     const ScratchDir scratch;
     std::vector<std::string> lines{"vden"};
@@ -295,10 +295,12 @@ TEST_F(DensityMenu, TraceListingsGiveTheirUnitsBack) {
     }
     const auto r = run(lines);
     EXPECT_THAT(r.text, Not(HasSubstr("TOO MANY TEMPORARY LOGICAL UNITS")));
-    EXPECT_TRUE(ScratchDir::exists("next6.txt"));
-    EXPECT_NE(vqtraceunit(), -1) << "the last visit's listing stays open until the next visit";
-    vqmenureset();
-    EXPECT_EQ(vqtraceunit(), -1);
+    EXPECT_EQ(vqtraceunit(), -1) << "the last visit's listing is finished when it ends";
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_TRUE(ScratchDir::exists("list" + std::to_string(i) + ".txt")) << i;
+        EXPECT_TRUE(ScratchDir::exists("next" + std::to_string(i) + ".txt")) << i;
+    }
+    EXPECT_TRUE(ScratchDir::exists("again.txt"));
 }
 
 // A layer whose points are all lost has nothing to fit: no system, no message, and its E and

@@ -200,7 +200,8 @@ TEST_F(ExportTest, AFailedLayoutWriteIsReported) {
     test::FileSizeLimit limit(1000);
     auto result = run({"grid", "swri", "layo", "big.lay", "retu", "retu"});
     EXPECT_THAT(result.text, HasSubstr("IN WRITING FILE big.lay"));
-    EXPECT_LE(std::filesystem::file_size("big.lay"), 1000u);
+    // Written by way of a temporary, the file that failed is not made.
+    EXPECT_FALSE(std::filesystem::exists("big.lay"));
 }
 
 }  // namespace

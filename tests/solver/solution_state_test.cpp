@@ -1,9 +1,10 @@
 // The solution state a solve command leaves, and a strength that is not a finite number.
 //
-// A solve that ends without failure (converged or not) makes the solution current. A solution
-// that could not be obtained (its message given) or whose strengths are not all finite numbers
-// marks the last solve failed: every CHECK point check, GRID and TRACE then says so before its
-// output, until a solve succeeds or the model is reset. The strengths are asked after every
+// A solve that ends without failure (converged or not) makes the solution current; one that
+// stopped short of its accuracy is marked so. A solution that could not be obtained (its message
+// given) or whose strengths are not all finite numbers marks the last solve failed. Every CHECK
+// point check, GRID and TRACE then says so before its output, until a solve succeeds (converges)
+// or the model is reset. The strengths are asked after every
 // solution of SOLV, ITER, REIT, ZSOL and TSOL; the first one that is no number stops the command
 // with a warning that names its family and element.
 #include <cmath>
@@ -29,6 +30,8 @@ using ::testing::Not;
 constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
 constexpr const char* kFailed =
     "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++";
+constexpr const char* kNotConverged =
+    "+++THE LAST SOLVE DID NOT CONVERGE; ITERATE CONTINUES THE ITERATION+++";
 constexpr const char* kStopped = "+++SOLUTION STOPPED: A STRENGTH IS NOT A FINITE NUMBER AT";
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -43,7 +46,9 @@ class SolutionStateTest : public ScriptedTest {
         const batch::RunResult r = run({"check", "head 10 0", "omega 10 0", "return"});
         std::string found;
         for (const batch::TranscriptLine& line : r.lines) {
-            if (line.text == kChanged || line.text == kFailed) found += line.text + "\n";
+            if (line.text == kChanged || line.text == kFailed || line.text == kNotConverged) {
+                found += line.text + "\n";
+            }
         }
         return found;
     }
@@ -66,7 +71,8 @@ TEST_F(SolutionStateTest, ASolveMakesTheSolutionCurrent) {
 }
 
 // The limit reached before the accuracy is no failure: the last solution stands, with the warning
-// on the error stream.
+// on the error stream, and every result says that it did not converge until a solve converges;
+// a reset forgets it too.
 TEST_F(SolutionStateTest, ASolveThatDidNotConvergeIsNoFailure) {
     scripted.convergeAfter = -1;
     const batch::RunResult r = run({"iter 0.01 2"});
@@ -76,7 +82,25 @@ TEST_F(SolutionStateTest, ASolveThatDidNotConvergeIsNoFailure) {
                 ::testing::Contains(
                     "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++"));
     EXPECT_TRUE(isTrue(lfmnsolutioncurrent()));
+    EXPECT_FALSE(isTrue(lfmnsolutionfailed()));
+    EXPECT_TRUE(isTrue(lfmnsolutionunconverged()));
+    EXPECT_EQ(notes(), times(2, kNotConverged));
+    EXPECT_EQ(notes(), times(2, kNotConverged));
+    // An edit adds the model-changed note, once.
+    run({"given", "unif 0.5 0", "return"});
+    EXPECT_EQ(notes(), times(1, kNotConverged) + kChanged + "\n" + kNotConverged + "\n");
+
+    scripted.convergeAfter = 1;
+    run({"iter 0.01 2"});
+    EXPECT_FALSE(isTrue(lfmnsolutionunconverged()));
     EXPECT_EQ(notes(), "");
+
+    scripted.convergeAfter = -1;
+    run({"iter 0.01 2"});
+    ASSERT_TRUE(isTrue(lfmnsolutionunconverged()));
+    soreset();
+    EXPECT_FALSE(isTrue(lfmnsolutionunconverged()));
+    EXPECT_EQ(notes(), times(1, kChanged));
 }
 
 struct Failure {

@@ -308,8 +308,9 @@ const Menu& arelMenu() {
              {"MRES", [] { return arInputMode(AreaSinkKind::kMultiResistance); }},
              {"LEAK", [] { return arInputMode(AreaSinkKind::kLeaky); }},
              {"HELP", [] { return showHelp("QvArIn.hlp"); }},
-             {"RART", [] { return arSetReal(QvAr.artol); }},
-             {"RARF", [] { return arSetReal(QvAr.arfarfac); }},
+             // The kernel's tolerance and far-field factor hold for every area sink entered.
+             {"RART", mnsolvesetting([] { return arSetReal(QvAr.artol); }, QvAr.artol)},
+             {"RARF", mnsolvesetting([] { return arSetReal(QvAr.arfarfac); }, QvAr.arfarfac)},
              {"DRAW", arDraw},
              {"RETU",
               [] {

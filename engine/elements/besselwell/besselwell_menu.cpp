@@ -246,9 +246,13 @@ const Menu& manualMenu() {
                      {"R0", bwCutoffCommand},
                      {"POWE", bwPowersCommand},
                      {"BOUN", bwBoundaryCommand},
-                     {"TERM", bwTermsCommand},
-                     {"FAR", bwFarCommand},
-                     {"SING", [] { return bwSetValid(QvBw.rsing, [](float) { return true; }); }},
+                     // The series of the Bessel wells' kernels: every element is evaluated with
+                     // them (the cut-off of R0 and POWE is set up again when the level is left).
+                     {"TERM", mnsolvesetting(bwTermsCommand, QvBw.nterm, QvBw.rrefl)},
+                     {"FAR", mnsolvesetting(bwFarCommand, QvBw.rfar, QvBw.nfar)},
+                     {"SING", mnsolvesetting(
+                                  [] { return bwSetValid(QvBw.rsing, [](float) { return true; }); },
+                                  QvBw.rsing)},
                      {"LAYE", bwLayerCommand},
                      {"COMM", [] { return MenuStep::Stay; }},
                      {"DRAW", bwDrawCommand},

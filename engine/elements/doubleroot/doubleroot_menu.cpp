@@ -162,8 +162,12 @@ const Menu& doubleRootMenu() {
                      {"DRAI", kindCommand<DoubleRootKind::kDrain>},
                      {"IMPE", kindCommand<DoubleRootKind::kImpermeableWall>},
                      {"HELP", [] { return showHelp("QvDrIn.hlp"); }},
-                     {"RAD", [] { return realCommand(QvDr.radius, kRadiusRange); }},
-                     {"TOL", [] { return realCommand(QvDr.tolerance, kToleranceRange); }},
+                     // The radius and the tolerance hold for every element entered.
+                     {"RAD", mnsolvesetting([] { return realCommand(QvDr.radius, kRadiusRange); },
+                                            QvDr.radius)},
+                     {"TOL",
+                      mnsolvesetting([] { return realCommand(QvDr.tolerance, kToleranceRange); },
+                                     QvDr.tolerance)},
                      {"POLE", poleCommand},
                      {"CONT",
                       [] {

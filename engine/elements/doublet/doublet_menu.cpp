@@ -215,25 +215,32 @@ const Menu& doubletMenu() {
                       }},
                      {"ELEM", elementCommand},
                      {"HELP", [] { return showHelp("QvDbIn.hlp"); }},
-                     {"TOLE", toleranceCommand},
-                     {"FAR",
-                      [] {
-                          return valueCommand<double>(
-                              QvDb.farDistance, "DIMENSIONLESS DISTANCE TO FAR-FIELD ", doubleField,
-                              [](double d) { return d > 1.0; });
-                      }},
-                     {"TERM",
-                      [] {
-                          return valueCommand<int>(
-                              QvDb.terms, "NUMBER OF TERMS IN FAR-FIELD EXPANSION ", integerField,
-                              [](int n) { return n >= 0 && n <= kDoubletFarTerms; });
-                      }},
-                     {"MINT",
-                      [] {
-                          return valueCommand<int>(
-                              QvDb.minTerms, "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
-                              integerField, [](int n) { return n >= 1; });
-                      }},
+                     // The tolerance and the far field are the kernels' own: every doublet
+                     // entered is evaluated with them.
+                     {"TOLE", mnsolvesetting(toleranceCommand, QvDb.tolerance)},
+                     {"FAR", mnsolvesetting(
+                                 [] {
+                                     return valueCommand<double>(
+                                         QvDb.farDistance, "DIMENSIONLESS DISTANCE TO FAR-FIELD ",
+                                         doubleField, [](double d) { return d > 1.0; });
+                                 },
+                                 QvDb.farDistance)},
+                     {"TERM", mnsolvesetting(
+                                  [] {
+                                      return valueCommand<int>(
+                                          QvDb.terms, "NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
+                                          integerField,
+                                          [](int n) { return n >= 0 && n <= kDoubletFarTerms; });
+                                  },
+                                  QvDb.terms)},
+                     {"MINT", mnsolvesetting(
+                                  [] {
+                                      return valueCommand<int>(
+                                          QvDb.minTerms,
+                                          "MINIMUM NUMBER OF TERMS IN FAR-FIELD EXPANSION ",
+                                          integerField, [](int n) { return n >= 1; });
+                                  },
+                                  QvDb.minTerms)},
                      {"CONT", doubletControlCommand},
                      {"RETU",
                       [] {

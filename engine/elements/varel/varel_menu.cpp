@@ -972,12 +972,15 @@ const Menu& qvMenu(MainContext& context) {
              {"MRES", [] { return qvElementCommand(3); }},
              {"LEAK", [] { return qvElementCommand(4); }},
              {"HELP", [] { return showHelp("QvVaIn.hlp"); }},
-             {"RMLT",
-              [] {
-                  qvReadSetting(QvQv.qvtolerance);
-                  qvinsideclear();
-                  return MenuStep::Stay;
-              }},
+             // RMLT, FAR, CFAR and NODE: the kernels' tolerances and far fields, with which every
+             // element entered is evaluated (the settings of the set-up make it due instead).
+             {"RMLT", mnsolvesetting(
+                          [] {
+                              qvReadSetting(QvQv.qvtolerance);
+                              qvinsideclear();
+                              return MenuStep::Stay;
+                          },
+                          QvQv.qvtolerance)},
              {"FTER", [] { return qvFarTerms(QvQv.qvfterms, false); }},
              {"DRAW", qvDraw},
              {"RETU", [] { return qvReturn(*current); }},
@@ -1037,11 +1040,12 @@ const Menu& qvMenu(MainContext& context) {
                   return MenuStep::Stay;
               }},
              {"POLY", qvPolygonCommand},
-             {"FAR",
-              [] {
-                  qvReadSetting(QvQv.qvfarfactor);
-                  return MenuStep::Stay;
-              }},
+             {"FAR", mnsolvesetting(
+                         [] {
+                             qvReadSetting(QvQv.qvfarfactor);
+                             return MenuStep::Stay;
+                         },
+                         QvQv.qvfarfactor)},
              {"TERM",
               [] {
                   qvReadSetting(QvQv.qvmaxseriesterms);
@@ -1067,22 +1071,25 @@ const Menu& qvMenu(MainContext& context) {
                   return qvSetUpDueWhen(read);
               }},
              {"FCTE", [] { return qvFarTerms(QvQv.qvfcterms, true); }},
-             {"CFAR",
-              [] {
-                  qvReadSetting(QvQv.qvcfarfactor);
-                  return MenuStep::Stay;
-              }},
+             {"CFAR", mnsolvesetting(
+                          [] {
+                              qvReadSetting(QvQv.qvcfarfactor);
+                              return MenuStep::Stay;
+                          },
+                          QvQv.qvcfarfactor)},
              {"ZMFA", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfarfactor2)); }},
-             {"NODE",
-              [] {
-                  if (matchhasword(2)) {
-                      qvReadSetting(QvQv.qvseriestol);
-                  } else {
-                      luwrite(kMessages, {"TOLERANCE FOR NODES AS FRACTION OF LENGTH OF SIDE" +
-                                          format::exponent(QvQv.qvseriestol, 13, 5, {'E', 1})});
-                  }
-                  return MenuStep::Stay;
-              }},
+             {"NODE", mnsolvesetting(
+                          [] {
+                              if (matchhasword(2)) {
+                                  qvReadSetting(QvQv.qvseriestol);
+                              } else {
+                                  luwrite(kMessages,
+                                          {"TOLERANCE FOR NODES AS FRACTION OF LENGTH OF SIDE" +
+                                           format::exponent(QvQv.qvseriestol, 13, 5, {'E', 1})});
+                              }
+                              return MenuStep::Stay;
+                          },
+                          QvQv.qvseriestol)},
              {"DELT", [] { return MenuStep::Stay; }},
              {"FZMT", [] { return qvSetUpDueWhen(qvReadSetting(QvQv.qvfzmterms)); }},
              {"APPR",

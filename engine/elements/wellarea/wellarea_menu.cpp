@@ -225,7 +225,9 @@ const Menu& wellAreaMenu() {
                      {"POWE", waPowersCommand},
                      {"POLY", selectPolygon},
                      {"TERM", terms},
-                     {"FAR", [] { return positive(QvWa.warfar, false); }},
+                     // The far-field radius of the kernel, not of the set-up.
+                     {"FAR",
+                      mnsolvesetting([] { return positive(QvWa.warfar, false); }, QvWa.warfar)},
                      {"FTER", waFarTermsCommand},
                      {"LAYE", waLayerCommand},
                      {"COMM", [] { return MenuStep::Stay; }},
