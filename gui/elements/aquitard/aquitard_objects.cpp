@@ -17,6 +17,7 @@
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
+#include "gui/widgets/misc.h"
 
 namespace aem {
 
