@@ -27,7 +27,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
 #include "gui/shell/zyfon_console.h"
-#include "tests/gui/view_fixture.h"
+#include "tests/gui/played_session.h"
 
 namespace aem::test {
 namespace {
@@ -104,11 +104,12 @@ constexpr const char* kWindowLine = "window -3000 -2000 3000 2000";
 
 class DrawnStringTest : public ViewTest {
   protected:
+    // A played session's window, larger, and without a grid after a solve: a captured frame shows
+    // the objects without contours.
     static Settings sessionSettings() {
-        Settings settings = testSettings();
+        Settings settings = playedSettings();
         settings.width = 1600;
         settings.height = 1200;
-        settings.autoToggleResultsMode = false;
         settings.autoGridAfterSolve = false;
         return settings;
     }
@@ -195,17 +196,29 @@ class DrawnStringTest : public ViewTest {
         ASSERT_TRUE(gui().view->ModalDialogs().empty());
         frames(2);
     }
-    // The elements of the window's strings, in order.
-    static std::vector<ElementPoints> drawnElements() {
-        std::vector<ElementPoints> found;
+    // Each element of the window's strings, in order.
+    template <class Visit>
+    static void forEachElement(Visit visit) {
         for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
             CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
-            for (int j = 0; j < s->NumElements(); ++j) {
-                CurviElement_c* e = s->GetElement(j);
-                found.push_back(
-                    {e->GetNode1(), e->GetAnchor(), e->GetNode2(), e->IsStraight() != 0});
-            }
+            for (int j = 0; j < s->NumElements(); ++j) visit(*s->GetElement(j));
         }
+    }
+    static std::vector<ElementPoints> drawnElements() {
+        std::vector<ElementPoints> found;
+        forEachElement([&](CurviElement_c& e) {
+            found.push_back({e.GetNode1(), e.GetAnchor(), e.GetNode2(), e.IsStraight() != 0});
+        });
+        return found;
+    }
+    // The head points of the window's strings.
+    static std::vector<Z> headPoints() {
+        std::vector<Z> found;
+        forEachElement([&](CurviElement_c& e) {
+            for (int k = 0; k < e.GetStringDataCount(); ++k) {
+                found.push_back(e.GetStringData(k)->GetPosition());
+            }
+        });
         return found;
     }
     // The control points of the engine's strings: the CHECK CONTROL listing of the head strings
@@ -320,17 +333,7 @@ class DrawnStringTest : public ViewTest {
         gui().view = nullptr;
         start(sessionSettings());
         frames(3);
-        ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));
-        eventFrames(3);
-        const char* popup = "Open##FileDialog";
-        const ImGuiWindow* dialog = shownWindow(popup);
-        ASSERT_NE(dialog, nullptr);
-        char listing[256];
-        std::snprintf(listing, sizeof listing, "%s/%s_%08X", popup, "##listing",
-                      ImHashStr("##listing", 0, dialog->ID));
-        ASSERT_TRUE(clickItem(listing, ("[F] " + file).c_str())) << file;
-        ASSERT_TRUE(clickItem(popup, "OK"));
-        eventFrames(3);
+        openThroughMenu(file);
         if (!gui().view->PendingQuestionNames().empty()) answer("Discard Model?", true);
         frames(3);
     }
@@ -362,21 +365,6 @@ class DrawnStringTest : public ViewTest {
         }
         return count;
     }
-    // The head points of the window's strings.
-    static std::vector<Z> headPoints() {
-        std::vector<Z> found;
-        for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
-            CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
-            for (int j = 0; j < s->NumElements(); ++j) {
-                CurviElement_c* e = s->GetElement(j);
-                for (int k = 0; k < e->GetStringDataCount(); ++k) {
-                    found.push_back(e->GetStringData(k)->GetPosition());
-                }
-            }
-        }
-        return found;
-    }
-
     // The console's lines that the action added.
     std::vector<std::string> consoleAddedBy(const std::function<void()>& action) {
         const std::size_t before = consoleLines().size();
