@@ -422,13 +422,13 @@ class DrawnStringTest : public ViewTest {
 // The points at which the window's heads and the driver's are compared.
 const std::vector<Z> kHeadPoints = {{0, 0}, {-1200, 300}, {1500, -800}, {-2000, 1500}};
 
-// The issue's session: a fresh window, the world window typed, the aquifer and the reference
+// A session on a fresh window: the world window typed, the aquifer and the reference
 // point, a string of two nearly straight elements (each anchor 10 m off the chord as clicked), a
 // head point of 32 on the first element, solved. The engine holds the string the map shows, so
 // the model solves without complaint as the driver solves its saved file; the head point lies on
 // its element where it was clicked; the map draws only what the model holds, no line beside the
 // string's elements; Project/Open gives the string and its point back.
-TEST_F(DrawnStringTest, TheIssuesStringSolvesInTheWindowAsItsSavedFileDoesInTheDriver) {
+TEST_F(DrawnStringTest, ATwoElementStringDrawnOnAFreshMapSolvesAsItsSavedFileDoesInTheDriver) {
     startFresh();
     typeWindow();
     captureNotingWindows();
