@@ -7,6 +7,7 @@
 #include "engine/command/workspace.h"
 #include "engine/draw/grid.h"
 #include "engine/draw/window.h"
+#include "engine/elements/curvilinear/string_record.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/aquifer_menu.h"
 #include "engine/model/dispatchers.h"
@@ -74,6 +75,14 @@ MenuStep sbboxesmodule(MainContext&) {
 
 MenuStep aqsetupmodule(MainContext&) {
     aqderivebases();
+    return MenuStep::Stay;
+}
+
+// The store starts with the tolerance's negative default, under which no segment counts as
+// straight: the engine takes it up before any string reaches it, whether from the STRING menu,
+// which takes it up on entry, or from the window's push, which does not pass that menu.
+MenuStep stsetupmodule(MainContext&) {
+    stgettol();
     return MenuStep::Stay;
 }
 

@@ -1,4 +1,4 @@
-// The aquifer model's entries in the main menu's module table.
+// The aquifer model's entries in the main menu's module table, and the strings' set-up step.
 #pragma once
 
 #include "engine/command/menu.h"
@@ -18,5 +18,6 @@ MenuStep mnresetmodule(MainContext& context);  // RESE: the whole-model reset
 MenuStep sbmodule(MainContext& context);       // SUPE: the SUPERBLOCK menu
 MenuStep sbboxesmodule(MainContext& context);  // BOXS: rebuild the superblock series
 MenuStep aqsetupmodule(MainContext& context);  // set-up pass: the lower layers' bases
+MenuStep stsetupmodule(MainContext& context);  // set-up pass: the string tolerance taken up
 
 }  // namespace zyfon

@@ -58,7 +58,7 @@ constexpr std::array<Module, static_cast<std::size_t>(ModuleId::Count)> kModules
     {"FIT WINDOW", ModuleInput::None, grfitcommand},
     {"GRID SET-UP", ModuleInput::Silent, grsetupcommand},
     {"MODEL SET-UP", ModuleInput::Silent, aqsetupmodule},
-    {"STRING SET-UP", ModuleInput::Silent, kNoHook},
+    {"STRING SET-UP", ModuleInput::Silent, stsetupmodule},
     {"FIPLOT STOP", ModuleInput::Silent, fiplotstopcommand},
 }};
 

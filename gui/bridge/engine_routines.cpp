@@ -1179,6 +1179,10 @@ bool ENGNlfstwithintol(std::complex<double>* z1, std::complex<double>* anchor,
     return lfstwithintol(*z1, *anchor, *z2) != 0;
 }
 
+double ENGNstgettol() {
+    return stgettol();
+}
+
 void ENGNcureset() {
     cureset();
 }
@@ -1228,6 +1232,11 @@ bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
                          std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
                          std::complex<double>* nearest, double* distance, double* tolerance) {
     return lfcunearelement(*point, *z1, *z2, *bigG, *dymima, *nearest, *distance, *tolerance) != 0;
+}
+
+std::complex<double> ENGNcuonsegment(std::complex<double>* point, std::complex<double>* found,
+                                     std::complex<double>* z1, std::complex<double>* z2) {
+    return cuonsegment(*point, *found, *z1, *z2);
 }
 
 std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,

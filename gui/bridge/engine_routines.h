@@ -343,6 +343,8 @@ bool ENGNstgetsync();
 void ENGNstsetsync(int* flag);
 bool ENGNlfstwithintol(std::complex<double>* z1, std::complex<double>* anchor,
                        std::complex<double>* z2);
+// The straight-line tolerance, its negative default taken up first.
+double ENGNstgettol();
 void ENGNcureset();
 int ENGNcustmaxdatapoints();
 int ENGNcustmaxstrings();
@@ -361,6 +363,10 @@ void ENGNcuarcthrough(std::complex<double>* z1, std::complex<double>* anchor,
 bool ENGNlfcunearelement(std::complex<double>* point, std::complex<double>* z1,
                          std::complex<double>* z2, std::complex<double>* bigG, double* dymima,
                          std::complex<double>* nearest, double* distance, double* tolerance);
+// The point of the segment found for the point, or the point itself when it lies on the segment
+// within rounding.
+std::complex<double> ENGNcuonsegment(std::complex<double>* point, std::complex<double>* found,
+                                     std::complex<double>* z1, std::complex<double>* z2);
 std::complex<double> ENGNcuarcpointpair(std::complex<double>* lambda, std::complex<double>* bigG,
                                         double* dymima, std::complex<double>* z1,
                                         std::complex<double>* z2);

@@ -10,6 +10,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/match.h"
 #include "engine/command/modules.h"
+#include "engine/elements/curvilinear/string_record.h"
 #include "engine/families/family_table.h"
 #include "engine/families/module_table.h"
 #include "tests/command/engine_fixture.h"
@@ -36,6 +37,20 @@ TEST_F(MainMenuTest, SetUpPrintsTheModelLimits) {
     // The console holds the input and the three output streams.
     EXPECT_EQ(LuSys.LUINPUT, 45);
     EXPECT_EQ(LuSys.LUOUTPUT, 46);
+}
+
+// The set-up pass takes up the strings' straight-line tolerance, which a program starts with (and
+// a model reset leaves) as its negative default: a string that reaches the engine without the
+// STRING menu, as the window pushes its strings, has its straight segments counted straight.
+class MainMenuSetUpTest : public test::EngineTest {
+  protected:
+    void prepare() override { streset(); }
+};
+
+TEST_F(MainMenuSetUpTest, SetUpTakesUpTheStringTolerance) {
+    EXPECT_EQ(QvSt.stol, 0.0001);
+    EXPECT_TRUE(isTrue(lfstwithintol({0.0, 0.0}, {50.0, 0.05}, {100.0, 0.0})));
+    EXPECT_FALSE(isTrue(lfstwithintol({0.0, 0.0}, {50.0, 0.2}, {100.0, 0.0})));
 }
 
 TEST_F(MainMenuTest, WorkStorageViewsShareTheirMemory) {

@@ -5,6 +5,7 @@
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
+#include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_jumps.h"
 #include "engine/elements/curvilinear/curvilinear_maps.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
@@ -421,7 +422,8 @@ void culocatebc(std::int32_t n, Complex z, Complex& point, std::int32_t& e, doub
         double x = std::clamp(tip ? local.real() : culambda(local, k).real(), -1.0, 1.0);
         if (std::abs(z - z1) <= r) x = -1.0;
         if (std::abs(z - z2) <= r) x = 1.0;
-        const Complex candidate = tip ? zglobal(Complex(x, 0.0), z1, z2) : pointAt(x, k);
+        const Complex candidate =
+            cuonsegment(z, tip ? zglobal(Complex(x, 0.0), z1, z2) : pointAt(x, k), z1, z2);
         if (k == first || std::abs(z - candidate) < bestDistance) {
             bestDistance = std::abs(z - candidate);
             point = candidate;

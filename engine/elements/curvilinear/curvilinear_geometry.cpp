@@ -1,6 +1,7 @@
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/numerics/polynomial.h"
@@ -61,6 +62,14 @@ Complex cusegmentpoint(Complex t, bool straight, Complex bigG, double dymima, Co
     // An arc map with G = 0 is the chord itself.
     if (straight || bigG == 0.0) return zglobal(t, z1, z2);
     return cuarcpoint(t, bigG, dymima, z1, z2);
+}
+
+Complex cuonsegment(Complex z, Complex found, Complex z1, Complex z2) {
+    // A point of the segment carries the rounding of its local coordinate mapped back: a few
+    // units in the last place of the coordinates' size.
+    const double rounding =
+        64.0 * std::numeric_limits<double>::epsilon() * (std::abs(z1) + std::abs(z2));
+    return std::abs(z - found) <= rounding ? z : found;
 }
 
 Logical lfcunearelement(Complex z, Complex z1, Complex z2, Complex bigG, double dymima,

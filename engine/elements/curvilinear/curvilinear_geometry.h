@@ -30,6 +30,11 @@ Complex cuarcpoint(Complex lambda, Complex bigG, double dymima, Complex z1, Comp
 // The point of a stored segment at the parameter t, t first brought onto [-1, 1].
 Complex cusegmentpoint(Complex t, bool straight, Complex bigG, double dymima, Complex z1,
                        Complex z2);
+// The point of the segment z1 -> z2 found for z (its projection, or its nearest point): z itself
+// when z lies within the rounding of a point computed on the segment, else the point found. A
+// point placed on a segment again stays where it is, so that a string's data points keep their
+// places through its model script.
+Complex cuonsegment(Complex z, Complex found, Complex z1, Complex z2);
 // Near test of a curved segment: the nearest point (an end node beyond the ends) and its
 // distance; true when the distance is below the tolerance.
 Logical lfcunearelement(Complex z, Complex z1, Complex z2, Complex bigG, double dymima,

@@ -202,6 +202,11 @@ bool CurvilinearContainer_c::PushCurviStrings() {
 
 void CurvilinearContainer_c::CurviStringsFromZYFON() {
     if (!ENGNcugetsync() && !ENGNstgetsync()) return;
+    // A reset of the engine's strings (the model's reset, typed or by Open) puts the straight-line
+    // tolerance back to its negative default, under which no element counts as straight; the
+    // STRING menu takes it up on entry, and so does the window when it takes the strings over,
+    // before it reads them and before its elements test and push their shapes.
+    ENGNstgettol();
     for (int i = NumCurviStrings() - 1; i >= 0; --i) {
         CurviString_c* s = GetCurviString(i);
         m_curviStrings.RemoveAt(i);

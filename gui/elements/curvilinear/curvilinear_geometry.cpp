@@ -779,9 +779,11 @@ void CurviElement_c::AddStringData(CU_c* cu) {
         if (m_stringData[i] == cu) return;
     }
     SetModified(1);
-    Point nearest = cu->GetPosition();
-    IsNear(cu->GetPosition(), nearest, 0.0);
-    cu->SetPosition(nearest);
+    Point position = cu->GetPosition();
+    Point nearest = position;
+    IsNear(position, nearest, 0.0);
+    // A point read back from the engine lies on the element already: it stays where it is.
+    cu->SetPosition(ENGNcuonsegment(&position, &nearest, &m_node1, &m_node2));
     SetStringDataPosition(cu);
     m_stringData.Add(cu);
     SortStringData();

@@ -271,6 +271,40 @@ TEST_F(CurvilinearMenu, ControlPointsLieAtTheMidpointsOfEqualArcLengthParts) {
     EXPECT_EQ(cucontrolpointcount(1), 100);
 }
 
+// A data point is stored where it was projected onto the string; placed again on the same
+// geometry (as a saved model script gives it back), it stays exactly there, on straight segments
+// and on arcs alike.
+TEST_F(CurvilinearMenu, ADataPointPlacedAgainStaysWhereItWasProjected) {
+    std::vector<CurveSegment> segments = straightAndArc();
+    segments.push_back({false, {16.0, 4.0}, {20.0, 1.0}, {24.0, 4.0}});
+    const std::int32_t g = addGeometry("RIVER", true, segments);
+    std::vector<Complex> clicked;
+    for (const CurveSegment& s : segments) {
+        for (double f : {0.17, 0.41, 0.66, 0.93}) {
+            clicked.push_back(s.start + f * (s.end - s.start) + Complex(0.0, 1.3));
+        }
+    }
+    std::vector<Complex> projected;
+    for (int round = 0; round < 2; ++round) {
+        LFCUSETSTR(g, 2, 1, 0.0);
+        LFCUSETELEMENT(0, 1.0);
+        LFCUSETSTRENGTHFLAGS();
+        const std::vector<Complex>& placed = round == 0 ? clicked : projected;
+        for (Complex z : placed) lfcusetbc(z, {.width = 1.0});
+        const std::int32_t s = custgetnstr();
+        ASSERT_EQ(custgetstrndp(s), std::int32_t(placed.size()));
+        for (std::int32_t d = 0; d < custgetstrndp(s); ++d) {
+            const Complex stored = custgetdpz(custgetstrdpptr(s) + d);
+            if (round == 0) {
+                EXPECT_GT(std::abs(stored - placed[std::size_t(d)]), 0.01) << d;
+                projected.push_back(stored);
+            } else {
+                EXPECT_EQ(stored, placed[std::size_t(d)]) << d;
+            }
+        }
+    }
+}
+
 TEST_F(CurvilinearMenu, DataPointsMustMoveAlongTheString) {
     const auto r = run(geometries() + std::vector<std::string>{"sd", "string RIVER", "impe",
                                                                "boundary", "40 20 1", "40 25 2",

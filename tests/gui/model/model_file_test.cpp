@@ -100,20 +100,6 @@ class ModelFileTest : public ViewTest {
         }
         return labels;
     }
-    // The Project menu's "Open" and a click on the file in the dialog's listing, then on "OK".
-    static void openThroughMenu(const std::string& file) {
-        ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));
-        eventFrames(3);
-        const char* popup = "Open##FileDialog";
-        const ImGuiWindow* dialog = shownWindow(popup);
-        ASSERT_NE(dialog, nullptr);
-        char listing[256];
-        std::snprintf(listing, sizeof listing, "%s/%s_%08X", popup, "##listing",
-                      ImHashStr("##listing", 0, dialog->ID));
-        ASSERT_TRUE(clickItem(listing, ("[F] " + file).c_str())) << file;
-        ASSERT_TRUE(clickItem(popup, "OK"));
-        eventFrames(3);
-    }
 };
 
 // "Open" with a model in memory asks first; "No" keeps the model, "Yes" resets the engine and the
