@@ -12,17 +12,13 @@
 
 #include "tests/batch/batch_process.h"
 #include "tests/batch/example_runs.h"
+#include "tests/batch/well_model.h"
 
 namespace zyfon::batch {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-// One layer with a well, solved.
-const std::string kBaseModel =
-    "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n-3000 0 40\nreturn\nwell\ngive\n"
-    "0 0 800 0.3\nreturn\nsolve\n";
 
 const std::string kTime = "CURRENT TIME IS";
 const std::string kNotAnswered =
@@ -144,7 +140,7 @@ TEST_F(CommandFileReplies, EveryQuestionTakesOnlyAnAnswerFromTheFile) {
 // line does nothing, and any other line (a comment, a word that only begins with Y or N) is no
 // answer.
 TEST_F(CommandFileReplies, TheFirstWordOfTheLineDecides) {
-    const std::string script = kBaseModel + "save\ns\nbefore.sol\nreset\n";
+    const std::string script = kOneWellModel + "save\ns\nbefore.sol\nreset\n";
     const std::string after = "time\nsave\ns\nafter.sol\n";
     for (const char* yes : {"YES", "y", "Yes please"}) {
         removeSolutions();
@@ -171,7 +167,7 @@ TEST_F(CommandFileReplies, TheFirstWordOfTheLineDecides) {
 
 // Typed at the console the question asks again until a line begins with Y or N, as before.
 TEST_F(CommandFileReplies, TypedLinesAnswerAsBefore) {
-    const BatchRun r = run("", kBaseModel + "reset\ntime\nmaybe\nyes\n");
+    const BatchRun r = run("", kOneWellModel + "reset\ntime\nmaybe\nyes\n");
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(occurrences(r.out, "ARE YOU SURE? PLEASE ANSWER YES OR NO"), 3) << r.out;
     EXPECT_THAT(r.out, HasSubstr("\nACTION TAKEN\n"));
@@ -199,14 +195,14 @@ TEST_F(CommandFileReplies, ARefusedNameOrChoiceEndsTheCommand) {
         {"read\ns\njunk.sol\n", "+++I/O ERROR OCCURRED, PLEASE TRY AGAIN+++\n"},
         {"read\nl\nold.sol\n", "+++LAYOUT CANNOT BE READ; READ SOLUTION INSTEAD+++\n"},
     };
-    runFile(kBaseModel + "window -1000 -1000 1000 1000\ngrid 4\nsave\ns\nold.sol\n");
+    runFile(kOneWellModel + "window -1000 -1000 1000 1000\ngrid 4\nsave\ns\nold.sol\n");
     const std::string solution = read("old.sol");
     ASSERT_GT(solution.size(), 1000u);
     auto check = [&](const std::string& lines, const std::string& refusal) {
         write("time", solution);
         write("junk.sol", "junk");
-        const BatchRun r = runFile(kBaseModel + "window -1000 -1000 1000 1000\ngrid 4\n" + lines +
-                                   "time\nsave\ns\nnew.sol\n");
+        const BatchRun r = runFile(kOneWellModel + "window -1000 -1000 1000 1000\ngrid 4\n" +
+                                   lines + "time\nsave\ns\nnew.sol\n");
         EXPECT_EQ(r.exitCode, 3) << lines;
         EXPECT_THAT(r.out, HasSubstr(refusal)) << lines << r.out;
         EXPECT_THAT(r.out, HasSubstr(errorCount(1))) << lines << r.out;
@@ -224,7 +220,7 @@ TEST_F(CommandFileReplies, ARefusedNameOrChoiceEndsTheCommand) {
 
 // Typed at the console a refused name is asked for again, as before.
 TEST_F(CommandFileReplies, TypedNamesAreAskedForAgain) {
-    const BatchRun r = run("", kBaseModel + "save\ns\nold.sol\nread\ns\nnosuch.sol\nold.sol\n");
+    const BatchRun r = run("", kOneWellModel + "save\ns\nold.sol\nread\ns\nnosuch.sol\nold.sol\n");
     EXPECT_EQ(r.exitCode, 3) << r.out;  // the missing file is an error
     EXPECT_THAT(r.out, HasSubstr("FILE nosuch.sol\nDOES NOT EXIST; PLEASE ENTER NEW NAME\n"));
     EXPECT_THAT(r.out, HasSubstr("SOLUTION FILE HAS BEEN READ"));
@@ -259,7 +255,7 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
     };
     write("old.sol", "the old file");
     for (const Case& c : cases) {
-        const BatchRun r = runFile(kBaseModel + c.lines);
+        const BatchRun r = runFile(kOneWellModel + c.lines);
         EXPECT_EQ(r.exitCode, 3) << c.lines;
         EXPECT_THAT(r.out, HasSubstr("+++COMMAND FILE ENDED WHERE " + c.due + " WAS DUE+++\n"))
             << c.lines << r.out;
@@ -267,7 +263,7 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
     }
     for (const char* atAPrompt :
          {"well\n", "aquifer\nperm 10\n", "well\ngive\n300 300 10 0.3\n", "trace\n", "switch\n"}) {
-        const BatchRun r = runFile(kBaseModel + atAPrompt);
+        const BatchRun r = runFile(kOneWellModel + atAPrompt);
         EXPECT_EQ(r.exitCode, 0) << atAPrompt << r.out;
         EXPECT_THAT(r.out, Not(HasSubstr("COMMAND FILE ENDED"))) << atAPrompt;
     }
@@ -277,7 +273,7 @@ TEST_F(CommandFileReplies, AFileThatEndsWhereALineIsDueIsAnError) {
 // on the error stream are none (a GRID title cut to 16 characters), and a refusal written on
 // another stream is one.
 TEST_F(CommandFileReplies, TheCountOfErrorsIsWhatTheExitCodeTells) {
-    const std::string solved = kBaseModel + "window -1000 -1000 1000 1000\n";
+    const std::string solved = kOneWellModel + "window -1000 -1000 1000 1000\n";
     const BatchRun cut = runFile(solved + "grid\ntitle\nA TITLE OF 20 CHARS\nreturn\n");
     EXPECT_EQ(cut.exitCode, 0) << cut.out;
     EXPECT_THAT(cut.out, HasSubstr("++++TITLE MUST BE LESS THAN 17 CHARACTERS"));

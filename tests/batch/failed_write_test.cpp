@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/batch/well_model.h"
 
 namespace zyfon::batch {
 namespace {
@@ -23,12 +24,11 @@ using Lines = std::vector<std::string>;
 
 // One well in a layer with a reference point, solved, a grid of 61 x 61 points, and files
 // replaced without the question.
-const std::string kBaseModel = commandText(
-    {"aquifer", "perm 10", "thic 20", "base 0", "return", "reference", "-3000 0 40", "return",
-     "well", "give", "0 0 800 0.3", "return", "solve", "window -1000 -1000 1000 1000", "grid 60",
-     "switch", "overwritefiles on", "return"});
+const std::string kGriddedModel =
+    kOneWellModel + commandText({"window -1000 -1000 1000 1000", "grid 60", "switch",
+                                 "overwritefiles on", "return"});
 
-const std::string kOldFile = "the old file\n";
+const std::string kOldContent = "the old file\n";
 
 // Lines that enter density points and move them four times, listing them when the listing is on.
 const Lines kDensityPoints{"inpu", "-50 0 10 1025", "100 300 10 1025", "200 100 10 1025"};
@@ -119,8 +119,8 @@ class FailedWriteTest : public BatchProcessTest {
     BatchRun runCase(const Case& c, const RunLimits& limits) {
         std::filesystem::remove_all(dir());
         std::filesystem::create_directories(dir());
-        write(c.file, kOldFile);
-        write("run.dat", kBaseModel + commandText(c.lines));
+        write(c.file, kOldContent);
+        write("run.dat", kGriddedModel + commandText(c.lines));
         return run("run.dat", "", limits);
     }
 };
@@ -130,13 +130,13 @@ TEST_F(FailedWriteTest, TheOldFileStandsAndNoTemporaryIsLeft) {
         // Without a limit the file is replaced, by one larger than the limit below.
         const BatchRun unlimited = runCase(c, {});
         EXPECT_THAT(unlimited.out, Not(HasSubstr(c.message))) << c.what;
-        EXPECT_NE(read(c.file), kOldFile) << c.what;
+        EXPECT_NE(read(c.file), kOldContent) << c.what;
         EXPECT_GT(std::filesystem::file_size(dir() / c.file), c.limit) << c.what;
 
         const BatchRun limited = runCase(c, {.fileBytes = c.limit});
         EXPECT_EQ(limited.exitCode, 3) << c.what << "\n" << limited.out << limited.err;
         EXPECT_THAT(limited.out, HasSubstr(c.message)) << c.what;
-        EXPECT_EQ(read(c.file), kOldFile) << c.what;
+        EXPECT_EQ(read(c.file), kOldContent) << c.what;
         EXPECT_THAT(temporaries(), IsEmpty()) << c.what;
     }
 }
