@@ -595,9 +595,9 @@ class ViewTest : public ::testing::Test {
     // The engine's replies in the console to command lines it reads as from a file that
     // "switch" names (the model stays as it is), the frame after them drawn: the console lines
     // they added.
-    std::vector<std::string> engineReplies(std::initializer_list<const char*> lines) {
+    std::vector<std::string> engineReplies(const std::vector<std::string>& lines) {
         std::string text;
-        for (const char* line : lines) text += std::string(line) + "\n";
+        for (const std::string& line : lines) text += line + "\n";
         TempDir::write("replies.dat", text + "switch\n  end\n");
         const std::size_t before = consoleLines().size();
         gui().view->Console()->LoadFileIntoZYFON("replies.dat");

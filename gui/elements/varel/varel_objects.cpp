@@ -76,22 +76,17 @@ struct VarelDialogState {
 VarelDialogState s_varelDialog;
 
 // The first frame of a dialog: the element and its polygon join the error set while it is open,
-// and the edit copies take the element's values.
-// The edit copies of the label and the values take the element's.
-void loadVarelDialogFields(const QV_c& element, std::initializer_list<double> values) {
-    std::string label;
-    element.CopyLabelToBuffer(&label);
-    std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
-    int i = 0;
-    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
-}
-
+// and the edit copies take the element's label and values.
 void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<double> position,
                      std::initializer_list<double> values, bool useAquitard) {
     element.SetPopupToOpen(false);
     element.MarkError();
     s_varelDialog.savedPosition = position;
-    loadVarelDialogFields(element, values);
+    std::string label;
+    element.CopyLabelToBuffer(&label);
+    std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
+    int i = 0;
+    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
@@ -455,10 +450,7 @@ void QVRes_c::PopupModal() {
 bool QVRes_c::PressDialogOk() {
     const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
     if (!refusal.empty()) {
-        // The edit is refused whole: the position goes back and the fields show the element.
-        m_position = s_varelDialog.savedPosition;
-        loadVarelDialogFields(*this, {m_thickness, m_resistance, m_head});
-        UserMessage(refusal, "Error");
+        RefuseDialogFields(refusal, {"Resistance"});
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
@@ -600,9 +592,7 @@ void QVLeaky_c::PopupModal() {
 bool QVLeaky_c::PressDialogOk() {
     const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
     if (!refusal.empty()) {
-        m_position = s_varelDialog.savedPosition;
-        loadVarelDialogFields(*this, {m_porosity, m_resistance});
-        UserMessage(refusal, "Error");
+        RefuseDialogFields(refusal, {"Resistance"});
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);

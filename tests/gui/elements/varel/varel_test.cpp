@@ -553,7 +553,9 @@ TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
             ASSERT_TRUE(typeInto(c.title, "Resistance", typed));
             ASSERT_TRUE(clickItem(c.title, "OK"));
             EXPECT_THAT(gui().view->PendingMessageTexts(),
-                        ElementsAre("The resistance of an area element must be greater than 0."));
+                        ElementsAre("The resistance of an area element must be greater than 0."
+                                    "\n\nThe field \"Resistance\" holds the refused value; the "
+                                    "dialog keeps what was typed."));
             EXPECT_EQ(resistance(), before);
             EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
             dismissVarelMessage("Error");

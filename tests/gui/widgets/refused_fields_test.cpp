@@ -1,0 +1,179 @@
+// The element dialogs whose "OK" a value can refuse: the fields typed, "OK" pressed and the refusal
+// dismissed by clicks, as a user does. The dialog stays open with everything typed, the message
+// names the refused fields, the engine keeps what it held; with only the refused fields changed,
+// "OK" hands the engine every typed value, which typed check commands list.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gui/app/zyfon_values.h"
+#include "gui/app/zyfon_view.h"
+#include "gui/bridge/gui.h"
+#include "gui/model/array_container.h"
+#include "gui/shell/zyfon_console.h"
+#include "tests/gui/view_fixture.h"
+
+namespace aem::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// One element of each kind whose dialog refuses a value, far enough apart for the edit tool to
+// pick each alone: a given and a head well, a head aquitard point, a resistance area element and
+// a leaky-wall and a multi-resistance String Data point.
+constexpr const char* kModel =
+    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
+    "reference\n3000 1500 30\nreturn\n"
+    "polygon\ninput P1\n-1000 -1000\n1000 -1000\n1000 1000\n-1000 1000\nreturn\n"
+    "well\ngiven\n  500 500 5 0.5 [gw]\nhead\n  -500 500 12 0.5 [hw]\nreturn\n"
+    "atard\nlayer 1\ntop\npolygon P1\nfhead\ndelta 0.5\n10 20 20 [at]\nreturn\n"
+    "arel\nresistance\n-2500 -250\n-2000 -250\n-2000 250\n-2500 250\n100 20 1 [ar]\nreturn\n"
+    "string\nopen\ninput LW\ncu\n-2000 -1500\n-1500 -1500\n-1000 -1500\nreturn\n"
+    "open\ninput MR\ncu\n1000 -1500\n1500 -1500\n2000 -1500\nreturn\nreturn\n"
+    "curel\nlayer 1\nstring LW\nleaky\nboundary condition\n-1800 -1500 500 2 0.3\nreturn\n"
+    "string MR\nmres\nboundary condition\n1200 -1500 10 20 25 30 2\nreturn\nreturn\n"
+    "switch\n  end\n";
+
+using Fields = std::vector<std::pair<const char*, std::string>>;
+
+struct Case {
+    const char* dialog;
+    std::complex<double> at;              // the element, where the edit tool is clicked
+    Fields typed;                         // the fields typed before the first "OK", in their order
+    std::string message;                  // the refusal
+    Fields mended;                        // the refused fields typed again
+    std::vector<const char*> check;       // console lines that list the element
+    std::vector<std::string> held;        // what they list before the edit
+    std::vector<std::string> afterwards;  // and after the mended "OK"
+};
+
+std::string refusal(const std::string& reason, const std::string& fields, bool several = false) {
+    return reason + "\n\nThe field" + (several ? "s " : " ") + fields +
+           (several ? " hold the refused values" : " holds the refused value") +
+           "; the dialog keeps what was typed.";
+}
+
+class RefusedFieldsTest : public ToolCanvasTest {
+  protected:
+    void SetUp() override {
+        ToolCanvasTest::SetUp();
+        // The engine outlives the views of the tests before: its model is cleared first.
+        gui().view->Console()->RunCommand("reset yes");
+        frames(2);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
+        TempDir::write("model.dat", kModel);
+        gui().view->Console()->LoadFileIntoZYFON("model.dat");
+        frames(3);
+        select("E");
+        frames(2);
+    }
+    // Whether every text is part of some line the check commands give.
+    ::testing::AssertionResult lists(const std::vector<const char*>& check,
+                                     const std::vector<std::string>& texts) {
+        std::vector<std::string> lines(check.begin(), check.end());
+        lines.insert(lines.end(), {"return", "return"});
+        const std::vector<std::string> replies = engineReplies(lines);
+        for (const std::string& text : texts) {
+            bool found = false;
+            for (const std::string& line : replies) found = found || line.find(text) != line.npos;
+            if (!found) return ::testing::AssertionFailure() << "no line with \"" << text << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
+};
+
+TEST_F(RefusedFieldsTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
+    const Case cases[] = {
+        {"Given-Strength Well",
+         {500.0, 500.0},
+         {{"Label", "typed"}, {"Radius", "-1"}, {"Strength", "7"}},
+         refusal("The radius of a well must be greater than 0.", "\"Radius\""),
+         {{"Radius", "0.25"}},
+         {"check", "well", "range given 1 1", "input", "discharge"},
+         {"5.00000E+02  5.00000E+02  5.00000E-01 [gw]", "0.500000E+01 [gw]"},
+         {"5.00000E+02  5.00000E+02  2.50000E-01 [typed]", "0.700000E+01 [typed]"}},
+        {"Head-Specified Well",
+         {-500.0, 500.0},
+         {{"Label", "typed"}, {"Radius", "0"}, {"Head", "14"}},
+         refusal("The radius of a well must be greater than 0.", "\"Radius\""),
+         {{"Radius", "0.25"}},
+         {"check", "well", "range head 1 1", "input"},
+         {"-5.00000E+02  5.00000E+02  1.20000E+01  5.00000E-01 [hw]"},
+         {"-5.00000E+02  5.00000E+02  1.40000E+01  2.50000E-01 [typed]"}},
+        {"Surface Head Aquitard",
+         {10.0, 20.0},
+         {{"Label", "typed"}, {"Delta", "-1"}, {"Head", "25"}},
+         refusal("The delta of an aquitard data point may not be negative.", "\"Delta\""),
+         {{"Delta", "2"}},
+         {"check", "atard", "layer 1", "top", "range fhead 1", "control", "strengths"},
+         {"2.00000E+01  2.00000E+01", "5.00000E-01[at]"},
+         {"2.00000E+01  2.50000E+01", "2.00000E+00[typed]"}},
+        {"Resistance AREL",
+         {-2250.0, 0.0},
+         {{"Label", "typed"}, {"Thickness", "3"}, {"Head", "22"}, {"Resistance", "0"}},
+         refusal("The resistance of an area element must be greater than 0.", "\"Resistance\""),
+         {{"Resistance", "150"}},
+         {"check", "arel", "range resi 1", "bvalues"},
+         {"1.00000E+02  2.00000E+01  1.00000E+00", "[ar]"},
+         {"1.50000E+02  2.20000E+01  3.00000E+00", "[typed]"}},
+        {"Leaky Wall String Data",
+         {-1800.0, -1500.0},
+         {{"Label", "typed"}, {"Width", "3"}, {"Resistance", "0"}, {"Porosity", "0.25"}},
+         refusal("The resistance of a leaky wall must be greater than 0.", "\"Resistance\""),
+         {{"Resistance", "400"}},
+         {"check", "curel", "range leak 1", "bvalues"},
+         {"-1.8000E+03 -1.5000E+03   2.0000E+02  5.0000E+02  2.0000E+00  3.0000E-01"},
+         {"-1.8000E+03 -1.5000E+03   2.0000E+02  4.0000E+02  3.0000E+00  2.5000E-01"}},
+        {"Multi-Resistance String Data",
+         {1200.0, -1500.0},
+         {{"Label", "typed"},
+          {"Width", "0"},
+          {"Head", "35"},
+          {"Separating Head", "27"},
+          {"Reistance1", "15"},
+          {"Reistance2", "0"}},
+         refusal("The resistances and the width of a multi-resistance string must be greater "
+                 "than 0.",
+                 "\"Width\" and \"Reistance2\"", true),
+         {{"Width", "4"}, {"Reistance2", "40"}},
+         {"check", "curel", "range mres 1", "bvalues"},
+         {"1.2000E+03 -1.5000E+03   2.0000E+02  1.0000E+01  2.0000E+01  2.5000E+01",
+          "3.0000E+01  2.0000E+00"},
+         {"1.2000E+03 -1.5000E+03   2.0000E+02  1.5000E+01  4.0000E+01  2.7000E+01",
+          "3.5000E+01  4.0000E+00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        ASSERT_TRUE(lists(c.check, c.held));
+        clickAt(pixelOf(c.at));
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        frames(3);
+        for (const auto& [field, text] : c.typed)
+            ASSERT_TRUE(typeInto(c.dialog, field, text)) << field;
+        ASSERT_TRUE(clickItem(c.dialog, "OK"));
+        EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(c.message));
+        EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
+        clickLastRow("Error", 0.1f);
+        frames(2);
+        EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+        EXPECT_TRUE(popupActive(c.dialog));
+        EXPECT_TRUE(lists(c.check, c.held));
+
+        for (const auto& [field, text] : c.mended)
+            ASSERT_TRUE(typeInto(c.dialog, field, text)) << field;
+        ASSERT_TRUE(clickItem(c.dialog, "OK"));
+        frames(3);
+        EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
+        EXPECT_TRUE(lists(c.check, c.afterwards));
+    }
+}
+
+}  // namespace
+}  // namespace aem::test
