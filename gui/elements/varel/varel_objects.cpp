@@ -305,12 +305,12 @@ void QVRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
-                     EngineSingle(m_head), EngineSingle(m_thickness), m_label);
+                     EngineSingle(m_head), EngineSingle(m_thickness), GetScriptLabel().c_str());
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_head,
-                     m_thickness, m_label);
+                     m_thickness, GetScriptLabel().c_str());
     }
 }
 
@@ -478,12 +478,12 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
-                     m_label);
+                     GetScriptLabel().c_str());
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_porosity,
-                     m_label);
+                     GetScriptLabel().c_str());
     }
 }
 
@@ -635,7 +635,7 @@ void QVGiven_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_strength, m_label);
+                     m_strength, GetScriptLabel().c_str());
     }
 }
 
@@ -703,10 +703,10 @@ void QVMRes_c::WriteInput(std::FILE* file) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_resistance1),
                      EngineSingle(m_resistance2), EngineSingle(m_separatingHead),
-                     EngineSingle(m_head1), EngineSingle(m_head2), m_label);
+                     EngineSingle(m_head1), EngineSingle(m_head2), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_thickness, m_label);
+                     m_thickness, GetScriptLabel().c_str());
     }
 }
 
@@ -766,7 +766,7 @@ QVPhreaticStorage_c::~QVPhreaticStorage_c() {
 
 void QVPhreaticStorage_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 m_label);
+                 GetScriptLabel().c_str());
 }
 
 PolyElementStorage_c* QVPhreaticStorage_c::NewStorage() {

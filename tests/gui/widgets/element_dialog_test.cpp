@@ -1,11 +1,13 @@
-// The element dialogs whose "OK" a value can refuse: the fields typed, "OK" pressed and the refusal
-// dismissed by clicks, as a user does. The dialog stays open with everything typed, the message
-// names the refused fields, the engine keeps what it held; with only the refused fields changed,
-// "OK" hands the engine every typed value, which typed check commands list.
+// The element dialogs, edited as a user does: the fields typed, "OK" pressed and a refusal
+// dismissed by clicks. A refused "OK" keeps the dialog open with everything typed, and the message
+// names the refused fields; a label is what the engine holds, what a saved model gives back to the
+// driver and to the window. The engine's state is read through typed check commands.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/element_classes.h"
 #include "gui/shell/zyfon_console.h"
 #include "tests/gui/view_fixture.h"
 
@@ -23,13 +26,15 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// One element of each kind whose dialog refuses a value, far enough apart for the edit tool to
-// pick each alone: a given and a head well, a head aquitard point, a resistance area element and
-// a leaky-wall and a multi-resistance String Data point.
+// Elements far enough apart for the edit tool to pick each alone: a given and a head well, a head
+// aquitard point, a resistance area element, a resistance varel, and a leaky-wall and a
+// multi-resistance String Data point.
 constexpr const char* kModel =
     "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
     "reference\n3000 1500 30\nreturn\n"
     "polygon\ninput P1\n-1000 -1000\n1000 -1000\n1000 1000\n-1000 1000\nreturn\n"
+    "polygon\ninput P2\n1500 -1000\n2500 -1000\n2500 0\n1500 0\nreturn\n"
+    "varel\nlayer 1\ntop\npolygon P2\nresi\n2000 -500 100 25 1 [vr]\nreturn\n"
     "well\ngiven\n  500 500 5 0.5 [gw]\nhead\n  -500 500 12 0.5 [hw]\nreturn\n"
     "atard\nlayer 1\ntop\npolygon P1\nfhead\ndelta 0.5\n10 20 20 [at]\nreturn\n"
     "arel\nresistance\n-2500 -250\n-2000 -250\n-2000 250\n-2500 250\n100 20 1 [ar]\nreturn\n"
@@ -58,20 +63,28 @@ std::string refusal(const std::string& reason, const std::string& fields, bool s
            "; the dialog keeps what was typed.";
 }
 
-class RefusedFieldsTest : public ToolCanvasTest {
+class ElementDialogTest : public ToolCanvasTest {
   protected:
     void SetUp() override {
         ToolCanvasTest::SetUp();
-        // The engine outlives the views of the tests before: its model is cleared first.
-        gui().view->Console()->RunCommand("reset yes");
-        frames(2);
-        gui().view->Values()->PutILayer(1);
-        gui().view->Values()->PutBoundary(1);
+        clearTheEngine();
         TempDir::write("model.dat", kModel);
         gui().view->Console()->LoadFileIntoZYFON("model.dat");
         frames(3);
         select("E");
         frames(2);
+    }
+    // The engine outlives the views of the tests before: its model is cleared, and the engine
+    // is given the window the canvas shows, which a saved model keeps.
+    void clearTheEngine() {
+        TempDir::write("clear.dat", "reset\nyes\nwindow -3500 -2000 3500 2000\n");
+        gui().view->Console()->LoadFileIntoZYFON("clear.dat");
+        frames(2);
+        gui().view->Values()->PutILayer(1);
+        gui().view->Values()->PutBoundary(1);
+        frames(2);
+        g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
+        upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     }
     // Whether every text is part of some line the check commands give.
     ::testing::AssertionResult lists(const std::vector<const char*>& check,
@@ -88,7 +101,7 @@ class RefusedFieldsTest : public ToolCanvasTest {
     }
 };
 
-TEST_F(RefusedFieldsTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
+TEST_F(ElementDialogTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
     const Case cases[] = {
         {"Given-Strength Well",
          {500.0, 500.0},
@@ -172,6 +185,94 @@ TEST_F(RefusedFieldsTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
         EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
         EXPECT_TRUE(gui().view->ModalDialogs().empty());
         EXPECT_TRUE(lists(c.check, c.afterwards));
+    }
+}
+
+// A label typed with "_" in a dialog: after "OK" the element's label, which the dialog shows when
+// opened again, has the blank the engine reads for it, as the engine holds it. The saved model
+// writes the blank as "_"; the driver reads the file's label as the same label, and a fresh view
+// that opens the file shows it in each dialog.
+TEST_F(ElementDialogTest, ALabelTypedWithAnUnderscoreIsTheLabelTheSavedModelGivesBack) {
+    struct LabelCase {
+        const char* dialog;
+        std::complex<double> at;
+        std::vector<const char*> check;  // console lines that list the element's label
+    };
+    const LabelCase cases[] = {
+        {"Given-Strength Well", {500.0, 500.0}, {"check", "well", "range given 1 1", "discharge"}},
+        {"Head-Specified Well", {-500.0, 500.0}, {"check", "well", "range head 1 1", "input"}},
+        {"Surface Head Aquitard",
+         {10.0, 20.0},
+         {"check", "atard", "layer 1", "top", "range fhead 1", "control"}},
+        {"Resistance AREL", {-2250.0, 0.0}, {"check", "arel", "range resi 1", "bvalues"}},
+        {"Resistance VAREL", {2000.0, -500.0}, {"check", "varel", "range resi 1", "bvalues"}},
+    };
+    const std::string shown = "[my well x]";
+    // The element whose dialog the edit tool opens at the point.
+    const auto openDialog = [this](std::complex<double> at) -> Element_c* {
+        clickAt(pixelOf(at));
+        frames(3);
+        if (gui().view->ModalDialogs().size() != 1u) return nullptr;
+        return dynamic_cast<Element_c*>(gui().view->ModalDialogs().front());
+    };
+    std::string driverCommands;
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Element_c* element = openDialog(c.at);
+        ASSERT_NE(element, nullptr);
+        ASSERT_TRUE(typeInto(c.dialog, "Label", "my_well x"));
+        ASSERT_TRUE(clickItem(c.dialog, "OK"));
+        frames(3);
+        ASSERT_TRUE(gui().view->ModalDialogs().empty());
+        EXPECT_STREQ(element->GetLabel(), shown.c_str());
+        std::string inDialog;
+        element->CopyLabelToBuffer(&inDialog);
+        EXPECT_EQ(inDialog, "my well x");
+        EXPECT_TRUE(lists(c.check, {shown}));
+        for (const char* line : c.check) driverCommands += std::string(line) + "\n";
+        driverCommands += "return\nreturn\n";
+    }
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "labels"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    const std::vector<std::string> saved = fileLines("labels.dat");
+    const auto having = [&saved](const std::string& part) {
+        return std::count_if(saved.begin(), saved.end(), [&part](const std::string& line) {
+            return line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(having("[my_well_x]"), 5);
+    EXPECT_EQ(having("my well"), 0);
+
+    TempDir::write("driver.dat", driverCommands);
+    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+    ASSERT_EQ(
+        std::system((driver + " labels.dat driver.dat < /dev/null > driver.txt 2>&1").c_str()), 0);
+    const std::vector<std::string> read = fileLines("driver.txt");
+    EXPECT_EQ(std::count_if(read.begin(), read.end(),
+                            [&shown](const std::string& line) {
+                                return line.find(shown) != std::string::npos;
+                            }),
+              5);
+
+    delete gui().view;
+    gui().view = nullptr;
+    startOverWorld(-3500, -2000, 3500, 2000);
+    gui().view->CloseAllWindows();
+    clearTheEngine();
+    gui().view->OpenModelFile("labels.dat");
+    frames(3);
+    select("E");
+    frames(2);
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        Element_c* element = openDialog(c.at);
+        ASSERT_NE(element, nullptr);
+        EXPECT_STREQ(element->GetLabel(), shown.c_str());
+        ASSERT_TRUE(clickItem(c.dialog, "OK"));
+        frames(3);
     }
 }
 
