@@ -86,18 +86,44 @@ class ElementDialogTest : public ToolCanvasTest {
         g_graphicsWindow->Coordinates().GetWindow(wx1_, wy1_, wx2_, wy2_);
         upp_ = (double(wy2_) - wy1_) / gui().view->WindowSize().y;
     }
-    // Whether every text is part of some line the check commands give.
+    // Whether every text is part of some line.
+    static ::testing::AssertionResult holdsAll(const std::vector<std::string>& lines,
+                                               const std::vector<std::string>& texts) {
+        for (const std::string& text : texts) {
+            bool found = false;
+            for (const std::string& line : lines) found = found || line.find(text) != line.npos;
+            if (!found) return ::testing::AssertionFailure() << "no line with \"" << text << "\"";
+        }
+        return ::testing::AssertionSuccess();
+    }
+    // Whether every text is part of some line the engine gives for the check commands.
     ::testing::AssertionResult lists(const std::vector<const char*>& check,
                                      const std::vector<std::string>& texts) {
         std::vector<std::string> lines(check.begin(), check.end());
         lines.insert(lines.end(), {"return", "return"});
-        const std::vector<std::string> replies = engineReplies(lines);
-        for (const std::string& text : texts) {
-            bool found = false;
-            for (const std::string& line : replies) found = found || line.find(text) != line.npos;
-            if (!found) return ::testing::AssertionFailure() << "no line with \"" << text << "\"";
+        return holdsAll(engineReplies(lines), texts);
+    }
+    // The model saved through Project > Save As under the name, ".dat" added.
+    void saveAs(const char* name) {
+        ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+        ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", name));
+        ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+        frames(2);
+    }
+    // The headless driver's output for the saved model followed by the check commands.
+    static std::vector<std::string> driverChecks(
+        const std::string& model, const std::vector<std::vector<const char*>>& checks) {
+        std::string commands;
+        for (const std::vector<const char*>& check : checks) {
+            for (const char* line : check) commands += std::string(line) + "\n";
+            commands += "return\nreturn\n";
         }
-        return ::testing::AssertionSuccess();
+        TempDir::write("driver.dat", commands);
+        const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
+        const int status = std::system(
+            (driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
+        EXPECT_EQ(status, 0);
+        return fileLines("driver.txt");
     }
 };
 
@@ -186,6 +212,12 @@ TEST_F(ElementDialogTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
         EXPECT_TRUE(gui().view->ModalDialogs().empty());
         EXPECT_TRUE(lists(c.check, c.afterwards));
     }
+    // The saved model gives the driver what the dialogs gave the engine.
+    saveAs("edited");
+    std::vector<std::vector<const char*>> checks;
+    for (const Case& c : cases) checks.push_back(c.check);
+    const std::vector<std::string> driven = driverChecks("edited.dat", checks);
+    for (const Case& c : cases) EXPECT_TRUE(holdsAll(driven, c.afterwards)) << c.dialog;
 }
 
 // A label typed with "_" in a dialog: after "OK" the element's label, which the dialog shows when
@@ -215,7 +247,7 @@ TEST_F(ElementDialogTest, ALabelTypedWithAnUnderscoreIsTheLabelTheSavedModelGive
         if (gui().view->ModalDialogs().size() != 1u) return nullptr;
         return dynamic_cast<Element_c*>(gui().view->ModalDialogs().front());
     };
-    std::string driverCommands;
+    std::vector<std::vector<const char*>> checks;
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.dialog);
         Element_c* element = openDialog(c.at);
@@ -229,14 +261,10 @@ TEST_F(ElementDialogTest, ALabelTypedWithAnUnderscoreIsTheLabelTheSavedModelGive
         element->CopyLabelToBuffer(&inDialog);
         EXPECT_EQ(inDialog, "my well x");
         EXPECT_TRUE(lists(c.check, {shown}));
-        for (const char* line : c.check) driverCommands += std::string(line) + "\n";
-        driverCommands += "return\nreturn\n";
+        checks.push_back(c.check);
     }
 
-    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
-    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "labels"));
-    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
-    frames(2);
+    saveAs("labels");
     const std::vector<std::string> saved = fileLines("labels.dat");
     const auto having = [&saved](const std::string& part) {
         return std::count_if(saved.begin(), saved.end(), [&part](const std::string& line) {
@@ -246,11 +274,7 @@ TEST_F(ElementDialogTest, ALabelTypedWithAnUnderscoreIsTheLabelTheSavedModelGive
     EXPECT_EQ(having("[my_well_x]"), 5);
     EXPECT_EQ(having("my well"), 0);
 
-    TempDir::write("driver.dat", driverCommands);
-    const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    ASSERT_EQ(
-        std::system((driver + " labels.dat driver.dat < /dev/null > driver.txt 2>&1").c_str()), 0);
-    const std::vector<std::string> read = fileLines("driver.txt");
+    const std::vector<std::string> read = driverChecks("labels.dat", checks);
     EXPECT_EQ(std::count_if(read.begin(), read.end(),
                             [&shown](const std::string& line) {
                                 return line.find(shown) != std::string::npos;
