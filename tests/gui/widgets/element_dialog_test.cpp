@@ -24,7 +24,6 @@ namespace aem::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 // Elements far enough apart for the edit tool to pick each alone: a given and a head well, a head
 // aquitard point, a resistance area element, a resistance varel, and a leaky-wall and a
