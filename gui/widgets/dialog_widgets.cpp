@@ -54,16 +54,15 @@ bool finiteField(const char* label, T* value, Widget widget) {
 }  // namespace
 
 std::string RefusedFieldsText(std::string_view reason, const std::vector<std::string>& fields) {
-    std::string named;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) named += i + 1 == fields.size() ? " and " : ", ";
-        named += "\"" + shownLabel(fields[i].c_str()) + "\"";
-    }
     std::string text(reason);
     if (fields.empty()) return text;
-    text += fields.size() == 1 ? "\n\nThe field " + named + " holds the refused value"
-                               : "\n\nThe fields " + named + " hold the refused values";
-    return text + "; the dialog keeps what was typed.";
+    text.append(fields.size() == 1 ? "\n\nThe field " : "\n\nThe fields ");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) text.append(i + 1 == fields.size() ? " and " : ", ");
+        text.append("\"").append(shownLabel(fields[i].c_str())).append("\"");
+    }
+    text.append(fields.size() == 1 ? " holds the refused value" : " hold the refused values");
+    return text.append("; the dialog keeps what was typed.");
 }
 
 void RefuseDialogFields(std::string_view reason, const std::vector<std::string>& fields) {
