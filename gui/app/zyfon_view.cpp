@@ -927,7 +927,9 @@ void ZyfonView::HideProcessDialog() {
 }
 
 void ZyfonView::QuitRequested() {
-    if (IsModalPopupOpen()) {
+    // A command that really runs holds the request back, whatever popup its work shows: the exit
+    // sequence asks once the command has ended. Otherwise a popup open waits for its answer.
+    if (IsModalPopupOpen() && !zyfon->IsEngineBusy()) {
         ENGNlubeep();
         return;
     }

@@ -36,6 +36,11 @@ constexpr float kInhomogeneityDialogChars = 32.6f;
 constexpr float kSettingsDialogChars = 33.2f;
 constexpr float kSettingsFieldChars = 10.1f;
 constexpr int kSettingsFastStep = 100;
+// The global dialog's field of the hydraulic conductivity.
+constexpr const char* kConductivityField = "Hydraulic Cond.";
+// The inhomogeneity dialog's rows: the labels of their check boxes.
+constexpr const char* kPropertyLabels[PolyAquifer_c::kNumRows] = {"Permeability", "Base",
+                                                                  "Thickness", "Porosity"};
 
 // The automatic doublets' settings.
 bool s_autoDoublets = true;
@@ -63,32 +68,37 @@ bool s_recentreSettings = false;
 std::string s_settingsErrorText;
 constexpr const char* kSettingsErrorTitle = "Aquifer Inhomogeneity Settings Error";
 
-// A value of a dialog: whether it is given, its property (aqcode) and the value.
+// A value of a dialog: whether it is given, its property (aqcode), the value and the label of its
+// field.
 struct AquiferValue {
     bool given;
     int code;
     double value;
+    const char* field;
 };
 
 // The engine's AQUIFER menu refuses a hydraulic conductivity or a thickness that is not greater
 // than 0, and then any value outside its input bound, for a layer and for a point of an
 // inhomogeneity alike; the dialogs refuse the same (a refused value the push left out gave the
-// layer the values of its clear, or the zone those of its parent). The reason, empty when the
-// values may stand.
+// layer the values of its clear, or the zone those of its parent). The reason with the refused
+// field named, empty when the values may stand.
 std::string aquiferValueError(std::initializer_list<AquiferValue> values) {
     for (const AquiferValue& v : values) {
         if (!v.given || v.value > 0.0) continue;
         if (v.code == aqcode::kPermeability) {
-            return "The hydraulic conductivity must be greater than 0.";
+            return RefusedFieldsText("The hydraulic conductivity must be greater than 0.",
+                                     {v.field});
         }
-        if (v.code == aqcode::kThickness) return "The thickness must be greater than 0.";
+        if (v.code == aqcode::kThickness) {
+            return RefusedFieldsText("The thickness must be greater than 0.", {v.field});
+        }
     }
     for (const AquiferValue& v : values) {
         if (!v.given) continue;
         int code = v.code;
         double value = v.value;
         std::string refusal = ENGNaqboundrefusal(&code, &value);
-        if (!refusal.empty()) return refusal;
+        if (!refusal.empty()) return RefusedFieldsText(refusal, {v.field});
     }
     return {};
 }
@@ -248,11 +258,11 @@ void InfAquifer_c::LoadDialogFields() {
 // takes back what it held and is pushed again, so that neither the object nor the engine keeps
 // a layer system the engine found inconsistent; the fields keep what was typed.
 bool InfAquifer_c::PressDialogOk() {
-    s_globalErrorText =
-        aquiferValueError({{true, aqcode::kPermeability, s_globalFields.permeability},
-                           {true, aqcode::kThickness, s_globalFields.thickness},
-                           {true, aqcode::kBase, s_globalFields.base},
-                           {true, aqcode::kPorosity, s_globalFields.porosity}});
+    s_globalErrorText = aquiferValueError(
+        {{true, aqcode::kPermeability, s_globalFields.permeability, kConductivityField},
+         {true, aqcode::kThickness, s_globalFields.thickness, "Thickness"},
+         {true, aqcode::kBase, s_globalFields.base, "Base"},
+         {true, aqcode::kPorosity, s_globalFields.porosity, "Porosity"}});
     if (!s_globalErrorText.empty()) return false;
     const double base = m_base;
     const double porosity = m_porosity;
@@ -309,7 +319,7 @@ void InfAquifer_c::PopupModal() {
         ImGui::EndPopup();
         return;
     }
-    const float width = ImGui::CalcTextSize("Hydraulic Cond.").x +
+    const float width = ImGui::CalcTextSize(kConductivityField).x +
                         ImGui::GetStyle().ItemInnerSpacing.x + InputFieldWidth();
     CenteredLabelWithInt("Layer ", m_layer);
     ImGui::Separator();
@@ -318,7 +328,7 @@ void InfAquifer_c::PopupModal() {
     InputFloatField("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
     InputFloatField("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
     InputFloatField("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
-    InputFloatField("Hydraulic Cond.", &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
+    InputFloatField(kConductivityField, &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -514,7 +524,8 @@ void PolyAquifer_c::ToggleDialogProperty(Property row) {
 
 std::string PolyAquifer_c::DialogValueError() {
     const auto value = [](Property row, int code) {
-        return AquiferValue{s_polyFields.given[row], code, s_polyFields.value[row]};
+        return AquiferValue{s_polyFields.given[row], code, s_polyFields.value[row],
+                            kPropertyLabels[row]};
     };
     return aquiferValueError(
         {value(kPermeabilityRow, aqcode::kPermeability), value(kThicknessRow, aqcode::kThickness),
@@ -573,10 +584,9 @@ void PolyAquifer_c::PopupModal() {
     InputCoordinates(DialogPositionField(), "");
     ImGui::Separator();
     FocusFirstFieldOnAppear();
-    static const char* const kLabels[kNumRows] = {"Permeability", "Base", "Thickness", "Porosity"};
     static const char* const kFieldIds[kNumRows] = {"##Perm", "##Base", "##Thick", "##Por"};
     for (int row = 0; row < kNumRows; ++row) {
-        if (ImGui::Checkbox(kLabels[row], &s_polyFields.given[row])) {
+        if (ImGui::Checkbox(kPropertyLabels[row], &s_polyFields.given[row])) {
             ToggleDialogProperty(static_cast<Property>(row));
             if (s_polyFields.given[row]) ImGui::SetKeyboardFocusHere();
         }

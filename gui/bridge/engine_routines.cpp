@@ -25,6 +25,7 @@
 #include "engine/elements/areasink/areasink_exchange.h"
 #include "engine/elements/areasink/areasink_record.h"
 #include "engine/elements/besselwell/besselwell_record.h"
+#include "engine/elements/common/label_codes.h"
 #include "engine/elements/curvilinear/curvilinear_construction.h"
 #include "engine/elements/curvilinear/curvilinear_geometry.h"
 #include "engine/elements/curvilinear/curvilinear_record.h"
@@ -728,6 +729,11 @@ int ENGNwlmaxcount() {
 
 void ENGNwlclear() {
     wlclear();
+}
+
+void ENGNlabelfromcodes(const int* codes, int* label) {
+    labeltocodes(labelfromcodes(std::span<const std::int32_t, kLabelCodes>(codes, kLabelCodes)),
+                 std::span<std::int32_t, kLabelCodes>(label, kLabelCodes));
 }
 
 bool ENGNlfwlput(int* layer, int* n, int* kind, std::complex<double>* position, double* radius,

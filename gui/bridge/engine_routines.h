@@ -208,6 +208,11 @@ struct DensityLayerSettings {
 DensityLayerSettings ENGNvqgetlayersettings(int* layer);
 void ENGNvqputlayersettings(int* layer, const DensityLayerSettings* settings);
 
+// Element labels: the label the engine makes of 16 character codes ("[", the text, "]", blanks)
+// when it takes them from the front end or reads them on a line ("_" a blank, the last "[" and
+// the first "]" after it delimiting the text), as 16 codes.
+void ENGNlabelfromcodes(const int* codes, int* label);
+
 // Wells and line sinks.
 int ENGNwlngiven();
 int ENGNwlnhead();

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <string>
 
+#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/modal_dialogs.h"
@@ -74,17 +77,33 @@ Element_c::Element_c() {
     std::fill(std::begin(m_zyfonLabel), std::end(m_zyfonLabel), kLabelBlank);
 }
 
+// The label is the one the engine makes of the text: what it holds once the element is pushed and
+// what a saved model gives back. A model script writes a blank in a label as "_" and the engine
+// reads every "_" as a blank, so a typed "_" is a blank; a bracket in the text delimits it anew.
 void Element_c::SetLabel(const char* text) {
+    const std::size_t kept = std::min(std::strlen(text), std::size_t{kLabelTextLength});
+    int typed[kLabelLength];
+    std::fill(std::begin(typed), std::end(typed), kLabelBlank);
+    typed[0] = '[';
+    for (std::size_t i = 0; i < kept; ++i) typed[i + 1] = static_cast<unsigned char>(text[i]);
+    typed[kept + 1] = ']';
+    int read[kLabelLength];
+    ENGNlabelfromcodes(typed, read);
+    // The engine's label runs to its closing bracket; it has none when the text is empty.
+    std::string body;
+    const int* close = std::find(read + 1, read + kLabelLength, ']');
+    if (close != read + kLabelLength) {
+        for (const int* c = read + 1; c != close; ++c) body.push_back(static_cast<char>(*c));
+    }
     char current[kLabelLength + 1];
     std::memcpy(current, m_label, sizeof current);
     StripLabelBrackets(current);
-    if (std::strcmp(current, text) == 0) return;
-    const std::size_t kept = std::min(std::strlen(text), std::size_t{kLabelTextLength});
+    if (body == current) return;
     std::memset(m_label, 0, sizeof m_label);
     m_label[0] = '[';
-    std::memcpy(m_label + 1, text, kept);
-    m_label[kept + 1] = ']';
-    const std::size_t length = kept + 2;
+    std::memcpy(m_label + 1, body.data(), body.size());
+    m_label[body.size() + 1] = ']';
+    const std::size_t length = body.size() + 2;
     for (std::size_t i = 0; i < kLabelLength; ++i) {
         m_zyfonLabel[i] = i < length ? static_cast<unsigned char>(m_label[i]) : kLabelBlank;
     }

@@ -186,6 +186,7 @@ class Element_c : public AEMObject_c {
     virtual std::string GetSideName(int isTop) const;
     virtual int GetLayerPlacement() const = 0;
 
+    // The label of the text's first 14 characters as the engine reads it ("_" is a blank).
     void SetLabel(const char* text);
     void SetLabelFromZYFON(const int* chars, int n);
     // "#" + n, n capped at 99999999.

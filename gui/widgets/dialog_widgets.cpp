@@ -53,6 +53,22 @@ bool finiteField(const char* label, T* value, Widget widget) {
 
 }  // namespace
 
+std::string RefusedFieldsText(std::string_view reason, const std::vector<std::string>& fields) {
+    std::string text(reason);
+    if (fields.empty()) return text;
+    text.append(fields.size() == 1 ? "\n\nThe field " : "\n\nThe fields ");
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) text.append(i + 1 == fields.size() ? " and " : ", ");
+        text.append("\"").append(shownLabel(fields[i].c_str())).append("\"");
+    }
+    text.append(fields.size() == 1 ? " holds the refused value" : " hold the refused values");
+    return text.append("; the dialog keeps what was typed.");
+}
+
+void RefuseDialogFields(std::string_view reason, const std::vector<std::string>& fields) {
+    UserMessage(RefusedFieldsText(reason, fields), "Error");
+}
+
 bool InputFloatField(const char* label, float* value, float step, float stepFast,
                      const char* format, ImGuiInputTextFlags flags) {
     return finiteField(label, value, [&] {

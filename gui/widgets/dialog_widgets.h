@@ -7,6 +7,8 @@
 
 #include <complex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace aem {
 
@@ -33,5 +35,12 @@ bool InputFloatField(const char* label, float* value, float step = 0.0f, float s
                      const char* format = "%.3f", ImGuiInputTextFlags flags = 0);
 bool InputDoubleField(const char* label, double* value, double step = 0.0, double stepFast = 0.0,
                       const char* format = "%.6f", ImGuiInputTextFlags flags = 0);
+
+// A dialog's "OK" refused for what some fields hold. The dialog stays open and keeps every field
+// as typed, so that only the refused ones need a change; the message gives the reason and names
+// those fields by their labels as the dialog shows them.
+std::string RefusedFieldsText(std::string_view reason, const std::vector<std::string>& fields);
+// The same text as an "Error" message.
+void RefuseDialogFields(std::string_view reason, const std::vector<std::string>& fields);
 
 }  // namespace aem

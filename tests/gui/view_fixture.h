@@ -273,13 +273,15 @@ class ViewTest : public ::testing::Test {
     void frames(int n) {
         for (int i = 0; i < n; ++i) gui().view->Renderer().drawFrame();
     }
-    // The next frame as a capture writes it, read back.
+    // The next frame as a capture writes it, read back: the view's captures so far are written,
+    // this one last.
     Capture capturedFrame() {
+        const int before = gui().view->Renderer().numCapturedImages();
         gui().view->RequestFrameCapture();
         frames(2);
-        EXPECT_EQ(gui().view->Renderer().numCapturedImages(), 1);
+        EXPECT_EQ(gui().view->Renderer().numCapturedImages(), before + 1);
         gui().view->Renderer().writeCapturedImages("capture");
-        return Capture::load("capture1.png");
+        return Capture::load("capture" + std::to_string(before + 1) + ".png");
     }
     // The view in Input mode (a solve leaves it there) over the world window; the canvas's
     // corners and pixel size as the view fitted them.
@@ -609,9 +611,9 @@ class ViewTest : public ::testing::Test {
     // The engine's replies in the console to command lines it reads as from a file that
     // "switch" names (the model stays as it is), the frame after them drawn: the console lines
     // they added.
-    std::vector<std::string> engineReplies(std::initializer_list<const char*> lines) {
+    std::vector<std::string> engineReplies(const std::vector<std::string>& lines) {
         std::string text;
-        for (const char* line : lines) text += std::string(line) + "\n";
+        for (const std::string& line : lines) text += line + "\n";
         TempDir::write("replies.dat", text + "switch\n  end\n");
         const std::size_t before = consoleLines().size();
         gui().view->Console()->LoadFileIntoZYFON("replies.dat");

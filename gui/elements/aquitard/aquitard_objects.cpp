@@ -263,13 +263,7 @@ void ATSingle_c::EditDialogFields(std::complex<double> position, const char* lab
 
 bool ATSingle_c::PressDialogOk() {
     if (!IsValidAtardDelta(static_cast<double>(s_atardDialogDelta))) {
-        m_position = s_atardSavedPosition;
-        std::string label;
-        CopyLabelToBuffer(&label);
-        std::snprintf(s_atardDialogLabel, sizeof s_atardDialogLabel, "%s", label.c_str());
-        s_atardDialogDelta = static_cast<float>(m_delta);
-        s_atardDialogValue = static_cast<float>(m_value);
-        UserMessage(kAtardDeltaRefused, "Error");
+        RefuseDialogFields(kAtardDeltaRefused, {"Delta"});
         return false;
     }
     AEMObject_c::ClearError();

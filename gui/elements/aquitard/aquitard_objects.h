@@ -120,8 +120,8 @@ class ATSingle_c : public AT_c {
     // What the dialog's fields and its "OK" button do; tests drive the dialog through these.
     void EditDialogFields(std::complex<double> position, const char* label, float delta,
                           float value);
-    // A negative delta is refused whole with its message: the fields show the point again and
-    // the dialog stays. Whether the dialog closes.
+    // A negative delta is refused with its message: the dialog stays open with what was typed.
+    // Whether the dialog closes.
     bool PressDialogOk();
     static void RecentreDialog();
 

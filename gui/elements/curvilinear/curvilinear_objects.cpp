@@ -4,6 +4,7 @@
 
 #include <new>
 #include <string>
+#include <vector>
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
@@ -15,7 +16,6 @@
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
-#include "gui/widgets/misc.h"
 
 namespace aem {
 
@@ -177,6 +177,29 @@ std::string valuesRefusal(const CuKindTable& table, double width,
         default:
             return "The engine does not take these values.";
     }
+}
+
+// The labels of the dialog's fields, "Width" and the kind's, whose typed value the engine's rule
+// refuses, in the dialog's order. Each is asked alone, beside 1 in every other place: the rule
+// asks each value to be above 0 or takes it.
+std::vector<std::string> refusedFields(const CuKindTable& table, double width,
+                                       const std::array<double, kMaxCuValues>& values) {
+    const int kind = table.info->kind;
+    std::array<double, kMaxCuValues> others;
+    others.fill(1.0);
+    std::vector<std::string> fields;
+    if (!ENGNlfcuusablevalues(kind, engineSlots(table, width, others).data())) {
+        fields.emplace_back("Width");
+    }
+    for (int k = 0; k < table.fieldCount; ++k) {
+        const auto i = static_cast<std::size_t>(table.fieldValues[static_cast<std::size_t>(k)]);
+        std::array<double, kMaxCuValues> alone = others;
+        alone[i] = values[i];
+        if (!ENGNlfcuusablevalues(kind, engineSlots(table, 1.0, alone).data())) {
+            fields.emplace_back(table.fieldLabels[static_cast<std::size_t>(k)]);
+        }
+    }
+    return fields;
 }
 
 }  // namespace
@@ -382,11 +405,7 @@ bool CU_c::PressDialogOk() {
     }
     const std::string refusal = valuesRefusal(m_table, widened(m_dialogWidth), typed);
     if (!refusal.empty()) {
-        // The edit is refused whole: the fields show the point as it is, which stays out of the
-        // engine while its dialog is open.
-        m_position = m_savedPosition;
-        LoadDialogFields();
-        UserMessage(refusal, "Error");
+        RefuseDialogFields(refusal, refusedFields(m_table, widened(m_dialogWidth), typed));
         return false;
     }
     ClearError();

@@ -132,8 +132,8 @@ class CU_c : public Element_c {
     void EditDialogFields(std::complex<double> position, const char* label, float width,
                           std::array<float, kMaxCuValues> fields);
     // Values the engine's menu refuses for the kind (a width, resistance or transmissivity not
-    // above 0 where the engine divides by it) are refused whole with their message: the fields
-    // show the point again and the dialog stays. Whether the dialog closes.
+    // above 0 where the engine divides by it) are refused with their message, which names the
+    // fields: the dialog stays open with what was typed. Whether the dialog closes.
     bool PressDialogOk();
     // Why a new point of the kind with the "+SD" defaults would be refused; empty when it would
     // not.

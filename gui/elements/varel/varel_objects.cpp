@@ -76,22 +76,17 @@ struct VarelDialogState {
 VarelDialogState s_varelDialog;
 
 // The first frame of a dialog: the element and its polygon join the error set while it is open,
-// and the edit copies take the element's values.
-// The edit copies of the label and the values take the element's.
-void loadVarelDialogFields(const QV_c& element, std::initializer_list<double> values) {
-    std::string label;
-    element.CopyLabelToBuffer(&label);
-    std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
-    int i = 0;
-    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
-}
-
+// and the edit copies take the element's label and values.
 void openVarelDialog(QV_c& element, const VarelDialogKind& kind, std::complex<double> position,
                      std::initializer_list<double> values, bool useAquitard) {
     element.SetPopupToOpen(false);
     element.MarkError();
     s_varelDialog.savedPosition = position;
-    loadVarelDialogFields(element, values);
+    std::string label;
+    element.CopyLabelToBuffer(&label);
+    std::snprintf(s_varelDialog.label, sizeof s_varelDialog.label, "%s", label.c_str());
+    int i = 0;
+    for (double v : values) s_varelDialog.values[i++] = static_cast<float>(v);
     s_varelDialog.useAquitard = useAquitard;
     s_varelDialog.isArel = element.IsAREL();
     s_varelDialog.title = s_varelDialog.isArel ? kind.arelTitle : kind.varelTitle;
@@ -310,12 +305,12 @@ void QVRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
-                     EngineSingle(m_head), EngineSingle(m_thickness), m_label);
+                     EngineSingle(m_head), EngineSingle(m_thickness), GetScriptLabel().c_str());
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_head,
-                     m_thickness, m_label);
+                     m_thickness, GetScriptLabel().c_str());
     }
 }
 
@@ -455,10 +450,7 @@ void QVRes_c::PopupModal() {
 bool QVRes_c::PressDialogOk() {
     const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
     if (!refusal.empty()) {
-        // The edit is refused whole: the position goes back and the fields show the element.
-        m_position = s_varelDialog.savedPosition;
-        loadVarelDialogFields(*this, {m_thickness, m_resistance, m_head});
-        UserMessage(refusal, "Error");
+        RefuseDialogFields(refusal, {"Resistance"});
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
@@ -486,12 +478,12 @@ void QVLeaky_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
-                     m_label);
+                     GetScriptLabel().c_str());
     } else if (m_useAquitardData != 0) {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_porosity,
-                     m_label);
+                     GetScriptLabel().c_str());
     }
 }
 
@@ -600,9 +592,7 @@ void QVLeaky_c::PopupModal() {
 bool QVLeaky_c::PressDialogOk() {
     const std::string refusal = arelResistanceRefusal(*this, s_varelDialog.values[1]);
     if (!refusal.empty()) {
-        m_position = s_varelDialog.savedPosition;
-        loadVarelDialogFields(*this, {m_porosity, m_resistance});
-        UserMessage(refusal, "Error");
+        RefuseDialogFields(refusal, {"Resistance"});
         return false;
     }
     applyVarelDialogPosition(*this, !PolygonHasAquitardData() && s_varelDialog.useAquitard);
@@ -645,7 +635,7 @@ void QVGiven_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_strength, m_label);
+                     m_strength, GetScriptLabel().c_str());
     }
 }
 
@@ -713,10 +703,10 @@ void QVMRes_c::WriteInput(std::FILE* file) {
         WriteCorners(file);
         std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_resistance1),
                      EngineSingle(m_resistance2), EngineSingle(m_separatingHead),
-                     EngineSingle(m_head1), EngineSingle(m_head2), m_label);
+                     EngineSingle(m_head1), EngineSingle(m_head2), GetScriptLabel().c_str());
     } else {
         std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_thickness, m_label);
+                     m_thickness, GetScriptLabel().c_str());
     }
 }
 
@@ -776,7 +766,7 @@ QVPhreaticStorage_c::~QVPhreaticStorage_c() {
 
 void QVPhreaticStorage_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 m_label);
+                 GetScriptLabel().c_str());
 }
 
 PolyElementStorage_c* QVPhreaticStorage_c::NewStorage() {

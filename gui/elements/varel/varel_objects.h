@@ -89,8 +89,8 @@ class QVRes_c : public Kind<QV_c, kinds::kQvRes> {
     // The "Resistance VAREL" / "Resistance AREL" dialog.
     void PopupModal() override;
     // What the dialog's "OK" does with the edit copies; tests drive the dialog through it. An
-    // AREL's resistance not above 0 is refused whole with its message, as the AREL menu refuses
-    // it: the fields show the element again and the dialog stays. Whether it closes.
+    // AREL's resistance not above 0 is refused with its message, as the AREL menu refuses it: the
+    // dialog stays open with what was typed. Whether it closes.
     bool PressDialogOk();
     void PutInZYFON() override;
 

@@ -15,7 +15,6 @@
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
-#include "gui/widgets/misc.h"
 
 namespace aem {
 
@@ -116,14 +115,7 @@ void Well_c::FinishRead(const int* label, int labelLength) {
 template <typename Setter>
 bool WellDialog_c::PressOk(Well_c& well, Setter setValue) {
     if (!IsValidWellRadius(static_cast<double>(s_dialogRadius))) {
-        // The edit is refused whole: the position goes back and the fields show the well again.
-        well.m_position = s_dialogSavedPosition;
-        std::string label;
-        well.CopyLabelToBuffer(&label);
-        std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label.c_str());
-        s_dialogRadius = static_cast<float>(well.m_radius);
-        m_value = m_openedValue;
-        UserMessage(kWellRadiusRefused, "Error");
+        RefuseDialogFields(kWellRadiusRefused, {"Radius"});
         return false;
     }
     well.ClearError();
@@ -151,7 +143,6 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
         std::snprintf(s_dialogLabel, sizeof s_dialogLabel, "%s", label.c_str());
         s_dialogRadius = static_cast<float>(well.m_radius);
         m_value = static_cast<float>(value);
-        m_openedValue = m_value;
         ImGui::OpenPopup(m_title);
     }
     // Another modal (a message) closes the popup under it: it opens again when it is served next.

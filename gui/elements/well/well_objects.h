@@ -89,8 +89,8 @@ class WellDialog_c {
     void EditFields(Well_c& well, std::complex<double> position, const char* label, float radius,
                     float value);
     // Applies the edit, the kind's value through the setter, and closes the dialog; false when
-    // the radius is refused: then the well and the fields are as the dialog found them and the
-    // dialog stays open.
+    // the radius is refused: then the dialog stays open with what was typed, the well out of the
+    // engine.
     template <typename Setter>
     bool PressOk(Well_c& well, Setter setValue);
     void Recentre() { m_recentre = true; }
@@ -99,8 +99,7 @@ class WellDialog_c {
     const char* m_title;
     const char* m_valueLabel;
     bool m_recentre = false;
-    float m_value = 0.0f;        // the kind's value being edited
-    float m_openedValue = 0.0f;  // and as the dialog found it
+    float m_value = 0.0f;  // the kind's value being edited
 };
 
 class GivenWell_c : public Kind<Well_c, kinds::kGivenWell> {

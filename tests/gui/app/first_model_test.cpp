@@ -182,7 +182,9 @@ TEST_F(FirstModelTest, TheGlobalAquiferDialogRefusesANegativeThickness) {
     clickLastRow("Global Aquifer Properties", 0.1f);
     EXPECT_EQ(gui().view->ModalDialogs().size(), 1u);
     EXPECT_TRUE(popupActive("Global Aquifer Error"));
-    EXPECT_EQ(InfAquifer_c::ErrorText(), "The thickness must be greater than 0.");
+    EXPECT_EQ(InfAquifer_c::ErrorText(),
+              "The thickness must be greater than 0.\n\nThe field \"Thickness\" holds the "
+              "refused value; the dialog keeps what was typed.");
     EXPECT_EQ(engineLayer(), before);
     EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetThickness(), before.first[2]);
     clickLastRow("Global Aquifer Error", 0.1f);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -245,9 +246,11 @@ class ExitTest : public ViewTest {
         });
     }
     // Steps taken after every frame of the frame loop and its nested loops (each pass draws its
-    // frame): the window's close button once the engine waits for a typed line; a click on "No"
-    // of the exit question; once the question is gone, the state of the view and "aquifer" once
-    // more; once its menu shows, "stop". A session that goes wrong is ended after 3000 frames.
+    // frame): the window's close button once closeWhen_ holds (by default once the engine waits
+    // for a typed line); a click on "No" of the exit question; once the question is gone, the
+    // state of the view and "aquifer" once more; once its menu shows, "stop". Whether the
+    // question showed while a command ran is noted. A session that goes wrong is ended after 3000
+    // frames.
     static bool questionStillOpen() {
         const ImGuiWindow* question = ImGui::FindWindowByName("Exit Zyfon");
         return question != nullptr && question->Active;
@@ -260,7 +263,8 @@ class ExitTest : public ViewTest {
             render();
             ZyfonConsole& console = *gui().view->Console();
             if (++frames_ == 3000) gui().view->RequestExit();
-            if (step_ == 0 && console.IsWaitingForUser()) {
+            if (console.IsEngineBusy() && questionStillOpen()) questionWhileBusy_ = true;
+            if (step_ == 0 && closeWhen_(console)) {
                 SDL_Event quit{};
                 quit.type = SDL_QUIT;
                 push(quit);
@@ -306,6 +310,10 @@ class ExitTest : public ViewTest {
         };
     }
 
+    std::function<bool(const ZyfonConsole&)> closeWhen_ = [](const ZyfonConsole& console) {
+        return console.IsWaitingForUser();
+    };
+    bool questionWhileBusy_ = false;
     int frames_ = 0;
     int step_ = 0;
     int questionFrames_ = 0;
@@ -329,6 +337,31 @@ TEST_F(ExitTest, CloseWhileTheConsoleWaitsAnsweredNoKeepsRunning) {
     EXPECT_FALSE(exitRequestedAfterNo_);
     EXPECT_FALSE(stoppingAfterNo_);
     EXPECT_GT(menusAfterNo_, 0);
+    EXPECT_EQ(gui().view->ExitCode(), 0);
+}
+
+// The close button pressed while a typed command runs (the frames of a grid's progress take it)
+// is kept: the exit question comes once the grid is done, not before; answered "No", the program
+// goes on.
+TEST_F(ExitTest, CloseWhileACommandRunsAsksOnceItEnds) {
+    std::filesystem::copy_file(std::filesystem::path(ZYFON_SOURCE_DIR) / "examples/demo.dat",
+                               "demo.dat");
+    start();
+    frames(3);
+    TempDir::write("start.dat", "reset\nyes\nswitch demo.dat\nwindow -3000 -2000 3000 2000\n");
+    gui().view->Console()->LoadFileIntoZYFON("start.dat");
+    frames(3);
+    closeAnswerNoAndGoOn();
+    closeWhen_ = [](const ZyfonConsole& console) { return console.IsEngineBusy(); };
+    gui().view->Console()->EnterLine("grid 40");
+    gui().view->Run();
+    EXPECT_LT(frames_, 3000);
+    EXPECT_EQ(step_, 6);
+    EXPECT_FALSE(questionWhileBusy_);
+    EXPECT_FALSE(exitRequestedAfterNo_);
+    EXPECT_FALSE(stoppingAfterNo_);
+    // The grid's last row of progress: it ran to its end.
+    EXPECT_THAT(consoleLines(), ::testing::Contains("  40 ."));
     EXPECT_EQ(gui().view->ExitCode(), 0);
 }
 

@@ -485,11 +485,13 @@ TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     auto summaryCount = [this](const char* line) {
         return countAfter(engineReplies({"check", "aquifer", "summary", "return", "return"}), line);
     };
-    auto pressOkAndExpectRefusal = [&](const char* reason) {
+    auto pressOkAndExpectRefusal = [&](const std::string& reason, const char* field) {
         clickLastRow(dialog, 0.5f);
         for (int i = 0; i < 10 && !popupActive(error); ++i) frames(1);
         EXPECT_TRUE(popupActive(error));
-        EXPECT_EQ(PolyAquifer_c::ErrorText(), reason);
+        EXPECT_EQ(PolyAquifer_c::ErrorText(),
+                  reason + "\n\nThe field \"" + field +
+                      "\" holds the refused value; the dialog keeps what was typed.");
         EXPECT_EQ(aquifer->NumGivenProperties(), 0);
         EXPECT_EQ(aquifer->GetPermeability(), 10.0);
         EXPECT_EQ(aquifer->GetThickness(), 20.0);
@@ -500,22 +502,24 @@ TEST_F(AquiferTest, TheInhomogeneityDialogRefusesWhatTheAquiferMenuRefuses) {
     };
     ASSERT_TRUE(clickItem(dialog, "Permeability"));
     ASSERT_TRUE(typeInto(dialog, "##Perm", "0"));
-    pressOkAndExpectRefusal("The hydraulic conductivity must be greater than 0.");
+    pressOkAndExpectRefusal("The hydraulic conductivity must be greater than 0.", "Permeability");
     ASSERT_TRUE(typeInto(dialog, "##Perm", "5"));
     ASSERT_TRUE(clickItem(dialog, "Thickness"));
     ASSERT_TRUE(typeInto(dialog, "##Thick", "-5"));
-    pressOkAndExpectRefusal("The thickness must be greater than 0.");
+    pressOkAndExpectRefusal("The thickness must be greater than 0.", "Thickness");
     // Beyond the engine's input bounds: the engine's own message (the push had opened the zone
     // and left out the refused value, so that it took its parent's).
     ASSERT_TRUE(typeInto(dialog, "##Thick", "2e9"));
     pressOkAndExpectRefusal(
         "+++OUT OF RANGE: A THICKNESS MUST LIE BETWEEN -1E9 AND 1E9;\n"
-        "   IT IS  2.00000E+09; NOTHING IS STORED+++");
+        "   IT IS  2.00000E+09; NOTHING IS STORED+++",
+        "Thickness");
     ASSERT_TRUE(typeInto(dialog, "##Thick", "25"));
     ASSERT_TRUE(typeInto(dialog, "##Perm", "1e31"));
     pressOkAndExpectRefusal(
         "+++OUT OF RANGE: A CONDUCTIVITY MUST BE 0 OR LIE BETWEEN 1E-30 AND 1E30\n"
-        "   IN MAGNITUDE; IT IS  1.00000E+31; NOTHING IS STORED+++");
+        "   IN MAGNITUDE; IT IS  1.00000E+31; NOTHING IS STORED+++",
+        "Permeability");
     ASSERT_TRUE(typeInto(dialog, "##Perm", "5"));
 
     ASSERT_TRUE(typeInto(dialog, "##Thick", "25"));

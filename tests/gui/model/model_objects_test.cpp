@@ -79,6 +79,31 @@ TEST(ElementLabelTest, TheShownLabelIsBracketedAndTheEngineCopyBlankPadded) {
     EXPECT_EQ(copy, "abc");
 }
 
+// The label kept is the one the engine reads for the text, in a model script and when the
+// element is handed over: "_" stands for a blank, the last "[" starts the label and the first
+// "]" after it ends it. What a dialog shows once more is what the engine holds.
+TEST(ElementLabelTest, TheLabelIsTheOneTheEngineReadsForTheText) {
+    struct Case {
+        const char* typed;
+        const char* label;
+    };
+    for (const Case& c : {Case{"my_well x", "[my well x]"}, Case{"__", "[  ]"}, Case{"a]b", "[a]"},
+                          Case{"a[b", "[b]"}, Case{"12345678901_34", "[12345678901 34]"}}) {
+        SCOPED_TRACE(c.typed);
+        ReferencePoint point;
+        point.SetLabel(c.typed);
+        EXPECT_STREQ(point.GetLabel(), c.label);
+        std::string engineCopy(c.label);
+        engineCopy.resize(kLabelLength, ' ');
+        EXPECT_EQ(engineText(point.GetZYFONLabel(), kLabelLength), engineCopy);
+        point.SetModified(0);
+        std::string shown;
+        point.CopyLabelToBuffer(&shown);
+        point.SetLabel(shown.c_str());
+        EXPECT_EQ(point.IsModified(), 0) << "the label shown again is no edit";
+    }
+}
+
 TEST(ElementLabelTest, LongTextsAreCutAndNumbersCapped) {
     ReferencePoint point;
     point.SetLabel("abcdefghijklmnopqrst");

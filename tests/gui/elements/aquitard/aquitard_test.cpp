@@ -777,7 +777,8 @@ TEST_F(AquitardTest, EachDialogTakesTypedValuesOnItsOk) {
 
 // A negative delta is refused as the AQUITARD menu refuses it. Typed into a point's dialog: the
 // message shows on "OK", the point keeps its values and the engine's check menu lists the delta
-// it had, until a delta the engine takes closes the dialog. Typed as the "+AT" window's "Default
+// it had, until a delta the engine takes, typed alone, closes the dialog with the head typed
+// before. Typed as the "+AT" window's "Default
 // Delta": the message shows and the delta before comes back; a click on the canvas while the
 // field holds a negative delta adds no point.
 TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
@@ -817,18 +818,21 @@ TEST_F(AquitardTest, ANegativeDeltaIsRefusedByTheDialogAndByTheTool) {
     frames(3);
     typeFields({"H", "-1", "30"});
     clickLastRow(dialog, 0.5f);
-    EXPECT_THAT(messages(), ElementsAre(kAtardDeltaRefused));
+    EXPECT_THAT(messages(), ElementsAre(std::string(kAtardDeltaRefused) +
+                                        "\n\nThe field \"Delta\" holds the refused value; the "
+                                        "dialog keeps what was typed."));
     EXPECT_EQ(point->GetDelta(), 0.5);
     EXPECT_EQ(point->GetHead(), 20.0);
     clickLastRow("Error", 0.1f);
     frames(2);
     EXPECT_TRUE(popupActive(dialog));
     EXPECT_THAT(listedDeltas(), ElementsAre(0.5));
-    typeFields({"H", "2", "30"});
+    ASSERT_TRUE(typeInto(dialog, "Delta", "2"));
     clickLastRow(dialog, 0.5f);
     frames(2);
     EXPECT_TRUE(gui().view->ModalDialogs().empty());
     EXPECT_THAT(listedDeltas(), ElementsAre(2.0));
+    EXPECT_EQ(point->GetHead(), 30.0);
 
     AddATTool_c* tool = addTool(kinds::kAtHead.kind);
     tool->ShowOptions() = true;

@@ -697,7 +697,8 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
         std::vector<std::string> refused;
         std::vector<std::string> taken;
         const char* message;
-        CuSlot checked;  // the engine value the taken fields set
+        const char* field;  // the refused field, as the message names it
+        CuSlot checked;     // the engine value the taken fields set
         double expected;
     };
     const Case cases[] = {
@@ -707,6 +708,7 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
          {"a", "1", "0", "0.3"},
          {"a", "1", "500", "0.3"},
          "The resistance of a leaky wall must be greater than 0.",
+         "\"Resistance\"",
          CuSlot::Resistance1,
          500.0},
         {3,
@@ -715,6 +717,7 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
          {"c", "1", "0.3", "-1"},
          {"c", "1", "0.3", "50"},
          "The transmissivity of a crack must be greater than 0.",
+         "\"Transmissivity\"",
          CuSlot::Transmissivity,
          50.0},
         {9,
@@ -723,6 +726,7 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
          {"r", "0", "12", "100"},
          {"r", "2.5", "12", "100"},
          "The resistance and the width of a resistance string must be greater than 0.",
+         "\"Width\"",
          CuSlot::Width,
          2.5},
         {10,
@@ -731,6 +735,7 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
          {"m", "1", "12", "10", "100", "0"},
          {"m", "1", "12", "10", "100", "200"},
          "The resistances and the width of a multi-resistance string must be greater than 0.",
+         "\"Reistance2\"",
          CuSlot::Resistance2,
          200.0},
     };
@@ -760,7 +765,9 @@ TEST_F(CurviToolTest, TheStringDataDialogRefusesWhatTheEngineRefuses) {
         frames(2);
         typeFields(c.refused);
         clickLastRow(c.dialog, 0.5f);
-        EXPECT_THAT(gui().view->PendingMessageTexts(), ElementsAre(c.message));
+        EXPECT_THAT(gui().view->PendingMessageTexts(),
+                    ElementsAre(std::string(c.message) + "\n\nThe field " + c.field +
+                                " holds the refused value; the dialog keeps what was typed."));
         EXPECT_STREQ(cu->GetLabel(), "[#1]");
         EXPECT_EQ(cu->GetWidth(), width);
         for (int i = 0; i < cu->Table().valueCount; ++i) EXPECT_EQ(cu->Value(i), values[i]) << i;

@@ -553,7 +553,9 @@ TEST_F(VarelTest, AnArelDialogRefusesAResistanceTheArelMenuRefuses) {
             ASSERT_TRUE(typeInto(c.title, "Resistance", typed));
             ASSERT_TRUE(clickItem(c.title, "OK"));
             EXPECT_THAT(gui().view->PendingMessageTexts(),
-                        ElementsAre("The resistance of an area element must be greater than 0."));
+                        ElementsAre("The resistance of an area element must be greater than 0."
+                                    "\n\nThe field \"Resistance\" holds the refused value; the "
+                                    "dialog keeps what was typed."));
             EXPECT_EQ(resistance(), before);
             EXPECT_EQ(gui().arrays->IsInErrorSet(element), 1);
             dismissVarelMessage("Error");
@@ -1109,6 +1111,55 @@ TEST_F(VarelSessionTest, APlayedSessionPlacesVarelsSolvesCapturesAndSaves) {
     }
     ASSERT_TRUE(gui().arrays->WriteModelFile("again.dat").ok);
     expectSameScript(fileLines("again.dat"), saved);
+}
+
+// A given-strength varel and its polygon. Input mode draws them from the window's objects;
+// Results mode shows what the engine draws, and the VAREL module's DRAW switches, off at start,
+// govern that: nothing there until "draw give all on" is typed in the module, then the same
+// outline and markers. F2 and the typed lines are real key events.
+TEST_F(VarelTest, ResultsModeShowsAGivenVarelOnceTheEngineDrawsGivenVarels) {
+    // The switches outlive the view: they are off again whatever this test leaves.
+    struct SwitchesOff {
+        ~SwitchesOff() { typeVarelLines({"varel", "draw off", "return"}); }
+    } off;
+    typeVarelLines({"aquifer",  "perm 10",         "thic 20",       "base 0",    "poro 0.3",
+                    "return",   "reference",       "3000 1500 30",  "return",    "polygon",
+                    "input P2", "-1000 -1000",     "1000 -1000",    "1000 1000", "-1000 1000",
+                    "return",   "varel",           "layer 1",       "top",       "polygon P2",
+                    "given",    "-500 -500 0.001", "500 500 0.002", "return"});
+    frames(3);
+    // Drawn pixels round the middle of the polygon's lower side, round a point and at the empty
+    // middle of the polygon.
+    const auto drawn = [this](const Capture& capture) {
+        std::vector<int> counts;
+        for (const VarelPoint at :
+             {VarelPoint(0.0, -1000.0), VarelPoint(-500.0, -500.0), VarelPoint(0.0, 0.0)}) {
+            const auto [px, py] = pixelOf(at);
+            counts.push_back(capture.drawnPixels(px - 6, py - 6, 13, 13));
+        }
+        return counts;
+    };
+    const std::vector<int> input = drawn(capturedFrame());
+    EXPECT_GT(input[0], 0);
+    EXPECT_GT(input[1], 0);
+    EXPECT_EQ(input[2], 0);
+
+    pressKey(SDLK_F2, SDL_SCANCODE_F2);
+    frames(2);
+    ASSERT_TRUE(gui().view->IsResultsMode());
+    gui().view->CloseAllWindows();
+    frames(2);
+    EXPECT_THAT(drawn(capturedFrame()), ElementsAre(0, 0, 0));
+
+    pressKey(SDLK_F5, SDL_SCANCODE_F5);
+    for (const char* line : {"varel", "draw give all on", "return"}) {
+        ASSERT_TRUE(typeInto("Command Console", "##input", line)) << line;
+        eventFrames(4);
+    }
+    EXPECT_TRUE(consoleHas("DRAWING OF GIVEN ELEMENTS ON UPPER BOUNDARY ENABLED"));
+    pressKey(SDLK_F5, SDL_SCANCODE_F5);
+    frames(2);
+    EXPECT_EQ(drawn(capturedFrame()), input);
 }
 
 }  // namespace

@@ -246,10 +246,11 @@ TEST_F(WellTest, TheAddModeTakesGivenWellsAndRefusesWellAreas) {
                 ElementsAre("The radius of a well must be greater than 0."));
 }
 
-// A radius that is not above 0 is refused on "OK" with a message; the edit is refused whole (the
-// position, label, radius and strength stay as they were) and the dialog stays open, with the
-// well out of the engine until an accepted "OK".
-TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
+// A radius that is not above 0 is refused on "OK" with a message that names the field; nothing
+// typed is applied (the label, radius and strength stay as they were; the position, which the
+// dialog edits in place, is the one typed) and the dialog stays open, with the well out of the
+// engine until an accepted "OK".
+TEST_F(WellTest, ARefusedRadiusAppliesNothingAndKeepsTheDialogOpen) {
     type({"well", "given", "10 20 5 0.5 [mine]", "return"});
     frames(1);
     select("E");
@@ -261,7 +262,7 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
         SCOPED_TRACE(radius);
         well->EditDialogFields({300.0, 400.0}, "other", radius, 9.0f);
         well->PressDialogOk();
-        EXPECT_EQ(well->GetPosition(), std::complex<double>(10.0, 20.0));
+        EXPECT_EQ(well->GetPosition(), std::complex<double>(300.0, 400.0));
         EXPECT_STREQ(well->GetLabel(), "[mine]");
         EXPECT_EQ(well->GetRadius(), 0.5);
         EXPECT_EQ(well->GetStrength(), 5.0);
@@ -269,7 +270,11 @@ TEST_F(WellTest, ARefusedRadiusLeavesTheWellAndItsDialogAsTheyWere) {
         EXPECT_EQ(gui().arrays->IsInErrorSet(well), 1);
         ASSERT_FALSE(gui().view->PendingMessageTexts().empty());
         EXPECT_EQ(gui().view->PendingMessageTexts().back(),
-                  "The radius of a well must be greater than 0.");
+                  "The radius of a well must be greater than 0.\n\nThe field \"Radius\" holds "
+                  "the refused value; the dialog keeps what was typed.");
+        const std::vector<EngineWellData> held = engineWells();
+        ASSERT_EQ(held.size(), 1u);
+        EXPECT_EQ(held[0].position, std::complex<double>(10.0, 20.0));
     }
     well->EditDialogFields({300.0, 400.0}, "other", 0.25f, 9.0f);
     well->PressDialogOk();
