@@ -4,8 +4,10 @@
 #include "engine/bridge/numbers.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -20,24 +22,52 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Users of the engine's command language write exponents the way the engine prints them, with D
-// as often as with E. The stream reader knows only E, so a D in the exponent position (right
-// after a mantissa with at least one digit) is read as E.
-void acceptDExponent(std::string& text) {
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// A number as it stands in a text, checked character by character: `standard` is its text in the
+// form the stream reader knows (an exponent letter D or d written as E, which users of the
+// engine's command language write as the engine prints it), `nonzero` tells whether a digit of
+// the mantissa is not 0. Empty when the text is not exactly one number between blanks.
+struct NumberText {
+    std::string standard;
+    bool nonzero = false;
+};
+
+NumberText numberText(std::string_view text) {
+    NumberText number;
+    std::string& out = number.standard;
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digits = false;
-    while (i < text.size() && isDigit(text[i])) {
-        ++i;
-        digits = true;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    const auto sign = [&] {
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) out.push_back(text[i++]);
+    };
+    // Copies a run of digits; true when there was one.
+    const auto digits = [&](bool mantissa) {
+        const std::size_t first = i;
+        for (; i < text.size() && isDigit(text[i]); ++i) {
+            out.push_back(text[i]);
+            if (mantissa && text[i] != '0') number.nonzero = true;
+        }
+        return i > first;
+    };
+    sign();
+    bool mantissa = digits(true);
+    if (i < text.size() && text[i] == '.') {
+        out.push_back(text[i++]);
+        mantissa = digits(true) || mantissa;
     }
-    if (i < text.size() && text[i] == '.') ++i;
-    while (i < text.size() && isDigit(text[i])) {
+    if (!mantissa) return {};
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+        out.push_back('E');
         ++i;
-        digits = true;
+        sign();
+        if (!digits(false)) return {};
     }
-    if (digits && i < text.size() && (text[i] == 'D' || text[i] == 'd')) text[i] = 'E';
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i != text.size()) return {};
+    return number;
 }
 
 // The text of a value printed with `format` ("%.5le" or "%.15le").
@@ -50,17 +80,45 @@ std::string printed(const char* format, double value) {
 }  // namespace
 
 bool readEngineNumber(std::string_view text, double& value) {
-    std::string s(text);
-    acceptDExponent(s);
-    std::istringstream in(s);
+    value = 0.0;
+    const NumberText number = numberText(text);
+    if (number.standard.empty()) return false;
+    std::istringstream in(number.standard);
     in.imbue(std::locale::classic());
     double read = 0.0;
     in >> read;
-    if (in.fail()) {
-        value = 0.0;
-        return false;
-    }
+    // The stream refuses an overflow; an underflow reads as 0 (or a denormal, which is kept).
+    if (in.fail() || (read == 0.0 && number.nonzero)) return false;
     value = read;
+    return true;
+}
+
+bool readEngineInteger(std::string_view text, std::int32_t& value) {
+    value = 0;
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    constexpr std::int64_t kLargest = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    const std::size_t first = i;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        magnitude = 10 * magnitude + (text[i] - '0');
+        if (magnitude > kLargest) return false;
+    }
+    if (i == first) return false;
+    while (i < text.size() && isBlank(text[i])) ++i;
+    if (i != text.size() || (!negative && magnitude == kLargest)) return false;
+    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+bool toSinglePrecision(double value, float& single) {
+    single = 0.0f;
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    const auto narrowed = static_cast<float>(value);
+    if (narrowed == 0.0f && value != 0.0) return false;
+    single = narrowed;
     return true;
 }
 

@@ -6,18 +6,31 @@
 // changed beyond it does not count as changed.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/base/types.h"
 
 namespace zyfon {
 
-// Reads one number from the start of `text`, as a standard input string stream reads a double:
-// leading blanks are skipped and reading stops at the first character that cannot continue the
-// number; whatever follows is ignored. An exponent may be written with D or d as well as E or e
-// (1.5D3 reads as 1500). Returns false, with `value` set to 0, when no number can be read,
-// including a number whose magnitude overflows a double.
+// Reads `text` as one number, with blanks before and after it: an optional sign, digits with at
+// most one decimal point (at least one digit), and an optional exponent: E, e, D or d, an optional
+// sign and digits ("5.", ".5", "-.5", "+3", "1.e3", "1E-5", "1.5D3"). Returns false, with `value`
+// set to 0, for any other text: a number followed by anything ("12abc", "1.5.3", "3-4", "0x10"),
+// two numbers, no number ("inf", "nan"), and a number a double cannot hold: one that overflows,
+// or one with a nonzero digit that underflows to 0 ("1e-400"). A typing slip is so refused
+// rather than read as the number it begins with.
 bool readEngineNumber(std::string_view text, double& value);
+
+// Reads `text` as one whole number, with blanks before and after it: an optional sign and digits,
+// within 32 bits. Returns false, with `value` set to 0, for any other text ("12abc", "1.5", "1e3",
+// "3-4") and for a number beyond 32 bits.
+bool readEngineInteger(std::string_view text, std::int32_t& value);
+
+// `value` in single precision. False, with `single` set to 0, when single precision cannot hold
+// it: beyond its largest finite value, or nonzero and so small that it would become 0 (a value it
+// keeps as a denormal, such as 1e-45, is held).
+bool toSinglePrecision(double value, float& single);
 
 bool sameTo5Digits(double a, double b);
 bool sameTo5Digits(const Complex& a, const Complex& b);

@@ -1,9 +1,9 @@
 #include "engine/command/match.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 #include "engine/bridge/conversions.h"
+#include "engine/bridge/numbers.h"
 #include "engine/bridge/stubs.h"
 
 namespace zyfon {
@@ -236,13 +236,18 @@ void matchrjust(std::int32_t n) {
         Match.LERROR = kTrue;
         return;
     }
-    if (length > kConversionField) length = kConversionField;
+    Match.LMISSING = kFalse;
+    // Cut to the field, a long word would be read as the number its first characters make
+    // (1.00000000000000000000000e5 as 1): it does not convert.
+    if (length > kConversionField) {
+        Match.LERROR = kTrue;
+        return;
+    }
     auto start = static_cast<std::size_t>(iword(n) - 1);
     auto offset = static_cast<std::size_t>(kConversionField - length);
     for (std::size_t i = 0; i < static_cast<std::size_t>(length); ++i) {
         conversionField[offset + i] = Match.ALINE[start + i];
     }
-    Match.LMISSING = kFalse;
 }
 
 std::string_view matchfield() {
@@ -253,47 +258,20 @@ std::int32_t matchint(std::int32_t n) {
     if (isTrue(Match.LERROR)) return 0;
     matchrjust(n);
     if (isTrue(Match.LERROR)) return 0;
-    std::string_view field = conversionField.view();
-    std::int64_t value = 0;
-    bool negative = false;
-    bool signSeen = false;
-    bool digitSeen = false;
-    for (char c : field) {
-        if (c == ' ') continue;
-        if ((c == '+' || c == '-') && !signSeen && !digitSeen) {
-            signSeen = true;
-            negative = c == '-';
-            continue;
-        }
-        if (c < '0' || c > '9') {
-            Match.LERROR = kTrue;
-            return 0;
-        }
-        digitSeen = true;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1) {
-            Match.LERROR = kTrue;
-            return 0;
-        }
-    }
-    if (signSeen && !digitSeen) {
-        Match.LERROR = kTrue;
-        return 0;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) {
-        Match.LERROR = kTrue;
-        return 0;
-    }
-    return static_cast<std::int32_t>(value);
+    std::int32_t value = 0;
+    if (!readEngineInteger(conversionField.view(), value)) Match.LERROR = kTrue;
+    return value;
 }
 
 double matchdouble(std::int32_t n) {
     if (isTrue(Match.LERROR)) return 0.0;
     matchrjust(n);
     if (isTrue(Match.LERROR)) return 0.0;
+    std::string_view field = conversionField.view();
+    // While the comma separates no words, a number may end with one, as in a list "3.5, 2".
+    if (!isTrue(lfmncommasep()) && field.back() == ',') field.remove_suffix(1);
     double value = 0.0;
-    if (!isTrue(READGUIREAL(conversionField.view(), value))) {
+    if (!isTrue(READGUIREAL(field, value))) {
         Match.LERROR = kTrue;
         return 0.0;
     }
@@ -301,14 +279,11 @@ double matchdouble(std::int32_t n) {
 }
 
 float matchreal(std::int32_t n) {
-    const double value = matchdouble(n);
-    // A value beyond single precision would be stored as infinity: it is refused as a word that
-    // does not convert, as "inf" is.
-    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
-        Match.LERROR = kTrue;
-        return 0.0f;
-    }
-    return static_cast<float>(value);
+    // A value single precision cannot hold would be stored as infinity or as 0: it is refused as
+    // a word that does not convert, as "inf" is.
+    float value = 0.0f;
+    if (!toSinglePrecision(matchdouble(n), value)) Match.LERROR = kTrue;
+    return value;
 }
 
 void matchstring(std::int32_t n) {

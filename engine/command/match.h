@@ -79,16 +79,20 @@ void matchkey(std::string_view keywords, std::int32_t n, std::int32_t& result);
 void matchkeylist(std::int32_t keyLength, std::int32_t listLength, std::string_view keys,
                   std::int32_t n, std::int32_t& result);
 
-// Places word n right-justified in the 23-character conversion field (cut to 23 characters).
+// Places word n right-justified in the 23-character conversion field. A longer word does not fit:
+// LERROR is set and the field stays blank.
 void matchrjust(std::int32_t n);
 // The conversion field as last filled by matchrjust.
 std::string_view matchfield();
 
 // Number readers. Each returns 0 at once while LERROR is set, so several words can be read and
 // tested once; an absent word gives 0 with LMISSING and LERROR set, a word that does not convert
-// gives 0 with LERROR set.
+// gives 0 with LERROR set. A word converts only when the number uses it up (readEngineInteger,
+// readEngineNumber): "12abc", "1.5.3" or a word longer than the conversion field does not; while
+// the comma separates no words, a real may end with one comma ("3.5,").
 std::int32_t matchint(std::int32_t n);
-// A real word whose magnitude exceeds single precision does not convert (0, LERROR set).
+// A real that single precision cannot hold (beyond its range, or nonzero and turned into 0) does
+// not convert.
 float matchreal(std::int32_t n);
 double matchdouble(std::int32_t n);
 

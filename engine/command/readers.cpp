@@ -225,6 +225,10 @@ void matchlabel(Logical& found, LabelText& label, PackedLabel& packed) {
     scanLabel(Match.ALINE.view(), found, label, packed);
 }
 
+bool matchislabel(std::int32_t n) {
+    return matchword(n).starts_with('[');
+}
+
 void matchlabelstring(std::string_view text, Logical& found, LabelText& label,
                       PackedLabel& packed) {
     scanLabel(text.substr(0, text.size() < kLabelLength ? text.size() : kLabelLength), found, label,

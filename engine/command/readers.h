@@ -93,5 +93,8 @@ void matchlabelstring(std::string_view text, Logical& found, LabelText& label, P
 void matchlabelentry(std::int32_t n, LabelText& label, std::span<const std::int32_t> table);
 // Label text of one packed label.
 void matchlabeltext(LabelText& label, const PackedLabel& packed);
+// Word n is a label: it begins with "[". Where a line may give a number or its label, a word that
+// is neither ("0.3[W]", "12abc") is no label written in place of the number.
+bool matchislabel(std::int32_t n);
 
 }  // namespace zyfon

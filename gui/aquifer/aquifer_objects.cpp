@@ -325,10 +325,10 @@ void InfAquifer_c::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::PushItemWidth(InputFieldWidth());
-    InputFloatField("Base", &s_globalFields.base, 0.0f, 0.0f, "%.3f");
-    InputFloatField("Porosity", &s_globalFields.porosity, 0.0f, 0.0f, "%.3f");
-    InputFloatField("Thickness", &s_globalFields.thickness, 0.0f, 0.0f, "%.3f");
-    InputFloatField(kConductivityField, &s_globalFields.permeability, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Base", &s_globalFields.base, "%.3f");
+    InputFloatField("Porosity", &s_globalFields.porosity, "%.3f");
+    InputFloatField("Thickness", &s_globalFields.thickness, "%.3f");
+    InputFloatField(kConductivityField, &s_globalFields.permeability, "%.3f");
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("Hydraulic Conductivity");
     ImGui::PopItemWidth();
     ImGui::Separator();
@@ -593,7 +593,7 @@ void PolyAquifer_c::PopupModal() {
         ImGui::SameLine();
         if (s_polyFields.given[row]) {
             ImGui::SetNextItemWidth(InputFieldWidth());
-            InputFloatField(kFieldIds[row], &s_polyFields.value[row], 0.0f, 0.0f, "%.3f");
+            InputFloatField(kFieldIds[row], &s_polyFields.value[row], "%.3f");
         } else {
             ImGui::Text("%f", s_polyFields.value[row]);
         }
@@ -675,11 +675,11 @@ void ShowInhomogeneitySettingsDialog() {
     if (ImGui::RadioButton("Auto-Generate Doublets", s_settingsAuto)) s_settingsAuto = true;
     ImGui::Indent();
     ImGui::PushItemWidth(CharsToPixelsX(kSettingsFieldChars));
-    if (ImGui::InputInt("Polynomial Order", &s_settingsOrder, 1, kSettingsFastStep)) {
+    if (InputIntField("Polynomial Order", &s_settingsOrder, 1, kSettingsFastStep)) {
         s_settingsAuto = true;
     }
     s_settingsOrder = std::max(s_settingsOrder, 1);
-    if (ImGui::InputInt("Overspecification", &s_settingsOverspec, 1, kSettingsFastStep)) {
+    if (InputIntField("Overspecification", &s_settingsOverspec, 1, kSettingsFastStep)) {
         s_settingsAuto = true;
     }
     s_settingsOverspec = std::max(s_settingsOverspec, 1);

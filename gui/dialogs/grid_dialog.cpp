@@ -255,7 +255,7 @@ void GridDialog::Draw(bool* open) {
         return;
     ImGui::SetNextItemWidth(CharsToPixelsX(kGridSizeFieldWidth));
     FocusFirstFieldOnAppear();
-    ImGui::InputInt("Grid Size", &m_current.m_gridSize, 1, 100);
+    InputIntField("Grid Size", &m_current.m_gridSize, 1, 100);
     if (m_current.m_gridSize <= 0) m_current.m_gridSize = 1;
     ImGui::SameLine();
     ImGuiShowTypeInformation(m_current);

@@ -263,7 +263,7 @@ void PlotDialog::ShowLevelChoices() {
     if (m_current.m_levelMode == 0) {
         ImGui::Indent();
         ImGui::SetNextItemWidth(CharsToPixelsX(kPlotCountFieldWidth));
-        ImGui::InputInt("##Number of Contours", &m_current.m_numContours, 1, 100);
+        InputIntField("##Number of Contours", &m_current.m_numContours, 1, 100);
         if (m_current.m_numContours <= 0) m_current.m_numContours = 1;
         ImGui::Unindent();
     }
@@ -278,14 +278,14 @@ void PlotDialog::ShowLevelChoices() {
         const ImGuiStyle& style = ImGui::GetStyle();
         const float field = 0.4f * (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x);
         ImGui::SetNextItemWidth(field);
-        InputFloatField("Start Value", &m_current.m_startValue, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Start Value", &m_current.m_startValue, "%.3f");
         if (ImGui::Checkbox("Increment", &m_current.m_useIncrement) && m_current.m_useIncrement) {
             ImGui::SetKeyboardFocusHere();
         }
         if (m_current.m_useIncrement) {
             ImGui::SameLine();
             ImGui::SetNextItemWidth(field);
-            InputFloatField("##Increment", &m_current.m_increment, 0.0f, 0.0f, "%.3f");
+            InputFloatField("##Increment", &m_current.m_increment, "%.3f");
         }
         if (ImGui::Checkbox("End Value", &m_current.m_useEndValue) && m_current.m_useEndValue) {
             ImGui::SetKeyboardFocusHere();
@@ -297,7 +297,7 @@ void PlotDialog::ShowLevelChoices() {
             } else {
                 ImGui::SameLine();
                 ImGui::SetNextItemWidth(field);
-                InputFloatField("##End", &m_current.m_endValue, 0.0f, 0.0f, "%.3f");
+                InputFloatField("##End", &m_current.m_endValue, "%.3f");
             }
         }
         ImGui::Unindent();

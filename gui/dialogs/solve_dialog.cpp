@@ -57,8 +57,8 @@ void SolveDialog::Draw(bool* open) {
     const ImGuiStyle& style = ImGui::GetStyle();
     ImGui::PushItemWidth(kSolveFieldShare *
                          (ImGui::GetWindowWidth() - 2.0f * style.WindowPadding.x));
-    InputFloatField("Solution Accuracy", &m_accuracy, 0.0f, 0.0f, "%9.3le");
-    ImGui::InputInt("Maximum Number of Iterations", &m_maxIterations, 1, 100);
+    InputFloatField("Solution Accuracy", &m_accuracy, "%9.3le");
+    InputIntField("Maximum Number of Iterations", &m_maxIterations, 1, 100);
     if (m_maxIterations <= 0) m_maxIterations = 1;
     ImGui::PopItemWidth();
     ImGui::Separator();

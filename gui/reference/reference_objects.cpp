@@ -170,7 +170,7 @@ void ReferencePoint::PopupModal() {
     ImGui::Separator();
     FocusFirstFieldOnAppear();
     ImGui::SetNextItemWidth(InputFieldWidth());
-    InputFloatField("Reference Head", &m_dialogHead, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Reference Head", &m_dialogHead, "%.3f");
     ImGui::Separator();
     const float width = ImGui::CalcTextSize("Reference Head").x + ImGui::GetStyle().ItemSpacing.x +
                         InputFieldWidth();

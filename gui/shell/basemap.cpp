@@ -66,10 +66,10 @@ sre::Color brightnessColour(int percent, float alpha) {
 void transformFieldPair(const char* xLabel, float* x, const char* yLabel, float* y) {
     const float width = CharsToPixelsX(kTransformFieldChars);
     ImGui::SetNextItemWidth(width);
-    InputFloatField(xLabel, x, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField(xLabel, x, kTransformFieldFormat);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(width);
-    InputFloatField(yLabel, y, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField(yLabel, y, kTransformFieldFormat);
 }
 
 void showCalculatedTransform() {
@@ -332,7 +332,7 @@ void ZyfonView::ShowTransformBasemapDialog(bool* open) {
     ImGui::Separator();
     ImGui::Text("Scale Factor:");
     ImGui::SetNextItemWidth(CharsToPixelsX(kTransformFieldChars));
-    InputFloatField("##scale", &baseMapScaleFactor, 0.0f, 0.0f, kTransformFieldFormat);
+    InputFloatField("##scale", &baseMapScaleFactor, kTransformFieldFormat);
     ImGui::Text("Translation:");
     transformFieldPair("x", &baseMapTranslation.x, "y", &baseMapTranslation.y);
     baseMapTranslation.z = 0.0f;

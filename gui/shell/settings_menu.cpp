@@ -14,6 +14,7 @@
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/tools/menu_hooks.h"
+#include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/hover_tooltip.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
@@ -140,8 +141,8 @@ int ZyfonView::TakeLayersToShow(int typed) {
 void ZyfonView::ShowLayerSettings() {
     int count = LayersShown();
     ImGui::SetNextItemWidth(CharsToPixelsX(kLayersFieldChars));
-    if (ImGui::InputInt("Number of Layers to Show", &count, kSettingsFieldStep,
-                        kSettingsFieldFastStep)) {
+    if (InputIntField("Number of Layers to Show", &count, kSettingsFieldStep,
+                      kSettingsFieldFastStep)) {
         count = TakeLayersToShow(count);
     }
     SetLayersShown(count);
@@ -157,7 +158,7 @@ void ZyfonView::ShowBasemapSettings() {
     for (const auto& [label, resultsMode] : fields) {
         int percent = BasemapBrightness(resultsMode);
         ImGui::SetNextItemWidth(CharsToPixelsX(kBrightnessFieldChars));
-        if (ImGui::InputInt(label, &percent, kSettingsFieldStep, kSettingsFieldFastStep)) {
+        if (InputIntField(label, &percent, kSettingsFieldStep, kSettingsFieldFastStep)) {
             SetBasemapBrightness(resultsMode, percent);
         }
     }

@@ -201,7 +201,7 @@ void TraceTool_c::ShowOptionsDialog() {
     if (ImGui::Begin("Trace Elevation", &m_showOptions, flags)) {
         ImGui::SetNextItemWidth(1.5f * InputFieldWidth());
         FocusFirstFieldOnAppear();
-        InputFloatField("##", &m_elevation, 0.0f, 0.0f, "%.0f");
+        InputFloatField("##", &m_elevation, "%.0f");
         ImGui::Separator();
         if (ImGui::Button("Close", ImGuiButtonSize(1, 0.0f))) m_showOptions = false;
         CloseOnEscape(&m_showOptions);

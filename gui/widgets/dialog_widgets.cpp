@@ -1,9 +1,14 @@
 #include "gui/widgets/dialog_widgets.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "engine/bridge/numbers.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -12,43 +17,74 @@ namespace {
 constexpr float kFieldCharacters = 13.2f;
 
 // A number field under edit: the value it had when the edit began, and whether the text typed
-// last read as no finite number.
+// last was refused.
 struct FieldEdit {
     double start = 0.0;
     bool refused = false;
 };
 std::map<ImGuiID, FieldEdit> s_fieldEdits;
 
-// The label as the dialog shows it; a hidden one ("##End") by its name.
-std::string shownLabel(const char* label) {
-    std::string text(label);
-    const std::size_t hidden = text.find("##");
-    if (hidden == 0) return text.substr(2);
-    return hidden == std::string::npos ? text : text.substr(0, hidden);
+// The part of a label the UI shows: the text before "##".
+std::string_view renderedLabel(const char* label) {
+    const std::string_view text(label);
+    return text.substr(0, text.find("##"));
 }
 
-template <typename T, typename Widget>
-bool finiteField(const char* label, T* value, Widget widget) {
+// The label as the dialog shows it; a hidden one ("##End") by its name.
+std::string shownLabel(const char* label) {
+    const std::string_view text(label);
+    const std::size_t hidden = text.find("##");
+    return std::string(hidden == 0 ? text.substr(2) : text.substr(0, hidden));
+}
+
+bool readTyped(const char* text, int& value) {
+    std::int32_t read = 0;
+    const bool taken = zyfon::readEngineInteger(text, read);
+    value = read;
+    return taken;
+}
+
+bool readTyped(const char* text, float& value) {
+    double read = 0.0;
+    return zyfon::readEngineNumber(text, read) && zyfon::toSinglePrecision(read, value);
+}
+
+bool readTyped(const char* text, double& value) {
+    return zyfon::readEngineNumber(text, value);
+}
+
+// The text field `id` of a number field named `name`: it shows the value in the format and reads
+// the text typed into it. True when the value changed.
+template <typename T>
+bool numberText(const char* id, const std::string& name, T* value, const char* format,
+                ImGuiInputTextFlags flags) {
     const T before = *value;
-    const ImGuiID id = ImGui::GetID(label);
-    bool changed = widget();
-    if (ImGui::IsItemActivated()) s_fieldEdits[id] = FieldEdit{static_cast<double>(before), false};
-    const auto edit = s_fieldEdits.find(id);
-    if (changed && edit != s_fieldEdits.end()) edit->second.refused = !std::isfinite(*value);
-    if (changed && !std::isfinite(*value)) {
-        *value = edit != s_fieldEdits.end() ? static_cast<T>(edit->second.start) : before;
-        changed = false;
+    const ImGuiID key = ImGui::GetID(id);
+    // While the field is edited the UI keeps the text typed and hands it back when it changes.
+    char text[64];
+    std::snprintf(text, sizeof text, format, *value);
+    const bool typed =
+        ImGui::InputText(id, text, sizeof text, flags | ImGuiInputTextFlags_AutoSelectAll);
+    if (ImGui::IsItemActivated()) s_fieldEdits[key] = FieldEdit{static_cast<double>(before), false};
+    if (typed) {
+        FieldEdit& edit =
+            s_fieldEdits.try_emplace(key, FieldEdit{static_cast<double>(before), false})
+                .first->second;
+        T read{};
+        edit.refused = !readTyped(text, read);
+        *value = edit.refused ? static_cast<T>(edit.start) : read;
     }
+    const auto edit = s_fieldEdits.find(key);
     if (ImGui::IsItemDeactivated() && edit != s_fieldEdits.end()) {
         if (edit->second.refused) {
-            UserMessage("The number typed in the field \"" + shownLabel(label) +
-                            "\" is too large or no number at all; it was refused, and the field "
-                            "keeps its value.",
+            UserMessage("The text typed in the field \"" + name +
+                            "\" is no number, or a number too large or too small for the field; "
+                            "it was refused, and the field keeps its value.",
                         "Error");
         }
         s_fieldEdits.erase(edit);
     }
-    return changed;
+    return *value != before;
 }
 
 }  // namespace
@@ -69,18 +105,49 @@ void RefuseDialogFields(std::string_view reason, const std::vector<std::string>&
     UserMessage(RefusedFieldsText(reason, fields), "Error");
 }
 
-bool InputFloatField(const char* label, float* value, float step, float stepFast,
-                     const char* format, ImGuiInputTextFlags flags) {
-    return finiteField(label, value, [&] {
-        return ImGui::InputFloat(label, value, step, stepFast, format, flags);
-    });
+bool InputFloatField(const char* label, float* value, const char* format,
+                     ImGuiInputTextFlags flags) {
+    return numberText(label, shownLabel(label), value, format, flags);
 }
 
-bool InputDoubleField(const char* label, double* value, double step, double stepFast,
-                      const char* format, ImGuiInputTextFlags flags) {
-    return finiteField(label, value, [&] {
-        return ImGui::InputDouble(label, value, step, stepFast, format, flags);
-    });
+bool InputDoubleField(const char* label, double* value, const char* format,
+                      ImGuiInputTextFlags flags) {
+    return numberText(label, shownLabel(label), value, format, flags);
+}
+
+// Laid out as the UI lays out its own integer field with steps: the text field, "-" and "+"
+// buttons that repeat while held (Ctrl for the fast step), and the label.
+bool InputIntField(const char* label, int* value, int step, int stepFast) {
+    const int before = *value;
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float button = ImGui::GetFrameHeight();
+    ImGui::BeginGroup();
+    ImGui::PushID(label);
+    ImGui::SetNextItemWidth(
+        std::max(1.0f, ImGui::CalcItemWidth() - 2.0f * (button + style.ItemInnerSpacing.x)));
+    numberText("", shownLabel(label), value, "%d", 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(style.FramePadding.y, style.FramePadding.y));
+    ImGui::PushButtonRepeat(true);
+    const std::int64_t by = ImGui::GetIO().KeyCtrl ? stepFast : step;
+    const auto stepped = [value](std::int64_t change) {
+        *value = static_cast<int>(std::clamp<std::int64_t>(
+            *value + change, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    ImGui::SameLine(0.0f, style.ItemInnerSpacing.x);
+    if (ImGui::Button("-", ImVec2(button, button))) stepped(-by);
+    ImGui::SameLine(0.0f, style.ItemInnerSpacing.x);
+    if (ImGui::Button("+", ImVec2(button, button))) stepped(by);
+    ImGui::PopButtonRepeat();
+    const std::string_view rendered = renderedLabel(label);
+    if (!rendered.empty()) {
+        ImGui::SameLine(0.0f, style.ItemInnerSpacing.x);
+        ImGui::TextUnformatted(rendered.data(), rendered.data() + rendered.size());
+    }
+    ImGui::PopStyleVar();
+    ImGui::PopID();
+    ImGui::EndGroup();
+    return *value != before;
 }
 
 void CenterNextWindow(bool* recentre) {
@@ -120,9 +187,9 @@ float InputCoordinates(std::complex<double>* point, const char* label) {
     double y = point->imag();
     const float fieldWidth = InputFieldWidth() * 1.6f;
     ImGui::SetNextItemWidth(fieldWidth);
-    InputDoubleField("x", &x, 0.0, 0.0, "%22.15le");
+    InputDoubleField("x", &x, "%22.15le");
     ImGui::SetNextItemWidth(fieldWidth);
-    InputDoubleField("y", &y, 0.0, 0.0, "%22.15le");
+    InputDoubleField("y", &y, "%22.15le");
     *point = {x, y};
     return fieldWidth + ImGui::GetStyle().ItemInnerSpacing.x + ImGui::CalcTextSize("x").x;
 }

@@ -28,13 +28,19 @@ ImVec2 ImGuiButtonSize(int buttonsAcross, float width = 0.0f);
 float InputCoordinates(std::complex<double>* point, const char* label);
 // The standard width of an input field: 13.2 character widths.
 float InputFieldWidth();
-// Every dialog's number fields: ImGui::InputFloat and ImGui::InputDouble, except that a text that
-// reads as no finite number ("1e39" in single precision, "1e309", "nan") is refused: the field
-// keeps the value it had before the edit, and once the field is left an "Error" message says so.
-bool InputFloatField(const char* label, float* value, float step = 0.0f, float stepFast = 0.0f,
-                     const char* format = "%.3f", ImGuiInputTextFlags flags = 0);
-bool InputDoubleField(const char* label, double* value, double step = 0.0, double stepFast = 0.0,
-                      const char* format = "%.6f", ImGuiInputTextFlags flags = 0);
+// Every dialog's number fields. The field shows its value in the format; the text typed in it is
+// read as the engine reads a number word (readEngineNumber), so a field refuses what a command
+// line refuses: a typing slip ("8OO", "1.5.3", "3-4"), no number ("inf", "nan") and a number the
+// field cannot hold ("1e39" or "1e-46" in single precision, "1e309"). The field then keeps the
+// value it had before the edit, and once it is left an "Error" message says so. True when the
+// value changed.
+bool InputFloatField(const char* label, float* value, const char* format = "%.3f",
+                     ImGuiInputTextFlags flags = 0);
+bool InputDoubleField(const char* label, double* value, const char* format = "%.6f",
+                      ImGuiInputTextFlags flags = 0);
+// The same for a whole number (readEngineInteger: "60x", "1.5", "3-4" are refused), with "-" and
+// "+" buttons that change it by the step (the fast step while Ctrl is held).
+bool InputIntField(const char* label, int* value, int step, int stepFast);
 
 // A dialog's "OK" refused for what some fields hold. The dialog stays open and keeps every field
 // as typed, so that only the refused ones need a change; the message gives the reason and names

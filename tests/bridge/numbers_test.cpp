@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -23,7 +23,7 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
 
 class ReadEngineNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadEngineNumberTest, ReadsTheLeadingNumber) {
+TEST_P(ReadEngineNumberTest, ReadsOneWholeNumber) {
     const ReadCase& c = GetParam();
     double value = 99.0;
     EXPECT_EQ(readEngineNumber(c.text, value), c.ok) << '"' << c.text << '"';
@@ -35,28 +35,105 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadCase{"1.5", true, 1.5}, ReadCase{"-7", true, -7.0}, ReadCase{"+.5", true, 0.5},
         ReadCase{"2.5e-3", true, 0.0025}, ReadCase{"2.5E+3", true, 2500.0},
-        // The 23-character conversion field holds the word right-justified.
-        ReadCase{"                 3.25", true, 3.25},
+        ReadCase{"5.", true, 5.0}, ReadCase{".5", true, 0.5}, ReadCase{"-.5", true, -0.5},
+        ReadCase{"+3", true, 3.0}, ReadCase{"1.e3", true, 1000.0}, ReadCase{"1e+3", true, 1000.0},
+        ReadCase{"1E-5", true, 1e-5}, ReadCase{"-0", true, 0.0}, ReadCase{"0.0e5", true, 0.0},
+        ReadCase{"0e-999", true, 0.0},
+        // The 23-character conversion field holds the word right-justified; a dialog's text may
+        // have blanks on either side.
+        ReadCase{"                 3.25", true, 3.25}, ReadCase{" 3.25  ", true, 3.25},
+        ReadCase{"\t3.25\t", true, 3.25},
         // Exponents written with D, as the engine prints them, read as the user means them.
-        ReadCase{"1.5D3", true, 1500.0}, ReadCase{"1.5d-2", true, 0.015},
-        ReadCase{"   -2D+1", true, -20.0}, ReadCase{"7.D0", true, 7.0},
-        // Reading stops at the first character that cannot continue the number.
-        ReadCase{"3.5,", true, 3.5}, ReadCase{"1.5.3", true, 1.5}, ReadCase{"12abc", true, 12.0},
-        ReadCase{"0x10", true, 0.0}, ReadCase{"1.5 2", true, 1.5},
+        ReadCase{"1d3", true, 1000.0}, ReadCase{"1.5D3", true, 1500.0},
+        ReadCase{"1.5d-2", true, 0.015}, ReadCase{"   -2D+1", true, -20.0},
+        ReadCase{"7.D0", true, 7.0},
+        // A double keeps a denormal: nonzero, so not refused as an underflow.
+        ReadCase{"1e-320", true, 1e-320},
+        // A number followed by anything is a typing slip, not the number it begins with.
+        ReadCase{"8OO", false, 0.0}, ReadCase{"12abc", false, 0.0}, ReadCase{"0x10", false, 0.0},
+        ReadCase{"1.5.3", false, 0.0}, ReadCase{"3-4", false, 0.0}, ReadCase{"1.5 2", false, 0.0},
+        ReadCase{"3,5", false, 0.0}, ReadCase{"3.5,", false, 0.0}, ReadCase{"1e5e", false, 0.0},
+        ReadCase{"1e3.5", false, 0.0}, ReadCase{"--1", false, 0.0}, ReadCase{"+-1", false, 0.0},
+        ReadCase{"1 000", false, 0.0}, ReadCase{"0x1p3", false, 0.0},
         // No number: false and 0.
         ReadCase{"abc", false, 0.0}, ReadCase{"", false, 0.0},
         ReadCase{"                       ", false, 0.0}, ReadCase{".", false, 0.0},
-        ReadCase{"-", false, 0.0}, ReadCase{"e5", false, 0.0}, ReadCase{"D3", false, 0.0},
-        ReadCase{"inf", false, 0.0}, ReadCase{"nan", false, 0.0},
-        // An exponent letter with no exponent, and overflow, fail as the stream reader fails.
-        ReadCase{"1e", false, 0.0}, ReadCase{"1D", false, 0.0}, ReadCase{"1e400", false, 0.0},
-        ReadCase{"-1D400", false, 0.0}));
+        ReadCase{"-", false, 0.0}, ReadCase{"-.", false, 0.0}, ReadCase{"e5", false, 0.0},
+        ReadCase{"D3", false, 0.0}, ReadCase{".e5", false, 0.0}, ReadCase{"inf", false, 0.0},
+        ReadCase{"-inf", false, 0.0}, ReadCase{"infinity", false, 0.0}, ReadCase{"nan", false, 0.0},
+        ReadCase{"NaN", false, 0.0},
+        // An exponent letter with no exponent.
+        ReadCase{"1e", false, 0.0}, ReadCase{"1D", false, 0.0}, ReadCase{"1e+", false, 0.0},
+        // A number a double cannot hold: overflow, and a nonzero number that underflows to 0.
+        ReadCase{"1e400", false, 0.0}, ReadCase{"-1D400", false, 0.0},
+        ReadCase{"1e-400", false, 0.0}, ReadCase{"-0.001e-398", false, 0.0}));
 
-TEST(ReadEngineNumberTest, UnderflowReadsAsATinyValue) {
-    double value = 99.0;
-    EXPECT_TRUE(readEngineNumber("1e-400", value));
-    EXPECT_LT(std::abs(value), 1e-300);
+struct IntegerCase {
+    std::string text;
+    bool ok;
+    std::int32_t value;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
 }
+
+class ReadEngineIntegerTest : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(ReadEngineIntegerTest, ReadsOneWholeNumber) {
+    const IntegerCase& c = GetParam();
+    std::int32_t value = 99;
+    EXPECT_EQ(readEngineInteger(c.text, value), c.ok) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadEngineIntegerTest,
+    ::testing::Values(
+        IntegerCase{"12", true, 12}, IntegerCase{"-7", true, -7}, IntegerCase{"+3", true, 3},
+        IntegerCase{"0", true, 0}, IntegerCase{"-0", true, 0},
+        IntegerCase{"                    060", true, 60}, IntegerCase{" 5 ", true, 5},
+        IntegerCase{"2147483647", true, 2147483647},
+        IntegerCase{"-2147483648", true, -2147483647 - 1}, IntegerCase{"2147483648", false, 0},
+        IntegerCase{"-2147483649", false, 0}, IntegerCase{"99999999999999999999", false, 0},
+        IntegerCase{"60x", false, 0}, IntegerCase{"8OO", false, 0}, IntegerCase{"1.5", false, 0},
+        IntegerCase{"5.", false, 0}, IntegerCase{"1e3", false, 0}, IntegerCase{"1d3", false, 0},
+        IntegerCase{"3-4", false, 0}, IntegerCase{"0x10", false, 0}, IntegerCase{"1 2", false, 0},
+        IntegerCase{"3,", false, 0}, IntegerCase{"--1", false, 0}, IntegerCase{"-", false, 0},
+        IntegerCase{"", false, 0}, IntegerCase{"   ", false, 0}, IntegerCase{"abc", false, 0}));
+
+struct SingleCase {
+    double value;
+    bool ok;
+};
+
+void PrintTo(const SingleCase& c, std::ostream* os) {
+    *os << c.value;
+}
+
+class SinglePrecisionTest : public ::testing::TestWithParam<SingleCase> {};
+
+// Single precision holds a value when it is neither beyond its range nor turned into 0; a value it
+// holds is the nearest single.
+TEST_P(SinglePrecisionTest, HoldsWhatItCan) {
+    const SingleCase& c = GetParam();
+    float single = 99.0f;
+    EXPECT_EQ(toSinglePrecision(c.value, single), c.ok) << c.value;
+    EXPECT_EQ(single, c.ok ? static_cast<float>(c.value) : 0.0f) << c.value;
+    if (c.ok && c.value != 0.0) {
+        EXPECT_NE(single, 0.0f) << c.value;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SinglePrecisionTest,
+    ::testing::Values(SingleCase{1.5, true}, SingleCase{-2.5e-3, true}, SingleCase{0.0, true},
+                      SingleCase{-0.0, true}, SingleCase{3.4e38, true}, SingleCase{-3.4e38, true},
+                      SingleCase{1e-38, true},
+                      // The smallest denormal single is about 1.4e-45: 1e-45 rounds to it.
+                      SingleCase{1e-45, true}, SingleCase{-1e-45, true}, SingleCase{3.5e38, false},
+                      SingleCase{-1e39, false}, SingleCase{1e300, false}, SingleCase{1e-46, false},
+                      SingleCase{-1e-300, false}));
 
 struct CompareCase {
     double a;

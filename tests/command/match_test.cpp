@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/readers.h"
 #include "engine/commands/mainmenu.h"
 #include "tests/command/engine_fixture.h"
 
@@ -218,7 +219,14 @@ TEST_F(MatchTest, IntegerWords) {
         {"-2147483648", -2147483647 - 1, false},
         {"-", 0, true},
         {"1-2", 0, true},
-        {"000000000000000000000000000042", 0, false},
+        // The word fills the 23-character conversion field; a longer one would be read cut.
+        {"00000000000000000000042", 42, false},
+        {"000000000000000000000000000042", 0, true},
+        {"12abc", 0, true},
+        {"8OO", 0, true},
+        {"0x10", 0, true},
+        {"3-4", 0, true},
+        {"1d3", 0, true},
     };
     for (const IntCase& c : cases) {
         split(std::string("N ") + c.word);
@@ -254,8 +262,27 @@ TEST_F(MatchTest, RealWords) {
         {"3.5,", 3.5, false},
         {".5", 0.5, false},
         {"1e", 0.0, true},
-        // Only the first 23 characters of a long word are read.
-        {"123456789012345678901234567890", 12345678901234567890123.0, false},
+        {"5.", 5.0, false},
+        {"-.5", -0.5, false},
+        {"+3", 3.0, false},
+        {"1.e3", 1000.0, false},
+        {"1e+3", 1000.0, false},
+        {"1E-5", 1e-5, false},
+        // A word the number does not use up is refused, not read as the number it begins with.
+        {"8OO", 0.0, true},
+        {"12abc", 0.0, true},
+        {"0x10", 0.0, true},
+        {"1.5.3", 0.0, true},
+        {"3-4", 0.0, true},
+        {"inf", 0.0, true},
+        {"nan", 0.0, true},
+        {"1e-400", 0.0, true},
+        // The word fills the 23-character conversion field; a longer one would be read cut
+        // (1.00000000000000000000000e5 as 1) and is refused.
+        {"12345678901234567890123", 12345678901234567890123.0, false},
+        {"-1.2345678901234567e-05", -1.2345678901234567e-05, false},
+        {"123456789012345678901234", 0.0, true},
+        {"1.00000000000000000000000e5", 0.0, true},
     };
     for (const RealCase& c : cases) {
         split(std::string("X ") + c.word);
@@ -276,9 +303,23 @@ TEST_F(MatchTest, RealWordsBeyondSinglePrecisionAreRefusedLikeInfinity) {
         bool refused;
     };
     const Case cases[] = {
-        {"inf", true},     {"nan", true},      {"-inf", true},   {"1e39", true},
-        {"-1e39", true},   {"1D39", true},     {"3.5e38", true}, {"1e300", true},
-        {"3.4e38", false}, {"-3.4e38", false}, {"1e38", false},  {"1e-30", false},
+        {"inf", true},
+        {"nan", true},
+        {"-inf", true},
+        {"1e39", true},
+        {"-1e39", true},
+        {"1D39", true},
+        {"3.5e38", true},
+        {"1e300", true},
+        {"3.4e38", false},
+        {"-3.4e38", false},
+        {"1e38", false},
+        {"1e-30", false},
+        // Nonzero but too small for single precision: it would be stored as 0.
+        {"1e-46", true},
+        {"-1e-300", true},
+        {"1e-320", true},
+        {"1e-45", false},
     };
     for (const Case& c : cases) {
         split(std::string("X ") + c.word);
@@ -293,10 +334,41 @@ TEST_F(MatchTest, RealWordsBeyondSinglePrecisionAreRefusedLikeInfinity) {
             EXPECT_NE(value, 0.0f) << c.word;
         }
     }
-    split("X 1e39");
-    Match.LERROR = kFalse;
-    EXPECT_EQ(matchdouble(2), 1e39);
-    EXPECT_EQ(flags(), "");
+    for (const char* word : {"1e39", "1e-46"}) {
+        split(std::string("X ") + word);
+        Match.LERROR = kFalse;
+        EXPECT_EQ(matchdouble(2), std::stod(word));
+        EXPECT_EQ(flags(), "");
+    }
+}
+
+// While the comma separates no words (USA OFF), a real may end with one comma, as after a number
+// in a list; any other comma is part of a word the number does not use up. An integer takes none.
+TEST_F(MatchTest, ACommaAfterARealWhileTheCommaSeparatesNoWords) {
+    struct Case {
+        const char* word;
+        double value;
+        bool error;
+    };
+    const Case cases[] = {
+        {"3.5,", 3.5, false}, {"5.,", 5.0, false}, {"1d3,", 1000.0, false}, {"3,5", 0.0, true},
+        {"3.5,,", 0.0, true}, {",", 0.0, true},    {",3.5", 0.0, true},     {"1e,", 0.0, true},
+    };
+    mnsetcommasep(kFalse);
+    for (const Case& c : cases) {
+        split(std::string("X ") + c.word);
+        EXPECT_EQ(matchnwords(), 2) << c.word;
+        Match.LERROR = kFalse;
+        EXPECT_EQ(matchdouble(2), c.value) << c.word;
+        EXPECT_EQ(isTrue(Match.LERROR), c.error) << c.word;
+        Match.LERROR = kFalse;
+        EXPECT_EQ(matchreal(2), static_cast<float>(c.value)) << c.word;
+        EXPECT_EQ(isTrue(Match.LERROR), c.error) << c.word;
+    }
+    split("N 3,");
+    EXPECT_EQ(matchint(2), 0);
+    EXPECT_EQ(flags(), "E");
+    mnsetcommasep(kTrue);
 }
 
 TEST_F(MatchTest, RightJustifiedConversionField) {

@@ -122,7 +122,7 @@ bool arReadParameters(AreaSinkKind kind, int w, AreaSinkInput& in, int boundary,
     }
     if (matchflagged()) return false;
     if (matchhasword(next)) {
-        if (matchword(next).starts_with('[')) {
+        if (matchislabel(next)) {
             Logical found = kFalse;
             PackedLabel packed{};
             matchlabel(found, label, packed);

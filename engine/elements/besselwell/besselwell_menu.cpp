@@ -395,7 +395,8 @@ void bwwellinput(int layer, int face) {
             LabelText text;
             matchlabel(found, text, label);
         }
-        bad = !radiusRead && matchhasword(word) && !isTrue(found);
+        // A word in the radius's place that is no number must be the label.
+        bad = !radiusRead && matchhasword(word) && (!isTrue(found) || !matchislabel(word));
         // A well of no radius has no strength (the inflow through its screen is undefined), and
         // the element belongs to a layer of the model.
         bad = bad || !(radius > 0.0f) || layer < 1 || layer > kBesselLayers;

@@ -252,6 +252,12 @@ bool cucReadAlongString(std::int32_t e0, std::int32_t count) {
     return true;
 }
 
+// A value word of STRE is there but no number ("1.5x"): it would store 0 in the strengths; the
+// edit is refused and the menu reports the illegal command. An absent word keeps the value cell.
+bool cucValueRefused() {
+    return isTrue(Match.LERROR) && !isTrue(Match.LMISSING);
+}
+
 // The edit of STRE on the first string of the range; false when the line is refused.
 bool cucStrengthEdit() {
     std::int32_t which = 0;
@@ -265,17 +271,26 @@ bool cucStrengthEdit() {
     const std::int32_t s1 = custgetstrlk(QvCu.checkFirst, QvCu.checkLayer, QvCu.checkKind);
     const std::int32_t e0 = custgetstrelptr(s1);
     switch (which) {
-        case 1:
+        case 1: {
             if (!cucReadAlongString(e0, custgetstrnnode(s1))) return false;
-            matchsetdouble(cuCheck.valueCell, 4);
-            lfcustputnodestrength(1, cuCheck.node, cuCheck.valueCell);
-            matchsetdouble(cuCheck.valueCell, 5);
-            lfcustputnodestrength(2, cuCheck.node, cuCheck.valueCell);
+            double first = cuCheck.valueCell;
+            matchsetdouble(first, 4);
+            double second = first;
+            matchsetdouble(second, 5);
+            if (cucValueRefused()) return false;
+            cuCheck.valueCell = second;
+            lfcustputnodestrength(1, cuCheck.node, first);
+            lfcustputnodestrength(2, cuCheck.node, second);
             break;
-        case 2:
-            matchsetdouble(cuCheck.valueCell, 3);
-            lfcustputstrtotaldischarge(s1, cuCheck.valueCell);
+        }
+        case 2: {
+            double total = cuCheck.valueCell;
+            matchsetdouble(total, 3);
+            if (cucValueRefused()) return false;
+            cuCheck.valueCell = total;
+            lfcustputstrtotaldischarge(s1, total);
             break;
+        }
         default: {
             if (!cucReadAlongString(e0, custgetstrnel(s1))) return false;
             matchsetint(cuCheck.order, 4);
@@ -287,6 +302,7 @@ bool cucStrengthEdit() {
             }
             double c = custgetelcoef(cuCheck.order, cuCheck.node);
             matchsetdouble(c, 5);
+            if (cucValueRefused()) return false;
             lfcustputelcoef(cuCheck.order, cuCheck.node, c);
             break;
         }

@@ -247,7 +247,7 @@ int drstore(int layer, int kind, int controlPoints, int poles, int poleOrder, fl
         PackedLabel packed{};
         matchlabel(found, label, packed);
     }
-    if (invalidWord && !isTrue(found)) matchrefuse();
+    if (invalidWord && (!isTrue(found) || !matchislabel(next))) matchrefuse();
     // A crack's transmissivity and a leaky wall's resistance divide the jump in their rows; the
     // element's length divides its local coordinate; the pole order indexes the pole images.
     const bool badValue =

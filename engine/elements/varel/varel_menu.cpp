@@ -242,7 +242,7 @@ struct QvLine {
 };
 
 // Optional value word w: true with its value when it reads as a number; a word that does not
-// is passed over when the line carries a label, else the line is refused (false, refused set).
+// is passed over when it is the line's label, else the line is refused (false, refused set).
 bool qvOptional(const QvLine& line, std::int32_t w, double& value, bool& refused) {
     if (w > line.first + line.values) return false;
     const double read = matchdouble(w);
@@ -252,7 +252,7 @@ bool qvOptional(const QvLine& line, std::int32_t w, double& value, bool& refused
     }
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
-    refused = !line.labelled;
+    refused = !line.labelled || !matchislabel(w);
     return false;
 }
 

@@ -94,11 +94,11 @@ void wlelementinput(EntryKind kind) {
             in.radius = radius;
             if (matchhasword(w + 1)) matchlabel(found, label, packed);
         } else {
-            // Not a number: the word must be a label.
+            // Not a number: the word must be the label.
             Match.LMISSING = kFalse;
             Match.LERROR = kFalse;
             matchlabel(found, label, packed);
-            if (!isTrue(found)) matchrefuse();
+            if (!isTrue(found) || !matchislabel(w)) matchrefuse();
         }
     } else if (kind == EntryKind::kHead || kind == EntryKind::kMultiAquifer) {
         in.radius = matchreal(w++);

@@ -513,10 +513,9 @@ void waboundary(int layer, int poly) {
             LabelText text;
             matchlabel(found, text, level.label);
         }
-        if (!radiusRead && matchhasword(word) && !isTrue(found)) {
-            // Neither a radius nor a label: the line is dropped without a message.
-            Match.LERROR = kFalse;
-            Match.LMISSING = kFalse;
+        if (!radiusRead && matchhasword(word) && (!isTrue(found) || !matchislabel(word))) {
+            // Neither a radius nor the label ("0.3abc", "0.3[W]"): the well is refused.
+            elementrefuseline(kWaParameters);
             return;
         }
     }

@@ -237,8 +237,8 @@ void ATSingle_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_atardDialogLabel, sizeof s_atardDialogLabel);
-    InputFloatField("Delta", &s_atardDialogDelta, 0.0f, 0.0f, "%.3f");
-    InputFloatField(ValueLabel(), &s_atardDialogValue, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Delta", &s_atardDialogDelta, "%.3f");
+    InputFloatField(ValueLabel(), &s_atardDialogValue, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     float width = coordinates;

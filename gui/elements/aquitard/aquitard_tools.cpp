@@ -162,7 +162,7 @@ void AddATTool_c::ShowOptionsDialog() {
                       " of the aquifer");
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
-        InputFloatField("Default Delta", &AT_c::s_defaultDelta, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Default Delta", &AT_c::s_defaultDelta, "%.3f");
         if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultDelta();
         ImGui::Separator();
         struct Choice {
@@ -182,7 +182,7 @@ void AddATTool_c::ShowOptionsDialog() {
         for (const Choice& choice : choices) {
             ImGui::RadioButton(choice.radio, &m_kindToAdd, choice.kind);
             ImGui::Indent();
-            if (InputFloatField(choice.field, choice.value, 0.0f, 0.0f, "%.3f")) {
+            if (InputFloatField(choice.field, choice.value, "%.3f")) {
                 m_kindToAdd = choice.kind;
             }
             ImGui::Unindent();

@@ -476,10 +476,10 @@ void CU_c::PopupModal() {
     char label[kLabelLength + 1]{};
     m_labelBuffer.copy(label, kLabelTextLength);
     if (ImGui::InputText("Label", label, kLabelTextLength + 1)) m_labelBuffer = label;
-    InputFloatField("Width", &m_dialogWidth, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Width", &m_dialogWidth, "%.3f");
     for (int k = 0; k < m_table.fieldCount; ++k) {
         InputFloatField(m_table.fieldLabels[static_cast<std::size_t>(k)],
-                        &m_dialogFields[static_cast<std::size_t>(k)], 0.0f, 0.0f, "%.3f");
+                        &m_dialogFields[static_cast<std::size_t>(k)], "%.3f");
     }
     ImGui::PopItemWidth();
     ImGui::Separator();

@@ -599,7 +599,7 @@ void AddCUTool_c::ShowOptionsDialog() {
         CenteredLabelWithInt("All SDs will be added in Layer ", gui().values->Layer());
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
-        InputFloatField("Default Width", &d.width, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Default Width", &d.width, "%.3f");
         if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaults();
         ImGui::Separator();
         if (ImGui::BeginTabBar("String Data Types")) {
@@ -610,7 +610,7 @@ void AddCUTool_c::ShowOptionsDialog() {
                     ImGui::Indent();
                     ImGui::PushID(choice.kind);
                     for (const auto& [label, value] : choice.inputs) {
-                        if (InputFloatField(label, value, 0.0f, 0.0f, "%.3f")) {
+                        if (InputFloatField(label, value, "%.3f")) {
                             m_stringDataType = choice.kind;
                         }
                         if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaults();

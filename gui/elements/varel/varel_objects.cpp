@@ -423,7 +423,7 @@ void QVRes_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Thickness", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Thickness", &s_varelDialog.values[0], "%.3f");
     const bool hasData = PolygonHasAquitardData();
     varelAquitardCheck(
         hasData,
@@ -433,8 +433,8 @@ void QVRes_c::PopupModal() {
         "on\nthis aquifer boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
         "and set values for the head and\nresistance.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Head", &s_varelDialog.values[2], 0.0f, 0.0f, "%.3f");
-        InputFloatField("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
+        InputFloatField("Head", &s_varelDialog.values[2], "%.3f");
+        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
     } else {
         ImGui::LabelText("Head", "%f", AquitardHeadAt());
         ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
@@ -569,7 +569,7 @@ void QVLeaky_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Porosity", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Porosity", &s_varelDialog.values[0], "%.3f");
     varelAquitardCheck(PolygonHasAquitardData(),
                        "Enable this option by adding resistance for\nleakage aquitard data points "
                        "to this element's\npolygon, on this aquifer boundary.",
@@ -577,7 +577,7 @@ void QVLeaky_c::PopupModal() {
                        "boundary.\n\nPlease either add aquitard data or unselect\nthe checkbox "
                        "and set the resistance value.");
     if (!s_varelDialog.useAquitard) {
-        InputFloatField("Resistance", &s_varelDialog.values[1], 0.0f, 0.0f, "%.3f");
+        InputFloatField("Resistance", &s_varelDialog.values[1], "%.3f");
     } else {
         ImGui::LabelText("Resistance", "%f", AquitardResistivityAt());
     }
@@ -676,7 +676,7 @@ void QVGiven_c::PopupModal() {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_varelDialog.label, sizeof s_varelDialog.label);
-    InputFloatField("Strength", &s_varelDialog.values[0], 0.0f, 0.0f, "%.3f");
+    InputFloatField("Strength", &s_varelDialog.values[0], "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width))) {

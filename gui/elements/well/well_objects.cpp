@@ -161,8 +161,8 @@ void WellDialog_c::Show(Well_c& well, double value, Setter setValue) {
     ImGui::PushItemWidth(InputFieldWidth());
     FocusFirstFieldOnAppear();
     ImGui::InputText("Label", s_dialogLabel, sizeof s_dialogLabel);
-    InputFloatField("Radius", &s_dialogRadius, 0.0f, 0.0f, "%.3f");
-    InputFloatField(m_valueLabel, &m_value, 0.0f, 0.0f, "%.3f");
+    InputFloatField("Radius", &s_dialogRadius, "%.3f");
+    InputFloatField(m_valueLabel, &m_value, "%.3f");
     ImGui::PopItemWidth();
     ImGui::Separator();
     if (ImGui::Button("OK", ImGuiButtonSize(1, width)) && PressOk(well, setValue)) {

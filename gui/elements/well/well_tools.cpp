@@ -129,14 +129,14 @@ void AddWellTool_c::ShowOptionsDialog() {
         CenteredLabelWithInt("All wells will be added in Layer ", wellToolLayer());
         ImGui::PushItemWidth(InputFieldWidth());
         FocusFirstFieldOnAppear();
-        InputFloatField("Default Radius", &s_defaultWellRadius, 0.0f, 0.0f, "%.3f");
+        InputFloatField("Default Radius", &s_defaultWellRadius, "%.3f");
         if (ImGui::IsItemDeactivatedAfterEdit()) AcceptDefaultRadius();
         ImGui::Separator();
         if (ImGui::RadioButton("Add Head-Specified Wells", m_addMode == kAddHeadWells)) {
             ChooseAddMode(kAddHeadWells);
         }
         ImGui::Indent();
-        if (InputFloatField("Default Head", &s_defaultWellHead, 0.0f, 0.0f, "%.3f")) {
+        if (InputFloatField("Default Head", &s_defaultWellHead, "%.3f")) {
             ChooseAddMode(kAddHeadWells);
         }
         ImGui::Unindent();
@@ -145,7 +145,7 @@ void AddWellTool_c::ShowOptionsDialog() {
             ChooseAddMode(kAddGivenWells);
         }
         ImGui::Indent();
-        if (InputFloatField("Default Strength", &s_defaultWellStrength, 0.0f, 0.0f, "%.3f")) {
+        if (InputFloatField("Default Strength", &s_defaultWellStrength, "%.3f")) {
             ChooseAddMode(kAddGivenWells);
         }
         ImGui::Unindent();

@@ -308,6 +308,18 @@ TEST_F(BesselWellMenu, BadWellLinesAddNothing) {
     EXPECT_EQ(QvBw.c2pii, Complex(0.0, 0.0));
 }
 
+// A word in the radius's place is the radius when the whole word is a number and the label when it
+// is one: a radius with a slip, or with the label glued on, is refused and adds nothing.
+TEST_F(BesselWellMenu, AWordInTheRadiusPlaceIsANumberOrTheLabel) {
+    const auto r =
+        run({"ware", "manu", "lamb 20", "boun", "-30 0", "30 0", "0 60", "give", "5 20 100 0.3x",
+             "5 20 100 0.3x [W1]", "5 20 100 0.3[W1]", "5 20 100 0.2 [W1]", "retu", "return"});
+    EXPECT_EQ(bwOccurrences(r.text, kBwBadLine), 3);
+    ASSERT_EQ(QvBw.nbw, 1);
+    EXPECT_EQ(QvBw.rbw[0], 0.2f);
+    EXPECT_EQ(QvBw.qbw[0], 100.0f);
+}
+
 // The input bounds of the level: lambda is a leakage factor (1e-30 to 1e30), the corners and the
 // well's position coordinates (1e9), its discharge a discharge (1e15) and its radius a length
 // (1e9). A value just outside is refused with its range and changes nothing (a refused corner is

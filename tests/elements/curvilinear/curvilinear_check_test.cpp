@@ -199,6 +199,26 @@ TEST_F(CurvilinearCheck, StrengthEditsThatNameNoNodeAreRefused) {
     EXPECT_THAT(r.text, Not(HasSubstr("STRENGTH 1")));
 }
 
+// A strength, discharge or coefficient word that is no number, a typing slip among them, would be
+// stored as 0: the edit is refused with the menu's message and changes nothing.
+TEST_F(CurvilinearCheck, StrengthEditsWithAWordThatIsNoNumberAreRefused) {
+    run(checkStrings());
+    check({"rang head 2", "st ente 2 1.5", "st tcoe 2 2 0.25", "st qent 7"});
+    const auto r = check({"rang head 2", "st ente 2 2.5x", "st ente 2 2.5 1.5.3", "st ente 2 abc",
+                          "st qent 8OO", "st tcoe 2 2 0.5e", "st tcoe 2 2 3-4"});
+    EXPECT_THAT(errors(r), ElementsAre("+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
+                                       "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
+                                       "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
+                                       "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
+                                       "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++",
+                                       "+++ILLEGAL COMMAND IN SD/CUREL-CHECK++"));
+    EXPECT_EQ(custgetnodestrength(1, custgetstrelptr(2) + 1), 1.5);
+    EXPECT_EQ(custgetnodestrength(2, custgetstrelptr(2) + 1), 1.5);
+    EXPECT_EQ(custgetelcoef(2, custgetstrelptr(2) + 1), 0.25);
+    EXPECT_EQ(custgetstrtotaldischarge(2), 7.0);
+    EXPECT_THAT(r.text, Not(HasSubstr("STRENGTH 1")));
+}
+
 TEST_F(CurvilinearCheck, FunctionsAtAPointAgainstTheirClosedForms) {
     run(checkStrings());
     // RIVER from (0, 20) to (100, 20): at (50, 70) the local coordinate is Z = i, LAMBDA = Z and

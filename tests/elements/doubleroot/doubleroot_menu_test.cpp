@@ -72,6 +72,9 @@ TEST_F(DoubleRootMenu, BadElementLinesAreRefused) {
     };
     const std::vector<Case> cases = {
         {{"drai", "0 0 10 0 x8"}, kIllegalElement},          // neither an integer nor a label
+        {{"drai", "0 0 10 0 8x [D1]"}, kIllegalElement},     // nor is a count with a slip
+        {{"drai", "0 0 10 0 8[D1]"}, kIllegalElement},       // or with the label glued on
+        {{"cana", "0 0 10 0 42.5x"}, kIllegalElement},       // a head with a slip
         {{"crac", "0 0 10 0 1"}, kIllegalElement},           // width and porosity missing
         {{"crac", "0 0 10 0 0 0.1 0.3"}, kIllegalElement},   // no transmissivity
         {{"leak", "0 0 10 0 -2 0.1 0.3"}, kIllegalElement},  // negative resistance

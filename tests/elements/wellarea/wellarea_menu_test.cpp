@@ -159,6 +159,23 @@ TEST_F(WellAreaMenu, TwoLeakyBoundariesGiveFourBesselWells) {
     EXPECT_EQ(wanelements(), 1);
 }
 
+// A word in the radius's place is the radius when the whole word is a number and the label when it
+// is one; anything else (a radius with a slip, or with the label glued on) refuses the well line
+// with the menu's message, where it was dropped without one, and the next line is a well line.
+TEST_F(WellAreaMenu, AWordInTheRadiusPlaceIsANumberOrTheLabel) {
+    const auto r = run({"ware", "poly field", "well", "10 20 100 0.3x", "10 20 100 0.3x [W]",
+                        "10 20 100 0.3[W]", "10 20 100 0.2 [W]", "resi 100", "boun 1", "boun 2",
+                        "retu", "return"});
+    std::size_t refusals = 0;
+    for (std::size_t at = r.text.find(kWaParameters); at != std::string::npos;
+         at = r.text.find(kWaParameters, at + 1)) {
+        ++refusals;
+    }
+    EXPECT_EQ(refusals, 3u) << r.text;
+    ASSERT_EQ(QvWa.nwawells, 4);
+    EXPECT_EQ(QvWa.warw[1], 0.2);
+}
+
 TEST_F(WellAreaMenu, BoundaryLevelRefusals) {
     struct Case {
         std::vector<std::string> lines;

@@ -156,10 +156,12 @@ TEST_F(AquiferTest, TheGlobalAquiferOfTheAddToolReachesTheEngine) {
     EXPECT_EQ(gui().view->Values()->AqChanged(), 0);
 }
 
-// A number too large for a single-precision field ("1e39" reads as infinity, which passes the
-// dialog's "above 0") is refused by the field itself: it keeps the value it had, says so in an
-// "Error" message once it is left, and "OK" hands the engine nothing infinite.
-TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
+// A dialog's field reads what is typed as the engine reads a number word: a number too large for
+// a single-precision field ("1e39" reads as infinity, which passes the dialog's "above 0"), one
+// that would become 0, a typing slip that begins with a number and no number at all are refused
+// by the field itself: it keeps the value it had, says so in an "Error" message once it is left,
+// and "OK" hands the engine nothing of what was typed.
+TEST_F(AquiferTest, ADialogFieldRefusesWhatACommandLineRefuses) {
     ASSERT_TRUE(gui().view->InputToolkit()->SelectToolByLabel("+AQ"));
     canvasClick(400, 300);
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
@@ -168,20 +170,41 @@ TEST_F(AquiferTest, ADialogFieldRefusesANumberItCannotHold) {
     clickLastRow("Global Aquifer Properties", 0.1f);
     ASSERT_EQ(AquiferLayerValues::ofLayer(1).permeability, 7.5);
 
+    for (const char* typed : {"1e39", "1e-46", "8OO", "12abc", "7.5.3", "3-4", "inf", "*2"}) {
+        SCOPED_TRACE(typed);
+        canvasClick(400, 300);
+        ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
+        frames(2);
+        typeFields({"-5", "0.25", "20", typed});
+        EXPECT_EQ(InfAquifer_c::Fields().permeability, 7.5f);
+        pressKey(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        frames(2);
+        EXPECT_THAT(gui().view->PendingMessageTexts(),
+                    ElementsAre("The text typed in the field \"Hydraulic Cond.\" is no "
+                                "number, or a number too large or too small for the "
+                                "field; it was refused, and the field keeps its value."));
+        clickLastRow("Error", 0.1f);
+        frames(2);
+        clickLastRow("Global Aquifer Properties", 0.1f);
+        EXPECT_TRUE(gui().view->ModalDialogs().empty());
+        const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
+        EXPECT_EQ(engine.permeability, 7.5);
+        EXPECT_EQ(engine.thickness, 20.0);
+        EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetPermeability(), 7.5);
+    }
+
+    // The number forms a command line takes, a D exponent among them, are taken.
     canvasClick(400, 300);
     ASSERT_EQ(gui().view->ModalDialogs().size(), 1u);
     frames(2);
-    typeFields({"-5", "0.25", "20", "1e39"});
-    EXPECT_EQ(InfAquifer_c::Fields().permeability, 7.5f);
+    typeFields({"-.5", "+.25", "2e1", "1.5D1"});
     clickLastRow("Global Aquifer Properties", 0.1f);
-    EXPECT_THAT(gui().view->PendingMessageTexts(),
-                ::testing::Contains("The number typed in the field \"Hydraulic Cond.\" is too "
-                                    "large or no number at all; it was refused, and the field "
-                                    "keeps its value."));
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
     const AquiferLayerValues engine = AquiferLayerValues::ofLayer(1);
-    EXPECT_EQ(engine.permeability, 7.5);
+    EXPECT_EQ(engine.base, -0.5);
+    EXPECT_EQ(engine.porosity, 0.25);
     EXPECT_EQ(engine.thickness, 20.0);
-    EXPECT_EQ(gui().arrays->Aquifers().GetInfAquifer(0)->GetPermeability(), 7.5);
+    EXPECT_EQ(engine.permeability, 15.0);
 }
 
 // A second click opens the same aquifer; "Cancel" applies nothing that was typed.

@@ -519,6 +519,44 @@ TEST_F(SolveGridPlotTest, ClicksInTheSolveDialogStoreTheLineOfItsSettings) {
     EXPECT_TRUE(gui().view->SolveDialogOpen());
 }
 
+// A slip typed in the solve dialog's fields is read as a command line reads it, and refused: the
+// field keeps its value, an "Error" message names the field, and "Apply" stores the line of the
+// settings the dialog had.
+TEST_F(SolveGridPlotTest, ASlipTypedInTheSolveDialogIsRefused) {
+    startWith(twoLayerModel(true), false, false);
+    openFromUtilities("Solve Dialog", kSolveWindow);
+    struct Case {
+        const char* field;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"Maximum Number of Iterations", "10x"}, {"Maximum Number of Iterations", "1.5"},
+        {"Maximum Number of Iterations", "3-4"}, {"Maximum Number of Iterations", "1e1"},
+        {"Solution Accuracy", "0.0O1"},          {"Solution Accuracy", "1e-3.5"},
+        {"Solution Accuracy", "1e-46"},          {"Solution Accuracy", "*2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ASSERT_TRUE(typeInto(kSolveWindow, c.field, c.typed));
+        frames(2);
+        EXPECT_THAT(gui().view->PendingMessageTexts(),
+                    ::testing::ElementsAre("The text typed in the field \"" + std::string(c.field) +
+                                           "\" is no number, or a number too large or too small "
+                                           "for the field; it was refused, and the field keeps "
+                                           "its value."));
+        dismissMessage();
+        ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
+        EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"iterate 0.05 3"});
+        frames(2);
+    }
+    // What a command line takes is taken.
+    ASSERT_TRUE(typeInto(kSolveWindow, "Maximum Number of Iterations", "+7"));
+    ASSERT_TRUE(typeInto(kSolveWindow, "Solution Accuracy", "1d-3"));
+    ASSERT_TRUE(pressStoring(kSolveWindow, "Apply"));
+    EXPECT_TRUE(gui().view->PendingMessageTexts().empty());
+    EXPECT_EQ(gui().view->StoredCommands(), std::vector<std::string>{"iterate 0.001 7"});
+}
+
 TEST_F(SolveGridPlotTest, WithAutomaticGridOneApplyClickStoresTheSolveLineThenTheGridLine) {
     startWith(twoLayerModel(true), true, false);
     openFromUtilities("Solve Dialog", kSolveWindow);
