@@ -3,9 +3,12 @@
 // front end it runs under.
 #include "engine/bridge/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -40,14 +43,61 @@ void acceptDExponent(std::string& text) {
     if (digits && i < text.size() && (text[i] == 'D' || text[i] == 'd')) text[i] = 'E';
 }
 
-// The text of a value printed with `format` ("%.5le" or "%.15le").
+// The text of a value printed with `format` ("%.5le", "%.15le", or a model script's conversion).
 std::string printed(const char* format, double value) {
-    char buffer[64];
+    char buffer[400];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
+// Whether the engine, reading `text` as a command word, keeps `target`.
+bool readsBack(std::string_view text, KeptAs kept, double target) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    std::string_view word = text.substr(first);
+    word = word.substr(0, std::min(word.find(' '), static_cast<std::size_t>(kNumberWordLength)));
+    double read = 0.0;
+    return readEngineNumber(word, read) && keptValue(read, kept) == target;
+}
+
 }  // namespace
+
+double keptValue(double value, KeptAs kept) {
+    return kept == KeptAs::kSingle ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+namespace {
+
+// The shortest "%.Ng" text of the kept value that reads back to it (the fewest digits among
+// texts of one length: "10" rather than "1e+01"), right-aligned in the width.
+std::string shortest(double target, KeptAs kept, int width) {
+    std::string text;
+    // A double needs at most 17 significant digits to read back exactly, a float 9.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%*.*g", width, digits, target);
+        if (readsBack(buffer, kept, target) &&
+            (text.empty() || std::strlen(buffer) < text.size())) {
+            text = buffer;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+std::string scriptNumber(double value, std::string_view conversion, KeptAs kept) {
+    const double target = keptValue(value, kept);
+    const std::string text = printed(std::string(conversion).c_str(), target);
+    if (readsBack(text, kept, target)) return text;
+    // The conversion's field width stays, so that a number in columns keeps its place.
+    const std::size_t flags = std::min(conversion.find_first_not_of("%-+ #0"), conversion.size());
+    return shortest(target, kept, std::atoi(std::string(conversion.substr(flags)).c_str()));
+}
+
+std::string shortestScriptNumber(double value, KeptAs kept) {
+    return shortest(keptValue(value, kept), kept, 0);
+}
 
 bool readEngineNumber(std::string_view text, double& value) {
     std::string s(text);

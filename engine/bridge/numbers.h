@@ -6,11 +6,20 @@
 // changed beyond it does not count as changed.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "engine/base/text.h"
 #include "engine/base/types.h"
 
 namespace zyfon {
+
+// The characters of a command word the engine reads a number from: a longer word is cut to its
+// first 23.
+inline constexpr std::int32_t kNumberWordLength = 23;
+// The characters of a command line the engine reads: it ignores what follows them.
+inline constexpr std::int32_t kScriptLineLength = kLineLength;
 
 // Reads one number from the start of `text`, as a standard input string stream reads a double:
 // leading blanks are skipped and reading stops at the first character that cannot continue the
@@ -18,6 +27,23 @@ namespace zyfon {
 // (1.5D3 reads as 1500). Returns false, with `value` set to 0, when no number can be read,
 // including a number whose magnitude overflows a double.
 bool readEngineNumber(std::string_view text, double& value);
+
+// How the engine keeps a number that a command word gives it: as read, or rounded to single
+// precision (a single-precision reader or field).
+enum class KeptAs { kDouble, kSingle };
+
+// The value the engine keeps of `value`.
+double keptValue(double value, KeptAs kept);
+
+// A number as a model script carries it: the text that `conversion` (one printf conversion of a
+// double, such as "%f" or "%.5le", with its flags, width and precision) gives of the kept value
+// when the engine, reading that text as a command word, keeps the same value; otherwise the
+// shortest text ("%.Ng" with the fewest digits N, in the conversion's field width) that it reads
+// back to that value. So a file keeps the form its readers know wherever that form is exact, and
+// the value everywhere.
+std::string scriptNumber(double value, std::string_view conversion, KeptAs kept);
+// The shortest text that the engine reads back to the value it keeps of `value`.
+std::string shortestScriptNumber(double value, KeptAs kept);
 
 bool sameTo5Digits(double a, double b);
 bool sameTo5Digits(const Complex& a, const Complex& b);

@@ -14,6 +14,7 @@
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"
+#include "sre/SDLRenderer.h"
 
 namespace aem {
 
