@@ -113,7 +113,14 @@ class ModelFileTest : public ViewTest {
     }
     // "saved.dat" opened through the Project menu in place of the model in memory, without a
     // message, and saved again through the menu as "again.dat": the same file, byte for byte.
-    void expectOpenAndSaveGiveTheSameFile() { expectOpenAndSaveGiveTheSameFile(); }
+    void expectOpenAndSaveGiveTheSameFile() {
+        openThroughMenu("saved.dat");
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::IsEmpty());
+        saveAsThroughMenu("again.dat");
+        EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("saved.dat"));
+    }
     // The Project menu's "Open" and a click on the file in the dialog's listing, then on "OK".
     static void openThroughMenu(const std::string& file) {
         ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));
