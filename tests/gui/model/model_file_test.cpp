@@ -1,6 +1,9 @@
 // The Project menu's model files in a started window: Save As through the file dialog writes the
 // model script and names the model, Open rebuilds the model in a fresh view, a failing save keeps
-// the old file and the title and shows "Error", and overlong paths are refused.
+// the old file and the title and shows "Error", and overlong paths are refused. Models of several
+// layers and models that change the modules' settings, read by "switch FILE" and saved, read back
+// in the driver to the original's heads and come back the same from Open and Save; numbers are
+// written in their lines' formats where those read back; the report counts what the file holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
