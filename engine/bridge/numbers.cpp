@@ -60,14 +60,6 @@ bool readsBack(std::string_view text, KeptAs kept, double target) {
     return readEngineNumber(word, read) && keptValue(read, kept) == target;
 }
 
-}  // namespace
-
-double keptValue(double value, KeptAs kept) {
-    return kept == KeptAs::kSingle ? static_cast<double>(static_cast<float>(value)) : value;
-}
-
-namespace {
-
 // The shortest "%.Ng" text of the kept value that reads back to it (the fewest digits among
 // texts of one length: "10" rather than "1e+01"), right-aligned in the width.
 std::string shortest(double target, KeptAs kept, int width) {
@@ -85,6 +77,10 @@ std::string shortest(double target, KeptAs kept, int width) {
 }
 
 }  // namespace
+
+double keptValue(double value, KeptAs kept) {
+    return kept == KeptAs::kSingle ? static_cast<double>(static_cast<float>(value)) : value;
+}
 
 std::string scriptNumber(double value, std::string_view conversion, KeptAs kept) {
     const double target = keptValue(value, kept);
