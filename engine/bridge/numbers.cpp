@@ -3,10 +3,13 @@
 // front end it runs under.
 #include "engine/bridge/numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -70,14 +73,65 @@ NumberText numberText(std::string_view text) {
     return number;
 }
 
-// The text of a value printed with `format` ("%.5le" or "%.15le").
+// The text of a value printed with `format` ("%.5le", "%.15le", or a model script's conversion).
 std::string printed(const char* format, double value) {
-    char buffer[64];
+    char buffer[400];
     std::snprintf(buffer, sizeof buffer, format, value);
     return buffer;
 }
 
+// Whether the engine, reading `text` as a command word, keeps `target`.
+bool readsBack(std::string_view text, KeptAs kept, double target) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    std::string_view word = text.substr(first);
+    word = word.substr(0, word.find(' '));
+    // A longer word is refused, not cut.
+    if (word.size() > static_cast<std::size_t>(kNumberWordLength)) return false;
+    double read = 0.0;
+    return readEngineNumber(word, read) && keptValue(read, kept) == target;
+}
+
+// The shortest "%.Ng" text of the kept value that reads back to it (the fewest digits among
+// texts of one length: "10" rather than "1e+01"), right-aligned in the width.
+std::string shortest(double target, KeptAs kept, int width) {
+    std::string text;
+    // A double needs at most 17 significant digits to read back exactly, a float 9.
+    for (int digits = 1; digits <= 17; ++digits) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%*.*g", width, digits, target);
+        if (readsBack(buffer, kept, target) &&
+            (text.empty() || std::strlen(buffer) < text.size())) {
+            text = buffer;
+        }
+    }
+    if (text.empty()) {
+        // A negative double beyond 1e99 or below 1e-99 that needs all 17 digits takes 24
+        // characters, one more than a number word holds: it keeps 16 digits, the closest text the
+        // engine reads.
+        text = printed(("%" + std::to_string(width) + ".16g").c_str(), target);
+    }
+    return text;
+}
+
 }  // namespace
+
+double keptValue(double value, KeptAs kept) {
+    return kept == KeptAs::kSingle ? static_cast<double>(static_cast<float>(value)) : value;
+}
+
+std::string scriptNumber(double value, std::string_view conversion, KeptAs kept) {
+    const double target = keptValue(value, kept);
+    const std::string text = printed(std::string(conversion).c_str(), target);
+    if (readsBack(text, kept, target)) return text;
+    // The conversion's field width stays, so that a number in columns keeps its place.
+    const std::size_t flags = std::min(conversion.find_first_not_of("%-+ #0"), conversion.size());
+    return shortest(target, kept, std::atoi(std::string(conversion.substr(flags)).c_str()));
+}
+
+std::string shortestScriptNumber(double value, KeptAs kept) {
+    return shortest(keptValue(value, kept), kept, 0);
+}
 
 bool readEngineNumber(std::string_view text, double& value) {
     value = 0.0;

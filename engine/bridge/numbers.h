@@ -7,11 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "engine/base/text.h"
 #include "engine/base/types.h"
 
 namespace zyfon {
+
+// The characters of a command word the engine reads a number from: a longer word is refused.
+inline constexpr std::int32_t kNumberWordLength = 23;
+// The characters of a command line the engine reads: it ignores what follows them.
+inline constexpr std::int32_t kScriptLineLength = kLineLength;
 
 // Reads `text` as one number, with blanks before and after it: an optional sign, digits with at
 // most one decimal point (at least one digit), and an optional exponent: E, e, D or d, an optional
@@ -31,6 +38,23 @@ bool readEngineInteger(std::string_view text, std::int32_t& value);
 // it: beyond its largest finite value, or nonzero and so small that it would become 0 (a value it
 // keeps as a denormal, such as 1e-45, is held).
 bool toSinglePrecision(double value, float& single);
+
+// How the engine keeps a number that a command word gives it: as read, or rounded to single
+// precision (a single-precision reader or field).
+enum class KeptAs { kDouble, kSingle };
+
+// The value the engine keeps of `value`.
+double keptValue(double value, KeptAs kept);
+
+// A number as a model script carries it: the text that `conversion` (one printf conversion of a
+// double, such as "%f" or "%.5le", with its flags, width and precision) gives of the kept value
+// when the engine, reading that text as a command word, keeps the same value; otherwise the
+// shortest text ("%.Ng" with the fewest digits N, in the conversion's field width) that it reads
+// back to that value. So a file keeps the form its readers know wherever that form is exact, and
+// the value everywhere.
+std::string scriptNumber(double value, std::string_view conversion, KeptAs kept);
+// The shortest text that the engine reads back to the value it keeps of `value`.
+std::string shortestScriptNumber(double value, KeptAs kept);
 
 bool sameTo5Digits(double a, double b);
 bool sameTo5Digits(const Complex& a, const Complex& b);

@@ -120,4 +120,20 @@ std::string text(std::string_view value, int width) {
     return out;
 }
 
+std::string setting(double value, KeptAs kept) {
+    return scriptNumber(value, "%g", kept);
+}
+
+std::vector<std::string> settingsblock(std::string_view module, const std::vector<Setting>& given) {
+    if (given.empty()) return {};
+    std::vector<std::string> lines{std::string(module)};
+    for (const Setting& s : given) {
+        std::string line = "  " + std::string(s.word);
+        for (const std::string& value : s.values) line += " " + value;
+        lines.push_back(line);
+    }
+    lines.emplace_back("  return");
+    return lines;
+}
+
 }  // namespace zyfon::format

@@ -21,6 +21,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/bridge/numbers.h"
 
 namespace zyfon::format {
 
@@ -47,5 +50,17 @@ std::string e13(double value);
 
 // Text left-aligned in width columns, cut or padded with blanks.
 std::string text(std::string_view value, int width);
+
+// A number as a module's setting is given in a model script: in as few digits as read back to
+// the value the engine keeps (zyfon::scriptNumber).
+std::string setting(double value, KeptAs kept);
+
+// A module's block of settings in a model script: the module's keyword, "  WORD VALUE..." per
+// setting, "  return"; no lines when no setting is given.
+struct Setting {
+    std::string_view word;
+    std::vector<std::string> values;
+};
+std::vector<std::string> settingsblock(std::string_view module, const std::vector<Setting>& given);
 
 }  // namespace zyfon::format

@@ -20,12 +20,14 @@
 
 #include "engine/base/text.h"
 #include "engine/base/types.h"
+#include "engine/bridge/numbers.h"
 
 namespace zyfon {
 
-inline constexpr std::int32_t kMaxWords = 40;         // words on one line
-inline constexpr std::int32_t kMessageLines = 8;      // prepared message lines
-inline constexpr std::int32_t kConversionField = 23;  // width a number word is read in
+inline constexpr std::int32_t kMaxWords = 40;     // words on one line
+inline constexpr std::int32_t kMessageLines = 8;  // prepared message lines
+inline constexpr std::int32_t kConversionField =
+    kNumberWordLength;  // width a number word is read in
 
 struct MatchRecord {
     // Word table: IWORD(k) is the 1-based position in ALINE where word k starts after compaction;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -14,7 +15,9 @@
 #include "engine/command/redirect.h"
 #include "engine/command/switch.h"
 #include "engine/command/system.h"
+#include "engine/draw/window.h"
 #include "engine/model/mainstate.h"
+#include "engine/solver/solver_state.h"
 
 namespace zyfon {
 
@@ -292,6 +295,18 @@ void mnrunmainmenu() {
     Match.LMISSING = kFalse;
     firstPass = true;
     mnmainmenu().run();
+}
+
+std::vector<std::string> mnsettings() {
+    std::vector<std::string> lines;
+    if (tmgettime() != 0.0)
+        lines.push_back("time " + format::setting(tmgettime(), KeptAs::kDouble));
+    if (!isTrue(lfsocoin())) lines.emplace_back("coincide off");
+    if (QvSo.rCoinTol >= 0.0 &&
+        QvSo.rCoinTol != QvSo.rCoinFactor * static_cast<double>(grdiagonal())) {
+        lines.push_back("coincide " + format::setting(QvSo.rCoinTol, KeptAs::kDouble));
+    }
+    return lines;
 }
 
 void mnmainreset() {

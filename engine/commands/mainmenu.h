@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/command/main_context.h"
 #include "engine/command/menu.h"
@@ -28,5 +30,10 @@ void mnsetupmain();
 
 // Back to the main loop's start values (the engine reset for tests).
 void mnmainreset();
+
+// The main-menu lines of a model script that give the model time and the check of coinciding
+// control points where they differ from those of a new session: "time T", "coincide off" and
+// "coincide D" (a distance other than the one the window gives).
+std::vector<std::string> mnsettings();
 
 }  // namespace zyfon

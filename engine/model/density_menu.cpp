@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bridge/numbers.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/files.h"
 #include "engine/command/format.h"
@@ -397,9 +398,19 @@ void vqmenureset() {
     vqMenu = VqMenuState{};
 }
 
+namespace {
+
+// A setting's value in its 1PE13.5 field, or in as many digits as read back to the value kept,
+// with a blank before it that parts it from its keyword.
+std::string settingField(double value) {
+    const std::string field = scriptNumber(value, "%13.5E", KeptAs::kDouble);
+    return field.front() == ' ' ? field : " " + field;
+}
+
+}  // namespace
+
 void vqwritescript() {
-    std::vector<std::string> lines{"vdens",
-                                   "  dblepoint" + format::exponent(vqdbletol(), 13, 5, {'E', 1})};
+    std::vector<std::string> lines{"vdens", "  dblepoint" + settingField(vqdbletol())};
     // The form of the radial terms is part of the model: a new session starts with the linear
     // form, so a cubic model read back would otherwise be fitted and evaluated in the other form.
     if (!isTrue(QvVq.linear)) lines.emplace_back("  cubic");
@@ -407,8 +418,8 @@ void vqwritescript() {
         const auto l = vqindex(layer);
         if (QvVq.count[l] <= 0) continue;
         lines.push_back("  layer" + format::integer(layer, 3));
-        lines.push_back("  hscale" + format::exponent(QvVq.hscale[l], 13, 5, {'E', 1}));
-        lines.push_back("  delta" + format::exponent(QvVq.delta[l], 13, 5, {'E', 1}));
+        lines.push_back("  hscale" + settingField(QvVq.hscale[l]));
+        lines.push_back("  delta" + settingField(QvVq.delta[l]));
     }
     lines.emplace_back("  return");
     for (std::string& line : lines) {

@@ -366,6 +366,18 @@ void POLYGON(int level, int /*unused*/, Logical& result, int& polygon, int nodeL
     PolygonMenu(level, result, polygon, nodeLimit).run();
 }
 
+std::vector<std::string> bnsettings() {
+    const QvBnState& state = qvbnstate();
+    std::vector<format::Setting> given;
+    const auto real = [&given](std::string_view word, double value, double atStart) {
+        if (value != atStart) given.push_back({word, {format::setting(value, KeptAs::kDouble)}});
+    };
+    real("tolerance", state.tolerance, QvBnState::kToleranceAtStart);
+    real("tnode", state.nodeTolerance[0], QvBnState::kNodeFractionAtStart);
+    real("tside", state.sideTolerance[0], QvBnState::kSideFractionAtStart);
+    return format::settingsblock("polygon", given);
+}
+
 MenuStep bnmainmenu(MainContext& /*context*/) {
     static Logical result = kTrue;
     static int polygon = 0;

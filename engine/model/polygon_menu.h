@@ -11,6 +11,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/base/types.h"
 #include "engine/command/menu.h"
@@ -34,5 +36,9 @@ int bnnodecoincides(const Complex& z, int count, const std::function<Complex(int
 
 // The main menu's POLY command: the menu at level 1 without a node limit.
 MenuStep bnmainmenu(MainContext& context);
+
+// The POLYGON block of a model script that gives the tolerances of the polygon relations where
+// they differ from those of a new session; no lines otherwise.
+std::vector<std::string> bnsettings();
 
 }  // namespace zyfon

@@ -379,7 +379,7 @@ void bnclear() {
 
 void bnreset() {
     g_state.singleTolerance = 0.001f;
-    g_state.tolerance = 1e-8;
+    g_state.tolerance = QvBnState::kToleranceAtStart;
     for (int k = 1; k <= kMaxPolygons; ++k) g_bn.area[k] = 0.0;
     emptyStore();
     bnsetsync(kTrue);

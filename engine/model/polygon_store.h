@@ -121,10 +121,16 @@ struct QvBnMarks {
 
 // The store's tolerances and the polygon keys.
 struct QvBnState {
-    double tolerance = 1e-8;  // general tolerance: lfbninsidelist nodes, polygon relations (TOL)
-    float singleTolerance = 0.001f;                            // node tolerance of lfbninsidenodes
-    std::array<double, kMaxPolygons + 1> sideTolerance{};      // [0] fraction (TSIDE); [k] a length
-    std::array<double, kMaxPolygons + 1> nodeTolerance{1e-7};  // [0] fraction (TNODE); [k] a length
+    // The menu's tolerances in a new session.
+    static constexpr double kToleranceAtStart = 1e-8;
+    static constexpr double kNodeFractionAtStart = 1e-7;
+    static constexpr double kSideFractionAtStart = 0.0;
+    // General tolerance: lfbninsidelist nodes, polygon relations (TOL).
+    double tolerance = kToleranceAtStart;
+    float singleTolerance = 0.001f;  // node tolerance of lfbninsidenodes
+    // [0] the fraction of TSIDE and of TNODE; [k] a length.
+    std::array<double, kMaxPolygons + 1> sideTolerance{kSideFractionAtStart};
+    std::array<double, kMaxPolygons + 1> nodeTolerance{kNodeFractionAtStart};
     std::array<char, kPolygonKeyCapacity> keys =
         blankPolygonKeys();                 // keys of 1, 2, ..., each + blank
     int keyCapacity = kPolygonKeyCapacity;  // length of the key buffer

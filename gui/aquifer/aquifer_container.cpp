@@ -8,6 +8,7 @@
 // polygons (which the engine keeps elsewhere) come first.
 #include <iostream>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "gui/aquifer/aquifer_container.h"
@@ -100,6 +101,7 @@ void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);
+        m_container.NoteWritten(ReportLine::GlobalAquifers);
     }
 }
 
@@ -132,21 +134,6 @@ void AquiferContainer_c::DeleteSelectedPolyAquifers() {
     for (int i = m_polyAquifers.GetCount() - 1; i >= 0; --i) {
         if (m_polyAquifers[i]->IsSelected() != 0) DeletePolyAquifer(m_polyAquifers[i]);
     }
-}
-
-int AquiferContainer_c::HasPolyAquiferOnLayer(int layer) const {
-    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-        if (m_polyAquifers.At(i)->GetLayer() == layer) return 1;
-    }
-    return 0;
-}
-
-int AquiferContainer_c::HasSelectedPolyAquiferOnLayer(int layer) const {
-    for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-        const PolyAquifer_c* aquifer = m_polyAquifers.At(i);
-        if (aquifer->GetLayer() == layer && aquifer->IsSelected() != 0) return 1;
-    }
-    return 0;
 }
 
 int AquiferContainer_c::FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point,
@@ -304,44 +291,30 @@ void AquiferContainer_c::AquifersFromZYFON() {
 
 // Script blocks.
 
-void AquiferContainer_c::WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly) {
+void AquiferContainer_c::WritePolyAquiferBlock(std::FILE* file, int layer, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
     for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
         PolyAquifer_c* aquifer = m_polyAquifers[i];
         if (!selectedOnly || aquifer->IsSelected() != 0) listed.push_back(aquifer);
     }
-    m_container.Polygons().WriteElementsByPolygon(
-        file, layer, 0, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
-}
-
-void AquiferContainer_c::WritePolyAquifers(std::FILE* file, int layer) {
-    if (HasPolyAquiferOnLayer(layer) == 0) return;
-    std::fprintf(file, "aquifer\n");
-    if (IsAutoDoublets()) {
-        std::fprintf(file, "  order %d\n", GetDoubletOrder());
-        std::fprintf(file, "  overspec %d\n", GetDoubletOverspecification());
-    } else {
-        std::fprintf(file, "  auto off\n");
+    // A block of selected inhomogeneities carries no automatic-doublet setting.
+    std::string head;
+    if (!selectedOnly && IsAutoDoublets()) {
+        head = "  order " + std::to_string(GetDoubletOrder()) + "\n  overspec " +
+               std::to_string(GetDoubletOverspecification()) + "\n";
+    } else if (!selectedOnly) {
+        head = "  auto off\n";
     }
-    WritePolyAquiferLayer(file, layer, false);
-    std::fprintf(file, "  return\n");
-}
-
-void AquiferContainer_c::WriteSelectedPolyAquifers(std::FILE* file, int layer) {
-    if (HasSelectedPolyAquiferOnLayer(layer) == 0) return;
-    std::fprintf(file, "aquifer\n");
-    WritePolyAquiferLayer(file, layer, true);
-    std::fprintf(file, "  return\n");
+    m_container.Polygons().WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers, layer,
+                                             0, listed, selectedOnly);
 }
 
 void AquiferContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,
                                            bool selectedOnly) {
     if (block == ScriptBlock::Aquifers) {
         WriteAquifers(file, layer);
-    } else if (selectedOnly) {
-        WriteSelectedPolyAquifers(file, layer);
     } else {
-        WritePolyAquifers(file, layer);
+        WritePolyAquiferBlock(file, layer, selectedOnly);
     }
 }
 

@@ -44,8 +44,6 @@ class AquiferContainer_c {
     void RemovePolyAquifer(PolyAquifer_c* aquifer);
     void DeletePolyAquifer(PolyAquifer_c* aquifer);
     void DeleteSelectedPolyAquifers();
-    int HasPolyAquiferOnLayer(int layer) const;
-    int HasSelectedPolyAquiferOnLayer(int layer) const;
     int FindPolyAquiferAt(PolyAquifer_c** found, std::complex<double> point, double tolerance,
                           int layer) const;
     int SelectPolyAquiferAt(std::complex<double> point, double tolerance);
@@ -61,8 +59,6 @@ class AquiferContainer_c {
     bool CheckAquiferLayersInZYFON();
     void ClearAquiferSync();
     void PolyAquifersFromZYFON();
-    void WritePolyAquifers(std::FILE* file, int layer);
-    void WriteSelectedPolyAquifers(std::FILE* file, int layer);
     void DrawPolyAquifers();
     void DrawSelectedPolyAquifers();
 
@@ -78,9 +74,10 @@ class AquiferContainer_c {
     void LeftOutPolyAquifers(LeftOutPass& pass);
 
   private:
-    // The inhomogeneity block's lines below "aquifer": per polygon of the layer's
-    // inhomogeneities, its key and their lines.
-    void WritePolyAquiferLayer(std::FILE* file, int layer, bool selectedOnly);
+    // The layer's inhomogeneity block: "aquifer", the automatic-doublet setting (not in a
+    // block of selected ones), per polygon of the layer's inhomogeneities its key and their
+    // lines, "  return"; nothing when no inhomogeneity of the layer is written.
+    void WritePolyAquiferBlock(std::FILE* file, int layer, bool selectedOnly);
 
     ArrayContainer_c& m_container;
     InfArray<InfAquifer_c*> m_infAquifers{10, nullptr};

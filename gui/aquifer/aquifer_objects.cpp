@@ -12,6 +12,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -190,13 +191,12 @@ void Aquifer_c::SetPorosity(double value) {
 
 // InfAquifer_c.
 
-// The values read back exactly: the script must rebuild the model it was written from.
 void InfAquifer_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  global\n");
-    std::fprintf(file, "    base %.17g\n", m_base);
-    std::fprintf(file, "    perm %.17g\n", m_permeability);
-    std::fprintf(file, "    thick %.17g\n", m_thickness);
-    std::fprintf(file, "    por %.17g\n", m_porosity);
+    WriteScriptLine(file, "    base %lf\n", {Double(m_base)});
+    WriteScriptLine(file, "    perm %.5le\n", {Double(m_permeability)});
+    WriteScriptLine(file, "    thick %lf\n", {Double(m_thickness)});
+    WriteScriptLine(file, "    por %lf\n", {Double(m_porosity)});
     std::fprintf(file, "  ret\n");
 }
 
@@ -358,14 +358,18 @@ PolyAquifer_c::~PolyAquifer_c() {
 }
 
 void PolyAquifer_c::WriteInput(std::FILE* file) {
-    const double x = m_position.real();
-    const double y = m_position.imag();
-    if (m_baseGiven != 0) std::fprintf(file, "    base %.17g %.17g %.17g\n", x, y, m_base);
-    if (m_permeabilityGiven != 0)
-        std::fprintf(file, "    perm %.17g %.17g %.17g\n", x, y, m_permeability);
-    if (m_thicknessGiven != 0)
-        std::fprintf(file, "    thick %.17g %.17g %.17g\n", x, y, m_thickness);
-    if (m_porosityGiven != 0) std::fprintf(file, "    por %.17g %.17g %.17g\n", x, y, m_porosity);
+    const ScriptValue x = Double(m_position.real());
+    const ScriptValue y = Double(m_position.imag());
+    if (m_baseGiven != 0) WriteScriptLine(file, "    base %lf %lf %lf\n", {x, y, Double(m_base)});
+    if (m_permeabilityGiven != 0) {
+        WriteScriptLine(file, "    perm %lf %lf %.5le\n", {x, y, Double(m_permeability)});
+    }
+    if (m_thicknessGiven != 0) {
+        WriteScriptLine(file, "    thick %lf %lf %lf\n", {x, y, Double(m_thickness)});
+    }
+    if (m_porosityGiven != 0) {
+        WriteScriptLine(file, "    por %lf %lf %lf\n", {x, y, Double(m_porosity)});
+    }
 }
 
 void PolyAquifer_c::DrawShape() {

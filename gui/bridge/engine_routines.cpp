@@ -43,6 +43,7 @@
 #include "engine/elements/well/well_exchange.h"
 #include "engine/elements/wellarea/wellarea_exchange.h"
 #include "engine/elements/wellarea/wellarea_menu.h"
+#include "engine/families/model_settings.h"
 #include "engine/files/defaultgrid.h"
 #include "engine/model/aquifer.h"
 #include "engine/model/density_menu.h"
@@ -691,6 +692,14 @@ double ENGNvqdbletol() {
 
 void ENGNvqwritescript() {
     vqwritescript();
+}
+
+void ENGNmnwritesettings() {
+    mnwritesettings();
+}
+
+void ENGNdbwritesettings() {
+    dbwritesettings();
 }
 
 DensityLayerSettings ENGNvqgetlayersettings(int* layer) {

@@ -196,6 +196,11 @@ bool ENGNvqgetsync();
 int ENGNvqsetsync(int* flag);
 double ENGNvqdbletol();
 void ENGNvqwritescript();
+// The modules' settings of a model script that no object of the window writes (the engine's
+// model-settings table), through the model-line callback.
+void ENGNmnwritesettings();
+// The doublets' settings of a model script, likewise.
+void ENGNdbwritesettings();
 // The settings of a layer that the engine's clear resets: the scale and the delta (as entered and
 // squared) and the reference density.
 struct DensityLayerSettings {

@@ -127,35 +127,27 @@ int DensityContainer_c::HasDensityPointsOnLayer(int layer) const {
     return 0;
 }
 
-int DensityContainer_c::HasSelectedDensityPointsOnLayer(int layer) const {
-    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        const Density_c* point = m_densityPoints.At(i);
-        if (point->GetLayer() == layer && point->IsSelected() != 0) return 1;
-    }
-    return 0;
-}
-
 // The engine writes its lines through the model-line callback into the script being written.
 void DensityContainer_c::WriteDensitySettings() {
     if (HasDensityPoints() != 0) ENGNvqwritescript();
 }
 
 void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly) {
-    const int has =
-        selectedOnly ? HasSelectedDensityPointsOnLayer(layer) : HasDensityPointsOnLayer(layer);
-    if (has == 0) return;
+    std::vector<Density_c*> written;
+    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
+        Density_c* point = m_densityPoints[i];
+        if (point->GetLayer() == layer && (!selectedOnly || point->IsSelected() != 0) &&
+            !m_container.IsRefusedByEngine(point)) {
+            written.push_back(point);
+        }
+    }
+    if (written.empty()) return;
     std::fprintf(file, "vdens\n");
     std::fprintf(file, "  layer %d\n", layer);
     std::fprintf(file, "  input\n");
-    for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        Density_c* point = m_densityPoints[i];
-        if (point->GetLayer() != layer || (selectedOnly && point->IsSelected() == 0) ||
-            m_container.IsRefusedByEngine(point)) {
-            continue;
-        }
-        point->WriteInput(file);
-    }
+    for (Density_c* point : written) point->WriteInput(file);
     std::fprintf(file, "  return\n");
+    m_container.NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
 }
 
 int DensityContainer_c::NumSelectedDensityPoints() const {

@@ -46,7 +46,6 @@ class DensityContainer_c {
     void DrawSelectedDensityPoints();
     int HasDensityPoints() const;
     int HasDensityPointsOnLayer(int layer) const;
-    int HasSelectedDensityPointsOnLayer(int layer) const;
     // The engine's density settings, when some layer has a point.
     void WriteDensitySettings();
     // The layer's "vdens" block (of its selected points only); nothing without such a point.

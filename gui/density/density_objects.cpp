@@ -4,6 +4,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
@@ -22,8 +23,9 @@ Density_c::~Density_c() {
 }
 
 void Density_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  %.17g %.17g %.17g %.17g\n", m_position.real(), m_position.imag(),
-                 m_elevation, m_density);
+    WriteScriptLine(file, "  %.10le %.10le %lf %lf\n",
+                    {Double(m_position.real()), Double(m_position.imag()), Double(m_elevation),
+                     Double(m_density)});
 }
 
 void Density_c::DrawShape() {

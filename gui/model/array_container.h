@@ -16,6 +16,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <complex>
 #include <cstdio>
 #include <string>
@@ -190,6 +191,9 @@ class ArrayContainer_c {
     std::string EngineOnlyObjects() const;
     // A line the engine writes into the script being written (nothing when none is).
     void WriteModelLine(std::string_view line);
+    // The family writers note each object they write into a script under its line of the
+    // console report, so that the report counts what the file holds.
+    void NoteWritten(ReportLine line, int count = 1);
 
     // Selection and deletion.
     int SelectContents();
@@ -289,6 +293,9 @@ class ArrayContainer_c {
 
     ScriptResult WriteScript(const char* path, bool selectedOnly);
     void WriteBlocks(bool selectedOnly);
+    // The engine's window, the given block, the density settings and the modules' settings that
+    // no object writes.
+    void WriteModelSettings();
     void ReportScript(const char* path, bool selectedOnly);
 
     // The polygons, before the error set.
@@ -297,8 +304,9 @@ class ArrayContainer_c {
     // Whether the object is on the current layer and side.
     static bool IsOnCurrentLayer(const AEMObject_c* object);
 
-    std::FILE* m_outputFile = nullptr;  // the model script being written
-    bool m_syncBusy = false;            // a push or a pull runs
+    std::FILE* m_outputFile = nullptr;             // the model script being written
+    std::array<int, kNumReportLines> m_written{};  // objects written into it, per report line
+    bool m_syncBusy = false;                       // a push or a pull runs
     int m_toZYFONCount = 0;
     int m_fromZYFONCount = 0;
     InfArray<AEMObject_c*> m_errorSet{10, nullptr};

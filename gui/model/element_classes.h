@@ -93,12 +93,6 @@ inline constexpr const KindInfo* kAll[] = {
 const KindInfo* FindByName(std::string_view name);
 }  // namespace kinds
 
-// A value as the engine keeps it in single precision; written with "%.8e" (9 significant digits)
-// it reads back to that value exactly.
-inline double EngineSingle(double value) {
-    return static_cast<float>(value);
-}
-
 // Engine colour codes of the pens objects draw with.
 namespace pen {
 inline constexpr int kDefault = 1;

@@ -3,7 +3,7 @@
 //
 // A script is written into a new file next to the target, every write and the close are
 // checked, and only a complete file takes the target's place: a failed save leaves the file that
-// was there before as it was. Numbers are written so that they read back to the same value.
+// was there before as it was. Numbers are written as script lines write them (script_line.h).
 #include "gui/model/model_script.h"
 
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/container_families.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/console_port.h"
 
 namespace aem {
@@ -114,6 +115,7 @@ ScriptResult ArrayContainer_c::WriteScript(const char* path, bool selectedOnly) 
 
 void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
     const int layers = scriptValues().INumOfLayers();
+    m_written.fill(0);
     std::fprintf(m_outputFile, "  return\n");
     for (const orders::Block& step : orders::kScript) {
         if (selectedOnly && !step.inSelected) continue;
@@ -125,27 +127,30 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
             write(0);
             continue;
         }
-        for (int layer = 1; layer <= layers; ++layer) {
-            // The model-wide settings go with the first layer's aquifers, whether or not that
-            // layer has a global aquifer, so that a model without one keeps them.
-            if (step.block == ScriptBlock::Aquifers && layer == 1) {
-                // The engine's window, as a "window" line sets it: the canvas fits its own
-                // window to the screen around it, which would move the saved one a little on
-                // every save and open.
-                float x1 = 0.0f;
-                float y1 = 0.0f;
-                float x2 = 0.0f;
-                float y2 = 0.0f;
-                ENGNgrgetwindow(&x1, &y1, &x2, &y2);
-                std::fprintf(m_outputFile, "window %.9g %.9g %.9g %.9g\n", x1, y1, x2, y2);
-                WriteAquiferGivenBlock(m_outputFile);
-                DensityPoints().WriteDensitySettings();
-            }
-            write(layer);
-        }
+        for (int layer = 1; layer <= layers; ++layer) write(layer);
+        // The model-wide settings follow the last layer's aquifer block, whether or not a layer
+        // has a global aquifer, so that a model without one keeps them. Their "layer" lines would
+        // bring a layer into use at its defaults before its own block gives its properties, and
+        // the engine checks each layer's aquifer block against the layers it has.
+        if (step.block == ScriptBlock::Aquifers) WriteModelSettings();
     }
     std::fprintf(m_outputFile, "switch\n");
     std::fprintf(m_outputFile, "  end\n");
+}
+
+void ArrayContainer_c::WriteModelSettings() {
+    // The engine's window, as a "window" line sets it: the canvas fits its own window to the
+    // screen around it, which would move the saved one a little on every save and open.
+    float x1 = 0.0f;
+    float y1 = 0.0f;
+    float x2 = 0.0f;
+    float y2 = 0.0f;
+    ENGNgrgetwindow(&x1, &y1, &x2, &y2);
+    WriteScriptLine(m_outputFile, "window %.5f %.5f %.5f %.5f\n",
+                    {Single(x1), Single(y1), Single(x2), Single(y2)});
+    WriteAquiferGivenBlock(m_outputFile);
+    DensityPoints().WriteDensitySettings();
+    ENGNmnwritesettings();
 }
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
@@ -153,9 +158,8 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
     for (const orders::Report& row : orders::kReport) {
         const char* text = selectedOnly ? row.selected : row.all;
         if (text == nullptr) continue;
-        const int count =
-            FamilyTable::call(*this, row.family, &ContainerFamily::count, row.line, selectedOnly);
-        console.AddOutputLine(formatReportLine(text, count, path));
+        console.AddOutputLine(
+            formatReportLine(text, m_written[static_cast<std::size_t>(row.line)], path));
     }
     // The engine has no keyword for phreatic-storage elements: they stay in the window only.
     const auto& phreatic = Varels().PhreaticVAs();
@@ -171,10 +175,14 @@ void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
     if (NumRefusedByEngine() > 0) {
         console.AddOutputLine(formatReportLine(
             "%d objects the engine refused (drawn in the error colour) were not written to the "
-            "file '%s'; the counts above include them",
+            "file '%s'",
             NumRefusedByEngine(), path));
     }
     console.ScrollToBottom();
+}
+
+void ArrayContainer_c::NoteWritten(ReportLine line, int count) {
+    m_written[static_cast<std::size_t>(line)] += count;
 }
 
 void ArrayContainer_c::WriteModelLine(std::string_view line) {
@@ -267,14 +275,16 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
         std::fprintf(file, "  layer %d\n", 1);
         ENGNgvsendpond(&pond, &centre, &radius, &rate);
         std::fprintf(file, "  pond\n");
-        std::fprintf(file, "    %.17g %.17g %.17g %.17g\n", centre.real(), centre.imag(), radius,
-                     rate);
+        WriteScriptLine(
+            file, "    %f %f %f %f\n",
+            {Single(centre.real()), Single(centre.imag()), Single(radius), Single(rate)});
     }
     ENGNgvsendrain(&rainRate, &rainCentre, &a, &b, &angle);
     if (!zyfon::sameTo5Digits(rainRate, 0.0)) {
         std::fprintf(file, "  layer %d\n", 1);
-        std::fprintf(file, "  rain %.17g %.17g %.17g %.17g %.17g %.17g\n", rainRate,
-                     rainCentre.real(), rainCentre.imag(), a, b, angle);
+        WriteScriptLine(file, "  rain %f %f %f %f %f %f\n",
+                        {Single(rainRate), Single(rainCentre.real()), Single(rainCentre.imag()),
+                         Single(a), Single(b), Single(angle)});
     }
     for (int layer = 1; layer <= layers; ++layer) {
         double rate = 0.0;
@@ -282,7 +292,7 @@ void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {
         ENGNgvsenduniform(&layer, &rate, &direction);
         if (zyfon::sameTo5Digits(rate, 0.0)) continue;
         std::fprintf(file, "  layer %d\n", layer);
-        std::fprintf(file, "  uniflow %.17g %.17g\n", rate, direction);
+        WriteScriptLine(file, "  uniflow %f %f\n", {Single(rate), Single(direction)});
     }
     std::fprintf(file, " return\n");
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "gui/model/script_line.h"
+
 namespace aem {
 
 BoundingPolygon_c::BoundingPolygon_c(const std::complex<double>* nodes, int count, const int* key,
@@ -20,8 +22,8 @@ void BoundingPolygon_c::WriteInput(std::FILE* file) {
     for (int i = 0; i < m_numNodes; ++i) {
         const std::complex<double> node = m_nodes[i];
         const std::complex<double> image = ImagePoint(node);
-        std::fprintf(file, "  %.17g %.17g\n", node.real(), node.imag());
-        std::fprintf(file, "  %.17g %.17g\n", image.real(), image.imag());
+        WriteScriptLine(file, "  %.15le %.15le\n", {Double(node.real()), Double(node.imag())});
+        WriteScriptLine(file, "  %.15le %.15le\n", {Double(image.real()), Double(image.imag())});
     }
     std::fprintf(file, "  return\n");
 }

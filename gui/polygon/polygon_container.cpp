@@ -282,7 +282,9 @@ void PolygonContainer_c::WritePolygons(std::FILE* file) {
     if (!HasNonArelPolygons()) return;
     std::fprintf(file, "polygon\n");
     for (int i = 0; i < m_numPolygons; ++i) {
-        if (!m_polygons[i]->IsAREL()) m_polygons[i]->WriteInput(file);
+        if (m_polygons[i]->IsAREL()) continue;
+        m_polygons[i]->WriteInput(file);
+        m_container.NoteWritten(ReportLine::Polygons);
     }
     std::fprintf(file, "  return\n");
 }
@@ -292,35 +294,63 @@ void PolygonContainer_c::WritePolygons(std::FILE* file) {
 // another display name than another polygon's (a given VAREL alone on its polygon is a constant
 // one): each polygon's name and keyword are those of its first listed element. The engine keeps
 // the elements of "AREL" polygons elsewhere, so those polygons get no group of their own here.
-void PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
-                                                PolyElement_c* const* objects, int count,
-                                                int selectedOnly) {
+namespace {
+
+// Whether a listed element goes into the group of a level: it lies there, the engine took it, and
+// its polygon is one the script has (not an "AREL" polygon).
+bool isInGroup(const PolyElement_c* element, int layer, int side) {
+    const Polygon_c* polygon = element->GetPolygon();
+    return element->GetLayer() == layer && element->IsTop() == side && polygon != nullptr &&
+           !polygon->IsAREL() && !gui().arrays->IsRefusedByEngine(element);
+}
+
+}  // namespace
+
+void PolygonContainer_c::WriteElementBlock(std::FILE* file, std::string_view keyword,
+                                           std::string_view head, ReportLine line, int layer,
+                                           int side, const std::vector<PolyElement_c*>& listed,
+                                           bool selectedOnly) {
+    if (std::none_of(listed.begin(), listed.end(),
+                     [&](const PolyElement_c* e) { return isInGroup(e, layer, side); })) {
+        return;
+    }
+    std::fprintf(file, "%.*s\n%.*s", static_cast<int>(keyword.size()), keyword.data(),
+                 static_cast<int>(head.size()), head.data());
+    m_container.NoteWritten(
+        line, WriteElementsByPolygon(file, layer, side, listed.data(),
+                                     static_cast<int>(listed.size()), selectedOnly ? 1 : 0));
+    std::fprintf(file, "  return\n");
+}
+
+int PolygonContainer_c::WriteElementsByPolygon(std::FILE* file, int layer, int side,
+                                               PolyElement_c* const* objects, int count,
+                                               int selectedOnly) {
     const PolyElement_c* first = nullptr;
     std::unordered_map<const Polygon_c*, const PolyElement_c*> firstOfPolygon;
     for (int i = 0; i < count; ++i) {
         const PolyElement_c* element = objects[i];
-        if (element->GetLayer() != layer || element->IsTop() != side) continue;
+        if (!isInGroup(element, layer, side)) continue;
         if (first == nullptr) first = element;
         firstOfPolygon.emplace(element->GetPolygon(), element);
     }
-    if (first == nullptr) return;
+    if (first == nullptr) return 0;
     std::fprintf(file, "  layer %d\n", layer);
     const std::string sideName = first->GetSideName(side);
     if (!sideName.empty()) std::fprintf(file, "  %s\n", sideName.c_str());
+    int written = 0;
     for (int p = 0; p < m_numPolygons; ++p) {
         Polygon_c* polygon = m_polygons[p];
         const auto carried = firstOfPolygon.find(polygon);
-        if (polygon->IsAREL() || carried == firstOfPolygon.end()) continue;
+        if (carried == firstOfPolygon.end()) continue;
         const char* kindName = carried->second->GetName();
         const char* keyword = carried->second->GetKeyword();
         std::fprintf(file, "  polygon %s\n", polygon->GetKey());
         if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
-        if (selectedOnly != 0) {
-            polygon->WriteSelectedElementsInput(file, kindName, layer, side);
-        } else {
-            polygon->WriteElementsInput(file, kindName, layer, side);
-        }
+        written += selectedOnly != 0
+                       ? polygon->WriteSelectedElementsInput(file, kindName, layer, side)
+                       : polygon->WriteElementsInput(file, kindName, layer, side);
     }
+    return written;
 }
 
 void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
@@ -329,6 +359,7 @@ void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) {
             m_polygons[i]->WriteInput(file);
+            m_container.NoteWritten(ReportLine::Polygons);
         }
     }
     std::fprintf(file, "  return\n");

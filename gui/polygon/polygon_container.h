@@ -9,6 +9,8 @@
 #include <complex>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gui/model/inf_array.h"
 
@@ -64,14 +66,20 @@ class PolygonContainer_c {
     Polygon_c* PolygonOfEngineNumber(int number) const;
     void WritePolygons(std::FILE* file);
     void WriteSelectedPolygons(std::FILE* file);
-    // The lines of an area-element group: nothing when no listed element lies on the layer and
-    // side; else "  layer %d", the first such element's side name, then for every polygon in
-    // list order that carries listed elements of that level and is not an "AREL" polygon,
+    // The lines of an area-element group: nothing when no listed element the engine took lies on
+    // the layer and side in a polygon that is not an "AREL" polygon; else "  layer %d", the first
+    // such element's side name, then for every polygon in list order that carries such elements,
     // "  polygon %s" with its key, the keyword of its first listed element and the polygon's
-    // elements of that element's kind and level (selectedOnly: the selected ones). The caller
-    // writes the block's first line and its "  return".
-    void WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
-                                int count, int selectedOnly);
+    // elements of that element's kind and level (selectedOnly: the selected ones). The number of
+    // elements written.
+    int WriteElementsByPolygon(std::FILE* file, int layer, int side, PolyElement_c* const* objects,
+                               int count, int selectedOnly);
+    // A family's block of such a group: the family's keyword line, the lines of `head`, the group
+    // and "  return"; nothing when the group has no element to write. The elements written go
+    // into the script's report under the line.
+    void WriteElementBlock(std::FILE* file, std::string_view keyword, std::string_view head,
+                           ReportLine line, int layer, int side,
+                           const std::vector<PolyElement_c*>& listed, bool selectedOnly);
     std::string MakeUniquePolygonKey();
     bool IsPolygonKeyUnique(const char* key) const;
     bool ValidatePolygonKey(const char* key, const Polygon_c* polygon, int showMessage,

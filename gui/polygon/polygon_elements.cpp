@@ -69,13 +69,14 @@ void removeElementFromList(PolyElement_c** list, int* count, const PolyElement_c
 }
 
 // The script lines of the elements taken: the plain ones, then "  extra" and the
-// overspecified ones.
+// overspecified ones. The number of elements written.
 template <typename Taken>
-void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
+int writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
     // What the engine refused is not in its model: the script leaves it out too.
     const auto takes = [&](PolyElement_c* e) {
         return taken(e) && (gui().arrays == nullptr || !gui().arrays->IsRefusedByEngine(e));
     };
+    int written = 0;
     bool overspecified = false;
     for (int i = 0; i < count; ++i) {
         if (!takes(elements[i])) continue;
@@ -83,15 +84,18 @@ void writeElementLines(std::FILE* file, PolyElement_c* const* elements, int coun
             overspecified = true;
         } else {
             elements[i]->WriteInput(file);
+            ++written;
         }
     }
-    if (!overspecified) return;
+    if (!overspecified) return written;
     std::fprintf(file, "  extra\n");
     for (int i = 0; i < count; ++i) {
         if (takes(elements[i]) && elements[i]->GetOverspecification() != 0) {
             elements[i]->WriteInput(file);
+            ++written;
         }
     }
+    return written;
 }
 
 }  // namespace
@@ -335,17 +339,17 @@ void Polygon_c::UpdateNodeStorage(int node) {
 
 // Script lines.
 
-void PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop) {
-    writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+int PolygonBase_c::WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop) {
+    return writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
         return elementIsOnLevel(e, kind, layer, isTop);
     });
 }
 
 // Only the level's selected elements: a selected element of another layer or side is written
 // in that level's group, once.
-void PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer,
-                                               int isTop) {
-    writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
+int PolygonBase_c::WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer,
+                                              int isTop) {
+    return writeElementLines(file, m_elements, m_numElements, [&](const PolyElement_c* e) {
         return elementIsOnLevel(e, kind, layer, isTop) && e->IsSelected() != 0;
     });
 }

@@ -9,6 +9,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
+#include "gui/model/script_line.h"
 #include "gui/model/segment.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -398,9 +399,9 @@ void PolygonBase_c::Reset() {
 
 void PolygonBase_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  input %s\n", m_key);
-    // Seventeen significant digits: the engine reads back the very node that was written.
     for (int i = 0; i < m_numNodes; ++i) {
-        std::fprintf(file, "  %.16le %.16le\n", m_nodes[i].real(), m_nodes[i].imag());
+        WriteScriptLine(file, "  %.15le %.15le\n",
+                        {Double(m_nodes[i].real()), Double(m_nodes[i].imag())});
     }
 }
 

@@ -166,9 +166,10 @@ class PolygonBase_c : public Geometry_c {
     void UpdateStorages();
 
     // Script lines of the attached elements of a kind, layer and side: the plain ones, then
-    // "  extra" and the overspecified ones; the selected form takes the selected ones only.
-    void WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop);
-    void WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer, int isTop);
+    // "  extra" and the overspecified ones; the selected form takes the selected ones only. The
+    // number of elements written.
+    int WriteElementsInput(std::FILE* file, const char* kind, int layer, int isTop);
+    int WriteSelectedElementsInput(std::FILE* file, const char* kind, int layer, int isTop);
 
     // The key from the dialog or the new-polygon tool: set, error mark cleared, change reported.
     void SetKeyAndFinish(const char* key);

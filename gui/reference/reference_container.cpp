@@ -91,6 +91,7 @@ void ReferenceContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
         if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
             !m_container.IsRefusedByEngine(point)) {
             point->WriteInput(file);
+            m_container.NoteWritten(ReportLine::ReferencePoints);
         }
     }
 }

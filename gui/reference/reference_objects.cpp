@@ -7,6 +7,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -38,8 +39,9 @@ std::complex<double>* ReferencePoint::DialogPositionField() {
 void ReferencePoint::WriteInput(std::FILE* file) {
     std::fprintf(file, "reference\n");
     std::fprintf(file, "  layer %d\n", m_layer);
-    std::fprintf(file, "  %.17g %.17g %.17g\n", m_position.real(), m_position.imag(),
-                 m_referenceHead);
+    WriteScriptLine(
+        file, "  %lf %lf %lf\n",
+        {Single(m_position.real()), Single(m_position.imag()), Single(m_referenceHead)});
     std::fprintf(file, "  return\n");
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <string>
 
@@ -134,6 +136,85 @@ INSTANTIATE_TEST_SUITE_P(
                       SingleCase{1e-45, true}, SingleCase{-1e-45, true}, SingleCase{3.5e38, false},
                       SingleCase{-1e39, false}, SingleCase{1e300, false}, SingleCase{1e-46, false},
                       SingleCase{-1e-300, false}));
+
+// A model script's number: the line's own conversion where the engine reads that text back to
+// the value it keeps, else the fewest significant digits that read back to it.
+struct ScriptNumberCase {
+    double value;
+    const char* conversion;
+    KeptAs kept;
+    const char* text;
+};
+
+void PrintTo(const ScriptNumberCase& c, std::ostream* os) {
+    *os << c.value << " as " << c.conversion
+        << (c.kept == KeptAs::kSingle ? " (single)" : " (double)");
+}
+
+class ScriptNumberTest : public ::testing::TestWithParam<ScriptNumberCase> {};
+
+// The engine's reading of a command word (of at most 23 characters), as a double, then rounded to
+// single precision where it keeps that.
+double readBack(const std::string& text, KeptAs kept) {
+    const std::string word = text.substr(text.find_first_not_of(' '));
+    double value = 0.0;
+    EXPECT_LE(word.size(), 23u) << text;
+    EXPECT_TRUE(readEngineNumber(word, value)) << text;
+    return kept == KeptAs::kSingle ? double(float(value)) : value;
+}
+
+TEST_P(ScriptNumberTest, WritesTheLinesFormatWhereItReadsBackElseTheShortestThatDoes) {
+    const ScriptNumberCase& c = GetParam();
+    const std::string text = scriptNumber(c.value, c.conversion, c.kept);
+    EXPECT_EQ(text, c.text);
+    const double kept = c.kept == KeptAs::kSingle ? double(float(c.value)) : c.value;
+    EXPECT_EQ(readBack(text, c.kept), kept) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptNumberTest,
+    ::testing::Values(
+        // A single-precision value read back from the engine prints in its line's format.
+        ScriptNumberCase{double(0.3f), "%f", KeptAs::kSingle, "0.300000"},
+        ScriptNumberCase{double(-0.001f), "%.5le", KeptAs::kSingle, "-1.00000e-03"},
+        ScriptNumberCase{double(1.2f), "%lf", KeptAs::kSingle, "1.200000"},
+        ScriptNumberCase{-70.0, "%lf", KeptAs::kDouble, "-70.000000"},
+        ScriptNumberCase{15.0, "%.5le", KeptAs::kDouble, "1.50000e+01"},
+        ScriptNumberCase{100.0, "%.10le", KeptAs::kSingle, "1.0000000000e+02"},
+        // Six decimals lose 1e-7, five significant digits a map coordinate's last metres: the
+        // fewest digits that read back take their place.
+        ScriptNumberCase{1e-7, "%f", KeptAs::kSingle, "1e-07"},
+        ScriptNumberCase{double(-1.5e-7f), "%lf", KeptAs::kSingle, "-1.5e-07"},
+        ScriptNumberCase{512345.6875, "%.5le", KeptAs::kSingle, "512345.7"},
+        ScriptNumberCase{4123456.5, "%.5le", KeptAs::kSingle, "4123456.5"},
+        ScriptNumberCase{123.456789012345, "%.10le", KeptAs::kDouble, "123.456789012345"},
+        ScriptNumberCase{0.1, "%lf", KeptAs::kDouble, "0.100000"},
+        ScriptNumberCase{1.0 / 3.0, "%lf", KeptAs::kDouble, "0.3333333333333333"},
+        ScriptNumberCase{1.0 / 3.0, "%lf", KeptAs::kSingle, "0.33333334"},
+        // A text longer than the engine's 23-character number word is refused, and so does not
+        // read back.
+        ScriptNumberCase{1e25, "%f", KeptAs::kDouble, "1e+25"},
+        // Of the texts that read back, the shortest: "10" rather than "1e+01".
+        ScriptNumberCase{10.0, "%.30le", KeptAs::kDouble, "10"},
+        // The field width stays.
+        ScriptNumberCase{1.0e-4, "%13.5E", KeptAs::kDouble, "  1.00000E-04"},
+        ScriptNumberCase{1234.5678, "%13.5E", KeptAs::kDouble, "    1234.5678"},
+        ScriptNumberCase{double(2.5f), "%10le", KeptAs::kSingle, "2.500000e+00"}));
+
+// A negative double beyond 1e99 that needs all 17 significant digits takes 24 characters, one
+// more than a number word holds: the script keeps 16 digits, a word the engine reads, within one
+// part in 1e15 of the value.
+TEST(ScriptNumberTest, ADoubleThatNeedsMoreThanANumberWordKeepsSixteenDigits) {
+    const double value = std::nextafter(-1.0e123, 0.0);
+    char full[64];
+    std::snprintf(full, sizeof full, "%.17g", value);
+    ASSERT_EQ(std::string(full).size(), 24u) << full;
+    const std::string text = scriptNumber(value, "%f", KeptAs::kDouble);
+    EXPECT_LE(text.size(), 23u) << text;
+    double read = 0.0;
+    ASSERT_TRUE(readEngineNumber(text, read)) << text;
+    EXPECT_NEAR(read, value, 1e-15 * std::abs(value)) << text;
+}
 
 struct CompareCase {
     double a;

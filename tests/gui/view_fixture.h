@@ -587,6 +587,14 @@ class ViewTest : public ::testing::Test {
         }
         return true;
     }
+    // The Project menu's "Save As", the name typed in its dialog and a click on "OK"; the file is
+    // written in the frames after the click.
+    static void saveAsThroughMenu(const std::string& name) {
+        ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+        ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", name));
+        ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+        eventFrames(3);
+    }
     // The Project menu's "Open" and a click on the file in the dialog's listing, then on "OK".
     static void openThroughMenu(const std::string& file) {
         ASSERT_TRUE(chooseMenuItem("Project", {"Open"}));

@@ -229,9 +229,11 @@ TEST_F(DensityMenu, TheScriptBlockNamesTheLayersWithPoints) {
     vqwritescript();
     const std::vector<std::string>& lines = batch::headless().modelLines();
     ASSERT_EQ(lines.size() - before, 9u);
-    // The bridge ends engine text at its blank tail, keeping the first blank.
+    // The bridge ends engine text at its blank tail, keeping the first blank. The tolerance is
+    // the single-precision fraction 1e-4 of the diagonal 500, 0.04999999873689376: in E13.5 it
+    // would read back as 0.05, so it is given in the digits that read back to it.
     const std::vector<std::string> expected{"vdens ",
-                                            "  dblepoint  5.00000E-02 ",
+                                            "  dblepoint 0.04999999873689376 ",
                                             "  layer  1 ",
                                             "  hscale  1.00000E+00 ",
                                             "  delta  1.00000E+00 ",

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -360,6 +361,17 @@ const Menu& arelMenu() {
 }
 
 }  // namespace
+
+std::vector<std::string> arsettings() {
+    std::vector<format::Setting> given;
+    if (QvAr.artol != QvArRecord::kToleranceAtStart) {
+        given.push_back({"rartol", {format::setting(QvAr.artol, KeptAs::kSingle)}});
+    }
+    if (QvAr.arfarfac != QvArRecord::kFarFactorAtStart) {
+        given.push_back({"rarfar", {format::setting(QvAr.arfarfac, KeptAs::kSingle)}});
+    }
+    return format::settingsblock("arel", given);
+}
 
 MenuStep arinput(MainContext&) {
     arWarnedTop = false;

@@ -70,17 +70,19 @@ struct QvArRecord {
     PerElement<ComplexF> arcs2{}, arcs3{}, arcs4{};       // side factors of sides 2, 3, 4
     PerElement<std::array<ComplexF, kFarTerms>> arfar{};  // far-field coefficients 1..10
     PerElement<float> artrap1{}, artrap2{};               // their sum: twice the local area
-    float artol = 0.001f;                                 // corner tolerance (model units)
-    float arfarfac = 1.5f;                                // far-form radius (local units)
-    PerElement<float> arsigma{};                          // strength: extraction per unit area
-    PerElement<float> arscale{};                          // L^2/(4 pi), L = |z2 - z1|
-    PerElement<std::array<float, 2>> arres{};             // resistance; or RES1, RES2
-    PerElement<float> arsephead{};                        // separating head (multi-resistance)
-    PerElement<std::array<float, 2>> arhead{};            // given head twice; or HD1, HD2
-    PerElement<std::array<float, 2>> arheadlast{};        // heads of the last head factors
-    PerElement<float> arthick{};                          // thickness of the resistance layer
-    PerElement<float> arpor{};                            // porosity (leaky kind)
-    Logical ariterate = kFalse;                           // head factors use the computed heads
+    static constexpr float kToleranceAtStart = 0.001f;
+    static constexpr float kFarFactorAtStart = 1.5f;
+    float artol = kToleranceAtStart;                // corner tolerance (model units)
+    float arfarfac = kFarFactorAtStart;             // far-form radius (local units)
+    PerElement<float> arsigma{};                    // strength: extraction per unit area
+    PerElement<float> arscale{};                    // L^2/(4 pi), L = |z2 - z1|
+    PerElement<std::array<float, 2>> arres{};       // resistance; or RES1, RES2
+    PerElement<float> arsephead{};                  // separating head (multi-resistance)
+    PerElement<std::array<float, 2>> arhead{};      // given head twice; or HD1, HD2
+    PerElement<std::array<float, 2>> arheadlast{};  // heads of the last head factors
+    PerElement<float> arthick{};                    // thickness of the resistance layer
+    PerElement<float> arpor{};                      // porosity (leaky kind)
+    Logical ariterate = kFalse;                     // head factors use the computed heads
     PerElement<LabelText> arlabel{};
     Logical arleakup = kFalse;  // leaky elements go to the upper boundary of the active layer
     Logical artop = kTrue;      // other kinds go to the top of the active layer

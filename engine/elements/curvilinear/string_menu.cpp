@@ -1,7 +1,9 @@
 #include "engine/elements/curvilinear/string_menu.h"
 
 #include <array>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -259,6 +261,13 @@ const Menu& stringMenu() {
 }
 
 }  // namespace
+
+std::vector<std::string> stsettings() {
+    // The default is taken up as its magnitude when the first string needs it.
+    if (std::abs(QvSt.stol) == std::abs(QvStRecord::kToleranceAtStart)) return {};
+    return format::settingsblock(
+        "string", {{"stol", {format::setting(std::abs(QvSt.stol), KeptAs::kDouble)}}});
+}
 
 MenuStep stinput(MainContext&) {
     clearStringFlags();

@@ -2,6 +2,9 @@
 // their points, ended by RETURN), the straight-line tolerance, drawing and reset.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/command/menu.h"
 
 namespace zyfon {
@@ -10,5 +13,9 @@ struct MainContext;
 
 // The main menu's STRING command: runs the menu until RETURN.
 MenuStep stinput(MainContext& context);
+
+// The STRING block of a model script that gives the straight-line tolerance where it differs
+// from that of a new session; no lines otherwise.
+std::vector<std::string> stsettings();
 
 }  // namespace zyfon

@@ -274,7 +274,7 @@ void stdraw(int) {
 
 void streset() {
     lfststputnstr(0);
-    QvSt.stol = -0.0001;
+    QvSt.stol = QvStRecord::kToleranceAtStart;
     QvSt.checkFirst = 1;
     QvSt.checkLast = 0;
     stsetsync(kTrue);

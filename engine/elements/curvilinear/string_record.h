@@ -40,8 +40,10 @@ struct QvStStorRecord {
 using StringKey = FixedText<QvStStorRecord::kKeyLength>;
 
 struct QvStRecord {
-    double unused = 0.0;          // transferred with the record by the solution file only
-    double stol = -0.0001;        // straight-line tolerance; negative: the default not yet taken up
+    static constexpr double kToleranceAtStart = -0.0001;
+    double unused = 0.0;  // transferred with the record by the solution file only
+    // Straight-line tolerance; negative: the default, not yet taken up.
+    double stol = kToleranceAtStart;
     Logical draw = kFalse;        // plotting of strings in the layout drawing is enabled
     std::int32_t checkFirst = 1;  // the STRING-CHECK range
     std::int32_t checkLast = 0;

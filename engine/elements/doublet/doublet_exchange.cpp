@@ -94,7 +94,7 @@ void dblayout(int layer, int unit) {
 void dbreset() {
     QvDb.tolerance = 1e-8;
     QvDb.farDistance = 2.0;
-    QvDb.terms = 200;
+    QvDb.terms = QvDbRecord::kTermsAtStart;
     dbclear();
     dbsetsync(kTrue);
 }

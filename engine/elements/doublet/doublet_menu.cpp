@@ -317,6 +317,20 @@ std::vector<std::string> dbsetcontrol(DoubletControl& c) {
     return message;
 }
 
+std::vector<std::string> dbsettings() {
+    if (QvDb.count == 0) return {};
+    std::vector<format::Setting> given{
+        {"tolerance", {format::setting(QvDb.tolerance, KeptAs::kDouble)}},
+        {"far", {format::setting(QvDb.farDistance, KeptAs::kDouble)}}};
+    if (QvDb.terms != QvDbRecord::kTermsAtStart) {
+        given.push_back({"terms", {std::to_string(QvDb.terms)}});
+    }
+    if (QvDb.minTerms != QvDbRecord::kMinTermsAtStart) {
+        given.push_back({"minterms", {std::to_string(QvDb.minTerms)}});
+    }
+    return format::settingsblock("doublet", given);
+}
+
 MenuStep dbmenu(MainContext&) {
     doubletMenuLayer = mngetlayer();
     Match.LMISSING = kFalse;

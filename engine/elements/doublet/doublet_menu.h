@@ -34,4 +34,10 @@ DoubletControl& dbcontrol();
 
 MenuStep dbmenu(MainContext& context);
 
+// The DOUBLET block of a model script that gives the settings the doublets are evaluated with;
+// no lines without doublets. The tolerance and the far-field distance are always given: a new
+// session and a reset of the family (a reset of the model, and every layer check that makes the
+// zones' doublets again) give them other values. The block goes after every aquifer block.
+std::vector<std::string> dbsettings();
+
 }  // namespace zyfon

@@ -50,9 +50,11 @@ struct QvDbRecord : SlotArrays<kDoubletMaxSlots, kMaxLayers> {
     PerLayer<int> layerCount{};  // doublets per layer (dbcountlayers)
     double tolerance = 1e-6;     // local distance that counts as lying at an end point
     double farDistance = 1.5;    // local radius beyond which the far-field series is used
-    int terms = 200;             // far-field term factor
-    int minTerms = 5;            // far-field term floor
-    Logical sync = kFalse;       // the elements changed since the front end last pulled them
+    static constexpr int kTermsAtStart = 200;
+    static constexpr int kMinTermsAtStart = 5;
+    int terms = kTermsAtStart;        // far-field term factor
+    int minTerms = kMinTermsAtStart;  // far-field term floor
+    Logical sync = kFalse;            // the elements changed since the front end last pulled them
     PerSlot<std::array<Complex, 2>> ends{};  // first and second end point
     PerSlot<double> length{};
     PerSlot<int> order{};              // N, 1..kDoubletMaxOrder

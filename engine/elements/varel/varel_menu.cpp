@@ -1138,6 +1138,35 @@ const Menu& qvMenu(MainContext& context) {
 
 }  // namespace
 
+std::vector<std::string> qvsettings() {
+    using format::setting;
+    const QvQvRecord& r = QvQv;
+    std::vector<format::Setting> given;
+    const auto real = [&given](std::string_view word, double value, double atStart) {
+        if (value != atStart) given.push_back({word, {setting(value, KeptAs::kDouble)}});
+    };
+    const auto integer = [&given](std::string_view word, std::int32_t value, std::int32_t atStart) {
+        if (value != atStart) given.push_back({word, {std::to_string(value)}});
+    };
+    real("rmlt", r.qvtolerance, R::kToleranceAtStart);
+    integer("fterms", r.qvfterms, R::kFarTermsAtStart);
+    real("far", r.qvfarfactor, R::kFarFactorAtStart);
+    integer("terms", r.qvmaxseriesterms, R::kSeriesTermsAtStart);
+    if (r.qvrooty1 != R::kRootY1AtStart || r.qvrooty2 != R::kRootY2AtStart) {
+        given.push_back(
+            {"root", {setting(r.qvrooty1, KeptAs::kDouble), setting(r.qvrooty2, KeptAs::kDouble)}});
+    }
+    integer("fcterms", r.qvfcterms, R::kConstantTermsAtStart);
+    real("cfar", r.qvcfarfactor, R::kConstantFarFactorAtStart);
+    real("zmfar", r.qvfarfactor2, R::kPointFarFactorAtStart);
+    integer("fzmterms", r.qvfzmterms, R::kPointTermsAtStart);
+    real("nodetol", r.qvseriestol, R::kSeriesTolAtStart);
+    if (!isTrue(r.lqvapprox)) given.push_back({"exact", {}});
+    // APTERMS N gives N - 1 terms per side.
+    integer("apterms", r.qvapterms + 1, R::kApproximateTermsAtStart + 1);
+    return format::settingsblock("varel", given);
+}
+
 MenuStep qvinput(MainContext& context) {
     qvEntryCount = QvQv.nel + QvQv.nconst;
     qvSetUpDue = false;

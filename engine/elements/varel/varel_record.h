@@ -111,30 +111,43 @@ struct QvQvRecord {
     Table<Logical, kMaxPoints> single{};             // the point is alone in its polygon (set-up)
 
     // Group 2: settings.
-    double qvtolerance = 0.001;                     // tolerance of the polygon inside test
-    double qvfarfactor = 1.2;                       // far radius of the side integrals
-    Logical lqvheadflag = kFalse;                   // an iteration sequence has a solution
-    std::int32_t qvrowfirst = 0;                    // first row of the varel block (solver)
-    std::int32_t qvrowsecond = 0;                   // second row counter of the block (solver)
-    std::array<std::int32_t, 2> reserved{};         // carried only by the solution file
-    std::int32_t qvinputstate = 0;                  // the current polygon (keyed polygon number)
-    double qvrooty1 = 1.0;                          // lower bound of the root band
-    double qvrooty2 = 5.0;                          // upper bound of the root band
-    double qvseriestol = 1.0e-5;                    // node tolerance of the side integrals
-    std::int32_t qvfterms = 50;                     // far-field terms, at most 50
-    std::int32_t qvfzmterms = 50;                   // terms of the point expansion
-    std::int32_t qvmaxseriesterms = 500;            // dilogarithm series terms
-    double qvfarfactor2 = 1.2;                      // point-far radius
-    std::int32_t qvfcterms = 15;                    // far-field terms of the constant component
-    double qvcfarfactor = 2.0;                      // far radius of the constant component
-    std::array<Complex, kSegmentWork> qvsegwork{};  // work of the side segment integrals
-    Logical lqvleakyup = kFalse;                    // leaky elements above the current layer
-    Logical lqvtop = kTrue;                         // new elements on the top boundary
+    // Their values in a new session; the varel reset gives them again.
+    static constexpr double kToleranceAtStart = 0.001;
+    static constexpr double kFarFactorAtStart = 1.2;
+    static constexpr double kRootY1AtStart = 1.0;
+    static constexpr double kRootY2AtStart = 5.0;
+    static constexpr double kSeriesTolAtStart = 1.0e-5;
+    static constexpr std::int32_t kFarTermsAtStart = 50;
+    static constexpr std::int32_t kPointTermsAtStart = 50;
+    static constexpr std::int32_t kSeriesTermsAtStart = 500;
+    static constexpr double kPointFarFactorAtStart = 1.2;
+    static constexpr std::int32_t kConstantTermsAtStart = 15;
+    static constexpr double kConstantFarFactorAtStart = 2.0;
+    static constexpr std::int32_t kApproximateTermsAtStart = 10;
+    double qvtolerance = kToleranceAtStart;        // tolerance of the polygon inside test
+    double qvfarfactor = kFarFactorAtStart;        // far radius of the side integrals
+    Logical lqvheadflag = kFalse;                  // an iteration sequence has a solution
+    std::int32_t qvrowfirst = 0;                   // first row of the varel block (solver)
+    std::int32_t qvrowsecond = 0;                  // second row counter of the block (solver)
+    std::array<std::int32_t, 2> reserved{};        // carried only by the solution file
+    std::int32_t qvinputstate = 0;                 // the current polygon (keyed polygon number)
+    double qvrooty1 = kRootY1AtStart;              // lower bound of the root band
+    double qvrooty2 = kRootY2AtStart;              // upper bound of the root band
+    double qvseriestol = kSeriesTolAtStart;        // node tolerance of the side integrals
+    std::int32_t qvfterms = kFarTermsAtStart;      // far-field terms, at most 50
+    std::int32_t qvfzmterms = kPointTermsAtStart;  // terms of the point expansion
+    std::int32_t qvmaxseriesterms = kSeriesTermsAtStart;  // dilogarithm series terms
+    double qvfarfactor2 = kPointFarFactorAtStart;         // point-far radius
+    std::int32_t qvfcterms = kConstantTermsAtStart;   // far-field terms of the constant component
+    double qvcfarfactor = kConstantFarFactorAtStart;  // far radius of the constant component
+    std::array<Complex, kSegmentWork> qvsegwork{};    // work of the side segment integrals
+    Logical lqvleakyup = kFalse;                      // leaky elements above the current layer
+    Logical lqvtop = kTrue;                           // new elements on the top boundary
     std::array<std::int32_t, kCheckSelections> checkSelections{};  // kept by the check report
     double qvsbfactor = 0.0;                                       // half the SBFA value; not reset
-    std::int32_t qvapterms = 10;  // terms per side, approximate mode
-    double qvapfactor = 2.0;      // factor of the approximate set-up
-    Logical lqvapprox = kTrue;    // approximate mode
+    std::int32_t qvapterms = kApproximateTermsAtStart;  // terms per side, approximate mode
+    double qvapfactor = 2.0;                            // factor of the approximate set-up
+    Logical lqvapprox = kTrue;                          // approximate mode
 
     // Group 3: constant elements and per-polygon tables.
     std::int32_t nconst = 0;              // constant-strength elements

@@ -1,6 +1,7 @@
 #include "engine/elements/well/well_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
@@ -259,6 +260,14 @@ const Menu& wellMenu() {
 }
 
 }  // namespace
+
+std::vector<std::string> wlsettings() {
+    std::vector<format::Setting> given;
+    if (QvWl.wlfactor != QvWlRecord::kNoFactor) {
+        given.push_back({"factor", {format::setting(QvWl.wlfactor, KeptAs::kSingle)}});
+    }
+    return format::settingsblock("well", given);
+}
 
 MenuStep wlinput(MainContext&) {
     wellMenuState.layer = mngetlayer();

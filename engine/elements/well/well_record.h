@@ -17,26 +17,27 @@
 namespace zyfon {
 
 struct QvWlRecord : SlotArrays<1500, kMaxLayers> {
-    float rtwopi = 0.159154937f;   // 1/(2 pi), constant
-    float wlminthick = 0.05f;      // smallest saturated thickness the well check accepts
-    PerSlot<ComplexF> zw{};        // position of each slot
-    PerSlot<float> qw{};           // discharge: wlfactor x entered (given, transient) or solved
-    PerSlot<float> rw{};           // radius
-    PerSlot<float> hw{};           // specified head (head well) or start time (transient well)
-    int nwl = 0;                   // slots in use
-    SlotList lstgiven{};           // given wells per layer
-    int nmpartall = 0;             // multi-aquifer parts over all layers
-    SlotList lsthead{};            // head wells per layer
-    SlotList lstmulti{};           // first slot of each multi-aquifer well, under its top layer
-    PerSlot<int> iwfirst{};        // multi-aquifer part: first slot of its well
-    PerSlot<float> hmest{};        // multi-aquifer part: head estimate of its equations (solver)
-    PerSlot<float> tmest{};        // multi-aquifer part: transmissivity at hmest (solver)
-    PerLayer<int> ngiven{};        // lengths of lstgiven
-    PerLayer<int> nhead{};         // lengths of lsthead
-    PerLayer<int> nmulti{};        // lengths of lstmulti
-    PerLayer<int> nmpart{};        // lengths of lstmpart
-    SlotList lstmpart{};           // multi-aquifer parts acting in each layer
-    float wlfactor = 1.0f;         // discharge factor (WELL FACT)
+    float rtwopi = 0.159154937f;  // 1/(2 pi), constant
+    float wlminthick = 0.05f;     // smallest saturated thickness the well check accepts
+    PerSlot<ComplexF> zw{};       // position of each slot
+    PerSlot<float> qw{};          // discharge: wlfactor x entered (given, transient) or solved
+    PerSlot<float> rw{};          // radius
+    PerSlot<float> hw{};          // specified head (head well) or start time (transient well)
+    int nwl = 0;                  // slots in use
+    SlotList lstgiven{};          // given wells per layer
+    int nmpartall = 0;            // multi-aquifer parts over all layers
+    SlotList lsthead{};           // head wells per layer
+    SlotList lstmulti{};          // first slot of each multi-aquifer well, under its top layer
+    PerSlot<int> iwfirst{};       // multi-aquifer part: first slot of its well
+    PerSlot<float> hmest{};       // multi-aquifer part: head estimate of its equations (solver)
+    PerSlot<float> tmest{};       // multi-aquifer part: transmissivity at hmest (solver)
+    PerLayer<int> ngiven{};       // lengths of lstgiven
+    PerLayer<int> nhead{};        // lengths of lsthead
+    PerLayer<int> nmulti{};       // lengths of lstmulti
+    PerLayer<int> nmpart{};       // lengths of lstmpart
+    SlotList lstmpart{};          // multi-aquifer parts acting in each layer
+    static constexpr float kNoFactor = 1.0f;
+    float wlfactor = kNoFactor;    // discharge factor (WELL FACT)
     SlotList lsttrans{};           // transient wells per layer
     PerSlot<float> qmulti{};       // multi-aquifer total discharge (wlfactor x entered), every part
     PerSlot<int> nlmulti{};        // multi-aquifer number of layers, every part

@@ -155,11 +155,11 @@ void walayout(int layer, int unit) {
 void wareset() {
     QvWaRecord& w = QvWa;
     w.nwawells = 0;
-    w.waorder = 10;
-    w.wanfar = 15;
-    w.waoverspec = 3.0;
+    w.waorder = QvWaRecord::kOrderAtStart;
+    w.wanfar = QvWaRecord::kFarTermsAtStart;
+    w.waoverspec = QvWaRecord::kOverspecAtStart;
     w.watol = 1e-5;
-    w.warfar = 2.5;
+    w.warfar = QvWaRecord::kFarRadiusAtStart;
     w.lwaexact = kFalse;
     w.lwaresauto = kTrue;
     int error = 0;

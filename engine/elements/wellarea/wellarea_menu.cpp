@@ -1,6 +1,7 @@
 #include "engine/elements/wellarea/wellarea_menu.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/bridge/stubs.h"
 #include "engine/command/format.h"
@@ -289,6 +290,28 @@ MenuStep wainput(MainContext&) {
     state.walayer = mngetlayer();
     wellAreaMenu().run();
     return MenuStep::Stay;
+}
+
+std::vector<std::string> wasettings() {
+    using format::setting;
+    using R = QvWaRecord;
+    const QvWaRecord& w = QvWa;
+    std::vector<format::Setting> given;
+    // TERMS N gives sides of order N - 1.
+    if (w.waorder != R::kOrderAtStart) given.push_back({"terms", {std::to_string(w.waorder + 1)}});
+    if (w.wanfar != R::kFarTermsAtStart) given.push_back({"fterms", {std::to_string(w.wanfar)}});
+    if (w.warfar != R::kFarRadiusAtStart) {
+        given.push_back({"far", {setting(w.warfar, KeptAs::kDouble)}});
+    }
+    if (w.waoverspec != R::kOverspecAtStart) {
+        given.push_back({"overfac", {setting(w.waoverspec, KeptAs::kDouble)}});
+    }
+    if (isTrue(w.lwaexact)) given.push_back({"exact", {}});
+    if (w.war0 != R::kCutoffAtStart) given.push_back({"r0", {setting(w.war0, KeptAs::kDouble)}});
+    if (w.wampower != R::kFirstPowerAtStart || w.wanpower != R::kSecondPowerAtStart) {
+        given.push_back({"powerhalf", {std::to_string(w.wampower), std::to_string(w.wanpower)}});
+    }
+    return format::settingsblock("warel", given);
 }
 
 void waautomatic() {

@@ -2,6 +2,9 @@
 // of the next wells, the wells with their boundary level, drawing switches, reset.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/command/main_context.h"
 #include "engine/command/menu.h"
 
@@ -12,5 +15,8 @@ MenuStep wainput(MainContext& context);
 void wasetupwork();
 // The menu run as a nested menu (AUTO of the manual Bessel-well level).
 void waautomatic();
+// The WAREL block of a model script that gives the settings all well areas share where they
+// differ from those of a new session; no lines otherwise.
+std::vector<std::string> wasettings();
 
 }  // namespace zyfon

@@ -43,16 +43,24 @@ struct QvWaRecord {
     WaArray<Logical, kWellAreaBoundaries> lwaresautob{};  // boundary b takes its AUTO resistance
     WaArray<double, kWellAreaBoundaries> waresgiven{};    // resistance given for boundary b
 
-    // 2. Settings.
-    Logical lwaexact = kFalse;  // EXACT: elements go to the Bessel-well record
-    std::int32_t waorder = 10;  // order n of a side's polynomial (n + 1 coefficients)
-    std::int32_t wanfar = 15;   // far-field terms of a side
-    double waoverspec = 3.0;    // fit points per order
+    // 2. Settings, and their values in a new session (the well-area reset gives the first five
+    // again).
+    static constexpr std::int32_t kOrderAtStart = 10;
+    static constexpr std::int32_t kFarTermsAtStart = 15;
+    static constexpr double kOverspecAtStart = 3.0;
+    static constexpr double kFarRadiusAtStart = 2.5;
+    static constexpr std::int32_t kFirstPowerAtStart = 6;
+    static constexpr std::int32_t kSecondPowerAtStart = 5;
+    static constexpr double kCutoffAtStart = 4.0;
+    Logical lwaexact = kFalse;               // EXACT: elements go to the Bessel-well record
+    std::int32_t waorder = kOrderAtStart;    // order n of a side's polynomial (n + 1 coefficients)
+    std::int32_t wanfar = kFarTermsAtStart;  // far-field terms of a side
+    double waoverspec = kOverspecAtStart;    // fit points per order
 
     // 3. The Bessel wells.
     std::int32_t nwawells = 0;
     WaArray<Logical, kMaxWellAreaWells> lwatopb{};     // on the first boundary of an open system
-    double warfar = 2.5;                               // far-field radius in a side's local units
+    double warfar = kFarRadiusAtStart;                 // far-field radius in a side's local units
     WaArray<double, kMaxWellAreaWells> waomega{};      // 1/lambda of the well's mode
     WaArray<Logical, kMaxWellAreaWells> lwainside{};   // centre inside its polygon
     WaArray<double, kMaxWellAreaWells> wastrength{};   // strength s
@@ -73,11 +81,11 @@ struct QvWaRecord {
     BesselTable wai1tab = kBesselI1;
     BesselTable wak0orig = kBesselK0;
     BesselTable wak1orig = kBesselK1;
-    double watol = 1e-5;        // inside-test tolerance; end-point distance of a side
-    std::int32_t wampower = 6;  // power m of the first correction term
-    std::int32_t wanpower = 5;  // power n of the second correction term
-    double war0 = 4.0;          // cut-off argument r0
-    double wacm = 0.0, wacn = 0.0, wac0 = 0.0;  // corrections (wasetkernel)
+    double watol = 1e-5;  // inside-test tolerance; end-point distance of a side
+    std::int32_t wampower = kFirstPowerAtStart;   // power m of the first correction term
+    std::int32_t wanpower = kSecondPowerAtStart;  // power n of the second correction term
+    double war0 = kCutoffAtStart;                 // cut-off argument r0
+    double wacm = 0.0, wacn = 0.0, wac0 = 0.0;    // corrections (wasetkernel)
 
     // 5. Series work of the element being set up.
     std::array<double, kWellAreaSeries> wasere{};      // imaginary parts of the first series

@@ -95,18 +95,6 @@ void drawAtardShapes(const AtardList<T>& list) {
 }
 
 template <typename T>
-bool hasAtardsOn(const AtardKind<T>& kind, int layer, int isTop, bool selectedOnly) {
-    for (int i = 0; i < kind.all.count; ++i) {
-        const T* point = kind.all[i];
-        if (point->GetLayer() == layer && point->IsTop() == isTop &&
-            (!selectedOnly || point->IsSelected() != 0)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-template <typename T>
 int deleteAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
     for (int i = 0; i < kind.all.count; ++i) {
         if (kind.all[i] == object) {
@@ -358,32 +346,30 @@ void AquitardContainer_c::DrawSelectedAtards() {
 // Script blocks.
 
 // "atard", the group of the kind's points of the layer and side (leaky: the bed) and
-// "  return"; nothing when none lies there.
+// "  return"; nothing when the group has none.
 template <typename T>
-void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
-                                         bool selectedOnly) {
-    if (!hasAtardsOn(kind, layer, isTop, selectedOnly)) return;
+void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, ReportLine line,
+                                         int layer, int isTop, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
-    std::fprintf(file, "atard\n");
-    m_container.Polygons().WriteElementsByPolygon(
-        file, layer, isTop, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
-    std::fprintf(file, "  return\n");
+    m_container.Polygons().WriteElementBlock(file, "atard", "", line, layer, isTop, listed,
+                                             selectedOnly);
 }
 
 void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,
                                           bool selectedOnly) {
     if (block != ScriptBlock::Aquitards) return;
-    WriteAtardKind(file, m_resistanceATs, layer, 1, selectedOnly);
-    WriteAtardKind(file, m_resistanceATs, layer, 0, selectedOnly);
-    WriteAtardKind(file, m_leakyATs, layer, 0, selectedOnly);
-    WriteAtardKind(file, m_headATs, layer, 1, selectedOnly);
-    WriteAtardKind(file, m_headATs, layer, 0, selectedOnly);
-    WriteAtardKind(file, m_mResATs, layer, 1, selectedOnly);
-    WriteAtardKind(file, m_mResATs, layer, 0, selectedOnly);
-    WriteAtardKind(file, m_mHeadATs, layer, 1, selectedOnly);
-    WriteAtardKind(file, m_mHeadATs, layer, 0, selectedOnly);
+    using enum ReportLine;
+    WriteAtardKind(file, m_resistanceATs, ResistanceAtards, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_resistanceATs, ResistanceAtards, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_leakyATs, LeakyAtards, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_headATs, HeadAtards, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_headATs, HeadAtards, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_mResATs, MResAtards, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_mResATs, MResAtards, layer, 0, selectedOnly);
+    WriteAtardKind(file, m_mHeadATs, MHeadAtards, layer, 1, selectedOnly);
+    WriteAtardKind(file, m_mHeadATs, MHeadAtards, layer, 0, selectedOnly);
 }
 
 int AquitardContainer_c::CountAtards(ReportLine line, bool selectedOnly) {

@@ -81,7 +81,7 @@ class AquitardContainer_c {
 
   private:
     template <typename T>
-    void WriteAtardKind(std::FILE* file, AtardKind<T>& kind, int layer, int isTop,
+    void WriteAtardKind(std::FILE* file, AtardKind<T>& kind, ReportLine line, int layer, int isTop,
                         bool selectedOnly);
     void PutAtardPoints();
 

@@ -13,6 +13,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -43,10 +44,9 @@ float s_atardDialogDelta = 0.0f;
 float s_atardDialogValue = 0.0f;
 bool s_recentreAtardDialog = false;
 
-// The engine keeps the points' coordinates, values and deltas in double precision: 17 significant
-// digits read back to the stored value.
+// The DELTA line before a point: the engine reads it in single precision.
 void writeAtardDelta(std::FILE* file, double delta) {
-    std::fprintf(file, "  delta %.17g\n", delta);
+    WriteScriptLine(file, "  delta %lf\n", {Single(delta)});
 }
 
 }  // namespace
@@ -156,8 +156,9 @@ void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
 
 void ATSingle_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 GetScriptLabel().c_str());
+    WriteScriptLine(
+        file, "  %.10le %.10le %lf %s\n",
+        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
 }
 
 void ATSingle_c::PutInZYFON() {
@@ -327,10 +328,11 @@ void ATLeaky_c::SetLayer(int bed) {
 
 void ATMulti_c::WriteInput(std::FILE* file) {
     writeAtardDelta(file, m_delta);
-    std::fprintf(file, "  %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                 GetScriptLabel().c_str());
+    WriteScriptLine(file, "  %.15le %.15le %s\n",
+                    {Double(m_position.real()), Double(m_position.imag()), GetScriptLabel()});
     for (int i = 0; i < m_numPairs; ++i) {
-        std::fprintf(file, "  %.17g %.17g \n", m_pairValues[i], m_pairSeparatingHeads[i]);
+        WriteScriptLine(file, "  %lf %lf \n",
+                        {Double(m_pairValues[i]), Double(m_pairSeparatingHeads[i])});
     }
     std::fprintf(file, "  return\n");
 }

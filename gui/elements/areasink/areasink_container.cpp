@@ -48,8 +48,8 @@ void pushArelKind(const ArrayContainer_c& container, const ArelKindOf<T>& kind) 
 // One "arel" block: the kind's ARELs of the layer and level (leaky: the bed, level 0), each
 // after its keyword line.
 template <typename T>
-void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int level,
-                   bool selectedOnly) {
+void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, ReportLine line, int layer,
+                   int level, bool selectedOnly) {
     std::vector<T*> listed;
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
@@ -68,6 +68,7 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, int layer, int le
         if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
         e->WriteInput(file);
     }
+    gui().arrays->NoteWritten(line, static_cast<int>(listed.size()));
     std::fprintf(file, "  return\n");
 }
 
@@ -124,13 +125,14 @@ void AreaSinkContainer_c::PutArels() {
 
 void AreaSinkContainer_c::WriteArels(std::FILE* file, int layer, bool selectedOnly) {
     VarelContainer_c& varels = Varels();
-    writeArelKind(file, varels.m_resistanceVAs, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_resistanceVAs, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_leakyVAs, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_givenVAs, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_givenVAs, layer, 0, selectedOnly);
-    writeArelKind(file, varels.m_mResVAs, layer, 1, selectedOnly);
-    writeArelKind(file, varels.m_mResVAs, layer, 0, selectedOnly);
+    using enum ReportLine;
+    writeArelKind(file, varels.m_resistanceVAs, ResistanceArels, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_resistanceVAs, ResistanceArels, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_leakyVAs, LeakyArels, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_givenVAs, GivenArels, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_givenVAs, GivenArels, layer, 0, selectedOnly);
+    writeArelKind(file, varels.m_mResVAs, MResArels, layer, 1, selectedOnly);
+    writeArelKind(file, varels.m_mResVAs, MResArels, layer, 0, selectedOnly);
 }
 
 }  // namespace aem

@@ -10,6 +10,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/array_container.h"
+#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -42,7 +43,7 @@ void QV_c::WriteCorners(std::FILE* file) const {
     for (int i = 0; i < 4; ++i) corners[i] = m_polygon->GetNode(i);
     ENGNarcorners(corners);
     for (const std::complex<double>& z : corners) {
-        std::fprintf(file, "  %.8e %.8e\n", z.real(), z.imag());
+        WriteScriptLine(file, "  %.5le %.5le\n", {Single(z.real()), Single(z.imag())});
     }
 }
 

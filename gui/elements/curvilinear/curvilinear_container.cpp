@@ -5,6 +5,7 @@
 // is the number of its geometry in the engine after a push.
 #include <cctype>
 #include <new>
+#include <vector>
 
 #include "gui/elements/curvilinear/curvilinear_container.h"
 
@@ -96,22 +97,6 @@ int CurvilinearContainer_c::NumSelectedCurviStringsOnLayer(int layer) const {
         n += s->GetType(layer) != 0 && s->IsSelected() != 0;
     }
     return n;
-}
-
-int CurvilinearContainer_c::HasCurviStringsOnLayer(int layer) const {
-    return NumCurviStringsOnLayer(layer) > 0 ? 1 : 0;
-}
-
-int CurvilinearContainer_c::HasSelectedCurviStrings() const {
-    return NumSelectedCurviStrings() > 0 ? 1 : 0;
-}
-
-int CurvilinearContainer_c::HasSelectedCurviStringsOnLayer(int layer) const {
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        const CurviString_c* s = GetCurviString(i);
-        if (s->GetType(layer) != 0 && s->IsStringDataSelectedOnLayer(layer) != 0) return 1;
-    }
-    return 0;
 }
 
 int CurvilinearContainer_c::GetCurviStringIndex(const CurviString_c* s) const {
@@ -301,59 +286,52 @@ void CurvilinearContainer_c::ResetCurviDialogs() {
 
 // Model script.
 
-void CurvilinearContainer_c::WriteStringGeometries(std::FILE* file) {
-    if (HasCurviStrings() == 0) return;
-    std::fprintf(file, "string\n");
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (!m_container.IsRefusedByEngine(GetCurviString(i))) GetCurviString(i)->WriteInput(file);
-    }
-    std::fprintf(file, "  return\n");
-}
-
-void CurvilinearContainer_c::WriteSelectedStringGeometries(std::FILE* file) {
-    if (HasSelectedCurviStrings() == 0) return;
-    std::fprintf(file, "string\n");
+// The block of the strings taken that the engine did not refuse: "string" and their geometries,
+// or "curel" and their String Data of a layer; nothing when there are none. The number written.
+template <typename Takes, typename Write>
+int CurvilinearContainer_c::WriteStringBlock(std::FILE* file, const char* keyword, Takes takes,
+                                             Write write) {
+    std::vector<CurviString_c*> written;
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (s->IsSelected() != 0 && !m_container.IsRefusedByEngine(s)) s->WriteInput(file);
+        if (takes(s) && !m_container.IsRefusedByEngine(s)) written.push_back(s);
     }
+    if (written.empty()) return 0;
+    std::fprintf(file, "%s\n", keyword);
+    for (CurviString_c* s : written) write(s);
     std::fprintf(file, "  return\n");
+    return static_cast<int>(written.size());
 }
 
-void CurvilinearContainer_c::WriteCurviStrings(std::FILE* file, int layer) {
-    if (HasCurviStringsOnLayer(layer) == 0) return;
-    std::fprintf(file, "curel\n");
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        if (!m_container.IsRefusedByEngine(GetCurviString(i)))
-            GetCurviString(i)->WriteStringData(file, layer);
-    }
-    std::fprintf(file, "  return\n");
+void CurvilinearContainer_c::WriteStringGeometries(std::FILE* file, bool selectedOnly) {
+    m_container.NoteWritten(ReportLine::StringGeometries,
+                            WriteStringBlock(
+                                file, "string",
+                                [selectedOnly](const CurviString_c* s) {
+                                    return s->NumElements() > 0 &&
+                                           (!selectedOnly || s->IsSelected() != 0);
+                                },
+                                [file](CurviString_c* s) { s->WriteInput(file); }));
 }
 
-void CurvilinearContainer_c::WriteSelectedCurviStrings(std::FILE* file, int layer) {
-    if (HasSelectedCurviStringsOnLayer(layer) == 0) return;
-    std::fprintf(file, "curel\n");
-    for (int i = 0; i < NumCurviStrings(); ++i) {
-        CurviString_c* s = GetCurviString(i);
-        if (s->IsStringDataSelectedOnLayer(layer) != 0 && !m_container.IsRefusedByEngine(s)) {
-            s->WriteStringData(file, layer);
-        }
-    }
-    std::fprintf(file, "  return\n");
+void CurvilinearContainer_c::WriteCurviStrings(std::FILE* file, int layer, bool selectedOnly) {
+    m_container.NoteWritten(
+        ReportLine::CurviStrings,
+        WriteStringBlock(
+            file, "curel",
+            [layer, selectedOnly](const CurviString_c* s) {
+                return s->GetType(layer) != 0 &&
+                       (!selectedOnly || s->IsStringDataSelectedOnLayer(layer) != 0);
+            },
+            [file, layer](CurviString_c* s) { s->WriteStringData(file, layer); }));
 }
 
 void CurvilinearContainer_c::WriteCurviBlock(std::FILE* file, ScriptBlock block, int layer,
                                              bool selectedOnly) {
     if (block == ScriptBlock::StringGeometries) {
-        if (selectedOnly) {
-            WriteSelectedStringGeometries(file);
-        } else {
-            WriteStringGeometries(file);
-        }
-    } else if (selectedOnly) {
-        WriteSelectedCurviStrings(file, layer);
+        WriteStringGeometries(file, selectedOnly);
     } else {
-        WriteCurviStrings(file, layer);
+        WriteCurviStrings(file, layer, selectedOnly);
     }
 }
 

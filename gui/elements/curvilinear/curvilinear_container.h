@@ -40,9 +40,6 @@ class CurvilinearContainer_c {
     int NumSelectedCurviStrings() const;
     int NumSelectedCurviStringsOnLayer(int layer) const;
     int HasCurviStrings() const { return NumCurviStrings() > 0 ? 1 : 0; }
-    int HasCurviStringsOnLayer(int layer) const;
-    int HasSelectedCurviStrings() const;
-    int HasSelectedCurviStringsOnLayer(int layer) const;
     int GetCurviStringIndex(const CurviString_c* s) const;
     CurviString_c* CreateCurviString();
     CurviString_c* NewCurviString();
@@ -59,10 +56,10 @@ class CurvilinearContainer_c {
     int CheckCurviLimits(int showMessage);
     int DrawCurviStrings();
     int DrawSelectedCurviStrings();
-    void WriteStringGeometries(std::FILE* file);
-    void WriteSelectedStringGeometries(std::FILE* file);
-    void WriteCurviStrings(std::FILE* file, int layer);
-    void WriteSelectedCurviStrings(std::FILE* file, int layer);
+    // The "string" block of the strings' geometries and a layer's "curel" block of their String
+    // Data (of the selected ones only); nothing when none is written.
+    void WriteStringGeometries(std::FILE* file, bool selectedOnly);
+    void WriteCurviStrings(std::FILE* file, int layer, bool selectedOnly);
     int ToggleCurviElementAt(std::complex<double> point, double tol);
     int ToggleStringDataAt(std::complex<double> point, double tol);
     int FindCurviNodeAt(std::complex<double> point, std::complex<double>* node, double tol);
@@ -92,6 +89,9 @@ class CurvilinearContainer_c {
     void LeftOutCurviStrings(LeftOutPass& pass);
 
   private:
+    template <typename Takes, typename Write>
+    int WriteStringBlock(std::FILE* file, const char* keyword, Takes takes, Write write);
+
     ArrayContainer_c& m_container;
     // The strings, owned, in order of creation; the element "+S" is drawing, not owned.
     InfArray<CurviString_c*> m_curviStrings{10, nullptr};

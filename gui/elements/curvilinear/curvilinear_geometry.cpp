@@ -11,6 +11,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -70,8 +71,9 @@ CurviElement_c::~CurviElement_c() {
 }
 
 void CurviElement_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "    %.16e %.16e\n", m_anchor.real(), m_anchor.imag());
-    std::fprintf(file, "    %.16e %.16e\n", m_node2.real(), m_node2.imag());
+    WriteScriptLine(file, "    %.10le %.10le\n",
+                    {Double(m_anchor.real()), Double(m_anchor.imag())});
+    WriteScriptLine(file, "    %.10le %.10le\n", {Double(m_node2.real()), Double(m_node2.imag())});
 }
 
 void CurviElement_c::WriteStringData(std::FILE* file, int layer) {

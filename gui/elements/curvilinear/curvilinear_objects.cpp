@@ -13,6 +13,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -271,16 +272,19 @@ CU_c* CU_c::Create(int kind) {
     return cu;
 }
 
-// The multi-resistance line has no indent. Every number is written so that it reads back to the
-// stored value.
+// The multi-resistance line has no indent and gives x and y in fixed point; strengths and
+// discharges are given in exponent form, the other values in fixed point.
 void CU_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, GetKind() == kinds::kCuMRes.kind ? "%.16e %.16e" : "    %.16e %.16e",
-                 m_position.real(), m_position.imag());
+    std::string line =
+        ScriptLine(GetKind() == kinds::kCuMRes.kind ? "%lf %lf" : "    %.10le %.10le",
+                   {Double(m_position.real()), Double(m_position.imag())});
     for (int k = 0; k < m_table.lineCount; ++k) {
         const int i = m_table.line[static_cast<std::size_t>(k)];
-        std::fprintf(file, " %.17g", i == kCuWidth ? m_width : Value(i));
+        const bool flow =
+            i != kCuWidth && m_table.slots[static_cast<std::size_t>(i)] == CuSlot::Discharge;
+        line += ScriptLine(flow ? " %.5le" : " %lf", {Double(i == kCuWidth ? m_width : Value(i))});
     }
-    std::fprintf(file, "\n");
+    std::fprintf(file, "%s\n", line.c_str());
 }
 
 void CU_c::DrawShape() {

@@ -15,6 +15,7 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -47,7 +48,7 @@ CurviString_c::~CurviString_c() {
     m_elements.RemoveAll();
 }
 
-// Writers. Every number is written so that it reads back to the stored value.
+// Writers.
 
 void CurviString_c::WriteInput(std::FILE* file) {
     if (m_elements.GetCount() == 0) return;
@@ -57,7 +58,8 @@ void CurviString_c::WriteInput(std::FILE* file) {
         std::fprintf(file, "  cu\n");
         if (i == 0) {
             const Point start = m_elements[0]->GetNode1();
-            std::fprintf(file, "    %.16e %.16e\n", start.real(), start.imag());
+            WriteScriptLine(file, "    %.10le %.10le\n",
+                            {Double(start.real()), Double(start.imag())});
         }
         m_elements[i]->WriteInput(file);
     }
@@ -70,13 +72,14 @@ void CurviString_c::WriteStringData(std::FILE* file, int layer) {
     std::fprintf(file, "  layer %d\n", layer);
     std::fprintf(file, "  string %s\n", m_key);
     if (type == kinds::kCuQDrain.kind) {
-        std::fprintf(file, "  %s %.17g\n", "qdrain", m_values[layer]);
+        WriteScriptLine(file, "  %s %.5le\n", {"qdrain", Double(m_values[layer])});
     } else {
         std::fprintf(file, "  %s\n", GetTypeKeyword(type));
     }
     for (int i = 0; i < m_elements.GetCount(); ++i) {
-        std::fprintf(file, "  element %d %d %.17g\n", i + 1, m_elements[i]->GetOrder(),
-                     m_elements[i]->GetOverspecification());
+        WriteScriptLine(
+            file, "  element %d %d %lf\n",
+            {i + 1, m_elements[i]->GetOrder(), Double(m_elements[i]->GetOverspecification())});
     }
     std::fprintf(file, "  boundary condition\n");
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->WriteStringData(file, layer);

@@ -4,6 +4,7 @@
 // "doublet" blocks.
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "gui/elements/doublet/doublet_container.h"
 
@@ -193,36 +194,22 @@ void DoubletContainer_c::DrawSelectedDoublets() {
     }
 }
 
-int DoubletContainer_c::HasDoubletsOnLayer(int layer) const {
-    for (int i = 0; i < m_doublets.GetCount(); ++i) {
-        if (m_doublets.At(i)->GetLayer() == layer) return 1;
-    }
-    return 0;
-}
-
-int DoubletContainer_c::HasSelectedDoubletsOnLayer(int layer) const {
-    for (int i = 0; i < m_doublets.GetCount(); ++i) {
-        const Doublet_c* doublet = m_doublets.At(i);
-        if (doublet->GetLayer() == layer && doublet->IsSelected() != 0) return 1;
-    }
-    return 0;
-}
-
 void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selectedOnly) {
     if (IsAutoDoublets()) return;
-    const int has = selectedOnly ? HasSelectedDoubletsOnLayer(layer) : HasDoubletsOnLayer(layer);
-    if (has == 0) return;
-    std::fprintf(file, "doublet\n");
-    std::fprintf(file, "  layer %d\n", layer);
+    std::vector<Doublet_c*> written;
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         Doublet_c* doublet = m_doublets[i];
-        if (doublet->GetLayer() != layer || (selectedOnly && doublet->IsSelected() == 0) ||
-            m_container.IsRefusedByEngine(doublet)) {
-            continue;
+        if (doublet->GetLayer() == layer && (!selectedOnly || doublet->IsSelected() != 0) &&
+            !m_container.IsRefusedByEngine(doublet)) {
+            written.push_back(doublet);
         }
-        doublet->WriteInput(file);
     }
+    if (written.empty()) return;
+    std::fprintf(file, "doublet\n");
+    std::fprintf(file, "  layer %d\n", layer);
+    for (Doublet_c* doublet : written) doublet->WriteInput(file);
     std::fprintf(file, "  return\n");
+    m_container.NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
 }
 
 int DoubletContainer_c::NumSelectedDoublets() const {
@@ -277,6 +264,9 @@ int DoubletContainer_c::DeleteDoubletHook(AEMObject_c* object) {
 
 void DoubletContainer_c::WriteDoubletBlock(std::FILE* file, ScriptBlock, int layer,
                                            bool selectedOnly) {
+    // The engine's settings of the doublets, the zones' among them, before the first layer's: the
+    // aquifer blocks that make the zones' doublets reset them.
+    if (layer == 1) ENGNdbwritesettings();
     WriteDoublets(file, layer, selectedOnly);
 }
 

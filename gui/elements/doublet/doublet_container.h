@@ -53,8 +53,6 @@ class DoubletContainer_c {
     int IsDoubletPartlyInside(PolygonBase_c* polygon, const Segment_c& segment, int layer);
     void DrawDoublets();
     void DrawSelectedDoublets();
-    int HasDoubletsOnLayer(int layer) const;
-    int HasSelectedDoubletsOnLayer(int layer) const;
     // The layer's "doublet" block (of its selected doublets only); nothing while the
     // inhomogeneities generate their doublets.
     void WriteDoublets(std::FILE* file, int layer, bool selectedOnly = false);

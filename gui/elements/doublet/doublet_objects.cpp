@@ -7,6 +7,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 
 namespace aem {
@@ -36,8 +37,8 @@ void Doublet_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  order %d\n", m_order);
     std::fprintf(file, "  controlpoints %d\n", m_order * m_overspecification);
     std::fprintf(file, "  element\n");
-    std::fprintf(file, "    %.17g %.17g\n", start.real(), start.imag());
-    std::fprintf(file, "    %.17g %.17g\n", end.real(), end.imag());
+    WriteScriptLine(file, "    %.15le %.15le\n", {Double(start.real()), Double(start.imag())});
+    WriteScriptLine(file, "    %.15le %.15le\n", {Double(end.real()), Double(end.imag())});
 }
 
 void Doublet_c::DrawShape() {

@@ -493,33 +493,28 @@ int VarelContainer_c::CheckVarelAquitardDefaults(int report) {
 // The script.
 
 // One "varel" block: the kind's VARELs of the layer side (leaky: of the bed, side 0), by
-// polygon; nothing when there are none.
+// polygon; nothing when the group has none.
 template <typename T>
-void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
-                                      bool selectedOnly) {
+void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, ReportLine line,
+                                      int layer, int top, bool selectedOnly) {
     std::vector<PolyElement_c*> listed;
-    bool onSide = false;
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
-        if (e->IsAREL() || (selectedOnly && e->IsSelected() == 0)) continue;
-        listed.push_back(e);
-        onSide = onSide || (e->GetLayer() == layer && e->IsTop() == top);
+        if (!e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) listed.push_back(e);
     }
-    if (!onSide) return;
-    std::fprintf(file, "varel\n");
-    m_container.Polygons().WriteElementsByPolygon(
-        file, layer, top, listed.data(), static_cast<int>(listed.size()), selectedOnly ? 1 : 0);
-    std::fprintf(file, "  return\n");
+    m_container.Polygons().WriteElementBlock(file, "varel", "", line, layer, top, listed,
+                                             selectedOnly);
 }
 
 void VarelContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
-    WriteVarelKind(file, m_resistanceVAs, layer, 1, selectedOnly);
-    WriteVarelKind(file, m_resistanceVAs, layer, 0, selectedOnly);
-    WriteVarelKind(file, m_leakyVAs, layer, 0, selectedOnly);
-    WriteVarelKind(file, m_givenVAs, layer, 1, selectedOnly);
-    WriteVarelKind(file, m_givenVAs, layer, 0, selectedOnly);
-    WriteVarelKind(file, m_mResVAs, layer, 1, selectedOnly);
-    WriteVarelKind(file, m_mResVAs, layer, 0, selectedOnly);
+    using enum ReportLine;
+    WriteVarelKind(file, m_resistanceVAs, ResistanceVarels, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_resistanceVAs, ResistanceVarels, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_leakyVAs, LeakyVarels, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, GivenVarels, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_givenVAs, GivenVarels, layer, 0, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, MResVarels, layer, 1, selectedOnly);
+    WriteVarelKind(file, m_mResVAs, MResVarels, layer, 0, selectedOnly);
 }
 
 void VarelContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int layer,

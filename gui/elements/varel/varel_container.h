@@ -94,8 +94,8 @@ class VarelContainer_c {
     friend class AreaSinkContainer_c;
 
     template <typename T>
-    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, int layer, int top,
-                        bool selectedOnly);
+    void WriteVarelKind(std::FILE* file, const VarelKind<T>& kind, ReportLine line, int layer,
+                        int top, bool selectedOnly);
     // New objects in the kind's slots first .. last within the varels' total; GrowVarelKind: up
     // to n objects, a refusal ends the program.
     template <typename T>

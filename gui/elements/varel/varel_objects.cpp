@@ -15,6 +15,7 @@
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
+#include "gui/model/script_line.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -300,17 +301,20 @@ QVRes_c::~QVRes_c() {
 }
 
 void QVRes_c::WriteInput(std::FILE* file) {
-    const double x = m_position.real();
-    const double y = m_position.imag();
+    const ScriptValue x = Double(m_position.real());
+    const ScriptValue y = Double(m_position.imag());
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %.8e %s\n", EngineSingle(m_resistance),
-                     EngineSingle(m_head), EngineSingle(m_thickness), GetScriptLabel().c_str());
+        WriteScriptLine(
+            file, "  %lf %lf %lf %s\n",
+            {Single(m_resistance), Single(m_head), Single(m_thickness), GetScriptLabel()});
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_thickness, GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
+                        {x, y, Double(m_thickness), GetScriptLabel()});
     } else {
-        std::fprintf(file, "  %.17g %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_head,
-                     m_thickness, GetScriptLabel().c_str());
+        WriteScriptLine(
+            file, "  %.10le %.10le %lf %lf %lf %s\n",
+            {x, y, Double(m_resistance), Double(m_head), Double(m_thickness), GetScriptLabel()});
     }
 }
 
@@ -473,17 +477,18 @@ int QVLeaky_c::IsOnLayer(int layer, int isTop) const {
 }
 
 void QVLeaky_c::WriteInput(std::FILE* file) {
-    const double x = m_position.real();
-    const double y = m_position.imag();
+    const ScriptValue x = Double(m_position.real());
+    const ScriptValue y = Double(m_position.imag());
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %s\n", EngineSingle(m_resistance), EngineSingle(m_porosity),
-                     GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %lf %lf %s\n",
+                        {Single(m_resistance), Single(m_porosity), GetScriptLabel()});
     } else if (m_useAquitardData != 0) {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", x, y, m_porosity, GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %.10le %.10le %lf %s\n",
+                        {x, y, Double(m_porosity), GetScriptLabel()});
     } else {
-        std::fprintf(file, "  %.17g %.17g %.17g %.17g %s\n", x, y, m_resistance, m_porosity,
-                     GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %.10le %.10le %lf %lf %s\n",
+                        {x, y, Double(m_resistance), Double(m_porosity), GetScriptLabel()});
     }
 }
 
@@ -632,10 +637,11 @@ const char* QVGiven_c::GetKeyword() const {
 void QVGiven_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %s\n", EngineSingle(m_strength), GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %.5le %s\n", {Single(m_strength), GetScriptLabel()});
     } else {
-        std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_strength, GetScriptLabel().c_str());
+        WriteScriptLine(file, "   %.10le %.10le %.5le %s\n",
+                        {Double(m_position.real()), Double(m_position.imag()), Double(m_strength),
+                         GetScriptLabel()});
     }
 }
 
@@ -701,12 +707,13 @@ QVMRes_c::~QVMRes_c() {
 void QVMRes_c::WriteInput(std::FILE* file) {
     if (IsAREL()) {
         WriteCorners(file);
-        std::fprintf(file, "  %.8e %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_resistance1),
-                     EngineSingle(m_resistance2), EngineSingle(m_separatingHead),
-                     EngineSingle(m_head1), EngineSingle(m_head2), GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %lf %lf %lf %lf %lf %s\n",
+                        {Single(m_resistance1), Single(m_resistance2), Single(m_separatingHead),
+                         Single(m_head1), Single(m_head2), GetScriptLabel()});
     } else {
-        std::fprintf(file, "  %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(),
-                     m_thickness, GetScriptLabel().c_str());
+        WriteScriptLine(file, "  %.15le %.15le %lf %s\n",
+                        {Double(m_position.real()), Double(m_position.imag()), Double(m_thickness),
+                         GetScriptLabel()});
     }
 }
 
@@ -765,8 +772,9 @@ QVPhreaticStorage_c::~QVPhreaticStorage_c() {
 }
 
 void QVPhreaticStorage_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "   %.17g %.17g %.17g %s\n", m_position.real(), m_position.imag(), m_value,
-                 GetScriptLabel().c_str());
+    WriteScriptLine(
+        file, "   %.10le %.10le %.5le %s\n",
+        {Double(m_position.real()), Double(m_position.imag()), Double(m_value), GetScriptLabel()});
 }
 
 PolyElementStorage_c* QVPhreaticStorage_c::NewStorage() {

@@ -108,30 +108,35 @@ void drawWellShapes(const WellList<T>& list) {
     for (int i = 0; i < list.count; ++i) list[i]->DrawShape();
 }
 
+// Whether a script of the layer (of its selected objects only) writes the well: not when the
+// engine refused it, since the engine's model does not hold it.
+bool writesWell(const Well_c* well, int layer, bool selectedOnly) {
+    return well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
+           !gui().arrays->IsRefusedByEngine(well);
+}
+
 template <typename T>
 bool hasWellsOnLayer(const WellKind<T>& kind, int layer, bool selectedOnly) {
     for (int i = 0; i < kind.all.count; ++i) {
-        const T* well = kind.all[i];
-        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0)) return true;
+        if (writesWell(kind.all[i], layer, selectedOnly)) return true;
     }
     return false;
 }
 
 // "well", "  layer n", the kind line (none for multi-aquifer wells), the wells' lines and
-// "  return"; nothing when the layer has no well of the kind.
+// "  return"; nothing when the layer has no well of the kind to write.
 template <typename T>
-void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, int layer, bool selectedOnly,
-                        const char* kindLine) {
+void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, ReportLine line, int layer,
+                        bool selectedOnly, const char* kindLine) {
     if (!hasWellsOnLayer(kind, layer, selectedOnly)) return;
     std::fprintf(file, "well\n");
     std::fprintf(file, "  layer %d\n", layer);
     if (kindLine != nullptr) std::fprintf(file, "  %s\n", kindLine);
     for (int i = 0; i < kind.all.count; ++i) {
         T* well = kind.all[i];
-        if (well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
-            !gui().arrays->IsRefusedByEngine(well)) {
-            well->WriteInput(file);
-        }
+        if (!writesWell(well, layer, selectedOnly)) continue;
+        well->WriteInput(file);
+        gui().arrays->NoteWritten(line);
     }
     std::fprintf(file, "  return\n");
 }
@@ -346,19 +351,19 @@ bool WellContainer_c::HasMultiWells(int layer, bool selectedOnly) const {
 }
 
 void WellContainer_c::WriteGivenWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_givenWells, layer, selectedOnly, "given");
+    writeWellKindBlock(file, m_givenWells, ReportLine::GivenWells, layer, selectedOnly, "given");
 }
 
 void WellContainer_c::WriteHeadWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_headWells, layer, selectedOnly, "head");
+    writeWellKindBlock(file, m_headWells, ReportLine::HeadWells, layer, selectedOnly, "head");
 }
 
 void WellContainer_c::WriteTheissWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_theissWells, layer, selectedOnly, "twell");
+    writeWellKindBlock(file, m_theissWells, ReportLine::TheissWells, layer, selectedOnly, "twell");
 }
 
 void WellContainer_c::WriteMultiWells(std::FILE* file, int layer, bool selectedOnly) {
-    writeWellKindBlock(file, m_multiWells, layer, selectedOnly, nullptr);
+    writeWellKindBlock(file, m_multiWells, ReportLine::MultiWells, layer, selectedOnly, nullptr);
 }
 
 GivenWell_c* WellContainer_c::FindGivenWell(int layer, std::complex<double> point, double strength,

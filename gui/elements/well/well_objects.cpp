@@ -12,6 +12,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/draw_primitives.h"
@@ -179,10 +180,10 @@ void WellDialog_c::EditFields(Well_c& well, std::complex<double> position, const
     m_value = value;
 }
 
-void Well_c::WriteValueLine(std::FILE* file, double value) const {
-    std::fprintf(file, "  %.8e %.8e %.8e %.8e %s\n", EngineSingle(m_position.real()),
-                 EngineSingle(m_position.imag()), EngineSingle(value), EngineSingle(m_radius),
-                 GetScriptLabel().c_str());
+void Well_c::WriteValueLine(std::FILE* file, const char* format, double value) const {
+    WriteScriptLine(file, format,
+                    {Single(m_position.real()), Single(m_position.imag()), Single(value),
+                     Single(m_radius), GetScriptLabel()});
 }
 
 void Well_c::PutWithValue(int kind, int layers, double value) {
@@ -206,7 +207,7 @@ GivenWell_c::~GivenWell_c() {
 }
 
 void GivenWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, m_strength);
+    WriteValueLine(file, "  %.10le %.10le %.5le %lf %s\n", m_strength);
 }
 
 void GivenWell_c::PopupModal() {
@@ -256,7 +257,7 @@ HeadWell_c::~HeadWell_c() {
 }
 
 void HeadWell_c::WriteInput(std::FILE* file) {
-    WriteValueLine(file, m_head);
+    WriteValueLine(file, "  %.10le %.10le %lf %lf %s\n", m_head);
 }
 
 void HeadWell_c::PopupModal() {
@@ -303,7 +304,7 @@ MWell_c::~MWell_c() {
 
 void MWell_c::WriteInput(std::FILE* file) {
     std::fprintf(file, "  multi %d\n", m_numberOfLayers);
-    WriteValueLine(file, m_strength);
+    WriteValueLine(file, "  %.15le %.15le %.15le %.15le %s\n", m_strength);
 }
 
 void MWell_c::PutInZYFON() {
@@ -333,10 +334,10 @@ TheissWell_c::~TheissWell_c() {
 }
 
 void TheissWell_c::WriteInput(std::FILE* file) {
-    std::fprintf(file, "  %.8e %.8e  %s\n", EngineSingle(m_position.real()),
-                 EngineSingle(m_position.imag()), GetScriptLabel().c_str());
-    std::fprintf(file, " %.8e %.8e %.8e %.16e\n", EngineSingle(m_discharge), EngineSingle(m_radius),
-                 EngineSingle(m_startTime), m_specificYield);
+    WriteScriptLine(
+        file, "  %.10le %.10le  %s\n %10le %10le %10le %10le\n",
+        {Single(m_position.real()), Single(m_position.imag()), GetScriptLabel(),
+         Single(m_discharge), Single(m_radius), Single(m_startTime), Double(m_specificYield)});
 }
 
 void TheissWell_c::PutInZYFON() {

@@ -68,7 +68,7 @@ class Well_c : public Point_c {
     void FinishRead(const int* label, int labelLength);
     // The line of a given, head or multi-aquifer well in a "well" block: position, the kind's
     // value, radius and label.
-    void WriteValueLine(std::FILE* file, double value) const;
+    void WriteValueLine(std::FILE* file, const char* format, double value) const;
     // Hands a given, head or multi-aquifer well to the engine with the kind's value; unmodified.
     void PutWithValue(int kind, int layers, double value);
 

@@ -197,7 +197,10 @@ void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedO
         std::fprintf(file, "warel\n");
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
-            if (WritesWarelsOf(well, layer, selectedOnly)) well->WriteWarels(file);
+            if (!WritesWarelsOf(well, layer, selectedOnly)) continue;
+            well->WriteWarels(file);
+            m_container.NoteWritten(ReportLine::WarelSequences);
+            m_container.NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
         }
         std::fprintf(file, "  return\n");
     }

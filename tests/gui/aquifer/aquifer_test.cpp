@@ -658,14 +658,23 @@ TEST_F(AquiferTest, TheInhomogeneityBlockRoundTrips) {
     EXPECT_EQ(*(block + 1), "  overspec 4");
     EXPECT_EQ(*(block + 2), "  layer 1");
     EXPECT_EQ(*(block + 3), "  polygon P1");
+    // The point reads back to itself; the values as the lines give them: the conductivity in
+    // "%.5le", the porosity of the dialog's single-precision field in as many digits as read back
+    // to it.
     const std::complex<double> at = gui().arrays->Aquifers().GetPolyAquifer(0)->GetPosition();
-    char perm[100];
-    char por[100];
-    std::snprintf(perm, sizeof perm, "    perm %.17g %.17g 5", at.real(), at.imag());
-    std::snprintf(por, sizeof por, "    por %.17g %.17g %.17g", at.real(), at.imag(),
-                  static_cast<double>(0.1f));
-    EXPECT_EQ(*(block + 4), perm);
-    EXPECT_EQ(*(block + 5), por);
+    const auto property = [&](const std::string& line, const char* name, const char* value) {
+        std::istringstream words(line);
+        std::string word;
+        double x = 0.0;
+        double y = 0.0;
+        std::string v;
+        words >> word >> x >> y >> v;
+        EXPECT_EQ(word, name) << line;
+        EXPECT_EQ(std::complex<double>(x, y), at) << line;
+        EXPECT_EQ(v, value) << line;
+    };
+    property(*(block + 4), "perm", "5.00000e+00");
+    property(*(block + 5), "por", "0.10000000149011612");
     EXPECT_EQ(*(block + 6), "  return");
     restart();
     gui().view->OpenModelFile("first.dat");

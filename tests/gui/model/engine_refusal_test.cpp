@@ -132,6 +132,36 @@ TEST_F(EngineRefusalTest, AWellTheEngineRefusesStaysOutOfTheModelAndTheFileUntil
     EXPECT_THAT(saved("mended.dat"), HasSubstr("[W1]"));
 }
 
+// The model's only head well, given a head the engine refuses (1e16, past its bound of 1e15) in
+// its dialog: Save through the Project menu writes no "well" block at all (none with a layer and
+// kind line and no well) and reports that it wrote no head well.
+TEST_F(EngineRefusalTest, ARefusedOnlyHeadWellLeavesNoEmptyBlockInTheFile) {
+    oneLayer();
+    type({"well", "head", "100 200 40 0.3 [H1]", "return"});
+    ASSERT_EQ(gui().arrays->Wells().HeadWells().all.count, 1);
+    HeadWell_c* well = gui().arrays->Wells().HeadWells().all[0];
+
+    select("E");
+    clickAt(pixelOf({100.0, 200.0}));
+    eventFrames(3);
+    ASSERT_TRUE(typeInto("Head-Specified Well", "Head", "1e16"));
+    ASSERT_TRUE(clickItem("Head-Specified Well", "OK"));
+    frames(3);
+    EXPECT_THAT(pendingErrorText(), HasSubstr("+++OUT OF RANGE: "));
+    ASSERT_EQ(gui().arrays->IsInErrorSet(well), 1);
+    dismissMessages();
+
+    ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
+    ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", "refused.dat"));
+    ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
+    frames(2);
+    const std::vector<std::string> lines = fileLines("refused.dat");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines, ::testing::Not(Contains("well")));
+    EXPECT_THAT(lines, ::testing::Not(Contains("  head")));
+    EXPECT_TRUE(consoleHas("Wrote 0 Head Specified Wells to the file '"));
+}
+
 // Every family the window pushes: an object the engine refuses (moved past the coordinate bound
 // of 1e9, or a value out of range) is named in the "Error" message with the engine's reason,
 // goes into the error set, is not in the engine and is not written.
@@ -191,7 +221,7 @@ TEST_F(EngineRefusalTest, EveryFamilyKeepsWhatTheEngineRefusesOutOfTheModelAndTh
              dynamic_cast<PolyAquifer_c*>(o)->SetPermeability(1e31);
              o->SetChanged();
          },
-         ENGNaqnpoints, "CONDUCTIVITY", "    perm 10 20 "},
+         ENGNaqnpoints, "CONDUCTIVITY", "    perm 10.000000 20.000000 "},
         {"reference point",
          {},
          [] { return gui().arrays->ReferencePoints().GetReferencePointOfLayer(1); },

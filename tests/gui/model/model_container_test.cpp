@@ -202,7 +202,8 @@ TEST_F(ModelContainerTest, ScriptsHaveTheirFrameAndTheirConsoleReport) {
     EXPECT_EQ(lines.back(), "  end");
     std::vector<std::string> report = reportLines();
     ASSERT_EQ(report.size(), 29u);
-    EXPECT_EQ(report[0], "Wrote 1 global aquifers the file '" + path + "'");
+    // The layer's properties were never given: the file has no aquifer block.
+    EXPECT_EQ(report[0], "Wrote 0 global aquifers the file '" + path + "'");
     EXPECT_EQ(report[23], "Wrote 0 linesinks to the file '" + path + "'");
     EXPECT_EQ(report[28], "Wrote 0 warel sequences to the file '" + path + "'");
 

@@ -1,6 +1,9 @@
 // The Project menu's model files in a started window: Save As through the file dialog writes the
 // model script and names the model, Open rebuilds the model in a fresh view, a failing save keeps
-// the old file and the title and shows "Error", and overlong paths are refused.
+// the old file and the title and shows "Error", and overlong paths are refused. Models of several
+// layers and models that change the modules' settings, read by "switch FILE" and saved, read back
+// in the driver to the original's heads and come back the same from Open and Save; numbers are
+// written in their lines' formats where those read back; the report counts what the file holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
 
 #include <imgui_internal.h>
 
@@ -100,6 +107,16 @@ class ModelFileTest : public ViewTest {
         }
         return labels;
     }
+    // "saved.dat" opened through the Project menu in place of the model in memory, without a
+    // message, and saved again through the menu as "again.dat": the same file, byte for byte.
+    void expectOpenAndSaveGiveTheSameFile() {
+        openThroughMenu("saved.dat");
+        answer("Discard Model?", true);
+        frames(3);
+        EXPECT_THAT(gui().view->PendingMessageTexts(), ::testing::IsEmpty());
+        saveAsThroughMenu("again.dat");
+        EXPECT_EQ(TempDir::read("again.dat"), TempDir::read("saved.dat"));
+    }
 };
 
 // "Open" with a model in memory asks first; "No" keeps the model, "Yes" resets the engine and the
@@ -143,12 +160,21 @@ TEST_F(ModelFileTest, OpenAsksBeforeDiscardingTheModelAndReadsTheFileAlone) {
     EXPECT_EQ(gui().arrays->Wells().GivenWells().all.count, 2);
 }
 
-// The headless driver's output for a saved model followed by a command file.
-std::vector<std::string> driverLines(const std::string& model, const std::string& commands) {
+// The headless driver run on a saved model followed by a command file: its exit code and output.
+struct DriverRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+};
+DriverRun runDriver(const std::string& model, const std::string& commands) {
     TempDir::write("driver.dat", commands);
     const std::string driver = std::string(ZYFON_BINARY_DIR) + "/zyfon-batch";
-    std::system((driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
-    return fileLines("driver.txt");
+    const int status =
+        std::system((driver + " " + model + " driver.dat < /dev/null > driver.txt 2>&1").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileLines("driver.txt")};
+}
+
+std::vector<std::string> driverLines(const std::string& model, const std::string& commands) {
+    return runDriver(model, commands).lines;
 }
 
 std::vector<std::string> linesStartingWith(const std::vector<std::string>& lines,
@@ -186,7 +212,7 @@ TEST_F(ModelFileTest, SaveWritesWhatTheModelHolds) {
     EXPECT_EQ(gui().view->WindowTitle(), "ZYFON (Input Mode) -- saved.dat");
     const std::vector<std::string> first = fileLines("saved.dat");
     EXPECT_THAT(linesStartingWith(first, "window"),
-                ElementsAre("window -1600.00012 -1000 1600 1000.5"));
+                ElementsAre("window -1600.00012 -1000.00000 1600.00000 1000.50000"));
     EXPECT_THAT(linesStartingWith(first, "  global"), ::testing::IsEmpty());
 
     const std::vector<std::string> read =
@@ -479,6 +505,323 @@ TEST_F(ModelFileTest, APathOfMoreThan256CharactersIsRefused) {
     EXPECT_THAT(gui().view->PendingMessageNames(), ElementsAre("Error"));
     EXPECT_EQ(gui().view->PendingFileOperation(), ZyfonView::kNoFile);
     ENGNlusetoverwrite(false);
+}
+
+// The lines a command file that starts with "solve" gives in the driver, from that line on: the
+// solution's reports and what the commands after it print.
+std::vector<std::string> fromSolve(const std::vector<std::string>& lines) {
+    const auto solve = std::find(lines.begin(), lines.end(), "solve");
+    return {solve, lines.end()};
+}
+
+// The lines of the engine's messages ("+++...").
+std::vector<std::string> messageLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        if (line.find("+++") != std::string::npos) found.push_back(line);
+    }
+    return found;
+}
+
+// A model of n layers: each with its aquifer, reference point, uniform flow and a well, and
+// density points in the lowest, written as a modeller writes it (the given block after the
+// aquifers).
+std::string layeredModel(int n) {
+    std::ostringstream m;
+    for (int k = 1; k <= n; ++k) {
+        m << "aquifer\nlayer " << k << "\nglobal\nbase " << -20 - 25 * (k - 1) << "\nperm "
+          << 10 + 5 * k << "\nthick 20\nret\n";
+    }
+    m << "given\n";
+    for (int k = 1; k <= n; ++k)
+        m << "layer " << k << "\nuniflow " << 0.1 * k << " " << 15 * k << "\n";
+    m << "return\n";
+    for (int k = 1; k <= n; ++k) {
+        m << "reference\nlayer " << k << "\n-3000 " << 100 * k << " " << 40 - 2 * k << "\nreturn\n";
+        m << "well\nlayer " << k << "\ngiven\n"
+          << 200 * k << " " << -100 * k << " " << 300 + 50 * k << " 0.3 [W" << k << "]\nreturn\n";
+    }
+    const int z = -25 * n;
+    m << "vdens\nlayer " << n << "\ninput\n-500 -500 " << z << " 1000\n500 -500 " << z
+      << " 1010\n500 500 " << z << " 1020\n-500 500 " << z << " 1005\nreturn\nswitch\n  end\n";
+    return m.str();
+}
+
+// The driver's commands: a solve, then the heads and discharges at three points of every layer.
+std::string headsOfLayers(int n) {
+    std::string commands = "solve\ncheck\n";
+    for (int k = 1; k <= n; ++k) {
+        commands += "layer " + std::to_string(k) + "\n";
+        for (const char* point : {"100 50", "-1200 700", "900 -400"}) {
+            commands += "head " + std::string(point) + "\ndischarge " + point + "\n";
+        }
+    }
+    return commands + "return\nswitch\n  end\n";
+}
+
+// Models of one to six layers, typed in the console as "switch FILE" and saved through the
+// Project menu: the saved file gives the window line, the given block and the density settings
+// after the last layer's aquifer block, so that a layer's "layer" line there does not bring it
+// into use at its defaults before its own block. The driver reads the saved file without a
+// message and solves it to the heads and discharges of the file it was read from; opened through
+// the menu (without a message) and saved again, the file is the same byte for byte.
+TEST_F(ModelFileTest, ModelsOfOneToSixLayersSurviveSaveAndOpen) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    for (int n = 1; n <= 6; ++n) {
+        SCOPED_TRACE(std::to_string(n) + " layers");
+        typeLine("switch empty.dat");
+        TempDir::write("layers.dat", layeredModel(n));
+        typeLine("switch layers.dat");
+        frames(2);
+        saveAsThroughMenu("saved.dat");
+        const std::vector<std::string> saved = fileLines("saved.dat");
+        const auto window = std::find_if(saved.begin(), saved.end(), [](const std::string& line) {
+            return line.rfind("window ", 0) == 0;
+        });
+        const auto lastGlobal = std::find(saved.rbegin(), saved.rend(), "  global");
+        ASSERT_NE(window, saved.end());
+        ASSERT_NE(lastGlobal, saved.rend());
+        EXPECT_GT(window - saved.begin(), saved.rend() - lastGlobal - 1);
+        EXPECT_EQ(*(window + 1), "given");
+
+        const DriverRun original = runDriver("layers.dat", headsOfLayers(n));
+        const DriverRun read = runDriver("saved.dat", headsOfLayers(n));
+        EXPECT_EQ(read.exitCode, 0) << TempDir::read("saved.dat");
+        EXPECT_THAT(messageLines(read.lines), ::testing::IsEmpty());
+        ASSERT_EQ(original.exitCode, 0);
+        ASSERT_EQ(linesStartingWith(fromSolve(original.lines), "  1 ").size(), 3u);
+        EXPECT_EQ(fromSolve(read.lines), fromSolve(original.lines));
+
+        expectOpenAndSaveGiveTheSameFile();
+        // The file dialog's listing stays short enough to show every file.
+        for (const char* file : {"layers.dat", "saved.dat", "again.dat"}) fs::remove(file);
+    }
+}
+
+// A model that changes a setting of every module that changes its results, from the model time
+// and the polygon tolerances to the varels' expansions, with elements the settings act on: a
+// discharge factor for its wells, the inhomogeneity's doublets, an area element, a varel, a
+// string and a transient well. The doublets' settings follow the zone, whose aquifer block makes
+// its doublets again and so resets them.
+const char* const kSettingsModel = R"(aquifer
+layer 1
+perm 10
+thic 20
+base 0
+poro 0.3
+return
+reference
+-3000 0 40
+return
+time 12.5
+coincide 0.37
+polygon
+  tol 3e-8
+  tnode 2.5e-7
+  tside 1e-6
+  return
+well
+  fact 0.3
+  return
+arel
+  rart 0.0025
+  rarf 1.7
+  return
+varel
+  rmlt 0.002
+  fter 30
+  far 1.4
+  term 400
+  root 1.5 6.25
+  fcte 12
+  cfar 2.5
+  zmfa 1.3
+  fzmt 40
+  node 3e-5
+  exac
+  apte 8
+  return
+string
+  stol 0.00035
+  return
+warel
+  term 8
+  fter 12
+  far 3.5
+  over 2.5
+  exac
+  r0 3.25
+  powe 4 3
+  return
+polygon
+  input ZONE
+  -600 -600
+  600 -600
+  600 600
+  -600 600
+  input VZ
+  1000 1000
+  1600 1000
+  1600 1600
+  1000 1600
+  return
+aquifer
+  polygon ZONE
+  perm 0 0 30
+  return
+doublet
+  tole 3e-7
+  far 1.8
+  term 120
+  mint 7
+  return
+varel
+  layer 1
+  top
+  polygon VZ
+  resistance
+  1300 1300 150 38 2 [V1]
+  return
+arel
+  layer 1
+  top
+  resistance
+  -1400 1000
+  -900 1000
+  -900 1500
+  -1400 1500
+  100 35 3 [A1]
+  return
+well
+  given
+  200 -900 300 0.3 [W1]
+  -800 -900 -150 0.2 [W2]
+  return
+well
+  twell
+  1200 -800 [T1]
+  200 0.2 2 0.2
+  return
+string
+  open
+  input RIV
+  cu
+  -2000 -1800
+  -1990 -900
+  -2000 0
+  cu
+  -1990 900
+  -2000 1800
+    return
+  return
+curel
+  layer 1
+  string RIV
+  head
+  element 1 6 4
+  element 2 6 4
+  boundary condition
+  -2000 -1700 38 1
+  -2000 1700 36 1
+    return
+  return
+switch
+  end
+)";
+
+// The driver's commands: a solve, the heads and discharges at a fixed set of points and the
+// element counts of the families.
+const char* const kSettingsChecks =
+    "solve\ncheck\nhead 0 0\nhead 1300 1300\nhead -1150 1250\nhead 100 -900\nhead -1900 0\n"
+    "head 1250 -850\ndischarge 0 0\ndischarge 1300 1300\ndischarge -1150 1250\n"
+    "discharge 1250 -850\nsummary\nwell\nsummary\nreturn\nvarel\nsummary\nreturn\narel\nsummary\n"
+    "return\ncurel\nsummary\nreturn\nreturn\nswitch\n  end\n";
+
+// Every module's setting that changes a result, read by "switch FILE" and saved through the
+// Project menu, comes back from the saved file: the driver gives the saved model the heads and
+// discharges of the original at every point, to every printed digit, and the same element
+// counts; opened through the menu and saved again, the file is the same byte for byte.
+TEST_F(ModelFileTest, EveryModuleSettingThatChangesAResultSurvivesSaveAndOpen) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("settings.dat", kSettingsModel);
+    typeLine("switch settings.dat");
+    frames(2);
+    saveAsThroughMenu("saved.dat");
+    const std::string saved = TempDir::read("saved.dat");
+    // The engine's lines end with a blank, as those of its line-sink block do.
+    for (const char* line :
+         {"time 12.5", "coincide 0.37", "  tolerance 3e-08", "  factor 0.3", "  rartol 0.0025",
+          "  exact", "  stol 0.00035", "  tolerance 3e-07", "  powerhalf 4 3"}) {
+        EXPECT_THAT(saved, ::testing::HasSubstr(std::string("\n") + line + " \n")) << line;
+    }
+
+    const DriverRun original = runDriver("settings.dat", kSettingsChecks);
+    const DriverRun read = runDriver("saved.dat", kSettingsChecks);
+    ASSERT_EQ(original.exitCode, 0) << TempDir::read("driver.txt");
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_THAT(messageLines(read.lines), ::testing::IsEmpty());
+    ASSERT_EQ(linesStartingWith(fromSolve(original.lines), "  1 ").size(), 6u);
+    EXPECT_EQ(fromSolve(read.lines), fromSolve(original.lines));
+
+    expectOpenAndSaveGiveTheSameFile();
+}
+
+// Numbers are written in their line's own format where that reads back the value the engine
+// keeps (the uniform flow's "%f", a strength's "%.5le"), else in the fewest digits that do (a
+// rain of 1e-7 in "%f", a map corner of six figures and a half in "%.5le").
+TEST_F(ModelFileTest, NumbersAreWrittenInTheirLinesFormatOrTheShortestThatReadsBack) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("numbers.dat",
+                   "aquifer\nperm 10\nthic 20\nbase 0\nreturn\nreference\n512000 4123000 40\n"
+                   "return\ngiven\nlayer 1\nuniflow 0.3 0\nrain 1e-7 512000 4123000 1000 1000 0\n"
+                   "return\nwell\ngive\n512100 4123100 -0.001 0.3 [W]\nreturn\narel\nlayer 1\n"
+                   "top\ngiven\n512345.5 4123456.5\n512845.5 4123456.5\n512845.5 4123956.5\n"
+                   "512345.5 4123956.5\n0.0002 [A]\nreturn\nswitch\n  end\n");
+    typeLine("switch numbers.dat");
+    frames(2);
+    saveAsThroughMenu("saved.dat");
+    const std::vector<std::string> lines = fileLines("saved.dat");
+    EXPECT_THAT(lines, ::testing::Contains("  uniflow 0.300000 0.000000"));
+    EXPECT_THAT(lines, ::testing::Contains(
+                           "  rain 1e-07 512000.000000 4123000.000000 1000.000000 1000.000000 "
+                           "0.000000"));
+    EXPECT_THAT(lines, ::testing::Contains(
+                           "  5.1210000000e+05 4.1231000000e+06 -1.00000e-03 0.300000 [W]"));
+    EXPECT_THAT(lines, ::testing::Contains("  512345.5 4123456.5"));
+    EXPECT_THAT(lines, ::testing::Contains("  2.00000e-04 [A]"));
+
+    expectOpenAndSaveGiveTheSameFile();
+}
+
+// Save's report counts what the file holds: a model that never gave a layer's properties (no
+// aquifer block) reports 0 global aquifers; a model whose doublets its zone makes (the file has
+// no doublet lines for them) reports 0 doublets, and its one inhomogeneity and one polygon.
+TEST_F(ModelFileTest, SaveReportsTheObjectsTheFileHolds) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("well.dat", "well\ngive\n100 100 50 0.3 [ONE]\nreturn\nswitch\n  end\n");
+    typeLine("switch well.dat");
+    frames(2);
+    saveAsThroughMenu("well_saved.dat");
+    EXPECT_THAT(fileLines("well_saved.dat"), ::testing::Not(::testing::Contains("  global")));
+    EXPECT_TRUE(consoleHas("Wrote 0 global aquifers the file '"));
+    EXPECT_TRUE(consoleHas("Wrote 1 Given Wells to the file '"));
+
+    typeLine("switch empty.dat");
+    TempDir::write("zone.dat",
+                   "polygon\ninput ZONE\n-600 -600\n600 -600\n600 600\n-600 600\nreturn\n"
+                   "aquifer\npolygon ZONE\nperm 0 0 30\nreturn\nswitch\n  end\n");
+    typeLine("switch zone.dat");
+    frames(2);
+    ASSERT_GT(gui().arrays->Doublets().NumDoublets(), 0);
+    saveAsThroughMenu("zone_saved.dat");
+    const std::vector<std::string> lines = fileLines("zone_saved.dat");
+    EXPECT_THAT(lines, ::testing::Not(::testing::Contains("  element")));
+    EXPECT_TRUE(consoleHas("Wrote 0 doublets the file '"));
+    EXPECT_TRUE(consoleHas("Wrote 1 poly-aquifers the file '"));
+    EXPECT_TRUE(consoleHas("Wrote 1 polygons to the file '"));
 }
 
 }  // namespace

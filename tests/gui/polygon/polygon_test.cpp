@@ -741,7 +741,7 @@ class PolygonPlainElement : public PolygonTestElement {
 
 // A group of area elements: the level's elements under their polygons in list order (an "AREL"
 // polygon never gets a polygon line), the plain ones before "  extra" and the overspecified
-// ones; other levels stay out.
+// ones; other levels stay out, and a level with nothing to write gets no lines at all.
 TEST_F(PolygonTest, AnElementGroupListsTheLevelUnderItsPolygons) {
     Polygon_c* arel = square({0, 0}, 100.0, "AREL");
     Polygon_c* west = square({200, 0}, 100.0, "WEST");
@@ -766,7 +766,8 @@ TEST_F(PolygonTest, AnElementGroupListsTheLevelUnderItsPolygons) {
     EXPECT_THAT(
         polygonGroupLines(1, 0, all, 0),
         ElementsAre("  layer 1", "  bottom", "  polygon WEST", "  element", "  element 230 30"));
-    EXPECT_THAT(polygonGroupLines(1, 1, {onArel}, 0), ElementsAre("  layer 1", "  top"))
+    // A level that only an AREL polygon carries has nothing to write: no empty group.
+    EXPECT_THAT(polygonGroupLines(1, 1, {onArel}, 0), IsEmpty())
         << "only an AREL polygon carries the level";
     EXPECT_THAT(polygonGroupLines(3, 1, all, 0), IsEmpty());
     EXPECT_THAT(polygonGroupLines(1, 1, {}, 0), IsEmpty());

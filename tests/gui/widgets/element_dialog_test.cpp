@@ -102,13 +102,6 @@ class ElementDialogTest : public ToolCanvasTest {
         lines.insert(lines.end(), {"return", "return"});
         return holdsAll(engineReplies(lines), texts);
     }
-    // The model saved through Project > Save As under the name, ".dat" added.
-    void saveAs(const char* name) {
-        ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
-        ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", name));
-        ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
-        frames(2);
-    }
     // The headless driver's output for the saved model followed by the check commands.
     static std::vector<std::string> driverChecks(
         const std::string& model, const std::vector<std::vector<const char*>>& checks) {
@@ -212,7 +205,7 @@ TEST_F(ElementDialogTest, ARefusedOkKeepsWhatWasTypedAndNamesTheRefusedFields) {
         EXPECT_TRUE(lists(c.check, c.afterwards));
     }
     // The saved model gives the driver what the dialogs gave the engine.
-    saveAs("edited");
+    saveAsThroughMenu("edited");
     std::vector<std::vector<const char*>> checks;
     for (const Case& c : cases) checks.push_back(c.check);
     const std::vector<std::string> driven = driverChecks("edited.dat", checks);
@@ -263,7 +256,7 @@ TEST_F(ElementDialogTest, ALabelTypedWithAnUnderscoreIsTheLabelTheSavedModelGive
         checks.push_back(c.check);
     }
 
-    saveAs("labels");
+    saveAsThroughMenu("labels");
     const std::vector<std::string> saved = fileLines("labels.dat");
     const auto having = [&saved](const std::string& part) {
         return std::count_if(saved.begin(), saved.end(), [&part](const std::string& line) {

@@ -125,10 +125,19 @@ std::vector<std::vector<std::string>> atardBlocks(const std::vector<std::string>
     return blocks;
 }
 
-std::string atardLine(Point at, double value, const char* label) {
-    char text[200];
-    std::snprintf(text, sizeof text, "  %.17g %.17g %.17g %s", at.real(), at.imag(), value, label);
-    return text;
+// A single point's data line: x and y that read back to the point itself, then the value and the
+// label as given.
+::testing::Matcher<std::string> atardLine(Point at, const std::string& value,
+                                          const std::string& label) {
+    return ::testing::Truly([=](const std::string& line) {
+        std::istringstream words(line);
+        double x = 0.0;
+        double y = 0.0;
+        std::string v;
+        std::string l;
+        words >> x >> y >> v >> l;
+        return line.rfind("  ", 0) == 0 && Point(x, y) == at && v == value && l == label;
+    });
 }
 
 class AquitardTest : public ToolCanvasTest {
@@ -255,9 +264,10 @@ TEST_F(AquitardTest, APointPlacedWithTheToolReachesTheEngineAndTheScript) {
     ASSERT_TRUE(gui().arrays->WriteModelFile("placed.dat").ok);
     const auto blocks = atardBlocks(fileLines("placed.dat"));
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_THAT(blocks[0],
-                ElementsAre("atard", "  layer 1", "  top", "  polygon P1", "  fhead", "  delta 0",
-                            atardLine(point->GetPosition(), 20.0, "[#1]"), "  return"));
+    EXPECT_THAT(
+        blocks[0],
+        ElementsAre("atard", "  layer 1", "  top", "  polygon P1", "  fhead", "  delta 0.000000",
+                    atardLine(point->GetPosition(), "20.000000", "[#1]"), "  return"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 Head atards to the file 'placed.dat'"));
 }
 
@@ -442,11 +452,12 @@ TEST_F(AquitardTest, EachKindWritesItsLines) {
     std::string text;
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));
     std::fclose(file);
+    // A value of 1e-7 in six decimals would read back as 0: it is given in its fewest digits.
     EXPECT_EQ(text,
-              "  delta 0.25\n"
-              "  0.10000000000000001 -0.20000000000000001 9.9999999999999995e-08 \n"
-              "  delta 0.25\n"
-              "  5 6 [M]\n"
+              "  delta 0.250000\n"
+              "  1.0000000000e-01 -2.0000000000e-01 1e-07 \n"
+              "  delta 0.250000\n"
+              "  5.000000000000000e+00 6.000000000000000e+00 [M]\n"
               "  return\n");
 }
 

@@ -238,7 +238,7 @@ TEST_F(CurviTest, TheScriptBlocksRoundTrip) {
     EXPECT_THAT(first, Contains("string"));
     EXPECT_THAT(first, Contains("  input STRING_#1"));
     EXPECT_THAT(first, Contains("  resistance"));
-    EXPECT_THAT(first, Contains("  qdrain 7.5"));
+    EXPECT_THAT(first, Contains("  qdrain 7.50000e+00"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 1 string geometries the file 'first.dat'"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 curvilinear strings the file 'first.dat'"));
 
@@ -535,7 +535,7 @@ TEST_F(CurviTest, CuttingAndMergingKeepTheTotalDischarge) {
     EXPECT_EQ(plain->GetStringValue(1), 7.5);
     ASSERT_TRUE(gui().arrays->WriteModelFile("cut.dat").ok);
     const std::vector<std::string> lines = fileLines("cut.dat");
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.5"), 2);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "  qdrain 7.50000e+00"), 2);
 }
 
 // A String Data dialog's fields typed and its "OK" clicked take the values in single precision;

@@ -319,13 +319,6 @@ class DrawnStringTest : public ViewTest {
         }
         return solved;
     }
-    // Project/Save As with the name typed into its dialog and "OK".
-    static void saveAs(const char* name) {
-        ASSERT_TRUE(chooseMenuItem("Project", {"Save As"}));
-        ASSERT_TRUE(typeInto("Save As##FileDialog", "##filename", name));
-        ASSERT_TRUE(clickItem("Save As##FileDialog", "OK"));
-        eventFrames(3);
-    }
     // Project/Open of the file clicked in the dialog's listing, in a new window over an engine
     // that still holds the model, which is discarded.
     void openInANewWindow(const std::string& file) {
@@ -388,7 +381,7 @@ class DrawnStringTest : public ViewTest {
         const std::vector<ElementPoints> drawn = drawnElements();
         const std::vector<Z> points = headPoints();
 
-        saveAs("drawn");
+        saveAsThroughMenu("drawn");
         const std::vector<std::string> script = fileLines("drawn.dat");
         EXPECT_EQ(driverHeads("drawn.dat", at), heads);
 
@@ -405,7 +398,7 @@ class DrawnStringTest : public ViewTest {
         EXPECT_EQ(headPoints(), points);
         EXPECT_TRUE(solvedWithoutComplaint(consoleAddedBy([] { typeLine("solve"); })));
         EXPECT_EQ(windowHeads(at), heads);
-        saveAs("again");
+        saveAsThroughMenu("again");
         expectSameScript(fileLines("again.dat"), script);
     }
     // The head point put on the first element at the click lies on the element, where the

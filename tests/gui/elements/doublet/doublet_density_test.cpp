@@ -168,12 +168,11 @@ TEST_F(DoubletDensityTest, DensityPointsRoundTripThroughASavedModel) {
 
     saveAs("first.dat");
     const std::vector<std::string> lines = fileLines("first.dat");
-    EXPECT_THAT(
-        doubletBlock(lines, "vdens", "  layer 1"),
-        ::testing::ElementsAre("vdens", "  layer 1", "  input", "  100.125 -200.5 -10.25 1025.5",
-                               "  0.10000000000000001 0.69999999999999996 "
-                               "-3.2999999999999998 1001.1",
-                               "  return"))
+    EXPECT_THAT(doubletBlock(lines, "vdens", "  layer 1"),
+                ::testing::ElementsAre(
+                    "vdens", "  layer 1", "  input",
+                    "  1.0012500000e+02 -2.0050000000e+02 -10.250000 1025.500000",
+                    "  1.0000000000e-01 7.0000000000e-01 -3.300000 1001.100000", "  return"))
         << TempDir::read("first.dat");
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 density points the file 'first.dat'"));
 
@@ -381,11 +380,14 @@ TEST_F(DoubletDensityTest, DoubletsRoundTripAndAPushKeepsTheirOrder) {
 
     saveAs("first.dat");
     const std::vector<std::string> lines = fileLines("first.dat");
-    EXPECT_THAT(doubletBlock(lines, "doublet", "  layer 1"),
-                ::testing::ElementsAre("doublet", "  layer 1", "  order 6", "  controlpoints 24",
-                                       "  element", "    -300 -300", "    300 -300", "  order 6",
-                                       "  controlpoints 24", "  element", "    300 -300",
-                                       "    300 300", "  return"))
+    EXPECT_THAT(
+        doubletBlock(lines, "doublet", "  layer 1"),
+        ::testing::ElementsAre("doublet", "  layer 1", "  order 6", "  controlpoints 24",
+                               "  element", "    -3.000000000000000e+02 -3.000000000000000e+02",
+                               "    3.000000000000000e+02 -3.000000000000000e+02", "  order 6",
+                               "  controlpoints 24", "  element",
+                               "    3.000000000000000e+02 -3.000000000000000e+02",
+                               "    3.000000000000000e+02 3.000000000000000e+02", "  return"))
         << TempDir::read("first.dat");
     EXPECT_THAT(consoleLines(), Contains("Wrote 2 doublets the file 'first.dat'"));
 

@@ -540,8 +540,8 @@ TEST_F(WellTest, WellsRoundTripThroughASavedModel) {
     EXPECT_EQ(TempDir::read("second.dat"), TempDir::read("first.dat"));
 }
 
-// The lines of each kind: keywords and field order of the engine's WELL menu, every number to
-// the digits that read back to the value the engine keeps.
+// The lines of each kind: keywords and field order of the engine's WELL menu, every number in
+// its line's format where that reads back the value the engine keeps.
 TEST_F(WellTest, EachKindWritesItsLines) {
     type({"well", "given", "100 200 1 0.03 [#3]", "head", "1 2 3 4", "twell", "5 6 [T]",
           "1 0.03 0 0.3", "mult 1", "7 8 9 10 [M]", "return"});
@@ -557,12 +557,14 @@ TEST_F(WellTest, EachKindWritesItsLines) {
     for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(char(c));
     std::fclose(file);
     EXPECT_EQ(text,
-              "  1.00000000e+02 2.00000000e+02 1.00000000e+00 2.99999993e-02 [#3]\n"
-              "  1.00000000e+00 2.00000000e+00 3.00000000e+00 4.00000000e+00 \n"
-              "  5.00000000e+00 6.00000000e+00  [T]\n"
-              " 1.00000000e+00 2.99999993e-02 0.00000000e+00 2.9999999999999999e-01\n"
+              "  1.0000000000e+02 2.0000000000e+02 1.00000e+00 0.030000 [#3]\n"
+              "  1.0000000000e+00 2.0000000000e+00 3.000000 4.000000 \n"
+              "  5.0000000000e+00 6.0000000000e+00  [T]\n"
+              " 1.000000e+00 3.000000e-02 0.000000e+00 3.000000e-01\n"
               "  multi 1\n"
-              "  7.00000000e+00 8.00000000e+00 9.00000000e+00 1.00000000e+01 [M]\n");
+              // Four numbers of 21 characters pass the engine's 80 columns: the line gives each
+              // number in its fewest digits.
+              "  7 8 9 10 [M]\n");
 }
 
 }  // namespace

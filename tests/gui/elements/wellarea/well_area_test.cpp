@@ -284,7 +284,7 @@ TEST_F(WellAreaTest, ASequenceWithAGapIsHeldBackUntilTheGapIsFilled) {
     ASSERT_TRUE(gui().arrays->WriteModelFile("filled.dat").ok);
     EXPECT_THAT(warelBlock(fileLines("filled.dat")),
                 ElementsAre("warel", "  layer 1", "  polygon P1", "  well",
-                            "  1.00000000e+01 2.00000000e+01 1.00000000e+02 5.00000000e-01 [W1]",
+                            "  1.0000000000e+01 2.0000000000e+01 1.00000e+02 0.500000 [W1]",
                             "    polygon P1", "    boundary 1", "    polygon P1", "    boundary 2",
                             "    polygon P1", "    boundary 3", "    return", "  return"));
     EXPECT_THAT(consoleLines(), Contains("Wrote 3 Warels to the file 'filled.dat'"));
