@@ -12,6 +12,7 @@
 #include "batch/session.h"
 #include "engine/command/linegate.h"
 #include "engine/commands/entry.h"
+#include "engine/model/dispatchers.h"
 #include "engine/model/mainstate.h"
 #include "tests/command/scratch_dir.h"
 
@@ -24,7 +25,8 @@ class EngineTest : public ::testing::Test {
 
     // The passes run here for every test, the first of the process too: a session starts the
     // engine only when no session of the process has started it, and another fixture's session
-    // may have run first.
+    // may have run first. The element families are emptied first: in a process that runs several
+    // tests, an earlier test's elements would otherwise still be there (and number the next ones).
     void SetUp() override {
         prepare();
         resetCommandLanguage();
@@ -34,6 +36,7 @@ class EngineTest : public ::testing::Test {
         session_.emplace(options);
         batch::HeadlessFrontEnd& frontEnd = session_->frontEnd();
         start_ = run([&] {
+            mnresetfamilies();
             frontEnd.setUpEngine();
             frontEnd.startEngine();
         });
