@@ -91,16 +91,17 @@ void qvHeader() {
          "[<TOP>/<BOT>/<ALL>][<ON>/<OFF>]", "<FZMTERMS>(N)<NODETOL>[TOL]", "<APPROXIMATE><EXACT>"});
 }
 
-// Point prompts, by kind 1..5 (constant elements as given points).
-void qvPointPrompt(std::int32_t kind, QvMode mode) {
+// Point prompts, by kind (constant elements as given points).
+void qvPointPrompt(VarelKind kind, QvMode mode) {
     const bool keyed = mode == QvMode::kKeyed;
-    const bool leaky = kind == static_cast<std::int32_t>(VarelKind::kLeaky);
+    const bool leaky = kind == VarelKind::kLeaky;
     const bool top = leaky ? isTrue(QvQv.lqvleakyup) : qvBoundary() == 1;
-    const bool estimation = qvEstimation && (kind == 2 || kind == 4);
+    const bool estimation =
+        qvEstimation && (kind == VarelKind::kResistance || kind == VarelKind::kLeaky);
     std::string_view routine;
     std::string_view syntax;
     switch (kind) {
-        case 2:
+        case VarelKind::kResistance:
             routine = "e: VAREL RESISTANCE  ///";
             if (estimation) {
                 syntax = keyed ? "(/KEY X,Y)[HEAD][[LABEL]]<EXTRA><COMMAND>"
@@ -110,13 +111,13 @@ void qvPointPrompt(std::int32_t kind, QvMode mode) {
                                : "(X,Y)[RESISTIVITY,HEAD][THICKNESS][[LABEL]]<EXTRA><COMMAND>";
             }
             break;
-        case 3:
+        case VarelKind::kMultiResistance:
             routine = "e:VAREL MULTI-RESIST.///";
             syntax = keyed ? "(/KEY X,Y,RES1,RES2,SEP HEAD,HEAD1,HEAD2)[THICK][[LABEL]]<EXTRA>"
                              "<COMMAND>"
                            : "(X,Y)<COMMAND>";
             break;
-        case 4:
+        case VarelKind::kLeaky:
             routine = "e: AREL LEAKY         ///";
             if (estimation) {
                 syntax = keyed ? "(/KEY X,Y)[[LABEL]]<EXTRA><COMMAND>"
@@ -127,11 +128,11 @@ void qvPointPrompt(std::int32_t kind, QvMode mode) {
                                : "(X,Y)[RESISTIVITY,POROSITY/POROSITY][[LABEL]]<EXTRA><COMMAND>";
             }
             break;
-        case 5:
+        case VarelKind::kStorage:
             routine = "e: VAREL STORAGE     ///";
             syntax = keyed ? "(/KEY X,Y)[[LABEL]]<COMMAND>" : "(X,Y)[[LABEL]]<EXTRA><COMMAND>";
             break;
-        default:
+        case VarelKind::kGiven:
             routine = "e: VAREL GIVEN       ///";
             syntax = keyed ? "(/KEY,X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>"
                            : "(X,Y,DISCHARGE/UNIT AREA)[[LABEL]]<COMMAND>";
@@ -721,15 +722,15 @@ void qvLeakyWarnings() {
 }
 
 // The element commands GIVE, RESI, MRES, LEAK and STOR.
-MenuStep qvElementCommand(std::int32_t kind) {
-    const bool given = kind == 1;
-    if ((given || kind == 3) && qvEstimation) {
+MenuStep qvElementCommand(VarelKind kind) {
+    const bool given = kind == VarelKind::kGiven;
+    if ((given || kind == VarelKind::kMultiResistance) && qvEstimation) {
         luwrite(kErrors, {"+++PARAMETER ESTIMATION IS NOT SUPPORTED FOR THIS TYPE OF ELEMENT+++"});
         return MenuStep::Stay;
     }
     PUSHGUIVARELS();
     qvsetsync(kTrue);
-    QvPointContext cx{.kind = static_cast<VarelKind>(kind)};
+    QvPointContext cx{.kind = kind};
     if (given && matchhasword(2)) {
         std::int32_t option = 0;
         matchkey("CONS POLY $", 2, option);
@@ -755,7 +756,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
         luwrite(kErrors, {"+++A POLYGON MUST BE ENTERED PRIOR TO THIS COMMAND+++"});
         return MenuStep::Stay;
     }
-    cx.boundary = kind == 5 ? 1 : qvBoundary();
+    cx.boundary = kind == VarelKind::kStorage ? 1 : qvBoundary();
     const bool counting = cx.kind == VarelKind::kGiven && !cx.constant;
     const std::int32_t openedBefore = QvQv.ncont;
     const std::int32_t keyBefore = QvQv.qvpointstate;
@@ -773,9 +774,11 @@ MenuStep qvElementCommand(std::int32_t kind) {
             std::int32_t command = 0;
             matchkey(kQvKeywords, 1, command);
             if (!isTrue(Match.LERROR)) {
-                const bool keeps =
-                    (command == kQvDelt && kind != 3) || (command == kQvExtr && kind != 1) ||
-                    (command == kQvLaye && (kind == 2 || kind == 4) && qvEstimation && qvExtra);
+                const bool keeps = (command == kQvDelt && kind != VarelKind::kMultiResistance) ||
+                                   (command == kQvExtr && !given) ||
+                                   (command == kQvLaye &&
+                                    (kind == VarelKind::kResistance || kind == VarelKind::kLeaky) &&
+                                    qvEstimation && qvExtra);
                 if (keeps) {
                     if (command == kQvExtr) qvExtra = true;
                     if (command == kQvLaye && matchhasword(2)) qvEstimationLayer = matchint(2);
@@ -808,7 +811,7 @@ MenuStep qvElementCommand(std::int32_t kind) {
             }
             return MenuStep::Rematch;
         }
-        if (kind == 4) qvLeakyWarnings();
+        if (kind == VarelKind::kLeaky) qvLeakyWarnings();
         bool stored = false;
         const bool stop = qvPointLine(cx, stored);
         if (stored) {
@@ -967,10 +970,10 @@ const Menu& qvMenu(MainContext& context) {
             },
         .header = qvHeader,
         .commands =
-            {{"GIVE", [] { return qvElementCommand(1); }},
-             {"RESI", [] { return qvElementCommand(2); }},
-             {"MRES", [] { return qvElementCommand(3); }},
-             {"LEAK", [] { return qvElementCommand(4); }},
+            {{"GIVE", [] { return qvElementCommand(VarelKind::kGiven); }},
+             {"RESI", [] { return qvElementCommand(VarelKind::kResistance); }},
+             {"MRES", [] { return qvElementCommand(VarelKind::kMultiResistance); }},
+             {"LEAK", [] { return qvElementCommand(VarelKind::kLeaky); }},
              {"HELP", [] { return showHelp("QvVaIn.hlp"); }},
              // RMLT, FAR, CFAR and NODE: the kernels' tolerances and far fields, with which every
              // element entered is evaluated (the settings of the set-up make it due instead).
@@ -1131,7 +1134,7 @@ const Menu& qvMenu(MainContext& context) {
                   qvpedatapoints();
                   return MenuStep::Stay;
               }},
-             {"STOR", [] { return qvElementCommand(5); }}},
+             {"STOR", [] { return qvElementCommand(VarelKind::kStorage); }}},
     });
     return menu;
 }
