@@ -213,7 +213,7 @@ def check_tree(root: pathlib.Path, tree: Tree, faults: list) -> None:
             if target is not None and target.parts[0] == tree.top and unit_of(target) != unit:
                 edges[unit].add(unit_of(target))
     for component in cycles(edges):
-        faults.append(f"{tree.top}/: include cycle of units: " + " -> ".join(component))
+        faults.append(f"{tree.top}/: include cycle of units: " + ", ".join(component))
 
 
 def main() -> int:

@@ -141,7 +141,7 @@ bool BeginAquiferPopup(const char* title, bool dialogOpen) {
 // Aquifer_c.
 
 Aquifer_c::~Aquifer_c() {
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
     SetChanged();
     LeaveRegion();
 }
@@ -354,7 +354,7 @@ void InfAquifer_c::PopupModal() {
 // PolyAquifer_c.
 
 PolyAquifer_c::~PolyAquifer_c() {
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
     if (m_polygon != nullptr) m_polygon->DetachAreaElement(this);
     m_polygon = nullptr;
 }

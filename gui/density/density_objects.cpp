@@ -17,7 +17,7 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
 }

@@ -12,8 +12,19 @@
 #include <type_traits>
 #include <utility>
 
-#include "gui/families/array_container.h"
+#include "gui/aquifer/aquifer_container.h"
+#include "gui/density/density_container.h"
+#include "gui/elements/aquitard/aquitard_container.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/linesink/linesink_container.h"
+#include "gui/elements/varel/varel_container.h"
+#include "gui/elements/well/well_container.h"
+#include "gui/elements/wellarea/wellarea_container.h"
+#include "gui/model/family_entry.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
+#include "gui/reference/reference_container.h"
 
 namespace aem {
 

@@ -9,8 +9,8 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/error_set.h"
-#include "gui/model/modal_dialogs.h"
 #include "gui/model/model_values.h"
+#include "gui/widgets/misc.h"
 
 namespace aem {
 
@@ -207,6 +207,23 @@ void PolyElement_c::SetOverspecification(int overspecification) {
     if (overspecification == m_overspecification) return;
     m_overspecification = overspecification;
     m_modified = 1;
+}
+
+// The queue of object dialogs.
+
+void SetupStandardModalDialog(ModalDialogQueue& queue, AEMObject_c* object) {
+    Check(object != nullptr, "object != nullptr", "SetupStandardModalDialog", "gui/ModalDialogs",
+          __LINE__);
+    object->SetDialogOpen(true);
+    object->SetPopupToOpen(true);
+    queue.push_back(object);
+}
+
+void ShowFrontModalDialog(ModalDialogQueue& queue) {
+    if (queue.empty()) return;
+    AEMObject_c* served = queue.back();
+    served->PopupModal();
+    if (!served->IsDialogOpen()) queue.pop_back();
 }
 
 }  // namespace aem

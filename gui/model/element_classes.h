@@ -10,6 +10,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -266,5 +267,14 @@ class Kind : public Base {
     int GetChangeKind() const override { return Info.changeKind; }
     const char* GetClassName() const override { return Info.baseName; }
 };
+
+// The view's queue of object dialogs, served last in, first out: the object queued last has its
+// PopupModal run every frame, and leaves the queue once its dialog has closed.
+using ModalDialogQueue = std::deque<AEMObject_c*>;
+
+// Raises the object's dialog-open and open-popup flags and appends it to the queue.
+void SetupStandardModalDialog(ModalDialogQueue& queue, AEMObject_c* object);
+// The last object's PopupModal; the object leaves the queue when its dialog-open flag is clear.
+void ShowFrontModalDialog(ModalDialogQueue& queue);
 
 }  // namespace aem

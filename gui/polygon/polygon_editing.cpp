@@ -31,7 +31,7 @@ void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, con
 
 void redrawAfterPolygonMessage() {
     if (gui().canvas != nullptr) gui().canvas->ClearCanvas();
-    if (gui().arrays != nullptr) gui().familyHost->Draw();
+    if (gui().familyHost != nullptr) gui().familyHost->Draw();
 }
 
 }  // namespace

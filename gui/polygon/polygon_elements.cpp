@@ -62,7 +62,7 @@ template <typename Taken>
 int writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
     // What the engine refused is not in its model: the script leaves it out too.
     const auto takes = [&](PolyElement_c* e) {
-        return taken(e) && (gui().arrays == nullptr || !gui().errorSet->IsRefusedByEngine(e));
+        return taken(e) && (gui().errorSet == nullptr || !gui().errorSet->IsRefusedByEngine(e));
     };
     int written = 0;
     bool overspecified = false;
@@ -215,7 +215,7 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
         const auto refused = std::find_if(refusedLevels.begin(), refusedLevels.end(),
                                           [&](const auto& entry) { return entry.first == level; });
         if (refused != refusedLevels.end()) {
-            if (gui().arrays != nullptr) gui().errorSet->RefusedByEngine(e, refused->second);
+            if (gui().errorSet != nullptr) gui().errorSet->RefusedByEngine(e, refused->second);
             continue;
         }
         bool registered = false;
@@ -383,8 +383,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (gui().arrays == nullptr || !gui().familyHost->Polygons().ValidatePolygonKey(
-                                       s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (gui().familyHost == nullptr || !gui().familyHost->Polygons().ValidatePolygonKey(
+                                           s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }

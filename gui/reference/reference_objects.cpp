@@ -25,7 +25,7 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
     SetChanged();

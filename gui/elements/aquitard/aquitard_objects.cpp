@@ -68,7 +68,7 @@ AT_c::~AT_c() {
 void AT_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
 }

@@ -229,7 +229,7 @@ std::string CU_c::DefaultsRefusal(int kind) {
 
 CU_c::~CU_c() {
     if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
-    if (gui().arrays != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
 }
 
 CU_c* CU_c::Create(int kind) {

@@ -43,7 +43,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 }  // namespace
 
 CurviString_c::~CurviString_c() {
-    if (gui().arrays != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
     SetChanged();
     for (int i = 0; i < m_elements.GetCount(); ++i) delete m_elements[i];
     m_elements.RemoveAll();

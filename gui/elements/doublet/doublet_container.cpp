@@ -294,4 +294,17 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .leftOut = hook<&DoubletContainer_c::LeftOutDoublets>,
 };
 
+// A doublet inside a polygon, by the part's test of its segment.
+
+int Doublet_c::IsInside(PolygonBase_c* polygon) {
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return DoubletContainer_c::Of(*gui().arrays).IsDoubletInside(polygon, *m_segment, m_layer);
+}
+
+int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return DoubletContainer_c::Of(*gui().arrays)
+        .IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+}
+
 }  // namespace aem

@@ -5,7 +5,6 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/doublet/doublet_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
 #include "gui/model/script_line.h"
@@ -24,7 +23,7 @@ Doublet_c::Doublet_c()
       m_overspecification(static_cast<int>(kDoubletDefaultOverspecification)) {}
 
 Doublet_c::~Doublet_c() {
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
     m_segment.reset();
@@ -67,17 +66,6 @@ void Doublet_c::DrawWithStatusPen() {
     }
     gui().canvas->SetPenColor(colour);
     DrawShape();
-}
-
-int Doublet_c::IsInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return DoubletContainer_c::Of(*gui().arrays).IsDoubletInside(polygon, *m_segment, m_layer);
-}
-
-int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return DoubletContainer_c::Of(*gui().arrays)
-        .IsDoubletPartlyInside(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutInZYFON() {

@@ -174,7 +174,7 @@ void finishVarelDialog(QV_c& element) {
 
 QV_c::~QV_c() {
     // The kind's part is destroyed already: the element cannot be drawn any more.
-    if (gui().arrays != nullptr) gui().errorSet->DropFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->DropFromErrorSet(this);
     if (m_polygon != nullptr) {
         m_polygon->DetachAreaElement(this);
         m_polygon->RemoveStorage(this);

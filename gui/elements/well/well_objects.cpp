@@ -59,7 +59,7 @@ void SetHeadWellPen() {
 void Well_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
 }

@@ -76,7 +76,7 @@ Warel_c::~Warel_c() {
     m_above = nullptr;
     m_below = nullptr;
     m_well = nullptr;
-    if (gui().arrays != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
         gui().errorSet->RemoveFromErrorSet(this);
     }
     if (m_polygon != nullptr) m_polygon->DetachElement(this);
@@ -154,7 +154,7 @@ int Warel_c::IsOnLayer(int layer, int isTop) const {
 
 void Warel_c::PutInZYFON() {
     const EngineAnswer answer;
-    const bool wasRefused = gui().arrays != nullptr && gui().errorSet->IsRefusedByEngine(this);
+    const bool wasRefused = gui().errorSet != nullptr && gui().errorSet->IsRefusedByEngine(this);
     bool stored = true;
     for (Warel_c* element = this; element != nullptr && stored; element = element->m_below) {
         stored = element->PutBoundaryInZYFON();
@@ -300,12 +300,12 @@ void Warel_c::DeleteSelectedInChain() {
 
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
-    if (gui().arrays != nullptr) gui().errorSet->AddToErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
 }
 
 void Warel_c::ClearChainError() {
     if (m_below != nullptr) m_below->ClearChainError();
-    if (gui().arrays != nullptr) gui().errorSet->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
 }
 
 int Warel_c::AddAbove(Warel_c* element, int report) {
