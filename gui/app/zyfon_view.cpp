@@ -22,7 +22,7 @@
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/menu_hooks.h"
@@ -91,7 +91,7 @@ ZyfonView::~ZyfonView() {
     delete g_graphicsWindow;
     g_graphicsWindow = nullptr;
     delete gui().arrays;
-    gui().arrays = nullptr;
+    InstallContainer(nullptr);
     if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
     gui().modalDialogs = nullptr;
@@ -194,7 +194,7 @@ void ZyfonView::Init(const Settings& settings) {
     s_autoGridAfterSolve = settings.autoGridAfterSolve;
     s_autoToggleResultsMode = settings.autoToggleResultsMode;
     s_autoPlotAfterGrid = settings.autoPlotAfterGrid;
-    gui().arrays = new ArrayContainer_c();
+    InstallContainer(new ArrayContainer_c());
     // The varel store, which the engine's varels keep their arrays in, exists before the engine.
     zyfon::frontend::qvStorage();
     InstallGuiFrontEnd();

@@ -17,7 +17,7 @@
 #include "gui/app/settings.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/file_dialog.h"
-#include "gui/model/modal_dialogs.h"
+#include "gui/model/element_classes.h"
 #include "gui/shell/basemap.h"
 #include "gui/tools/tool_host.h"
 #include "gui/widgets/view_port.h"

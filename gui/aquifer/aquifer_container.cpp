@@ -16,9 +16,11 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/misc.h"
 
@@ -52,10 +54,6 @@ void removeAquiferEntries(InfArray<T*>& array, T* object) {
 const char* kInhomogeneityName = kinds::kPolyAquifer.name;
 
 }  // namespace
-
-AquiferContainer_c& AquiferContainer_c::Of(ArrayContainer_c& container) {
-    return container.Aquifers();
-}
 
 // Global aquifers.
 
@@ -95,13 +93,13 @@ void AquiferContainer_c::WriteAquifers(std::FILE* file, int layer) {
         // A layer whose properties were never given gets no block: the engine's AQUIFER menu
         // would give the layer its defaults, and the engine solves what it refused to solve.
         if (aquifer->GetLayer() != layer || aquifer->IsDefined() == 0 ||
-            m_container.IsRefusedByEngine(aquifer)) {
+            gui().errorSet->IsRefusedByEngine(aquifer)) {
             continue;
         }
         std::fprintf(file, "aquifer\n");
         std::fprintf(file, "  layer %d\n", layer);
         aquifer->WriteInput(file);
-        m_container.NoteWritten(ReportLine::GlobalAquifers);
+        gui().familyHost->NoteWritten(ReportLine::GlobalAquifers);
     }
 }
 
@@ -184,7 +182,7 @@ bool AquiferContainer_c::PutAquifers() {
     const auto refusedInhomogeneities = [this] {
         std::vector<const PolyAquifer_c*> refused;
         for (int i = 0; i < m_polyAquifers.GetCount(); ++i) {
-            if (m_container.IsRefusedByEngine(m_polyAquifers[i]))
+            if (gui().errorSet->IsRefusedByEngine(m_polyAquifers[i]))
                 refused.push_back(m_polyAquifers[i]);
         }
         return refused;
@@ -211,9 +209,9 @@ void AquiferContainer_c::ResetAquifersInZYFON() {
 }
 
 void AquiferContainer_c::PutPolyAquiferPolygons() {
-    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
-        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
+        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         polygon->RegisterElementsInZYFON(kInhomogeneityName, number - 1);
         polygon->PutElementsInZYFON(kInhomogeneityName);
@@ -249,7 +247,7 @@ void AquiferContainer_c::PolyAquifersFromZYFON() {
     int merged = 0;
     for (int p = 1; p <= points; ++p) {
         const Polygon_c* polygon =
-            m_container.Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
+            gui().familyHost->Polygons().PolygonOfEngineNumber(ENGNaqpointpolygon(&p));
         const int layer = ENGNaqpointlayer(&p);
         // A point of a polygon the container does not hold (the polygons' read-back dropped it)
         // has nothing to belong to: no inhomogeneity without a polygon is kept.
@@ -305,8 +303,8 @@ void AquiferContainer_c::WritePolyAquiferBlock(std::FILE* file, int layer, bool 
     } else if (!selectedOnly) {
         head = "  auto off\n";
     }
-    m_container.Polygons().WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers, layer,
-                                             0, listed, selectedOnly);
+    gui().familyHost->Polygons().WriteElementBlock(file, "aquifer", head, ReportLine::PolyAquifers,
+                                                   layer, 0, listed, selectedOnly);
 }
 
 void AquiferContainer_c::WriteAquiferBlock(std::FILE* file, ScriptBlock block, int layer,

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
+#include "gui/aquifer/aquifer_container.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"
@@ -139,7 +141,7 @@ bool BeginAquiferPopup(const char* title, bool dialogOpen) {
 // Aquifer_c.
 
 Aquifer_c::~Aquifer_c() {
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) ClearError();
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
     SetChanged();
     LeaveRegion();
 }
@@ -280,7 +282,7 @@ bool InfAquifer_c::PressDialogOk() {
     zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = gui().arrays->Aquifers().PutAquifers();
+    const bool accepted = AquiferContainer_c::Of(*gui().arrays).PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -293,7 +295,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        gui().arrays->Aquifers().PutAquifers();
+        AquiferContainer_c::Of(*gui().arrays).PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);
@@ -352,7 +354,7 @@ void InfAquifer_c::PopupModal() {
 // PolyAquifer_c.
 
 PolyAquifer_c::~PolyAquifer_c() {
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) ClearError();
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) ClearError();
     if (m_polygon != nullptr) m_polygon->DetachAreaElement(this);
     m_polygon = nullptr;
 }
@@ -465,7 +467,7 @@ void PolyAquifer_c::FromZYFON(int n) {
         default:
             break;
     }
-    PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
     UpdateRegion();
     m_modified = 0;
 }

@@ -2,12 +2,15 @@
 
 #include <complex>
 
+#include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
+#include "gui/reference/reference_container.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/misc.h"
@@ -25,8 +28,8 @@ int rpToolLayer() {
 // The right click of both inhomogeneity tools.
 bool selectPolyAquiferOrHighlight(std::complex<double> z) {
     const double tolerance = PixelsToUnits(kRPPickPixels);
-    if (gui().arrays->Aquifers().SelectPolyAquiferAt(z, tolerance) == 0)
-        gui().arrays->Polygons().HighlightPolygonAt(z);
+    if (AquiferContainer_c::Of(*gui().arrays).SelectPolyAquiferAt(z, tolerance) == 0)
+        gui().familyHost->Polygons().HighlightPolygonAt(z);
     return true;
 }
 
@@ -49,18 +52,18 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     std::complex<double> z(x, y);
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
-    if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
+    if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
         polygon == nullptr) {
-        InfAquifer_c* aquifer = gui().arrays->Aquifers().GetInfAquiferOfLayer(&layer);
+        InfAquifer_c* aquifer = AquiferContainer_c::Of(*gui().arrays).GetInfAquiferOfLayer(&layer);
         if (aquifer == nullptr) {
-            aquifer = gui().arrays->Aquifers().NewInfAquifer();
+            aquifer = AquiferContainer_c::Of(*gui().arrays).NewInfAquifer();
             aquifer->SetLayer(layer);
         }
         aquifer->OpenDialog();
         return true;
     }
-    if (gui().arrays->Aquifers().IsAquiferPropertyLimitReached(1) == 1 ||
-        gui().arrays->Aquifers().IsAquiferPolygonLimitReached(1) == 1) {
+    if (AquiferContainer_c::Of(*gui().arrays).IsAquiferPropertyLimitReached(1) == 1 ||
+        AquiferContainer_c::Of(*gui().arrays).IsAquiferPolygonLimitReached(1) == 1) {
         return false;
     }
     if (polygon->IsAREL()) {
@@ -71,7 +74,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
         UserMessage("Only one AQ element may be added per polygon per layer", "Information");
         return false;
     }
-    PolyAquifer_c* aquifer = gui().arrays->Aquifers().NewPolyAquifer();
+    PolyAquifer_c* aquifer = AquiferContainer_c::Of(*gui().arrays).NewPolyAquifer();
     double permeability = 0.0;
     double thickness = 0.0;
     double base = 0.0;
@@ -88,7 +91,7 @@ bool AddPolyAQTool_c::MouseDown(float x, float y) {
     aquifer->PutPolygon(polygon);
     aquifer->Move(z);
     aquifer->OpenDialog();
-    gui().arrays->Doublets().CheckOrphanDoublets(0);
+    gui().familyHost->CheckOrphanDoublets(0);
     return true;
 }
 
@@ -108,8 +111,8 @@ bool MovePolyAQTool_c::GainCurToolFocus() {
 
 void MovePolyAQTool_c::Pick(std::complex<double> point) {
     PolyAquifer_c* aquifer = nullptr;
-    if (gui().arrays->Aquifers().FindPolyAquiferAt(&aquifer, point, m_hitTolerance,
-                                                   rpToolLayer()) != 0) {
+    if (AquiferContainer_c::Of(*gui().arrays)
+            .FindPolyAquiferAt(&aquifer, point, m_hitTolerance, rpToolLayer()) != 0) {
         Hold(aquifer);
     }
 }
@@ -131,9 +134,10 @@ AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
 
 bool AddRPTool_c::MouseDown(float x, float y) {
     const std::complex<double> z(x, y);
-    ReferencePoint* point = gui().arrays->ReferencePoints().GetReferencePointOfLayer(rpToolLayer());
+    ReferencePoint* point =
+        ReferenceContainer_c::Of(*gui().arrays).GetReferencePointOfLayer(rpToolLayer());
     if (point == nullptr) {
-        point = gui().arrays->ReferencePoints().NewReferencePoint();
+        point = ReferenceContainer_c::Of(*gui().arrays).NewReferencePoint();
         point->Move(z);
         point->SetLayer(rpToolLayer());
         point->OpenDialog();
@@ -154,8 +158,8 @@ MoveRPTool_c::MoveRPTool_c(Toolkit_c* toolkit) : DragTool_c("RF", "circle", tool
 }
 
 void MoveRPTool_c::Pick(std::complex<double> point) {
-    for (int i = 0; i < gui().arrays->ReferencePoints().NumReferencePoints(); ++i) {
-        ReferencePoint* reference = gui().arrays->ReferencePoints().GetReferencePoint(i);
+    for (int i = 0; i < ReferenceContainer_c::Of(*gui().arrays).NumReferencePoints(); ++i) {
+        ReferencePoint* reference = ReferenceContainer_c::Of(*gui().arrays).GetReferencePoint(i);
         if (reference->IsNear(point, m_hitTolerance) != 0 &&
             reference->GetLayer() == rpToolLayer()) {
             Hold(reference);

@@ -1,11 +1,13 @@
 // The window's one way to the view and to what the code below the view reaches of it:
 // gui().view (the application, for the shell and the view's own files), gui().arrays (the model
-// container), gui().canvas and gui().console, and the view's parts as narrow interfaces:
-// gui().values (the model's settings), gui().viewPort (messages, keys, modes), gui().toolHost,
-// gui().dialogHost and gui().modalDialogs (the queue of the objects' dialogs). The view sets them
-// when it opens and clears them when it closes; the console sets and clears itself. Code that can
-// run without a window (the model objects' own tests, a destructor after the view closed) tests
-// them for null. A test may set arrays alone, to a container of its own.
+// container), gui().canvas and gui().console, and narrow interfaces: gui().values (the model's
+// settings), gui().errorSet and gui().familyHost (the model container as the model objects and the
+// families reach it), gui().viewPort (messages, keys, modes), gui().toolHost, gui().dialogHost and
+// gui().modalDialogs (the queue of the objects' dialogs). The view sets them when it opens and
+// clears them when it closes; the console sets and clears itself; the container and its
+// interfaces are set and cleared together (InstallContainer). Code that can run without a window
+// (the model objects' own tests, a destructor after the view closed) tests them for null. A test
+// may install a container of its own.
 #pragma once
 
 #include <deque>
@@ -17,6 +19,8 @@ class ArrayContainer_c;
 class Canvas;
 class ConsolePort;
 class DialogHost;
+class ErrorSet;
+class FamilyHost;
 class ModelValues;
 class ToolHost;
 class ViewPort;
@@ -25,6 +29,9 @@ class ZyfonView;
 struct Gui {
     ZyfonView* view = nullptr;
     ArrayContainer_c* arrays = nullptr;
+    // The container's error set and what its families reach of it: set and cleared with arrays.
+    ErrorSet* errorSet = nullptr;
+    FamilyHost* familyHost = nullptr;
     // The canvas the model objects, the tools and the dialogs draw on.
     Canvas* canvas = nullptr;
     // The command console as the code below the shell reaches it.
@@ -33,7 +40,7 @@ struct Gui {
     ViewPort* viewPort = nullptr;
     ToolHost* toolHost = nullptr;
     DialogHost* dialogHost = nullptr;
-    std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue
+    std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue (element_classes.h)
 };
 
 inline Gui& gui() {

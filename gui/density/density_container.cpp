@@ -11,8 +11,9 @@
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 
 namespace aem {
@@ -29,10 +30,6 @@ int densityCurrentLayer() {
 }
 
 }  // namespace
-
-DensityContainer_c& DensityContainer_c::Of(ArrayContainer_c& container) {
-    return container.DensityPoints();
-}
 
 DensityPointArray::~DensityPointArray() {
     for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
@@ -90,7 +87,7 @@ void DensityContainer_c::PutDensityPoints() {
     }
     // In list order, as the read-back fills the list in the engine's order.
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
-        if (m_container.IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
+        if (gui().errorSet->IsInErrorSet(m_densityPoints[i]) == 0) m_densityPoints[i]->PutInZYFON();
     }
     ENGNmnvardenswork();
     int off = 0;
@@ -137,7 +134,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];
         if (point->GetLayer() == layer && (!selectedOnly || point->IsSelected() != 0) &&
-            !m_container.IsRefusedByEngine(point)) {
+            !gui().errorSet->IsRefusedByEngine(point)) {
             written.push_back(point);
         }
     }
@@ -147,7 +144,7 @@ void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool sel
     std::fprintf(file, "  input\n");
     for (Density_c* point : written) point->WriteInput(file);
     std::fprintf(file, "  return\n");
-    m_container.NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
+    gui().familyHost->NoteWritten(ReportLine::DensityPoints, static_cast<int>(written.size()));
 }
 
 int DensityContainer_c::NumSelectedDensityPoints() const {

@@ -2,8 +2,8 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/error_set.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -17,8 +17,8 @@ constexpr int kDensityMarkerPixels = 7;
 Density_c::~Density_c() {
     SetChanged();
     LeaveRegion();
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
-        gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+        gui().errorSet->RemoveFromErrorSet(this);
     }
 }
 

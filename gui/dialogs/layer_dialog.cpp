@@ -6,7 +6,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/dialog_host.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/console_port.h"
 #include "gui/widgets/hover_tooltip.h"

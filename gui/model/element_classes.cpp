@@ -8,10 +8,9 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/modal_dialogs.h"
+#include "gui/model/error_set.h"
 #include "gui/model/model_values.h"
-#include "gui/polygon/polygon_objects.h"
+#include "gui/widgets/misc.h"
 
 namespace aem {
 
@@ -46,11 +45,11 @@ AEMObject_c::~AEMObject_c() {
 }
 
 void AEMObject_c::MarkError() {
-    if (gui().arrays != nullptr) gui().arrays->AddToErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
 }
 
 void AEMObject_c::ClearError() {
-    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
 }
 
 void AEMObject_c::SetChanged() {
@@ -63,7 +62,7 @@ void AEMObject_c::NotifyIfChanged() {
 }
 
 bool AEMObject_c::HasError() {
-    return gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0;
+    return gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0;
 }
 
 void AEMObject_c::OpenDialog() {
@@ -194,11 +193,6 @@ std::string Element_c::GetSideName(int isTop) const {
 
 // Point_c.
 
-int Point_c::IsInside(PolygonBase_c* polygon) {
-    if (polygon == nullptr) return 0;
-    return polygon->IsPointInside(m_position) ? 1 : 0;
-}
-
 void Point_c::Move(std::complex<double> z) {
     if (z == m_position) return;
     m_position = z;
@@ -209,30 +203,27 @@ void Point_c::Move(std::complex<double> z) {
 
 // PolyElement_c.
 
-int PolyElement_c::IsInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsInside(polygon) : 0;
-}
-
-int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
-    return m_polygon != nullptr ? m_polygon->IsPartlyInside(polygon) : 0;
-}
-
-void PolyElement_c::MarkError() {
-    if (gui().arrays == nullptr) return;
-    gui().arrays->AddToErrorSet(this);
-    gui().arrays->AddToErrorSet(m_polygon);
-}
-
-void PolyElement_c::ClearError() {
-    if (gui().arrays == nullptr) return;
-    gui().arrays->RemoveFromErrorSet(this);
-    gui().arrays->RemoveFromErrorSet(m_polygon);
-}
-
 void PolyElement_c::SetOverspecification(int overspecification) {
     if (overspecification == m_overspecification) return;
     m_overspecification = overspecification;
     m_modified = 1;
+}
+
+// The queue of object dialogs.
+
+void SetupStandardModalDialog(ModalDialogQueue& queue, AEMObject_c* object) {
+    Check(object != nullptr, "object != nullptr", "SetupStandardModalDialog", "gui/ModalDialogs",
+          __LINE__);
+    object->SetDialogOpen(true);
+    object->SetPopupToOpen(true);
+    queue.push_back(object);
+}
+
+void ShowFrontModalDialog(ModalDialogQueue& queue) {
+    if (queue.empty()) return;
+    AEMObject_c* served = queue.back();
+    served->PopupModal();
+    if (!served->IsDialogOpen()) queue.pop_back();
 }
 
 }  // namespace aem

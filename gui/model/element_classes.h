@@ -10,6 +10,7 @@
 
 #include <complex>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -235,6 +236,10 @@ class PolyElement_c : public Point_c {
     virtual void PutPolygon(Polygon_c* polygon) = 0;
     virtual int PutPolygonInZYFON(int layer, int polygonNumber, int isTop, int type) = 0;
     virtual int IsTop() const = 0;
+    // A resistance or leaky VAREL that takes its values from the aquitard data, and a given
+    // VAREL: what a polygon asks of its varels.
+    virtual bool UsesAquitardData() const { return false; }
+    virtual bool IsGivenVarel() const { return false; }
 
     Polygon_c* GetPolygon() const { return m_polygon; }
     int GetZYFONPolygonIndex() const { return m_zyfonPolygonIndex; }
@@ -262,5 +267,14 @@ class Kind : public Base {
     int GetChangeKind() const override { return Info.changeKind; }
     const char* GetClassName() const override { return Info.baseName; }
 };
+
+// The view's queue of object dialogs, served last in, first out: the object queued last has its
+// PopupModal run every frame, and leaves the queue once its dialog has closed.
+using ModalDialogQueue = std::deque<AEMObject_c*>;
+
+// Raises the object's dialog-open and open-popup flags and appends it to the queue.
+void SetupStandardModalDialog(ModalDialogQueue& queue, AEMObject_c* object);
+// The last object's PopupModal; the object leaves the queue when its dialog-open flag is clear.
+void ShowFrontModalDialog(ModalDialogQueue& queue);
 
 }  // namespace aem

@@ -12,6 +12,8 @@
 namespace aem {
 
 inline constexpr int kKeyLength = 32;
+// The world length between the points at which a side or a segment is sampled.
+inline constexpr double kSamplingLength = 10.0;
 
 class Geometry_c : public AEMObject_c {
   public:

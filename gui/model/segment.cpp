@@ -1,10 +1,7 @@
 #include "gui/model/segment.h"
 
-#include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 
@@ -13,18 +10,6 @@ namespace aem {
 namespace {
 
 constexpr int kSegmentPenWidth = 4;
-// "On" a polygon's node or side: within this many world units.
-constexpr double kSegmentOnPolygon = 0.001;
-
-bool segmentEndInside(PolygonBase_c* polygon, std::complex<double> z) {
-    return polygon->IsPointInside(z) || polygon->IsNearNode(z, kSegmentOnPolygon) ||
-           polygon->IsNearSide(z, kSegmentOnPolygon);
-}
-
-bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
-    return polygon->IsPointInside(z) || polygon->IsNearSide(z, kSegmentOnPolygon);
-}
-
 }  // namespace
 
 void Segment_c::Draw() const {
@@ -79,30 +64,6 @@ bool Segment_c::SnapToEnd(std::complex<double>* z, double tolerance) const {
     if (!NearEnd(*z, tolerance, &end)) return false;
     *z = end == 1 ? m_start : m_end;
     return true;
-}
-
-bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
-    if (!segmentEndInside(polygon, m_start) || !segmentEndInside(polygon, m_end)) return false;
-    if (!segmentPointInside(polygon, PointAt(0.0))) return false;
-    const double length = Length();
-    if (zyfon::sameTo5Digits(length, 0.0)) return true;
-    const double step = 2.0 * ArrayContainer_c::GetSamplingLength() / length;
-    for (double X = -1.0 + step; X < 1.0; X += step) {
-        if (!segmentPointInside(polygon, PointAt(X))) return false;
-    }
-    return true;
-}
-
-bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
-    if (segmentEndInside(polygon, m_start) || segmentEndInside(polygon, m_end)) return true;
-    if (segmentPointInside(polygon, PointAt(0.0))) return true;
-    const double length = Length();
-    if (zyfon::sameTo5Digits(length, 0.0)) return false;
-    const double step = 2.0 * ArrayContainer_c::GetSamplingLength() / length;
-    for (double X = -1.0 + step; X < 1.0; X += step) {
-        if (segmentPointInside(polygon, PointAt(X))) return true;
-    }
-    return false;
 }
 
 }  // namespace aem

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
@@ -61,10 +61,6 @@ const char* const kVarelPolygonKinds[] = {"Resistance VA", "Leaky VA", "Given VA
 const char* const kAtardPolygonKinds[] = {"Resistance AT", "Leaky AT", "Head AT"};
 
 }  // namespace
-
-PolygonContainer_c& PolygonContainer_c::Of(ArrayContainer_c& container) {
-    return container.Polygons();
-}
 
 // The array.
 
@@ -284,7 +280,7 @@ void PolygonContainer_c::WritePolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (m_polygons[i]->IsAREL()) continue;
         m_polygons[i]->WriteInput(file);
-        m_container.NoteWritten(ReportLine::Polygons);
+        gui().familyHost->NoteWritten(ReportLine::Polygons);
     }
     std::fprintf(file, "  return\n");
 }
@@ -301,7 +297,7 @@ namespace {
 bool isInGroup(const PolyElement_c* element, int layer, int side) {
     const Polygon_c* polygon = element->GetPolygon();
     return element->GetLayer() == layer && element->IsTop() == side && polygon != nullptr &&
-           !polygon->IsAREL() && !gui().arrays->IsRefusedByEngine(element);
+           !polygon->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
 }
 
 }  // namespace
@@ -316,7 +312,7 @@ void PolygonContainer_c::WriteElementBlock(std::FILE* file, std::string_view key
     }
     std::fprintf(file, "%.*s\n%.*s", static_cast<int>(keyword.size()), keyword.data(),
                  static_cast<int>(head.size()), head.data());
-    m_container.NoteWritten(
+    gui().familyHost->NoteWritten(
         line, WriteElementsByPolygon(file, layer, side, listed.data(),
                                      static_cast<int>(listed.size()), selectedOnly ? 1 : 0));
     std::fprintf(file, "  return\n");
@@ -359,7 +355,7 @@ void PolygonContainer_c::WriteSelectedPolygons(std::FILE* file) {
     for (int i = 0; i < m_numPolygons; ++i) {
         if (!m_polygons[i]->IsAREL() && m_polygons[i]->IsSelected() != 0) {
             m_polygons[i]->WriteInput(file);
-            m_container.NoteWritten(ReportLine::Polygons);
+            gui().familyHost->NoteWritten(ReportLine::Polygons);
         }
     }
     std::fprintf(file, "  return\n");
@@ -662,7 +658,7 @@ int PolygonContainer_c::SnapToPolygonGeometry(std::complex<double>* point, doubl
                           SnapPass::Sides}) {
         if (SnapToPolygons(pass, point, tolerance) != 0) return 1;
     }
-    return m_container.Doublets().SnapToDoubletEnds(point, tolerance);
+    return gui().familyHost->SnapToDoubletEnds(point, tolerance);
 }
 
 void PolygonContainer_c::ResetPolygonDialog() {
@@ -761,7 +757,7 @@ int PolygonContainer_c::CheckAreaElementPolygonNodes() {
         }
     }
     for (const char* kind : kVarelPolygonKinds) {
-        if (!m_container.Varels().CanAddVarel(kind, nullptr, 0)) return 0;
+        if (!gui().familyHost->CanAddVarel(kind, nullptr, 0)) return 0;
     }
     return 1;
 }

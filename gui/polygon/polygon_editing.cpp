@@ -6,7 +6,8 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -18,19 +19,19 @@ namespace {
 // A message shown while the polygon (and the element, when given) is drawn in the error colour.
 void polygonHighlightedMessage(PolygonBase_c* polygon, AEMObject_c* element, const char* text) {
     if (gui().arrays != nullptr) {
-        gui().arrays->AddToErrorSet(polygon);
-        gui().arrays->AddToErrorSet(element);
+        gui().errorSet->AddToErrorSet(polygon);
+        gui().errorSet->AddToErrorSet(element);
     }
     UserMessage(text, "Error");
     if (gui().arrays != nullptr) {
-        gui().arrays->RemoveFromErrorSet(polygon);
-        gui().arrays->RemoveFromErrorSet(element);
+        gui().errorSet->RemoveFromErrorSet(polygon);
+        gui().errorSet->RemoveFromErrorSet(element);
     }
 }
 
 void redrawAfterPolygonMessage() {
     if (gui().canvas != nullptr) gui().canvas->ClearCanvas();
-    if (gui().arrays != nullptr) gui().arrays->Draw();
+    if (gui().familyHost != nullptr) gui().familyHost->Draw();
 }
 
 }  // namespace
@@ -193,9 +194,9 @@ int PolygonBase_c::Insert(std::complex<double> z, int side, bool keep) {
     for (int k = n; k > at; --k) m_nodes[k] = m_nodes[k - 1];
     m_nodes[at].ClearStorages();
     m_nodes[at].SetPosition(z);
-    const bool valid =
-        SidesIntersect() == 0 && CheckElementsInside() != 0 &&
-        (gui().arrays == nullptr || gui().arrays->Polygons().CheckAreaElementPolygonNodes() != 0);
+    const bool valid = SidesIntersect() == 0 && CheckElementsInside() != 0 &&
+                       (gui().arrays == nullptr ||
+                        gui().familyHost->Polygons().CheckAreaElementPolygonNodes() != 0);
     if (valid && keep) {
         SetModified(1);
         return 1;

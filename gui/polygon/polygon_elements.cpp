@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_host.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kPolygonVarelChangeKind = 4;
 constexpr int kPolygonMResVarelKind = 17;
-constexpr int kPolygonResVarelKind = 13;
-constexpr int kPolygonLeakyVarelKind = 14;
 const char* const kPolygonKeyDialogTitle = "Polygon Key";
 const char* const kPolygonErrorPopupTitle = "Polygon Error";
 
@@ -41,17 +40,6 @@ bool elementIsKind(const PolyElement_c* element, const char* kind) {
 bool elementIsOnLevel(const PolyElement_c* element, const char* kind, int layer, int isTop) {
     return elementIsKind(element, kind) && element->GetLayer() == layer &&
            element->IsTop() == isTop;
-}
-
-// A resistance or leaky VAREL that takes its values from the aquitard data.
-bool usesAquitardData(const PolyElement_c* element) {
-    if (element->GetKind() == kPolygonResVarelKind) {
-        return static_cast<const QVRes_c*>(element)->GetUseAquitardData() != 0;
-    }
-    if (element->GetKind() == kPolygonLeakyVarelKind) {
-        return static_cast<const QVLeaky_c*>(element)->GetUseAquitardData() != 0;
-    }
-    return false;
 }
 
 int elementLevel(const PolyElement_c* element) {
@@ -74,7 +62,7 @@ template <typename Taken>
 int writeElementLines(std::FILE* file, PolyElement_c* const* elements, int count, Taken taken) {
     // What the engine refused is not in its model: the script leaves it out too.
     const auto takes = [&](PolyElement_c* e) {
-        return taken(e) && (gui().arrays == nullptr || !gui().arrays->IsRefusedByEngine(e));
+        return taken(e) && (gui().errorSet == nullptr || !gui().errorSet->IsRefusedByEngine(e));
     };
     int written = 0;
     bool overspecified = false;
@@ -155,8 +143,7 @@ bool PolygonBase_c::HasSingleGivenVA(int layer, int isTop) const {
     for (int i = 0; i < m_numAreaElements; ++i) {
         // Known by its class, not by its kind: a given element's kind depends on this answer.
         const PolyElement_c* e = m_areaElements[i];
-        if (dynamic_cast<const QVGiven_c*>(e) != nullptr && e->GetLayer() == layer &&
-            e->IsTop() == isTop) {
+        if (e->IsGivenVarel() && e->GetLayer() == layer && e->IsTop() == isTop) {
             ++given;
         }
     }
@@ -170,7 +157,7 @@ bool PolygonBase_c::IsUnfinishedArel() const {
 
 void PolygonBase_c::SelectAttachedElements() {
     if (gui().arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().arrays->SelectElement(m_elements[i]);
+    for (int i = 0; i < m_numElements; ++i) gui().familyHost->SelectElement(m_elements[i]);
 }
 
 bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
@@ -183,7 +170,7 @@ bool PolygonBase_c::CanConvertToAREL(std::string* reason) const {
         const PolyElement_c* e = m_areaElements[0];
         if (e->GetChangeKind() != kPolygonVarelChangeKind) {
             refusal = "Polygon contains an element other than a VAREL point.";
-        } else if (usesAquitardData(e)) {
+        } else if (e->UsesAquitardData()) {
             refusal = "VAREL point in polygon uses ATARD data.";
         } else if (e->GetKind() == kPolygonMResVarelKind && !IsAREL()) {
             refusal = "Multi-Resistance VARELs cannot be converted to ARELs.";
@@ -228,7 +215,7 @@ void PolygonBase_c::RegisterElementsInZYFON(const char* kind, int number) {
         const auto refused = std::find_if(refusedLevels.begin(), refusedLevels.end(),
                                           [&](const auto& entry) { return entry.first == level; });
         if (refused != refusedLevels.end()) {
-            if (gui().arrays != nullptr) gui().arrays->RefusedByEngine(e, refused->second);
+            if (gui().errorSet != nullptr) gui().errorSet->RefusedByEngine(e, refused->second);
             continue;
         }
         bool registered = false;
@@ -372,13 +359,13 @@ Polygon_c::~Polygon_c() {
 void Polygon_c::MarkError() {
     AEMObject_c::MarkError();
     if (gui().arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().arrays->AddToErrorSet(m_elements[i]);
+    for (int i = 0; i < m_numElements; ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void Polygon_c::ClearError() {
     AEMObject_c::ClearError();
     if (gui().arrays == nullptr) return;
-    for (int i = 0; i < m_numElements; ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
+    for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
 }
 
 // The "Polygon Key" dialog.
@@ -396,8 +383,8 @@ const std::string& Polygon_c::DialogError() const {
 }
 
 bool Polygon_c::PressDialogOk() {
-    if (gui().arrays == nullptr || !gui().arrays->Polygons().ValidatePolygonKey(
-                                       s_polygonKeyText, this, 0, &s_polygonKeyError)) {
+    if (gui().familyHost == nullptr || !gui().familyHost->Polygons().ValidatePolygonKey(
+                                           s_polygonKeyText, this, 0, &s_polygonKeyError)) {
         s_openPolygonErrorPopup = true;
         return false;
     }
@@ -447,6 +434,29 @@ void Polygon_c::PopupModal() {
         ImGui::EndPopup();
     }
     ImGui::EndPopup();
+}
+
+// The elements' part in their polygon: inside tests against another polygon and error marking,
+// which takes the polygon along.
+
+int PolyElement_c::IsInside(PolygonBase_c* polygon) {
+    return m_polygon != nullptr ? m_polygon->IsInside(polygon) : 0;
+}
+
+int PolyElement_c::IsPartlyInside(PolygonBase_c* polygon) {
+    return m_polygon != nullptr ? m_polygon->IsPartlyInside(polygon) : 0;
+}
+
+void PolyElement_c::MarkError() {
+    if (gui().errorSet == nullptr) return;
+    gui().errorSet->AddToErrorSet(this);
+    gui().errorSet->AddToErrorSet(m_polygon);
+}
+
+void PolyElement_c::ClearError() {
+    if (gui().errorSet == nullptr) return;
+    gui().errorSet->RemoveFromErrorSet(this);
+    gui().errorSet->RemoveFromErrorSet(m_polygon);
 }
 
 }  // namespace aem

@@ -8,7 +8,8 @@
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
+#include "gui/model/geometry.h"
 #include "gui/model/script_line.h"
 #include "gui/model/segment.h"
 #include "gui/widgets/canvas.h"
@@ -28,6 +29,18 @@ constexpr double kPolygonSameNodeFraction = 1e-5;
 
 double polygonCanvasTolerance() {
     return gui().canvas != nullptr ? kPolygonSameNodeFraction * gui().canvas->HalfDiagonal() : 0.0;
+}
+
+// "On" a polygon's node or side: within this many world units.
+constexpr double kSegmentOnPolygon = 0.001;
+
+bool segmentEndInside(PolygonBase_c* polygon, std::complex<double> z) {
+    return polygon->IsPointInside(z) || polygon->IsNearNode(z, kSegmentOnPolygon) ||
+           polygon->IsNearSide(z, kSegmentOnPolygon);
+}
+
+bool segmentPointInside(PolygonBase_c* polygon, std::complex<double> z) {
+    return polygon->IsPointInside(z) || polygon->IsNearSide(z, kSegmentOnPolygon);
 }
 
 }  // namespace
@@ -147,12 +160,12 @@ PolygonBase_c::~PolygonBase_c() {
         for (int i = m_numElements - 1; i >= 0; --i) delete m_elements[i];
         return;
     }
-    gui().arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_numElements; ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
+    gui().errorSet->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_numElements; ++i) gui().errorSet->RemoveFromErrorSet(m_elements[i]);
     // Deleting an element may detach it, which shortens the lists under the loop.
     for (int i = m_numElements - 1; i >= 0; i = std::min(i - 1, m_numElements - 1)) {
         PolyElement_c* element = m_elements[i];
-        if (gui().arrays->DeleteElement(element) == 0) {
+        if (gui().familyHost->DeleteElement(element) == 0) {
             DetachAreaElement(element);
             DetachElement(element);
             delete element;
@@ -280,7 +293,7 @@ bool PolygonBase_c::IsSegmentOnBoundary(const Segment_c& segment, double toleran
     if (!IsNearSide(segment.PointAt(0.0), tolerance)) return false;
     const double length = segment.Length();
     if (zyfon::sameTo5Digits(length, 0.0)) return true;
-    const double step = 2.0 / (length / ArrayContainer_c::GetSamplingLength());
+    const double step = 2.0 / (length / kSamplingLength);
     for (double X = -1.0 + step; X < 1.0; X += step) {
         if (!IsNearSide(segment.PointAt(X), tolerance)) return false;
     }
@@ -424,6 +437,37 @@ void PolygonBase_c::FromZYFON(int polygon) {
     m_numNodes = count;
     SetKeyFromZYFON(key, keyLength);
     SetModified(0);
+}
+
+// A point or a segment against a polygon.
+
+int Point_c::IsInside(PolygonBase_c* polygon) {
+    if (polygon == nullptr) return 0;
+    return polygon->IsPointInside(m_position) ? 1 : 0;
+}
+
+bool Segment_c::IsInsidePolygon(PolygonBase_c* polygon) const {
+    if (!segmentEndInside(polygon, m_start) || !segmentEndInside(polygon, m_end)) return false;
+    if (!segmentPointInside(polygon, PointAt(0.0))) return false;
+    const double length = Length();
+    if (zyfon::sameTo5Digits(length, 0.0)) return true;
+    const double step = 2.0 * kSamplingLength / length;
+    for (double X = -1.0 + step; X < 1.0; X += step) {
+        if (!segmentPointInside(polygon, PointAt(X))) return false;
+    }
+    return true;
+}
+
+bool Segment_c::IsPartlyInsidePolygon(PolygonBase_c* polygon) const {
+    if (segmentEndInside(polygon, m_start) || segmentEndInside(polygon, m_end)) return true;
+    if (segmentPointInside(polygon, PointAt(0.0))) return true;
+    const double length = Length();
+    if (zyfon::sameTo5Digits(length, 0.0)) return false;
+    const double step = 2.0 * kSamplingLength / length;
+    for (double X = -1.0 + step; X < 1.0; X += step) {
+        if (segmentPointInside(polygon, PointAt(X))) return true;
+    }
+    return false;
 }
 
 }  // namespace aem

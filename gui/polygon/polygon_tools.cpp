@@ -1,7 +1,8 @@
 #include "gui/polygon/polygon_tools.h"
 
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -27,13 +28,13 @@ NewPolygonTool_c::NewPolygonTool_c(Toolkit_c* toolkit) : Tool_c("+P", "addpl", t
 bool NewPolygonTool_c::MouseDown(float x, float y) {
     std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
-    const int n = gui().arrays->Polygons().NumPolygons();
-    if (!gui().arrays->Polygons().CanAddPolygon(1)) return false;
-    if (gui().arrays->Polygons().GetPolygon(n) == nullptr)
-        gui().arrays->Polygons().AllocatePolygons(n, n);
-    m_polygon = gui().arrays->Polygons().GetPolygon(n);
+    const int n = gui().familyHost->Polygons().NumPolygons();
+    if (!gui().familyHost->Polygons().CanAddPolygon(1)) return false;
+    if (gui().familyHost->Polygons().GetPolygon(n) == nullptr)
+        gui().familyHost->Polygons().AllocatePolygons(n, n);
+    m_polygon = gui().familyHost->Polygons().GetPolygon(n);
     m_polygon->MarkError();
-    gui().arrays->Polygons().SnapToPolygonGeometry(&point, m_hitTolerance);
+    gui().familyHost->Polygons().SnapToPolygonGeometry(&point, m_hitTolerance);
     if (m_polygon->AddNode(point, m_hitTolerance) == 0) {
         m_drawing = false;
         return false;
@@ -41,9 +42,9 @@ bool NewPolygonTool_c::MouseDown(float x, float y) {
     m_lastNode = point;
     m_drawing = true;
     if (m_polygon->IsClosed() != 0) {
-        gui().arrays->Polygons().CountSparePolygon();
+        gui().familyHost->Polygons().CountSparePolygon();
         m_drawing = false;
-        m_polygon->SetKeyAndFinish(gui().arrays->Polygons().MakeUniquePolygonKey().c_str());
+        m_polygon->SetKeyAndFinish(gui().familyHost->Polygons().MakeUniquePolygonKey().c_str());
     }
     return true;
 }
@@ -54,7 +55,7 @@ bool NewPolygonTool_c::MouseMoved(float x, float y, bool) {
 }
 
 bool NewPolygonTool_c::RightMouseDown(float x, float y) {
-    gui().arrays->Polygons().HighlightPolygonAt({x, y});
+    gui().familyHost->Polygons().HighlightPolygonAt({x, y});
     return true;
 }
 
@@ -95,8 +96,8 @@ void PolygonJointTool_c::EndDrag() {
 
 void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot);
+    for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot);
         std::complex<double> node;
         int index = -1;
         if (polygon == nullptr || !polygon->FindNodeNear(point, &node, &index, m_hitTolerance)) {
@@ -116,8 +117,8 @@ void PolygonJointTool_c::PickNodes(std::complex<double> point, bool selectedOnly
 
 bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly, bool* found,
                                    bool* foundSelected) {
-    for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot);
+    for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot);
         std::complex<double> onSide;
         int side = 0;
         if (polygon == nullptr || !polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) {
@@ -136,9 +137,9 @@ bool PolygonJointTool_c::PickSides(std::complex<double> point, bool selectedOnly
 }
 
 bool PolygonJointTool_c::MouseDown(float x, float y) {
-    const int spare = gui().arrays->Polygons().NumPolygons();
-    if (gui().arrays->Polygons().GetPolygon(spare) == nullptr)
-        gui().arrays->Polygons().AllocatePolygons(spare, spare);
+    const int spare = gui().familyHost->Polygons().NumPolygons();
+    if (gui().familyHost->Polygons().GetPolygon(spare) == nullptr)
+        gui().familyHost->Polygons().AllocatePolygons(spare, spare);
     const std::complex<double> point{x, y};
     m_hitTolerance = PixelsToUnits(kPolygonHitPixels);
     m_nodeHits.count = 0;
@@ -165,7 +166,7 @@ bool PolygonJointTool_c::MouseDown(float x, float y) {
 void PolygonJointTool_c::MoveHitsBack(int upTo) {
     for (int h = 0; h <= upTo && h < m_nodeHits.count; ++h) {
         gui()
-            .arrays->Polygons()
+            .familyHost->Polygons()
             .GetPolygon(m_nodeHits.polygon[h])
             ->MoveNode(m_nodeHits.index[h], m_lastPoint);
     }
@@ -173,7 +174,7 @@ void PolygonJointTool_c::MoveHitsBack(int upTo) {
 
 bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         const int node = m_nodeHits.index[h];
         polygon->MoveNode(node, point);
         const bool shapeValid =
@@ -184,7 +185,7 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             // undone and the nodes go back where it took them.
             for (int k = 0; k < m_nodeHits.count; ++k) {
                 gui()
-                    .arrays->Polygons()
+                    .familyHost->Polygons()
                     .GetPolygon(m_nodeHits.polygon[k])
                     ->MoveNode(m_nodeHits.index[k], m_nodeHits.start[k]);
             }
@@ -192,7 +193,7 @@ bool PolygonJointTool_c::DragNodes(std::complex<double> point) {
             MoveHitsBack(h);
         }
         for (int k = 0; k < m_nodeHits.count; ++k) {
-            gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
+            gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[k])->UpdateStorages();
         }
         NotifyChangedByDrag();
         EndDrag();
@@ -212,7 +213,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         bool left = false;
         bool accepted = true;
         for (int h = 0; h < m_sideHits.count; ++h) {
-            Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_sideHits.polygon[h]);
+            Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_sideHits.polygon[h]);
             std::complex<double> onSide;
             int side = 0;
             if (!polygon->FindSideNear(point, &onSide, m_hitTolerance, &side)) left = true;
@@ -221,7 +222,7 @@ bool PolygonJointTool_c::MouseMoved(float x, float y, bool) {
         if (left && accepted) {
             for (int h = 0; h < m_sideHits.count; ++h) {
                 gui()
-                    .arrays->Polygons()
+                    .familyHost->Polygons()
                     .GetPolygon(m_sideHits.polygon[h])
                     ->InsertNode(point, m_sideHits.index[h]);
                 m_nodeHits.Append(m_sideHits.polygon[h], m_sideHits.index[h] + 1, point, true);
@@ -239,13 +240,13 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
     for (int h = 0; h < m_nodeHits.count; ++h) {
         std::complex<double> joined = point;
         gui()
-            .arrays->Polygons()
+            .familyHost->Polygons()
             .GetPolygon(m_nodeHits.polygon[h])
             ->JoinNode(m_hitTolerance, &m_nodeHits.index[h], &joined);
         point = joined;
     }
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         polygon->MoveNode(m_nodeHits.index[h], point);
         if (polygon->SidesIntersect() != 0 || polygon->CheckElementsInside() == 0) {
             point = m_lastPoint;
@@ -259,12 +260,12 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
         bool valid = true;
         for (int h = 0; h < m_nodeHits.count; ++h) {
             gui()
-                .arrays->Polygons()
+                .familyHost->Polygons()
                 .GetPolygon(m_nodeHits.polygon[h])
                 ->MoveNode(m_nodeHits.index[h], target);
         }
         for (int h = 0; h < m_nodeHits.count && valid; ++h) {
-            Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+            Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
             valid = (polygon->SidesIntersect() == 0 || editedSnap) &&
                     polygon->CheckElementsInside() != 0;
         }
@@ -274,9 +275,9 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
             MoveHitsBack(m_nodeHits.count - 1);
         }
     }
-    if (m_nodeHits.count == 0) gui().arrays->Polygons().HighlightPolygonAt(point);
+    if (m_nodeHits.count == 0) gui().familyHost->Polygons().HighlightPolygonAt(point);
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         polygon->NotifyIfChanged();
         polygon->UpdateStorages();
     }
@@ -287,7 +288,7 @@ bool PolygonJointTool_c::MouseUp(float x, float y) {
 
 void PolygonJointTool_c::NotifyChangedByDrag() const {
     for (int h = 0; h < m_nodeHits.count; ++h) {
-        Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(m_nodeHits.polygon[h]);
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(m_nodeHits.polygon[h]);
         if (m_nodeHits.inserted[h] || polygon->GetNode(m_nodeHits.index[h]) != m_nodeHits.start[h])
             polygon->NotifyIfChanged();
     }
@@ -295,8 +296,8 @@ void PolygonJointTool_c::NotifyChangedByDrag() const {
 
 // The doublets and the well-area sequences that the changed polygons carry are tested again.
 void PolygonJointTool_c::CheckAttachedFamilies() {
-    gui().arrays->Doublets().CheckOrphanDoublets(0);
-    gui().arrays->WellAreas().CheckWarelSequences(1);
+    gui().familyHost->CheckOrphanDoublets(0);
+    gui().familyHost->CheckWarelSequences(1);
 }
 
 int PolygonJointTool_c::HitOf(int slot) const {
@@ -333,13 +334,13 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     // The highlighted polygons, and every polygon when none of them yields a target; a later
     // target overrides an earlier one.
     auto search = [&](const auto& visit) {
-        for (int i = 0; i < gui().arrays->Polygons().NumHighlightedPolygons(); ++i) {
-            const Polygon_c* polygon = gui().arrays->Polygons().GetHighlightedPolygon(i);
-            visit(polygon, gui().arrays->Polygons().GetPolygonIndex(polygon));
+        for (int i = 0; i < gui().familyHost->Polygons().NumHighlightedPolygons(); ++i) {
+            const Polygon_c* polygon = gui().familyHost->Polygons().GetHighlightedPolygon(i);
+            visit(polygon, gui().familyHost->Polygons().GetPolygonIndex(polygon));
         }
         if (found) return;
-        for (int slot = 0; slot <= gui().arrays->Polygons().NumPolygons(); ++slot) {
-            if (const Polygon_c* polygon = gui().arrays->Polygons().GetPolygon(slot))
+        for (int slot = 0; slot <= gui().familyHost->Polygons().NumPolygons(); ++slot) {
+            if (const Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(slot))
                 visit(polygon, slot);
         }
     };
@@ -347,13 +348,13 @@ bool PolygonJointTool_c::FindSnapTarget(std::complex<double> point, std::complex
     if (!found) search(sideOf);
     if (found) return true;
     std::complex<double> end = point;
-    if (gui().arrays->Doublets().SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
+    if (gui().familyHost->SnapToDoubletEnds(&end, m_hitTolerance) == 0) return false;
     *target = end;
     return true;
 }
 
 bool PolygonJointTool_c::RightMouseDown(float x, float y) {
-    gui().arrays->Polygons().HighlightPolygonAt({x, y});
+    gui().familyHost->Polygons().HighlightPolygonAt({x, y});
     return true;
 }
 

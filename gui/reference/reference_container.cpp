@@ -2,21 +2,17 @@
 // back when one changed, drawn on their layer and written into model scripts.
 #include <new>
 
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
 #include "gui/reference/reference_container.h"
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
-
-ReferenceContainer_c& ReferenceContainer_c::Of(ArrayContainer_c& container) {
-    return container.ReferencePoints();
-}
 
 ReferencePoint* ReferenceContainer_c::NewReferencePoint() {
     auto* point = new (std::nothrow) ReferencePoint();
@@ -68,7 +64,8 @@ void ReferenceContainer_c::PutReferencePoints() {
     // A point in the error set (its dialog open, or held by the tool) keeps its edit for the push
     // after it leaves the set.
     for (int i = m_referencePoints.GetCount() - 1; i >= 0; --i) {
-        if (m_container.IsInErrorSet(m_referencePoints[i]) == 0) m_referencePoints[i]->PutInZYFON();
+        if (gui().errorSet->IsInErrorSet(m_referencePoints[i]) == 0)
+            m_referencePoints[i]->PutInZYFON();
     }
     int off = 0;
     ENGNrfsetsync(&off);
@@ -89,9 +86,9 @@ void ReferenceContainer_c::WriteReferencePoints(std::FILE* file, int layer) {
     for (int i = 0; i < m_referencePoints.GetCount(); ++i) {
         ReferencePoint* point = m_referencePoints[i];
         if (point->GetLayer() == layer && point->IsInitialized() != 0 &&
-            !m_container.IsRefusedByEngine(point)) {
+            !gui().errorSet->IsRefusedByEngine(point)) {
             point->WriteInput(file);
-            m_container.NoteWritten(ReportLine::ReferencePoints);
+            gui().familyHost->NoteWritten(ReportLine::ReferencePoints);
         }
     }
 }

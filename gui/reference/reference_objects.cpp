@@ -5,8 +5,8 @@
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/error_set.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -25,8 +25,8 @@ constexpr const char* kReferenceDialogTitle = "Reference Point";
 bool ReferencePoint::s_recentreDialog = false;
 
 ReferencePoint::~ReferencePoint() {
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
-        gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+        gui().errorSet->RemoveFromErrorSet(this);
     }
     SetChanged();
     LeaveRegion();

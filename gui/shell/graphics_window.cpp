@@ -9,7 +9,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
 #include "sre/RenderPass.h"

@@ -12,7 +12,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/widgets/misc.h"
 #include "sre/ImGuiAddOn.h"

@@ -17,9 +17,11 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -119,10 +121,6 @@ bool selectAtardOf(AtardKind<T>& kind, AEMObject_c* object) {
 
 }  // namespace
 
-AquitardContainer_c& AquitardContainer_c::Of(ArrayContainer_c& container) {
-    return container.Aquitards();
-}
-
 // Creation and the limits.
 
 bool AquitardContainer_c::AllocateResistanceATs(int first, int last) {
@@ -175,7 +173,7 @@ bool AquitardContainer_c::CanAddAtard(const char*, Polygon_c* polygon, int addin
     int polygons = 0;
     int polygonNodes = 0;
     int sides = 0;
-    m_container.Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
+    gui().familyHost->Polygons().CountPolygonsForKind("AT", &polygons, &polygonNodes, &sides);
     if (ENGNatmaxpolygons() < polygons + extra) {
         atardLimitMessage(
             "The maximum number of polygons that can be associated with Aquitard elements is %d.",
@@ -272,7 +270,7 @@ void AquitardContainer_c::PutAtardsOnRequest() {
     ModelValues* values = atardArrayValues();
     const int singles = m_resistanceATs.all.count + m_headATs.all.count + m_leakyATs.all.count;
     if (values == nullptr || singles == 0 || values->AtChanged() == 0) return;
-    m_container.Polygons().PutPolygons();
+    gui().familyHost->Polygons().PutPolygons();
     PutAtardPoints();
 }
 
@@ -283,9 +281,9 @@ void AquitardContainer_c::PutAtardPoints() {
                                                       kinds::kAtLeaky.name, kinds::kAtMRes.name,
                                                       kinds::kAtMHead.name};
     bool pushed = false;
-    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
-        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
+    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
+        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number <= 0) continue;
         for (const char* kind : kAtardKindOrder) {
             polygon->RegisterElementsInZYFON(kind, number - 1);
@@ -353,8 +351,8 @@ void AquitardContainer_c::WriteAtardKind(std::FILE* file, AtardKind<T>& kind, Re
     std::vector<PolyElement_c*> listed;
     const AtardList<T>& list = selectedOnly ? kind.selected : kind.all;
     for (int i = 0; i < list.count; ++i) listed.push_back(list[i]);
-    m_container.Polygons().WriteElementBlock(file, "atard", "", line, layer, isTop, listed,
-                                             selectedOnly);
+    gui().familyHost->Polygons().WriteElementBlock(file, "atard", "", line, layer, isTop, listed,
+                                                   selectedOnly);
 }
 
 void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, int layer,

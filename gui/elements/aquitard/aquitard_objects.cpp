@@ -10,10 +10,11 @@
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -67,8 +68,8 @@ AT_c::~AT_c() {
 void AT_c::LeaveModel() {
     SetChanged();
     LeaveRegion();
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
-        gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+        gui().errorSet->RemoveFromErrorSet(this);
     }
 }
 
@@ -146,7 +147,7 @@ void AT_c::SetTop(int top) {
 
 void AT_c::FinishRead(int polygonNumber, const int* label, int labelLength) {
     if (gui().arrays != nullptr)
-        PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
+        PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

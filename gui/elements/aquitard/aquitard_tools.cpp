@@ -6,9 +6,11 @@
 #include <string>
 
 #include "gui/bridge/gui.h"
+#include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -31,8 +33,9 @@ template <typename T>
 T* newToolAtard(AtardKind<T>& kind, bool (AquitardContainer_c::*allocate)(int, int),
                 Polygon_c* polygon, std::complex<double> at) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(gui().arrays->Aquitards().*allocate)(n, n)) return nullptr;
-    int& counter = gui().arrays->Aquitards().AtardLabelCounter();
+    if (kind.all[n] == nullptr && !(AquitardContainer_c::Of(*gui().arrays).*allocate)(n, n))
+        return nullptr;
+    int& counter = AquitardContainer_c::Of(*gui().arrays).AtardLabelCounter();
     ++counter;
     T* point = kind.all[n];
     point->PutPolygon(polygon);
@@ -48,27 +51,28 @@ T* newToolAtard(AtardKind<T>& kind, bool (AquitardContainer_c::*allocate)(int, i
 bool toggleAtardSelectionByTool(float x, float y) {
     const std::complex<double> at(x, y);
     const double tolerance = PixelsToUnits(kAtardToolPickPixels);
-    if (gui().arrays->Aquitards().SelectResistanceATAt(at, tolerance) == 0 &&
-        gui().arrays->Aquitards().SelectLeakyATAt(at, tolerance) == 0 &&
-        gui().arrays->Aquitards().SelectHeadATAt(at, tolerance) == 0 &&
-        gui().arrays->Aquitards().SelectMResATAt(at, tolerance) == 0 &&
-        gui().arrays->Aquitards().SelectMHeadATAt(at, tolerance) == 0) {
-        gui().arrays->Polygons().HighlightPolygonAt(at);
+    if (AquitardContainer_c::Of(*gui().arrays).SelectResistanceATAt(at, tolerance) == 0 &&
+        AquitardContainer_c::Of(*gui().arrays).SelectLeakyATAt(at, tolerance) == 0 &&
+        AquitardContainer_c::Of(*gui().arrays).SelectHeadATAt(at, tolerance) == 0 &&
+        AquitardContainer_c::Of(*gui().arrays).SelectMResATAt(at, tolerance) == 0 &&
+        AquitardContainer_c::Of(*gui().arrays).SelectMHeadATAt(at, tolerance) == 0) {
+        gui().familyHost->Polygons().HighlightPolygonAt(at);
     }
     return true;
 }
 
 // The first point of the current layer and side near the click, in the kinds' order.
 AT_c* firstAtardNear(std::complex<double> at, double tolerance) {
-    AT_c* found = gui().arrays->Aquitards().ResistanceATs().layer.FirstNear(at, tolerance);
+    AT_c* found =
+        AquitardContainer_c::Of(*gui().arrays).ResistanceATs().layer.FirstNear(at, tolerance);
     if (found == nullptr)
-        found = gui().arrays->Aquitards().HeadATs().layer.FirstNear(at, tolerance);
+        found = AquitardContainer_c::Of(*gui().arrays).HeadATs().layer.FirstNear(at, tolerance);
     if (found == nullptr)
-        found = gui().arrays->Aquitards().LeakyATs().layer.FirstNear(at, tolerance);
+        found = AquitardContainer_c::Of(*gui().arrays).LeakyATs().layer.FirstNear(at, tolerance);
     if (found == nullptr)
-        found = gui().arrays->Aquitards().MResATs().layer.FirstNear(at, tolerance);
+        found = AquitardContainer_c::Of(*gui().arrays).MResATs().layer.FirstNear(at, tolerance);
     if (found == nullptr)
-        found = gui().arrays->Aquitards().MHeadATs().layer.FirstNear(at, tolerance);
+        found = AquitardContainer_c::Of(*gui().arrays).MHeadATs().layer.FirstNear(at, tolerance);
     return found;
 }
 
@@ -95,7 +99,7 @@ bool AddATTool_c::MouseDown(float x, float y) {
     const std::complex<double> at(x, y);
     ModelValues* values = gui().values;
     Polygon_c* polygon = nullptr;
-    if (gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
+    if (gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&
         polygon != nullptr) {
         if (polygon->IsAREL()) {
             UserMessage(kArelAtardRefused, "Error");
@@ -106,25 +110,27 @@ bool AddATTool_c::MouseDown(float x, float y) {
         if (m_kindToAdd == kinds::kAtLeaky.kind && bed == 0) {
             UserMessage(kNoLeakyBoundary, "Error");
         } else if (m_kindToAdd == kinds::kAtLeaky.kind) {
-            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtLeaky.name, polygon, 1))
+            if (!AquitardContainer_c::Of(*gui().arrays)
+                     .CanAddAtard(kinds::kAtLeaky.name, polygon, 1))
                 return false;
-            ATLeaky_c* point = newToolAtard(gui().arrays->Aquitards().LeakyATs(),
+            ATLeaky_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).LeakyATs(),
                                             &AquitardContainer_c::AllocateLeakyATs, polygon, at);
             if (point == nullptr) return false;
             point->SetLayer(bed);
             point->OpenDialog();
         } else if (m_kindToAdd == kinds::kAtRes.kind) {
-            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtRes.name, polygon, 1))
+            if (!AquitardContainer_c::Of(*gui().arrays).CanAddAtard(kinds::kAtRes.name, polygon, 1))
                 return false;
-            ATRes_c* point = newToolAtard(gui().arrays->Aquitards().ResistanceATs(),
+            ATRes_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).ResistanceATs(),
                                           &AquitardContainer_c::AllocateResistanceATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
             point->OpenDialog();
         } else {
-            if (!gui().arrays->Aquitards().CanAddAtard(kinds::kAtHead.name, polygon, 1))
+            if (!AquitardContainer_c::Of(*gui().arrays)
+                     .CanAddAtard(kinds::kAtHead.name, polygon, 1))
                 return false;
-            ATHead_c* point = newToolAtard(gui().arrays->Aquitards().HeadATs(),
+            ATHead_c* point = newToolAtard(AquitardContainer_c::Of(*gui().arrays).HeadATs(),
                                            &AquitardContainer_c::AllocateHeadATs, polygon, at);
             if (point == nullptr) return false;
             point->SetTop(top);
@@ -133,8 +139,8 @@ bool AddATTool_c::MouseDown(float x, float y) {
     }
     // A new point may supply the aquitard data that VARELs and well-area sequences wait for.
     gui().viewPort->BeginUpdate();
-    gui().arrays->Varels().CheckVarelAquitardDefaults(0);
-    gui().arrays->WellAreas().CheckWarelSequences(0);
+    gui().familyHost->CheckVarelAquitardDefaults(0);
+    gui().familyHost->CheckWarelSequences(0);
     gui().viewPort->EndUpdate();
     return true;
 }

@@ -10,7 +10,8 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/elements/varel/varel_container.h"
+#include "gui/model/family_host.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -38,10 +39,10 @@ void readArelKind(ArelKindOf<T>& kind, int n) {
 
 // An AREL the engine refused waits for an edit before it is pushed again.
 template <typename T>
-void pushArelKind(const ArrayContainer_c& container, const ArelKindOf<T>& kind) {
+void pushArelKind(const ErrorSet& errorSet, const ArelKindOf<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
-        if (e->IsAREL() && !container.IsRefusedByEngine(e)) e->PutInZYFON();
+        if (e->IsAREL() && !errorSet.IsRefusedByEngine(e)) e->PutInZYFON();
     }
 }
 
@@ -54,7 +55,7 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, ReportLine line, 
     for (int i = 0; i < kind.all.count; ++i) {
         T* e = kind.all[i];
         if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0) && e->GetLayer() == layer &&
-            e->IsTop() == level && !gui().arrays->IsRefusedByEngine(e)) {
+            e->IsTop() == level && !gui().errorSet->IsRefusedByEngine(e)) {
             listed.push_back(e);
         }
     }
@@ -68,14 +69,14 @@ void writeArelKind(std::FILE* file, const ArelKindOf<T>& kind, ReportLine line, 
         if (keyword[0] != '\0') std::fprintf(file, "  %s\n", keyword);
         e->WriteInput(file);
     }
-    gui().arrays->NoteWritten(line, static_cast<int>(listed.size()));
+    gui().familyHost->NoteWritten(line, static_cast<int>(listed.size()));
     std::fprintf(file, "  return\n");
 }
 
 }  // namespace
 
 VarelContainer_c& AreaSinkContainer_c::Varels() const {
-    return m_container.Varels();
+    return VarelContainer_c::Of(m_container);
 }
 
 int AreaSinkContainer_c::NumResistanceArels(bool selectedOnly) const {
@@ -116,7 +117,8 @@ void AreaSinkContainer_c::ArelsFromZYFON() {
 void AreaSinkContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    Varels().ForEachEngineVarelKind([this](const auto& kind) { pushArelKind(m_container, kind); });
+    Varels().ForEachEngineVarelKind(
+        [this](const auto& kind) { pushArelKind(*gui().errorSet, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);

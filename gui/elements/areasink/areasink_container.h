@@ -8,12 +8,13 @@
 
 #include <cstdio>
 
+#include "gui/elements/varel/varel_container.h"
+
 namespace aem {
 
 class ArrayContainer_c;
-class VarelContainer_c;
 
-class AreaSinkContainer_c {
+class AreaSinkContainer_c final : public ArelPart {
   public:
     explicit AreaSinkContainer_c(ArrayContainer_c& container) : m_container(container) {}
     AreaSinkContainer_c(const AreaSinkContainer_c&) = delete;
@@ -21,15 +22,15 @@ class AreaSinkContainer_c {
 
     // After the VARELs' push: the engine's area sinks replaced by the ARELs the engine did not
     // refuse.
-    void PutArels();
+    void PutArels() override;
     // After the VARELs' read-back: the engine's area sinks of each kind after the kind's VARELs.
-    void ArelsFromZYFON();
-    int NumArels() const;
-    int NumResistanceArels(bool selectedOnly = false) const;
-    int NumLeakyArels(bool selectedOnly = false) const;
-    int NumGivenArels(bool selectedOnly = false) const;
-    int NumMResArels(bool selectedOnly = false) const;
-    void WriteArels(std::FILE* file, int layer, bool selectedOnly);
+    void ArelsFromZYFON() override;
+    int NumArels() const override;
+    int NumResistanceArels(bool selectedOnly = false) const override;
+    int NumLeakyArels(bool selectedOnly = false) const override;
+    int NumGivenArels(bool selectedOnly = false) const override;
+    int NumMResArels(bool selectedOnly = false) const override;
+    void WriteArels(std::FILE* file, int layer, bool selectedOnly) override;
 
   private:
     // The varels' part, whose lists hold the ARELs.

@@ -9,8 +9,9 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/script_line.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
@@ -31,7 +32,7 @@ void QV_c::ReadArel(int type, int n, VarelValues* values) {
                &values->strength, label, &labelLength);
     m_positionSet = 1;
     m_topOrBoundary = GetKind() == kinds::kQvLeaky.kind ? bed : top;
-    PutPolygon(gui().arrays->Polygons().NewPolygon(corners, 4, "AREL"));
+    PutPolygon(gui().familyHost->Polygons().NewPolygon(corners, 4, "AREL"));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 1;

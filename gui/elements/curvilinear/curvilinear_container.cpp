@@ -15,9 +15,10 @@
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -69,10 +70,6 @@ std::string storedKey(const std::string& key) {
 }
 
 }  // namespace
-
-CurvilinearContainer_c& CurvilinearContainer_c::Of(ArrayContainer_c& container) {
-    return container.Curvilinear();
-}
 
 CurvilinearContainer_c::~CurvilinearContainer_c() {
     for (int i = NumCurviStrings() - 1; i >= 0; --i) DeleteCurviString(GetCurviString(i));
@@ -170,7 +167,7 @@ bool CurvilinearContainer_c::PushCurviStrings() {
     ENGNstclear();
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (m_container.IsInErrorSet(s) != 0) continue;
+        if (gui().errorSet->IsInErrorSet(s) != 0) continue;
         const EngineAnswer answer;
         bool stored = s->PutGeometryInZYFON();
         if (stored) {
@@ -222,9 +219,9 @@ int CurvilinearContainer_c::CheckCurviLimits(int showMessage) {
             const int adds = check.adds(s);
             total += adds;
             if (adds > 0 && total > limit) {
-                m_container.AddToErrorSet(s);
+                gui().errorSet->AddToErrorSet(s);
             } else {
-                m_container.ReleaseFromCheck(s);
+                gui().errorSet->ReleaseFromCheck(s);
             }
         }
         if (total > limit) {
@@ -294,7 +291,7 @@ int CurvilinearContainer_c::WriteStringBlock(std::FILE* file, const char* keywor
     std::vector<CurviString_c*> written;
     for (int i = 0; i < NumCurviStrings(); ++i) {
         CurviString_c* s = GetCurviString(i);
-        if (takes(s) && !m_container.IsRefusedByEngine(s)) written.push_back(s);
+        if (takes(s) && !gui().errorSet->IsRefusedByEngine(s)) written.push_back(s);
     }
     if (written.empty()) return 0;
     std::fprintf(file, "%s\n", keyword);
@@ -304,18 +301,18 @@ int CurvilinearContainer_c::WriteStringBlock(std::FILE* file, const char* keywor
 }
 
 void CurvilinearContainer_c::WriteStringGeometries(std::FILE* file, bool selectedOnly) {
-    m_container.NoteWritten(ReportLine::StringGeometries,
-                            WriteStringBlock(
-                                file, "string",
-                                [selectedOnly](const CurviString_c* s) {
-                                    return s->NumElements() > 0 &&
-                                           (!selectedOnly || s->IsSelected() != 0);
-                                },
-                                [file](CurviString_c* s) { s->WriteInput(file); }));
+    gui().familyHost->NoteWritten(ReportLine::StringGeometries,
+                                  WriteStringBlock(
+                                      file, "string",
+                                      [selectedOnly](const CurviString_c* s) {
+                                          return s->NumElements() > 0 &&
+                                                 (!selectedOnly || s->IsSelected() != 0);
+                                      },
+                                      [file](CurviString_c* s) { s->WriteInput(file); }));
 }
 
 void CurvilinearContainer_c::WriteCurviStrings(std::FILE* file, int layer, bool selectedOnly) {
-    m_container.NoteWritten(
+    gui().familyHost->NoteWritten(
         ReportLine::CurviStrings,
         WriteStringBlock(
             file, "curel",

@@ -9,7 +9,8 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
-#include "gui/model/array_container.h"
+#include "gui/model/error_set.h"
+#include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
 #include "gui/model/segment.h"
@@ -60,9 +61,9 @@ CurviElement_c::CurviElement_c(const Point& node1)
 
 CurviElement_c::~CurviElement_c() {
     if (gui().arrays != nullptr) {
-        gui().arrays->RemoveFromErrorSet(this);
+        gui().errorSet->RemoveFromErrorSet(this);
         for (int i = 0; i < m_stringData.GetCount(); ++i) {
-            if (m_stringData[i]->HasError()) gui().arrays->RemoveFromErrorSet(m_stringData[i]);
+            if (m_stringData[i]->HasError()) gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
         }
     }
     SetChanged();
@@ -536,21 +537,22 @@ int CurviElement_c::IsHandleNear(Point p, double tol) {
 
 int CurviElement_c::IsInErrorSet() const {
     if (gui().arrays == nullptr) return 0;
-    return gui().arrays->IsInErrorSet(this) != 0 ||
-                   (m_string != nullptr && gui().arrays->IsInErrorSet(m_string) != 0)
+    return gui().errorSet->IsInErrorSet(this) != 0 ||
+                   (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
                ? 1
                : 0;
 }
 
 void CurviElement_c::MarkError() {
     AEMObject_c::MarkError();
-    for (int i = 0; i < m_stringData.GetCount(); ++i) gui().arrays->AddToErrorSet(m_stringData[i]);
+    for (int i = 0; i < m_stringData.GetCount(); ++i)
+        gui().errorSet->AddToErrorSet(m_stringData[i]);
 }
 
 void CurviElement_c::ClearError() {
     AEMObject_c::ClearError();
     for (int i = 0; i < m_stringData.GetCount(); ++i) {
-        gui().arrays->RemoveFromErrorSet(m_stringData[i]);
+        gui().errorSet->RemoveFromErrorSet(m_stringData[i]);
     }
 }
 
@@ -594,7 +596,7 @@ int CurviElement_c::ArcIsInside(PolygonBase_c* polygon, bool partly) {
     };
     const Point handle = HandlePoint();
     const bool handleOk = polygon->IsPointInside(handle) || polygon->IsNearSide(handle, kTol);
-    const double unit = ArrayContainer_c::GetSamplingLength();
+    const double unit = kSamplingLength;
     if (partly) {
         if (nodeOk(m_node1) || nodeOk(m_node2) || handleOk) return 1;
         for (int side = 0; side < 2; ++side) {

@@ -11,7 +11,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
-#include "gui/model/array_container.h"
+#include "gui/model/error_set.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
@@ -229,7 +229,7 @@ std::string CU_c::DefaultsRefusal(int kind) {
 
 CU_c::~CU_c() {
     if (GetKind() != kinds::kCuLeaky.kind) SetChanged();
-    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
 }
 
 CU_c* CU_c::Create(int kind) {
@@ -323,14 +323,14 @@ void CU_c::DrawWithStatusPen() {
 
 void CU_c::MarkError() {
     if (gui().arrays == nullptr) return;
-    gui().arrays->AddToErrorSet(this);
-    if (m_element != nullptr) gui().arrays->AddToErrorSet(m_element->GetString());
+    gui().errorSet->AddToErrorSet(this);
+    if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
 }
 
 void CU_c::ClearError() {
     if (gui().arrays == nullptr) return;
-    gui().arrays->RemoveFromErrorSet(this);
-    if (m_element != nullptr) gui().arrays->RemoveFromErrorSet(m_element->GetString());
+    gui().errorSet->RemoveFromErrorSet(this);
+    if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
 }
 
 bool CU_c::PushInZYFON() {

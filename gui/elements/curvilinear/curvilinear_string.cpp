@@ -11,9 +11,10 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/model/error_set.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
@@ -42,7 +43,7 @@ constexpr const char* kStringErrorTitle = "String Error";
 }  // namespace
 
 CurviString_c::~CurviString_c() {
-    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
     SetChanged();
     for (int i = 0; i < m_elements.GetCount(); ++i) delete m_elements[i];
     m_elements.RemoveAll();
@@ -164,14 +165,15 @@ void CurviString_c::ToggleSelected() {
 
 void CurviString_c::MarkError() {
     if (gui().arrays == nullptr) return;
-    gui().arrays->AddToErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->AddToErrorSet(m_elements[i]);
+    gui().errorSet->AddToErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i) gui().errorSet->AddToErrorSet(m_elements[i]);
 }
 
 void CurviString_c::ClearError() {
     if (gui().arrays == nullptr) return;
-    gui().arrays->RemoveFromErrorSet(this);
-    for (int i = 0; i < m_elements.GetCount(); ++i) gui().arrays->RemoveFromErrorSet(m_elements[i]);
+    gui().errorSet->RemoveFromErrorSet(this);
+    for (int i = 0; i < m_elements.GetCount(); ++i)
+        gui().errorSet->RemoveFromErrorSet(m_elements[i]);
 }
 
 // Building and editing.
@@ -340,8 +342,9 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
     if (gui().arrays != nullptr) {
-        ChangeKey(gui().arrays->Curvilinear().MergedStringKey(m_key, other->GetKey()));
-        gui().arrays->Curvilinear().DeleteEmptyCurviStrings();
+        ChangeKey(
+            CurvilinearContainer_c::Of(*gui().arrays).MergedStringKey(m_key, other->GetKey()));
+        CurvilinearContainer_c::Of(*gui().arrays).DeleteEmptyCurviStrings();
     }
     return 1;
 }
@@ -365,7 +368,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
     if (i > 0 && i < last) {
         gui().canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
-        CurviString_c* rest = gui().arrays->Curvilinear().NewCurviString();
+        CurviString_c* rest = CurvilinearContainer_c::Of(*gui().arrays).NewCurviString();
         std::vector<CurviElement_c*> after;
         for (int k = i + 1; k <= last; ++k) {
             m_elements[k]->DrawStatus();
@@ -826,7 +829,8 @@ void CurviString_c::EditKeyField(const char* key) {
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
     if (gui().arrays == nullptr ||
-        gui().arrays->Curvilinear().ValidateStringKey(&copy, this, &s_keyError) == 0) {
+        CurvilinearContainer_c::Of(*gui().arrays).ValidateStringKey(&copy, this, &s_keyError) ==
+            0) {
         s_openKeyErrorPopup = true;
         return false;
     }

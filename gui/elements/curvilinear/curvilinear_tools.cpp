@@ -9,11 +9,13 @@
 
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -34,16 +36,16 @@ double curviTolerance() {
 // toggles its selection; without one there, the polygon at the point is highlighted.
 bool toggleCurviElementByTool(float x, float y) {
     const Point p(x, y);
-    if (gui().arrays->Curvilinear().ToggleCurviElementAt(p, curviTolerance()) == 0) {
-        gui().arrays->Polygons().HighlightPolygonAt(p);
+    if (CurvilinearContainer_c::Of(*gui().arrays).ToggleCurviElementAt(p, curviTolerance()) == 0) {
+        gui().familyHost->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }
 
 bool toggleStringDataByTool(float x, float y) {
     const Point p(x, y);
-    if (gui().arrays->Curvilinear().ToggleStringDataAt(p, curviTolerance()) == 0) {
-        gui().arrays->Polygons().HighlightPolygonAt(p);
+    if (CurvilinearContainer_c::Of(*gui().arrays).ToggleStringDataAt(p, curviTolerance()) == 0) {
+        gui().familyHost->Polygons().HighlightPolygonAt(p);
     }
     return true;
 }
@@ -80,7 +82,7 @@ NewCurviTool_c::NewCurviTool_c(Toolkit_c* toolkit) : Tool_c("+S", "circle", tool
 
 NewCurviTool_c::~NewCurviTool_c() {
     if (m_newElement != nullptr && gui().arrays != nullptr) {
-        gui().arrays->Curvilinear().SetNewCurviString(nullptr);
+        CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(nullptr);
     }
     delete m_newElement;
 }
@@ -102,13 +104,13 @@ bool NewCurviTool_c::RightMouseDown(float x, float y) {
 
 void NewCurviTool_c::StartElement(Point p, double t) {
     m_continuesEnd = 0;
-    gui().arrays->IsNearGeometry(&p, t);
-    const int n = gui().arrays->Curvilinear().NumCurviStrings();
+    gui().familyHost->IsNearGeometry(&p, t);
+    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
     if (s_createMode == 0) {
         // Selected free ends first; without one, any free end.
         for (int pass = 0; pass < 2 && m_continuesEnd == 0; ++pass) {
             for (int i = 0; i < n; ++i) {
-                CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
+                CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
                 if (s->NumElements() == 0 || (pass == 0 && s->CanConnectPoint(p, t) == 0)) {
                     continue;
                 }
@@ -123,17 +125,20 @@ void NewCurviTool_c::StartElement(Point p, double t) {
     if (m_continuesEnd == 0 || s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (gui().arrays->Curvilinear().GetCurviString(i)->SnapOntoString(p, &q, t) != 0) p = q;
+            if (CurvilinearContainer_c::Of(*gui().arrays)
+                    .GetCurviString(i)
+                    ->SnapOntoString(p, &q, t) != 0)
+                p = q;
         }
     }
     m_newElement = new (std::nothrow) CurviElement_c(p);
     if (m_newElement == nullptr) eDumpModelAndStop("No memory available to complete action.");
-    gui().arrays->Curvilinear().SetNewCurviString(m_newElement);
+    CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(m_newElement);
     m_stage = 1;
 }
 
 void NewCurviTool_c::DropElement() {
-    gui().arrays->Curvilinear().SetNewCurviString(nullptr);
+    CurvilinearContainer_c::Of(*gui().arrays).SetNewCurviString(nullptr);
     m_stage = 0;
     m_continuesEnd = 0;
     m_newElement = nullptr;
@@ -142,12 +147,14 @@ void NewCurviTool_c::DropElement() {
 void NewCurviTool_c::FinishElement(Point p, double t) {
     CurviElement_c* e = m_newElement;
     DropElement();
-    const int n = gui().arrays->Curvilinear().NumCurviStrings();
+    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
     CurviString_c* holder = nullptr;
     if (s_createMode == 2) {
         for (int i = 0; i < n; ++i) {
             Point q = p;
-            if (gui().arrays->Curvilinear().GetCurviString(i)->SnapOntoString(p, &q, t) == 0)
+            if (CurvilinearContainer_c::Of(*gui().arrays)
+                    .GetCurviString(i)
+                    ->SnapOntoString(p, &q, t) == 0)
                 continue;
             p = q;
             Point tried = p;
@@ -158,23 +165,26 @@ void NewCurviTool_c::FinishElement(Point p, double t) {
         }
     } else {
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
+            CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
             if (s->CanConnectElement(e, t) != 0 && s->AddElement(e, t) != 0) holder = s;
         }
         for (int i = 0; i < n && holder == nullptr; ++i) {
-            CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
+            CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
             if (s->AddElement(e, t) != 0) holder = s;
         }
         if (holder != nullptr) {
             // A merge deletes the string it empties: the list is walked as it stands.
-            for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
-                if (gui().arrays->Curvilinear().GetCurviString(i)->Merge(e->GetString(), t) != 0)
+            for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
+                if (CurvilinearContainer_c::Of(*gui().arrays)
+                        .GetCurviString(i)
+                        ->Merge(e->GetString(), t) != 0)
                     break;
             }
         }
     }
-    if (holder == nullptr) gui().arrays->Curvilinear().NewCurviString()->AddElement(e, t);
-    gui().arrays->Curvilinear().CheckCurviLimits(1);
+    if (holder == nullptr)
+        CurvilinearContainer_c::Of(*gui().arrays).NewCurviString()->AddElement(e, t);
+    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
     e->NotifyIfChanged();
 }
 
@@ -188,13 +198,13 @@ bool NewCurviTool_c::MouseDown(float x, float y) {
     }
     if (m_stage == 1) {
         if (std::abs(p - m_newElement->GetNode1()) < t) return true;
-        gui().arrays->IsNearGeometry(&p, t);
+        gui().familyHost->IsNearGeometry(&p, t);
         if (m_continuesEnd != 0) m_newElement->ConstrainAnchor(p, m_otherAnchor, t);
         m_newElement->SetAnchor(p);
         m_stage = 2;
         return true;
     }
-    gui().arrays->IsNearGeometry(&p, t);
+    gui().familyHost->IsNearGeometry(&p, t);
     Point tried = p;
     if (m_newElement->CanMoveNode2KeepAnchor(tried, t) != 0)
         m_newElement->MoveNode2KeepAnchor(p, t);
@@ -296,13 +306,14 @@ void MoveCurviTool_c::Pick(Point p) {
     const double t = m_hitTolerance;
     m_picks = {};
     m_split = 0;
-    const int n = gui().arrays->Curvilinear().NumCurviStrings();
+    const int n = CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings();
     bool nodePicked = false;
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
         Picks found;
-        if (gui().arrays->Curvilinear().GetCurviString(i)->FindNodeNeighbours(
-                p, &node, t, &found.left, &found.right) == 0) {
+        if (CurvilinearContainer_c::Of(*gui().arrays)
+                .GetCurviString(i)
+                ->FindNodeNeighbours(p, &node, t, &found.left, &found.right) == 0) {
             continue;
         }
         const bool leftSelected = found.left != nullptr && found.left->IsSelected() != 0;
@@ -317,16 +328,18 @@ void MoveCurviTool_c::Pick(Point p) {
     }
     for (int i = 0; i < n && !nodePicked; ++i) {
         Point node;
-        if (gui().arrays->Curvilinear().GetCurviString(i)->FindNodeNeighbours(
-                p, &node, t, &m_picks.left, &m_picks.right) != 0) {
+        if (CurvilinearContainer_c::Of(*gui().arrays)
+                .GetCurviString(i)
+                ->FindNodeNeighbours(p, &node, t, &m_picks.left, &m_picks.right) != 0) {
             nodePicked = true;
         }
     }
     if (!nodePicked) {
         m_picks = {};
         for (int i = 0; i < n && m_picks.mid == nullptr; ++i) {
-            gui().arrays->Curvilinear().GetCurviString(i)->FindElementByHandle(
-                p, t, &m_picks.left, &m_picks.mid, &m_picks.right);
+            CurvilinearContainer_c::Of(*gui().arrays)
+                .GetCurviString(i)
+                ->FindElementByHandle(p, t, &m_picks.left, &m_picks.mid, &m_picks.right);
         }
         if (m_picks.mid == nullptr) {
             m_picks = {};
@@ -412,20 +425,20 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
             touched->AddElement(e, t) == 0) {
             // A cut element that joins no part of its string stays in the model on its own.
             if (e->GetString() == nullptr)
-                gui().arrays->Curvilinear().NewCurviString()->AppendElement(e);
+                CurvilinearContainer_c::Of(*gui().arrays).NewCurviString()->AppendElement(e);
         }
-        gui().arrays->Curvilinear().DeleteEmptyCurviStrings();
+        CurvilinearContainer_c::Of(*gui().arrays).DeleteEmptyCurviStrings();
         return;
     }
-    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
+    for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
+        CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
         if (s == own ? s->Merge(own, t) != 0
                      : s->IsNearEndNode(p, t) != 0 && s->Merge(own, t) != 0) {
             return;
         }
     }
-    for (int i = 0; i < gui().arrays->Curvilinear().NumCurviStrings(); ++i) {
-        CurviString_c* s = gui().arrays->Curvilinear().GetCurviString(i);
+    for (int i = 0; i < CurvilinearContainer_c::Of(*gui().arrays).NumCurviStrings(); ++i) {
+        CurviString_c* s = CurvilinearContainer_c::Of(*gui().arrays).GetCurviString(i);
         if (s == own) continue;
         Point q = p;
         if (s->SnapOntoString(p, &q, t) == 0) continue;
@@ -447,7 +460,7 @@ void MoveCurviTool_c::ReleaseEnd(CurviElement_c* e, int which, Point p, double t
 // elements report their change and leave the error set.
 void MoveCurviTool_c::Drop(Point p) {
     const double t = m_hitTolerance;
-    gui().arrays->IsNearGeometry(&p, t);
+    gui().familyHost->IsNearGeometry(&p, t);
     if (m_picks.mid != nullptr) {
         if (m_picks.mid->IsHandleNear(p, 5.0 * t) != 0) FitHandle(m_picks, p, t);
     } else if (m_moved != 0) {
@@ -471,7 +484,7 @@ void MoveCurviTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
 
 bool MoveCurviTool_c::Released(bool endedDrag) {
     if (!endedDrag) return false;
-    gui().arrays->Curvilinear().CheckCurviLimits(1);
+    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
     return true;
 }
 
@@ -519,7 +532,8 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     const int layer = gui().values->Layer();
     const int kind = m_stringDataType;
     CurviElement_c* e = nullptr;
-    if (gui().arrays->Curvilinear().FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0)
+    if (CurvilinearContainer_c::Of(*gui().arrays)
+            .FindCurviElementForTool(&e, p, t, kind, layer, 1) == 0)
         return true;
     const int before = e->GetString()->NumStringData(kind, layer);
     CU_c* cu = CU_c::Create(kind);
@@ -528,10 +542,10 @@ bool AddCUTool_c::MouseDown(float x, float y) {
     CU_c* near = nullptr;
     Point onElement;
     Point node;
-    if (gui().arrays->Curvilinear().FindStringDataAt(&near, p, t) != 0 &&
+    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&near, p, t) != 0 &&
         e->IsNear(near->GetPosition(), onElement, t) != 0) {
         p = near->GetPosition();
-    } else if (gui().arrays->Curvilinear().FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (CurvilinearContainer_c::Of(*gui().arrays).FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);
@@ -547,7 +561,7 @@ bool AddCUTool_c::MouseDown(float x, float y) {
             "Information");
     }
     cu->OpenDialog();
-    gui().arrays->Curvilinear().CheckCurviLimits(1);
+    CurvilinearContainer_c::Of(*gui().arrays).CheckCurviLimits(1);
     return true;
 }
 
@@ -658,7 +672,8 @@ bool MoveCUTool_c::RightMouseDown(float x, float y) {
 
 void MoveCUTool_c::Pick(Point p) {
     CU_c* found = nullptr;
-    if (gui().arrays->Curvilinear().FindStringDataAt(&found, p, m_hitTolerance) != 0) Hold(found);
+    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&found, p, m_hitTolerance) != 0)
+        Hold(found);
 }
 
 // The point slides along its element and never leaves it.
@@ -680,10 +695,10 @@ void MoveCUTool_c::Drop(Point released) {
     CU_c* other = cu;
     Point onElement;
     Point node;
-    if (gui().arrays->Curvilinear().FindStringDataAt(&other, p, t) != 0 && other != cu &&
-        e->IsNear(other->GetPosition(), onElement, t) != 0) {
+    if (CurvilinearContainer_c::Of(*gui().arrays).FindStringDataAt(&other, p, t) != 0 &&
+        other != cu && e->IsNear(other->GetPosition(), onElement, t) != 0) {
         p = other->GetPosition();
-    } else if (gui().arrays->Curvilinear().FindCurviNodeAt(p, &node, t) != 0) {
+    } else if (CurvilinearContainer_c::Of(*gui().arrays).FindCurviNodeAt(p, &node, t) != 0) {
         p = node;
     }
     cu->SetPosition(p);

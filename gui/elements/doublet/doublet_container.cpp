@@ -8,13 +8,15 @@
 
 #include "gui/elements/doublet/doublet_container.h"
 
+#include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/doublet/doublet_objects.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
@@ -46,10 +48,6 @@ bool isOnPolygon(const PolygonBase_c& polygon, std::complex<double> point, doubl
 }
 
 }  // namespace
-
-DoubletContainer_c& DoubletContainer_c::Of(ArrayContainer_c& container) {
-    return container.Doublets();
-}
 
 DoubletArray::~DoubletArray() {
     for (int i = GetCount() - 1; i >= 0; --i) delete At(i);
@@ -104,7 +102,7 @@ void DoubletContainer_c::PutDoublets() {
         // In list order: the engine numbers them as they come, and the read-back fills the list
         // in the engine's order.
         for (int i = 0; i < m_doublets.GetCount(); ++i) {
-            if (m_container.IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
+            if (gui().errorSet->IsInErrorSet(m_doublets[i]) == 0) m_doublets[i]->PutInZYFON();
         }
         ENGNdbcountlayers();
         int off = 0;
@@ -120,15 +118,16 @@ int DoubletContainer_c::CheckOrphanDoublets(int report) {
     for (int i = m_doublets.GetCount() - 1; i >= 0; --i) {
         Doublet_c* doublet = m_doublets[i];
         bool adopted = false;
-        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers() && !adopted; ++a) {
-            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
+        for (int a = 0; a < AquiferContainer_c::Of(m_container).NumPolyAquifers() && !adopted;
+             ++a) {
+            const PolyAquifer_c* aquifer = AquiferContainer_c::Of(m_container).GetPolyAquifer(a);
             const Polygon_c* polygon = aquifer->GetPolygon();
             if (polygon == nullptr || aquifer->GetLayer() != doublet->GetLayer()) continue;
             adopted = isOnPolygon(*polygon, doublet->GetStart(), tolerance) &&
                       isOnPolygon(*polygon, doublet->GetEnd(), tolerance);
         }
         if (adopted) {
-            m_container.ReleaseFromCheck(doublet);
+            gui().errorSet->ReleaseFromCheck(doublet);
         } else {
             doublet->MarkError();
             ++orphans;
@@ -151,8 +150,8 @@ int DoubletContainer_c::IsDoubletWithin(PolygonBase_c* polygon, const Segment_c&
                                         bool partly) {
     bool met = false;
     for (const bool onBoundary : {true, false}) {
-        for (int a = 0; a < m_container.Aquifers().NumPolyAquifers(); ++a) {
-            const PolyAquifer_c* aquifer = m_container.Aquifers().GetPolyAquifer(a);
+        for (int a = 0; a < AquiferContainer_c::Of(m_container).NumPolyAquifers(); ++a) {
+            const PolyAquifer_c* aquifer = AquiferContainer_c::Of(m_container).GetPolyAquifer(a);
             Polygon_c* own = aquifer->GetPolygon();
             if (own == nullptr || aquifer->GetLayer() != layer) continue;
             const bool carries = onBoundary
@@ -200,7 +199,7 @@ void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selected
     for (int i = 0; i < m_doublets.GetCount(); ++i) {
         Doublet_c* doublet = m_doublets[i];
         if (doublet->GetLayer() == layer && (!selectedOnly || doublet->IsSelected() != 0) &&
-            !m_container.IsRefusedByEngine(doublet)) {
+            !gui().errorSet->IsRefusedByEngine(doublet)) {
             written.push_back(doublet);
         }
     }
@@ -209,7 +208,7 @@ void DoubletContainer_c::WriteDoublets(std::FILE* file, int layer, bool selected
     std::fprintf(file, "  layer %d\n", layer);
     for (Doublet_c* doublet : written) doublet->WriteInput(file);
     std::fprintf(file, "  return\n");
-    m_container.NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
+    gui().familyHost->NoteWritten(ReportLine::Doublets, static_cast<int>(written.size()));
 }
 
 int DoubletContainer_c::NumSelectedDoublets() const {
@@ -294,5 +293,18 @@ constinit const ContainerFamily kDoubletContainerFamily{
     .resetDialogs = kNoHook,
     .leftOut = hook<&DoubletContainer_c::LeftOutDoublets>,
 };
+
+// A doublet inside a polygon, by the part's test of its segment.
+
+int Doublet_c::IsInside(PolygonBase_c* polygon) {
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return DoubletContainer_c::Of(*gui().arrays).IsDoubletInside(polygon, *m_segment, m_layer);
+}
+
+int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
+    if (!m_segment || gui().arrays == nullptr) return 0;
+    return DoubletContainer_c::Of(*gui().arrays)
+        .IsDoubletPartlyInside(polygon, *m_segment, m_layer);
+}
 
 }  // namespace aem

@@ -5,8 +5,8 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/error_set.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/canvas.h"
 
@@ -23,8 +23,8 @@ Doublet_c::Doublet_c()
       m_overspecification(static_cast<int>(kDoubletDefaultOverspecification)) {}
 
 Doublet_c::~Doublet_c() {
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
-        gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+        gui().errorSet->RemoveFromErrorSet(this);
     }
     m_segment.reset();
     SetChanged();
@@ -66,16 +66,6 @@ void Doublet_c::DrawWithStatusPen() {
     }
     gui().canvas->SetPenColor(colour);
     DrawShape();
-}
-
-int Doublet_c::IsInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return gui().arrays->Doublets().IsDoubletInside(polygon, *m_segment, m_layer);
-}
-
-int Doublet_c::IsPartlyInside(PolygonBase_c* polygon) {
-    if (!m_segment || gui().arrays == nullptr) return 0;
-    return gui().arrays->Doublets().IsDoubletPartlyInside(polygon, *m_segment, m_layer);
 }
 
 void Doublet_c::PutInZYFON() {

@@ -7,19 +7,15 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
 
 namespace aem {
-
-LineSinkContainer_c& LineSinkContainer_c::Of(ArrayContainer_c& container) {
-    return container.LineSinks();
-}
 
 // The engine writes every line sink it holds.
 void LineSinkContainer_c::WriteLineSinks(std::FILE*, ScriptBlock, int, bool) {
     ENGNlsscript();
-    gui().arrays->NoteWritten(ReportLine::LineSinks, ENGNlscount());
+    gui().familyHost->NoteWritten(ReportLine::LineSinks, ENGNlscount());
 }
 
 int LineSinkContainer_c::CountLineSinks(ReportLine line, bool) {

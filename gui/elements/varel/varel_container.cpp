@@ -15,9 +15,11 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -108,15 +110,15 @@ void setVarelListPen(int background, int onWhite, int onDark) {
 // Asks each element of the kind whether its aquitard settings can be met; into the error set or
 // out of it. The number in error.
 template <typename T>
-int checkVarelKindDefaults(ArrayContainer_c& container, VarelKindOf<T>& kind) {
+int checkVarelKindDefaults(ErrorSet& errorSet, VarelKindOf<T>& kind) {
     int wrong = 0;
     for (int i = kind.all.count - 1; i >= 0; --i) {
         T* element = kind.all[i];
         if (element->CheckAquitardDefaults(0) == 0) {
-            container.AddToErrorSet(element);
+            errorSet.AddToErrorSet(element);
             ++wrong;
         } else {
-            container.ReleaseFromCheck(element);
+            errorSet.ReleaseFromCheck(element);
         }
     }
     return wrong;
@@ -127,10 +129,6 @@ ModelValues* varelValues() {
 }
 
 }  // namespace
-
-VarelContainer_c& VarelContainer_c::Of(ArrayContainer_c& container) {
-    return container.Varels();
-}
 
 int VarelContainer_c::NumVarels() const {
     int total = 0;
@@ -251,11 +249,11 @@ void VarelContainer_c::PutVarels() {
     ENGNsoreset();
     ENGNqvclear();
     bool pushed = false;
-    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
+    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
         // The polygon's number among those the engine took (AREL polygons and refused ones
         // have none).
-        const int number = m_container.Polygons().EnginePolygonNumber(polygon);
+        const int number = gui().familyHost->Polygons().EnginePolygonNumber(polygon);
         if (polygon->IsAREL() || number == 0) continue;
         for (const char* name : kVarelPushNames) {
             polygon->RegisterElementsInZYFON(name, number - 1);
@@ -266,7 +264,7 @@ void VarelContainer_c::PutVarels() {
         ENGNmnvarelwork();
         ENGNmngridreaddefault();
     }
-    m_container.AreaSinks().PutArels();
+    Arels().PutArels();
     int off = 0;
     ENGNqvsetsync(&off);
     varelValues()->ClearChanged(kind::kVarel);
@@ -276,7 +274,7 @@ void VarelContainer_c::PutVarels() {
 // phreatic-storage elements are never pushed and never read back.
 void VarelContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
-        return element->IsAREL() && !m_container.IsRefusedByEngine(element);
+        return element->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
     };
     ForEachEngineVarelKind([&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
@@ -289,8 +287,8 @@ void VarelContainer_c::VarelsFromZYFON() {
     // The AREL polygons of this read-back's elements: those left without their element are
     // deleted once the engine's area sinks have been read.
     InfArray<Polygon_c*> arelPolygons(10, nullptr);
-    for (int i = 0; i < m_container.Polygons().NumPolygons(); ++i) {
-        Polygon_c* polygon = m_container.Polygons().GetPolygon(i);
+    for (int i = 0; i < gui().familyHost->Polygons().NumPolygons(); ++i) {
+        Polygon_c* polygon = gui().familyHost->Polygons().GetPolygon(i);
         if (polygon->IsAREL() && polygon->GetNumAreaElements() > 0) arelPolygons.Add(polygon);
     }
     int oldCounts[std::size(engineCounts)] = {};
@@ -304,12 +302,12 @@ void VarelContainer_c::VarelsFromZYFON() {
         readVarelKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
-    m_container.AreaSinks().ArelsFromZYFON();
+    Arels().ArelsFromZYFON();
     for (int i = 0; i < arelPolygons.GetCount(); ++i) {
         Polygon_c* polygon = arelPolygons[i];
-        if (m_container.Polygons().GetPolygonIndex(polygon) >= 0 &&
+        if (gui().familyHost->Polygons().GetPolygonIndex(polygon) >= 0 &&
             polygon->GetNumAreaElements() == 0) {
-            m_container.Polygons().DeletePolygon(polygon);
+            gui().familyHost->Polygons().DeletePolygon(polygon);
         }
     }
     CheckVarelAquitardDefaults(1);
@@ -384,7 +382,7 @@ void VarelContainer_c::SelectVarelHook(AEMObject_c* object) {
 // Limits.
 
 bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int adding) {
-    const AreaSinkContainer_c& arels = m_container.AreaSinks();
+    const ArelPart& arels = Arels();
     const int add = adding != 0 ? 1 : 0;
     const int nodes = polygon != nullptr ? polygon->GetNumNodes() : 0;
     const int addedNodes = add != 0 ? nodes : 0;
@@ -408,8 +406,8 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int constContours = 0;
     int constNodes = 0;
     int constSides = 0;
-    m_container.Polygons().CountPolygonsForKind("Given Const VA", &constContours, &constNodes,
-                                                &constSides);
+    gui().familyHost->Polygons().CountPolygonsForKind("Given Const VA", &constContours, &constNodes,
+                                                      &constSides);
     const int points = NumVarels() - arels.NumArels() - constContours;
     if (add + points > ENGNqvmaxpoints()) {
         return refuse("The maximum number of varels is %d.", ENGNqvmaxpoints());
@@ -421,7 +419,7 @@ bool VarelContainer_c::CanAddVarel(const char* kind, Polygon_c* polygon, int add
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_container.Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    gui().familyHost->Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     contours += constContours;
     const int side = name == "Leaky VA" ? 0 : (varelValues()->LBoundaryTop() ? 1 : 0);
     const bool newPolygon =
@@ -457,7 +455,7 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
     int contours = 0;
     int totalSides = 0;
     int contourSides = 0;
-    m_container.Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
+    gui().familyHost->Polygons().CountPolygonsForKind("QV", &contours, &totalSides, &contourSides);
     if (polygon != nullptr) {
         const int top = varelValues()->LBoundaryTop() ? 1 : 0;
         if (polygon->CanAddAreaElement("Given VA", varelValues()->Layer(), top) != 0 &&
@@ -475,9 +473,9 @@ bool VarelContainer_c::CanAddVarelToPolygon(Polygon_c* polygon, int adding) {
 }
 
 int VarelContainer_c::CheckVarelAquitardDefaults(int report) {
-    int wrong = checkVarelKindDefaults(m_container, m_resistanceVAs);
-    wrong += checkVarelKindDefaults(m_container, m_leakyVAs);
-    wrong += checkVarelKindDefaults(m_container, m_mResVAs);
+    int wrong = checkVarelKindDefaults(*gui().errorSet, m_resistanceVAs);
+    wrong += checkVarelKindDefaults(*gui().errorSet, m_leakyVAs);
+    wrong += checkVarelKindDefaults(*gui().errorSet, m_mResVAs);
     if (wrong > 0 && report == 1) {
         char text[200];
         std::snprintf(text, sizeof text,
@@ -502,8 +500,8 @@ void VarelContainer_c::WriteVarelKind(std::FILE* file, const VarelKind<T>& kind,
         T* e = kind.all[i];
         if (!e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) listed.push_back(e);
     }
-    m_container.Polygons().WriteElementBlock(file, "varel", "", line, layer, top, listed,
-                                             selectedOnly);
+    gui().familyHost->Polygons().WriteElementBlock(file, "varel", "", line, layer, top, listed,
+                                                   selectedOnly);
 }
 
 void VarelContainer_c::WriteVarels(std::FILE* file, int layer, bool selectedOnly) {
@@ -522,12 +520,12 @@ void VarelContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int l
     if (block == ScriptBlock::Varels) {
         WriteVarels(file, layer, selectedOnly);
     } else {
-        m_container.AreaSinks().WriteArels(file, layer, selectedOnly);
+        Arels().WriteArels(file, layer, selectedOnly);
     }
 }
 
 int VarelContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
-    const AreaSinkContainer_c& arels = m_container.AreaSinks();
+    const ArelPart& arels = Arels();
     const auto count = [selectedOnly](const auto& kind) {
         return selectedOnly ? kind.selected.count : kind.all.count;
     };

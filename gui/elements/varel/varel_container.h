@@ -23,6 +23,23 @@ struct ContainerFamily;
 enum class ReportLine;
 enum class ScriptBlock;
 
+// What the varels' push, read-back, limits, counts and script ask of the area sinks among their
+// elements: the area sinks' part (elements/areasink) implements it.
+class ArelPart {
+  public:
+    virtual void PutArels() = 0;
+    virtual void ArelsFromZYFON() = 0;
+    virtual int NumArels() const = 0;
+    virtual int NumResistanceArels(bool selectedOnly = false) const = 0;
+    virtual int NumLeakyArels(bool selectedOnly = false) const = 0;
+    virtual int NumGivenArels(bool selectedOnly = false) const = 0;
+    virtual int NumMResArels(bool selectedOnly = false) const = 0;
+    virtual void WriteArels(std::FILE* file, int layer, bool selectedOnly) = 0;
+
+  protected:
+    ~ArelPart() = default;
+};
+
 class VarelContainer_c {
   public:
     static constexpr int kMaxVarels = 4001;
@@ -129,6 +146,9 @@ class VarelContainer_c {
     void ForEachVarelKind(F&& f) const {
         const_cast<VarelContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
     }
+
+    // The area sinks' part of the same container.
+    ArelPart& Arels();
 
     ArrayContainer_c& m_container;
     int m_varelLabelCounter = 0;

@@ -12,10 +12,11 @@
 #include "engine/bridge/numbers.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -52,7 +53,7 @@ int varelSide(int top) {
 }
 
 bool hasAtardAt(const char* kind, std::complex<double> point, int layer, int isTop) {
-    return gui().arrays->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
+    return gui().familyHost->Polygons().HasElementOfKindAt(kind, point, layer, isTop) != 0;
 }
 
 // The texts of the three VAREL dialogs.
@@ -142,7 +143,7 @@ void varelAquitardCheck(bool hasData, const char* offHint, const char* onHint) {
 // it when it keeps the aquitard flag without data), the edited position through Move.
 void applyVarelDialogPosition(QV_c& element, bool keepInError) {
     element.ClearError();
-    if (keepInError) gui().arrays->AddToErrorSet(&element);
+    if (keepInError) gui().errorSet->AddToErrorSet(&element);
     std::complex<double> edited = element.GetPosition();
     element.Move(s_varelDialog.savedPosition);
     element.Move(edited);
@@ -173,7 +174,7 @@ void finishVarelDialog(QV_c& element) {
 
 QV_c::~QV_c() {
     // The kind's part is destroyed already: the element cannot be drawn any more.
-    if (gui().arrays != nullptr) gui().arrays->DropFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->DropFromErrorSet(this);
     if (m_polygon != nullptr) {
         m_polygon->DetachAreaElement(this);
         m_polygon->RemoveStorage(this);
@@ -288,7 +289,7 @@ void QV_c::Push(int type, int side, int bed, int useAquitard, VarelValues* value
 }
 
 void QV_c::FinishVarelRead(int polygonNumber, const int* label, int labelLength) {
-    PutPolygon(gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber));
+    PutPolygon(gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber));
     SetLabelFromZYFON(label, labelLength);
     UpdateRegion();
     m_modified = 0;

@@ -103,6 +103,7 @@ class QVRes_c : public Kind<QV_c, kinds::kQvRes> {
     double GetHead() const { return m_head; }
     double GetThickness() const { return m_thickness; }
     int GetUseAquitardData() const { return m_useAquitardData; }
+    bool UsesAquitardData() const override { return m_useAquitardData != 0; }
     float AquitardHeadAt();
     float AquitardResistivityAt();
 
@@ -150,6 +151,7 @@ class QVLeaky_c : public Kind<QV_c, kinds::kQvLeaky> {
     double GetResistance() const { return m_resistance; }
     double GetPorosity() const { return m_porosity; }
     int GetUseAquitardData() const { return m_useAquitardData; }
+    bool UsesAquitardData() const override { return m_useAquitardData != 0; }
     float AquitardResistivityAt();
 
     static bool HasAquitardDataAt(std::complex<double> point, int bed, int report);
@@ -170,6 +172,7 @@ class QVGiven_c : public Kind<QV_c, kinds::kQvGiven> {
   public:
     QVGiven_c() = default;
     ~QVGiven_c() override;
+    bool IsGivenVarel() const override { return true; }
 
     const char* GetName() const override;
     int GetKind() const override;

@@ -5,9 +5,11 @@
 #include <complex>
 
 #include "gui/bridge/gui.h"
+#include "gui/elements/varel/varel_container.h"
 #include "gui/elements/varel/varel_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -31,7 +33,8 @@ template <typename T>
 T* nextToolVarel(VarelContainer_c::VarelKind<T>& kind,
                  bool (VarelContainer_c::*allocate)(int, int)) {
     const int n = kind.all.count;
-    if (kind.all[n] == nullptr && !(gui().arrays->Varels().*allocate)(n, n)) return nullptr;
+    if (kind.all[n] == nullptr && !(VarelContainer_c::Of(*gui().arrays).*allocate)(n, n))
+        return nullptr;
     return kind.all[n];
 }
 
@@ -62,14 +65,14 @@ int toolAquitardFlag(bool flag, const Polygon_c* polygon, HasData hasData) {
 // The right click of the VAREL tools.
 bool toggleVarelSelectionByTool(float x, float y, double tolerance, bool phreatic) {
     const std::complex<double> point(x, y);
-    if (gui().arrays->Varels().SelectResistanceVAAt(point, tolerance) ||
-        gui().arrays->Varels().SelectLeakyVAAt(point, tolerance) ||
-        gui().arrays->Varels().SelectGivenVAAt(point, tolerance) ||
-        gui().arrays->Varels().SelectMResVAAt(point, tolerance) ||
-        (phreatic && gui().arrays->Varels().SelectPhreaticVAAt(point, tolerance))) {
+    if (VarelContainer_c::Of(*gui().arrays).SelectResistanceVAAt(point, tolerance) ||
+        VarelContainer_c::Of(*gui().arrays).SelectLeakyVAAt(point, tolerance) ||
+        VarelContainer_c::Of(*gui().arrays).SelectGivenVAAt(point, tolerance) ||
+        VarelContainer_c::Of(*gui().arrays).SelectMResVAAt(point, tolerance) ||
+        (phreatic && VarelContainer_c::Of(*gui().arrays).SelectPhreaticVAAt(point, tolerance))) {
         return true;
     }
-    gui().arrays->Polygons().HighlightPolygonAt(point);
+    gui().familyHost->Polygons().HighlightPolygonAt(point);
     return true;
 }
 
@@ -99,7 +102,7 @@ bool AddQVTool_c::MouseDown(float x, float y) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
     std::complex<double> at(x, y);
     Polygon_c* polygon = nullptr;
-    if (!gui().arrays->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
+    if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;
     ModelValues* values = varelToolValues();
     const int layer = values->Layer();
@@ -112,10 +115,10 @@ bool AddQVTool_c::MouseDown(float x, float y) {
             return false;
         }
     }
-    int& counter = gui().arrays->Varels().VarelLabelCounter();
+    int& counter = VarelContainer_c::Of(*gui().arrays).VarelLabelCounter();
     if (m_kindToAdd == kAddResistanceVarel) {
-        if (!gui().arrays->Varels().CanAddVarel("Resistance VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->Varels().ResistanceVAs();
+        if (!gui().familyHost->CanAddVarel("Resistance VA", polygon, 1)) return false;
+        auto& kind = VarelContainer_c::Of(*gui().arrays).ResistanceVAs();
         QVRes_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateResistanceVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -134,8 +137,8 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddLeakyVarel) {
-        if (!gui().arrays->Varels().CanAddVarel("Leaky VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->Varels().LeakyVAs();
+        if (!gui().familyHost->CanAddVarel("Leaky VA", polygon, 1)) return false;
+        auto& kind = VarelContainer_c::Of(*gui().arrays).LeakyVAs();
         QVLeaky_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateLeakyVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -152,8 +155,8 @@ bool AddQVTool_c::MouseDown(float x, float y) {
         }));
         listToolVarel(kind, element);
     } else if (m_kindToAdd == kAddGivenVarel) {
-        if (!gui().arrays->Varels().CanAddVarel("Given VA", polygon, 1)) return false;
-        auto& kind = gui().arrays->Varels().GivenVAs();
+        if (!gui().familyHost->CanAddVarel("Given VA", polygon, 1)) return false;
+        auto& kind = VarelContainer_c::Of(*gui().arrays).GivenVAs();
         QVGiven_c* element = nextToolVarel(kind, &VarelContainer_c::AllocateGivenVAs);
         if (element == nullptr) return false;
         ++counter;
@@ -212,7 +215,7 @@ MoveQVTool_c::MoveQVTool_c(Toolkit_c* toolkit) : DragTool_c("VA", "circle", tool
 }
 
 void MoveQVTool_c::Pick(std::complex<double> point) {
-    VarelContainer_c& varels = gui().arrays->Varels();
+    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
     QV_c* varel = firstVarelNear(varels.ResistanceVAs(), point, m_hitTolerance);
     if (varel == nullptr) varel = firstVarelNear(varels.LeakyVAs(), point, m_hitTolerance);
     if (varel == nullptr) varel = firstVarelNear(varels.GivenVAs(), point, m_hitTolerance);
@@ -248,7 +251,7 @@ void MoveQVTool_c::DragEnded(const std::vector<AEMObject_c*>& held) {
 
 bool MoveQVTool_c::Released(bool) {
     gui().viewPort->BeginUpdate();
-    gui().arrays->Varels().CheckVarelAquitardDefaults(1);
+    gui().familyHost->CheckVarelAquitardDefaults(1);
     gui().viewPort->EndUpdate();
     return true;
 }

@@ -13,8 +13,9 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/misc.h"
@@ -57,9 +58,9 @@ void deleteSelectedWellsOf(WellKind<T>& kind) {
 }
 
 template <typename T>
-void pushWellKind(ArrayContainer_c& container, const WellKind<T>& kind) {
+void pushWellKind(const ErrorSet& errorSet, const WellKind<T>& kind) {
     for (int i = 0; i < kind.all.count; ++i) {
-        if (container.IsInErrorSet(kind.all[i]) == 0) kind.all[i]->PutInZYFON();
+        if (errorSet.IsInErrorSet(kind.all[i]) == 0) kind.all[i]->PutInZYFON();
     }
 }
 
@@ -112,7 +113,7 @@ void drawWellShapes(const WellList<T>& list) {
 // engine refused it, since the engine's model does not hold it.
 bool writesWell(const Well_c* well, int layer, bool selectedOnly) {
     return well->GetLayer() == layer && (!selectedOnly || well->IsSelected() != 0) &&
-           !gui().arrays->IsRefusedByEngine(well);
+           !gui().errorSet->IsRefusedByEngine(well);
 }
 
 template <typename T>
@@ -136,16 +137,12 @@ void writeWellKindBlock(std::FILE* file, const WellKind<T>& kind, ReportLine lin
         T* well = kind.all[i];
         if (!writesWell(well, layer, selectedOnly)) continue;
         well->WriteInput(file);
-        gui().arrays->NoteWritten(line);
+        gui().familyHost->NoteWritten(line);
     }
     std::fprintf(file, "  return\n");
 }
 
 }  // namespace
-
-WellContainer_c& WellContainer_c::Of(ArrayContainer_c& container) {
-    return container.Wells();
-}
 
 bool WellContainer_c::AllocateHeadWells(int first, int last) {
     return allocateWellSlots(m_headWells, first, last);
@@ -270,7 +267,7 @@ void WellContainer_c::PutWells() {
     if (gui().values == nullptr || gui().values->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    ForEachWellKind([this](const auto& kind) { pushWellKind(m_container, kind); });
+    ForEachWellKind([this](const auto& kind) { pushWellKind(*gui().errorSet, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     gui().values->ClearChanged(kind::kWell);

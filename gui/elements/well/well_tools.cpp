@@ -5,9 +5,11 @@
 #include <complex>
 
 #include "gui/bridge/gui.h"
+#include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
@@ -29,7 +31,7 @@ int wellToolLayer() {
 // gives it the place, the layer, the next label and the default radius.
 template <typename T>
 T* newToolWell(WellKind<T>& kind, bool (WellContainer_c::*allocate)(int, int)) {
-    WellContainer_c& wells = gui().arrays->Wells();
+    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
     const int n = kind.all.count;
     if (kind.all[n] == nullptr) (wells.*allocate)(n, n);
     int& counter = wells.WellLabelCounter();
@@ -44,7 +46,7 @@ template <typename T>
 void placeToolWell(T* well, std::complex<double> at) {
     well->Move(at);
     well->SetLayer(wellToolLayer());
-    well->SetLabelNumber(&gui().arrays->Wells().WellLabelCounter());
+    well->SetLabelNumber(&WellContainer_c::Of(*gui().arrays).WellLabelCounter());
     well->SetRadius(static_cast<double>(AddWellTool_c::s_defaultWellRadius));
     well->OpenDialog();
 }
@@ -53,8 +55,9 @@ void placeToolWell(T* well, std::complex<double> at) {
 // one there, the polygon at the point is highlighted.
 bool toggleWellSelectionByTool(float x, float y) {
     const std::complex<double> point(x, y);
-    if (!gui().arrays->Wells().ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
-        gui().arrays->Polygons().HighlightPolygonAt(point);
+    if (!WellContainer_c::Of(*gui().arrays)
+             .ToggleWellSelectionAt(point, PixelsToUnits(kWellToolPickPixels))) {
+        gui().familyHost->Polygons().HighlightPolygonAt(point);
     }
     return true;
 }
@@ -96,15 +99,15 @@ bool AddWellTool_c::MouseDown(float x, float y) {
     // A click while the field still holds a refused radius adds nothing.
     if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {
-        if (!gui().arrays->Wells().CanAddWell()) return false;
-        HeadWell_c* well =
-            newToolWell(gui().arrays->Wells().HeadWells(), &WellContainer_c::AllocateHeadWells);
+        if (!WellContainer_c::Of(*gui().arrays).CanAddWell()) return false;
+        HeadWell_c* well = newToolWell(WellContainer_c::Of(*gui().arrays).HeadWells(),
+                                       &WellContainer_c::AllocateHeadWells);
         well->SetHead(static_cast<double>(s_defaultWellHead));
         placeToolWell(well, at);
     } else if (m_addMode == kAddGivenWells) {
-        if (!gui().arrays->Wells().CanAddWell()) return false;
-        GivenWell_c* well =
-            newToolWell(gui().arrays->Wells().GivenWells(), &WellContainer_c::AllocateGivenWells);
+        if (!WellContainer_c::Of(*gui().arrays).CanAddWell()) return false;
+        GivenWell_c* well = newToolWell(WellContainer_c::Of(*gui().arrays).GivenWells(),
+                                        &WellContainer_c::AllocateGivenWells);
         well->SetStrength(static_cast<double>(s_defaultWellStrength));
         placeToolWell(well, at);
     }
@@ -166,11 +169,14 @@ MoveWellTool_c::MoveWellTool_c(Toolkit_c* toolkit) : DragTool_c("WL", "circle", 
 }
 
 void MoveWellTool_c::Pick(std::complex<double> point) {
-    Well_c* well = gui().arrays->Wells().GivenWells().layer.FirstNear(point, m_hitTolerance);
+    Well_c* well =
+        WellContainer_c::Of(*gui().arrays).GivenWells().layer.FirstNear(point, m_hitTolerance);
     if (well == nullptr)
-        well = gui().arrays->Wells().HeadWells().layer.FirstNear(point, m_hitTolerance);
+        well =
+            WellContainer_c::Of(*gui().arrays).HeadWells().layer.FirstNear(point, m_hitTolerance);
     if (well == nullptr)
-        well = gui().arrays->Wells().TheissWells().layer.FirstNear(point, m_hitTolerance);
+        well =
+            WellContainer_c::Of(*gui().arrays).TheissWells().layer.FirstNear(point, m_hitTolerance);
     if (well != nullptr) Hold(well);
 }
 
@@ -181,7 +187,7 @@ bool MoveWellTool_c::Drag(std::complex<double> point) {
 
 void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
     gui().viewPort->BeginUpdate();
-    gui().arrays->WellAreas().CheckWarelSequences(0);
+    gui().familyHost->CheckWarelSequences(0);
     gui().viewPort->EndUpdate();
 }
 

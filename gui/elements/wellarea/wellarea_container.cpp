@@ -10,9 +10,12 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/elements/well/well_container.h"
+#include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
-#include "gui/model/array_container.h"
-#include "gui/model/container_families.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/misc.h"
 
@@ -32,10 +35,6 @@ void warelCheckMessage(const char* format, int count) {
 
 }  // namespace
 
-WellAreaContainer_c& WellAreaContainer_c::Of(ArrayContainer_c& container) {
-    return container.WellAreas();
-}
-
 Warel_c* WellAreaContainer_c::NewWarel() {
     auto* element = new (std::nothrow) Warel_c();
     if (element == nullptr) UserMessage("No memory available to run command.", "Error");
@@ -44,7 +43,7 @@ Warel_c* WellAreaContainer_c::NewWarel() {
 
 void WellAreaContainer_c::WarelsFromZYFON() {
     if (!ENGNwagetsync() && !ENGNatgetsync() && !ENGNbngetsync() && !ENGNwlgetsync()) return;
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     // The engine's elements are all there is: sequences it no longer holds go.
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteWarels();
     const int elements = ENGNwanelements();
@@ -73,13 +72,13 @@ void deleteSequence(Warel_c* head) {
 // same keys. Without such a well, with a well the engine gave a sequence of its own, or without
 // one of its polygons, the sequence goes with what the engine no longer holds.
 void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     if (pass.GetStep() == LeftOutPass::Step::Record) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             if (!well->HasWarels()) continue;
             pass.Note(well->GetWarelSequence(),
-                      m_container.IsInErrorSet(well) != 0 || well->HasWarelError());
+                      gui().errorSet->IsInErrorSet(well) != 0 || well->HasWarelError());
         }
         return;
     }
@@ -87,7 +86,8 @@ void WellAreaContainer_c::LeftOutWarels(LeftOutPass& pass) {
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             Warel_c* head = well->GetWarelSequence();
-            if (head == nullptr || (!m_container.IsLeftOut(head) && !m_container.IsLeftOut(well)))
+            if (head == nullptr ||
+                (!gui().errorSet->IsLeftOut(head) && !gui().errorSet->IsLeftOut(well)))
                 continue;
             pass.Carry({head, well, well->GetLayer(), well->GetPosition()});
             for (Warel_c* e = head; e != nullptr; e = e->GetBelow()) pass.TakeFromPolygon(e);
@@ -126,10 +126,10 @@ void WellAreaContainer_c::PutWarels() {
     // The check before the push has reported already.
     CheckWarelSequences(0);
     ENGNwaclear();
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     for (int i = 0; i < wells.all.count; ++i) {
         GivenWell_c* well = wells.all[i];
-        if (m_container.IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
+        if (gui().errorSet->IsInErrorSet(well) == 0 && well->HasWarels()) well->PutWarelsInZYFON();
     }
     ENGNmnwarelwork();
     ENGNmngridreaddefault();
@@ -139,7 +139,7 @@ void WellAreaContainer_c::PutWarels() {
 }
 
 int WellAreaContainer_c::CheckWarelSequences(int report) {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     int wellsWithGaps = 0;
     int faults = 0;
     for (int i = 0; i < wells.all.count; ++i) {
@@ -155,7 +155,8 @@ int WellAreaContainer_c::CheckWarelSequences(int report) {
             well->MarkWarelErrors();
         }
         // A sequence the engine refused stays in error until an edit takes it out.
-        if (gaps == 0 && missing == 0 && !m_container.IsRefusedByEngine(well->GetWarelSequence())) {
+        if (gaps == 0 && missing == 0 &&
+            !gui().errorSet->IsRefusedByEngine(well->GetWarelSequence())) {
             well->ClearWarelErrors();
         }
     }
@@ -184,7 +185,7 @@ bool WellAreaContainer_c::WritesWarelsOf(GivenWell_c* well, int layer, bool sele
 }
 
 int WellAreaContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) const {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     for (int i = 0; i < wells.all.count; ++i) {
         if (WritesWarelsOf(wells.all[i], layer, selectedOnly)) return 1;
     }
@@ -192,15 +193,15 @@ int WellAreaContainer_c::HasWarelSequencesOnLayer(int layer, bool selectedOnly) 
 }
 
 void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedOnly) {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     if (HasWarelSequencesOnLayer(layer, selectedOnly) != 0) {
         std::fprintf(file, "warel\n");
         for (int i = 0; i < wells.all.count; ++i) {
             GivenWell_c* well = wells.all[i];
             if (!WritesWarelsOf(well, layer, selectedOnly)) continue;
             well->WriteWarels(file);
-            m_container.NoteWritten(ReportLine::WarelSequences);
-            m_container.NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
+            gui().familyHost->NoteWritten(ReportLine::WarelSequences);
+            gui().familyHost->NoteWritten(ReportLine::Warels, well->NumWarelsInSequence());
         }
         std::fprintf(file, "  return\n");
     }
@@ -224,7 +225,7 @@ void WellAreaContainer_c::WriteWarels(std::FILE* file, int layer, bool selectedO
 }
 
 int WellAreaContainer_c::NumWarels() {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         count += wells.all[i]->NumWarelsInSequence();
@@ -233,7 +234,7 @@ int WellAreaContainer_c::NumWarels() {
 }
 
 int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     int count = 0;
     for (int i = 0; i < wells.all.count; ++i) {
         const GivenWell_c* well = wells.all[i];
@@ -246,7 +247,7 @@ int WellAreaContainer_c::NumWarelSequences(bool selectedOnly) const {
 }
 
 void WellAreaContainer_c::DeleteSelectedWarels() {
-    const auto& wells = m_container.Wells().GivenWells();
+    const auto& wells = WellContainer_c::Of(m_container).GivenWells();
     for (int i = 0; i < wells.all.count; ++i) wells.all[i]->DeleteSelectedWarels();
 }
 

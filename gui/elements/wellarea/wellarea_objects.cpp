@@ -6,10 +6,13 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/engine_answer.h"
+#include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
@@ -73,8 +76,8 @@ Warel_c::~Warel_c() {
     m_above = nullptr;
     m_below = nullptr;
     m_well = nullptr;
-    if (gui().arrays != nullptr && gui().arrays->IsInErrorSet(this) != 0) {
-        gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr && gui().errorSet->IsInErrorSet(this) != 0) {
+        gui().errorSet->RemoveFromErrorSet(this);
     }
     if (m_polygon != nullptr) m_polygon->DetachElement(this);
     SetChanged();
@@ -151,7 +154,7 @@ int Warel_c::IsOnLayer(int layer, int isTop) const {
 
 void Warel_c::PutInZYFON() {
     const EngineAnswer answer;
-    const bool wasRefused = gui().arrays != nullptr && gui().arrays->IsRefusedByEngine(this);
+    const bool wasRefused = gui().errorSet != nullptr && gui().errorSet->IsRefusedByEngine(this);
     bool stored = true;
     for (Warel_c* element = this; element != nullptr && stored; element = element->m_below) {
         stored = element->PutBoundaryInZYFON();
@@ -297,12 +300,12 @@ void Warel_c::DeleteSelectedInChain() {
 
 void Warel_c::MarkChainError() {
     if (m_below != nullptr) m_below->MarkChainError();
-    if (gui().arrays != nullptr) gui().arrays->AddToErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->AddToErrorSet(this);
 }
 
 void Warel_c::ClearChainError() {
     if (m_below != nullptr) m_below->ClearChainError();
-    if (gui().arrays != nullptr) gui().arrays->RemoveFromErrorSet(this);
+    if (gui().errorSet != nullptr) gui().errorSet->RemoveFromErrorSet(this);
 }
 
 int Warel_c::AddAbove(Warel_c* element, int report) {
@@ -396,12 +399,14 @@ int Warel_c::HasAquitardData() {
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
     if (gui().arrays == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
-    if (gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0)
+    if (gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0)
         return 1;
     if (head == 0 || isTop != 1) return 0;
-    if (gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) == 0)
+    if (gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) ==
+        0)
         return 0;
-    return gui().arrays->Polygons().HasElementOfKindAt(kinds::kAtHead.name, point, layer, isTop);
+    return gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtHead.name, point, layer,
+                                                           isTop);
 }
 
 int Warel_c::CountSequenceGaps() {
@@ -443,7 +448,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     // Places the element on the boundary and its polygon; false (element deleted) when the
     // engine's polygon number names no polygon of the container.
     auto place = [&](Warel_c* target) {
-        Polygon_c* polygon = gui().arrays->Polygons().PolygonOfEngineNumber(polygonNumber);
+        Polygon_c* polygon = gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber);
         if (polygon == nullptr) {
             delete target;
             return false;
@@ -461,7 +466,8 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
         delete element;
         return true;
     }
-    GivenWell_c* well = gui().arrays->Wells().FindGivenWell(wellLayer, position, strength, radius);
+    GivenWell_c* well =
+        WellContainer_c::Of(*gui().arrays).FindGivenWell(wellLayer, position, strength, radius);
     if (well == nullptr) {
         delete element;
         return true;
@@ -471,7 +477,7 @@ bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
     if (!place(element)) return true;
     element->SetWell(well);
     for (ordinal = 2; send(); ++ordinal) {
-        Warel_c* next = gui().arrays->WellAreas().NewWarel();
+        Warel_c* next = WellAreaContainer_c::Of(*gui().arrays).NewWarel();
         if (next == nullptr) return false;
         if (!place(next)) return true;
         if (!well->AttachWarel(next, 1)) {
@@ -489,7 +495,7 @@ std::complex<double> Warel_c::WellPosition() {
 
 int Warel_c::EnginePolygonNumber() const {
     return gui().arrays != nullptr && m_polygon != nullptr
-               ? gui().arrays->Polygons().EnginePolygonNumber(m_polygon)
+               ? gui().familyHost->Polygons().EnginePolygonNumber(m_polygon)
                : 0;
 }
 
@@ -575,17 +581,17 @@ Polygon_c* GivenWell_c::GetWarelPolygonAt(int layer, int isTop) const {
 void GivenWell_c::MarkError() {
     Kind<Well_c, kinds::kGivenWell>::MarkError();
     const int top = gui().values->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->AddToErrorSet(element);
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().errorSet->AddToErrorSet(element);
     if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top))
-        gui().arrays->AddToErrorSet(polygon);
+        gui().errorSet->AddToErrorSet(polygon);
 }
 
 void GivenWell_c::ClearError() {
     Kind<Well_c, kinds::kGivenWell>::ClearError();
     const int top = gui().values->LBoundaryTop() ? 1 : 0;
-    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().arrays->RemoveFromErrorSet(element);
+    if (Warel_c* element = GetWarelAt(GetLayer(), top)) gui().errorSet->RemoveFromErrorSet(element);
     if (Polygon_c* polygon = GetWarelPolygonAt(GetLayer(), top)) {
-        gui().arrays->RemoveFromErrorSet(polygon);
+        gui().errorSet->RemoveFromErrorSet(polygon);
     }
 }
 

@@ -16,7 +16,7 @@
 #include "gui/dialogs/file_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/well/well_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/reference/reference_objects.h"
 #include "tests/gui/view_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/tools/tool.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 #include "gui/polygon/bounding_polygon.h"
@@ -53,8 +53,8 @@ std::string engineText(const int* chars, int n) {
 // A container that is the global one for the length of a test.
 class ContainerScope {
   public:
-    ContainerScope() : previous_(gui().arrays) { gui().arrays = &container_; }
-    ~ContainerScope() { gui().arrays = previous_; }
+    ContainerScope() : previous_(gui().arrays) { InstallContainer(&container_); }
+    ~ContainerScope() { InstallContainer(previous_); }
     ContainerScope(const ContainerScope&) = delete;
     ContainerScope& operator=(const ContainerScope&) = delete;
     ArrayContainer_c& operator*() { return container_; }

@@ -19,7 +19,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/segment.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/polygon/polygon_tools.h"

@@ -26,7 +26,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "tests/gui/played_session.h"
 

@@ -17,7 +17,7 @@
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/plot_dialog.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/reference/reference_objects.h"
 #include "tests/gui/view_fixture.h"
 

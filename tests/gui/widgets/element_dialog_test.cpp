@@ -15,7 +15,7 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/element_classes.h"
 #include "gui/shell/zyfon_console.h"
 #include "tests/gui/view_fixture.h"

@@ -21,7 +21,7 @@
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/aquitard/aquitard_tools.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/tools/tool.h"
 #include "tests/gui/view_fixture.h"

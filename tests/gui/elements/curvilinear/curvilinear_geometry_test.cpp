@@ -14,7 +14,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"
 #include "tests/gui/view_fixture.h"
 

@@ -18,7 +18,7 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/elements/curvilinear/curvilinear_tools.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "tests/gui/played_session.h"
 
 namespace aem::test {

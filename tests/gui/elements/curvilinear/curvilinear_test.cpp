@@ -23,7 +23,7 @@
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/elements/curvilinear/curvilinear_tools.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/tools/tool.h"

@@ -20,7 +20,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/doublet/doublet_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "tests/gui/played_session.h"
 #include "tests/gui/view_fixture.h"

@@ -23,7 +23,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/well/well_tools.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/tools/tool.h"
 #include "tests/gui/view_fixture.h"

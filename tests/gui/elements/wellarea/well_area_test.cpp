@@ -20,7 +20,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "tests/gui/played_session.h"
 #include "tests/gui/view_fixture.h"

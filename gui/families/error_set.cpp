@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
@@ -176,6 +176,12 @@ Polygon_c* ArrayContainer_c::FindPolygonByKey(const std::string& key) const {
     return nullptr;
 }
 
+LeftOutPass::LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt)
+    : m_container(container),
+      m_errorSet(container),
+      m_step(step),
+      m_polygonsRebuilt(polygonsRebuilt) {}
+
 void LeftOutPass::Note(const AEMObject_c* object, bool leftOut) {
     std::vector<const AEMObject_c*>& recorded = m_container.m_leftOut;
     const auto at = std::find(recorded.begin(), recorded.end(), object);
@@ -229,7 +235,7 @@ void LeftOutPass::NoRoomFor(const AEMObject_c* object) {
 }
 
 void LeftOutPass::ReturnElement(const AEMObject_c* object) {
-    if (m_container.IsInErrorSet(object) == 0) m_mended = true;
+    if (m_errorSet.IsInErrorSet(object) == 0) m_mended = true;
 }
 
 }  // namespace aem

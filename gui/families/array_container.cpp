@@ -1,4 +1,4 @@
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 
 #include <array>
 #include <functional>
@@ -10,7 +10,7 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/container_families.h"
+#include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
 #include "gui/reference/reference_objects.h"
@@ -272,6 +272,12 @@ void ArrayContainer_c::Draw() {
 
 void ArrayContainer_c::ResetFlags() {
     FamilyTable::run(*this, orders::kResetDialogs, &ContainerFamily::resetDialogs);
+}
+
+void InstallContainer(ArrayContainer_c* container) {
+    gui().arrays = container;
+    gui().errorSet = container;
+    gui().familyHost = container;
 }
 
 }  // namespace aem

@@ -12,90 +12,21 @@
 #include <type_traits>
 #include <utility>
 
-#include "gui/model/array_container.h"
+#include "gui/aquifer/aquifer_container.h"
+#include "gui/density/density_container.h"
+#include "gui/elements/aquitard/aquitard_container.h"
+#include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/linesink/linesink_container.h"
+#include "gui/elements/varel/varel_container.h"
+#include "gui/elements/well/well_container.h"
+#include "gui/elements/wellarea/wellarea_container.h"
+#include "gui/model/family_entry.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
+#include "gui/reference/reference_container.h"
 
 namespace aem {
-
-// The explicit "nothing to do" of a family's slot.
-struct NoHook {
-    explicit constexpr NoHook() = default;
-};
-inline constexpr NoHook kNoHook{};
-
-// A slot of a family's entry: a function that takes the container, or kNoHook. There is no third
-// state: a slot has neither a default constructor nor one from nullptr, so an entry that forgets a
-// slot, or names nullptr, does not compile. The walks skip a family whose slot is kNoHook.
-template <class Fn>
-class Slot;
-
-template <class R, class... Args>
-class Slot<R (*)(ArrayContainer_c&, Args...)> {
-  public:
-    using Function = R (*)(ArrayContainer_c&, Args...);
-
-    Slot() = delete;
-    Slot(std::nullptr_t) = delete;
-    consteval Slot(NoHook) {}
-    consteval Slot(Function f) : m_function(f), m_present(true) {}
-
-    constexpr bool present() const { return m_present; }
-    // Only for a present slot.
-    R operator()(ArrayContainer_c& container, Args... args) const {
-        return m_function(container, args...);
-    }
-
-  private:
-    Function m_function = nullptr;
-    bool m_present = false;
-};
-
-// The function a slot holds for a member function of the container or of a family's part of it
-// (Part::Of finds the part).
-template <auto Member>
-struct MemberHook;
-template <class Part, class R, class... Args, R (Part::*Member)(Args...)>
-struct MemberHook<Member> {
-    static R call(ArrayContainer_c& container, Args... args) {
-        if constexpr (std::is_same_v<Part, ArrayContainer_c>) {
-            return (container.*Member)(args...);
-        } else {
-            return (Part::Of(container).*Member)(args...);
-        }
-    }
-};
-template <auto Member>
-inline constexpr auto hook = &MemberHook<Member>::call;
-
-// One family's entry: what each of the container's operations does for it.
-struct ContainerFamily {
-    FamilyId id;
-    // Before the push: puts the offenders in the error set; the count in error.
-    Slot<int (*)(ArrayContainer_c&, int report)> check;
-    Slot<void (*)(ArrayContainer_c&)> put;
-    Slot<void (*)(ArrayContainer_c&)> pull;
-    // The current-layer lists.
-    Slot<void (*)(ArrayContainer_c&)> collect;
-    Slot<void (*)(ArrayContainer_c&)> draw;
-    Slot<void (*)(ArrayContainer_c&)> drawSelected;
-    Slot<void (*)(ArrayContainer_c&)> clearSelection;
-    Slot<void (*)(ArrayContainer_c&)> deleteSelected;
-    Slot<void (*)(ArrayContainer_c&)> selectContents;
-    // 1 when the family held the object.
-    Slot<int (*)(ArrayContainer_c&, AEMObject_c* object)> deleteElement;
-    Slot<void (*)(ArrayContainer_c&, AEMObject_c* object)> selectElement;
-    Slot<void (*)(ArrayContainer_c&, std::FILE* file, ScriptBlock block, int layer,
-                  bool selectedOnly)>
-        write;
-    Slot<int (*)(ArrayContainer_c&, ReportLine line, bool selectedOnly)> count;
-    Slot<int (*)(ArrayContainer_c&, SnapPass pass, std::complex<double>* point, double tolerance)>
-        snap;
-    // The object dialogs that open centred again after a view reset.
-    Slot<void (*)(ArrayContainer_c&)> resetDialogs;
-    // The objects a push can leave out, for the pass that records them after a push and keeps
-    // them through a read-back.
-    Slot<void (*)(ArrayContainer_c&, LeftOutPass& pass)> leftOut;
-};
 
 struct FamilyTable {
     using A = ArrayContainer_c;

@@ -4,7 +4,7 @@
 // A script is written into a new file next to the target, every write and the close are
 // checked, and only a complete file takes the target's place: a failed save leaves the file that
 // was there before as it was. Numbers are written as script lines write them (script_line.h).
-#include "gui/model/model_script.h"
+#include "gui/families/model_script.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/container_families.h"
+#include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
 #include "gui/widgets/console_port.h"

@@ -20,8 +20,8 @@
 
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
-#include "gui/model/array_container.h"
-#include "gui/model/model_script.h"
+#include "gui/families/array_container.h"
+#include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"
 #include "sre/ImGuiAddOn.h"
 #include "tests/gui/view_fixture.h"

@@ -37,7 +37,11 @@
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/element_classes.h"
+#include "gui/model/family_entry.h"
+#include "gui/model/family_host.h"
+#include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
+#include "gui/model/left_out_pass.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/reference/reference_container.h"
 
@@ -50,91 +54,10 @@ class CU_c;
 class CurviElement_c;
 class CurviString_c;
 class InfAquifer_c;
-class LeftOutPass;
 class PolyAquifer_c;
 class Polygon_c;
 class ReferencePoint;
 class Segment_c;
-
-// The container's families, each with the change flag of ModelValues its push clears.
-enum class FamilyId {
-    BoundingPolygon,
-    Polygons,
-    Wells,
-    Aquitards,
-    WellAreas,
-    Varels,
-    Curvilinear,
-    Aquifers,
-    Doublets,
-    Density,
-    ReferencePoints,
-    LineSinks,
-};
-inline constexpr int kNumFamilies = 12;
-
-// The blocks of a model script, in the order they are written.
-enum class ScriptBlock {
-    BoundingPolygon,
-    Aquifers,
-    ReferencePoints,
-    Polygons,
-    PolyAquifers,
-    Wells,
-    Aquitards,
-    Varels,
-    Arels,
-    LineSinks,
-    StringGeometries,
-    CurviStrings,
-    Doublets,
-    DensityPoints,
-    WellAreas,
-};
-
-// The lines of the console report after a script was written, in their order.
-enum class ReportLine {
-    GlobalAquifers,
-    ReferencePoints,
-    Polygons,
-    PolyAquifers,
-    GivenWells,
-    Warels,
-    HeadWells,
-    TheissWells,
-    MultiWells,
-    ResistanceAtards,
-    HeadAtards,
-    LeakyAtards,
-    MResAtards,
-    MHeadAtards,
-    ResistanceVarels,
-    LeakyVarels,
-    GivenVarels,
-    MResVarels,
-    PhreaticVarels,
-    ResistanceArels,
-    LeakyArels,
-    GivenArels,
-    MResArels,
-    LineSinks,
-    StringGeometries,
-    CurviStrings,
-    Doublets,
-    DensityPoints,
-    WarelSequences,
-};
-inline constexpr int kNumReportLines = 29;
-
-// The passes of IsNearGeometry, in their order.
-enum class SnapPass {
-    HighlightedNodes,
-    HighlightedSides,
-    SelectedDoubletEnds,
-    DoubletEnds,
-    Nodes,
-    Sides,
-};
 
 // The result of writing a model script: on failure the text to show under "Error"; the file
 // that was there before is then untouched.
@@ -143,12 +66,12 @@ struct ScriptResult {
     std::string error;
 };
 
-class ArrayContainer_c {
+class ArrayContainer_c : public FamilyHost {
   public:
     ArrayContainer_c();
     // Releases the container's own arrays and the wells it owns; the model objects the other
     // families hold are left alone.
-    virtual ~ArrayContainer_c();
+    ~ArrayContainer_c() override;
     ArrayContainer_c(const ArrayContainer_c&) = delete;
     ArrayContainer_c& operator=(const ArrayContainer_c&) = delete;
 
@@ -165,7 +88,7 @@ class ArrayContainer_c {
     int FromZYFONCount() const { return m_fromZYFONCount; }
 
     // Drawing.
-    virtual void Draw();
+    void Draw() override;
     void Redraw();
     void CollectCurrentLayerElements();
     void DrawLayerLayouts();
@@ -173,7 +96,7 @@ class ArrayContainer_c {
     void OnViewReset() {}
     // The next show of each object dialog centres it again.
     void ResetFlags();
-    static double GetSamplingLength() { return 10.0; }
+    static double GetSamplingLength() { return kSamplingLength; }
 
     // Model scripts. Each writes a new file next to the path, checks every write and the close,
     // and only then puts it in the path's place; then reports the counts on the console.
@@ -193,29 +116,29 @@ class ArrayContainer_c {
     void WriteModelLine(std::string_view line);
     // The family writers note each object they write into a script under its line of the
     // console report, so that the report counts what the file holds.
-    void NoteWritten(ReportLine line, int count = 1);
+    void NoteWritten(ReportLine line, int count = 1) override;
 
     // Selection and deletion.
     int SelectContents();
     void DeleteSelected();
     void ClearSelection();
-    int DeleteElement(AEMObject_c* object);
-    void SelectElement(AEMObject_c* object);
+    int DeleteElement(AEMObject_c* object) override;
+    void SelectElement(AEMObject_c* object) override;
     void DrawSelection();
-    int IsNearGeometry(std::complex<double>* point, double tolerance);
+    int IsNearGeometry(std::complex<double>* point, double tolerance) override;
 
     // The error set: objects in it are drawn in colour 12 and left out of every push.
-    void AddToErrorSet(AEMObject_c* object);
-    void RemoveFromErrorSet(AEMObject_c* object);
-    int IsInErrorSet(const AEMObject_c* object) const;
+    void AddToErrorSet(AEMObject_c* object) override;
+    void RemoveFromErrorSet(AEMObject_c* object) override;
+    int IsInErrorSet(const AEMObject_c* object) const override;
     // Removes the object without drawing anything: for a destructor whose kind is gone
     // already, so that the object can no longer say where it lies.
-    void DropFromErrorSet(const AEMObject_c* object);
+    void DropFromErrorSet(const AEMObject_c* object) override;
     void RedrawErrorSet();
     int ErrorSetCount() const { return m_errorSet.GetCount(); }
     // Whether the last push of the object's family left it out (it was in the error set), so
     // that the engine does not hold it: a read-back keeps it.
-    bool IsLeftOut(const AEMObject_c* object) const;
+    bool IsLeftOut(const AEMObject_c* object) const override;
     // The engine emptied its model: nothing it lacks is kept through the next read-back.
     void ForgetLeftOut();
     // The polygon of a key, or null.
@@ -225,14 +148,14 @@ class ArrayContainer_c {
     // are drawn in the error colour, left out of the next pushes (and kept through read-backs)
     // and left out of saved files, until an edit takes them out of the set and they are pushed
     // again. The engine's lines are shown to the user once the push is done.
-    void RefusedByEngine(AEMObject_c* object, const std::vector<std::string>& engineLines);
+    void RefusedByEngine(AEMObject_c* object, const std::vector<std::string>& engineLines) override;
     // The engine took the object: it is no longer refused.
-    void AcceptedByEngine(AEMObject_c* object);
-    bool IsRefusedByEngine(const AEMObject_c* object) const;
+    void AcceptedByEngine(AEMObject_c* object) override;
+    bool IsRefusedByEngine(const AEMObject_c* object) const override;
     int NumRefusedByEngine() const { return static_cast<int>(m_refused.size()); }
     // Takes the object out of the error set unless the engine refused it: for the checks before a
     // push, which take out what passes them.
-    void ReleaseFromCheck(AEMObject_c* object);
+    void ReleaseFromCheck(AEMObject_c* object) override;
     // Shows the refusals gathered since the last call in one "Error" message.
     void ShowEngineRefusals();
 
@@ -241,8 +164,8 @@ class ArrayContainer_c {
     const ReferenceContainer_c& ReferencePoints() const { return m_referencePoints; }
 
     // Polygons and the bounding polygon (polygon_container.h).
-    PolygonContainer_c& Polygons() { return m_polygons; }
-    const PolygonContainer_c& Polygons() const { return m_polygons; }
+    PolygonContainer_c& Polygons() override { return m_polygons; }
+    const PolygonContainer_c& Polygons() const override { return m_polygons; }
 
     // Aquifers (aquifer_container.h): the global aquifer of each layer and the
     // inhomogeneities.
@@ -284,6 +207,19 @@ class ArrayContainer_c {
 
     // Line sinks (linesink_container.h): they live in the engine only.
     LineSinkContainer_c& LineSinks() { return m_lineSinks; }
+
+    // A higher family's checks and limits as the lower families reach them.
+    int CheckOrphanDoublets(int report) override { return m_doublets.CheckOrphanDoublets(report); }
+    int SnapToDoubletEnds(std::complex<double>* point, double tolerance) override {
+        return m_doublets.SnapToDoubletEnds(point, tolerance);
+    }
+    int CheckWarelSequences(int report) override { return m_wellAreas.CheckWarelSequences(report); }
+    int CheckVarelAquitardDefaults(int report) override {
+        return m_varels.CheckVarelAquitardDefaults(report);
+    }
+    bool CanAddVarel(const char* kind, Polygon_c* polygon, int adding) override {
+        return m_varels.CanAddVarel(kind, polygon, adding);
+    }
 
   private:
     friend class LeftOutPass;
@@ -339,171 +275,8 @@ class ArrayContainer_c {
     LineSinkContainer_c m_lineSinks;
 };
 
-// One pass over the objects of a family that a push can leave out. After a push that ran it
-// records which of them the push left out (those in the error set then): the engine does not
-// hold them. Before the read-backs it takes those out of their lists, and out of their polygons
-// when the engine's polygons are read back (which deletes every polygon with its elements), so
-// that each read-back rebuilds its lists from what the engine holds; after the read-backs it puts
-// them back where they were, in their polygons of the same key. The objects stay in the error set
-// throughout and are pushed once their error is mended.
-class LeftOutPass {
-  public:
-    enum class Step { Record, Take, Return };
-
-    LeftOutPass(ArrayContainer_c& container, Step step, bool polygonsRebuilt = false)
-        : m_container(container), m_step(step), m_polygonsRebuilt(polygonsRebuilt) {}
-
-    Step GetStep() const { return m_step; }
-    void SetStep(Step step) { m_step = step; }
-    bool PolygonsRebuilt() const { return m_polygonsRebuilt; }
-
-    // A kind's lists; pushedAnyway tells the objects its push hands over in error or not.
-    template <typename T, int Slots, typename Pushed = std::nullptr_t>
-    void List(WellKind<T, Slots>& kind, Pushed pushedAnyway = nullptr);
-    // An owned array of objects.
-    template <typename T, typename Pushed = std::nullptr_t>
-    void List(InfArray<T*>& array, Pushed pushedAnyway = nullptr);
-
-    // Record: whether the push left the object out.
-    void Note(const AEMObject_c* object, bool leftOut);
-    // Take: the element leaves its polygon when the polygons are read back; Return: it joins
-    // the polygon of the same key again, false (element deleted) when there is none.
-    void TakeFromPolygon(PolyElement_c* element);
-    bool ReturnToPolygon(PolyElement_c* element);
-    // The objects taken, kept left out after the pass.
-    void Held(const AEMObject_c* object) { m_held.push_back(object); }
-    void Forget(const AEMObject_c* object) { std::erase(m_held, object); }
-    // Return: the kind is full; the user is told that the object goes.
-    void NoRoomFor(const AEMObject_c* object);
-    const std::vector<const AEMObject_c*>& HeldObjects() const { return m_held; }
-    // Take: an object that hangs on another (a well-area sequence on its well) leaves it; the
-    // owner's layer and place find it again. Return: those objects, once.
-    struct Carried {
-        AEMObject_c* object;
-        AEMObject_c* owner;
-        int layer;
-        std::complex<double> position;
-    };
-    void Carry(const Carried& carried) {
-        m_carried.push_back(carried);
-        Held(carried.object);
-    }
-    std::vector<Carried> TakeCarried() { return std::exchange(m_carried, {}); }
-    // Return: whether an object put back since the last call is out of the error set by now,
-    // so that its family has to be pushed.
-    bool TakeMended() { return std::exchange(m_mended, false); }
-
-  private:
-    struct Entry {
-        const void* list;
-        int index;
-        AEMObject_c* object;
-    };
-    // The entries of the list in ascending order of index.
-    std::vector<Entry> TakenFrom(const void* list) const;
-
-  public:
-    // Return: notes whether the object put back is out of the error set by now.
-    void ReturnElement(const AEMObject_c* object);
-
-  private:
-    ArrayContainer_c& m_container;
-    Step m_step;
-    bool m_polygonsRebuilt;
-    bool m_mended = false;
-    std::vector<Entry> m_taken;
-    std::vector<Carried> m_carried;
-    std::vector<const AEMObject_c*> m_held;
-    std::vector<std::pair<const PolyElement_c*, std::string>> m_polygonKeys;
-};
-
-namespace leftout {
-// Whether a push leaves the object out: it is in the error set and its family's push does not
-// hand it over anyway.
-template <typename T, typename Pushed>
-bool IsLeftOutBy(const ArrayContainer_c& container, const T* object, const Pushed& pushedAnyway) {
-    if (container.IsInErrorSet(object) == 0) return false;
-    if constexpr (std::is_same_v<Pushed, std::nullptr_t>) {
-        return true;
-    } else {
-        return !pushedAnyway(object);
-    }
-}
-}  // namespace leftout
-
-template <typename T, int Slots, typename Pushed>
-void LeftOutPass::List(WellKind<T, Slots>& kind, Pushed pushedAnyway) {
-    if (m_step == Step::Record) {
-        for (int i = 0; i < kind.all.count; ++i) {
-            Note(kind.all[i], leftout::IsLeftOutBy(m_container, kind.all[i], pushedAnyway));
-        }
-    } else if (m_step == Step::Take) {
-        for (int i = kind.all.count - 1; i >= 0; --i) {
-            T* object = kind.all[i];
-            if (!m_container.IsLeftOut(object)) continue;
-            m_taken.push_back({&kind, i, object});
-            Held(object);
-            // The selected list keeps it: the read-back deselects what is selected.
-            kind.layer.Remove(object);
-            kind.all.Remove(object);
-            if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
-        }
-    } else {
-        for (const Entry& entry : TakenFrom(&kind)) {
-            T* object = static_cast<T*>(entry.object);
-            if constexpr (std::is_base_of_v<PolyElement_c, T>) {
-                if (!ReturnToPolygon(object)) {
-                    kind.selected.Remove(object);
-                    Forget(object);
-                    delete object;
-                    continue;
-                }
-            }
-            if (kind.all.count >= Slots) {
-                // No slot is left: the read-back filled the kind to its limit.
-                kind.selected.Remove(object);
-                NoRoomFor(object);
-                delete object;
-                continue;
-            }
-            const int at = std::min(entry.index, kind.all.count);
-            for (int j = kind.all.count; j > at; --j) kind.all.slots[j] = kind.all.slots[j - 1];
-            kind.all.slots[at] = object;
-            ++kind.all.count;
-            ReturnElement(object);
-        }
-    }
-}
-
-template <typename T, typename Pushed>
-void LeftOutPass::List(InfArray<T*>& array, Pushed pushedAnyway) {
-    if (m_step == Step::Record) {
-        for (int i = 0; i < array.GetCount(); ++i) {
-            Note(array[i], leftout::IsLeftOutBy(m_container, array[i], pushedAnyway));
-        }
-    } else if (m_step == Step::Take) {
-        for (int i = array.GetCount() - 1; i >= 0; --i) {
-            T* object = array[i];
-            if (!m_container.IsLeftOut(object)) continue;
-            m_taken.push_back({&array, i, object});
-            Held(object);
-            array.RemoveAt(i);
-            if constexpr (std::is_base_of_v<PolyElement_c, T>) TakeFromPolygon(object);
-        }
-    } else {
-        for (const Entry& entry : TakenFrom(&array)) {
-            T* object = static_cast<T*>(entry.object);
-            if constexpr (std::is_base_of_v<PolyElement_c, T>) {
-                if (!ReturnToPolygon(object)) {
-                    Forget(object);
-                    delete object;
-                    continue;
-                }
-            }
-            array.InsertAt(object, std::min(entry.index, array.GetCount()));
-            ReturnElement(object);
-        }
-    }
-}
+// Makes the container the window's, or none (null): gui().arrays and the interfaces that the model
+// objects and the families reach it through, set and cleared together.
+void InstallContainer(ArrayContainer_c* container);
 
 }  // namespace aem

@@ -24,7 +24,7 @@
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/well/well_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/tools/tool.h"

@@ -1,4 +1,4 @@
-#include "gui/tools/edit_tool.h"
+#include "gui/families/edit_tool.h"
 
 #include <complex>
 #include <vector>
@@ -11,7 +11,7 @@
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
