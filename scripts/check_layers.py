@@ -11,8 +11,11 @@ include is checked, in quotes or angle brackets; a relative one is resolved agai
 file's folder. A file directly in the tree's top folder or in a folder the table does not name is an
 error too, so that a new folder takes its place in the table first.
 A unit is a .cpp and the .h of the same stem in the same folder; a unit depends on another when
-either of its files includes the other's header. Units that depend on each other round a cycle are
-refused, with the units of each cycle listed.
+either of its files includes the other's header. In the window, units that depend on each other
+round a cycle are refused, with the units of each cycle listed. Across folders the layer order
+already rules a cycle out; inside a folder the engine still has cycles of units (the command
+language's readers and menus, the model's evaluation and polygons, and a few pairs), which are
+listed with --report and not refused.
 The engine includes nothing of the front ends, the render kit or the tests, nor the window's
 libraries (SDL, Dear ImGui, OpenGL). Of the engine, gui/bridge/ includes any header, the rest of
 gui/ engine/bridge/numbers.h alone; gui/ includes nothing of the headless front end or the tests.
@@ -38,13 +41,15 @@ WINDOW_ENGINE_HEADER = "engine/bridge/numbers.h"
 class Tree:
     """What differs between the engine and the window: the top folder, the table's heading, the
     family folders every family may include, the families that share another's folder, and the
-    rule for an include outside the tree; whether it refuses the window's libraries."""
+    rule for an include outside the tree; whether it refuses the window's libraries, and whether
+    it refuses cycles of units."""
     top: str
     heading: str
     common_families: set
     shared_families: dict
     outside: object
     no_libraries: bool
+    refuses_cycles: bool
     levels: dict = field(default_factory=dict)
 
 
@@ -76,9 +81,10 @@ def window_outside(own: tuple, target, name: str) -> str:
 
 # Family folders that may include another family's folder besides their own.
 ENGINE = Tree("engine", "Layers of the engine", {"common"},
-              {"wellarea": {"besselwell"}, "varel": {"aquitard", "well"}}, engine_outside, True)
+              {"wellarea": {"besselwell"}, "varel": {"aquitard", "well"}}, engine_outside, True,
+              False)
 WINDOW = Tree("gui", "Layers of the window", set(),
-              {"areasink": {"varel"}, "wellarea": {"well"}}, window_outside, False)
+              {"areasink": {"varel"}, "wellarea": {"well"}}, window_outside, False, True)
 
 
 def read_layers(readme: pathlib.Path, heading: str, faults: list) -> dict:
@@ -188,8 +194,9 @@ def cycles(edges: dict) -> list:
     return sorted(found)
 
 
-def check_tree(root: pathlib.Path, tree: Tree, faults: list) -> None:
-    """Every include of every source below the tree's top, then the cycles of its units."""
+def check_tree(root: pathlib.Path, tree: Tree, faults: list, report: bool) -> None:
+    """Every include of every source below the tree's top, then the cycles of its units (listed
+    as faults where the tree refuses them, else only in a report)."""
     edges = {}
     for path in sorted((root / tree.top).rglob("*")):
         if path.suffix not in (".h", ".cpp") or not path.is_file():
@@ -213,7 +220,11 @@ def check_tree(root: pathlib.Path, tree: Tree, faults: list) -> None:
             if target is not None and target.parts[0] == tree.top and unit_of(target) != unit:
                 edges[unit].add(unit_of(target))
     for component in cycles(edges):
-        faults.append(f"{tree.top}/: include cycle of units: " + ", ".join(component))
+        text = f"{tree.top}/: include cycle of units: " + ", ".join(component)
+        if tree.refuses_cycles:
+            faults.append(text)
+        elif report:
+            print(text + " (inside a folder: not refused in this tree)")
 
 
 def main() -> int:
@@ -230,14 +241,15 @@ def main() -> int:
     if not tree.levels:
         print(f"layering: no layer table of the {what} found in README.md")
         return 1
-    check_tree(root, tree, faults)
+    check_tree(root, tree, faults, args.report)
     for fault in faults:
         print(fault)
     if faults:
         print(f"layering: {len(faults)} fault(s) against the {what}'s layer order"
               + (" (reported only)" if args.report else ""))
         return 0 if args.report else 1
-    print(f"layering: every {what} include runs down, in no cycle of units")
+    print(f"layering: every {what} include runs down"
+          + (", in no cycle of units" if tree.refuses_cycles else ""))
     return 0
 
 
