@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
 

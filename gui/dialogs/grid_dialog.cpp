@@ -5,8 +5,9 @@
 #include <array>
 #include <cfloat>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/model/model_values.h"

@@ -5,8 +5,8 @@
 #include <cfloat>
 #include <sstream>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/widgets/dialog_widgets.h"

@@ -1,6 +1,6 @@
 #include "gui/model/model_values.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {

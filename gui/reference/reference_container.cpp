@@ -4,8 +4,9 @@
 
 #include "gui/reference/reference_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/model_values.h"

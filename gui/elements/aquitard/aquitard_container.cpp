@@ -15,8 +15,10 @@
 
 #include "gui/elements/aquitard/aquitard_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/model_values.h"

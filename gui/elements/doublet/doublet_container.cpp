@@ -9,9 +9,11 @@
 #include "gui/elements/doublet/doublet_container.h"
 
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"

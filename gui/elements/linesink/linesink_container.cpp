@@ -5,8 +5,8 @@
 
 #include "gui/elements/linesink/linesink_container.h"
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/linesink_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 

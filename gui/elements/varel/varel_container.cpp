@@ -12,9 +12,13 @@
 
 #include "gui/elements/varel/varel_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/varel_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/model_values.h"

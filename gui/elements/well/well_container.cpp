@@ -10,9 +10,10 @@
 #include "gui/elements/well/well_container.h"
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/model/array_container.h"
 #include "gui/model/container_families.h"
 #include "gui/model/model_values.h"

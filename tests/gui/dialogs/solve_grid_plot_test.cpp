@@ -18,8 +18,10 @@
 
 #include "engine/draw/grid.h"
 #include "engine/model/evaluation.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"

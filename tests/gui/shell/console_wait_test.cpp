@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/array_container.h"

@@ -16,8 +16,10 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/density_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/array_container.h"

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/well_routines.h"
+#include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/model/array_container.h"
