@@ -214,10 +214,12 @@ void InfAquifer_c::PutInZYFON() {
 }
 
 void InfAquifer_c::Move(std::complex<double>) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(false, "false && \"Cannot move InfAquifer_c\"", "Move", "gui\\AquiferElement", 206);
 }
 
 void InfAquifer_c::PutPolygon(Polygon_c*) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(false, "false && \"Cannot add a polygon to InfAquifer_c\"", "PutPolygon",
           "gui\\AquiferElement", 200);
 }

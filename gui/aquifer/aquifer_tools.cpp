@@ -101,6 +101,7 @@ MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : DragTool_c("AQ", "circl
 }
 
 bool MovePolyAQTool_c::GainCurToolFocus() {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(Held<PolyAquifer_c>() == nullptr, "m_polyAquifer == nullptr", "GainCurToolFocus",
           "gui\\AquiferTool", 244);
     return true;

@@ -21,6 +21,8 @@ namespace aem {
 
 namespace {
 
+// The source a failed check's report names, with the line given at each check: what its reports
+// have always said, so a report matches earlier ones of the same check wherever it sits now.
 constexpr const char* kGridSource = "gui/GridDialog";
 constexpr float kGridDialogWidth = 60.0f;
 constexpr float kGridDialogLeft = 53.5f;

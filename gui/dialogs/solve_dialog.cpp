@@ -25,6 +25,7 @@ constexpr float kSolveFieldShare = 0.27f;
 }  // namespace
 
 SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(gridDialog != nullptr, "gridDialog != nullptr", "SolveDialog::SolveDialog",
           "gui/SolveDialog", 13);
     m_gridDialog = std::move(gridDialog);

@@ -6,6 +6,8 @@
 namespace aem {
 
 namespace {
+// The source a failed check's report names, with the line given at each check: what its reports
+// have always said, so a report matches earlier ones of the same check wherever it sits now.
 constexpr const char* kSource = "gui/ZyfonValues";
 }  // namespace
 

@@ -391,6 +391,7 @@ int PolygonContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
 bool PolygonContainer_c::IsPolygonKeyUnique(const char* key) const {
     const std::string upper = polygonKeyUpperCased(key);
     for (int i = 0; i < m_numPolygons; ++i) {
+        // Source and line as this check's reports have always named them, wherever it sits now.
         Check(m_polygons[i] != nullptr, "poly[i] != nullptr", "IsPolygonKeyUnique", "PolygonArray",
               357);
         if (upper == m_polygons[i]->GetKey()) return false;

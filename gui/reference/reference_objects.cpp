@@ -138,6 +138,7 @@ void ReferencePoint::PressDialogOk() {
 bool ReferencePoint::IsReferencePointInitialized() const {
     int layer = m_layer;
     const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(m_initialized == lInitializedReferencePoint, "initialized == lInitializedReferencePoint",
           "IsReferencePointInitialized", "RefPoint", 47);
     return lInitializedReferencePoint != 0;
