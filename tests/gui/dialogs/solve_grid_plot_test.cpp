@@ -444,7 +444,7 @@ TEST_F(SolveGridPlotTest, TheShortcutsWindowOffersPlotOnlyWithoutAutomaticPlot) 
     }
 }
 
-// The session: the demo model loaded, "Solve" clicked where the UI placed it in the
+// A solve by one click: the demo model loaded, "Solve" clicked where the UI placed it in the
 // Shortcuts window, and with the automatic grid and plot the captured frame shows contours on
 // the black background of Results mode.
 TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {

@@ -542,7 +542,7 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
 // console and the read-back brings them.
 class WellAreaSessionTest : public PlayedSessionTest {};
 
-// The session for well areas: a layer, a polygon, a given well, the aquitard data of the
+// A session with well areas: a layer, a polygon, a given well, the aquitard data of the
 // top of layer 1 on the polygon (a resistance and a head point) and a reference point typed, a
 // frame captured; a well-area sequence on the well typed and a frame captured; the well dragged
 // with "WL" (chosen on the palette) to another place in the polygon, "solve" typed and a frame
