@@ -12,7 +12,6 @@
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"

@@ -5,14 +5,17 @@
 #include <utility>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
 
 namespace {
+// The source a failed check's report names, with the line given at each check: what its reports
+// have always said, so a report matches earlier ones of the same check wherever it sits now.
 constexpr const char* kSource = "gui/ZyfonValues";
 }  // namespace
 

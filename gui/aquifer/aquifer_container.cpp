@@ -14,8 +14,11 @@
 #include "gui/aquifer/aquifer_container.h"
 
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 #include "gui/model/left_out_pass.h"

@@ -8,7 +8,7 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/aquifer/aquifer_container.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
@@ -216,10 +216,12 @@ void InfAquifer_c::PutInZYFON() {
 }
 
 void InfAquifer_c::Move(std::complex<double>) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(false, "false && \"Cannot move InfAquifer_c\"", "Move", "gui\\AquiferElement", 206);
 }
 
 void InfAquifer_c::PutPolygon(Polygon_c*) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(false, "false && \"Cannot add a polygon to InfAquifer_c\"", "PutPolygon",
           "gui\\AquiferElement", 200);
 }

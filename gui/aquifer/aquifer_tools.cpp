@@ -4,7 +4,7 @@
 
 #include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
@@ -104,6 +104,7 @@ MovePolyAQTool_c::MovePolyAQTool_c(Toolkit_c* toolkit) : DragTool_c("AQ", "circl
 }
 
 bool MovePolyAQTool_c::GainCurToolFocus() {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(Held<PolyAquifer_c>() == nullptr, "m_polyAquifer == nullptr", "GainCurToolFocus",
           "gui\\AquiferTool", 244);
     return true;

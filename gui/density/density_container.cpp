@@ -7,7 +7,8 @@
 
 #include "gui/density/density_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/density_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/density/density_objects.h"

@@ -1,6 +1,6 @@
 #include "gui/density/density_objects.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/density_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"

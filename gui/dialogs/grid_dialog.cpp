@@ -5,8 +5,9 @@
 #include <array>
 #include <cfloat>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/model/model_values.h"
@@ -20,6 +21,8 @@ namespace aem {
 
 namespace {
 
+// The source a failed check's report names, with the line given at each check: what its reports
+// have always said, so a report matches earlier ones of the same check wherever it sits now.
 constexpr const char* kGridSource = "gui/GridDialog";
 constexpr float kGridDialogWidth = 60.0f;
 constexpr float kGridDialogLeft = 53.5f;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/families/array_container.h"

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"

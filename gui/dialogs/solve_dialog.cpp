@@ -5,8 +5,8 @@
 #include <cfloat>
 #include <sstream>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -25,6 +25,7 @@ constexpr float kSolveFieldShare = 0.27f;
 }  // namespace
 
 SolveDialog::SolveDialog(std::shared_ptr<GridDialog> gridDialog) {
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(gridDialog != nullptr, "gridDialog != nullptr", "SolveDialog::SolveDialog",
           "gui/SolveDialog", 13);
     m_gridDialog = std::move(gridDialog);

@@ -8,8 +8,20 @@
 #include <optional>
 #include <vector>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/aquitard_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
+#include "gui/bridge/density_routines.h"
+#include "gui/bridge/doublet_routines.h"
+#include "gui/bridge/draw_routines.h"
+#include "gui/bridge/given_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/linesink_routines.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/reference_routines.h"
+#include "gui/bridge/varel_routines.h"
+#include "gui/bridge/well_routines.h"
+#include "gui/bridge/wellarea_routines.h"
 #include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"

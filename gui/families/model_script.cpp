@@ -15,8 +15,11 @@
 
 #include "engine/bridge/numbers.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
+#include "gui/bridge/draw_routines.h"
+#include "gui/bridge/given_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/label_routines.h"
 #include "gui/model/error_set.h"
 #include "gui/model/model_values.h"
 #include "gui/widgets/misc.h"

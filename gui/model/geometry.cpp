@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/numerics_routines.h"
 
 namespace aem {
 

@@ -1,11 +1,13 @@
 #include "gui/model/model_values.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
 
 namespace {
+// The source a failed check's report names, with the line given at each check: what its reports
+// have always said, so a report matches earlier ones of the same check wherever it sits now.
 constexpr const char* kSource = "gui/ZyfonValues";
 }  // namespace
 

@@ -1,7 +1,8 @@
 #include "gui/model/segment.h"
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/linesink_routines.h"
+#include "gui/bridge/numerics_routines.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/draw_primitives.h"
 

@@ -15,8 +15,11 @@
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
@@ -384,6 +387,7 @@ int PolygonContainer_c::CountPolygonsHook(ReportLine line, bool selectedOnly) {
 bool PolygonContainer_c::IsPolygonKeyUnique(const char* key) const {
     const std::string upper = polygonKeyUpperCased(key);
     for (int i = 0; i < m_numPolygons; ++i) {
+        // Source and line as this check's reports have always named them, wherever it sits now.
         Check(m_polygons[i] != nullptr, "poly[i] != nullptr", "IsPolygonKeyUnique", "PolygonArray",
               357);
         if (upper == m_polygons[i]->GetKey()) return false;

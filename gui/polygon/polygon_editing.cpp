@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/polygon/polygon_objects.h"

@@ -6,8 +6,9 @@
 #include <new>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/linesink_routines.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_host.h"
 #include "gui/model/geometry.h"
 #include "gui/model/script_line.h"

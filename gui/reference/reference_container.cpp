@@ -6,8 +6,9 @@
 #include "gui/model/family_host.h"
 #include "gui/reference/reference_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/model/model_values.h"
 #include "gui/reference/reference_objects.h"
 #include "gui/widgets/misc.h"

@@ -3,8 +3,8 @@
 #include <imgui.h>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
 #include "gui/model/script_line.h"
@@ -138,6 +138,7 @@ void ReferencePoint::PressDialogOk() {
 bool ReferencePoint::IsReferencePointInitialized() const {
     int layer = m_layer;
     const int lInitializedReferencePoint = ENGNLfRfSet(&layer) ? 1 : 0;
+    // Source and line as this check's reports have always named them, wherever it sits now.
     Check(m_initialized == lInitializedReferencePoint, "initialized == lInitializedReferencePoint",
           "IsReferencePointInitialized", "RefPoint", 47);
     return lInitializedReferencePoint != 0;

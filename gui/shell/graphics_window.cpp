@@ -6,7 +6,7 @@
 #include "sre/Log.h"
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"

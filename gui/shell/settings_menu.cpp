@@ -10,7 +10,8 @@
 #include <utility>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/tools/menu_hooks.h"

@@ -9,8 +9,8 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/tools/tool_host.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/console_port.h"

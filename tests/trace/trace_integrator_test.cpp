@@ -136,7 +136,7 @@ TEST_F(Integrator, StagnationPointDividesCaptureFromPassage) {
     EXPECT_GT(outside.x, 400.0f);
 }
 
-TEST(AxisTimes, ClosedFormsGiveTheIssueValues) {
+TEST(AxisTimes, ClosedFormsGiveTheKnownTravelTimes) {
     EXPECT_NEAR(upstreamTime(200.0), 792.48, 0.01);
     EXPECT_NEAR(upstreamTime(50.0), 136.90, 0.01);
     EXPECT_NEAR(upstreamTime(100.0), 341.98, 0.01);

@@ -15,8 +15,10 @@
 
 #include "gui/elements/aquitard/aquitard_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 #include "gui/model/left_out_pass.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"

@@ -7,9 +7,10 @@
 
 #include "gui/elements/areasink/areasink_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/model/family_host.h"
 #include "gui/polygon/polygon_objects.h"

@@ -6,7 +6,7 @@
 #include <complex>
 #include <cstdio>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/varel/varel_objects.h"
 #include "gui/model/family_host.h"

@@ -9,9 +9,10 @@
 
 #include "gui/elements/curvilinear/curvilinear_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"

@@ -5,8 +5,9 @@
 #include <cstdio>
 #include <numbers>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/numerics_routines.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/error_set.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"

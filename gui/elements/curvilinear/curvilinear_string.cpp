@@ -8,7 +8,7 @@
 #include <new>
 #include <vector>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"

@@ -10,9 +10,11 @@
 
 #include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"

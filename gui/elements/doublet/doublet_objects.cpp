@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"

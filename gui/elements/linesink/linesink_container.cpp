@@ -3,9 +3,9 @@
 // drawn or selected in the window.
 #include <cstdio>
 
+#include "gui/bridge/linesink_routines.h"
 #include "gui/elements/linesink/linesink_container.h"
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"

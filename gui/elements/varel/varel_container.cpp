@@ -12,9 +12,13 @@
 
 #include "gui/elements/varel/varel_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/varel_routines.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
 #include "gui/model/left_out_pass.h"

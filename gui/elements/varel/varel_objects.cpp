@@ -10,8 +10,10 @@
 #include <utility>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
+#include "gui/bridge/areasink_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/varel_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"

@@ -7,10 +7,11 @@
 #include <new>
 #include <type_traits>
 
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/elements/well/well_container.h"
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/family_entry.h"

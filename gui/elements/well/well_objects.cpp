@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "engine/bridge/numbers.h"
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/model/engine_answer.h"
 #include "gui/model/error_set.h"
 #include "gui/model/script_line.h"

@@ -8,8 +8,12 @@
 
 #include "gui/elements/wellarea/wellarea_container.h"
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/well_routines.h"
+#include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"

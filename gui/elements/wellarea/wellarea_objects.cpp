@@ -4,8 +4,10 @@
 #include <iterator>
 #include <new>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_container.h"

@@ -54,8 +54,8 @@ TEST_F(SessionTest, StopEndsTheProgramWithExitCodeZeroWithoutAQuestion) {
     EXPECT_THAT(gui().view->PendingQuestionNames(), ::testing::IsEmpty());
 }
 
-// The scenario: a typed command, the demo model loaded with "switch", solved, gridded and
-// contoured by typed commands, with a capture before and after PLOT.
+// A session typed from start to end: a command, the demo model loaded with "switch", solved,
+// gridded and contoured by typed commands, with a capture before and after PLOT.
 TEST_F(SessionTest, ATypedSessionSolvesGridsAndPlotsContours) {
     copyDemo();
     Settings settings = testSettings();

@@ -10,7 +10,12 @@
 #include <vector>
 
 #include "engine/elements/aquitard/aquitard_equations.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
+#include "gui/bridge/areasink_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
+#include "gui/bridge/density_routines.h"
+#include "gui/bridge/doublet_routines.h"
+#include "gui/bridge/polygon_routines.h"
 #include "tests/gui/view_fixture.h"
 
 namespace aem::test {

@@ -9,7 +9,7 @@
 
 #include "engine/model/aquifer.h"
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"

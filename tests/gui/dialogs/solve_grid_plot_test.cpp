@@ -18,8 +18,10 @@
 
 #include "engine/draw/grid.h"
 #include "engine/model/evaluation.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/draw_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/dialogs/grid_dialog.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/dialogs/solve_dialog.h"
@@ -442,7 +444,7 @@ TEST_F(SolveGridPlotTest, TheShortcutsWindowOffersPlotOnlyWithoutAutomaticPlot) 
     }
 }
 
-// The session: the demo model loaded, "Solve" clicked where the UI placed it in the
+// A solve by one click: the demo model loaded, "Solve" clicked where the UI placed it in the
 // Shortcuts window, and with the automatic grid and plot the captured frame shows contours on
 // the black background of Results mode.
 TEST_F(SolveGridPlotTest, ASolveClickInTheShortcutsWindowEndsInContours) {

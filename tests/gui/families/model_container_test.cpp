@@ -16,8 +16,9 @@
 #include <vector>
 
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/given_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"

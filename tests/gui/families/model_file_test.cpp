@@ -18,8 +18,10 @@
 
 #include <imgui_internal.h>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/linesink_routines.h"
+#include "gui/bridge/model_routines.h"
+#include "gui/bridge/reference_routines.h"
 #include "gui/families/array_container.h"
 #include "gui/families/model_script.h"
 #include "gui/reference/reference_objects.h"

@@ -24,6 +24,8 @@
 #include <vector>
 
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/well_routines.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/families/array_container.h"
@@ -130,7 +132,7 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
     }
 };
 
-// The done-when: a command typed first leaves the engine waiting for the next line in
+// Polygon edits after a typed command: the command leaves the engine waiting for the next line in
 // its CHECK menu; then a "P" drag on a side inserts a node, a "P" drag moves a node, and "+P"
 // draws a new triangle. Typed check commands list the engine's polygons afterwards: the engine
 // holds the map's polygons, node for node.
@@ -192,10 +194,11 @@ std::string lastHeadValue(const std::vector<std::string>& lines) {
     return value;
 }
 
-// The "S" case: a string of one curvilinear element with a head point on it, loaded by a
-// typed "switch"; "S" chosen and "solve" typed, so that the engine waits for the next line; then
-// a node of the element dragged with "S", and "solve" and a head typed. The head the window's
-// engine gives is the one the headless driver gives for the model the map holds (its script).
+// A string node dragged after a typed command: a string of one curvilinear element with a head
+// point on it, loaded by a typed "switch"; "S" chosen and "solve" typed, so that the engine waits
+// for the next line; then a node of the element dragged with "S", and "solve" and a head typed. The
+// head the window's engine gives is the one the headless driver gives for the model the map holds
+// (its script).
 TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhereTheMapHasIt) {
     startProbe(kWindowLine);
     TempDir::write("base.dat",
@@ -260,8 +263,7 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     EXPECT_EQ(window, lastHeadValue(fileLines("batch.txt")));
 }
 
-// The demo model, in the working directory, and the world window of the sessions with
-// it.
+// The demo model, in the working directory, and the world window of the sessions with it.
 constexpr const char* kDemoWindowLine = "window -3000 -2000 3000 2000";
 
 class DemoSessionTest : public ConsoleWaitSessionTest {
@@ -365,9 +367,10 @@ TEST_F(DemoSessionTest, AShortcutsButtonRunsItsCommandsAtOnceAfterATypedCommand)
     }
 }
 
-// The crash: the demo loaded, a pathline traced with "TR", "head 0 100" typed (the engine
-// waits in TRACE for the next line), then the solve or grid of "Shortcuts" or of the Solve
-// dialog. The command runs, the program goes on, and "TR" traces again afterwards.
+// A command while TRACE waits for its next line: the demo loaded, a pathline traced with "TR",
+// "head 0 100" typed (the engine waits in TRACE for the next line), then the solve or grid of
+// "Shortcuts" or of the Solve dialog. The command runs, the program goes on, and "TR" traces again
+// afterwards.
 TEST_F(DemoSessionTest, ACommandAfterATypedLineInTraceRunsAndTraceWorksAfterwards) {
     struct Case {
         const char* name;

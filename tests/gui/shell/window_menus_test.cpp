@@ -4,8 +4,8 @@
 // places.
 #include <gtest/gtest.h>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/model_routines.h"
 #include "gui/dialogs/layer_dialog.h"
 #include "gui/shell/graphics_window.h"
 #include "tests/gui/view_fixture.h"

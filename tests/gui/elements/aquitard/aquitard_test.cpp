@@ -16,8 +16,9 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/app/zyfon_view.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/aquitard/aquitard_tools.h"

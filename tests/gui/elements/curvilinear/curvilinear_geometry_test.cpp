@@ -10,7 +10,6 @@
 #include <memory>
 #include <numbers>
 
-#include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
@@ -122,7 +122,7 @@ TEST_F(CurviSessionTest, TheUnfinishedElementsQuestionDeletesOnYesAndKeepsOnNo) 
     EXPECT_GT(std::abs(e->GetNode1() - firstStart), 100.0);
 }
 
-// The session for curvilinear strings: a layer and a reference point typed; "+S" chosen on
+// A session with curvilinear strings: a layer and a reference point typed; "+S" chosen on
 // the palette and a string of two elements placed by six clicks; "+SD" chosen and a head point put
 // on each element's handle, each dialog's "OK" clicked; "SD" chosen and the first point dragged
 // along its element; "solve" typed. The frame captured after the solve shows the string and its

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/dialogs/solve_dialog.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"

@@ -16,8 +16,10 @@
 
 #include "gui/app/zyfon_values.h"
 #include "gui/aquifer/aquifer_objects.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/density_routines.h"
+#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
 #include "gui/density/density_objects.h"
 #include "gui/elements/doublet/doublet_objects.h"
 #include "gui/families/array_container.h"
@@ -504,7 +506,7 @@ class DoubletDensitySessionTest : public PlayedSessionTest {
     }
 };
 
-// The session for doublets and density points: a polygon with an inhomogeneity (its
+// A session with doublets and density points: a polygon with an inhomogeneity (its
 // automatic doublets off) and a reference point typed, a frame captured; doublets on the four
 // sides of the polygon and two density points typed; "solve" typed and a frame captured. The
 // objects came after the next frame: four doublets, none an orphan, and two density points, as

@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "gui/app/zyfon_values.h"
-#include "gui/bridge/engine_routines.h"
+#include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/bridge/polygon_routines.h"
+#include "gui/bridge/well_routines.h"
+#include "gui/bridge/wellarea_routines.h"
 #include "gui/elements/well/well_objects.h"
 #include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/families/array_container.h"
@@ -539,7 +542,7 @@ TEST_F(WellAreaTest, ADraggedWellShowsItsWellAreaElementAndPolygonInError) {
 // console and the read-back brings them.
 class WellAreaSessionTest : public PlayedSessionTest {};
 
-// The session for well areas: a layer, a polygon, a given well, the aquitard data of the
+// A session with well areas: a layer, a polygon, a given well, the aquitard data of the
 // top of layer 1 on the polygon (a resistance and a head point) and a reference point typed, a
 // frame captured; a well-area sequence on the well typed and a frame captured; the well dragged
 // with "WL" (chosen on the palette) to another place in the polygon, "solve" typed and a frame
