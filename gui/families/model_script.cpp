@@ -17,6 +17,7 @@
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
+#include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
