@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
-#include "gui/aquifer/aquifer_container.h"
 #include "gui/bridge/engine_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
@@ -282,7 +281,7 @@ bool InfAquifer_c::PressDialogOk() {
     zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+    const bool accepted = PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -295,7 +294,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+        PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);
