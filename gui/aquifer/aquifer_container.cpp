@@ -377,6 +377,12 @@ void AquiferContainer_c::ResetAquiferDialogs() {
     InfAquifer_c::RecentreDialog();
 }
 
+// The global aquifer dialog pushes the layer system through the part.
+
+bool InfAquifer_c::PutAquifers() {
+    return AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+}
+
 constinit const ContainerFamily kAquiferContainerFamily{
     .id = FamilyId::Aquifers,
     .check = kNoHook,

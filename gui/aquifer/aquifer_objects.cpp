@@ -7,7 +7,6 @@
 #include <string>
 
 #include "engine/bridge/numbers.h"
-#include "gui/aquifer/aquifer_container.h"
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/model/engine_answer.h"
@@ -284,7 +283,7 @@ bool InfAquifer_c::PressDialogOk() {
     zyfon::frontend::ConsoleProtocol& console = gui().console->Protocol();
     console.setSuppressErrorOutput(true);
     console.clearErrorLines();
-    const bool accepted = AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+    const bool accepted = PutAquifers();
     if (accepted) {
         UpdateRegion();
         m_dialogOpen = false;
@@ -297,7 +296,7 @@ bool InfAquifer_c::PressDialogOk() {
         m_permeability = permeability;
         m_defined = defined;
         SetChanged();
-        AquiferContainer_c::Of(*gui().arrays).PutAquifers();
+        PutAquifers();
     }
     console.clearErrorLines();
     console.setSuppressErrorOutput(false);

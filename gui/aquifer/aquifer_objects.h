@@ -105,6 +105,9 @@ class InfAquifer_c : public Kind<Aquifer_c, kinds::kInfAquifer> {
   private:
     // The fields from the object, as the dialog shows them on its first frame.
     void LoadDialogFields();
+    // Every aquifer object to the engine, by the aquifers' part of the container (defined with
+    // the part); false when the engine found the layer system inconsistent.
+    static bool PutAquifers();
 
     int m_defined = 0;  // the layer's global properties were given
 };

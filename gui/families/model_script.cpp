@@ -20,6 +20,7 @@
 #include "gui/bridge/given_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "gui/bridge/gui.h"
+#include "gui/families/array_container.h"
 #include "gui/families/container_families.h"
 #include "gui/widgets/canvas.h"
 #include "gui/widgets/view_port.h"
