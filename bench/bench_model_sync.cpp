@@ -21,7 +21,7 @@
 #include "gui/bridge/reference_routines.h"
 #include "gui/bridge/well_routines.h"
 #include "gui/elements/well/well_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/reference/reference_objects.h"
 

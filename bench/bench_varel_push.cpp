@@ -19,7 +19,7 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/varel_routines.h"
 #include "gui/elements/varel/varel_objects.h"
-#include "gui/model/array_container.h"
+#include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace {

@@ -94,11 +94,13 @@ std::vector<SettingsCase> settingsCases() {
           "cfar 2.5", "zmfa 1.3", "fzmt 40", "node 3e-5", "exac", "apte 8", "return"},
          [] {
              const QvQvRecord& r = QvQv;
-             return std::vector<double>{r.qvtolerance,      r.qvfterms,     r.qvfarfactor,
-                                        r.qvmaxseriesterms, r.qvrooty1,     r.qvrooty2,
-                                        r.qvfcterms,        r.qvcfarfactor, r.qvfarfactor2,
-                                        r.qvfzmterms,       r.qvseriestol,  double(r.lqvapprox),
-                                        r.qvapterms};
+             return std::vector<double>{r.qvtolerance,       double(r.qvfterms),
+                                        r.qvfarfactor,       double(r.qvmaxseriesterms),
+                                        r.qvrooty1,          r.qvrooty2,
+                                        double(r.qvfcterms), r.qvcfarfactor,
+                                        r.qvfarfactor2,      double(r.qvfzmterms),
+                                        r.qvseriestol,       double(r.lqvapprox),
+                                        double(r.qvapterms)};
          }},
         {"string",
          {"string", "stol 0.00035", "return"},
