@@ -1,11 +1,11 @@
 // The window's one way to the view and to what the code below the view reaches of it:
-// gui().view (the application, for the shell and the view's own files), gui().arrays (the model
-// container), gui().canvas and gui().console, and the view's parts as narrow interfaces:
-// gui().values (the model's settings), gui().viewPort (messages, keys, modes), gui().toolHost,
-// gui().dialogHost and gui().modalDialogs (the queue of the objects' dialogs). The view sets them
-// when it opens and clears them when it closes; the console sets and clears itself. Code that can
-// run without a window (the model objects' own tests, a destructor after the view closed) tests
-// them for null. A test may set arrays alone, to a container of its own.
+// gui().view (the application, for the view's own files), gui().arrays (the model container),
+// gui().canvas and gui().console, and the view's parts as narrow interfaces: gui().values (the
+// model's settings), gui().viewPort (messages, keys, modes), gui().shell (what the shell needs),
+// gui().toolHost, gui().dialogHost and gui().modalDialogs (the queue of the objects' dialogs). The
+// view sets them when it opens and clears them when it closes; the console sets and clears itself.
+// Code that can run without a window (the model objects' own tests, a destructor after the view
+// closed) tests them for null. A test may set arrays alone, to a container of its own.
 #pragma once
 
 #include <deque>
@@ -18,6 +18,7 @@ class Canvas;
 class ConsolePort;
 class DialogHost;
 class ModelValues;
+class ShellHost;
 class ToolHost;
 class ViewPort;
 class ZyfonView;
@@ -31,6 +32,7 @@ struct Gui {
     ConsolePort* console = nullptr;
     ModelValues* values = nullptr;
     ViewPort* viewPort = nullptr;
+    ShellHost* shell = nullptr;
     ToolHost* toolHost = nullptr;
     DialogHost* dialogHost = nullptr;
     std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue
