@@ -59,6 +59,7 @@ ZyfonView::ZyfonView() {
     gui().shell = this;
     gui().toolHost = this;
     gui().dialogHost = this;
+    gui().frontEndHost = this;
     gui().modalDialogs = &m_modalDialogs;
 }
 
@@ -82,6 +83,7 @@ ZyfonView::~ZyfonView() {
     if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
     gui().modalDialogs = nullptr;
+    gui().frontEndHost = nullptr;
     gui().dialogHost = nullptr;
     gui().toolHost = nullptr;
     gui().shell = nullptr;

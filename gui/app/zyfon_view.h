@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/app/front_end_host.h"
 #include "gui/app/settings.h"
 #include "gui/dialogs/dialog_host.h"
 #include "gui/model/modal_dialogs.h"
@@ -42,7 +43,11 @@ class Values_c;
 class Tool_c;
 class Toolkit_c;
 
-class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public ShellHost {
+class ZyfonView : public ViewPort,
+                  public ToolHost,
+                  public DialogHost,
+                  public ShellHost,
+                  public FrontEndHost {
   public:
     ZyfonView();
     ~ZyfonView() override;
@@ -54,7 +59,7 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void Init(const Settings& settings);
     void Run() { m_renderer.startEventLoop(); }
     int ExitCode() const { return m_exitCode; }
-    void SetExitCode(int code) { m_exitCode = code; }
+    void SetExitCode(int code) override { m_exitCode = code; }
 
     bool IsReady() const override { return m_ready; }
     bool IsInitializing() const override { return initializingZyfon; }
@@ -64,7 +69,7 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void SetExitRequested() override { m_exitRequested = true; }
     bool IsCalculating() const override { return m_calculating; }
     bool IsProcessDialogShown() const override { return m_processDialogShown; }
-    bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
+    bool IsRunningStoredCommands() const override { return m_runningStoredCommands != 0; }
     bool IsStopping() const { return m_stopping; }
     bool IsResultsMode() const override;
     bool IsInputMode() const override;
@@ -80,7 +85,7 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     bool ShowConsole() const override { return m_showConsole; }
     ZyfonConsole* Console() override { return zyfon.get(); }
     Values_c* Values() { return m_values.get(); }
-    sre::SDLRenderer& Renderer() { return m_renderer; }
+    sre::SDLRenderer& Renderer() override { return m_renderer; }
     sre::FPS_Camera* Camera() { return m_camera.get(); }
     glm::ivec2 WindowSize() const override { return m_windowSize; }
 
@@ -98,14 +103,14 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void RequestCameraFit() override { m_fitCameraRequested = true; }
     void PanCamera(glm::vec2 world) override;
     void ZoomCamera(float clicks) override;
-    void ResetGridAndPlots();
+    void ResetGridAndPlots() override;
     // The model objects changed since the last push go to the engine (the changes the user made
     // while an engine run was in progress among them), followed by the reset of the grid and plot
     // dialogs. Nothing while a run is in progress.
     void PushModelChanges() override;
     bool HoldsModelChanges() const override;
     void LayerChanged() override;
-    void RequestContourRefresh() { m_refreshContours = true; }
+    void RequestContourRefresh() override { m_refreshContours = true; }
     void PlotOutsideTrace(const std::function<void()>& plot) override;
 
     // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
@@ -115,9 +120,10 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     bool& SolveDialogOpen() { return m_showSolveDialog; }
     bool& GridDialogOpen() { return m_showGridDialog; }
     bool& PlotDialogOpen() { return m_showPlotDialog; }
-    void StoreGrid(int intervals);
-    void SetGridType(int code);
-    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    void StoreGrid(int intervals) override;
+    void SetGridType(int code) override;
+    void SetContours(int useDefaults, int count, float minimum, float increment,
+                     float maximum) override;
     // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
     // placed again.
     void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
@@ -138,15 +144,15 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void ToInputMode() override;
     void ToResultsMode() override;
     // The engine solved the model: Results mode when the setting says so.
-    void AutoToggleResultsMode();
+    void AutoToggleResultsMode() override;
     void ShowResultsTools() override;
     bool GridsAfterSolve() const override { return s_autoGridAfterSolve; }
     bool TogglesResultsModeAfterSolve() const override { return s_autoToggleResultsMode; }
     void DeactivateCurrentTool();
     void DrawToolOverlay() override;
-    std::complex<double> ToolCoordinate();
-    bool ToolHasCoordinate();
-    void ResetToolCoordinate();
+    std::complex<double> ToolCoordinate() override;
+    bool ToolHasCoordinate() override;
+    void ResetToolCoordinate() override;
     bool ShowsInputTools() const override { return m_showInputTools; }
     bool ShowsResultsTools() const override { return m_showResultsTools; }
     const std::string& WindowTitle() const { return m_windowTitle; }
@@ -173,14 +179,14 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void ToggleConsole() override { m_showConsole = !m_showConsole; }
     void ToggleShortcuts() override { m_showShortcuts = !m_showShortcuts; }
     void ShowShortcutsWindow(bool* open);
-    void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
+    void ToggleMenuBar() override { m_showMenuBar = !m_showMenuBar; }
     bool ShowsImGuiDemo() const override { return m_showUiShowcase; }
     void ToggleImGuiDemo() override { m_showUiShowcase = !m_showUiShowcase; }
     void ToggleLayerDialog() override;
-    void ToggleBasemap() { m_basemap.ToggleBasemap(); }
-    void CloseAllWindows();
-    void CloseAllWindowsAndMenuBar();
-    void RequestFrameCapture() { m_captureFrame = true; }
+    void ToggleBasemap() override { m_basemap.ToggleBasemap(); }
+    void CloseAllWindows() override;
+    void CloseAllWindowsAndMenuBar() override;
+    void RequestFrameCapture() override { m_captureFrame = true; }
 
     // The basemap.
     bool LoadBasemap(const std::filesystem::path& path, std::string& error) {
@@ -222,7 +228,7 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost, public Sh
     void HideProcessDialog() override;
     void BeginUpdate() override { m_updating = 1; }
     void EndUpdate() override { m_updating = 0; }
-    void RequestExit();
+    void RequestExit() override;
     void StopRecordingEvents() override;
 
   private:

@@ -2,10 +2,11 @@
 // gui().view (the application, for the view's own files), gui().arrays (the model container),
 // gui().canvas and gui().console, and the view's parts as narrow interfaces: gui().values (the
 // model's settings), gui().viewPort (messages, keys, modes), gui().shell (what the shell needs),
-// gui().toolHost, gui().dialogHost and gui().modalDialogs (the queue of the objects' dialogs). The
-// view sets them when it opens and clears them when it closes; the console sets and clears itself.
-// Code that can run without a window (the model objects' own tests, a destructor after the view
-// closed) tests them for null. A test may set arrays alone, to a container of its own.
+// gui().toolHost, gui().dialogHost, gui().frontEndHost (what the engine's front end needs) and
+// gui().modalDialogs (the queue of the objects' dialogs). The view sets them when it opens and
+// clears them when it closes; the console sets and clears itself. Code that can run without a
+// window (the model objects' own tests, a destructor after the view closed) tests them for null. A
+// test may set arrays alone, to a container of its own.
 #pragma once
 
 #include <deque>
@@ -17,6 +18,7 @@ class ArrayContainer_c;
 class Canvas;
 class ConsolePort;
 class DialogHost;
+class FrontEndHost;
 class ModelValues;
 class ShellHost;
 class ToolHost;
@@ -35,6 +37,7 @@ struct Gui {
     ShellHost* shell = nullptr;
     ToolHost* toolHost = nullptr;
     DialogHost* dialogHost = nullptr;
+    FrontEndHost* frontEndHost = nullptr;
     std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue
 };
 
