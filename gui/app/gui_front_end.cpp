@@ -9,18 +9,21 @@
 
 #include "frontend/console_protocol.h"
 #include "frontend/front_end.h"
+#include "gui/app/front_end_host.h"
 #include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
+#include "gui/dialogs/dialog_host.h"
 #include "gui/families/array_container.h"
 #include "gui/polygon/polygon_objects.h"
 #include "gui/shell/graphics_window.h"
+#include "gui/shell/shell_host.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/tools/tool.h"
 #include "gui/widgets/draw_primitives.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
 
@@ -33,11 +36,11 @@ using zyfon::frontend::ViewRequest;
 using zyfon::frontend::WindowSlot;
 
 bool viewReady() {
-    return gui().view != nullptr && gui().view->IsReady();
+    return gui().viewPort != nullptr && gui().viewPort->IsReady();
 }
 
 ZyfonConsole& console() {
-    return *gui().view->Console();
+    return *gui().shell->Console();
 }
 
 class GuiFrontEnd : public zyfon::frontend::FrontEnd {
@@ -136,36 +139,36 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     // one and gives (0, 0).
     bool toolPoint(float& x, float& y) override {
         if (!viewReady()) return false;
-        const std::complex<double> point = gui().view->ToolCoordinate();
+        const std::complex<double> point = gui().frontEndHost->ToolCoordinate();
         x = static_cast<float>(point.real());
         y = static_cast<float>(point.imag());
         return true;
     }
-    bool hasToolPoint() override { return viewReady() && gui().view->ToolHasCoordinate(); }
+    bool hasToolPoint() override { return viewReady() && gui().frontEndHost->ToolHasCoordinate(); }
     void resetTool() override {
-        if (viewReady()) gui().view->ResetToolCoordinate();
+        if (viewReady()) gui().frontEndHost->ResetToolCoordinate();
     }
     float pixelTolerance() override { return static_cast<float>(PixelsToUnits(7)); }
 
     void updateDisplay() override {
-        if (viewReady()) gui().view->BeginUpdate();
+        if (viewReady()) gui().viewPort->BeginUpdate();
     }
     void notifyLayer() override {
-        if (gui().view != nullptr) gui().view->LayerChanged();
+        if (gui().dialogHost != nullptr) gui().dialogHost->LayerChanged();
     }
-    bool isCalculating() override { return gui().view != nullptr && gui().view->IsCalculating(); }
+    bool isCalculating() override { return gui().shell != nullptr && gui().shell->IsCalculating(); }
     bool boundaryCheck() override { return false; }
     bool hasBoundary() override { return gui().arrays->Polygons().GetBoundingPolygon() != nullptr; }
-    bool stopping() override { return gui().view != nullptr && gui().view->IsExitRequested(); }
+    bool stopping() override { return gui().shell != nullptr && gui().shell->IsExitRequested(); }
     bool dialogCommand() override {
-        return gui().view != nullptr && gui().view->IsRunningStoredCommands();
+        return gui().frontEndHost != nullptr && gui().frontEndHost->IsRunningStoredCommands();
     }
 
     void pushModel(zyfon::frontend::ModelPush) override {
         if (!viewReady()) return;
-        gui().view->BeginUpdate();
+        gui().viewPort->BeginUpdate();
         gui().arrays->ToZYFON(0);
-        gui().view->EndUpdate();
+        gui().viewPort->EndUpdate();
     }
     void setBoundingPolygon(const zyfon::frontend::BoundingPolygon& polygon) override {
         std::vector<int> key(polygon.key.begin(), polygon.key.end());
@@ -186,7 +189,7 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
         return polygon;
     }
     void resetModel() override {
-        if (viewReady()) gui().view->ResetGridAndPlots();
+        if (viewReady()) gui().frontEndHost->ResetGridAndPlots();
         if (gui().arrays->Polygons().GetBoundingPolygon() != nullptr)
             gui().arrays->Polygons().DeleteBoundingPolygon();
         // The model the window keeps out of the engine goes with the rest at the next read-back.
@@ -194,64 +197,66 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     }
 
     void beginCalculation() override {
-        if (viewReady()) gui().view->ShowProcessDialog("        Calculating...        ");
+        if (viewReady()) gui().shell->ShowProcessDialog("        Calculating...        ");
     }
     void endCalculation() override {
-        if (viewReady()) gui().view->HideProcessDialog();
+        if (viewReady()) gui().shell->HideProcessDialog();
     }
     // A progress step without the process dialog up draws its frame all the same and leaves a
     // line on standard output.
     void yieldToNotifier() override {
         if (!viewReady()) return;
-        if (!gui().view->IsProcessDialogShown()) {
+        if (!gui().shell->IsProcessDialogShown()) {
             std::cout << "Progress step without a process dialog" << std::endl;
         }
-        sre::SDLRenderer& renderer = gui().view->Renderer();
+        sre::SDLRenderer& renderer = gui().frontEndHost->Renderer();
         renderer.getAndProcessEvents();
         renderer.drawFrame();
         renderer.SetAppUpdated(true);
     }
 
     void request(ViewRequest what) override {
-        if (gui().view == nullptr) return;
+        FrontEndHost* host = gui().frontEndHost;
+        ShellHost* shell = gui().shell;
+        if (host == nullptr || shell == nullptr) return;
         switch (what) {
             case ViewRequest::CaptureFrame:
-                gui().view->Renderer().drawFrame();
-                gui().view->RequestFrameCapture();
-                gui().view->Renderer().drawFrame();
+                host->Renderer().drawFrame();
+                host->RequestFrameCapture();
+                host->Renderer().drawFrame();
                 break;
             case ViewRequest::ToggleConsole:
-                gui().view->ToggleConsole();
+                shell->ToggleConsole();
                 break;
             case ViewRequest::ToggleShortcuts:
-                gui().view->ToggleShortcuts();
+                shell->ToggleShortcuts();
                 break;
             case ViewRequest::ToggleDemo:
-                gui().view->ToggleImGuiDemo();
+                shell->ToggleImGuiDemo();
                 break;
             case ViewRequest::ToggleMenuBar:
-                gui().view->ToggleMenuBar();
+                host->ToggleMenuBar();
                 break;
             case ViewRequest::HideWindows:
-                gui().view->CloseAllWindows();
+                host->CloseAllWindows();
                 break;
             case ViewRequest::HideAll:
-                gui().view->CloseAllWindowsAndMenuBar();
+                host->CloseAllWindowsAndMenuBar();
                 break;
             case ViewRequest::Stop:
-                gui().view->RequestExit();
+                host->RequestExit();
                 break;
             case ViewRequest::ToInputMode:
-                gui().view->ToInputMode();
+                shell->ToInputMode();
                 break;
             case ViewRequest::ToResultsMode:
-                gui().view->ToResultsMode();
+                shell->ToResultsMode();
                 break;
             case ViewRequest::ToggleLayerDialog:
-                gui().view->ToggleLayerDialog();
+                shell->ToggleLayerDialog();
                 break;
             case ViewRequest::ToggleBasemap:
-                gui().view->ToggleBasemap();
+                host->ToggleBasemap();
                 break;
         }
     }
@@ -264,23 +269,24 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
     void setAqOverspecification(int value) override { SetDoubletOverspecification(&value); }
 
     void setGridType(int gridType) override {
-        if (gui().view != nullptr) gui().view->SetGridType(gridType);
+        if (gui().frontEndHost != nullptr) gui().frontEndHost->SetGridType(gridType);
     }
     void setGridSize(int gridSize) override {
-        if (gui().view != nullptr) gui().view->StoreGrid(gridSize);
+        if (gui().frontEndHost != nullptr) gui().frontEndHost->StoreGrid(gridSize);
     }
     void gridChanged() override {
-        if (gui().view != nullptr) gui().view->RequestContourRefresh();
+        if (gui().frontEndHost != nullptr) gui().frontEndHost->RequestContourRefresh();
     }
     void solved() override {
-        if (gui().view == nullptr) return;
-        gui().view->ResetGridAndPlots();
-        gui().view->AutoToggleResultsMode();
+        FrontEndHost* host = gui().frontEndHost;
+        if (host == nullptr) return;
+        host->ResetGridAndPlots();
+        host->AutoToggleResultsMode();
     }
     void setContours(int useDefaults, int count, float minimum, float increment,
                      float maximum) override {
-        if (gui().view != nullptr) {
-            gui().view->SetContours(useDefaults, count, minimum, increment, maximum);
+        if (gui().frontEndHost != nullptr) {
+            gui().frontEndHost->SetContours(useDefaults, count, minimum, increment, maximum);
         }
     }
 };
@@ -288,15 +294,17 @@ class GuiFrontEnd : public zyfon::frontend::FrontEnd {
 // The view's part of the program's fatal path: exit code 1, the exit requested, an event
 // recording stopped.
 void stopView() {
-    if (gui().view == nullptr) return;
-    gui().view->SetExitCode(1);
-    gui().view->RequestExit();
-    gui().view->StopRecordingEvents();
+    FrontEndHost* host = gui().frontEndHost;
+    ShellHost* shell = gui().shell;
+    if (host == nullptr || shell == nullptr) return;
+    host->SetExitCode(1);
+    host->RequestExit();
+    shell->StopRecordingEvents();
 }
 
 // The view's part of a broken invariant's path: an event recording stopped.
 void stopViewRecording() {
-    if (gui().view != nullptr) gui().view->StopRecordingEvents();
+    if (gui().shell != nullptr) gui().shell->StopRecordingEvents();
 }
 
 }  // namespace

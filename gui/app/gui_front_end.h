@@ -1,5 +1,7 @@
 // The window's side of the engine's calls: the front end the shared bridge callbacks forward to
-// (frontend/front_end.h), reaching the view, the console, the canvas and the model container.
+// (frontend/front_end.h), reaching the view through its narrow interfaces (the view port, the
+// shell host, the dialog host and the front end host), the console, the canvas and the model
+// container.
 #pragma once
 
 namespace aem {

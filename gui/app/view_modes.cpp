@@ -94,12 +94,11 @@ void ZyfonView::SwitchToInputMode() {
     m_currentToolkit = m_inputToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kInputModeBackground);
     SetModeTitle();
-    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = true;
-    if (m_autoToggleResultsActivity) {
+    if (m_settingsMenu.AutoToggleResultsActivity()) {
         g_graphicsWindow->SetShowContours(false);
         g_graphicsWindow->SetShowTraces(false);
     }
-    ApplyBasemapModeColour();
+    m_basemap.FollowMode();
     EndUpdate();
 }
 
@@ -110,10 +109,9 @@ void ZyfonView::SwitchToResultsMode() {
     m_currentToolkit = m_resultsToolkit.get();
     g_graphicsWindow->SetBackgroundColor(kResultsModeBackground);
     SetModeTitle();
-    if (m_basemap.baseMapLoaded && m_autoHideBasemap) m_showBasemap = false;
     g_graphicsWindow->SetShowContours(true);
     g_graphicsWindow->SetShowTraces(true);
-    ApplyBasemapModeColour();
+    m_basemap.FollowMode();
     EndUpdate();
 }
 

@@ -4,10 +4,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/shell/shell_host.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
 
@@ -36,8 +36,8 @@ void Values_c::PutILayer(int iLayerIn) {
     if (iLayerIn == Layer()) return;
     ENGNmnputlayer(&iLayerIn, false, false);
     Check(iNewLayer == iLayerIn, "iNewLayer == iLayerIn", "Values_c::PutILayer", kSource, 87);
-    if (gui().view != nullptr && gui().view->Console() != nullptr) {
-        gui().view->Console()->DisplayCommandPrompt();
+    if (gui().shell != nullptr && gui().shell->Console() != nullptr) {
+        gui().shell->Console()->DisplayCommandPrompt();
     }
 }
 
@@ -72,11 +72,11 @@ int Values_c::CurrentSBed() {
 
 void Values_c::SetChanged(int kind) {
     if (kind == 0) return;
-    if (gui().view != nullptr && gui().view->Console() != nullptr &&
-        gui().view->Console()->insideEngine) {
+    if (gui().shell != nullptr && gui().shell->Console() != nullptr &&
+        gui().shell->Console()->insideEngine) {
         const bool held =
             std::find(m_heldKinds.begin(), m_heldKinds.end(), kind) != m_heldKinds.end();
-        if (gui().view->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
+        if (gui().shell->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
         return;
     }
     auto set = [](std::initializer_list<int*> flags) {
@@ -103,8 +103,8 @@ void Values_c::SetChanged(int kind) {
 }
 
 void Values_c::ReleaseHeldChanges() {
-    if (gui().view != nullptr && gui().view->Console() != nullptr &&
-        gui().view->Console()->insideEngine) {
+    if (gui().shell != nullptr && gui().shell->Console() != nullptr &&
+        gui().shell->Console()->insideEngine) {
         return;
     }
     for (int kind : std::exchange(m_heldKinds, {})) SetChanged(kind);

@@ -37,10 +37,6 @@
 
 namespace aem {
 
-bool s_autoGridAfterSolve = true;
-bool s_autoPlotAfterGrid = true;
-bool s_autoToggleResultsMode = true;
-
 namespace {
 
 // Frame updates that a hidden playback's last events get before its unfinished end is judged.
@@ -61,19 +57,11 @@ const char* kCalculating = "        Calculating...        ";
 
 ZyfonView::ZyfonView() {
     gui().viewPort = this;
+    gui().shell = this;
     gui().toolHost = this;
     gui().dialogHost = this;
+    gui().frontEndHost = this;
     gui().modalDialogs = &m_modalDialogs;
-}
-
-ZyfonView::InputScope::InputScope(bool userInput) {
-    if (gui().view == nullptr) return;
-    m_previous = gui().view->m_handlingUserInput;
-    gui().view->m_handlingUserInput = userInput;
-}
-
-ZyfonView::InputScope::~InputScope() {
-    if (gui().view != nullptr) gui().view->m_handlingUserInput = m_previous;
 }
 
 ZyfonView::~ZyfonView() {
@@ -96,8 +84,10 @@ ZyfonView::~ZyfonView() {
     if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
     zyfon::frontend::installFrontEnd(nullptr);
     gui().modalDialogs = nullptr;
+    gui().frontEndHost = nullptr;
     gui().dialogHost = nullptr;
     gui().toolHost = nullptr;
+    gui().shell = nullptr;
     gui().viewPort = nullptr;
 }
 
@@ -128,7 +118,7 @@ void ZyfonView::Init(const Settings& settings) {
     m_renderer.init().withMinimalRendering(true).withSdlWindowFlags(flags).withDpiScaling(
         m_dpiScaling);
     m_renderer.SetFramePacing(settings.framePacing);
-    if (m_testing) m_smoothLines = false;
+    if (m_testing) m_settingsMenu.SetSmoothLines(false);
     if (m_hidden && !m_testing) m_confirmExit = false;
 
     m_renderer.updateHandler = [this](float seconds) { FrameUpdate(seconds); };
@@ -211,10 +201,7 @@ void ZyfonView::Init(const Settings& settings) {
     SetBasemapBrightness(false, BasemapBrightness(false));
     SetBasemapBrightness(true, BasemapBrightness(true));
     SetTooltipDelay(kTooltipDelayOn);
-    if (!settings.basemapFile.empty()) {
-        m_chosenFilePath = settings.basemapFile;
-        m_pendingFileOperation = kLoadBasemap;
-    }
+    if (!settings.basemapFile.empty()) m_projectMenu.LoadBasemapAtStart(settings.basemapFile);
 
     CreateToolPalettes();
     m_showInputTools = true;
@@ -274,7 +261,7 @@ void ZyfonView::FrameUpdate(float) {
     }
     if (m_exitRequested) PrepareExit();
     if (m_stopping && !MessagesPending()) m_renderer.stopEventLoop();
-    ProcessPendingFileOperation();
+    m_projectMenu.ProcessPendingFileOperation();
     zyfon->Update();
     PushModelChanges();
     if (gui().arrays->LElementsChangedInZYFON()) {
@@ -305,7 +292,7 @@ void ZyfonView::FrameUpdate(float) {
         if (refit) FitCameraToCanvas();
         UpdateCanvasFromCamera();
     }
-    if (m_testYesNoOutside) AskTestQuestionOutside();
+    m_windowMenus.Update();
     EndUnfinishedHiddenPlayback();
 }
 
@@ -317,6 +304,10 @@ void ZyfonView::PlotOutsideTrace(const std::function<void()>& plot) {
 
 bool ZyfonView::HoldPress(const SDL_Event&) {
     return zyfon->EndWaitForPress();
+}
+
+bool ZyfonView::HoldsModelChanges() const {
+    return m_values != nullptr && m_values->HasHeldChanges();
 }
 
 void ZyfonView::PushModelChanges() {
@@ -429,8 +420,24 @@ GLuint ZyfonView::CreateMultisampleTexture(int width, int height) {
 
 // Frame render.
 
+float ZyfonView::MenuBarHeight() const {
+    if (!m_showMenuBar) return 0.0f;
+    return ImGui::GetFontSize() + 2.0f * ImGui::GetStyle().FramePadding.y;
+}
+
+void ZyfonView::ShowMainMenuBar() {
+    if (!m_showMenuBar) return;
+    if (!ImGui::BeginMainMenuBar()) return;
+    m_projectMenu.Draw();
+    m_windowMenus.ShowViewMenu();
+    m_settingsMenu.Draw();
+    m_windowMenus.Draw();
+    ImGui::EndMainMenuBar();
+}
+
 void ZyfonView::FrameRender() {
-    if (m_smoothLines && (m_windowSizeChanged || !m_multisampleFramebuffer)) {
+    const bool smoothLines = m_settingsMenu.SmoothLines();
+    if (smoothLines && (m_windowSizeChanged || !m_multisampleFramebuffer)) {
         if (m_multisampleTexture != 0) glDeleteTextures(1, &m_multisampleTexture);
         m_multisampleTexture = CreateMultisampleTexture(m_windowSize.x, m_windowSize.y);
         m_multisampleFramebuffer =
@@ -442,13 +449,13 @@ void ZyfonView::FrameRender() {
     sre::RenderPass pass = sre::RenderPass::create()
                                .withCamera(*m_camera)
                                .withClearColor(true, g_graphicsWindow->GetBackgroundRGBA())
-                               .withFramebuffer(m_smoothLines ? m_multisampleFramebuffer : nullptr)
+                               .withFramebuffer(smoothLines ? m_multisampleFramebuffer : nullptr)
                                .withGUI(true)
                                .withName("Frame")
                                .build();
     g_graphicsWindow->SetInRender(true);
 
-    DrawBasemap(pass);
+    m_basemap.Draw(pass);
     m_plotDialog->TakeLevelsAnswer();
     // Within a run in TRACE input the plot waits for the run's end (see PlotOutsideTrace).
     const bool traceRun = zyfon->IsInsideEngine() && zyfon->InTrace();
@@ -465,7 +472,7 @@ void ZyfonView::FrameRender() {
         ImGui::SetWindowFocus(nullptr);
     }
     ShowMainMenuBar();
-    ShowViewContextMenu();
+    m_windowMenus.ShowViewContextMenu();
     m_currentToolkit->ShowOptionsDialog();
     ShowInputPalette();
     ShowResultsPalette();
@@ -475,7 +482,9 @@ void ZyfonView::FrameRender() {
     if (m_showSolveDialog) m_solveDialog->Draw(&m_showSolveDialog);
     if (m_showGridDialog) m_gridDialog->Draw(&m_showGridDialog);
     if (m_showPlotDialog) m_plotDialog->ShowPlotContoursDialog(&m_showPlotDialog);
-    if (TransformBasemapDialogOpen()) ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
+    if (TransformBasemapDialogOpen()) {
+        m_basemap.ShowTransformBasemapDialog(&TransformBasemapDialogOpen());
+    }
     // Object dialogs wait while a message or a question is up.
     if (!MessagesPending()) ShowFrontModalDialog(m_modalDialogs);
     ShowInhomogeneitySettingsDialog();
@@ -490,7 +499,7 @@ void ZyfonView::FrameRender() {
     pass.finish();
     g_graphicsWindow->SetRenderPass(nullptr);
     g_graphicsWindow->SetInRender(false);
-    if (m_smoothLines && !m_skipBlitOnce) {
+    if (smoothLines && !m_settingsMenu.SkipBlitOnce()) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_multisampleFramebuffer->getNativeFramebufferId());
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, m_previousWindowSize.x, m_previousWindowSize.y, 0, 0,
@@ -498,7 +507,7 @@ void ZyfonView::FrameRender() {
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } else {
-        m_skipBlitOnce = false;
+        m_settingsMenu.ClearSkipBlitOnce();
     }
     m_previousWindowSize = m_windowSize;
     // A frame of the UI's state alone draws nothing: the capture waits for a drawn one.
@@ -642,7 +651,7 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
     const glm::vec2 coords = worldAt(mouseCoords);
     const bool ctrl = m_renderer.isKeyPressed(SDLK_LCTRL) || m_renderer.isKeyPressed(SDLK_RCTRL);
     if (ctrl) {
-        m_contextMenuAllowed = false;
+        m_windowMenus.AllowContextMenu(false);
         const bool left = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
                           event.button.button == SDL_BUTTON_LEFT;
         if (left && event.type == SDL_MOUSEBUTTONDOWN) m_renderer.Begin(sre::Cursor::SizeAll);
@@ -651,7 +660,7 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
             PanCamera(coords);
         }
     } else if (m_currentToolkit->HasCurrentTool()) {
-        m_contextMenuAllowed = false;
+        m_windowMenus.AllowContextMenu(false);
         Toolkit_c& tools = *m_currentToolkit;
         const bool button = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
@@ -671,7 +680,7 @@ void ZyfonView::MouseEvent(SDL_Event& event) {
             tools.MouseMoved(coords.x, coords.y, (event.motion.state & SDL_BUTTON_LMASK) != 0);
         }
     } else {
-        m_contextMenuAllowed = true;
+        m_windowMenus.AllowContextMenu(true);
     }
     if (event.type == SDL_MOUSEWHEEL) ZoomCamera(static_cast<float>(event.wheel.y));
     m_lastMouseWorld = worldAt(mouseCoords);
@@ -710,6 +719,10 @@ void ZyfonView::CloseAllWindows() {
     m_showSolveDialog = false;
     m_showGridDialog = false;
     m_showPlotDialog = false;
+}
+
+void ZyfonView::ToggleLayerDialog() {
+    ToggleBool(LayerDialogOpen());
 }
 
 void ZyfonView::CloseAllWindowsAndMenuBar() {
@@ -978,6 +991,10 @@ void ZyfonView::PrepareExit() {
         HideProcessDialog();
     }
     m_stopping = true;
+}
+
+bool ZyfonView::IsRecordingEvents() const {
+    return m_renderer.recordingEvents() || m_renderer.playingEvents();
 }
 
 void ZyfonView::StopRecordingEvents() {

@@ -14,11 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/app/front_end_host.h"
 #include "gui/app/settings.h"
 #include "gui/dialogs/dialog_host.h"
-#include "gui/dialogs/file_dialog.h"
 #include "gui/model/element_classes.h"
 #include "gui/shell/basemap.h"
+#include "gui/shell/project_menu.h"
+#include "gui/shell/settings_menu.h"
+#include "gui/shell/shell_host.h"
+#include "gui/shell/window_menus.h"
 #include "gui/tools/tool_host.h"
 #include "gui/widgets/view_port.h"
 #include "sre/Camera.h"
@@ -39,12 +43,11 @@ class Values_c;
 class Tool_c;
 class Toolkit_c;
 
-// Process-wide settings that other parts read.
-extern bool s_autoGridAfterSolve;
-extern bool s_autoPlotAfterGrid;
-extern bool s_autoToggleResultsMode;
-
-class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
+class ZyfonView : public ViewPort,
+                  public ToolHost,
+                  public DialogHost,
+                  public ShellHost,
+                  public FrontEndHost {
   public:
     ZyfonView();
     ~ZyfonView() override;
@@ -56,41 +59,33 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     void Init(const Settings& settings);
     void Run() { m_renderer.startEventLoop(); }
     int ExitCode() const { return m_exitCode; }
-    void SetExitCode(int code) { m_exitCode = code; }
+    void SetExitCode(int code) override { m_exitCode = code; }
 
     bool IsReady() const override { return m_ready; }
-    bool IsInitializing() const { return initializingZyfon; }
+    bool IsInitializing() const override { return initializingZyfon; }
     bool IsInitialized() const override { return initializedZyfon; }
     bool IsHidden() const { return m_hidden; }
-    bool IsExitRequested() const { return m_exitRequested; }
-    bool IsCalculating() const { return m_calculating; }
-    bool IsProcessDialogShown() const { return m_processDialogShown; }
-    bool IsRunningStoredCommands() const { return m_runningStoredCommands != 0; }
+    bool IsExitRequested() const override { return m_exitRequested; }
+    void SetExitRequested() override { m_exitRequested = true; }
+    bool IsCalculating() const override { return m_calculating; }
+    bool IsProcessDialogShown() const override { return m_processDialogShown; }
+    bool IsRunningStoredCommands() const override { return m_runningStoredCommands != 0; }
     bool IsStopping() const { return m_stopping; }
     bool IsResultsMode() const override;
     bool IsInputMode() const override;
-    bool IsWaitingForMessages() const { return m_waitingForMessages; }
+    bool IsWaitingForMessages() const override { return m_waitingForMessages; }
     // Whether the code running now handles the user's input (the mouse and key handlers, the UI
     // of a frame), rather than an engine run, which the console marks as such.
-    bool HandlesUserInput() const { return m_handlingUserInput; }
-    // Marks, while it lives, what runs as the user's input handling (true) or as an engine run
-    // (false); nested frames and runs mark themselves again.
-    class InputScope {
-      public:
-        explicit InputScope(bool userInput);
-        ~InputScope();
-        InputScope(const InputScope&) = delete;
-        InputScope& operator=(const InputScope&) = delete;
-
-      private:
-        bool m_previous = false;
-    };
+    bool HandlesUserInput() const override { return m_handlingUserInput; }
+    void SetHandlesUserInput(bool userInput) override { m_handlingUserInput = userInput; }
+    bool IsTesting() const override { return m_testing; }
+    bool IsRecordingEvents() const override;
     bool EscapePressed() const override { return m_escapePressed; }
     void SetEscapePressed(bool pressed) override { m_escapePressed = pressed; }
-    bool ShowConsole() const { return m_showConsole; }
-    ZyfonConsole* Console() { return zyfon.get(); }
+    bool ShowConsole() const override { return m_showConsole; }
+    ZyfonConsole* Console() override { return zyfon.get(); }
     Values_c* Values() { return m_values.get(); }
-    sre::SDLRenderer& Renderer() { return m_renderer; }
+    sre::SDLRenderer& Renderer() override { return m_renderer; }
     sre::FPS_Camera* Camera() { return m_camera.get(); }
     glm::ivec2 WindowSize() const override { return m_windowSize; }
 
@@ -104,32 +99,35 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     // Canvas and camera.
     void FitCameraToCanvas();
     void UpdateCanvasFromCamera();
-    void RefitCamera();
+    void RefitCamera() override;
+    void RequestCameraFit() override { m_fitCameraRequested = true; }
     void PanCamera(glm::vec2 world) override;
     void ZoomCamera(float clicks) override;
-    void ResetGridAndPlots();
+    void ResetGridAndPlots() override;
     // The model objects changed since the last push go to the engine (the changes the user made
     // while an engine run was in progress among them), followed by the reset of the grid and plot
     // dialogs. Nothing while a run is in progress.
-    void PushModelChanges();
+    void PushModelChanges() override;
+    bool HoldsModelChanges() const override;
     void LayerChanged() override;
-    void RequestContourRefresh() { m_refreshContours = true; }
+    void RequestContourRefresh() override { m_refreshContours = true; }
     void PlotOutsideTrace(const std::function<void()>& plot) override;
 
     // The solve, grid and plot dialogs, their open flags and the engine's notices for them.
     SolveDialog* GetSolveDialog() const { return m_solveDialog.get(); }
     GridDialog* GetGridDialog() const { return m_gridDialog.get(); }
-    PlotDialog* GetPlotDialog() const { return m_plotDialog.get(); }
+    PlotDialog* GetPlotDialog() const override { return m_plotDialog.get(); }
     bool& SolveDialogOpen() { return m_showSolveDialog; }
     bool& GridDialogOpen() { return m_showGridDialog; }
     bool& PlotDialogOpen() { return m_showPlotDialog; }
-    void StoreGrid(int intervals);
-    void SetGridType(int code);
-    void SetContours(int useDefaults, int count, float minimum, float increment, float maximum);
+    void StoreGrid(int intervals) override;
+    void SetGridType(int code) override;
+    void SetContours(int useDefaults, int count, float minimum, float increment,
+                     float maximum) override;
     // "Automatically Plot After Grid" was toggled: the "Shortcuts" window changes size and is
     // placed again.
     void AutoPlotToggled() { m_shortcutsPlacementStep = 2; }
-    bool ShowsShortcuts() const { return m_showShortcuts; }
+    bool ShowsShortcuts() const override { return m_showShortcuts; }
     // The height of the main menu bar while it is shown, else 0.
     float MenuBarHeight() const override;
 
@@ -143,92 +141,65 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     void SwitchToInputMode();
     void SwitchToResultsMode();
     // F1 and F2: the mode, and the palette window shown or hidden.
-    void ToInputMode();
-    void ToResultsMode();
+    void ToInputMode() override;
+    void ToResultsMode() override;
     // The engine solved the model: Results mode when the setting says so.
-    void AutoToggleResultsMode();
+    void AutoToggleResultsMode() override;
     void ShowResultsTools() override;
     bool GridsAfterSolve() const override { return s_autoGridAfterSolve; }
     bool TogglesResultsModeAfterSolve() const override { return s_autoToggleResultsMode; }
     void DeactivateCurrentTool();
-    void DrawToolOverlay();
-    std::complex<double> ToolCoordinate();
-    bool ToolHasCoordinate();
-    void ResetToolCoordinate();
-    bool ShowsInputTools() const { return m_showInputTools; }
-    bool ShowsResultsTools() const { return m_showResultsTools; }
+    void DrawToolOverlay() override;
+    std::complex<double> ToolCoordinate() override;
+    bool ToolHasCoordinate() override;
+    void ResetToolCoordinate() override;
+    bool ShowsInputTools() const override { return m_showInputTools; }
+    bool ShowsResultsTools() const override { return m_showResultsTools; }
     const std::string& WindowTitle() const { return m_windowTitle; }
 
-    // Model files.
-    // Resets the engine and the window's model, then reads the file.
-    void OpenModelFile(const std::filesystem::path& path);
-    // The same, after the question whether to discard the model in memory when there is one.
-    void OpenModelFileAsking(const std::filesystem::path& path);
-    void SaveModelFile(const std::filesystem::path& path);
-    void SaveModelFileAs(const std::filesystem::path& path, bool selectedOnly);
-    void SetModelFileName(const std::string& name);
-    const std::string& ModelFileName() const { return m_modelFileName; }
+    // Model files, through the Project menu.
+    void OpenModelFile(const std::filesystem::path& path) { m_projectMenu.OpenModelFile(path); }
+    void SaveModelFileAs(const std::filesystem::path& path, bool selectedOnly) {
+        m_projectMenu.SaveModelFileAs(path, selectedOnly);
+    }
+    void SetModelFileName(const std::string& name) override;
+    const std::string& ModelFileName() const override { return m_modelFileName; }
 
-    // The Project menu's file dialog and the file operation it leaves for the next frame update.
-    enum FileKind : int {
-        kOpenScript = 0,
-        kSaveScript = 1,
-        kSaveSelected = 2,
-        kLoadBasemap = 3,
-        kNoFile = 4,
-        kBasemapBrowser = 5
-    };
-    void ShowFileDialog(const std::string& title, int kind);
-    FileDialog& CurrentFileBrowser() { return *m_fileBrowser; }
-    void SetFileDialogKind(int kind) { m_fileDialogKind = kind; }
-    int PendingFileOperation() const { return m_pendingFileOperation; }
-    std::filesystem::path CheckPathLength();
-    void ProcessPendingFileOperation();
-    // The Project and Edit menus' items, as a click on them does.
-    enum class ProjectItem {
-        Open,
-        Save,
-        SaveAs,
-        SaveAsSelected,
-        LoadBasemap,
-        StopRecordingEvents,
-        Exit
-    };
-    void ChooseProjectItem(ProjectItem item);
-    enum class EditItem { DeleteSelected, UnselectAll };
-    void ChooseEditItem(EditItem item);
+    // The Project menu's file dialog, the file operation it leaves for the next frame update and
+    // its items, as a click on them does.
+    using enum ProjectMenu::FileKind;
+    using ProjectItem = ProjectMenu::ProjectItem;
+    using EditItem = ProjectMenu::EditItem;
+    FileDialog& CurrentFileBrowser() { return m_projectMenu.CurrentFileBrowser(); }
+    int PendingFileOperation() const { return m_projectMenu.PendingFileOperation(); }
+    void ChooseProjectItem(ProjectItem item) { m_projectMenu.ChooseProjectItem(item); }
+    void ChooseEditItem(EditItem item) { m_projectMenu.ChooseEditItem(item); }
 
     // Window toggles.
-    void ToggleConsole() { m_showConsole = !m_showConsole; }
-    void ToggleShortcuts() { m_showShortcuts = !m_showShortcuts; }
+    void ToggleConsole() override { m_showConsole = !m_showConsole; }
+    void ToggleShortcuts() override { m_showShortcuts = !m_showShortcuts; }
     void ShowShortcutsWindow(bool* open);
-    void ToggleMenuBar() { m_showMenuBar = !m_showMenuBar; }
-    void ToggleImGuiDemo() { m_showUiShowcase = !m_showUiShowcase; }
-    void ToggleLayerDialog();
-    void ToggleBasemap();
-    // The View menu's items, also the canvas's right-click menu.
-    void ShowWindowItems();
-    void CloseAllWindows();
-    void CloseAllWindowsAndMenuBar();
-    void RequestFrameCapture() { m_captureFrame = true; }
+    void ToggleMenuBar() override { m_showMenuBar = !m_showMenuBar; }
+    bool ShowsImGuiDemo() const override { return m_showUiShowcase; }
+    void ToggleImGuiDemo() override { m_showUiShowcase = !m_showUiShowcase; }
+    void ToggleLayerDialog() override;
+    void ToggleBasemap() override { m_basemap.ToggleBasemap(); }
+    void CloseAllWindows() override;
+    void CloseAllWindowsAndMenuBar() override;
+    void RequestFrameCapture() override { m_captureFrame = true; }
 
     // The basemap.
-    // Loads the image and its world file; false with the message for the user in `error`, and an
-    // earlier basemap kept.
-    bool LoadBasemap(const std::filesystem::path& path, std::string& error);
-    BasemapState& Basemap() { return m_basemap; }
-    bool ShowsBasemap() const { return m_showBasemap; }
-    // Clamps the brightness of the mode's basemap to 0..150 percent and applies it at once when
-    // that mode is current; the clamped value.
-    int SetBasemapBrightness(bool resultsMode, int percent);
-    void ShowTransformBasemapDialog(bool* open);
-    // The Utilities menu's "Transform Basemap" switched on or off: refused without a basemap.
-    void SetTransformBasemapOpen(bool open);
+    bool LoadBasemap(const std::filesystem::path& path, std::string& error) {
+        return m_basemap.LoadBasemap(path, error);
+    }
+    BasemapState& Basemap() override { return m_basemap.State(); }
+    int SetBasemapBrightness(bool resultsMode, int percent) {
+        return m_basemap.SetBasemapBrightness(resultsMode, percent);
+    }
+    void SetTransformBasemapOpen(bool open) { m_basemap.SetTransformBasemapOpen(open); }
 
-    // The Settings menu's "Number of Layers to Show" typed: the count the layer dialog gets,
-    // corrected into the engine's range with its message.
-    int TakeLayersToShow(int typed);
-    void SetPenWidthIndex(int index);
+    // The Settings menu's "Number of Layers to Show" typed.
+    int TakeLayersToShow(int typed) { return m_settingsMenu.TakeLayersToShow(typed); }
 
     // User messages and questions.
     void ShowUserMessage(std::string_view text, std::string_view title, bool insertAtFront,
@@ -251,14 +222,14 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     // Stored commands, progress and exit.
     void StoreZYFONCommand(std::string command) override;
     const std::vector<std::string>& StoredCommands() const { return m_storedCommands; }
-    void BeginCalculating();
-    void EndCalculating();
-    void ShowProcessDialog(std::string_view text);
-    void HideProcessDialog();
+    void BeginCalculating() override;
+    void EndCalculating() override;
+    void ShowProcessDialog(std::string_view text) override;
+    void HideProcessDialog() override;
     void BeginUpdate() override { m_updating = 1; }
     void EndUpdate() override { m_updating = 0; }
-    void RequestExit();
-    void StopRecordingEvents();
+    void RequestExit() override;
+    void StopRecordingEvents() override;
 
   private:
     struct Message {
@@ -292,31 +263,6 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     void SetWindowTitle(std::string title);
     void SetModeTitle();
     void ShowMainMenuBar();
-    void ShowProjectMenu();
-    void ShowEditMenu();
-    void ShowViewMenu();
-    void ShowViewContextMenu();
-    void ShowSettingsMenu();
-    void ShowWellSettings();
-    void ShowCurvilinearSettings();
-    void ShowLayerSettings();
-    void ShowBasemapSettings();
-    void ShowUtilitiesMenu();
-    void ShowHelpMenu();
-    void ShowTestingMenu();
-    void AskTestQuestionOutside();
-    bool ReadBasemap(const std::filesystem::path& path, std::string& error);
-    void DrawBasemap(sre::RenderPass& pass);
-    void ApplyBasemapModeColour();
-    void ShowFileBrowser();
-    void TakeOverwriteAnswer();
-    void TakeDiscardAnswer();
-    void WriteModelFileAs(const std::filesystem::path& path, bool selectedOnly);
-    // Writes the script, after asking when the engine holds what no script can; named: the
-    // model takes the file's name.
-    void WriteModelFileAsking(const std::filesystem::path& path, bool selectedOnly, bool named);
-    void TakeEngineOnlyAnswer();
-    void WriteModelFileNow(const std::filesystem::path& path, bool selectedOnly, bool named);
     void ShowInputPalette();
     void ShowResultsPalette();
     GLuint CreateMultisampleTexture(int width, int height);
@@ -356,7 +302,6 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     std::shared_ptr<sre::Framebuffer> m_multisampleFramebuffer;
     glm::vec2 m_lastMouseWorld{0, 0};
     bool m_escapePressed = false;
-    bool m_contextMenuAllowed = true;
     bool m_showMenuBar = true;
     bool m_showUiShowcase = false;
     bool m_showConsole = false;
@@ -366,43 +311,15 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     bool m_showSolveDialog = false;
     bool m_showGridDialog = false;
     bool m_showPlotDialog = false;
-    bool m_smoothLines = true;
-    bool m_skipBlitOnce = false;
     bool m_refreshContours = false;
-    bool m_showBasemap = true;
-    bool m_autoHideBasemap = false;
-    bool m_showToolTips = true;
-    int m_penWidthIndex = 1;
-    bool m_testYesNoOutside = false;
-    bool m_testingDumpModel = false;
-    BasemapState m_basemap;
     std::unique_ptr<Toolkit_c> m_inputToolkit;
     std::unique_ptr<Toolkit_c> m_resultsToolkit;
     Toolkit_c* m_currentToolkit = nullptr;
     std::vector<std::unique_ptr<Tool_c>> m_tools;
     bool m_showInputTools = false;
     bool m_showResultsTools = false;
-    bool m_autoToggleResultsActivity = true;
     std::string m_windowTitle;
     std::string m_modelFileName;
-    FileDialog m_openFileBrowser{0};
-    FileDialog m_saveFileBrowser{kFileDialogEnterNewFilename};
-    FileDialog* m_fileBrowser = &m_openFileBrowser;
-    int m_fileDialogKind = kNoFile;
-    int m_pendingFileOperation = kNoFile;
-    std::filesystem::path m_chosenFilePath;
-    // A save waiting for the answer to "Overwrite File?".
-    bool m_overwriteAsked = false;
-    std::filesystem::path m_overwritePath;
-    bool m_overwriteSelectedOnly = false;
-    // A save waiting for the answer to "Save Without?".
-    bool m_engineOnlyAsked = false;
-    std::filesystem::path m_engineOnlyPath;
-    bool m_engineOnlySelectedOnly = false;
-    bool m_engineOnlyNamed = false;
-    // An open waiting for the answer to "Discard Model?".
-    bool m_discardAsked = false;
-    std::filesystem::path m_discardPath;
     std::shared_ptr<PlotDialog> m_plotDialog;
     std::shared_ptr<GridDialog> m_gridDialog;
     std::unique_ptr<SolveDialog> m_solveDialog;
@@ -423,6 +340,12 @@ class ZyfonView : public ViewPort, public ToolHost, public DialogHost {
     std::string m_answeredQuestionName;
     bool m_waitingForMessages = false;
     aem::ModalDialogQueue m_modalDialogs;
+
+    // The parts of the window the view draws and the key handler and the mode switches reach.
+    BasemapPart m_basemap{*this};
+    ProjectMenu m_projectMenu{*this, m_basemap};
+    SettingsMenu m_settingsMenu{m_basemap};
+    WindowMenus m_windowMenus{*this, m_basemap};
 };
 
 }  // namespace aem

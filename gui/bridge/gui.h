@@ -1,8 +1,9 @@
 // The window's one way to the view and to what the code below the view reaches of it:
-// gui().view (the application, for the shell and the view's own files), gui().arrays (the model
-// container), gui().canvas and gui().console, and narrow interfaces: gui().values (the model's
-// settings), gui().errorSet and gui().familyHost (the model container as the model objects and the
-// families reach it), gui().viewPort (messages, keys, modes), gui().toolHost, gui().dialogHost and
+// gui().view (the application, for the view's own files), gui().arrays (the model container),
+// gui().canvas and gui().console, and narrow interfaces: gui().values (the model's settings),
+// gui().errorSet and gui().familyHost (the model container as the model objects and the families
+// reach it), gui().viewPort (messages, keys, modes), gui().shell (what the shell needs),
+// gui().toolHost, gui().dialogHost, gui().frontEndHost (what the engine's front end needs) and
 // gui().modalDialogs (the queue of the objects' dialogs). The view sets them when it opens and
 // clears them when it closes; the console sets and clears itself; the container and its
 // interfaces are set and cleared together (InstallContainer). Code that can run without a window
@@ -21,7 +22,9 @@ class ConsolePort;
 class DialogHost;
 class ErrorSet;
 class FamilyHost;
+class FrontEndHost;
 class ModelValues;
+class ShellHost;
 class ToolHost;
 class ViewPort;
 class ZyfonView;
@@ -38,8 +41,10 @@ struct Gui {
     ConsolePort* console = nullptr;
     ModelValues* values = nullptr;
     ViewPort* viewPort = nullptr;
+    ShellHost* shell = nullptr;
     ToolHost* toolHost = nullptr;
     DialogHost* dialogHost = nullptr;
+    FrontEndHost* frontEndHost = nullptr;
     std::deque<AEMObject_c*>* modalDialogs = nullptr;  // a ModalDialogQueue (element_classes.h)
 };
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/dialogs/grid_dialog.h"
+#include "gui/dialogs/grid_data.h"
 
 namespace sre {
 class LineContainer;

@@ -8,12 +8,13 @@
 #include <cmath>
 #include <fstream>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/shell/graphics_window.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/shell/shell_host.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/Material.h"
@@ -155,14 +156,14 @@ bool ReadBasemapWorldFile(const fs::path& path, std::pair<double, double>& pixel
     return true;
 }
 
-bool ZyfonView::LoadBasemap(const fs::path& path, std::string& error) {
-    ShowProcessDialog(kLoadingBasemap);
+bool BasemapPart::LoadBasemap(const fs::path& path, std::string& error) {
+    m_host.ShowProcessDialog(kLoadingBasemap);
     const bool loaded = ReadBasemap(path, error);
-    HideProcessDialog();
+    m_host.HideProcessDialog();
     return loaded;
 }
 
-bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
+bool BasemapPart::ReadBasemap(const fs::path& path, std::string& error) {
     if (!std::ifstream(path).is_open()) {
         const std::string folder = path.parent_path().string();
         error = cannotOpenText(path) + "\n";
@@ -220,11 +221,12 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
     const float centreX = left + mapWidth / 2.0f;
     const float centreY = top - mapHeight / 2.0f;
     g_graphicsWindow->Coordinates().Set(left, top - mapHeight, left + mapWidth, top);
-    m_fitCameraRequested = true;
+    m_host.RequestCameraFit();
 
     std::shared_ptr<sre::Material> material = sre::Shader::getUnlitWithAlpha()->createMaterial();
     material->setTexture(texture);
-    material->setColor(IsResultsMode() ? m_basemap.resultsColor : m_basemap.inputColor);
+    material->setColor(gui().viewPort->IsResultsMode() ? m_basemap.resultsColor
+                                                       : m_basemap.inputColor);
     const glm::vec3 location(centreX, centreY, kBasemapDepth);
     const glm::vec3 scaling(mapWidth / 2.0f, mapHeight / 2.0f, 1.0f);
     m_basemap.baseMapCanvas = sre::Mesh::create()
@@ -241,33 +243,48 @@ bool ZyfonView::ReadBasemap(const fs::path& path, std::string& error) {
     return true;
 }
 
-void ZyfonView::DrawBasemap(sre::RenderPass& pass) {
-    if (!m_basemap.baseMapLoaded || !m_showBasemap || zyfon->InSectionMode()) return;
+void BasemapPart::Draw(sre::RenderPass& pass) {
+    if (!m_basemap.baseMapLoaded || !m_showBasemap || gui().console->InSectionMode()) return;
     m_basemap.baseMapCanvas->draw(pass);
 }
 
-void ZyfonView::ToggleBasemap() {
+void BasemapPart::ToggleBasemap() {
     if (!m_basemap.baseMapLoaded) return;
-    if (zyfon->InSectionMode()) {
+    if (gui().console->InSectionMode()) {
         UserMessage("The basemap cannot be toggled in section mode.", "Error");
         return;
     }
     m_showBasemap = !m_showBasemap;
 }
 
-void ZyfonView::ApplyBasemapModeColour() {
+void BasemapPart::ApplyBasemapModeColour() {
     if (!m_basemap.baseMapLoaded) return;
-    m_basemap.baseMapMaterial->setColor(IsResultsMode() ? m_basemap.resultsColor
-                                                        : m_basemap.inputColor);
+    m_basemap.baseMapMaterial->setColor(gui().viewPort->IsResultsMode() ? m_basemap.resultsColor
+                                                                        : m_basemap.inputColor);
 }
 
-int ZyfonView::SetBasemapBrightness(bool resultsMode, int percent) {
+void BasemapPart::FollowMode() {
+    if (m_basemap.baseMapLoaded && m_autoHideBasemap) {
+        m_showBasemap = !gui().viewPort->IsResultsMode();
+    }
+    ApplyBasemapModeColour();
+}
+
+void BasemapPart::SetTransformBasemapOpen(bool open) {
+    if (open && !m_basemap.baseMapLoaded) {
+        UserMessage("Please load a basemap before transforming basemap.", "Error");
+        open = false;
+    }
+    TransformBasemapDialogOpen() = open;
+}
+
+int BasemapPart::SetBasemapBrightness(bool resultsMode, int percent) {
     percent = std::clamp(percent, kMinBasemapBrightness, kMaxBasemapBrightness);
     int& setting = resultsMode ? s_resultsBasemapBrightness : s_inputBasemapBrightness;
     sre::Color& colour = resultsMode ? m_basemap.resultsColor : m_basemap.inputColor;
     setting = percent;
     colour = brightnessColour(percent, colour.a);
-    if (resultsMode == IsResultsMode()) ApplyBasemapModeColour();
+    if (resultsMode == gui().viewPort->IsResultsMode()) ApplyBasemapModeColour();
     return percent;
 }
 
@@ -294,7 +311,7 @@ std::optional<BasemapPointTransform> BasemapTransformFromPoints(glm::vec2 curren
 }
 
 bool TransformBaseMapApply() {
-    BasemapState& map = gui().view->Basemap();
+    BasemapState& map = gui().shell->Basemap();
     const std::shared_ptr<sre::Mesh>& baseMapCanvas = map.baseMapCanvas;
     SRE_LOG_ASSERT(baseMapCanvas != nullptr);
     const float s = baseMapScaleFactor;
@@ -316,7 +333,7 @@ void RequestTransformBasemapReposition() {
     s_transformBasemapRecentre = true;
 }
 
-void ZyfonView::ShowTransformBasemapDialog(bool* open) {
+void BasemapPart::ShowTransformBasemapDialog(bool* open) {
     CenterNextWindow(&s_transformBasemapRecentre);
     const ImGuiStyle& style = ImGui::GetStyle();
     const float maxWidth = 2.0f * CharsToPixelsX(kTransformFieldChars) +

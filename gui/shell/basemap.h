@@ -16,10 +16,13 @@
 namespace sre {
 class Material;
 class Mesh;
+class RenderPass;
 class Texture;
 }  // namespace sre
 
 namespace aem {
+
+class ShellHost;
 
 // The view's basemap: null pointers until the first successful load.
 struct BasemapState {
@@ -73,5 +76,43 @@ void RequestTransformBasemapReposition();
 
 // The brightness settings in percent (Input mode 80, Results mode 40 at start).
 int BasemapBrightness(bool resultsMode);
+
+// The basemap as a part of the window: the loaded map, whether it is shown, its dimming per mode
+// and the "Transform Basemap" window.
+class BasemapPart {
+  public:
+    explicit BasemapPart(ShellHost& host) : m_host(host) {}
+
+    // Loads the image and its world file; false with the message for the user in `error`, and an
+    // earlier basemap kept.
+    bool LoadBasemap(const std::filesystem::path& path, std::string& error);
+    // The quad beneath the canvas's lines, while a map is loaded and shown outside section mode.
+    void Draw(sre::RenderPass& pass);
+    void ShowTransformBasemapDialog(bool* open);
+
+    BasemapState& State() { return m_basemap; }
+    bool IsLoaded() const { return m_basemap.baseMapLoaded; }
+    bool IsShown() const { return m_showBasemap; }
+    void Show() { m_showBasemap = true; }
+    void ToggleBasemap();
+    // "Auto-Hide Basemap for Results Mode".
+    bool& AutoHide() { return m_autoHideBasemap; }
+    // The mode changed: the map is hidden or shown again when set so, and takes the mode's grey.
+    void FollowMode();
+    // Clamps the brightness of the mode's basemap to 0..150 percent and applies it at once when
+    // that mode is current; the clamped value.
+    int SetBasemapBrightness(bool resultsMode, int percent);
+    // The Utilities menu's "Transform Basemap" switched on or off: refused without a basemap.
+    void SetTransformBasemapOpen(bool open);
+
+  private:
+    bool ReadBasemap(const std::filesystem::path& path, std::string& error);
+    void ApplyBasemapModeColour();
+
+    ShellHost& m_host;
+    BasemapState m_basemap;
+    bool m_showBasemap = true;
+    bool m_autoHideBasemap = false;
+};
 
 }  // namespace aem

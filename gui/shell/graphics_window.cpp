@@ -5,13 +5,14 @@
 #include <glm/glm.hpp>
 #include "sre/Log.h"
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
-#include "gui/shell/zyfon_console.h"
+#include "gui/shell/shell_host.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/RenderPass.h"
 
 namespace aem {
@@ -113,8 +114,8 @@ void CanvasCoordinates::SetByZYFON(float x1, float y1, float x2, float y2) {
     }
     m_setByEngine = true;
     Set(x1, y1, x2, y2);
-    SRE_LOG_ASSERT(gui().view != nullptr);
-    gui().view->RefitCamera();
+    SRE_LOG_ASSERT(gui().shell != nullptr);
+    gui().shell->RefitCamera();
 }
 
 bool CanvasCoordinates::Set(float x1, float y1, float x2, float y2) {
@@ -133,8 +134,7 @@ void CanvasCoordinates::GetWindow(float& x1, float& y1, float& x2, float& y2) {
     y1 = m_yLL;
     x2 = m_xUR;
     y2 = m_yUR;
-    const bool sectionMode = gui().view != nullptr && gui().view->Console() != nullptr &&
-                             gui().view->Console()->InSectionMode();
+    const bool sectionMode = gui().console != nullptr && gui().console->InSectionMode();
     if (!sectionMode) {
         m_sectionMarginApplied = false;
         return;
@@ -263,7 +263,7 @@ void GraphicsWindow::BeginContourLines(int style) {
 }
 
 void GraphicsWindow::ClearContours(bool force) {
-    if (!force && gui().view != nullptr && gui().view->IsCalculating()) return;
+    if (!force && gui().shell != nullptr && gui().shell->IsCalculating()) return;
     m_contourSets.clear();
     m_contourSets.push_back(std::make_shared<sre::LineContainer>());
 }
@@ -293,8 +293,7 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
     m_mainLines.clear();
     m_showLayoutLines = false;
     m_pen.m_width = 2;
-    const bool sectionMode = gui().view != nullptr && gui().view->Console() != nullptr &&
-                             gui().view->Console()->InSectionMode();
+    const bool sectionMode = gui().console != nullptr && gui().console->InSectionMode();
     if (!sectionMode) {
         m_pen.m_depthLevel = 2;
         if (gui().arrays != nullptr) gui().arrays->Draw();
@@ -305,9 +304,10 @@ void GraphicsWindow::Draw(sre::RenderPass& renderPass) {
         }
         if (m_showTraces) m_traceLines.draw(renderPass);
     }
-    if (gui().view != nullptr && gui().view->IsResultsMode()) m_sectionLines.draw(renderPass);
+    if (gui().viewPort != nullptr && gui().viewPort->IsResultsMode())
+        m_sectionLines.draw(renderPass);
     m_pen.m_depthLevel = 9;
-    if (gui().view != nullptr) gui().view->DrawToolOverlay();
+    if (gui().shell != nullptr) gui().shell->DrawToolOverlay();
     m_pen.m_depthLevel = 2;
     if (m_showLayoutLines) m_layoutLines.draw(renderPass);
     m_mainLines.draw(renderPass);

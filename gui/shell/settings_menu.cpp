@@ -1,6 +1,5 @@
-// The main menu bar's Settings menu: line width, the mode toggles, tool tips, the tools' option
-// windows, the layer dialog's rows, and the Advanced submenu with the basemap's brightness,
-// smooth lines, overwriting and the automatic grid and plot.
+#include "gui/shell/settings_menu.h"
+
 #include <imgui.h>
 // Dear ImGui 1.86 has no public call for a menu item that keeps its menu open (PushItemFlag).
 #include <imgui_internal.h>
@@ -9,10 +8,10 @@
 #include <string>
 #include <utility>
 
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/layer_dialog.h"
+#include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
@@ -22,6 +21,10 @@
 #include "sre/Log.h"
 
 namespace aem {
+
+bool s_autoGridAfterSolve = true;
+bool s_autoPlotAfterGrid = true;
+bool s_autoToggleResultsMode = true;
 
 namespace {
 
@@ -45,7 +48,7 @@ bool stayOpenToggle(const char* label, bool* flag) {
 
 }  // namespace
 
-void ZyfonView::SetPenWidthIndex(int index) {
+void SettingsMenu::SetPenWidthIndex(int index) {
     m_penWidthIndex = index;
     if (index < 0 || index >= static_cast<int>(kPenWidthModifiers.size())) {
         SRE_LOG_ASSERT(false && "Invalid value of penWidthModifier");
@@ -54,7 +57,7 @@ void ZyfonView::SetPenWidthIndex(int index) {
     g_graphicsWindow->SetWidthModifier(kPenWidthModifiers[static_cast<std::size_t>(index)]);
 }
 
-void ZyfonView::ShowSettingsMenu() {
+void SettingsMenu::Draw() {
     if (!ImGui::BeginMenu("Settings")) return;
     const char* widths[] = {"Thin", "Medium", "Thick"};
     int index = m_penWidthIndex;
@@ -92,7 +95,7 @@ void ZyfonView::ShowSettingsMenu() {
     ImGui::EndMenu();
 }
 
-void ZyfonView::ShowWellSettings() {
+void SettingsMenu::ShowWellSettings() {
     bool* show = GetMenuHooks().showAddWellToolDialog;
     if (show == nullptr) {
         ImGui::MenuItem("Show '+WL' Tool Dialog", nullptr, false, false);
@@ -101,7 +104,7 @@ void ZyfonView::ShowWellSettings() {
     stayOpenToggle("Show '+WL' Tool Dialog", show);
 }
 
-void ZyfonView::ShowCurvilinearSettings() {
+void SettingsMenu::ShowCurvilinearSettings() {
     const MenuHooks& hooks = GetMenuHooks();
     const std::pair<const char*, bool*> items[] = {
         {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
@@ -116,7 +119,7 @@ void ZyfonView::ShowCurvilinearSettings() {
     }
 }
 
-int ZyfonView::TakeLayersToShow(int typed) {
+int SettingsMenu::TakeLayersToShow(int typed) {
     int count = typed < 1 ? 1 : typed;
     const int maximum = ENGNaqmaxlayers();
     if (count > maximum) {
@@ -139,7 +142,7 @@ int ZyfonView::TakeLayersToShow(int typed) {
     return count;
 }
 
-void ZyfonView::ShowLayerSettings() {
+void SettingsMenu::ShowLayerSettings() {
     int count = LayersShown();
     ImGui::SetNextItemWidth(CharsToPixelsX(kLayersFieldChars));
     if (InputIntField("Number of Layers to Show", &count, kSettingsFieldStep,
@@ -152,7 +155,7 @@ void ZyfonView::ShowLayerSettings() {
     SetShowBottomBoundary(bottom);
 }
 
-void ZyfonView::ShowBasemapSettings() {
+void SettingsMenu::ShowBasemapSettings() {
     const std::array<std::pair<const char*, bool>, 2> fields = {
         std::pair{"Input Mode Basemap Brigthness", false},
         std::pair{"Results Mode Basemap Brigthness", true}};
@@ -160,10 +163,10 @@ void ZyfonView::ShowBasemapSettings() {
         int percent = BasemapBrightness(resultsMode);
         ImGui::SetNextItemWidth(CharsToPixelsX(kBrightnessFieldChars));
         if (InputIntField(label, &percent, kSettingsFieldStep, kSettingsFieldFastStep)) {
-            SetBasemapBrightness(resultsMode, percent);
+            m_basemap.SetBasemapBrightness(resultsMode, percent);
         }
     }
-    stayOpenToggle("Auto-Hide Basemap for Results Mode", &m_autoHideBasemap);
+    stayOpenToggle("Auto-Hide Basemap for Results Mode", &m_basemap.AutoHide());
     ImGui::Separator();
     if (stayOpenToggle("Smooth Lines", &m_smoothLines) && m_smoothLines) m_skipBlitOnce = true;
     bool overwrite = ENGNlfluoverwrite();

@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "gui/app/zyfon_values.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/plot_dialog.h"
 #include "gui/families/array_container.h"
 #include "gui/shell/graphics_window.h"
+#include "gui/shell/shell_host.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 #include "sre/Log.h"
 #include "sre/SDLRenderer.h"
@@ -29,8 +29,8 @@ void TrimTrailingBlanks(std::string& text) {
 
 // After every engine command the plot dialog shows the grid the engine holds.
 void RefreshPlotDialog() {
-    if (gui().view != nullptr && gui().view->GetPlotDialog() != nullptr) {
-        gui().view->GetPlotDialog()->UpdateGridInfo();
+    if (gui().shell != nullptr && gui().shell->GetPlotDialog() != nullptr) {
+        gui().shell->GetPlotDialog()->UpdateGridInfo();
     }
 }
 
@@ -66,7 +66,7 @@ ZyfonConsole::~ZyfonConsole() {
 }
 
 void ZyfonConsole::RunInsideEngine(const std::function<void()>& run) {
-    const ZyfonView::InputScope engineRun(false);
+    const InputScope engineRun(false);
     insideEngine = true;
     run();
     insideEngine = false;
@@ -113,10 +113,10 @@ void ZyfonConsole::Update() {
     // What the map shows reaches the engine before the engine sees the command. A push leaves
     // TRACE input, which a line typed there continues: the engine goes back into it first.
     const bool wasInTrace = InTrace();
-    gui().view->PushModelChanges();
+    gui().shell->PushModelChanges();
     if (wasInTrace && !InTrace()) EnterTrace();
     // The silent checks of the objects the command may act on.
-    if (!gui().view->IsResultsMode()) {
+    if (!gui().viewPort->IsResultsMode()) {
         gui().arrays->Doublets().CheckOrphanDoublets(0);
         gui().arrays->WellAreas().CheckWarelSequences(0);
     }
@@ -162,9 +162,9 @@ void ZyfonConsole::LoadFileIntoZYFON(const std::filesystem::path& path) {
     SRE_LOG_ASSERT(!insideEngine);
     const bool leftTrace = ExitTrace();
     beginFileLoad(path);
-    if (gui().view != nullptr) gui().view->BeginCalculating();
+    if (gui().shell != nullptr) gui().shell->BeginCalculating();
     RunInsideEngine([] { ENGNguisetup(false, false); });
-    if (gui().view != nullptr) gui().view->EndCalculating();
+    if (gui().shell != nullptr) gui().shell->EndCalculating();
     const std::string report = fileLoadReport();
     endFileLoad();
     if (!report.empty()) UserMessage(report, "Error");
@@ -271,8 +271,7 @@ void ZyfonConsole::EnterLine(std::string line) {
     // Within a run the engine's next read takes the line, unless the user changed the model
     // meanwhile (then the run ends first, and the changes reach the engine before the line does)
     // or lines typed before wait still: the line waits behind them, each for a run of its own.
-    const bool changesHeld = gui().view != nullptr && gui().view->Values() != nullptr &&
-                             gui().view->Values()->HasHeldChanges();
+    const bool changesHeld = gui().shell != nullptr && gui().shell->HoldsModelChanges();
     if (insideEngine && !changesHeld && !commandPending() && m_readyLines.empty()) {
         setCommand(std::move(line));
         StopWaitingForUser();
@@ -313,8 +312,8 @@ void ZyfonConsole::waitForUserCommand() {
     if (!m_readyLines.empty()) return;
     if (g_graphicsWindow != nullptr && g_graphicsWindow->IsInRender()) return;
     if (m_waitingForUser) return;
-    if (gui().view != nullptr &&
-        (gui().view->IsWaitingForMessages() || gui().view->IsExitRequested()))
+    if (gui().shell != nullptr &&
+        (gui().shell->IsWaitingForMessages() || gui().shell->IsExitRequested()))
         return;
     if (sre::SDLRenderer::instance == nullptr) return;
     m_waitingForUser = true;
@@ -323,7 +322,7 @@ void ZyfonConsole::waitForUserCommand() {
 }
 
 void ZyfonConsole::returnPathExhausted() {
-    if (gui().view != nullptr) gui().view->StopRecordingEvents();
+    if (gui().shell != nullptr) gui().shell->StopRecordingEvents();
     sre::writeFailedAssertion("m_pathIndex < m_returnPathLength");
     sre::logAssert(__func__, __FILE__, __LINE__);
     std::abort();
@@ -343,8 +342,8 @@ std::vector<std::string> ZyfonConsole::KeepTypedInput() {
     // Keys typed for the console: it has the keyboard focus, or had it when the "Please Wait"
     // popup of a running command took it. A line that was active at the last frame takes them
     // itself.
-    const bool forConsole = m_hasFocus || (m_focusBeforeBusy && gui().view != nullptr &&
-                                           gui().view->IsProcessDialogShown());
+    const bool forConsole = m_hasFocus || (m_focusBeforeBusy && gui().shell != nullptr &&
+                                           gui().shell->IsProcessDialogShown());
     if (m_inputActive || !forConsole) return {};
     // A frame of a busy program may bring the keys of several lines: each Return (a line end
     // among the characters) ends the line typed before it.
@@ -403,8 +402,8 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     buffer[n] = '\0';
     // An Enter the console took itself is not seen again by a line that takes the focus now.
     const bool focusInput =
-        enteredMeanwhile.empty() &&
-        ((m_refocusInput && m_hasFocus) || (gui().view != nullptr && gui().view->IsInitializing()));
+        enteredMeanwhile.empty() && ((m_refocusInput && m_hasFocus) ||
+                                     (gui().shell != nullptr && gui().shell->IsInitializing()));
     if (focusInput) {
         ImGui::SetKeyboardFocusHere();
         m_refocusInput = false;
@@ -445,7 +444,7 @@ void ZyfonConsole::Draw(const char* title, bool* open) {
     } else if (!m_hasFocus && hadFocus) {
         ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
     }
-    if (gui().view == nullptr || !gui().view->IsProcessDialogShown()) {
+    if (gui().shell == nullptr || !gui().shell->IsProcessDialogShown()) {
         m_focusBeforeBusy = m_hasFocus;
     }
     if (!m_hasFocus && insideEngine && m_waitingForUser) EndWait();

@@ -1,5 +1,5 @@
-// The main menu bar's Project and Edit menus, the file dialog they open and the model-file
-// operations the next frame update carries out.
+#include "gui/shell/project_menu.h"
+
 #include <imgui.h>
 
 #include <array>
@@ -7,14 +7,17 @@
 #include <fstream>
 
 #include "frontend/console_protocol.h"
-#include "gui/app/zyfon_view.h"
 #include "gui/aquifer/aquifer_objects.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/families/array_container.h"
+#include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
+#include "gui/shell/shell_host.h"
 #include "gui/shell/zyfon_console.h"
+#include "gui/widgets/console_port.h"
 #include "gui/widgets/misc.h"
+#include "gui/widgets/view_port.h"
 #include "sre/ImGuiAddOn.h"
 
 namespace aem {
@@ -41,33 +44,19 @@ std::string cutFileMessage(std::string text) {
 
 }  // namespace
 
-float ZyfonView::MenuBarHeight() const {
-    if (!m_showMenuBar) return 0.0f;
-    return ImGui::GetFontSize() + 2.0f * ImGui::GetStyle().FramePadding.y;
-}
-
-void ZyfonView::ShowMainMenuBar() {
-    if (!m_showMenuBar) return;
-    if (!ImGui::BeginMainMenuBar()) return;
+void ProjectMenu::Draw() {
     ShowProjectMenu();
     ShowEditMenu();
-    ShowViewMenu();
-    ShowSettingsMenu();
-    ShowUtilitiesMenu();
-    ShowHelpMenu();
-    if (m_testing) ShowTestingMenu();
-    ImGui::EndMainMenuBar();
 }
 
-void ZyfonView::ShowProjectMenu() {
+void ProjectMenu::ShowProjectMenu() {
     if (ImGui::BeginMenu("Project")) {
         if (ImGui::MenuItem("Open")) ChooseProjectItem(ProjectItem::Open);
         if (ImGui::MenuItem("Save")) ChooseProjectItem(ProjectItem::Save);
         if (ImGui::MenuItem("Save As")) ChooseProjectItem(ProjectItem::SaveAs);
         if (ImGui::MenuItem("Save As (Selected)")) ChooseProjectItem(ProjectItem::SaveAsSelected);
         if (ImGui::MenuItem("Load Basemap")) ChooseProjectItem(ProjectItem::LoadBasemap);
-        if ((m_renderer.recordingEvents() || m_renderer.playingEvents()) &&
-            ImGui::MenuItem("Stop Recording Events")) {
+        if (m_host.IsRecordingEvents() && ImGui::MenuItem("Stop Recording Events")) {
             ChooseProjectItem(ProjectItem::StopRecordingEvents);
         }
         ImGui::Separator();
@@ -77,15 +66,15 @@ void ZyfonView::ShowProjectMenu() {
     ShowFileBrowser();
 }
 
-void ZyfonView::ChooseProjectItem(ProjectItem item) {
+void ProjectMenu::ChooseProjectItem(ProjectItem item) {
     switch (item) {
         case ProjectItem::Open:
             ShowFileDialog("Open", kOpenScript);
             m_fileDialogKind = kOpenScript;
             break;
         case ProjectItem::Save:
-            if (!m_modelFileName.empty()) {
-                SaveModelFile(m_modelFileName);
+            if (!m_host.ModelFileName().empty()) {
+                SaveModelFile(m_host.ModelFileName());
             } else {
                 ShowFileDialog("Save", kSaveScript);
                 m_fileDialogKind = kSaveScript;
@@ -100,7 +89,7 @@ void ZyfonView::ChooseProjectItem(ProjectItem item) {
             m_fileDialogKind = kSaveSelected;
             break;
         case ProjectItem::LoadBasemap:
-            if (zyfon->InSectionMode() || zyfon->InSectionInput()) {
+            if (gui().console->InSectionMode() || gui().console->InSectionInput()) {
                 UserMessage("A basemap cannot be loaded while in section mode.", "Error");
                 break;
             }
@@ -108,31 +97,32 @@ void ZyfonView::ChooseProjectItem(ProjectItem item) {
             m_fileDialogKind = kLoadBasemap;
             break;
         case ProjectItem::StopRecordingEvents:
-            StopRecordingEvents();
+            m_host.StopRecordingEvents();
             break;
         case ProjectItem::Exit:
-            m_exitRequested = true;
+            m_host.SetExitRequested();
             break;
     }
 }
 
-void ZyfonView::ShowEditMenu() {
+void ProjectMenu::ShowEditMenu() {
     if (ImGui::BeginMenu("Edit")) {
         if (ImGui::MenuItem("Delete Selected Objects")) ChooseEditItem(EditItem::DeleteSelected);
         if (ImGui::MenuItem("Un-Select All Objects")) ChooseEditItem(EditItem::UnselectAll);
         ImGui::EndMenu();
     }
-    if (GetQuestionAnswer(kDeleteSelectedQuestion) == 0) gui().arrays->DeleteSelected();
+    if (gui().viewPort->GetQuestionAnswer(kDeleteSelectedQuestion) == 0)
+        gui().arrays->DeleteSelected();
 }
 
-void ZyfonView::ChooseEditItem(EditItem item) {
+void ProjectMenu::ChooseEditItem(EditItem item) {
     switch (item) {
         case EditItem::DeleteSelected:
             gui().arrays->SelectContents();
             // Asked from inside the frame render, the question returns at once; the Edit menu
             // takes its answer on a later frame.
-            AskUserQuestion("Are you sure you want to delete all selected objects?",
-                            kDeleteSelectedQuestion);
+            gui().viewPort->AskUserQuestion("Are you sure you want to delete all selected objects?",
+                                            kDeleteSelectedQuestion);
             break;
         case EditItem::UnselectAll:
             gui().arrays->ClearSelection();
@@ -140,7 +130,7 @@ void ZyfonView::ChooseEditItem(EditItem item) {
     }
 }
 
-void ZyfonView::ShowFileDialog(const std::string& title, int kind) {
+void ProjectMenu::ShowFileDialog(const std::string& title, int kind) {
     m_fileBrowser = kind == kSaveScript ? &m_saveFileBrowser : &m_openFileBrowser;
     if (kind == kBasemapBrowser) {
         m_fileBrowser->SetTypeFilters({".png", ".PNG"});
@@ -160,7 +150,7 @@ void ZyfonView::ShowFileDialog(const std::string& title, int kind) {
     m_fileBrowser->SetPwd(folder);
 }
 
-void ZyfonView::ShowFileBrowser() {
+void ProjectMenu::ShowFileBrowser() {
     m_fileBrowser->Display();
     if (!m_fileBrowser->HasSelected()) return;
     m_chosenFilePath = CheckPathLength();
@@ -169,7 +159,7 @@ void ZyfonView::ShowFileBrowser() {
     m_fileBrowser->ClearSelected();
 }
 
-fs::path ZyfonView::CheckPathLength() {
+fs::path ProjectMenu::CheckPathLength() {
     const fs::path selected = m_fileBrowser->GetSelected();
     if (selected.string().size() <= kMaxChosenPathLength) return selected;
     UserMessage("The number of characters in the path plus file name exceeds " +
@@ -178,7 +168,12 @@ fs::path ZyfonView::CheckPathLength() {
     return {};
 }
 
-void ZyfonView::ProcessPendingFileOperation() {
+void ProjectMenu::LoadBasemapAtStart(const fs::path& path) {
+    m_chosenFilePath = path;
+    m_pendingFileOperation = kLoadBasemap;
+}
+
+void ProjectMenu::ProcessPendingFileOperation() {
     if (m_overwriteAsked) TakeOverwriteAnswer();
     if (m_discardAsked) TakeDiscardAnswer();
     if (m_engineOnlyAsked) TakeEngineOnlyAnswer();
@@ -197,8 +192,8 @@ void ZyfonView::ProcessPendingFileOperation() {
             break;
         case kLoadBasemap: {
             std::string error;
-            if (LoadBasemap(m_chosenFilePath, error)) {
-                m_showBasemap = true;
+            if (m_basemap.LoadBasemap(m_chosenFilePath, error)) {
+                m_basemap.Show();
             } else {
                 UserMessage(error, "Error");
             }
@@ -210,15 +205,15 @@ void ZyfonView::ProcessPendingFileOperation() {
 }
 
 // A model in memory is discarded only with the user's consent: the file opened replaces it.
-void ZyfonView::OpenModelFileAsking(const fs::path& path) {
+void ProjectMenu::OpenModelFileAsking(const fs::path& path) {
     if (!gui().arrays->HoldsModel()) {
         OpenModelFile(path);
         return;
     }
     const std::string question =
         cutFileMessage("Discard the model in memory and open " + path.filename().string() + "?");
-    const int answer = AskUserQuestion(question, kDiscardModelQuestion);
-    if (answer == 2 && MessagesPending()) {
+    const int answer = gui().viewPort->AskUserQuestion(question, kDiscardModelQuestion);
+    if (answer == 2 && gui().viewPort->MessagesPending()) {
         // The question could not wait here: the frame updates take the answer when it comes.
         m_discardAsked = true;
         m_discardPath = path;
@@ -227,8 +222,8 @@ void ZyfonView::OpenModelFileAsking(const fs::path& path) {
     if (answer == 0) OpenModelFile(path);
 }
 
-void ZyfonView::TakeDiscardAnswer() {
-    const int answer = GetQuestionAnswer(kDiscardModelQuestion);
+void ProjectMenu::TakeDiscardAnswer() {
+    const int answer = gui().viewPort->GetQuestionAnswer(kDiscardModelQuestion);
     if (answer == 2) return;
     m_discardAsked = false;
     if (answer == 0) OpenModelFile(m_discardPath);
@@ -236,8 +231,8 @@ void ZyfonView::TakeDiscardAnswer() {
 
 // The engine's model and the window's are reset before the file is read: the file is the whole
 // model. ("switch FILE" in the console adds a file to the model instead.)
-void ZyfonView::OpenModelFile(const fs::path& path) {
-    if (zyfon->InSectionMode()) {
+void ProjectMenu::OpenModelFile(const fs::path& path) {
+    if (gui().console->InSectionMode()) {
         UserMessage("A model cannot be opened while in section mode.", "Error");
         return;
     }
@@ -255,24 +250,25 @@ void ZyfonView::OpenModelFile(const fs::path& path) {
     canvas.SetByZYFON(x1, y1, x2, y2);
     canvas.SendToEngine();
     gui().arrays->FromZYFON();
-    zyfon->LoadFileIntoZYFON(path);
-    SetModelFileName(path.string());
+    m_host.Console()->LoadFileIntoZYFON(path);
+    m_host.SetModelFileName(path.string());
 }
 
 // The writer puts a new file in the old one's place only once it is completely written, so a
 // failed save leaves the old file, the model's name and the title as they were.
-void ZyfonView::SaveModelFile(const fs::path& path) {
+void ProjectMenu::SaveModelFile(const fs::path& path) {
     WriteModelFileAsking(path, false, false);
 }
 
-void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
+void ProjectMenu::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
     if (std::ifstream(path).is_open() && !ENGNlfluoverwrite()) {
         const std::string question =
-            m_testing ? std::string("The file already exists. Would you like to overwrite it?")
-                      : cutFileMessage("The file '" + path.string() +
-                                       "' already exists. Would you like to overwrite it?");
-        const int answer = AskUserQuestion(question, kOverwriteQuestion);
-        if (answer == 2 && MessagesPending()) {
+            m_host.IsTesting()
+                ? std::string("The file already exists. Would you like to overwrite it?")
+                : cutFileMessage("The file '" + path.string() +
+                                 "' already exists. Would you like to overwrite it?");
+        const int answer = gui().viewPort->AskUserQuestion(question, kOverwriteQuestion);
+        if (answer == 2 && gui().viewPort->MessagesPending()) {
             // The question could not wait here (the console waits for a line in its own loop):
             // the frame updates take the answer when it comes.
             m_overwriteAsked = true;
@@ -285,20 +281,20 @@ void ZyfonView::SaveModelFileAs(const fs::path& path, bool selectedOnly) {
     WriteModelFileAs(path, selectedOnly);
 }
 
-void ZyfonView::TakeOverwriteAnswer() {
-    const int answer = GetQuestionAnswer(kOverwriteQuestion);
+void ProjectMenu::TakeOverwriteAnswer() {
+    const int answer = gui().viewPort->GetQuestionAnswer(kOverwriteQuestion);
     if (answer == 2) return;
     m_overwriteAsked = false;
     if (answer == 0) WriteModelFileAs(m_overwritePath, m_overwriteSelectedOnly);
 }
 
-void ZyfonView::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
+void ProjectMenu::WriteModelFileAs(const fs::path& path, bool selectedOnly) {
     WriteModelFileAsking(path, selectedOnly, true);
 }
 
 // The engine may hold elements typed in the console that no model file has lines for: the file
 // would silently lose them, so the user is asked first.
-void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bool named) {
+void ProjectMenu::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bool named) {
     const std::string unwritten = gui().arrays->EngineOnlyObjects();
     if (!unwritten.empty()) {
         const std::string question = cutFileMessage(
@@ -308,8 +304,8 @@ void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bo
             path.filename().string() +
             " would be written without them, and a model read back from it would lack them. "
             "Save without them?");
-        const int answer = AskUserQuestion(question, kEngineOnlyQuestion);
-        if (answer == 2 && MessagesPending()) {
+        const int answer = gui().viewPort->AskUserQuestion(question, kEngineOnlyQuestion);
+        if (answer == 2 && gui().viewPort->MessagesPending()) {
             // The question could not wait here: the frame updates take the answer when it comes.
             m_engineOnlyAsked = true;
             m_engineOnlyPath = path;
@@ -322,15 +318,15 @@ void ZyfonView::WriteModelFileAsking(const fs::path& path, bool selectedOnly, bo
     WriteModelFileNow(path, selectedOnly, named);
 }
 
-void ZyfonView::TakeEngineOnlyAnswer() {
-    const int answer = GetQuestionAnswer(kEngineOnlyQuestion);
+void ProjectMenu::TakeEngineOnlyAnswer() {
+    const int answer = gui().viewPort->GetQuestionAnswer(kEngineOnlyQuestion);
     if (answer == 2) return;
     m_engineOnlyAsked = false;
     if (answer == 0)
         WriteModelFileNow(m_engineOnlyPath, m_engineOnlySelectedOnly, m_engineOnlyNamed);
 }
 
-void ZyfonView::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool named) {
+void ProjectMenu::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool named) {
     const std::string file = path.string();
     const ScriptResult result = selectedOnly ? gui().arrays->WriteSelectedModelFile(file.c_str())
                                              : gui().arrays->WriteModelFile(file.c_str());
@@ -338,7 +334,7 @@ void ZyfonView::WriteModelFileNow(const fs::path& path, bool selectedOnly, bool 
         UserMessage(cutFileMessage(result.error), "Error");
         return;
     }
-    if (named) SetModelFileName(file);
+    if (named) m_host.SetModelFileName(file);
 }
 
 }  // namespace aem
