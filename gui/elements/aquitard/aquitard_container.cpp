@@ -396,9 +396,40 @@ void AquitardContainer_c::ResetAtardDialogs() {
     ATSingle_c::RecentreDialog();
 }
 
+constexpr ScriptRow kAquitardScript[] = {
+    {.block = ScriptBlock::Aquitards, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kAquitardReport[] = {
+    {.line = ReportLine::ResistanceAtards,
+     .all = "Wrote %d Resistance atards to the file '%s'",
+     .selected = "Wrote %d Resistance atards to the file '%s'"},
+    {.line = ReportLine::HeadAtards,
+     .all = "Wrote %d Head atards to the file '%s'",
+     .selected = "Wrote %d Head atards to the file '%s'"},
+    {.line = ReportLine::LeakyAtards,
+     .all = "Wrote %d Leaky atards to the file '%s'",
+     .selected = "Wrote %d Leaky atards to the file '%s'"},
+    {.line = ReportLine::MResAtards,
+     .all = "Wrote %d Multi-Resistance atards to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance atards to the file '%s'"},
+    {.line = ReportLine::MHeadAtards,
+     .all = "Wrote %d Multi-Head atards to the file '%s'",
+     .selected = "Wrote %d Multi-Head atards to the file '%s'"},
+};
+
+constexpr const char* kAquitardHolders[] = {"Resistance AT", "Head AT", "Leaky AT",
+                                            "Multi-Resistance AT", "Multi-Head AT"};
+
 using At = AquitardContainer_c;
 constinit const ContainerFamily kAquitardContainerFamily{
     .id = FamilyId::Aquitards,
+    .markers = {kMarker<ENGNatgetsync, ENGNatsetsync>},
+    .readBackWith = {FamilyId::Polygons},
+    .alsoMarks = {FamilyId::Varels, FamilyId::WellAreas},
+    .script = kAquitardScript,
+    .report = kAquitardReport,
+    .holders = kAquitardHolders,
     .check = kNoHook,
     .put = hook<&At::PutAtards>,
     .pull = hook<&At::AtardsFromZYFON>,

@@ -555,9 +555,53 @@ int VarelContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
     }
 }
 
+constexpr ScriptRow kVarelScript[] = {
+    {.block = ScriptBlock::Varels, .perLayer = true, .inSelected = true},
+    {.block = ScriptBlock::Arels, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kVarelReport[] = {
+    {.line = ReportLine::ResistanceVarels,
+     .all = "Wrote %d Resistance varels to the file '%s'",
+     .selected = "Wrote %d Resistance varels to the file '%s'"},
+    {.line = ReportLine::LeakyVarels,
+     .all = "Wrote %d Leaky varels to the file '%s'",
+     .selected = "Wrote %d Leaky varels to the file '%s'"},
+    {.line = ReportLine::GivenVarels,
+     .all = "Wrote %d Given varels to the file '%s'",
+     .selected = "Wrote %d Given varels to the file '%s'"},
+    {.line = ReportLine::MResVarels,
+     .all = "Wrote %d Multi-Resistance varels to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance varels to the file '%s'"},
+    {.line = ReportLine::PhreaticVarels,
+     .all = "Wrote %d Phreatic Storage varels to the file '%s'",
+     .selected = "Wrote %d Phreatic Storage varels to the file '%s'"},
+    {.line = ReportLine::ResistanceArels,
+     .all = "Wrote %d Resistance arels to the file '%s'",
+     .selected = "Wrote %d Resistance arels to the file '%s'"},
+    {.line = ReportLine::LeakyArels,
+     .all = "Wrote %d Leaky arels to the file '%s'",
+     .selected = "Wrote %d Leaky arels to the file '%s'"},
+    {.line = ReportLine::GivenArels,
+     .all = "Wrote %d Given arels to the file '%s'",
+     .selected = "Wrote %d Given arels to the file '%s'"},
+    {.line = ReportLine::MResArels,
+     .all = "Wrote %d Multi-Resistance arels to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance arels to the file '%s'"},
+};
+
+constexpr const char* kVarelHolders[] = {"Resistance VA", "Leaky VA", "M-Resistance VA",
+                                         "Phreatic VA",   "Given VA", "Given Const VA"};
+
 using Va = VarelContainer_c;
 constinit const ContainerFamily kVarelContainerFamily{
     .id = FamilyId::Varels,
+    .markers = {kMarker<ENGNqvgetsync, ENGNqvsetsync>},
+    .readBackWith = {FamilyId::Aquitards, FamilyId::Polygons},
+    .alsoMarks = {},
+    .script = kVarelScript,
+    .report = kVarelReport,
+    .holders = kVarelHolders,
     .check = hook<&Va::CheckVarelAquitardDefaults>,
     .put = hook<&Va::PutVarels>,
     .pull = hook<&Va::VarelsFromZYFON>,

@@ -427,9 +427,37 @@ void WellContainer_c::ResetWellDialogs() {
     HeadWell_c::RecentreDialog();
 }
 
+constexpr ScriptRow kWellScript[] = {
+    {.block = ScriptBlock::Wells, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kWellReport[] = {
+    {.line = ReportLine::GivenWells,
+     .all = "Wrote %d Given Wells to the file '%s'",
+     .selected = "Wrote %d Given Wells to the file '%s'"},
+    {.line = ReportLine::HeadWells,
+     .all = "Wrote %d Head Specified Wells to the file '%s'",
+     .selected = "Wrote %d Head Specified Wells to the file '%s'"},
+    {.line = ReportLine::TheissWells,
+     .all = "Wrote %d Theiss Wells to the file '%s'",
+     .selected = "Wrote %d Theiss Wells to the file '%s'"},
+    {.line = ReportLine::MultiWells,
+     .all = "Wrote %d Multi-Aquifer Wells to the file '%s'",
+     .selected = "Wrote %d Multi-Aquifer Wells to the file '%s'"},
+};
+
+constexpr const char* kWellHolders[] = {"Head Well", "Given Well", "Theiss Well",
+                                        "Multi Aquifer Well"};
+
 using W = WellContainer_c;
 constinit const ContainerFamily kWellContainerFamily{
     .id = FamilyId::Wells,
+    .markers = {kMarker<ENGNwlgetsync, ENGNwlsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {FamilyId::WellAreas},
+    .script = kWellScript,
+    .report = kWellReport,
+    .holders = kWellHolders,
     .check = kNoHook,
     .put = hook<&W::PutWells>,
     .pull = hook<&W::WellsFromZYFON>,
