@@ -3,8 +3,9 @@
 // of the container's operations does for it (kNoHook where it has nothing to do), the engine's
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
 // blocks of the model script, its lines of the console report and the display names of the objects
-// it holds. The family list (entryOf) names each entry once; a family left out of it does not
-// compile. The container's own sources and the view's change flags include this header.
+// it holds. The family list (entryOf) names each entry once; the compiler warns of a family left
+// out of it, and a walk that names such a family does not compile. The container's own sources and
+// the view's change flags include this header.
 #pragma once
 
 #include <array>
@@ -159,8 +160,8 @@ struct ContainerFamily {
     Slot<void (*)(ArrayContainer_c&, LeftOutPass& pass)> leftOut;
 };
 
-// The family list: each family's entry, once. A family without an entry has no case here, which
-// the compiler reports, and a walk that names it does not compile (below).
+// The family list: each family's entry, once. A family without an entry has no case here, of which
+// the compiler warns (-Wswitch), and a walk that names it does not compile (below).
 constexpr const ContainerFamily* entryOf(FamilyId id) {
     switch (id) {
         case FamilyId::LineSinks:
