@@ -12,6 +12,7 @@ namespace aem {
 
 class ArrayContainer_c;
 class VarelContainer_c;
+enum class ReportLine;
 
 class AreaSinkContainer_c {
   public:
@@ -30,6 +31,19 @@ class AreaSinkContainer_c {
     int NumGivenArels(bool selectedOnly = false) const;
     int NumMResArels(bool selectedOnly = false) const;
     void WriteArels(std::FILE* file, int layer, bool selectedOnly);
+    // The ARELs a report line counts; 0 for a line of no kind of ARELs.
+    int CountArels(ReportLine line, bool selectedOnly) const;
+
+    // The ARELs among the objects of a varels' kind, or among its selected ones.
+    template <typename Kind>
+    static int CountArelsOf(const Kind& kind, bool selectedOnly) {
+        int n = 0;
+        for (int i = 0; i < kind.all.count; ++i) {
+            const auto* e = kind.all[i];
+            if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) ++n;
+        }
+        return n;
+    }
 
   private:
     // The varels' part, whose lists hold the ARELs.

@@ -134,7 +134,7 @@ VarelContainer_c& VarelContainer_c::Of(ArrayContainer_c& container) {
 
 int VarelContainer_c::NumVarels() const {
     int total = 0;
-    ForEachVarelKind([&total](const auto& kind) { total += kind.all.count; });
+    Kinds::ForEach(*this, [&total](const auto& kind) { total += kind.all.count; });
     return total;
 }
 
@@ -152,7 +152,8 @@ void VarelContainer_c::GrowVarelKind(VarelKind<T>& kind, int n) {
 
 void VarelContainer_c::GrowEngineVarelKinds(const int (&counts)[4]) {
     int k = 0;
-    ForEachEngineVarelKind([this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
+    EngineKinds::ForEach(*this,
+                         [this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
 }
 
 bool VarelContainer_c::AllocateResistanceVAs(int first, int last) {
@@ -236,7 +237,7 @@ bool VarelContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tol
 }
 
 void VarelContainer_c::DeleteSelectedVarels() {
-    ForEachVarelKind([](auto& kind) { kind.DeleteSelected(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.DeleteSelected(); });
 }
 
 bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
@@ -278,7 +279,7 @@ void VarelContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
         return element->IsAREL() && !m_container.IsRefusedByEngine(element);
     };
-    ForEachEngineVarelKind([&pass, &arel](auto& kind) { pass.List(kind, arel); });
+    EngineKinds::ForEach(*this, [&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
 
 void VarelContainer_c::VarelsFromZYFON() {
@@ -295,12 +296,13 @@ void VarelContainer_c::VarelsFromZYFON() {
     }
     int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    ForEachEngineVarelKind([&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
+    EngineKinds::ForEach(*this,
+                         [&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
     GrowEngineVarelKinds(engineCounts);
     m_varelLabelCounter = 0;
     for (int count : engineCounts) m_varelLabelCounter += count;
     k = 0;
-    ForEachEngineVarelKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    EngineKinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         readVarelKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
@@ -344,11 +346,11 @@ void VarelContainer_c::DrawVarels() {
 }
 
 void VarelContainer_c::DrawSelectedVarels() {
-    ForEachVarelKind([](const auto& kind) { drawVarelShapes(kind.selected); });
+    Kinds::ForEach(*this, [](const auto& kind) { drawVarelShapes(kind.selected); });
 }
 
 void VarelContainer_c::ClearVarelSelection() {
-    ForEachVarelKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 
 int VarelContainer_c::DeleteVarelHook(AEMObject_c* object) {
@@ -378,7 +380,7 @@ void VarelContainer_c::SelectVarelHook(AEMObject_c* object) {
             kind.selected.Append(element);
         }
     };
-    ForEachVarelKind(select);
+    Kinds::ForEach(*this, select);
 }
 
 // Limits.
@@ -526,33 +528,18 @@ void VarelContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int l
     }
 }
 
+// The report lines of the kinds the engine holds, in the order of the walk; the phreatic-storage
+// elements are written without a count.
+constexpr ReportLine kVarelLines[] = {ReportLine::ResistanceVarels, ReportLine::LeakyVarels,
+                                      ReportLine::GivenVarels, ReportLine::MResVarels};
+
 int VarelContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
-    const AreaSinkContainer_c& arels = m_container.AreaSinks();
-    const auto count = [selectedOnly](const auto& kind) {
-        return selectedOnly ? kind.selected.count : kind.all.count;
+    // A kind's list holds its ARELs too, which the area sinks' lines count.
+    const auto varels = [selectedOnly](const auto& kind) {
+        return kListed(selectedOnly)(kind) - AreaSinkContainer_c::CountArelsOf(kind, selectedOnly);
     };
-    switch (line) {
-        case ReportLine::ResistanceVarels:
-            return count(m_resistanceVAs) - arels.NumResistanceArels(selectedOnly);
-        case ReportLine::LeakyVarels:
-            return count(m_leakyVAs) - arels.NumLeakyArels(selectedOnly);
-        case ReportLine::GivenVarels:
-            return count(m_givenVAs) - arels.NumGivenArels(selectedOnly);
-        case ReportLine::MResVarels:
-            return count(m_mResVAs) - arels.NumMResArels(selectedOnly);
-        case ReportLine::PhreaticVarels:
-            return 0;
-        case ReportLine::ResistanceArels:
-            return arels.NumResistanceArels(selectedOnly);
-        case ReportLine::LeakyArels:
-            return arels.NumLeakyArels(selectedOnly);
-        case ReportLine::GivenArels:
-            return arels.NumGivenArels(selectedOnly);
-        case ReportLine::MResArels:
-            return arels.NumMResArels(selectedOnly);
-        default:
-            return 0;
-    }
+    return EngineKinds::Count(*this, line, kVarelLines, varels) +
+           m_container.AreaSinks().CountArels(line, selectedOnly);
 }
 
 constexpr ScriptRow kVarelScript[] = {

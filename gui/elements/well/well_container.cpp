@@ -165,7 +165,7 @@ bool WellContainer_c::AllocateMultiWells(int first, int last) {
 
 bool WellContainer_c::CanAddWell() {
     int total = 0;
-    ForEachWellKind([&total](const auto& kind) { total += kind.all.count; });
+    Kinds::ForEach(*this, [&total](const auto& kind) { total += kind.all.count; });
     int limit = 0;
     if (total + 1 > kMaxWellSlots) {
         limit = kMaxWellSlots;
@@ -217,7 +217,7 @@ void WellContainer_c::DeleteMultiWell(MWell_c* well) {
 }
 
 void WellContainer_c::DeleteSelectedWells() {
-    ForEachWellKind([](auto& kind) { deleteSelectedWellsOf(kind); });
+    Kinds::ForEach(*this, [](auto& kind) { deleteSelectedWellsOf(kind); });
 }
 
 // A click selects an unselected well of the current layer; on a selected one, or on a well of
@@ -270,7 +270,7 @@ void WellContainer_c::PutWells() {
     if (gui().values == nullptr || gui().values->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    ForEachWellKind([this](const auto& kind) { pushWellKind(m_container, kind); });
+    Kinds::ForEach(*this, [this](const auto& kind) { pushWellKind(m_container, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     gui().values->ClearChanged(kind::kWell);
@@ -282,32 +282,32 @@ void WellContainer_c::WellsFromZYFON() {
     const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
     int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         oldCounts[k] = kind.all.count;
         growWellKind(kind, engineCounts[k++]);
     });
     m_wellLabelCounter = 0;
     for (int count : engineCounts) m_wellLabelCounter += count;
-    ForEachWellKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
     k = 0;
-    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         readWellKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
 }
 
 void WellContainer_c::LeftOutWells(LeftOutPass& pass) {
-    ForEachWellKind([&pass](auto& kind) { pass.List(kind); });
+    Kinds::ForEach(*this, [&pass](auto& kind) { pass.List(kind); });
 }
 
 void WellContainer_c::ResetWellsForRead() {
-    ForEachWellKind([](auto& kind) { resetWellKind(kind); });
+    Kinds::ForEach(*this, [](auto& kind) { resetWellKind(kind); });
 }
 
 void WellContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
-    ForEachWellKind([layer](auto& kind) { collectWellKind(kind, layer); });
+    Kinds::ForEach(*this, [layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
 void WellContainer_c::DrawWells() {
@@ -325,13 +325,13 @@ void WellContainer_c::DrawWells() {
 }
 
 void WellContainer_c::DrawSelectedWells() {
-    ForEachWellKind([](const auto& kind) { drawWellShapes(kind.selected); });
+    Kinds::ForEach(*this, [](const auto& kind) { drawWellShapes(kind.selected); });
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
 void WellContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
-    ForEachWellKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 
 bool WellContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
@@ -404,22 +404,12 @@ void WellContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bo
     WriteMultiWells(file, layer, selectedOnly);
 }
 
+// The report lines of the kinds, in the order of the walk.
+constexpr ReportLine kWellLines[] = {ReportLine::GivenWells, ReportLine::HeadWells,
+                                     ReportLine::TheissWells, ReportLine::MultiWells};
+
 int WellContainer_c::CountWells(ReportLine line, bool selectedOnly) {
-    const auto count = [selectedOnly](const auto& kind) {
-        return selectedOnly ? kind.selected.count : kind.all.count;
-    };
-    switch (line) {
-        case ReportLine::GivenWells:
-            return count(m_givenWells);
-        case ReportLine::HeadWells:
-            return count(m_headWells);
-        case ReportLine::TheissWells:
-            return count(m_theissWells);
-        case ReportLine::MultiWells:
-            return count(m_multiWells);
-        default:
-            return 0;
-    }
+    return Kinds::Count(*this, line, kWellLines, kListed(selectedOnly));
 }
 
 void WellContainer_c::ResetWellDialogs() {
