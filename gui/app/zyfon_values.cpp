@@ -1,12 +1,12 @@
 #include "gui/app/zyfon_values.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
 
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
+#include "gui/families/container_families.h"
 #include "gui/shell/shell_host.h"
 #include "gui/shell/zyfon_console.h"
 #include "gui/widgets/misc.h"
@@ -79,27 +79,12 @@ void Values_c::SetChanged(int kind) {
         if (gui().shell->HandlesUserInput() && !held) m_heldKinds.push_back(kind);
         return;
     }
-    auto set = [](std::initializer_list<int*> flags) {
-        for (int* flag : flags) *flag = 1;
-    };
-    switch (kind) {
-        case kind::kPolygon:
-            set({&m_bnChanged, &m_qvChanged, &m_atChanged, &m_aqChanged, &m_dbChanged,
-                 &m_waChanged});
-            break;
-        case kind::kWell:
-            set({&m_wlChanged, &m_waChanged});
-            break;
-        case kind::kAquitard:
-            set({&m_atChanged, &m_qvChanged, &m_waChanged});
-            break;
-        case kind::kAquifer:
-            set({&m_aqChanged, &m_dbChanged});
-            break;
-        default:
-            if (int* flag = OwnFlag(kind)) *flag = 1;
-            break;
-    }
+    const ContainerFamily* family = entryOf(static_cast<FamilyId>(kind));
+    if (family == nullptr || !HasChangeFlag(family->id)) return;
+    m_changed[Index(family->id)] = 1;
+    FamilyTable::forEach([&](const ContainerFamily& other) {
+        if (family->alsoMarks.Has(other.id)) m_changed[Index(other.id)] = 1;
+    });
 }
 
 void Values_c::ReleaseHeldChanges() {
@@ -111,39 +96,12 @@ void Values_c::ReleaseHeldChanges() {
 }
 
 void Values_c::ClearChanged(int kind) {
-    if (int* flag = OwnFlag(kind)) *flag = 0;
-}
-
-int* Values_c::OwnFlag(int kind) {
-    switch (kind) {
-        case kind::kPolygon:
-            return &m_bnChanged;
-        case kind::kWell:
-            return &m_wlChanged;
-        case kind::kVarel:
-            return &m_qvChanged;
-        case kind::kAquitard:
-            return &m_atChanged;
-        case kind::kCurvilinear:
-            return &m_cuChanged;
-        case kind::kDoublet:
-            return &m_dbChanged;
-        case kind::kAquifer:
-            return &m_aqChanged;
-        case kind::kDensity:
-            return &m_vqChanged;
-        case kind::kWellArea:
-            return &m_waChanged;
-        case kind::kReference:
-            return &m_rpChanged;
-        default:
-            return nullptr;
-    }
+    const ContainerFamily* family = entryOf(static_cast<FamilyId>(kind));
+    if (family != nullptr && HasChangeFlag(family->id)) m_changed[Index(family->id)] = 0;
 }
 
 bool Values_c::Changed() const {
-    return m_bnChanged || m_wlChanged || m_qvChanged || m_atChanged || m_cuChanged || m_dbChanged ||
-           m_aqChanged || m_vqChanged || m_waChanged || m_rpChanged;
+    return std::any_of(m_changed.begin(), m_changed.end(), [](int flag) { return flag != 0; });
 }
 
 }  // namespace aem

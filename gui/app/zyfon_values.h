@@ -2,6 +2,8 @@
 // the change kinds the user made during an engine run, held back until it has ended.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "gui/model/model_values.h"
@@ -30,16 +32,7 @@ class Values_c : public ModelValues {
     // Outside a run: the held changes are marked for the next push.
     void ReleaseHeldChanges();
 
-    int BnChanged() const override { return m_bnChanged; }
-    int WlChanged() const override { return m_wlChanged; }
-    int QvChanged() const override { return m_qvChanged; }
-    int AtChanged() const override { return m_atChanged; }
-    int CuChanged() const override { return m_cuChanged; }
-    int DbChanged() const override { return m_dbChanged; }
-    int AqChanged() const override { return m_aqChanged; }
-    int VqChanged() const override { return m_vqChanged; }
-    int WaChanged() const override { return m_waChanged; }
-    int RpChanged() const override { return m_rpChanged; }
+    int FlagOf(FamilyId family) const override { return m_changed[Index(family)]; }
 
     double GivenVarelStrength() const override { return m_dGivenVarelStrength; }
     double ResVarelThickness() const override { return m_dResVarelThickness; }
@@ -60,8 +53,7 @@ class Values_c : public ModelValues {
     void SetShowCurviHandles(int show) override { m_iShowCurviHandles = show; }
 
   private:
-    // The flag of a kind's own group, or null for a kind without one.
-    int* OwnFlag(int kind);
+    static std::size_t Index(FamilyId family) { return static_cast<std::size_t>(family); }
 
     int m_iSBed = 1;
     double m_dGivenVarelStrength = 0.001;
@@ -70,16 +62,8 @@ class Values_c : public ModelValues {
     double m_dResVarelHead = 20.0;
     double m_dLeakyVarelResistance = 1000.0;
     double m_dLeakyVarelPorosity = 0.3;
-    int m_bnChanged = 0;
-    int m_wlChanged = 0;
-    int m_qvChanged = 0;
-    int m_atChanged = 0;
-    int m_cuChanged = 0;
-    int m_dbChanged = 0;
-    int m_aqChanged = 0;
-    int m_vqChanged = 0;
-    int m_waChanged = 0;
-    int m_rpChanged = 0;
+    // The change flags by family; the bounding polygon and the line sinks have none and stay 0.
+    std::array<int, kFamilyIdLimit> m_changed{};
     int m_iDoubletOrder = 6;
     double m_dDoubletFactor = 4.0;
     int m_iCurviDOF = 6;

@@ -383,8 +383,30 @@ bool InfAquifer_c::PutAquifers() {
     return AquiferContainer_c::Of(*gui().arrays).PutAquifers();
 }
 
+constexpr ScriptRow kAquiferScript[] = {
+    {.block = ScriptBlock::Aquifers, .perLayer = true, .inSelected = true},
+    {.block = ScriptBlock::PolyAquifers, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kAquiferReport[] = {
+    {.line = ReportLine::GlobalAquifers,
+     .all = "Wrote %d global aquifers the file '%s'",
+     .selected = "Wrote %d global aquifers the file '%s'"},
+    {.line = ReportLine::PolyAquifers,
+     .all = "Wrote %d poly-aquifers the file '%s'",
+     .selected = "Wrote %d poly-aquifers the file '%s'"},
+};
+
+constexpr const char* kAquiferHolders[] = {"AQ Inhomogeneity"};
+
 constinit const ContainerFamily kAquiferContainerFamily{
     .id = FamilyId::Aquifers,
+    .markers = {kMarker<ENGNaqgetsync, ENGNaqsetsync>},
+    .readBackWith = {FamilyId::Polygons},
+    .alsoMarks = {FamilyId::Doublets},
+    .script = kAquiferScript,
+    .report = kAquiferReport,
+    .holders = kAquiferHolders,
     .check = kNoHook,
     .put = hook<&AquiferContainer_c::PutAquifersHook>,
     .pull = hook<&AquiferContainer_c::AquifersFromZYFON>,

@@ -36,7 +36,7 @@ class Aquifer_c : public PolyElement_c {
     void DrawStatus() override;
     // Selected: pen 5, in the error set: pen 12, else pen 0; then the shape.
     void DrawWithStatusPen() override;
-    int GetChangeKind() const override { return kinds::kInfAquifer.changeKind; }
+    int GetChangeKind() const override { return kinds::kInfAquifer.ChangeKind(); }
     int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
     int GetLayerPlacement() const override { return 0; }
     void RefreshOnLayer(int, int) override {}

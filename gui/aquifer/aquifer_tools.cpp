@@ -40,16 +40,15 @@ bool insideOwnPolygon(PolyAquifer_c* aquifer, std::complex<double> z) {
 
 }  // namespace
 
-AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : Tool_c("+AQ", "addaq", toolkit) {
+AddPolyAQTool_c::AddPolyAQTool_c(Toolkit_c* toolkit) : AddTool_c("+AQ", "addaq", toolkit) {
     m_tooltip =
         "Set Global Aquifer Properties (required) or\nAdd Polygon-Aquifer (Inhomogeneity) "
         "element";
     GetMenuHooks().openAquiferSettings = OpenInhomogeneitySettingsDialog;
 }
 
-bool AddPolyAQTool_c::MouseDown(float x, float y) {
+bool AddPolyAQTool_c::Add(std::complex<double> z) {
     m_hitTolerance = PixelsToUnits(kRPPickPixels);
-    std::complex<double> z(x, y);
     int layer = rpToolLayer();
     Polygon_c* polygon = nullptr;
     if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, z, 1, 0) ||
@@ -129,12 +128,11 @@ bool MovePolyAQTool_c::RightMouseDown(float x, float y) {
     return selectPolyAquiferOrHighlight({x, y});
 }
 
-AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : Tool_c("+RF", "addrf", toolkit) {
+AddRPTool_c::AddRPTool_c(Toolkit_c* toolkit) : AddTool_c("+RF", "addrf", toolkit) {
     m_tooltip = "Add reference point (required)";
 }
 
-bool AddRPTool_c::MouseDown(float x, float y) {
-    const std::complex<double> z(x, y);
+bool AddRPTool_c::Add(std::complex<double> z) {
     ReferencePoint* point =
         ReferenceContainer_c::Of(*gui().arrays).GetReferencePointOfLayer(rpToolLayer());
     if (point == nullptr) {

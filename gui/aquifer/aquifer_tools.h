@@ -10,14 +10,14 @@
 
 namespace aem {
 
-class AddPolyAQTool_c : public Tool_c {
+class AddPolyAQTool_c : public AddTool_c {
   public:
     explicit AddPolyAQTool_c(Toolkit_c* toolkit);
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
     // Selects an inhomogeneity of the current layer, else cycles the polygon highlight.
     bool RightMouseDown(float x, float y) override;
+
+  private:
+    bool Add(std::complex<double> point) override;
 };
 
 class MovePolyAQTool_c : public DragTool_c {
@@ -31,12 +31,12 @@ class MovePolyAQTool_c : public DragTool_c {
     bool Drag(std::complex<double> point) override;
 };
 
-class AddRPTool_c : public Tool_c {
+class AddRPTool_c : public AddTool_c {
   public:
     explicit AddRPTool_c(Toolkit_c* toolkit);
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
+
+  private:
+    bool Add(std::complex<double> point) override;
 };
 
 class MoveRPTool_c : public DragTool_c {

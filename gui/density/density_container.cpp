@@ -188,8 +188,26 @@ int DensityContainer_c::CountDensityPoints(ReportLine line, bool selectedOnly) {
     return selectedOnly ? NumSelectedDensityPoints() : NumDensityPoints();
 }
 
+constexpr ScriptRow kDensityScript[] = {
+    {.block = ScriptBlock::DensityPoints, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kDensityReport[] = {
+    {.line = ReportLine::DensityPoints,
+     .all = "Wrote %d density points the file '%s'",
+     .selected = "Wrote %d density points the file '%s'"},
+};
+
+constexpr const char* kDensityHolders[] = {"Density"};
+
 constinit const ContainerFamily kDensityContainerFamily{
     .id = FamilyId::Density,
+    .markers = {kMarker<ENGNvqgetsync, ENGNvqsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {},
+    .script = kDensityScript,
+    .report = kDensityReport,
+    .holders = kDensityHolders,
     .check = kNoHook,
     .put = hook<&DensityContainer_c::PutDensityPoints>,
     .pull = hook<&DensityContainer_c::DensityPointsFromZYFON>,

@@ -1,27 +1,15 @@
 #include "gui/families/array_container.h"
 
-#include <array>
-#include <functional>
 #include <iostream>
 #include <iterator>
 #include <new>
-#include <optional>
 #include <vector>
 
-#include "gui/bridge/aquifer_routines.h"
-#include "gui/bridge/aquitard_routines.h"
-#include "gui/bridge/curvilinear_routines.h"
-#include "gui/bridge/density_routines.h"
-#include "gui/bridge/doublet_routines.h"
 #include "gui/bridge/draw_routines.h"
 #include "gui/bridge/given_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/linesink_routines.h"
 #include "gui/bridge/polygon_routines.h"
-#include "gui/bridge/reference_routines.h"
-#include "gui/bridge/varel_routines.h"
-#include "gui/bridge/well_routines.h"
-#include "gui/bridge/wellarea_routines.h"
 #include "gui/families/container_families.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/bounding_polygon.h"
@@ -34,86 +22,13 @@ namespace aem {
 
 namespace {
 
-// A marker the engine keeps for one family: whether it changed since the front end read it, and
-// how the front end clears it. Families the engine does not have yet have none.
-struct Marker {
-    std::function<bool()> changed;
-    std::function<void()> clear;
-};
-
-template <bool (*Get)(), auto Set>
-Marker marker() {
-    return {Get, [] {
-                int off = 0;
-                Set(&off);
-            }};
-}
-
-enum SyncFamily {
-    kVarels,
-    kWellAreas,
-    kAquitards,
-    kDoublets,
-    kAquifers,
-    kPolygons,
-    kCurves,
-    kWells,
-    kDensity,
-    kReference,
-    kSyncFamilies
-};
-
-using Markers = std::array<std::optional<Marker>, kSyncFamilies>;
-
-Markers markers() {
-    Markers m;
-    m[kVarels] = marker<ENGNqvgetsync, ENGNqvsetsync>();
-    m[kWellAreas] = marker<ENGNwagetsync, ENGNwasetsync>();
-    m[kAquitards] = marker<ENGNatgetsync, ENGNatsetsync>();
-    m[kDoublets] = marker<ENGNdbgetsync, ENGNdbsetsync>();
-    m[kAquifers] = marker<ENGNaqgetsync, ENGNaqsetsync>();
-    m[kPolygons] = marker<ENGNbngetsync, ENGNbnsetsync>();
-    // The curvilinear elements and their strings keep a marker each and are read back together.
-    const Marker elements = marker<ENGNcugetsync, ENGNcusetsync>();
-    const Marker strings = marker<ENGNstgetsync, ENGNstsetsync>();
-    m[kCurves] = Marker{[=] { return elements.changed() || strings.changed(); },
-                        [=] {
-                            elements.clear();
-                            strings.clear();
-                        }};
-    m[kWells] = marker<ENGNwlgetsync, ENGNwlsetsync>();
-    m[kDensity] = marker<ENGNvqgetsync, ENGNvqsetsync>();
-    m[kReference] = marker<ENGNrfgetsync, ENGNrfsetsync>();
-    return m;
-}
-
-bool anyChanged(const Markers& m, const std::vector<SyncFamily>& families) {
-    for (SyncFamily f : families) {
-        if (m[f] && m[f]->changed()) return true;
+// Whether any of the family's engine markers is set.
+bool markerSet(const ContainerFamily& family) {
+    for (const SyncMarker& marker : family.markers) {
+        if (marker.changed != nullptr && marker.changed()) return true;
     }
     return false;
 }
-
-struct ReadBackRule {
-    std::vector<SyncFamily> tested;
-    SyncFamily cleared;
-    int kind;
-};
-
-// The engine's markers tested after a read-back, the markers cleared and the front end's change
-// kind cleared, in order; each rule sees the markers as the rules before it left them.
-const ReadBackRule kReadBackRules[] = {
-    {{kVarels, kAquitards, kPolygons}, kVarels, kind::kVarel},
-    {{kWellAreas, kAquitards, kPolygons, kWells}, kWellAreas, kind::kWellArea},
-    {{kAquitards, kPolygons}, kAquitards, kind::kAquitard},
-    {{kAquifers, kDoublets}, kDoublets, kind::kDoublet},
-    {{kAquifers, kPolygons}, kAquifers, kind::kAquifer},
-    {{kPolygons}, kPolygons, kind::kPolygon},
-    {{kCurves}, kCurves, kind::kCurvilinear},
-    {{kWells}, kWells, kind::kWell},
-    {{kDensity}, kDensity, kind::kDensity},
-    {{kReference}, kReference, kind::kReference},
-};
 
 // Engine colour numbers and canvas depth levels of the container's drawing.
 constexpr int kEngineColorBlue = 1;
@@ -165,18 +80,12 @@ void ArrayContainer_c::ToZYFON(int report) {
     if (gui().console != nullptr && gui().console->InTrace()) gui().console->ExitTrace();
     LeftOutPass record(*this, LeftOutPass::Step::Record);
     for (FamilyId id : orders::kPush) {
-        if (FamilyTable::find(id) != nullptr) {
-            const ModelValues* v = containerValues();
-            const bool pushes = v != nullptr && FamilyChanged(*v, id);
-            FamilyTable::call(*this, id, &ContainerFamily::check, report);
-            FamilyTable::call(*this, id, &ContainerFamily::put);
-            // What the push left out is what the engine lacks.
-            if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
-        } else if (ModelValues* v = containerValues()) {
-            // Nothing of the family's can have changed in the container: its flag is raised only
-            // as a consequence of another family's change.
-            v->ClearChanged(FlagKindOf(id));
-        }
+        const ModelValues* v = containerValues();
+        const bool pushes = v != nullptr && FamilyChanged(*v, id);
+        FamilyTable::call(*this, id, &ContainerFamily::check, report);
+        FamilyTable::call(*this, id, &ContainerFamily::put);
+        // What the push left out is what the engine lacks.
+        if (pushes) FamilyTable::call(*this, id, &ContainerFamily::leftOut, record);
     }
     ShowEngineRefusals();
 }
@@ -196,18 +105,22 @@ void ArrayContainer_c::FromZYFON() {
     pass.SetStep(LeftOutPass::Step::Return);
     std::vector<int> mended;
     for (FamilyId id : orders::kPull) {
-        if (FamilyTable::find(id) != nullptr) {
-            FamilyTable::call(*this, id, &ContainerFamily::leftOut, pass);
-            if (pass.TakeMended()) mended.push_back(FlagKindOf(id));
-        }
+        FamilyTable::call(*this, id, &ContainerFamily::leftOut, pass);
+        if (pass.TakeMended()) mended.push_back(ChangeKind(id));
     }
     m_leftOut = pass.HeldObjects();
     CollectCurrentLayerElements();
-    const Markers m = markers();
-    for (const ReadBackRule& rule : kReadBackRules) {
-        if (!anyChanged(m, rule.tested)) continue;
-        if (m[rule.cleared]) m[rule.cleared]->clear();
-        if (ModelValues* v = containerValues()) v->ClearChanged(rule.kind);
+    for (FamilyId id : orders::kReadBack) {
+        const ContainerFamily& family = *entryOf(id);
+        bool readBack = markerSet(family);
+        FamilyTable::forEach([&](const ContainerFamily& other) {
+            if (family.readBackWith.Has(other.id)) readBack = readBack || markerSet(other);
+        });
+        if (!readBack) continue;
+        for (const SyncMarker& marker : family.markers) {
+            if (marker.clear != nullptr) marker.clear();
+        }
+        if (ModelValues* v = containerValues()) v->ClearChanged(ChangeKind(id));
     }
     // An object kept out of the engine whose error was mended meanwhile is pushed next.
     if (ModelValues* v = containerValues()) {
@@ -216,10 +129,10 @@ void ArrayContainer_c::FromZYFON() {
 }
 
 bool ArrayContainer_c::LElementsChangedInZYFON() const {
-    for (const std::optional<Marker>& marker : markers()) {
-        if (marker && marker->changed()) return true;
-    }
-    return false;
+    bool changed = false;
+    FamilyTable::forEach(
+        [&](const ContainerFamily& family) { changed = changed || markerSet(family); });
+    return changed;
 }
 
 void ArrayContainer_c::CollectCurrentLayerElements() {

@@ -4,15 +4,13 @@
 // them (FromZYFON), draws the model every frame, keeps the selection and the error set and
 // writes the model as a model script.
 //
-// Families: every family that is built has one entry in the family table (container_families.h):
-// its push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where
-// the family has nothing to do). Each operation walks the families in its own order (namespace
-// orders there) and calls the slots that are present; a family without an entry takes part in
-// none, except that the push pass clears its change flag, so that an edit of an object the
-// container does not hold yet is not pushed again on every frame. A family moved out of this
-// class keeps its part of the container (its lists and what the operations do with them) and its
-// entry in its own folder, as the wells do (elements/well/well_container.h); the container holds
-// the part and the table lists the entry.
+// Families: every family (FamilyId) has one entry in the family table (container_families.h): its
+// push, pull, drawing, script writing, selection and deletion, each slot named (kNoHook where the
+// family has nothing to do), its engine markers, its script, report and holder rows. Each
+// operation walks the families in its own order (namespace orders there) and calls the slots that
+// are present. A family keeps its part of the container (its lists and what the operations do with
+// them) and its entry in its own folder, as the wells do (elements/well/well_container.h); the
+// container holds the part and the family list names the entry.
 #pragma once
 
 #include <algorithm>
@@ -39,6 +37,7 @@
 #include "gui/model/element_classes.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_host.h"
+#include "gui/model/family_id.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 #include "gui/model/left_out_pass.h"

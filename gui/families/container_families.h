@@ -1,12 +1,18 @@
 // The model container's family table and the order in which each of its operations walks the
-// families. A family that is built has one entry naming every slot (kNoHook where it has nothing
-// to do); a family that is not built has no entry and is skipped by every walk. Only the
-// container's own sources include this header.
+// families. Every family (FamilyId) has one entry, kept with its part of the container: what each
+// of the container's operations does for it (kNoHook where it has nothing to do), the engine's
+// markers that tell a read-back is due, the families whose change flags its changes raise, its
+// blocks of the model script, its lines of the console report and the display names of the objects
+// it holds. The family list (entryOf) names each entry once; the compiler warns of a family left
+// out of it, and a walk that names such a family does not compile. The container's own sources and
+// the view's change flags include this header.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 #include <span>
 #include <type_traits>
@@ -22,93 +28,102 @@
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/family_entry.h"
+#include "gui/model/family_id.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
 #include "gui/reference/reference_container.h"
 
 namespace aem {
 
+// The family list: each family's entry, once. A family without an entry has no case here, of which
+// the compiler warns (-Wswitch), and a walk that names it does not compile (below).
+constexpr const ContainerFamily* entryOf(FamilyId id) {
+    switch (id) {
+        case FamilyId::LineSinks:
+            return &kLineSinkContainerFamily;
+        case FamilyId::BoundingPolygon:
+            return &kBoundingPolygonContainerFamily;
+        case FamilyId::Polygons:
+            return &kPolygonContainerFamily;
+        case FamilyId::Wells:
+            return &kWellContainerFamily;
+        case FamilyId::Varels:
+            return &kVarelContainerFamily;
+        case FamilyId::Aquitards:
+            return &kAquitardContainerFamily;
+        case FamilyId::Curvilinear:
+            return &kCurvilinearContainerFamily;
+        case FamilyId::Doublets:
+            return &kDoubletContainerFamily;
+        case FamilyId::Aquifers:
+            return &kAquiferContainerFamily;
+        case FamilyId::Density:
+            return &kDensityContainerFamily;
+        case FamilyId::WellAreas:
+            return &kWellAreaContainerFamily;
+        case FamilyId::ReferencePoints:
+            return &kReferenceContainerFamily;
+    }
+    // A number that names no family (a change kind of no group).
+    return nullptr;
+}
+
 struct FamilyTable {
     using A = ArrayContainer_c;
     using F = ContainerFamily;
 
-    // The table: one line per family that is built; each family keeps its entry with its part of
-    // the container.
-    static constexpr const F* kEntries[] = {
-        &kBoundingPolygonContainerFamily, &kPolygonContainerFamily, &kReferenceContainerFamily,
-        &kAquiferContainerFamily,         &kWellContainerFamily,    &kAquitardContainerFamily,
-        &kWellAreaContainerFamily,        &kVarelContainerFamily,   &kCurvilinearContainerFamily,
-        &kDoubletContainerFamily,         &kDensityContainerFamily, &kLineSinkContainerFamily,
-    };
-
-    static const F* find(FamilyId id) {
-        for (const F* f : kEntries) {
-            if (f->id == id) return f;
+    // Every family's entry, in the order of the family numbers.
+    template <class Visit>
+    static void forEach(Visit&& visit) {
+        for (int n = 0; n < kFamilyIdLimit; ++n) {
+            if (const F* f = entryOf(static_cast<FamilyId>(n))) visit(*f);
         }
-        return nullptr;
     }
 
-    // Calls the slot of the family when it has an entry and the slot is present; else the
-    // result is that of nothing done (0).
+    // The families' script rows in the order of their blocks, each with its family.
+    template <class Visit>
+    static void forEachScriptRow(Visit&& visit) {
+        for (int block = 0; block < kNumScriptBlocks; ++block) {
+            forEach([&](const F& f) {
+                for (const ScriptRow& row : f.script) {
+                    if (static_cast<int>(row.block) == block) visit(f.id, row);
+                }
+            });
+        }
+    }
+
+    // The families' report rows in the order of their lines, each with its family.
+    template <class Visit>
+    static void forEachReportRow(Visit&& visit) {
+        for (int line = 0; line < kNumReportLines; ++line) {
+            forEach([&](const F& f) {
+                for (const ReportRow& row : f.report) {
+                    if (static_cast<int>(row.line) == line) visit(f.id, row);
+                }
+            });
+        }
+    }
+
+    // Calls the slot of the family when it is present; else the result is that of nothing done
+    // (0).
     template <class S, class... Args>
     static auto call(A& container, FamilyId id, S F::*slot, Args&&... args) {
-        const F* f = find(id);
-        using R = decltype((f->*slot)(container, std::forward<Args>(args)...));
-        if (f == nullptr || !(f->*slot).present()) return R();
-        return (f->*slot)(container, std::forward<Args>(args)...);
+        const F& f = *entryOf(id);
+        using R = decltype((f.*slot)(container, std::forward<Args>(args)...));
+        if (!(f.*slot).present()) return R();
+        return (f.*slot)(container, std::forward<Args>(args)...);
     }
 
-    // Calls the slot of every family of the order that has an entry.
+    // Calls the slot of every family of the order.
     template <class S, class... Args>
     static void run(A& container, std::span<const FamilyId> order, S F::*slot, Args&... args) {
         for (FamilyId id : order) call(container, id, slot, args...);
     }
 };
 
-// No entry is listed twice.
-consteval bool oncePerFamily() {
-    for (const ContainerFamily* f : FamilyTable::kEntries) {
-        int entries = 0;
-        for (const ContainerFamily* g : FamilyTable::kEntries) entries += g == f ? 1 : 0;
-        if (entries != 1) return false;
-    }
-    return true;
-}
-static_assert(oncePerFamily(), "a family is listed twice");
-
-// The change kind whose flag a family's push tests and clears, and the flag's getter.
-struct FamilyFlag {
-    FamilyId id;
-    int kind;
-    int (ModelValues::*changed)() const;
-};
-inline constexpr FamilyFlag kFamilyFlags[] = {
-    {FamilyId::Polygons, kind::kPolygon, &ModelValues::BnChanged},
-    {FamilyId::Wells, kind::kWell, &ModelValues::WlChanged},
-    {FamilyId::Aquitards, kind::kAquitard, &ModelValues::AtChanged},
-    {FamilyId::WellAreas, kind::kWellArea, &ModelValues::WaChanged},
-    {FamilyId::Varels, kind::kVarel, &ModelValues::QvChanged},
-    {FamilyId::Curvilinear, kind::kCurvilinear, &ModelValues::CuChanged},
-    {FamilyId::Aquifers, kind::kAquifer, &ModelValues::AqChanged},
-    {FamilyId::Doublets, kind::kDoublet, &ModelValues::DbChanged},
-    {FamilyId::Density, kind::kDensity, &ModelValues::VqChanged},
-    {FamilyId::ReferencePoints, kind::kReference, &ModelValues::RpChanged},
-};
-
-// The change kind of the family (0 for the bounding polygon and the line sinks, which have none).
-constexpr int FlagKindOf(FamilyId id) {
-    for (const FamilyFlag& f : kFamilyFlags) {
-        if (f.id == id) return f.kind;
-    }
-    return 0;
-}
-
 // Whether the family's flag is set: its push then runs.
 inline bool FamilyChanged(const ModelValues& v, FamilyId id) {
-    for (const FamilyFlag& f : kFamilyFlags) {
-        if (f.id == id) return (v.*f.changed)() != 0;
-    }
-    return false;
+    return v.FlagOf(id) != 0;
 }
 
 namespace orders {
@@ -140,101 +155,11 @@ inline constexpr FamilyId kSelectContents[] = {Polygons, Wells};
 // The object dialogs that open centred again after a view reset.
 inline constexpr FamilyId kResetDialogs[] = {Aquifers,    Polygons,        Wells,
                                              Curvilinear, ReferencePoints, Aquitards};
-
-// One block of the model script: its owner, whether it is written per layer and whether the
-// selected-objects script has it.
-struct Block {
-    ScriptBlock block;
-    FamilyId family;
-    bool perLayer;
-    bool inSelected;
-};
-inline constexpr Block kScript[] = {
-    {ScriptBlock::BoundingPolygon, BoundingPolygon, false, false},
-    {ScriptBlock::Aquifers, Aquifers, true, true},
-    {ScriptBlock::ReferencePoints, ReferencePoints, true, true},
-    {ScriptBlock::Polygons, Polygons, false, true},
-    {ScriptBlock::PolyAquifers, Aquifers, true, true},
-    {ScriptBlock::Wells, Wells, true, true},
-    {ScriptBlock::Aquitards, Aquitards, true, true},
-    {ScriptBlock::Varels, Varels, true, true},
-    {ScriptBlock::Arels, Varels, true, true},
-    // Line sinks live in the engine only: nothing of theirs can be selected.
-    {ScriptBlock::LineSinks, LineSinks, false, false},
-    {ScriptBlock::StringGeometries, Curvilinear, false, true},
-    {ScriptBlock::CurviStrings, Curvilinear, true, true},
-    {ScriptBlock::Doublets, Doublets, true, true},
-    {ScriptBlock::DensityPoints, Density, true, true},
-    {ScriptBlock::WellAreas, WellAreas, true, true},
-};
-
-// One line of the console report: its text after a full and after a selected script (null when
-// the selected report leaves it out) and the family that counts.
-struct Report {
-    ReportLine line;
-    const char* all;
-    const char* selected;
-    FamilyId family;
-};
-inline constexpr Report kReport[] = {
-    {ReportLine::GlobalAquifers, "Wrote %d global aquifers the file '%s'",
-     "Wrote %d global aquifers the file '%s'", Aquifers},
-    {ReportLine::ReferencePoints, "Wrote %d reference points the file '%s'",
-     "Wrote %d reference points to the file '%s'", ReferencePoints},
-    {ReportLine::Polygons, "Wrote %d polygons to the file '%s'",
-     "Wrote %d polygons to the file '%s'", Polygons},
-    {ReportLine::PolyAquifers, "Wrote %d poly-aquifers the file '%s'",
-     "Wrote %d poly-aquifers the file '%s'", Aquifers},
-    {ReportLine::GivenWells, "Wrote %d Given Wells to the file '%s'",
-     "Wrote %d Given Wells to the file '%s'", Wells},
-    {ReportLine::Warels, "Wrote %d Warels to the file '%s'", nullptr, WellAreas},
-    {ReportLine::HeadWells, "Wrote %d Head Specified Wells to the file '%s'",
-     "Wrote %d Head Specified Wells to the file '%s'", Wells},
-    {ReportLine::TheissWells, "Wrote %d Theiss Wells to the file '%s'",
-     "Wrote %d Theiss Wells to the file '%s'", Wells},
-    {ReportLine::MultiWells, "Wrote %d Multi-Aquifer Wells to the file '%s'",
-     "Wrote %d Multi-Aquifer Wells to the file '%s'", Wells},
-    {ReportLine::ResistanceAtards, "Wrote %d Resistance atards to the file '%s'",
-     "Wrote %d Resistance atards to the file '%s'", Aquitards},
-    {ReportLine::HeadAtards, "Wrote %d Head atards to the file '%s'",
-     "Wrote %d Head atards to the file '%s'", Aquitards},
-    {ReportLine::LeakyAtards, "Wrote %d Leaky atards to the file '%s'",
-     "Wrote %d Leaky atards to the file '%s'", Aquitards},
-    {ReportLine::MResAtards, "Wrote %d Multi-Resistance atards to the file '%s'",
-     "Wrote %d Multi-Resistance atards to the file '%s'", Aquitards},
-    {ReportLine::MHeadAtards, "Wrote %d Multi-Head atards to the file '%s'",
-     "Wrote %d Multi-Head atards to the file '%s'", Aquitards},
-    {ReportLine::ResistanceVarels, "Wrote %d Resistance varels to the file '%s'",
-     "Wrote %d Resistance varels to the file '%s'", Varels},
-    {ReportLine::LeakyVarels, "Wrote %d Leaky varels to the file '%s'",
-     "Wrote %d Leaky varels to the file '%s'", Varels},
-    {ReportLine::GivenVarels, "Wrote %d Given varels to the file '%s'",
-     "Wrote %d Given varels to the file '%s'", Varels},
-    {ReportLine::MResVarels, "Wrote %d Multi-Resistance varels to the file '%s'",
-     "Wrote %d Multi-Resistance varels to the file '%s'", Varels},
-    {ReportLine::PhreaticVarels, "Wrote %d Phreatic Storage varels to the file '%s'",
-     "Wrote %d Phreatic Storage varels to the file '%s'", Varels},
-    {ReportLine::ResistanceArels, "Wrote %d Resistance arels to the file '%s'",
-     "Wrote %d Resistance arels to the file '%s'", Varels},
-    {ReportLine::LeakyArels, "Wrote %d Leaky arels to the file '%s'",
-     "Wrote %d Leaky arels to the file '%s'", Varels},
-    {ReportLine::GivenArels, "Wrote %d Given arels to the file '%s'",
-     "Wrote %d Given arels to the file '%s'", Varels},
-    {ReportLine::MResArels, "Wrote %d Multi-Resistance arels to the file '%s'",
-     "Wrote %d Multi-Resistance arels to the file '%s'", Varels},
-    {ReportLine::LineSinks, "Wrote %d linesinks to the file '%s'", nullptr, LineSinks},
-    {ReportLine::StringGeometries, "Wrote %d string geometries the file '%s'",
-     "Wrote %d string geometries the file '%s'", Curvilinear},
-    {ReportLine::CurviStrings, "Wrote %d curvilinear strings the file '%s'",
-     "Wrote %d curvilinear strings the file '%s'", Curvilinear},
-    {ReportLine::Doublets, "Wrote %d doublets the file '%s'", "Wrote %d doublets the file '%s'",
-     Doublets},
-    {ReportLine::DensityPoints, "Wrote %d density points the file '%s'",
-     "Wrote %d density points the file '%s'", Density},
-    {ReportLine::WarelSequences, "Wrote %d warel sequences to the file '%s'",
-     "Wrote %d warel sequences to the file '%s'", WellAreas},
-};
-static_assert(std::size(kReport) == kNumReportLines);
+// The read-back's clearing of the engine's markers: each family's test sees the markers as the
+// families before it left them, so a family comes before those whose markers it tests.
+inline constexpr FamilyId kReadBack[] = {Varels,   WellAreas,      Aquitards,   Doublets,
+                                         Aquifers, Polygons,       Curvilinear, Wells,
+                                         Density,  ReferencePoints};
 
 // The passes of IsNearGeometry: the owner and whether the pass runs after an earlier catch.
 struct Snap {
@@ -251,34 +176,24 @@ inline constexpr Snap kSnap[] = {
     {SnapPass::Sides, Polygons, false},
 };
 
-// The family that holds the objects of a display name, for deleting or selecting one object.
-struct Holder {
-    const char* name;
-    FamilyId family;
-};
-inline constexpr Holder kHolders[] = {
-    {"polygon", Polygons},
-    {"Head Well", Wells},
-    {"Given Well", Wells},
-    {"Theiss Well", Wells},
-    {"Multi Aquifer Well", Wells},
-    {"Resistance VA", Varels},
-    {"Leaky VA", Varels},
-    {"M-Resistance VA", Varels},
-    {"Phreatic VA", Varels},
-    {"Given VA", Varels},
-    {"Given Const VA", Varels},
-    {"Resistance AT", Aquitards},
-    {"Head AT", Aquitards},
-    {"Leaky AT", Aquitards},
-    {"Multi-Resistance AT", Aquitards},
-    {"Multi-Head AT", Aquitards},
-    {"string", Curvilinear},
-    {"doublet", Doublets},
-    {"AQ Inhomogeneity", Aquifers},
-    {"Density", Density},
-    {"Reference Point", ReferencePoints},
-};
+// Every family a walk names has an entry.
+consteval bool hasEntries(std::span<const FamilyId> order) {
+    for (FamilyId id : order) {
+        if (entryOf(id) == nullptr) return false;
+    }
+    return true;
+}
+consteval bool snapPassesHaveEntries() {
+    for (const Snap& pass : kSnap) {
+        if (entryOf(pass.family) == nullptr) return false;
+    }
+    return true;
+}
+static_assert(hasEntries(kPush) && hasEntries(kPull) && hasEntries(kCollect) && hasEntries(kDraw) &&
+                  hasEntries(kDrawSelection) && hasEntries(kClearSelection) &&
+                  hasEntries(kDeleteSelected) && hasEntries(kSelectContents) &&
+                  hasEntries(kResetDialogs) && hasEntries(kReadBack) && snapPassesHaveEntries(),
+              "a walk names a family without an entry");
 }  // namespace orders
 
 }  // namespace aem

@@ -121,15 +121,15 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
     const int layers = scriptValues().INumOfLayers();
     m_written.fill(0);
     std::fprintf(m_outputFile, "  return\n");
-    for (const orders::Block& step : orders::kScript) {
-        if (selectedOnly && !step.inSelected) continue;
+    FamilyTable::forEachScriptRow([&](FamilyId family, const ScriptRow& step) {
+        if (selectedOnly && !step.inSelected) return;
         const auto write = [&](int layer) {
-            FamilyTable::call(*this, step.family, &ContainerFamily::write, m_outputFile, step.block,
+            FamilyTable::call(*this, family, &ContainerFamily::write, m_outputFile, step.block,
                               layer, selectedOnly);
         };
         if (!step.perLayer) {
             write(0);
-            continue;
+            return;
         }
         for (int layer = 1; layer <= layers; ++layer) write(layer);
         // The model-wide settings follow the last layer's aquifer block, whether or not a layer
@@ -137,7 +137,7 @@ void ArrayContainer_c::WriteBlocks(bool selectedOnly) {
         // bring a layer into use at its defaults before its own block gives its properties, and
         // the engine checks each layer's aquifer block against the layers it has.
         if (step.block == ScriptBlock::Aquifers) WriteModelSettings();
-    }
+    });
     std::fprintf(m_outputFile, "switch\n");
     std::fprintf(m_outputFile, "  end\n");
 }
@@ -159,12 +159,12 @@ void ArrayContainer_c::WriteModelSettings() {
 
 void ArrayContainer_c::ReportScript(const char* path, bool selectedOnly) {
     ConsolePort& console = *gui().console;
-    for (const orders::Report& row : orders::kReport) {
+    FamilyTable::forEachReportRow([&](FamilyId, const ReportRow& row) {
         const char* text = selectedOnly ? row.selected : row.all;
-        if (text == nullptr) continue;
+        if (text == nullptr) return;
         console.AddOutputLine(
             formatReportLine(text, m_written[static_cast<std::size_t>(row.line)], path));
-    }
+    });
     // The engine has no keyword for phreatic-storage elements: they stay in the window only.
     const auto& phreatic = Varels().PhreaticVAs();
     const int unwritten = selectedOnly ? phreatic.selected.count : phreatic.all.count;
@@ -252,14 +252,14 @@ bool ArrayContainer_c::HoldsModel() {
         if (Aquifers().GetInfAquifer(i)->IsDefined() != 0) return true;
     }
     if (Polygons().NumPolygons() > 0 || Polygons().GetBoundingPolygon() != nullptr) return true;
-    for (const orders::Report& row : orders::kReport) {
+    bool holds = false;
+    FamilyTable::forEachReportRow([&](FamilyId family, const ReportRow& row) {
         // Every layer has its global aquifer object, defined or not.
-        if (row.line == ReportLine::GlobalAquifers) continue;
-        if (FamilyTable::call(*this, row.family, &ContainerFamily::count, row.line, false) > 0) {
-            return true;
-        }
-    }
-    return hasGivenFlow() || holdsEngineOnlyObjects();
+        if (row.line == ReportLine::GlobalAquifers) return;
+        holds =
+            holds || FamilyTable::call(*this, family, &ContainerFamily::count, row.line, false) > 0;
+    });
+    return holds || hasGivenFlow() || holdsEngineOnlyObjects();
 }
 
 void ArrayContainer_c::WriteAquiferGivenBlock(std::FILE* file) {

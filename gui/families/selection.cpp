@@ -18,10 +18,13 @@ namespace {
 std::optional<FamilyId> holderOf(const AEMObject_c* object) {
     if (object == nullptr) return std::nullopt;
     const std::string_view name = object->GetName();
-    for (const orders::Holder& holder : orders::kHolders) {
-        if (name == holder.name) return holder.family;
-    }
-    return std::nullopt;
+    std::optional<FamilyId> holder;
+    FamilyTable::forEach([&](const ContainerFamily& family) {
+        for (const char* held : family.holders) {
+            if (name == held) holder = family.id;
+        }
+    });
+    return holder;
 }
 
 }  // namespace

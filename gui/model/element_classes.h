@@ -2,7 +2,8 @@
 // AEMObject_c. Element_c adds the layer, the label and the selection, Point_c a position and
 // PolyElement_c the polygon an area element belongs to. The virtual operations are declared in
 // one fixed order, the contract every family implements; the kind table below gives each class
-// its display name, kind code, family name, engine type, change kind and class name.
+// its display name, kind code, family name, engine type, family (whose number is the change
+// kind) and class name.
 //
 // Every edit sets the object's modified flag and reports its change kind to ModelValues, so the
 // next frame pushes the object's family to the engine; the push or a read-back clears the flag.
@@ -13,6 +14,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
+
+#include "gui/model/family_id.h"
 
 namespace aem {
 
@@ -27,59 +30,264 @@ struct KindInfo {
     int kind;               // GetKind
     const char* groupName;  // GetGroupName: family name
     int zyfonType;          // GetZYFONType: engine type code
-    int changeKind;         // GetChangeKind: what ModelValues::SetChanged is told
+    FamilyId family;        // whose change GetChangeKind reports to ModelValues::SetChanged
     const char* baseName;   // GetClassName
+
+    constexpr int ChangeKind() const { return aem::ChangeKind(family); }
 };
 
 // The kind table; a family's class answers its slots from its row.
 namespace kinds {
 // Curvilinear String Data.
-inline constexpr KindInfo kCuLeaky{"CULeaky_c", "Leaky CU", 1, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuImperm{"CUImperm_c", "imperm CU", 2, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuCrack{"CUCrack_c", "crack CU", 3, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuDrain{"CUDrain_c", "drain CU", 4, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuQDrain{"CUQDrain_c", "qdrain CU", 5, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuHead{"CUHead_c", "Head CU", 6, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuGiven{"CUGiven_c", "given CU", 7, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuLDis{"CULDis_c", "ldis CU", 8, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuRes{"CURes_c", "res CU", 9, "CU", 0, 6, "CU_c"};
-inline constexpr KindInfo kCuMRes{"CUMRes_c", "mres CU", 10, "CU", 0, 6, "CU_c"};
+inline constexpr KindInfo kCuLeaky{.className = "CULeaky_c",
+                                   .name = "Leaky CU",
+                                   .kind = 1,
+                                   .groupName = "CU",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Curvilinear,
+                                   .baseName = "CU_c"};
+inline constexpr KindInfo kCuImperm{.className = "CUImperm_c",
+                                    .name = "imperm CU",
+                                    .kind = 2,
+                                    .groupName = "CU",
+                                    .zyfonType = 0,
+                                    .family = FamilyId::Curvilinear,
+                                    .baseName = "CU_c"};
+inline constexpr KindInfo kCuCrack{.className = "CUCrack_c",
+                                   .name = "crack CU",
+                                   .kind = 3,
+                                   .groupName = "CU",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Curvilinear,
+                                   .baseName = "CU_c"};
+inline constexpr KindInfo kCuDrain{.className = "CUDrain_c",
+                                   .name = "drain CU",
+                                   .kind = 4,
+                                   .groupName = "CU",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Curvilinear,
+                                   .baseName = "CU_c"};
+inline constexpr KindInfo kCuQDrain{.className = "CUQDrain_c",
+                                    .name = "qdrain CU",
+                                    .kind = 5,
+                                    .groupName = "CU",
+                                    .zyfonType = 0,
+                                    .family = FamilyId::Curvilinear,
+                                    .baseName = "CU_c"};
+inline constexpr KindInfo kCuHead{.className = "CUHead_c",
+                                  .name = "Head CU",
+                                  .kind = 6,
+                                  .groupName = "CU",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Curvilinear,
+                                  .baseName = "CU_c"};
+inline constexpr KindInfo kCuGiven{.className = "CUGiven_c",
+                                   .name = "given CU",
+                                   .kind = 7,
+                                   .groupName = "CU",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Curvilinear,
+                                   .baseName = "CU_c"};
+inline constexpr KindInfo kCuLDis{.className = "CULDis_c",
+                                  .name = "ldis CU",
+                                  .kind = 8,
+                                  .groupName = "CU",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Curvilinear,
+                                  .baseName = "CU_c"};
+inline constexpr KindInfo kCuRes{.className = "CURes_c",
+                                 .name = "res CU",
+                                 .kind = 9,
+                                 .groupName = "CU",
+                                 .zyfonType = 0,
+                                 .family = FamilyId::Curvilinear,
+                                 .baseName = "CU_c"};
+inline constexpr KindInfo kCuMRes{.className = "CUMRes_c",
+                                  .name = "mres CU",
+                                  .kind = 10,
+                                  .groupName = "CU",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Curvilinear,
+                                  .baseName = "CU_c"};
 // Wells.
-inline constexpr KindInfo kGivenWell{"GivenWell_c", "Given Well", 11, "Well", 0, 3, "Well_c"};
-inline constexpr KindInfo kHeadWell{"HeadWell_c", "Head Well", 12, "Well", 0, 3, "Well_c"};
-inline constexpr KindInfo kMultiWell{"MWell_c", "Multi Aquifer Well", 30, "Well", 0, 3, "Well_c"};
-inline constexpr KindInfo kTheissWell{"TheissWell_c", "Theiss Well", 38, "Well", 0, 3, "Well_c"};
+inline constexpr KindInfo kGivenWell{.className = "GivenWell_c",
+                                     .name = "Given Well",
+                                     .kind = 11,
+                                     .groupName = "Well",
+                                     .zyfonType = 0,
+                                     .family = FamilyId::Wells,
+                                     .baseName = "Well_c"};
+inline constexpr KindInfo kHeadWell{.className = "HeadWell_c",
+                                    .name = "Head Well",
+                                    .kind = 12,
+                                    .groupName = "Well",
+                                    .zyfonType = 0,
+                                    .family = FamilyId::Wells,
+                                    .baseName = "Well_c"};
+inline constexpr KindInfo kMultiWell{.className = "MWell_c",
+                                     .name = "Multi Aquifer Well",
+                                     .kind = 30,
+                                     .groupName = "Well",
+                                     .zyfonType = 0,
+                                     .family = FamilyId::Wells,
+                                     .baseName = "Well_c"};
+inline constexpr KindInfo kTheissWell{.className = "TheissWell_c",
+                                      .name = "Theiss Well",
+                                      .kind = 38,
+                                      .groupName = "Well",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Wells,
+                                      .baseName = "Well_c"};
 // Variable-strength area elements; a given one alone on its polygon and level is "constant".
-inline constexpr KindInfo kQvRes{"QVRes_c", "Resistance VA", 13, "QV", 2, 4, "QV_c"};
-inline constexpr KindInfo kQvLeaky{"QVLeaky_c", "Leaky VA", 14, "QV", 4, 4, "QV_c"};
-inline constexpr KindInfo kQvGiven{"QVGiven_c", "Given VA", 15, "QV", 1, 4, "QV_c"};
-inline constexpr KindInfo kQvGivenConst{"QVGiven_c", "Given Const VA", 16, "QV", -1, 4, "QV_c"};
-inline constexpr KindInfo kQvMRes{"QVMRes_c", "M-Resistance VA", 17, "QV", 3, 4, "QV_c"};
-inline constexpr KindInfo kQvPhreatic{"QVPhreaticStorage_c", "Phreatic VA", 18, "QV", 0, 4, "QV_c"};
+inline constexpr KindInfo kQvRes{.className = "QVRes_c",
+                                 .name = "Resistance VA",
+                                 .kind = 13,
+                                 .groupName = "QV",
+                                 .zyfonType = 2,
+                                 .family = FamilyId::Varels,
+                                 .baseName = "QV_c"};
+inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
+                                   .name = "Leaky VA",
+                                   .kind = 14,
+                                   .groupName = "QV",
+                                   .zyfonType = 4,
+                                   .family = FamilyId::Varels,
+                                   .baseName = "QV_c"};
+inline constexpr KindInfo kQvGiven{.className = "QVGiven_c",
+                                   .name = "Given VA",
+                                   .kind = 15,
+                                   .groupName = "QV",
+                                   .zyfonType = 1,
+                                   .family = FamilyId::Varels,
+                                   .baseName = "QV_c"};
+inline constexpr KindInfo kQvGivenConst{.className = "QVGiven_c",
+                                        .name = "Given Const VA",
+                                        .kind = 16,
+                                        .groupName = "QV",
+                                        .zyfonType = -1,
+                                        .family = FamilyId::Varels,
+                                        .baseName = "QV_c"};
+inline constexpr KindInfo kQvMRes{.className = "QVMRes_c",
+                                  .name = "M-Resistance VA",
+                                  .kind = 17,
+                                  .groupName = "QV",
+                                  .zyfonType = 3,
+                                  .family = FamilyId::Varels,
+                                  .baseName = "QV_c"};
+inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
+                                      .name = "Phreatic VA",
+                                      .kind = 18,
+                                      .groupName = "QV",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Varels,
+                                      .baseName = "QV_c"};
 // Aquitard points.
-inline constexpr KindInfo kAtRes{"ATRes_c", "Resistance AT", 19, "AT", 0, 5, "AT_c"};
-inline constexpr KindInfo kAtLeaky{"ATLeaky_c", "Leaky AT", 20, "AT", 0, 5, "AT_c"};
-inline constexpr KindInfo kAtHead{"ATHead_c", "Head AT", 21, "AT", 0, 5, "AT_c"};
-inline constexpr KindInfo kAtMRes{"ATMRes_c", "Multi-Resistance AT", 22, "AT", 0, 5, "AT_c"};
-inline constexpr KindInfo kAtMHead{"ATMHead_c", "Multi-Head AT", 23, "AT", 0, 5, "AT_c"};
+inline constexpr KindInfo kAtRes{.className = "ATRes_c",
+                                 .name = "Resistance AT",
+                                 .kind = 19,
+                                 .groupName = "AT",
+                                 .zyfonType = 0,
+                                 .family = FamilyId::Aquitards,
+                                 .baseName = "AT_c"};
+inline constexpr KindInfo kAtLeaky{.className = "ATLeaky_c",
+                                   .name = "Leaky AT",
+                                   .kind = 20,
+                                   .groupName = "AT",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Aquitards,
+                                   .baseName = "AT_c"};
+inline constexpr KindInfo kAtHead{.className = "ATHead_c",
+                                  .name = "Head AT",
+                                  .kind = 21,
+                                  .groupName = "AT",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Aquitards,
+                                  .baseName = "AT_c"};
+inline constexpr KindInfo kAtMRes{.className = "ATMRes_c",
+                                  .name = "Multi-Resistance AT",
+                                  .kind = 22,
+                                  .groupName = "AT",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Aquitards,
+                                  .baseName = "AT_c"};
+inline constexpr KindInfo kAtMHead{.className = "ATMHead_c",
+                                   .name = "Multi-Head AT",
+                                   .kind = 23,
+                                   .groupName = "AT",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Aquitards,
+                                   .baseName = "AT_c"};
 // The other families.
-inline constexpr KindInfo kDoublet{"Doublet_c", "doublet", 24, "doublet", 0, 7, "Doublet_c"};
-inline constexpr KindInfo kReferencePoint{
-    "ReferencePoint", "Reference Point", 25, "Reference Point", 0, 12, "ReferencePoint"};
-inline constexpr KindInfo kInfAquifer{"InfAquifer_c", "Global AQ", 26, "Global AQ", 0, 8,
-                                      "InfAquifer_c"};
-inline constexpr KindInfo kPolyAquifer{
-    "PolyAquifer_c", "AQ Inhomogeneity", 27, "AQ Inhomogeneity", 0, 8, "PolyAquifer_c"};
-inline constexpr KindInfo kCurviString{"CurviString_c", "string", 28, "string", 0, 6,
-                                       "CurviString_c"};
-inline constexpr KindInfo kCurviElement{"CurviElement_c", "curel", 29, "curel", 0, 6,
-                                        "CurviElement_c"};
-inline constexpr KindInfo kDensity{"Density_c", "Density", 31, "Density", 0, 9, "Density_c"};
-inline constexpr KindInfo kWarel{"Warel_c", "Well Area-Element", 32, "Well Area-Element", 0, 10,
-                                 "Warel_c"};
-inline constexpr KindInfo kPolygon{"Polygon_c", "polygon", 33, "polygon", 0, 2, "Polygon_c"};
-inline constexpr KindInfo kBoundingPolygon{
-    "BoundingPolygon_c", "BoundingPolygon", 34, "BoundingPolygon", 0, 1, "BoundingPolygon_c"};
+inline constexpr KindInfo kDoublet{.className = "Doublet_c",
+                                   .name = "doublet",
+                                   .kind = 24,
+                                   .groupName = "doublet",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Doublets,
+                                   .baseName = "Doublet_c"};
+inline constexpr KindInfo kReferencePoint{.className = "ReferencePoint",
+                                          .name = "Reference Point",
+                                          .kind = 25,
+                                          .groupName = "Reference Point",
+                                          .zyfonType = 0,
+                                          .family = FamilyId::ReferencePoints,
+                                          .baseName = "ReferencePoint"};
+inline constexpr KindInfo kInfAquifer{.className = "InfAquifer_c",
+                                      .name = "Global AQ",
+                                      .kind = 26,
+                                      .groupName = "Global AQ",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Aquifers,
+                                      .baseName = "InfAquifer_c"};
+inline constexpr KindInfo kPolyAquifer{.className = "PolyAquifer_c",
+                                       .name = "AQ Inhomogeneity",
+                                       .kind = 27,
+                                       .groupName = "AQ Inhomogeneity",
+                                       .zyfonType = 0,
+                                       .family = FamilyId::Aquifers,
+                                       .baseName = "PolyAquifer_c"};
+inline constexpr KindInfo kCurviString{.className = "CurviString_c",
+                                       .name = "string",
+                                       .kind = 28,
+                                       .groupName = "string",
+                                       .zyfonType = 0,
+                                       .family = FamilyId::Curvilinear,
+                                       .baseName = "CurviString_c"};
+inline constexpr KindInfo kCurviElement{.className = "CurviElement_c",
+                                        .name = "curel",
+                                        .kind = 29,
+                                        .groupName = "curel",
+                                        .zyfonType = 0,
+                                        .family = FamilyId::Curvilinear,
+                                        .baseName = "CurviElement_c"};
+inline constexpr KindInfo kDensity{.className = "Density_c",
+                                   .name = "Density",
+                                   .kind = 31,
+                                   .groupName = "Density",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Density,
+                                   .baseName = "Density_c"};
+inline constexpr KindInfo kWarel{.className = "Warel_c",
+                                 .name = "Well Area-Element",
+                                 .kind = 32,
+                                 .groupName = "Well Area-Element",
+                                 .zyfonType = 0,
+                                 .family = FamilyId::WellAreas,
+                                 .baseName = "Warel_c"};
+inline constexpr KindInfo kPolygon{.className = "Polygon_c",
+                                   .name = "polygon",
+                                   .kind = 33,
+                                   .groupName = "polygon",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Polygons,
+                                   .baseName = "Polygon_c"};
+inline constexpr KindInfo kBoundingPolygon{.className = "BoundingPolygon_c",
+                                           .name = "BoundingPolygon",
+                                           .kind = 34,
+                                           .groupName = "BoundingPolygon",
+                                           .zyfonType = 0,
+                                           .family = FamilyId::BoundingPolygon,
+                                           .baseName = "BoundingPolygon_c"};
 
 // Every row, for look-ups by display name or kind code.
 inline constexpr const KindInfo* kAll[] = {
@@ -264,7 +472,7 @@ class Kind : public Base {
     int GetKind() const override { return Info.kind; }
     const char* GetGroupName() const override { return Info.groupName; }
     int GetZYFONType() const override { return Info.zyfonType; }
-    int GetChangeKind() const override { return Info.changeKind; }
+    int GetChangeKind() const override { return Info.ChangeKind(); }
     const char* GetClassName() const override { return Info.baseName; }
 };
 

@@ -1,36 +1,24 @@
-// The contract between the model container and its families: the numbering of the families, the
-// blocks of a model script, the lines of its console report and the passes of the snap, and one
-// family's entry in the container's family table (gui/families/container_families.h), whose
-// slots call the family's part of the container. Each family defines its entry beside its part.
+// The contract between the model container and its families: the blocks of a model script, the
+// lines of its console report and the passes of the snap, and one family's entry in the container's
+// family table (gui/families/container_families.h), whose slots call the family's part of the
+// container. Each family defines its entry beside its part.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <type_traits>
+
+#include "gui/model/family_id.h"
 
 namespace aem {
 
 class AEMObject_c;
 class ArrayContainer_c;
 class LeftOutPass;
-
-// The container's families, each with the change flag of ModelValues its push clears.
-enum class FamilyId {
-    BoundingPolygon,
-    Polygons,
-    Wells,
-    Aquitards,
-    WellAreas,
-    Varels,
-    Curvilinear,
-    Aquifers,
-    Doublets,
-    Density,
-    ReferencePoints,
-    LineSinks,
-};
-inline constexpr int kNumFamilies = 12;
 
 // The blocks of a model script, in the order they are written.
 enum class ScriptBlock {
@@ -50,6 +38,7 @@ enum class ScriptBlock {
     DensityPoints,
     WellAreas,
 };
+inline constexpr int kNumScriptBlocks = 15;
 
 // The lines of the console report after a script was written, in their order.
 enum class ReportLine {
@@ -145,9 +134,65 @@ struct MemberHook<Member> {
 template <auto Member>
 inline constexpr auto hook = &MemberHook<Member>::call;
 
-// One family's entry: what each of the container's operations does for it.
+// One of the engine's markers of a family: whether the family changed in the engine since the
+// window read it back, and its clearing.
+struct SyncMarker {
+    bool (*changed)() = nullptr;
+    void (*clear)() = nullptr;
+};
+template <auto Set>
+void clearMarker() {
+    int off = 0;
+    Set(&off);
+}
+template <bool (*Get)(), auto Set>
+inline constexpr SyncMarker kMarker{Get, &clearMarker<Set>};
+
+// A set of families.
+class FamilySet {
+  public:
+    constexpr FamilySet() = default;
+    constexpr FamilySet(std::initializer_list<FamilyId> ids) {
+        for (FamilyId id : ids) m_bits |= 1u << ChangeKind(id);
+    }
+    constexpr bool Has(FamilyId id) const { return (m_bits >> ChangeKind(id) & 1u) != 0; }
+
+  private:
+    unsigned m_bits = 0;
+};
+
+// One block of the model script that a family writes: whether it is written per layer and whether
+// the selected-objects script has it.
+struct ScriptRow {
+    ScriptBlock block;
+    bool perLayer;
+    bool inSelected;
+};
+
+// One line of the console report that a family counts: its text after a full and after a selected
+// script (null when the selected report leaves it out).
+struct ReportRow {
+    ReportLine line;
+    const char* all;
+    const char* selected;
+};
+
+// One family's entry.
 struct ContainerFamily {
     FamilyId id;
+    // The engine's markers of the family (the curvilinear elements and their strings keep one
+    // each and are read back together); none for a family the engine does not mark.
+    std::array<SyncMarker, 2> markers;
+    // The other families whose engine markers, when set after a read-back, mean that this family
+    // was read back as well: its marker and its change flag are then cleared.
+    FamilySet readBackWith;
+    // The other families whose change flags a change of this family's objects raises: their
+    // engine data depend on this family's.
+    FamilySet alsoMarks;
+    std::span<const ScriptRow> script;
+    std::span<const ReportRow> report;
+    // The display names of the objects the family deletes or selects one by one.
+    std::span<const char* const> holders;
     // Before the push: puts the offenders in the error set; the count in error.
     Slot<int (*)(ArrayContainer_c&, int report)> check;
     Slot<void (*)(ArrayContainer_c&)> put;

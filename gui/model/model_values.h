@@ -10,20 +10,22 @@
 
 #include <string>
 
+#include "gui/model/family_id.h"
+
 namespace aem {
 
-// The change kinds that model objects report.
+// The change kinds that model objects report, by the family they name.
 namespace kind {
-inline constexpr int kPolygon = 2;
-inline constexpr int kWell = 3;
-inline constexpr int kVarel = 4;
-inline constexpr int kAquitard = 5;
-inline constexpr int kCurvilinear = 6;
-inline constexpr int kDoublet = 7;
-inline constexpr int kAquifer = 8;
-inline constexpr int kDensity = 9;
-inline constexpr int kWellArea = 10;
-inline constexpr int kReference = 12;
+inline constexpr int kPolygon = ChangeKind(FamilyId::Polygons);
+inline constexpr int kWell = ChangeKind(FamilyId::Wells);
+inline constexpr int kVarel = ChangeKind(FamilyId::Varels);
+inline constexpr int kAquitard = ChangeKind(FamilyId::Aquitards);
+inline constexpr int kCurvilinear = ChangeKind(FamilyId::Curvilinear);
+inline constexpr int kDoublet = ChangeKind(FamilyId::Doublets);
+inline constexpr int kAquifer = ChangeKind(FamilyId::Aquifers);
+inline constexpr int kDensity = ChangeKind(FamilyId::Density);
+inline constexpr int kWellArea = ChangeKind(FamilyId::WellAreas);
+inline constexpr int kReference = ChangeKind(FamilyId::ReferencePoints);
 }  // namespace kind
 
 class ModelValues {
@@ -50,16 +52,18 @@ class ModelValues {
     virtual void SetChanged(int kind) = 0;
     virtual void ClearChanged(int kind) = 0;
 
-    virtual int BnChanged() const = 0;
-    virtual int WlChanged() const = 0;
-    virtual int QvChanged() const = 0;
-    virtual int AtChanged() const = 0;
-    virtual int CuChanged() const = 0;
-    virtual int DbChanged() const = 0;
-    virtual int AqChanged() const = 0;
-    virtual int VqChanged() const = 0;
-    virtual int WaChanged() const = 0;
-    virtual int RpChanged() const = 0;
+    // The change flag of the family (0 for a family without one).
+    virtual int FlagOf(FamilyId family) const = 0;
+    int BnChanged() const { return FlagOf(FamilyId::Polygons); }
+    int WlChanged() const { return FlagOf(FamilyId::Wells); }
+    int QvChanged() const { return FlagOf(FamilyId::Varels); }
+    int AtChanged() const { return FlagOf(FamilyId::Aquitards); }
+    int CuChanged() const { return FlagOf(FamilyId::Curvilinear); }
+    int DbChanged() const { return FlagOf(FamilyId::Doublets); }
+    int AqChanged() const { return FlagOf(FamilyId::Aquifers); }
+    int VqChanged() const { return FlagOf(FamilyId::Density); }
+    int WaChanged() const { return FlagOf(FamilyId::WellAreas); }
+    int RpChanged() const { return FlagOf(FamilyId::ReferencePoints); }
 
     virtual double GivenVarelStrength() const = 0;
     virtual double ResVarelThickness() const = 0;

@@ -808,8 +808,27 @@ void PolygonContainer_c::WriteBoundingPolygonBlock(std::FILE* file, ScriptBlock,
     if (m_boundingPolygon != nullptr) m_boundingPolygon->WriteInput(file);
 }
 
+constexpr ScriptRow kPolygonScript[] = {
+    {.block = ScriptBlock::Polygons, .perLayer = false, .inSelected = true},
+};
+
+constexpr ReportRow kPolygonReport[] = {
+    {.line = ReportLine::Polygons,
+     .all = "Wrote %d polygons to the file '%s'",
+     .selected = "Wrote %d polygons to the file '%s'"},
+};
+
+constexpr const char* kPolygonHolders[] = {"polygon"};
+
 constinit const ContainerFamily kPolygonContainerFamily{
     .id = FamilyId::Polygons,
+    .markers = {kMarker<ENGNbngetsync, ENGNbnsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {FamilyId::Varels, FamilyId::Aquitards, FamilyId::Aquifers, FamilyId::Doublets,
+                  FamilyId::WellAreas},
+    .script = kPolygonScript,
+    .report = kPolygonReport,
+    .holders = kPolygonHolders,
     .check = kNoHook,
     .put = hook<&PolygonContainer_c::PutPolygons>,
     .pull = hook<&PolygonContainer_c::PolygonsFromZYFON>,
@@ -828,8 +847,18 @@ constinit const ContainerFamily kPolygonContainerFamily{
     .leftOut = kNoHook,
 };
 
+constexpr ScriptRow kBoundingPolygonScript[] = {
+    {.block = ScriptBlock::BoundingPolygon, .perLayer = false, .inSelected = false},
+};
+
 constinit const ContainerFamily kBoundingPolygonContainerFamily{
     .id = FamilyId::BoundingPolygon,
+    .markers = {},
+    .readBackWith = {},
+    .alsoMarks = {},
+    .script = kBoundingPolygonScript,
+    .report = {},
+    .holders = {},
     .check = kNoHook,
     .put = kNoHook,
     .pull = kNoHook,

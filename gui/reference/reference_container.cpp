@@ -121,8 +121,26 @@ void ReferenceContainer_c::ResetReferencePointDialog() {
     ReferencePoint::RecentreDialog();
 }
 
+constexpr ScriptRow kReferenceScript[] = {
+    {.block = ScriptBlock::ReferencePoints, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kReferenceReport[] = {
+    {.line = ReportLine::ReferencePoints,
+     .all = "Wrote %d reference points the file '%s'",
+     .selected = "Wrote %d reference points to the file '%s'"},
+};
+
+constexpr const char* kReferenceHolders[] = {"Reference Point"};
+
 constinit const ContainerFamily kReferenceContainerFamily{
     .id = FamilyId::ReferencePoints,
+    .markers = {kMarker<ENGNrfgetsync, ENGNrfsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {},
+    .script = kReferenceScript,
+    .report = kReferenceReport,
+    .holders = kReferenceHolders,
     .check = kNoHook,
     .put = hook<&ReferenceContainer_c::PutReferencePoints>,
     .pull = hook<&ReferenceContainer_c::ReferencePointsFromZYFON>,

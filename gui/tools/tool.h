@@ -2,7 +2,8 @@
 // palette (Toolkit_c), which draws it as a toggle button and holds at most one current tool. The
 // view routes the canvas's mouse events, in world coordinates, to the current tool of its current
 // palette; the current tool draws its marks over the canvas every frame and answers the engine's
-// requests for a picked point. The tools that drag model objects derive from DragTool_c.
+// requests for a picked point. The tools that add a model object where the user clicks derive
+// from AddTool_c, those that drag model objects from DragTool_c.
 #pragma once
 
 #include <complex>
@@ -57,6 +58,20 @@ class Tool_c {
     bool m_showOptions = false;
     std::string m_tooltip = "MISSING TOOLTIP";
     bool m_recenterOptions = false;
+};
+
+// A tool that adds what a left press asks for at the point of the press (Add); moves and the
+// release do nothing.
+class AddTool_c : public Tool_c {
+  public:
+    using Tool_c::Tool_c;
+    bool MouseDown(float x, float y) final { return Add({x, y}); }
+    bool MouseMoved(float, float, bool) final { return true; }
+    bool MouseUp(float, float) final { return true; }
+
+  protected:
+    // The press's result.
+    virtual bool Add(std::complex<double> point) = 0;
 };
 
 // A tool that drags what a left press picks. The press ends a drag whose release never reached

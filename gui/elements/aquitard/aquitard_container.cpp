@@ -148,7 +148,7 @@ bool AquitardContainer_c::AllocateMHeadATs(int first, int last) {
 
 int AquitardContainer_c::NumAtards() const {
     int total = 0;
-    ForEachAtardKind([&total](const auto& kind) { total += kind.all.count; });
+    Kinds::ForEach(*this, [&total](const auto& kind) { total += kind.all.count; });
     return total;
 }
 
@@ -208,7 +208,7 @@ void AquitardContainer_c::DeleteMHeadAT(ATMHead_c* point) {
 }
 
 void AquitardContainer_c::DeleteSelectedAtards() {
-    ForEachAtardKind([](auto& kind) { kind.DeleteSelected(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.DeleteSelected(); });
 }
 
 int AquitardContainer_c::SelectResistanceATAt(std::complex<double> point, double tolerance) {
@@ -233,7 +233,8 @@ int AquitardContainer_c::SelectMHeadATAt(std::complex<double> point, double tole
 
 int AquitardContainer_c::DeleteAtardHook(AEMObject_c* object) {
     int deleted = 0;
-    ForEachAtardKind([&deleted, object](auto& kind) { deleted += deleteAtardOf(kind, object); });
+    Kinds::ForEach(*this,
+                   [&deleted, object](auto& kind) { deleted += deleteAtardOf(kind, object); });
     return deleted;
 }
 
@@ -241,13 +242,13 @@ int AquitardContainer_c::DeleteAtardHook(AEMObject_c* object) {
 // another point may lie at the same place.
 void AquitardContainer_c::SelectAtardHook(AEMObject_c* object) {
     bool selected = false;
-    ForEachAtardKind([&selected, object](auto& kind) {
+    Kinds::ForEach(*this, [&selected, object](auto& kind) {
         if (!selected) selected = selectAtardOf(kind, object);
     });
 }
 
 void AquitardContainer_c::ClearAtardSelection() {
-    ForEachAtardKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 
 void AquitardContainer_c::CollectCurrentLayerAtards() {
@@ -256,7 +257,7 @@ void AquitardContainer_c::CollectCurrentLayerAtards() {
     const int layer = values->Layer();
     const int isTop = values->LBoundaryTop() ? 1 : 0;
     const int bed = values->CurrentSBed();
-    ForEachAtardKind([=](auto& kind) { collectAtardKind(kind, layer, isTop, bed); });
+    Kinds::ForEach(*this, [=](auto& kind) { collectAtardKind(kind, layer, isTop, bed); });
 }
 
 // Push and read-back.
@@ -303,7 +304,7 @@ void AquitardContainer_c::PutAtardPoints() {
 }
 
 void AquitardContainer_c::LeftOutAtards(LeftOutPass& pass) {
-    ForEachAtardKind([&pass](auto& kind) { pass.List(kind); });
+    Kinds::ForEach(*this, [&pass](auto& kind) { pass.List(kind); });
 }
 
 void AquitardContainer_c::AtardsFromZYFON() {
@@ -312,7 +313,7 @@ void AquitardContainer_c::AtardsFromZYFON() {
     const int engineCounts[] = {ENGNatnresistance(), ENGNatnhead(), ENGNatnleaky(), ENGNatnmres(),
                                 ENGNatnmhead()};
     int k = 0;
-    ForEachAtardKind([this, &engineCounts, &k](auto& kind) {
+    Kinds::ForEach(*this, [this, &engineCounts, &k](auto& kind) {
         const int engineCount = engineCounts[k++];
         if (engineCount > kind.all.count &&
             !allocateAtardSlots(kind, kind.all.count, engineCount - 1,
@@ -323,7 +324,8 @@ void AquitardContainer_c::AtardsFromZYFON() {
     m_numAtards = 0;
     for (int count : engineCounts) m_numAtards += count;
     k = 0;
-    ForEachAtardKind([&engineCounts, &k](auto& kind) { readAtardKind(kind, engineCounts[k++]); });
+    Kinds::ForEach(*this,
+                   [&engineCounts, &k](auto& kind) { readAtardKind(kind, engineCounts[k++]); });
 }
 
 // Drawing.
@@ -340,7 +342,7 @@ void AquitardContainer_c::DrawAtards() {
 }
 
 void AquitardContainer_c::DrawSelectedAtards() {
-    ForEachAtardKind([](const auto& kind) { drawAtardShapes(kind.selected); });
+    Kinds::ForEach(*this, [](const auto& kind) { drawAtardShapes(kind.selected); });
 }
 
 // Script blocks.
@@ -372,33 +374,53 @@ void AquitardContainer_c::WriteAtardBlock(std::FILE* file, ScriptBlock block, in
     WriteAtardKind(file, m_mHeadATs, MHeadAtards, layer, 0, selectedOnly);
 }
 
+// The report lines of the kinds, in the order of the walk.
+constexpr ReportLine kAtardLines[] = {ReportLine::ResistanceAtards, ReportLine::HeadAtards,
+                                      ReportLine::LeakyAtards, ReportLine::MResAtards,
+                                      ReportLine::MHeadAtards};
+
 int AquitardContainer_c::CountAtards(ReportLine line, bool selectedOnly) {
-    auto count = [selectedOnly](const auto& kind) {
-        return selectedOnly ? kind.selected.count : kind.all.count;
-    };
-    switch (line) {
-        case ReportLine::ResistanceAtards:
-            return count(m_resistanceATs);
-        case ReportLine::HeadAtards:
-            return count(m_headATs);
-        case ReportLine::LeakyAtards:
-            return count(m_leakyATs);
-        case ReportLine::MResAtards:
-            return count(m_mResATs);
-        case ReportLine::MHeadAtards:
-            return count(m_mHeadATs);
-        default:
-            return 0;
-    }
+    return Kinds::Count(*this, line, kAtardLines, kListed(selectedOnly));
 }
 
 void AquitardContainer_c::ResetAtardDialogs() {
     ATSingle_c::RecentreDialog();
 }
 
+constexpr ScriptRow kAquitardScript[] = {
+    {.block = ScriptBlock::Aquitards, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kAquitardReport[] = {
+    {.line = ReportLine::ResistanceAtards,
+     .all = "Wrote %d Resistance atards to the file '%s'",
+     .selected = "Wrote %d Resistance atards to the file '%s'"},
+    {.line = ReportLine::HeadAtards,
+     .all = "Wrote %d Head atards to the file '%s'",
+     .selected = "Wrote %d Head atards to the file '%s'"},
+    {.line = ReportLine::LeakyAtards,
+     .all = "Wrote %d Leaky atards to the file '%s'",
+     .selected = "Wrote %d Leaky atards to the file '%s'"},
+    {.line = ReportLine::MResAtards,
+     .all = "Wrote %d Multi-Resistance atards to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance atards to the file '%s'"},
+    {.line = ReportLine::MHeadAtards,
+     .all = "Wrote %d Multi-Head atards to the file '%s'",
+     .selected = "Wrote %d Multi-Head atards to the file '%s'"},
+};
+
+constexpr const char* kAquitardHolders[] = {"Resistance AT", "Head AT", "Leaky AT",
+                                            "Multi-Resistance AT", "Multi-Head AT"};
+
 using At = AquitardContainer_c;
 constinit const ContainerFamily kAquitardContainerFamily{
     .id = FamilyId::Aquitards,
+    .markers = {kMarker<ENGNatgetsync, ENGNatsetsync>},
+    .readBackWith = {FamilyId::Polygons},
+    .alsoMarks = {FamilyId::Varels, FamilyId::WellAreas},
+    .script = kAquitardScript,
+    .report = kAquitardReport,
+    .holders = kAquitardHolders,
     .check = kNoHook,
     .put = hook<&At::PutAtards>,
     .pull = hook<&At::AtardsFromZYFON>,

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/model/kind_set.h"
 
 namespace aem {
 
@@ -85,21 +86,6 @@ class AquitardContainer_c {
                         bool selectedOnly);
     void PutAtardPoints();
 
-    // The one walk over the kinds: resistance, head, leaky, multi-resistance, multi-head.
-    template <typename F>
-    void ForEachAtardKind(F&& f) {
-        f(m_resistanceATs);
-        f(m_headATs);
-        f(m_leakyATs);
-        f(m_mResATs);
-        f(m_mHeadATs);
-    }
-    template <typename F>
-    void ForEachAtardKind(F&& f) const {
-        const_cast<AquitardContainer_c*>(this)->ForEachAtardKind(
-            [&f](const auto& kind) { f(kind); });
-    }
-
     ArrayContainer_c& m_container;
     int m_numAtards = 0;  // the label number of the last point added
     AtardKind<ATRes_c> m_resistanceATs;
@@ -107,6 +93,11 @@ class AquitardContainer_c {
     AtardKind<ATLeaky_c> m_leakyATs;
     AtardKind<ATMRes_c> m_mResATs;
     AtardKind<ATMHead_c> m_mHeadATs;
+
+    // The kinds: resistance, head, leaky, multi-resistance, multi-head.
+    using Kinds = KindSet<&AquitardContainer_c::m_resistanceATs, &AquitardContainer_c::m_headATs,
+                          &AquitardContainer_c::m_leakyATs, &AquitardContainer_c::m_mResATs,
+                          &AquitardContainer_c::m_mHeadATs>;
 };
 
 // The aquitard points' entry in the container's family table.

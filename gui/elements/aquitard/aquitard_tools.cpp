@@ -79,7 +79,7 @@ AT_c* firstAtardNear(std::complex<double> at, double tolerance) {
 }  // namespace
 
 AddATTool_c::AddATTool_c(Toolkit_c* toolkit)
-    : Tool_c("+AT", "addat", toolkit), m_kindToAdd(kinds::kAtHead.kind) {
+    : AddTool_c("+AT", "addat", toolkit), m_kindToAdd(kinds::kAtHead.kind) {
     m_tooltip =
         "Add an aquitard (ATARD/AT) data point to a polygon\n - The data point may be outside "
         "the polygon\n - Right-click when active for dialog";
@@ -92,11 +92,10 @@ bool AddATTool_c::GainCurToolFocus() {
 
 // The point lands on the side the options window names: the current layer's top or bottom, and
 // a leaky point on the separating bed there.
-bool AddATTool_c::MouseDown(float x, float y) {
+bool AddATTool_c::Add(std::complex<double> at) {
     // A click while the field holds a refused delta adds nothing.
     if (!AcceptDefaultDelta()) return false;
     m_hitTolerance = PixelsToUnits(kAtardToolPickPixels);
-    const std::complex<double> at(x, y);
     ModelValues* values = gui().values;
     Polygon_c* polygon = nullptr;
     if (gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 0, 1) &&

@@ -14,14 +14,11 @@ namespace aem {
 
 class AT_c;
 
-class AddATTool_c : public Tool_c {
+class AddATTool_c : public AddTool_c {
   public:
     explicit AddATTool_c(Toolkit_c* toolkit);
     // Opens the options window.
     bool GainCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
     bool RightMouseDown(float x, float y) override;
     // The "Add Aquitard Elements" window.
     void ShowOptionsDialog() override;
@@ -34,6 +31,7 @@ class AddATTool_c : public Tool_c {
     bool AcceptDefaultDelta();
 
   private:
+    bool Add(std::complex<double> point) override;
     int m_kindToAdd;
     float m_acceptedDelta = AT_c::s_defaultDelta;
 };

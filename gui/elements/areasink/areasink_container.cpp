@@ -23,16 +23,6 @@ template <typename T>
 using ArelKindOf = VarelContainer_c::VarelKind<T>;
 
 template <typename T>
-int countArels(const ArelKindOf<T>& kind, bool selectedOnly) {
-    int n = 0;
-    for (int i = 0; i < kind.all.count; ++i) {
-        const T* e = kind.all[i];
-        if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) ++n;
-    }
-    return n;
-}
-
-template <typename T>
 void readArelKind(ArelKindOf<T>& kind, int n) {
     for (int i = kind.all.count, k = 1; i < n; ++i, ++k) kind.all[i]->ReadArelFromZYFON(k);
     kind.all.count = n;
@@ -80,26 +70,36 @@ VarelContainer_c& AreaSinkContainer_c::Varels() const {
     return VarelContainer_c::Of(m_container);
 }
 
+// The report lines of the ARELs of each kind, in the order of the varels' walk.
+constexpr ReportLine kArelLines[] = {ReportLine::ResistanceArels, ReportLine::LeakyArels,
+                                     ReportLine::GivenArels, ReportLine::MResArels};
+
+int AreaSinkContainer_c::CountArels(ReportLine line, bool selectedOnly) const {
+    return VarelContainer_c::EngineKinds::Count(
+        Varels(), line, kArelLines,
+        [selectedOnly](const auto& kind) { return CountArelsOf(kind, selectedOnly); });
+}
+
 int AreaSinkContainer_c::NumResistanceArels(bool selectedOnly) const {
-    return countArels(Varels().m_resistanceVAs, selectedOnly);
+    return CountArelsOf(Varels().m_resistanceVAs, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumLeakyArels(bool selectedOnly) const {
-    return countArels(Varels().m_leakyVAs, selectedOnly);
+    return CountArelsOf(Varels().m_leakyVAs, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumGivenArels(bool selectedOnly) const {
-    return countArels(Varels().m_givenVAs, selectedOnly);
+    return CountArelsOf(Varels().m_givenVAs, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumMResArels(bool selectedOnly) const {
-    return countArels(Varels().m_mResVAs, selectedOnly);
+    return CountArelsOf(Varels().m_mResVAs, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumArels() const {
     int total = 0;
-    Varels().ForEachEngineVarelKind(
-        [&total](const auto& kind) { total += countArels(kind, false); });
+    VarelContainer_c::EngineKinds::ForEach(
+        Varels(), [&total](const auto& kind) { total += CountArelsOf(kind, false); });
     return total;
 }
 
@@ -108,18 +108,19 @@ void AreaSinkContainer_c::ArelsFromZYFON() {
     // the kind's VARELs.
     int counts[] = {ENGNarnresistance(), ENGNarnleaky(), ENGNarngiven(), ENGNarnmres()};
     int k = 0;
-    Varels().ForEachEngineVarelKind(
-        [&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
+    VarelContainer_c::EngineKinds::ForEach(
+        Varels(), [&counts, &k](const auto& kind) { counts[k++] += kind.all.count; });
     Varels().GrowEngineVarelKinds(counts);
     k = 0;
-    Varels().ForEachEngineVarelKind([&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
+    VarelContainer_c::EngineKinds::ForEach(
+        Varels(), [&counts, &k](auto& kind) { readArelKind(kind, counts[k++]); });
 }
 
 void AreaSinkContainer_c::PutArels() {
     ENGNsoreset();
     ENGNarclear();
-    Varels().ForEachEngineVarelKind(
-        [this](const auto& kind) { pushArelKind(*gui().errorSet, kind); });
+    VarelContainer_c::EngineKinds::ForEach(
+        Varels(), [this](const auto& kind) { pushArelKind(*gui().errorSet, kind); });
     if (NumArels() > 0) {
         int first = 1;
         ENGNarsetup(&first);

@@ -13,6 +13,7 @@
 namespace aem {
 
 class ArrayContainer_c;
+enum class ReportLine;
 
 class AreaSinkContainer_c final : public ArelPart {
   public:
@@ -31,6 +32,7 @@ class AreaSinkContainer_c final : public ArelPart {
     int NumGivenArels(bool selectedOnly = false) const override;
     int NumMResArels(bool selectedOnly = false) const override;
     void WriteArels(std::FILE* file, int layer, bool selectedOnly) override;
+    int CountArels(ReportLine line, bool selectedOnly) const override;
 
   private:
     // The varels' part, whose lists hold the ARELs.

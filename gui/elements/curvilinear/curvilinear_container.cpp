@@ -483,8 +483,30 @@ int CurvilinearContainer_c::ValidateStringKey(std::string* key, const CurviStrin
     return 0;
 }
 
+constexpr ScriptRow kCurvilinearScript[] = {
+    {.block = ScriptBlock::StringGeometries, .perLayer = false, .inSelected = true},
+    {.block = ScriptBlock::CurviStrings, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kCurvilinearReport[] = {
+    {.line = ReportLine::StringGeometries,
+     .all = "Wrote %d string geometries the file '%s'",
+     .selected = "Wrote %d string geometries the file '%s'"},
+    {.line = ReportLine::CurviStrings,
+     .all = "Wrote %d curvilinear strings the file '%s'",
+     .selected = "Wrote %d curvilinear strings the file '%s'"},
+};
+
+constexpr const char* kCurvilinearHolders[] = {"string"};
+
 constinit const ContainerFamily kCurvilinearContainerFamily{
     .id = FamilyId::Curvilinear,
+    .markers = {kMarker<ENGNcugetsync, ENGNcusetsync>, kMarker<ENGNstgetsync, ENGNstsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {},
+    .script = kCurvilinearScript,
+    .report = kCurvilinearReport,
+    .holders = kCurvilinearHolders,
     .check = hook<&CurvilinearContainer_c::CheckCurviLimitsHook>,
     .put = hook<&CurvilinearContainer_c::PutCurviStrings>,
     .pull = hook<&CurvilinearContainer_c::CurviStringsFromZYFON>,

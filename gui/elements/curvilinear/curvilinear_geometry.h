@@ -41,7 +41,7 @@ class CurviElement_c : public Geometry_c {
     const char* GetName() const override { return kinds::kCurviElement.name; }
     int GetKind() const override { return kinds::kCurviElement.kind; }
     const char* GetGroupName() const override { return kinds::kCurviElement.groupName; }
-    int GetChangeKind() const override { return kinds::kCurviElement.changeKind; }
+    int GetChangeKind() const override { return kinds::kCurviElement.ChangeKind(); }
     const char* GetClassName() const override { return kinds::kCurviElement.baseName; }
     void UpdateRegion() override {}
     void LeaveRegion() override {}

@@ -91,7 +91,7 @@ class CU_c : public Element_c {
     const char* GetName() const override { return m_table.info->name; }
     int GetKind() const override { return m_table.info->kind; }
     const char* GetGroupName() const override { return m_table.info->groupName; }
-    int GetChangeKind() const override { return m_table.info->changeKind; }
+    int GetChangeKind() const override { return m_table.info->ChangeKind(); }
     const char* GetClassName() const override { return m_table.info->baseName; }
     int IsInside(PolygonBase_c*) override { return 0; }
     int IsPartlyInside(PolygonBase_c*) override { return 0; }

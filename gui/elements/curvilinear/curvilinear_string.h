@@ -40,7 +40,7 @@ class CurviString_c : public Geometry_c {
     const char* GetName() const override { return kinds::kCurviString.name; }
     int GetKind() const override { return kinds::kCurviString.kind; }
     const char* GetGroupName() const override { return kinds::kCurviString.groupName; }
-    int GetChangeKind() const override { return kinds::kCurviString.changeKind; }
+    int GetChangeKind() const override { return kinds::kCurviString.ChangeKind(); }
     const char* GetClassName() const override { return kinds::kCurviString.baseName; }
     void UpdateRegion() override {}
     void LeaveRegion() override {}

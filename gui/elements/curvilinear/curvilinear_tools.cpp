@@ -492,7 +492,7 @@ bool MoveCurviTool_c::Released(bool endedDrag) {
 
 bool AddCUTool_c::s_showAddCUToolDialog = true;
 
-AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit) : Tool_c("+SD", "addcu", toolkit) {
+AddCUTool_c::AddCUTool_c(Toolkit_c* toolkit) : AddTool_c("+SD", "addcu", toolkit) {
     m_tooltip = "Add a curvilinear String Data (SD) point\n - Right-click when active for dialog";
     GetMenuHooks().showAddCUToolDialog = &s_showAddCUToolDialog;
 }
@@ -523,10 +523,9 @@ bool AddCUTool_c::AcceptDefaults() {
     return true;
 }
 
-bool AddCUTool_c::MouseDown(float x, float y) {
+bool AddCUTool_c::Add(std::complex<double> p) {
     // A click while the defaults hold values the engine refuses adds nothing.
     if (!AcceptDefaults()) return true;
-    Point p(x, y);
     const double t = curviTolerance();
     m_hitTolerance = t;
     const int layer = gui().values->Layer();

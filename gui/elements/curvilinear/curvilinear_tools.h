@@ -87,14 +87,11 @@ class MoveCurviTool_c : public DragTool_c {
     int m_split = 0;
 };
 
-class AddCUTool_c : public Tool_c {
+class AddCUTool_c : public AddTool_c {
   public:
     explicit AddCUTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
     bool LoseCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
     bool RightMouseDown(float x, float y) override;
     // The "Add String Data Points (SDs)" window.
     void ShowOptionsDialog() override;
@@ -109,6 +106,7 @@ class AddCUTool_c : public Tool_c {
     static bool s_showAddCUToolDialog;
 
   private:
+    bool Add(std::complex<double> point) override;
     int m_stringDataType = 6;
     CU_c* m_lastStringData = nullptr;  // not owned
     StringDataDefaults m_acceptedDefaults = g_stringDataDefaults;

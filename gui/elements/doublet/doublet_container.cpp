@@ -276,8 +276,26 @@ int DoubletContainer_c::CountDoublets(ReportLine line, bool selectedOnly) {
     return selectedOnly ? NumSelectedDoublets() : NumDoublets();
 }
 
+constexpr ScriptRow kDoubletScript[] = {
+    {.block = ScriptBlock::Doublets, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kDoubletReport[] = {
+    {.line = ReportLine::Doublets,
+     .all = "Wrote %d doublets the file '%s'",
+     .selected = "Wrote %d doublets the file '%s'"},
+};
+
+constexpr const char* kDoubletHolders[] = {"doublet"};
+
 constinit const ContainerFamily kDoubletContainerFamily{
     .id = FamilyId::Doublets,
+    .markers = {kMarker<ENGNdbgetsync, ENGNdbsetsync>},
+    .readBackWith = {FamilyId::Aquifers},
+    .alsoMarks = {},
+    .script = kDoubletScript,
+    .report = kDoubletReport,
+    .holders = kDoubletHolders,
     .check = hook<&DoubletContainer_c::CheckOrphanDoublets>,
     .put = hook<&DoubletContainer_c::PutDoublets>,
     .pull = hook<&DoubletContainer_c::DoubletsFromZYFON>,

@@ -22,8 +22,25 @@ int LineSinkContainer_c::CountLineSinks(ReportLine line, bool) {
     return line == ReportLine::LineSinks ? ENGNlscount() : 0;
 }
 
+constexpr ScriptRow kLineSinkScript[] = {
+    // Line sinks live in the engine only: nothing of theirs can be selected.
+    {.block = ScriptBlock::LineSinks, .perLayer = false, .inSelected = false},
+};
+
+constexpr ReportRow kLineSinkReport[] = {
+    {.line = ReportLine::LineSinks,
+     .all = "Wrote %d linesinks to the file '%s'",
+     .selected = nullptr},
+};
+
 constinit const ContainerFamily kLineSinkContainerFamily{
     .id = FamilyId::LineSinks,
+    .markers = {},
+    .readBackWith = {},
+    .alsoMarks = {},
+    .script = kLineSinkScript,
+    .report = kLineSinkReport,
+    .holders = {},
     .check = kNoHook,
     .put = kNoHook,
     .pull = kNoHook,

@@ -136,7 +136,7 @@ ModelValues* varelValues() {
 
 int VarelContainer_c::NumVarels() const {
     int total = 0;
-    ForEachVarelKind([&total](const auto& kind) { total += kind.all.count; });
+    Kinds::ForEach(*this, [&total](const auto& kind) { total += kind.all.count; });
     return total;
 }
 
@@ -154,7 +154,8 @@ void VarelContainer_c::GrowVarelKind(VarelKind<T>& kind, int n) {
 
 void VarelContainer_c::GrowEngineVarelKinds(const int (&counts)[4]) {
     int k = 0;
-    ForEachEngineVarelKind([this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
+    EngineKinds::ForEach(*this,
+                         [this, &counts, &k](auto& kind) { GrowVarelKind(kind, counts[k++]); });
 }
 
 bool VarelContainer_c::AllocateResistanceVAs(int first, int last) {
@@ -238,7 +239,7 @@ bool VarelContainer_c::SelectPhreaticVAAt(std::complex<double> point, double tol
 }
 
 void VarelContainer_c::DeleteSelectedVarels() {
-    ForEachVarelKind([](auto& kind) { kind.DeleteSelected(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.DeleteSelected(); });
 }
 
 bool VarelContainer_c::IsGivenVA(const AEMObject_c* object) const {
@@ -280,7 +281,7 @@ void VarelContainer_c::LeftOutVarels(LeftOutPass& pass) {
     auto arel = [this](const QV_c* element) {
         return element->IsAREL() && !gui().errorSet->IsRefusedByEngine(element);
     };
-    ForEachEngineVarelKind([&pass, &arel](auto& kind) { pass.List(kind, arel); });
+    EngineKinds::ForEach(*this, [&pass, &arel](auto& kind) { pass.List(kind, arel); });
 }
 
 void VarelContainer_c::VarelsFromZYFON() {
@@ -297,12 +298,13 @@ void VarelContainer_c::VarelsFromZYFON() {
     }
     int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    ForEachEngineVarelKind([&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
+    EngineKinds::ForEach(*this,
+                         [&oldCounts, &k](const auto& kind) { oldCounts[k++] = kind.all.count; });
     GrowEngineVarelKinds(engineCounts);
     m_varelLabelCounter = 0;
     for (int count : engineCounts) m_varelLabelCounter += count;
     k = 0;
-    ForEachEngineVarelKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    EngineKinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         readVarelKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
@@ -346,11 +348,11 @@ void VarelContainer_c::DrawVarels() {
 }
 
 void VarelContainer_c::DrawSelectedVarels() {
-    ForEachVarelKind([](const auto& kind) { drawVarelShapes(kind.selected); });
+    Kinds::ForEach(*this, [](const auto& kind) { drawVarelShapes(kind.selected); });
 }
 
 void VarelContainer_c::ClearVarelSelection() {
-    ForEachVarelKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 
 int VarelContainer_c::DeleteVarelHook(AEMObject_c* object) {
@@ -380,7 +382,7 @@ void VarelContainer_c::SelectVarelHook(AEMObject_c* object) {
             kind.selected.Append(element);
         }
     };
-    ForEachVarelKind(select);
+    Kinds::ForEach(*this, select);
 }
 
 // Limits.
@@ -528,38 +530,67 @@ void VarelContainer_c::WriteVarelBlock(std::FILE* file, ScriptBlock block, int l
     }
 }
 
+// The report lines of the kinds the engine holds, in the order of the walk; the phreatic-storage
+// elements are written without a count.
+constexpr ReportLine kVarelLines[] = {ReportLine::ResistanceVarels, ReportLine::LeakyVarels,
+                                      ReportLine::GivenVarels, ReportLine::MResVarels};
+
 int VarelContainer_c::CountVarels(ReportLine line, bool selectedOnly) {
-    const ArelPart& arels = Arels();
-    const auto count = [selectedOnly](const auto& kind) {
-        return selectedOnly ? kind.selected.count : kind.all.count;
+    // A kind's list holds its ARELs too, which the area sinks' lines count.
+    const auto varels = [selectedOnly](const auto& kind) {
+        return kListed(selectedOnly)(kind) - ArelPart::CountArelsOf(kind, selectedOnly);
     };
-    switch (line) {
-        case ReportLine::ResistanceVarels:
-            return count(m_resistanceVAs) - arels.NumResistanceArels(selectedOnly);
-        case ReportLine::LeakyVarels:
-            return count(m_leakyVAs) - arels.NumLeakyArels(selectedOnly);
-        case ReportLine::GivenVarels:
-            return count(m_givenVAs) - arels.NumGivenArels(selectedOnly);
-        case ReportLine::MResVarels:
-            return count(m_mResVAs) - arels.NumMResArels(selectedOnly);
-        case ReportLine::PhreaticVarels:
-            return 0;
-        case ReportLine::ResistanceArels:
-            return arels.NumResistanceArels(selectedOnly);
-        case ReportLine::LeakyArels:
-            return arels.NumLeakyArels(selectedOnly);
-        case ReportLine::GivenArels:
-            return arels.NumGivenArels(selectedOnly);
-        case ReportLine::MResArels:
-            return arels.NumMResArels(selectedOnly);
-        default:
-            return 0;
-    }
+    return EngineKinds::Count(*this, line, kVarelLines, varels) +
+           Arels().CountArels(line, selectedOnly);
 }
+
+constexpr ScriptRow kVarelScript[] = {
+    {.block = ScriptBlock::Varels, .perLayer = true, .inSelected = true},
+    {.block = ScriptBlock::Arels, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kVarelReport[] = {
+    {.line = ReportLine::ResistanceVarels,
+     .all = "Wrote %d Resistance varels to the file '%s'",
+     .selected = "Wrote %d Resistance varels to the file '%s'"},
+    {.line = ReportLine::LeakyVarels,
+     .all = "Wrote %d Leaky varels to the file '%s'",
+     .selected = "Wrote %d Leaky varels to the file '%s'"},
+    {.line = ReportLine::GivenVarels,
+     .all = "Wrote %d Given varels to the file '%s'",
+     .selected = "Wrote %d Given varels to the file '%s'"},
+    {.line = ReportLine::MResVarels,
+     .all = "Wrote %d Multi-Resistance varels to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance varels to the file '%s'"},
+    {.line = ReportLine::PhreaticVarels,
+     .all = "Wrote %d Phreatic Storage varels to the file '%s'",
+     .selected = "Wrote %d Phreatic Storage varels to the file '%s'"},
+    {.line = ReportLine::ResistanceArels,
+     .all = "Wrote %d Resistance arels to the file '%s'",
+     .selected = "Wrote %d Resistance arels to the file '%s'"},
+    {.line = ReportLine::LeakyArels,
+     .all = "Wrote %d Leaky arels to the file '%s'",
+     .selected = "Wrote %d Leaky arels to the file '%s'"},
+    {.line = ReportLine::GivenArels,
+     .all = "Wrote %d Given arels to the file '%s'",
+     .selected = "Wrote %d Given arels to the file '%s'"},
+    {.line = ReportLine::MResArels,
+     .all = "Wrote %d Multi-Resistance arels to the file '%s'",
+     .selected = "Wrote %d Multi-Resistance arels to the file '%s'"},
+};
+
+constexpr const char* kVarelHolders[] = {"Resistance VA", "Leaky VA", "M-Resistance VA",
+                                         "Phreatic VA",   "Given VA", "Given Const VA"};
 
 using Va = VarelContainer_c;
 constinit const ContainerFamily kVarelContainerFamily{
     .id = FamilyId::Varels,
+    .markers = {kMarker<ENGNqvgetsync, ENGNqvsetsync>},
+    .readBackWith = {FamilyId::Aquitards, FamilyId::Polygons},
+    .alsoMarks = {},
+    .script = kVarelScript,
+    .report = kVarelReport,
+    .holders = kVarelHolders,
     .check = hook<&Va::CheckVarelAquitardDefaults>,
     .put = hook<&Va::PutVarels>,
     .pull = hook<&Va::VarelsFromZYFON>,

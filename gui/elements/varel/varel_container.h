@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "gui/elements/varel/varel_objects.h"
+#include "gui/model/kind_set.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
@@ -35,6 +36,19 @@ class ArelPart {
     virtual int NumGivenArels(bool selectedOnly = false) const = 0;
     virtual int NumMResArels(bool selectedOnly = false) const = 0;
     virtual void WriteArels(std::FILE* file, int layer, bool selectedOnly) = 0;
+    // The ARELs a report line counts; 0 for a line of no kind of ARELs.
+    virtual int CountArels(ReportLine line, bool selectedOnly) const = 0;
+
+    // The ARELs among the objects of a varels' kind, or among its selected ones.
+    template <typename Kind>
+    static int CountArelsOf(const Kind& kind, bool selectedOnly) {
+        int n = 0;
+        for (int i = 0; i < kind.all.count; ++i) {
+            const auto* e = kind.all[i];
+            if (e->IsAREL() && (!selectedOnly || e->IsSelected() != 0)) ++n;
+        }
+        return n;
+    }
 
   protected:
     ~ArelPart() = default;
@@ -122,31 +136,6 @@ class VarelContainer_c {
     // Grows each kind the engine holds, in the order of the walk, to its count.
     void GrowEngineVarelKinds(const int (&counts)[4]);
 
-    // The one walk over the kinds that the engine holds: resistance, leaky, given,
-    // multi-resistance; and over every kind, which adds the phreatic-storage elements the engine
-    // never sees.
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) {
-        f(m_resistanceVAs);
-        f(m_leakyVAs);
-        f(m_givenVAs);
-        f(m_mResVAs);
-    }
-    template <typename F>
-    void ForEachEngineVarelKind(F&& f) const {
-        const_cast<VarelContainer_c*>(this)->ForEachEngineVarelKind(
-            [&f](const auto& kind) { f(kind); });
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) {
-        ForEachEngineVarelKind(f);
-        f(m_phreaticVAs);
-    }
-    template <typename F>
-    void ForEachVarelKind(F&& f) const {
-        const_cast<VarelContainer_c*>(this)->ForEachVarelKind([&f](const auto& kind) { f(kind); });
-    }
-
     // The area sinks' part of the same container.
     ArelPart& Arels();
 
@@ -157,6 +146,14 @@ class VarelContainer_c {
     VarelKind<QVGiven_c> m_givenVAs;
     VarelKind<QVMRes_c> m_mResVAs;
     VarelKind<QVPhreaticStorage_c> m_phreaticVAs;
+
+    // The kinds the engine holds: resistance, leaky, given, multi-resistance; and every kind,
+    // which adds the phreatic-storage elements the engine never sees.
+    using EngineKinds = KindSet<&VarelContainer_c::m_resistanceVAs, &VarelContainer_c::m_leakyVAs,
+                                &VarelContainer_c::m_givenVAs, &VarelContainer_c::m_mResVAs>;
+    using Kinds = KindSet<&VarelContainer_c::m_resistanceVAs, &VarelContainer_c::m_leakyVAs,
+                          &VarelContainer_c::m_givenVAs, &VarelContainer_c::m_mResVAs,
+                          &VarelContainer_c::m_phreaticVAs>;
 };
 
 // The varels' entry in the container's family table.

@@ -87,7 +87,7 @@ QV_c* firstVarelNear(VarelContainer_c::VarelKind<T>& kind, std::complex<double> 
 bool AddQVTool_c::s_useSurfaceLeakageAquitardData = true;
 bool AddQVTool_c::s_useLayerLeakageAquitardData = true;
 
-AddQVTool_c::AddQVTool_c(Toolkit_c* toolkit) : Tool_c("+VA", "addqv", toolkit) {
+AddQVTool_c::AddQVTool_c(Toolkit_c* toolkit) : AddTool_c("+VA", "addqv", toolkit) {
     m_tooltip =
         "Add an variable strength area element (VAREL)\nto a polygon\n - Right-click when "
         "active for dialog";
@@ -98,9 +98,8 @@ bool AddQVTool_c::GainCurToolFocus() {
     return true;
 }
 
-bool AddQVTool_c::MouseDown(float x, float y) {
+bool AddQVTool_c::Add(std::complex<double> at) {
     m_hitTolerance = PixelsToUnits(kVarelToolPickPixels);
-    std::complex<double> at(x, y);
     Polygon_c* polygon = nullptr;
     if (!gui().familyHost->Polygons().FindPolygonForNewElement(&polygon, at, 1, 1)) return true;
     if (polygon->IsAREL() && polygon->CheckArelConcavity(&at, 1) == 0) return false;

@@ -12,13 +12,10 @@
 
 namespace aem {
 
-class AddQVTool_c : public Tool_c {
+class AddQVTool_c : public AddTool_c {
   public:
     explicit AddQVTool_c(Toolkit_c* toolkit);
     bool GainCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
     bool RightMouseDown(float x, float y) override;
     // The "Add VARELs" window.
     void ShowOptionsDialog() override;
@@ -32,6 +29,7 @@ class AddQVTool_c : public Tool_c {
     static bool s_useLayerLeakageAquitardData;
 
   private:
+    bool Add(std::complex<double> point) override;
     int m_kindToAdd = 13;
 };
 

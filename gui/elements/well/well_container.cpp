@@ -163,7 +163,7 @@ bool WellContainer_c::AllocateMultiWells(int first, int last) {
 
 bool WellContainer_c::CanAddWell() {
     int total = 0;
-    ForEachWellKind([&total](const auto& kind) { total += kind.all.count; });
+    Kinds::ForEach(*this, [&total](const auto& kind) { total += kind.all.count; });
     int limit = 0;
     if (total + 1 > kMaxWellSlots) {
         limit = kMaxWellSlots;
@@ -215,7 +215,7 @@ void WellContainer_c::DeleteMultiWell(MWell_c* well) {
 }
 
 void WellContainer_c::DeleteSelectedWells() {
-    ForEachWellKind([](auto& kind) { deleteSelectedWellsOf(kind); });
+    Kinds::ForEach(*this, [](auto& kind) { deleteSelectedWellsOf(kind); });
 }
 
 // A click selects an unselected well of the current layer; on a selected one, or on a well of
@@ -268,7 +268,7 @@ void WellContainer_c::PutWells() {
     if (gui().values == nullptr || gui().values->WlChanged() == 0) return;
     ENGNsoreset();
     ENGNwlclear();
-    ForEachWellKind([this](const auto& kind) { pushWellKind(*gui().errorSet, kind); });
+    Kinds::ForEach(*this, [this](const auto& kind) { pushWellKind(*gui().errorSet, kind); });
     int off = 0;
     ENGNwlsetsync(&off);
     gui().values->ClearChanged(kind::kWell);
@@ -280,32 +280,32 @@ void WellContainer_c::WellsFromZYFON() {
     const int engineCounts[] = {ENGNwlngiven(), ENGNwlnhead(), ENGNwlntransient(), ENGNwlnmulti()};
     int oldCounts[std::size(engineCounts)] = {};
     int k = 0;
-    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         oldCounts[k] = kind.all.count;
         growWellKind(kind, engineCounts[k++]);
     });
     m_wellLabelCounter = 0;
     for (int count : engineCounts) m_wellLabelCounter += count;
-    ForEachWellKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
     ResetWellsForRead();
     k = 0;
-    ForEachWellKind([&engineCounts, &oldCounts, &k](auto& kind) {
+    Kinds::ForEach(*this, [&engineCounts, &oldCounts, &k](auto& kind) {
         readWellKind(kind, engineCounts[k], oldCounts[k]);
         ++k;
     });
 }
 
 void WellContainer_c::LeftOutWells(LeftOutPass& pass) {
-    ForEachWellKind([&pass](auto& kind) { pass.List(kind); });
+    Kinds::ForEach(*this, [&pass](auto& kind) { pass.List(kind); });
 }
 
 void WellContainer_c::ResetWellsForRead() {
-    ForEachWellKind([](auto& kind) { resetWellKind(kind); });
+    Kinds::ForEach(*this, [](auto& kind) { resetWellKind(kind); });
 }
 
 void WellContainer_c::CollectCurrentLayerWells() {
     const int layer = wellCurrentLayer();
-    ForEachWellKind([layer](auto& kind) { collectWellKind(kind, layer); });
+    Kinds::ForEach(*this, [layer](auto& kind) { collectWellKind(kind, layer); });
 }
 
 void WellContainer_c::DrawWells() {
@@ -323,13 +323,13 @@ void WellContainer_c::DrawWells() {
 }
 
 void WellContainer_c::DrawSelectedWells() {
-    ForEachWellKind([](const auto& kind) { drawWellShapes(kind.selected); });
+    Kinds::ForEach(*this, [](const auto& kind) { drawWellShapes(kind.selected); });
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DrawSelectedWarels();
 }
 
 void WellContainer_c::ClearWellSelection() {
     for (int i = 0; i < m_givenWells.all.count; ++i) m_givenWells.all[i]->DeselectWarels();
-    ForEachWellKind([](auto& kind) { kind.Deselect(); });
+    Kinds::ForEach(*this, [](auto& kind) { kind.Deselect(); });
 }
 
 bool WellContainer_c::HasGivenWells(int layer, bool selectedOnly) const {
@@ -402,22 +402,12 @@ void WellContainer_c::WriteWellBlock(std::FILE* file, ScriptBlock, int layer, bo
     WriteMultiWells(file, layer, selectedOnly);
 }
 
+// The report lines of the kinds, in the order of the walk.
+constexpr ReportLine kWellLines[] = {ReportLine::GivenWells, ReportLine::HeadWells,
+                                     ReportLine::TheissWells, ReportLine::MultiWells};
+
 int WellContainer_c::CountWells(ReportLine line, bool selectedOnly) {
-    const auto count = [selectedOnly](const auto& kind) {
-        return selectedOnly ? kind.selected.count : kind.all.count;
-    };
-    switch (line) {
-        case ReportLine::GivenWells:
-            return count(m_givenWells);
-        case ReportLine::HeadWells:
-            return count(m_headWells);
-        case ReportLine::TheissWells:
-            return count(m_theissWells);
-        case ReportLine::MultiWells:
-            return count(m_multiWells);
-        default:
-            return 0;
-    }
+    return Kinds::Count(*this, line, kWellLines, kListed(selectedOnly));
 }
 
 void WellContainer_c::ResetWellDialogs() {
@@ -425,9 +415,37 @@ void WellContainer_c::ResetWellDialogs() {
     HeadWell_c::RecentreDialog();
 }
 
+constexpr ScriptRow kWellScript[] = {
+    {.block = ScriptBlock::Wells, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kWellReport[] = {
+    {.line = ReportLine::GivenWells,
+     .all = "Wrote %d Given Wells to the file '%s'",
+     .selected = "Wrote %d Given Wells to the file '%s'"},
+    {.line = ReportLine::HeadWells,
+     .all = "Wrote %d Head Specified Wells to the file '%s'",
+     .selected = "Wrote %d Head Specified Wells to the file '%s'"},
+    {.line = ReportLine::TheissWells,
+     .all = "Wrote %d Theiss Wells to the file '%s'",
+     .selected = "Wrote %d Theiss Wells to the file '%s'"},
+    {.line = ReportLine::MultiWells,
+     .all = "Wrote %d Multi-Aquifer Wells to the file '%s'",
+     .selected = "Wrote %d Multi-Aquifer Wells to the file '%s'"},
+};
+
+constexpr const char* kWellHolders[] = {"Head Well", "Given Well", "Theiss Well",
+                                        "Multi Aquifer Well"};
+
 using W = WellContainer_c;
 constinit const ContainerFamily kWellContainerFamily{
     .id = FamilyId::Wells,
+    .markers = {kMarker<ENGNwlgetsync, ENGNwlsetsync>},
+    .readBackWith = {},
+    .alsoMarks = {FamilyId::WellAreas},
+    .script = kWellScript,
+    .report = kWellReport,
+    .holders = kWellHolders,
     .check = kNoHook,
     .put = hook<&W::PutWells>,
     .pull = hook<&W::WellsFromZYFON>,

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "gui/elements/well/well_objects.h"
+#include "gui/model/kind_set.h"
 
 namespace aem {
 
@@ -82,25 +83,16 @@ class WellContainer_c {
     void LeftOutWells(LeftOutPass& pass);
 
   private:
-    // The one walk over the kinds, in the order of the push: given, head, Theis, multi-aquifer.
-    template <typename F>
-    void ForEachWellKind(F&& f) {
-        f(m_givenWells);
-        f(m_headWells);
-        f(m_theissWells);
-        f(m_multiWells);
-    }
-    template <typename F>
-    void ForEachWellKind(F&& f) const {
-        const_cast<WellContainer_c*>(this)->ForEachWellKind([&f](const auto& kind) { f(kind); });
-    }
-
     ArrayContainer_c& m_container;
     int m_wellLabelCounter = 0;
     WellKind<HeadWell_c> m_headWells;
     WellKind<GivenWell_c> m_givenWells;
     WellKind<TheissWell_c> m_theissWells;
     WellKind<MWell_c> m_multiWells;
+
+    // The kinds, in the order of the push: given, head, Theis, multi-aquifer.
+    using Kinds = KindSet<&WellContainer_c::m_givenWells, &WellContainer_c::m_headWells,
+                          &WellContainer_c::m_theissWells, &WellContainer_c::m_multiWells>;
 };
 
 // The wells' entry in the container's family table.

@@ -74,7 +74,7 @@ float AddWellTool_c::s_defaultWellHead = 10.0f;
 float AddWellTool_c::s_defaultWellStrength = 1.0f;
 bool AddWellTool_c::s_showAddWellToolDialog = true;
 
-AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : Tool_c("+WL", "addwl", toolkit) {
+AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : AddTool_c("+WL", "addwl", toolkit) {
     m_tooltip = "Create a new well\n - Right-click when active for dialog";
     GetMenuHooks().showAddWellToolDialog = &s_showAddWellToolDialog;
 }
@@ -94,8 +94,7 @@ bool AddWellTool_c::AcceptDefaultRadius() {
     return true;
 }
 
-bool AddWellTool_c::MouseDown(float x, float y) {
-    const std::complex<double> at(x, y);
+bool AddWellTool_c::Add(std::complex<double> at) {
     // A click while the field still holds a refused radius adds nothing.
     if (!AcceptDefaultRadius()) return false;
     if (m_addMode == kAddHeadWells) {

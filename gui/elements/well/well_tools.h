@@ -11,7 +11,7 @@
 
 namespace aem {
 
-class AddWellTool_c : public Tool_c {
+class AddWellTool_c : public AddTool_c {
   public:
     // What a click adds.
     enum AddMode { kAddHeadWells = 0, kAddGivenWells = 1, kAddWellAreas = 4 };
@@ -19,9 +19,6 @@ class AddWellTool_c : public Tool_c {
     explicit AddWellTool_c(Toolkit_c* toolkit);
     // Opens the options window while the Settings item asks for it.
     bool GainCurToolFocus() override;
-    bool MouseDown(float x, float y) override;
-    bool MouseMoved(float, float, bool) override { return true; }
-    bool MouseUp(float, float) override { return true; }
     bool RightMouseDown(float x, float y) override;
     // The "Add Wells" window.
     void ShowOptionsDialog() override;
@@ -42,6 +39,8 @@ class AddWellTool_c : public Tool_c {
     static bool s_showAddWellToolDialog;
 
   private:
+    bool Add(std::complex<double> point) override;
+
     int m_addMode = kAddHeadWells;
 };
 

@@ -266,9 +266,26 @@ int WellAreaContainer_c::CountWarels(ReportLine line, bool selectedOnly) {
     return 0;
 }
 
+constexpr ScriptRow kWellAreaScript[] = {
+    {.block = ScriptBlock::WellAreas, .perLayer = true, .inSelected = true},
+};
+
+constexpr ReportRow kWellAreaReport[] = {
+    {.line = ReportLine::Warels, .all = "Wrote %d Warels to the file '%s'", .selected = nullptr},
+    {.line = ReportLine::WarelSequences,
+     .all = "Wrote %d warel sequences to the file '%s'",
+     .selected = "Wrote %d warel sequences to the file '%s'"},
+};
+
 using Wa = WellAreaContainer_c;
 constinit const ContainerFamily kWellAreaContainerFamily{
     .id = FamilyId::WellAreas,
+    .markers = {kMarker<ENGNwagetsync, ENGNwasetsync>},
+    .readBackWith = {FamilyId::Aquitards, FamilyId::Polygons, FamilyId::Wells},
+    .alsoMarks = {},
+    .script = kWellAreaScript,
+    .report = kWellAreaReport,
+    .holders = {},
     .check = hook<&Wa::CheckWarelSequences>,
     .put = hook<&Wa::PutWarels>,
     .pull = hook<&Wa::WarelsFromZYFON>,
