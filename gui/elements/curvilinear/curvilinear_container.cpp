@@ -483,6 +483,22 @@ int CurvilinearContainer_c::ValidateStringKey(std::string* key, const CurviStrin
     return 0;
 }
 
+// The string's requests of the part.
+
+void CurviString_c::TakeMergedKey(const CurviString_c* other) {
+    CurvilinearContainer_c& part = CurvilinearContainer_c::Of(*gui().arrays);
+    ChangeKey(part.MergedStringKey(m_key, other->GetKey()));
+    part.DeleteEmptyCurviStrings();
+}
+
+CurviString_c* CurviString_c::NewStringOfPart() {
+    return CurvilinearContainer_c::Of(*gui().arrays).NewCurviString();
+}
+
+bool CurviString_c::IsKeyAccepted(std::string* key) {
+    return CurvilinearContainer_c::Of(*gui().arrays).ValidateStringKey(key, this, &s_keyError) != 0;
+}
+
 constexpr ScriptRow kCurvilinearScript[] = {
     {.block = ScriptBlock::StringGeometries, .perLayer = false, .inSelected = true},
     {.block = ScriptBlock::CurviStrings, .perLayer = true, .inSelected = true},

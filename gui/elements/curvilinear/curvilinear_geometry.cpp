@@ -9,7 +9,6 @@
 #include "gui/bridge/gui.h"
 #include "gui/bridge/numerics_routines.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
-#include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/error_set.h"
 #include "gui/model/geometry.h"
 #include "gui/model/model_values.h"
@@ -152,7 +151,6 @@ int CurviElement_c::IsShapeValid(double tol) {
 void CurviElement_c::UpdateArc(double) {
     ENGNcuarcthrough(&m_node1, &m_anchor, &m_node2, &m_bigG, &m_dymima, &m_angle1, &m_angle2);
     m_length = 1.5 * std::abs(m_node1 - m_node2);
-    if (m_string != nullptr) m_string->UpdateRegion();
     SetModified(1);
 }
 
@@ -536,14 +534,6 @@ int CurviElement_c::IsHandleNear(Point p, double tol) {
     return std::abs(HandlePoint() - p) <= tol ? 1 : 0;
 }
 
-int CurviElement_c::IsInErrorSet() const {
-    if (gui().arrays == nullptr) return 0;
-    return gui().errorSet->IsInErrorSet(this) != 0 ||
-                   (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
-               ? 1
-               : 0;
-}
-
 void CurviElement_c::MarkError() {
     AEMObject_c::MarkError();
     for (int i = 0; i < m_stringData.GetCount(); ++i)
@@ -748,6 +738,15 @@ void CurviElement_c::DrawHandleFramed() {
 
 // String Data.
 
+// A point's side of its owner: it takes the owner, and the owner takes it into its list.
+
+void CU_c::SetElement(CurviElement_c* element) {
+    if (element == m_element) return;
+    m_element = element;
+    element->AddStringData(this);
+    m_modified = 1;
+}
+
 void CurviElement_c::SetStringDataPosition(CU_c* cu) {
     if (cu == nullptr) {
         std::printf("quesCU==NULL\n");
@@ -776,25 +775,6 @@ void CurviElement_c::SortStringData() {
             --j;
         }
         m_stringData[j] = cu;
-    }
-}
-
-void CurviElement_c::AddStringData(CU_c* cu) {
-    for (int i = 0; i < m_stringData.GetCount(); ++i) {
-        if (m_stringData[i] == cu) return;
-    }
-    SetModified(1);
-    Point position = cu->GetPosition();
-    Point nearest = position;
-    IsNear(position, nearest, 0.0);
-    // A point read back from the engine lies on the element already: it stays where it is.
-    cu->SetPosition(ENGNcuonsegment(&position, &nearest, &m_node1, &m_node2));
-    SetStringDataPosition(cu);
-    m_stringData.Add(cu);
-    SortStringData();
-    cu->SetElement(this);
-    if (cu->GetKind() == kinds::kCuQDrain.kind && m_string != nullptr) {
-        m_string->SetStringValue(static_cast<CUQDrain_c*>(cu)->GetTotalDischarge(), cu->GetLayer());
     }
 }
 

@@ -136,9 +136,12 @@ class CurviElement_c : public Geometry_c {
     int IsNear(Point p, Point& nearest, double tol);
     int FindNodeNear(Point p, Point& node, double tol, int& which);
     int IsHandleNear(Point p, double tol);
+    // The element or its string is in the error set (defined with the string).
     int IsInErrorSet() const;
 
     // String Data.
+    // Takes the point onto the element, in order; a QDrain point's total discharge becomes the
+    // string's (defined with the string).
     void AddStringData(CU_c* cu);
     void SortStringData();
     void SetStringDataPosition(CU_c* cu);

@@ -9,8 +9,6 @@
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/curvilinear/curvilinear_geometry.h"
-#include "gui/elements/curvilinear/curvilinear_string.h"
 #include "gui/model/error_set.h"
 #include "gui/model/model_values.h"
 #include "gui/model/script_line.h"
@@ -321,18 +319,6 @@ void CU_c::DrawWithStatusPen() {
     DrawShape();
 }
 
-void CU_c::MarkError() {
-    if (gui().arrays == nullptr) return;
-    gui().errorSet->AddToErrorSet(this);
-    if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
-}
-
-void CU_c::ClearError() {
-    if (gui().arrays == nullptr) return;
-    gui().errorSet->RemoveFromErrorSet(this);
-    if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
-}
-
 bool CU_c::PushInZYFON() {
     std::array<double, kCuSlots> slots = engineSlots(m_table, m_width, m_values);
     std::complex<double> position = m_position;
@@ -359,13 +345,6 @@ void CU_c::SetPosition(std::complex<double> position) {
     m_modified = 1;
 }
 
-void CU_c::SetElement(CurviElement_c* element) {
-    if (element == m_element) return;
-    m_element = element;
-    element->AddStringData(this);
-    m_modified = 1;
-}
-
 void CU_c::SetWidth(double width) {
     if (width == m_width) return;
     m_width = width;
@@ -382,14 +361,6 @@ void CU_c::SetRelativePosition(double relative) {
 void CU_c::SetValue(int i, double value) {
     if (value == Value(i)) return;
     m_values[static_cast<std::size_t>(i)] = value;
-    m_modified = 1;
-}
-
-void CUQDrain_c::SetValue(int i, double value) {
-    CurviString_c* string = m_element != nullptr ? m_element->GetString() : nullptr;
-    if (value == Value(i) && string != nullptr && string->GetStringValue(m_layer) == value) return;
-    m_values[static_cast<std::size_t>(i)] = value;
-    if (string != nullptr) string->SetStringValue(value, m_layer);
     m_modified = 1;
 }
 

@@ -96,7 +96,7 @@ class CU_c : public Element_c {
     int IsInside(PolygonBase_c*) override { return 0; }
     int IsPartlyInside(PolygonBase_c*) override { return 0; }
     int IsOnLayer(int layer, int) const override { return layer == m_layer ? 1 : 0; }
-    // The point and its owner's string enter (leave) the error set.
+    // The point and its owner's string enter (leave) the error set (defined with the string).
     void MarkError() override;
     void ClearError() override;
     // The kind's dialog.
@@ -117,7 +117,7 @@ class CU_c : public Element_c {
     std::complex<double> GetPosition() const { return m_position; }
     void SetPosition(std::complex<double> position);
     CurviElement_c* GetElement() const { return m_element; }
-    // Makes the element the owner and puts the point in its list.
+    // Makes the element the owner and puts the point in its list (defined with the element).
     void SetElement(CurviElement_c* element);
     double GetWidth() const { return m_width; }
     void SetWidth(double width);
@@ -206,6 +206,7 @@ class CUQDrain_c : public CU_c {
     void SetTotalDischarge(double v) { SetValue(0, v); }
 
   protected:
+    // Defined with the string, which takes the value.
     void SetValue(int i, double value) override;
 };
 

@@ -11,7 +11,6 @@
 #include "gui/bridge/curvilinear_routines.h"
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
-#include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_geometry.h"
 #include "gui/elements/curvilinear/curvilinear_objects.h"
 #include "gui/model/error_set.h"
@@ -174,6 +173,29 @@ void CurviString_c::ClearError() {
     gui().errorSet->RemoveFromErrorSet(this);
     for (int i = 0; i < m_elements.GetCount(); ++i)
         gui().errorSet->RemoveFromErrorSet(m_elements[i]);
+}
+
+// An element and a String Data point are in the error set with their string: these members of
+// theirs reach the string, so they are defined with it.
+
+int CurviElement_c::IsInErrorSet() const {
+    if (gui().arrays == nullptr) return 0;
+    return gui().errorSet->IsInErrorSet(this) != 0 ||
+                   (m_string != nullptr && gui().errorSet->IsInErrorSet(m_string) != 0)
+               ? 1
+               : 0;
+}
+
+void CU_c::MarkError() {
+    if (gui().arrays == nullptr) return;
+    gui().errorSet->AddToErrorSet(this);
+    if (m_element != nullptr) gui().errorSet->AddToErrorSet(m_element->GetString());
+}
+
+void CU_c::ClearError() {
+    if (gui().arrays == nullptr) return;
+    gui().errorSet->RemoveFromErrorSet(this);
+    if (m_element != nullptr) gui().errorSet->RemoveFromErrorSet(m_element->GetString());
 }
 
 // Building and editing.
@@ -341,11 +363,7 @@ int CurviString_c::Merge(CurviString_c* other, double tol) {
         TakeRestOf(other, false, tol);
     }
     for (int layer = 1; layer < kMaxCurviLayers; ++layer) SetStringValue(values[layer], layer);
-    if (gui().arrays != nullptr) {
-        ChangeKey(
-            CurvilinearContainer_c::Of(*gui().arrays).MergedStringKey(m_key, other->GetKey()));
-        CurvilinearContainer_c::Of(*gui().arrays).DeleteEmptyCurviStrings();
-    }
+    if (gui().arrays != nullptr) TakeMergedKey(other);
     return 1;
 }
 
@@ -368,7 +386,7 @@ CurviString_c* CurviString_c::DetachElement(CurviElement_c* e) {
     if (i > 0 && i < last) {
         gui().canvas->SetPenColor(pen::kError);
         for (int k = i + 1; k <= last; ++k) m_elements[k]->Draw();
-        CurviString_c* rest = CurvilinearContainer_c::Of(*gui().arrays).NewCurviString();
+        CurviString_c* rest = NewStringOfPart();
         std::vector<CurviElement_c*> after;
         for (int k = i + 1; k <= last; ++k) {
             m_elements[k]->DrawStatus();
@@ -429,6 +447,36 @@ void CurviString_c::SetStringValue(double q, int layer) {
     if (GetType(layer) != kinds::kCuQDrain.kind) return;
     m_values[layer] = q;
     for (int i = 0; i < m_elements.GetCount(); ++i) m_elements[i]->SetQDrainDischarge(q, layer);
+}
+
+// The total discharge of a QDrain point is its string's on the point's layer: a point taken by
+// an element, or given a new value, passes it to the string.
+
+void CurviElement_c::AddStringData(CU_c* cu) {
+    for (int i = 0; i < m_stringData.GetCount(); ++i) {
+        if (m_stringData[i] == cu) return;
+    }
+    SetModified(1);
+    Point position = cu->GetPosition();
+    Point nearest = position;
+    IsNear(position, nearest, 0.0);
+    // A point read back from the engine lies on the element already: it stays where it is.
+    cu->SetPosition(ENGNcuonsegment(&position, &nearest, &m_node1, &m_node2));
+    SetStringDataPosition(cu);
+    m_stringData.Add(cu);
+    SortStringData();
+    cu->SetElement(this);
+    if (cu->GetKind() == kinds::kCuQDrain.kind && m_string != nullptr) {
+        m_string->SetStringValue(static_cast<CUQDrain_c*>(cu)->GetTotalDischarge(), cu->GetLayer());
+    }
+}
+
+void CUQDrain_c::SetValue(int i, double value) {
+    CurviString_c* string = m_element != nullptr ? m_element->GetString() : nullptr;
+    if (value == Value(i) && string != nullptr && string->GetStringValue(m_layer) == value) return;
+    m_values[static_cast<std::size_t>(i)] = value;
+    if (string != nullptr) string->SetStringValue(value, m_layer);
+    m_modified = 1;
 }
 
 // Types and counts.
@@ -828,9 +876,7 @@ void CurviString_c::EditKeyField(const char* key) {
 
 bool CurviString_c::PressKeyOk() {
     std::string copy = s_keyText;
-    if (gui().arrays == nullptr ||
-        CurvilinearContainer_c::Of(*gui().arrays).ValidateStringKey(&copy, this, &s_keyError) ==
-            0) {
+    if (gui().arrays == nullptr || !IsKeyAccepted(&copy)) {
         s_openKeyErrorPopup = true;
         return false;
     }

@@ -139,6 +139,13 @@ class CurviString_c : public Geometry_c {
     int JoinAtStart(CurviElement_c* e, double tol, int joined);
     void SnapElementOnto(CurviElement_c* e, double tol);
     void TakeRestOf(CurviString_c* other, bool fromEnd, double tol);
+    // What the string asks of its family's part, defined with the part: after a merge, the
+    // merged key of this string and other, and the strings left empty go; a new string of the
+    // part, for the elements after a cut; and whether the part takes a typed key for this string
+    // (upper-cased in place; else the reason in s_keyError).
+    void TakeMergedKey(const CurviString_c* other);
+    static CurviString_c* NewStringOfPart();
+    bool IsKeyAccepted(std::string* key);
 
     int m_closed = 0;
     InfArray<CurviElement_c*> m_elements{10, nullptr};  // owned, in order

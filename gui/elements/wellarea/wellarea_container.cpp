@@ -3,11 +3,13 @@
 // the sequences from the engine's well-area elements, the check puts sequences with a gap or
 // without the aquitard data they need into the error set, the push hands the others to the
 // engine, and the writers give the "warel" blocks.
+#include <complex>
 #include <cstdio>
 #include <new>
 
 #include "gui/elements/wellarea/wellarea_container.h"
 
+#include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/aquitard_routines.h"
 #include "gui/bridge/gui.h"
 #include "gui/bridge/model_routines.h"
@@ -21,6 +23,7 @@
 #include "gui/model/family_host.h"
 #include "gui/model/left_out_pass.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/polygon_container.h"
 #include "gui/widgets/misc.h"
 
 namespace aem {
@@ -56,6 +59,64 @@ void WellAreaContainer_c::WarelsFromZYFON() {
         if (element == nullptr || !Warel_c::ReadFromZYFON(element, i)) return;
     }
     CheckWarelSequences(1);
+}
+
+// The engine numbers the boundaries 1 to the number of layers + 1; the bottom of the lowest
+// layer the front end can hold is kept as that layer's bottom side, so that every element lies
+// on a side of an existing layer.
+bool Warel_c::ReadFromZYFON(Warel_c* element, int i) {
+    int ordinal = 1;
+    int boundary = 0;
+    int wellLayer = 0;
+    std::complex<double> position;
+    double strength = 0.0;
+    double radius = 0.0;
+    int polygonNumber = 0;
+    auto send = [&] {
+        return ENGNwasend(&i, &ordinal, &boundary, &wellLayer, &position, &strength, &radius,
+                          &polygonNumber);
+    };
+    // Places the element on the boundary and its polygon; false (element deleted) when the
+    // engine's polygon number names no polygon of the container.
+    auto place = [&](Warel_c* target) {
+        Polygon_c* polygon = gui().familyHost->Polygons().PolygonOfEngineNumber(polygonNumber);
+        if (polygon == nullptr) {
+            delete target;
+            return false;
+        }
+        const bool lowest = boundary > ENGNaqmaxlayers();
+        target->m_layer = lowest ? boundary - 1 : boundary;
+        target->m_top = lowest ? 0 : 1;
+        target->PutPolygon(polygon);
+        return true;
+    };
+    if (!send()) {
+        char text[200];
+        std::snprintf(text, sizeof text, "Could not retrieve warel %d", i);
+        UserMessage(text, "Error");
+        delete element;
+        return true;
+    }
+    GivenWell_c* well =
+        WellContainer_c::Of(*gui().arrays).FindGivenWell(wellLayer, position, strength, radius);
+    if (well == nullptr) {
+        delete element;
+        return true;
+    }
+    // A well that still holds a sequence gives it up for the one the engine holds.
+    well->DeleteWarels();
+    if (!place(element)) return true;
+    element->SetWell(well);
+    for (ordinal = 2; send(); ++ordinal) {
+        Warel_c* next = WellAreaContainer_c::Of(*gui().arrays).NewWarel();
+        if (next == nullptr) return false;
+        if (!place(next)) return true;
+        if (!well->AttachWarel(next, 1)) {
+            delete next;
+            return true;
+        }
+    }
+    return true;
 }
 
 namespace {

@@ -105,7 +105,8 @@ class Warel_c : public Kind<PolyElement_c, kinds::kWarel> {
 
     // Builds engine well-area element i (from 1) from the new element: the element finds its
     // well, takes the first boundary, and the further boundaries become new elements the well
-    // takes in. Returns false when the read-back has to stop (no memory).
+    // takes in. Returns false when the read-back has to stop (no memory). Defined with the
+    // part's read-back, whose new elements it takes.
     static bool ReadFromZYFON(Warel_c* element, int i);
 
   private:
