@@ -8,6 +8,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -86,5 +87,13 @@ class AquiferContainer_c {
 
 // The aquifers' entry in the container's family table.
 extern const ContainerFamily kAquiferContainerFamily;
+// The aquifers' places in the container's walks.
+inline constexpr FamilyWalks kAquiferWalks{.push = 70,
+                                           .draw = 80,
+                                           .drawSelection = 70,
+                                           .clearSelection = 70,
+                                           .deleteSelected = 50,
+                                           .resetDialogs = 10,
+                                           .readBack = 50};
 
 }  // namespace aem

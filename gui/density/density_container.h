@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -68,5 +69,12 @@ class DensityContainer_c {
 
 // The density points' entry in the container's family table.
 extern const ContainerFamily kDensityContainerFamily;
+// The density points' places in the container's walks.
+inline constexpr FamilyWalks kDensityWalks{.push = 90,
+                                           .draw = 90,
+                                           .drawSelection = 80,
+                                           .clearSelection = 80,
+                                           .deleteSelected = 90,
+                                           .readBack = 90};
 
 }  // namespace aem

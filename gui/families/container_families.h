@@ -3,9 +3,10 @@
 // of the container's operations does for it (kNoHook where it has nothing to do), the engine's
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
 // blocks of the model script, its lines of the console report and the display names of the objects
-// it holds. The family list (entryOf) names each entry once; the compiler warns of a family left
-// out of it, and a walk that names such a family does not compile. The container's own sources and
-// the view's change flags include this header.
+// it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
+// walk's order is derived here. The family list (familyOf) names each family once; the compiler
+// warns of a family left out of it. The container's own sources and the view's change flags
+// include this header.
 #pragma once
 
 #include <array>
@@ -35,37 +36,48 @@
 
 namespace aem {
 
-// The family list: each family's entry, once. A family without an entry has no case here, of which
-// the compiler warns (-Wswitch), and a walk that names it does not compile (below).
-constexpr const ContainerFamily* entryOf(FamilyId id) {
+// A family as the family list names it: its entry and its places in the container's walks.
+struct ListedFamily {
+    const ContainerFamily* entry = nullptr;
+    const FamilyWalks* walks = nullptr;
+};
+
+// The family list: each family, once. A family without an entry has no case here, of which the
+// compiler warns (-Wswitch), and a walk that names it does not compile (below).
+constexpr ListedFamily familyOf(FamilyId id) {
     switch (id) {
         case FamilyId::LineSinks:
-            return &kLineSinkContainerFamily;
+            return {&kLineSinkContainerFamily, &kLineSinkWalks};
         case FamilyId::BoundingPolygon:
-            return &kBoundingPolygonContainerFamily;
+            return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks};
         case FamilyId::Polygons:
-            return &kPolygonContainerFamily;
+            return {&kPolygonContainerFamily, &kPolygonWalks};
         case FamilyId::Wells:
-            return &kWellContainerFamily;
+            return {&kWellContainerFamily, &kWellWalks};
         case FamilyId::Varels:
-            return &kVarelContainerFamily;
+            return {&kVarelContainerFamily, &kVarelWalks};
         case FamilyId::Aquitards:
-            return &kAquitardContainerFamily;
+            return {&kAquitardContainerFamily, &kAquitardWalks};
         case FamilyId::Curvilinear:
-            return &kCurvilinearContainerFamily;
+            return {&kCurvilinearContainerFamily, &kCurvilinearWalks};
         case FamilyId::Doublets:
-            return &kDoubletContainerFamily;
+            return {&kDoubletContainerFamily, &kDoubletWalks};
         case FamilyId::Aquifers:
-            return &kAquiferContainerFamily;
+            return {&kAquiferContainerFamily, &kAquiferWalks};
         case FamilyId::Density:
-            return &kDensityContainerFamily;
+            return {&kDensityContainerFamily, &kDensityWalks};
         case FamilyId::WellAreas:
-            return &kWellAreaContainerFamily;
+            return {&kWellAreaContainerFamily, &kWellAreaWalks};
         case FamilyId::ReferencePoints:
-            return &kReferenceContainerFamily;
+            return {&kReferenceContainerFamily, &kReferenceWalks};
     }
     // A number that names no family (a change kind of no group).
-    return nullptr;
+    return {};
+}
+
+// The family's entry; null for a number that names no family.
+constexpr const ContainerFamily* entryOf(FamilyId id) {
+    return familyOf(id).entry;
 }
 
 struct FamilyTable {
@@ -127,73 +139,102 @@ inline bool FamilyChanged(const ModelValues& v, FamilyId id) {
 }
 
 namespace orders {
-using enum FamilyId;
+
+// A family's rank in one walk; 0 where it takes no part.
+using RankOf = int (*)(const ListedFamily& family);
+template <int FamilyWalks::*Rank>
+constexpr int walkRank(const ListedFamily& family) {
+    return family.walks->*Rank;
+}
+
+// The families of a walk in rising rank.
+template <RankOf rankOf>
+consteval int walkLength() {
+    int n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        const ListedFamily family = familyOf(static_cast<FamilyId>(id));
+        if (family.entry != nullptr && rankOf(family) != 0) ++n;
+    }
+    return n;
+}
+template <RankOf rankOf>
+consteval std::array<FamilyId, walkLength<rankOf>()> walk() {
+    std::array<FamilyId, walkLength<rankOf>()> order{};
+    std::array<int, walkLength<rankOf>()> ranks{};
+    std::size_t n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        const ListedFamily family = familyOf(static_cast<FamilyId>(id));
+        if (family.entry == nullptr || rankOf(family) == 0) continue;
+        std::size_t at = n++;
+        for (; at > 0 && ranks[at - 1] > rankOf(family); --at) {
+            order[at] = order[at - 1];
+            ranks[at] = ranks[at - 1];
+        }
+        order[at] = static_cast<FamilyId>(id);
+        ranks[at] = rankOf(family);
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (ranks[i - 1] == ranks[i]) throw "two families share a rank of a walk";
+    }
+    return order;
+}
+
 // Push: polygons first, for every family's elements refer to them; reference points last. A
 // family's check runs just before its push, so the push leaves out what the check put in error.
-inline constexpr FamilyId kPush[] = {Polygons,    Wells,    Aquitards, WellAreas, Varels,
-                                     Curvilinear, Aquifers, Doublets,  Density,   ReferencePoints};
+inline constexpr auto kPush = walk<walkRank<&FamilyWalks::push>>();
 // Pull: the same order; the aquifer family reads the global aquifers, then the inhomogeneities.
-inline constexpr FamilyId kPull[] = {Polygons,    Wells,    Aquitards, WellAreas, Varels,
-                                     Curvilinear, Aquifers, Doublets,  Density,   ReferencePoints};
-// The current-layer lists.
-inline constexpr FamilyId kCollect[] = {Wells, Varels, Aquitards};
+inline constexpr auto kPull = kPush;
+inline constexpr auto kCollect = walk<walkRank<&FamilyWalks::collect>>();
 // Drawing: polygons under everything; the bounding polygon right after them.
-inline constexpr FamilyId kDraw[] = {Polygons,  BoundingPolygon, Wells,    Varels,
-                                     Aquitards, Curvilinear,     Doublets, Aquifers,
-                                     Density,   ReferencePoints};
+inline constexpr auto kDraw = walk<walkRank<&FamilyWalks::draw>>();
 // The selection drawn on top: highlighted polygons first.
-inline constexpr FamilyId kDrawSelection[] = {Polygons,    Wells,    Varels,   Aquitards,
-                                              Curvilinear, Doublets, Aquifers, Density};
+inline constexpr auto kDrawSelection = walk<walkRank<&FamilyWalks::drawSelection>>();
 // Deselecting: the highlight, the wells and their well areas, then the lists and flags.
-inline constexpr FamilyId kClearSelection[] = {Polygons,    Wells,    Varels,   Aquitards,
-                                               Curvilinear, Doublets, Aquifers, Density};
+inline constexpr auto kClearSelection = walk<walkRank<&FamilyWalks::clearSelection>>();
 // Deleting the selection: attached elements before the polygons that carry them.
-inline constexpr FamilyId kDeleteSelected[] = {
-    Wells, WellAreas, Varels, Aquitards, Aquifers, Doublets, Polygons, Curvilinear, Density};
-// Extending the selection to what selected objects carry.
-inline constexpr FamilyId kSelectContents[] = {Polygons, Wells};
-// The object dialogs that open centred again after a view reset.
-inline constexpr FamilyId kResetDialogs[] = {Aquifers,    Polygons,        Wells,
-                                             Curvilinear, ReferencePoints, Aquitards};
+inline constexpr auto kDeleteSelected = walk<walkRank<&FamilyWalks::deleteSelected>>();
+inline constexpr auto kSelectContents = walk<walkRank<&FamilyWalks::selectContents>>();
+inline constexpr auto kResetDialogs = walk<walkRank<&FamilyWalks::resetDialogs>>();
 // The read-back's clearing of the engine's markers: each family's test sees the markers as the
 // families before it left them, so a family comes before those whose markers it tests.
-inline constexpr FamilyId kReadBack[] = {Varels,   WellAreas,      Aquitards,   Doublets,
-                                         Aquifers, Polygons,       Curvilinear, Wells,
-                                         Density,  ReferencePoints};
+inline constexpr auto kReadBack = walk<walkRank<&FamilyWalks::readBack>>();
 
-// The passes of IsNearGeometry: the owner and whether the pass runs after an earlier catch.
+// The passes of IsNearGeometry in their order: the family that runs it and whether it runs after
+// an earlier catch.
 struct Snap {
     SnapPass pass;
     FamilyId family;
     bool always;
 };
-inline constexpr Snap kSnap[] = {
-    {SnapPass::HighlightedNodes, Polygons, false},
-    {SnapPass::HighlightedSides, Polygons, false},
-    {SnapPass::SelectedDoubletEnds, Doublets, true},
-    {SnapPass::DoubletEnds, Doublets, false},
-    {SnapPass::Nodes, Polygons, false},
-    {SnapPass::Sides, Polygons, false},
-};
+consteval int snapLength() {
+    int n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        if (const FamilyWalks* walks = familyOf(static_cast<FamilyId>(id)).walks) {
+            n += static_cast<int>(walks->snap.size());
+        }
+    }
+    return n;
+}
+consteval std::array<Snap, snapLength()> snapPasses() {
+    std::array<Snap, snapLength()> passes{};
+    std::size_t n = 0;
+    for (int pass = 0; pass < kNumSnapPasses; ++pass) {
+        int owners = 0;
+        for (int id = 0; id < kFamilyIdLimit; ++id) {
+            const FamilyWalks* walks = familyOf(static_cast<FamilyId>(id)).walks;
+            if (walks == nullptr) continue;
+            for (const SnapRow& row : walks->snap) {
+                if (static_cast<int>(row.pass) != pass) continue;
+                passes[n++] = {row.pass, static_cast<FamilyId>(id), row.always};
+                ++owners;
+            }
+        }
+        if (owners > 1) throw "two families run one snap pass";
+    }
+    return passes;
+}
+inline constexpr auto kSnap = snapPasses();
 
-// Every family a walk names has an entry.
-consteval bool hasEntries(std::span<const FamilyId> order) {
-    for (FamilyId id : order) {
-        if (entryOf(id) == nullptr) return false;
-    }
-    return true;
-}
-consteval bool snapPassesHaveEntries() {
-    for (const Snap& pass : kSnap) {
-        if (entryOf(pass.family) == nullptr) return false;
-    }
-    return true;
-}
-static_assert(hasEntries(kPush) && hasEntries(kPull) && hasEntries(kCollect) && hasEntries(kDraw) &&
-                  hasEntries(kDrawSelection) && hasEntries(kClearSelection) &&
-                  hasEntries(kDeleteSelected) && hasEntries(kSelectContents) &&
-                  hasEntries(kResetDialogs) && hasEntries(kReadBack) && snapPassesHaveEntries(),
-              "a walk names a family without an entry");
 }  // namespace orders
 
 }  // namespace aem

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "gui/model/family_id.h"
+#include "gui/model/family_walks.h"
 
 namespace aem {
 
@@ -73,16 +74,6 @@ enum class ReportLine {
     WarelSequences,
 };
 inline constexpr int kNumReportLines = 29;
-
-// The passes of IsNearGeometry, in their order.
-enum class SnapPass {
-    HighlightedNodes,
-    HighlightedSides,
-    SelectedDoubletEnds,
-    DoubletEnds,
-    Nodes,
-    Sides,
-};
 
 // The explicit "nothing to do" of a family's slot.
 struct NoHook {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -24,7 +25,6 @@ class Polygon_c;
 struct ContainerFamily;
 enum class ReportLine;
 enum class ScriptBlock;
-enum class SnapPass;
 
 class PolygonContainer_c {
   public:
@@ -140,6 +140,24 @@ class PolygonContainer_c {
 
 // The polygons' and the bounding polygon's entries in the container's family table.
 extern const ContainerFamily kPolygonContainerFamily;
+// The passes that catch a point on the polygons: the highlighted ones' nodes and sides first,
+// the nodes and sides of all after the doublets' ends.
+inline constexpr SnapRow kPolygonSnap[] = {{SnapPass::HighlightedNodes, false},
+                                           {SnapPass::HighlightedSides, false},
+                                           {SnapPass::Nodes, false},
+                                           {SnapPass::Sides, false}};
+// The polygons' places in the container's walks.
+inline constexpr FamilyWalks kPolygonWalks{.push = 10,
+                                           .draw = 10,
+                                           .drawSelection = 10,
+                                           .clearSelection = 10,
+                                           .deleteSelected = 70,
+                                           .selectContents = 10,
+                                           .resetDialogs = 20,
+                                           .readBack = 60,
+                                           .snap = kPolygonSnap};
 extern const ContainerFamily kBoundingPolygonContainerFamily;
+// The bounding polygon's places in the container's walks.
+inline constexpr FamilyWalks kBoundingPolygonWalks{.draw = 20};
 
 }  // namespace aem

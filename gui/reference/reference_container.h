@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -52,5 +53,8 @@ class ReferenceContainer_c {
 
 // The reference points' entry in the container's family table.
 extern const ContainerFamily kReferenceContainerFamily;
+// The reference points' places in the container's walks.
+inline constexpr FamilyWalks kReferenceWalks{
+    .push = 100, .draw = 100, .resetDialogs = 50, .readBack = 100};
 
 }  // namespace aem

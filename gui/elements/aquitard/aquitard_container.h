@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 
 namespace aem {
@@ -102,5 +103,14 @@ class AquitardContainer_c {
 
 // The aquitard points' entry in the container's family table.
 extern const ContainerFamily kAquitardContainerFamily;
+// The aquitards' places in the container's walks.
+inline constexpr FamilyWalks kAquitardWalks{.push = 30,
+                                            .collect = 30,
+                                            .draw = 50,
+                                            .drawSelection = 40,
+                                            .clearSelection = 40,
+                                            .deleteSelected = 40,
+                                            .resetDialogs = 60,
+                                            .readBack = 30};
 
 }  // namespace aem

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -100,5 +101,13 @@ class CurvilinearContainer_c {
 
 // The curvilinear strings' entry in the container's family table.
 extern const ContainerFamily kCurvilinearContainerFamily;
+// The curvilinear elements' places in the container's walks.
+inline constexpr FamilyWalks kCurvilinearWalks{.push = 60,
+                                               .draw = 60,
+                                               .drawSelection = 50,
+                                               .clearSelection = 50,
+                                               .deleteSelected = 80,
+                                               .resetDialogs = 40,
+                                               .readBack = 70};
 
 }  // namespace aem

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
@@ -20,7 +21,6 @@ class Segment_c;
 struct ContainerFamily;
 enum class ReportLine;
 enum class ScriptBlock;
-enum class SnapPass;
 
 // The doublets the container owns: deleted with it.
 struct DoubletArray : InfArray<Doublet_c*> {
@@ -79,5 +79,17 @@ class DoubletContainer_c {
 
 // The doublets' entry in the container's family table.
 extern const ContainerFamily kDoubletContainerFamily;
+// The passes that catch a point on a doublet's ends: the selected doublets' even after an earlier
+// catch.
+inline constexpr SnapRow kDoubletSnap[] = {{SnapPass::SelectedDoubletEnds, true},
+                                           {SnapPass::DoubletEnds, false}};
+// The doublets' places in the container's walks.
+inline constexpr FamilyWalks kDoubletWalks{.push = 80,
+                                           .draw = 70,
+                                           .drawSelection = 60,
+                                           .clearSelection = 60,
+                                           .deleteSelected = 60,
+                                           .readBack = 40,
+                                           .snap = kDoubletSnap};
 
 }  // namespace aem

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
+
 namespace aem {
 
 class ArrayContainer_c;
@@ -30,5 +32,7 @@ class LineSinkContainer_c {
 
 // The line sinks' entry in the container's family table.
 extern const ContainerFamily kLineSinkContainerFamily;
+// The line sinks take part in none of the container's walks.
+inline constexpr FamilyWalks kLineSinkWalks{};
 
 }  // namespace aem

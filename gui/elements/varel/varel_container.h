@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "gui/elements/varel/varel_objects.h"
+#include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 #include "gui/model/object_lists.h"
 
@@ -158,5 +159,13 @@ class VarelContainer_c {
 
 // The varels' entry in the container's family table.
 extern const ContainerFamily kVarelContainerFamily;
+// The VARELs' places in the container's walks.
+inline constexpr FamilyWalks kVarelWalks{.push = 50,
+                                         .collect = 20,
+                                         .draw = 40,
+                                         .drawSelection = 30,
+                                         .clearSelection = 30,
+                                         .deleteSelected = 30,
+                                         .readBack = 10};
 
 }  // namespace aem

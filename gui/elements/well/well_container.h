@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "gui/elements/well/well_objects.h"
+#include "gui/model/family_walks.h"
 #include "gui/model/kind_set.h"
 
 namespace aem {
@@ -97,5 +98,15 @@ class WellContainer_c {
 
 // The wells' entry in the container's family table.
 extern const ContainerFamily kWellContainerFamily;
+// The wells' places in the container's walks.
+inline constexpr FamilyWalks kWellWalks{.push = 20,
+                                        .collect = 10,
+                                        .draw = 30,
+                                        .drawSelection = 20,
+                                        .clearSelection = 20,
+                                        .deleteSelected = 10,
+                                        .selectContents = 20,
+                                        .resetDialogs = 30,
+                                        .readBack = 80};
 
 }  // namespace aem

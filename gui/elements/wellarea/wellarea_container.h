@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "gui/model/family_walks.h"
+
 namespace aem {
 
 class ArrayContainer_c;
@@ -53,5 +55,7 @@ class WellAreaContainer_c {
 
 // The well areas' entry in the container's family table.
 extern const ContainerFamily kWellAreaContainerFamily;
+// The well areas' places in the container's walks.
+inline constexpr FamilyWalks kWellAreaWalks{.push = 40, .deleteSelected = 20, .readBack = 20};
 
 }  // namespace aem

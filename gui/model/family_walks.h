@@ -1,0 +1,54 @@
+// Where a family takes part in the model container's ordered walks (the push, the drawing, the
+// selection's operations, the read-back, the snap). Each family states its places beside its part
+// of the container, as constants the compiler reads: the container derives each walk's order from
+// the places of the families of its family list (gui/families/container_families.h), so that no
+// walk lists the families by hand.
+#pragma once
+
+#include <span>
+
+namespace aem {
+
+// The passes of IsNearGeometry, in their order.
+enum class SnapPass {
+    HighlightedNodes,
+    HighlightedSides,
+    SelectedDoubletEnds,
+    DoubletEnds,
+    Nodes,
+    Sides,
+};
+inline constexpr int kNumSnapPasses = 6;
+
+// A pass of IsNearGeometry that a family runs, and whether it runs after an earlier pass caught the
+// point.
+struct SnapRow {
+    SnapPass pass;
+    bool always;
+};
+
+// A family's rank in each walk: the walk takes the families in rising rank, and leaves out those
+// of rank 0. The ranks of one walk are distinct; they run in tens, so that a new family finds a
+// place between two others.
+struct FamilyWalks {
+    // The push to the engine, each family's check just before its push, and the read-back of what
+    // the engine holds, in the same order.
+    int push = 0;
+    // The current-layer lists.
+    int collect = 0;
+    int draw = 0;
+    // The selection drawn on top.
+    int drawSelection = 0;
+    int clearSelection = 0;
+    int deleteSelected = 0;
+    // Extending the selection to what selected objects carry.
+    int selectContents = 0;
+    // The object dialogs that open centred again after a view reset.
+    int resetDialogs = 0;
+    // The read-back's clearing of the engine's markers.
+    int readBack = 0;
+    // The passes of IsNearGeometry the family runs.
+    std::span<const SnapRow> snap = {};
+};
+
+}  // namespace aem
