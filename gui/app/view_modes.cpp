@@ -4,15 +4,12 @@
 #include <filesystem>
 
 #include "gui/app/zyfon_view.h"
-#include "gui/aquifer/aquifer_tools.h"
-#include "gui/elements/aquitard/aquitard_tools.h"
-#include "gui/elements/curvilinear/curvilinear_tools.h"
-#include "gui/elements/varel/varel_tools.h"
-#include "gui/elements/well/well_tools.h"
+#include "gui/families/container_families.h"
 #include "gui/families/edit_tool.h"
-#include "gui/polygon/polygon_tools.h"
+#include "gui/model/family_id.h"
 #include "gui/shell/graphics_window.h"
 #include "gui/shell/zyfon_console.h"
+#include "gui/tools/family_tools.h"
 #include "gui/tools/general_tools.h"
 #include "gui/tools/tool.h"
 #include "gui/widgets/misc.h"
@@ -29,26 +26,12 @@ const char* kResultsModeTitle = "ZYFON (Results Mode)";
 }  // namespace
 
 void ZyfonView::CreateToolPalettes() {
-    // The tools of the families that exist, in their button order; the families still to come
-    // add theirs at their place.
+    // The families' tools in their button order, then the zoom and edit tools.
     m_inputToolkit = std::make_unique<Toolkit_c>("Input");
     Toolkit_c* input = m_inputToolkit.get();
-    m_tools.push_back(std::make_unique<AddPolyAQTool_c>(input));
-    m_tools.push_back(std::make_unique<MovePolyAQTool_c>(input));
-    m_tools.push_back(std::make_unique<AddRPTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveRPTool_c>(input));
-    m_tools.push_back(std::make_unique<AddWellTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveWellTool_c>(input));
-    m_tools.push_back(std::make_unique<NewPolygonTool_c>(input));
-    m_tools.push_back(std::make_unique<PolygonJointTool_c>(input));
-    m_tools.push_back(std::make_unique<AddATTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveATTool_c>(input));
-    m_tools.push_back(std::make_unique<AddQVTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveQVTool_c>(input));
-    m_tools.push_back(std::make_unique<NewCurviTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveCurviTool_c>(input));
-    m_tools.push_back(std::make_unique<AddCUTool_c>(input));
-    m_tools.push_back(std::make_unique<MoveCUTool_c>(input));
+    for (FamilyId id : orders::kPalette) {
+        for (MakeTool make : familyOf(id).tools->tools) m_tools.push_back(make(input));
+    }
     m_tools.push_back(std::make_unique<ZoomTool>(input));
     m_tools.push_back(std::make_unique<EditTool_c>(input));
 

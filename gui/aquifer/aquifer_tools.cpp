@@ -1,5 +1,7 @@
 #include "gui/aquifer/aquifer_tools.h"
 
+#include <imgui.h>
+
 #include <complex>
 
 #include "gui/aquifer/aquifer_container.h"
@@ -171,6 +173,14 @@ void MoveRPTool_c::Pick(std::complex<double> point) {
 bool MoveRPTool_c::Drag(std::complex<double> point) {
     Held<ReferencePoint>()->Move(point);
     return true;
+}
+
+void ShowAquiferToolSettings() {
+    const MenuHooks& hooks = GetMenuHooks();
+    if (ImGui::MenuItem("Aquifer Inhomogeneity", nullptr, false,
+                        static_cast<bool>(hooks.openAquiferSettings))) {
+        hooks.openAquiferSettings();
+    }
 }
 
 }  // namespace aem

@@ -6,6 +6,7 @@
 
 #include <complex>
 
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -47,5 +48,21 @@ class MoveRPTool_c : public DragTool_c {
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
 };
+
+// The "Aquifer Inhomogeneity" item of Settings, disabled until the "+AQ" tool exists.
+void ShowAquiferToolSettings();
+
+// The aquifer tools: "+AQ" and "AQ" first of the palette's buttons, and the "Aquifer
+// Inhomogeneity" item after the wells' Settings menu.
+inline constexpr MakeTool kAquiferToolList[] = {makeTool<AddPolyAQTool_c>,
+                                                makeTool<MovePolyAQTool_c>};
+inline constexpr FamilyTools kAquiferTools{.paletteRank = 10,
+                                           .tools = kAquiferToolList,
+                                           .settingsRank = 20,
+                                           .settings = ShowAquiferToolSettings};
+// The reference-point tools, kept with the aquifer tools whose layer choice they share: "+RF"
+// and "RF" after "AQ".
+inline constexpr MakeTool kReferenceToolList[] = {makeTool<AddRPTool_c>, makeTool<MoveRPTool_c>};
+inline constexpr FamilyTools kReferenceTools{.paletteRank = 20, .tools = kReferenceToolList};
 
 }  // namespace aem

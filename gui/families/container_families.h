@@ -4,9 +4,11 @@
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
 // blocks of the model script, its lines of the console report and the display names of the objects
 // it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
-// walk's order is derived here. The family list (familyOf) names each family once; the compiler
-// warns of a family left out of it. The container's own sources and the view's change flags
-// include this header.
+// walk's order is derived here, and with its tools, their buttons and Settings items
+// (FamilyTools), from which the palette's and the menu's orders are derived. The family list
+// (familyOf) names each family once; the compiler warns of a family left out of it. The
+// container's own sources, the view's change flags, palette and Settings menu include this
+// header.
 #pragma once
 
 #include <array>
@@ -20,26 +22,35 @@
 #include <utility>
 
 #include "gui/aquifer/aquifer_container.h"
+#include "gui/aquifer/aquifer_tools.h"
 #include "gui/density/density_container.h"
 #include "gui/elements/aquitard/aquitard_container.h"
+#include "gui/elements/aquitard/aquitard_tools.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/curvilinear/curvilinear_tools.h"
 #include "gui/elements/doublet/doublet_container.h"
 #include "gui/elements/linesink/linesink_container.h"
 #include "gui/elements/varel/varel_container.h"
+#include "gui/elements/varel/varel_tools.h"
 #include "gui/elements/well/well_container.h"
+#include "gui/elements/well/well_tools.h"
 #include "gui/elements/wellarea/wellarea_container.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_id.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
+#include "gui/polygon/polygon_tools.h"
 #include "gui/reference/reference_container.h"
+#include "gui/tools/family_tools.h"
 
 namespace aem {
 
-// A family as the family list names it: its entry and its places in the container's walks.
+// A family as the family list names it: its entry, its places in the container's walks and its
+// tools (none for a family without tools).
 struct ListedFamily {
     const ContainerFamily* entry = nullptr;
     const FamilyWalks* walks = nullptr;
+    const FamilyTools* tools = nullptr;
 };
 
 // The family list: each family, once. A family without an entry has no case here, of which the
@@ -51,25 +62,25 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::BoundingPolygon:
             return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks};
         case FamilyId::Polygons:
-            return {&kPolygonContainerFamily, &kPolygonWalks};
+            return {&kPolygonContainerFamily, &kPolygonWalks, &kPolygonTools};
         case FamilyId::Wells:
-            return {&kWellContainerFamily, &kWellWalks};
+            return {&kWellContainerFamily, &kWellWalks, &kWellTools};
         case FamilyId::Varels:
-            return {&kVarelContainerFamily, &kVarelWalks};
+            return {&kVarelContainerFamily, &kVarelWalks, &kVarelTools};
         case FamilyId::Aquitards:
-            return {&kAquitardContainerFamily, &kAquitardWalks};
+            return {&kAquitardContainerFamily, &kAquitardWalks, &kAquitardTools};
         case FamilyId::Curvilinear:
-            return {&kCurvilinearContainerFamily, &kCurvilinearWalks};
+            return {&kCurvilinearContainerFamily, &kCurvilinearWalks, &kCurvilinearTools};
         case FamilyId::Doublets:
             return {&kDoubletContainerFamily, &kDoubletWalks};
         case FamilyId::Aquifers:
-            return {&kAquiferContainerFamily, &kAquiferWalks};
+            return {&kAquiferContainerFamily, &kAquiferWalks, &kAquiferTools};
         case FamilyId::Density:
             return {&kDensityContainerFamily, &kDensityWalks};
         case FamilyId::WellAreas:
             return {&kWellAreaContainerFamily, &kWellAreaWalks};
         case FamilyId::ReferencePoints:
-            return {&kReferenceContainerFamily, &kReferenceWalks};
+            return {&kReferenceContainerFamily, &kReferenceWalks, &kReferenceTools};
     }
     // A number that names no family (a change kind of no group).
     return {};
@@ -145,6 +156,10 @@ using RankOf = int (*)(const ListedFamily& family);
 template <int FamilyWalks::*Rank>
 constexpr int walkRank(const ListedFamily& family) {
     return family.walks->*Rank;
+}
+template <int FamilyTools::*Rank>
+constexpr int toolsRank(const ListedFamily& family) {
+    return family.tools != nullptr ? family.tools->*Rank : 0;
 }
 
 // The families of a walk in rising rank.
@@ -234,6 +249,11 @@ consteval std::array<Snap, snapLength()> snapPasses() {
     return passes;
 }
 inline constexpr auto kSnap = snapPasses();
+
+// The families' buttons of the "Input" palette, before the zoom and edit tools.
+inline constexpr auto kPalette = walk<toolsRank<&FamilyTools::paletteRank>>();
+// The families' items of the Settings menu, between its toggles and "Layers".
+inline constexpr auto kSettings = walk<toolsRank<&FamilyTools::settingsRank>>();
 
 }  // namespace orders
 

@@ -7,6 +7,7 @@
 
 #include <complex>
 
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -81,5 +82,10 @@ class PolygonJointTool_c : public Tool_c {
     int m_dragging = 0;
     std::complex<double> m_lastPoint{0.0, 0.0};
 };
+
+// The polygon tools: "+P" and "P" after the wells' buttons.
+inline constexpr MakeTool kPolygonToolList[] = {makeTool<NewPolygonTool_c>,
+                                                makeTool<PolygonJointTool_c>};
+inline constexpr FamilyTools kPolygonTools{.paletteRank = 40, .tools = kPolygonToolList};
 
 }  // namespace aem

@@ -1,8 +1,6 @@
 #include "gui/shell/settings_menu.h"
 
 #include <imgui.h>
-// Dear ImGui 1.86 has no public call for a menu item that keeps its menu open (PushItemFlag).
-#include <imgui_internal.h>
 
 #include <array>
 #include <string>
@@ -11,8 +9,11 @@
 #include "gui/bridge/aquifer_routines.h"
 #include "gui/bridge/model_routines.h"
 #include "gui/dialogs/layer_dialog.h"
+#include "gui/families/container_families.h"
+#include "gui/model/family_id.h"
 #include "gui/shell/basemap.h"
 #include "gui/shell/graphics_window.h"
+#include "gui/tools/family_tools.h"
 #include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/hover_tooltip.h"
@@ -37,15 +38,6 @@ constexpr int kSettingsFieldFastStep = 100;
 // The canvas's pen width modifier of each "Line Width" choice.
 constexpr std::array<int, 3> kPenWidthModifiers = {2, 3, 4};
 
-// A toggle of the menu, ticked while the flag is set, that leaves the menu open when clicked;
-// true on the click that flipped the flag.
-bool stayOpenToggle(const char* label, bool* flag) {
-    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
-    const bool clicked = ImGui::MenuItem(label, nullptr, flag);
-    ImGui::PopItemFlag();
-    return clicked;
-}
-
 }  // namespace
 
 void SettingsMenu::SetPenWidthIndex(int index) {
@@ -64,25 +56,13 @@ void SettingsMenu::Draw() {
     ImGui::SetNextItemWidth(CharsToPixelsX(kLineWidthComboChars));
     ImGui::Combo("Line Width", &index, widths, IM_ARRAYSIZE(widths));
     SetPenWidthIndex(index);
-    stayOpenToggle("Auto-Toggle Results Mode", &s_autoToggleResultsMode);
-    stayOpenToggle("Auto-Toggle Results Activity", &m_autoToggleResultsActivity);
-    if (stayOpenToggle("Show Tool Tips", &m_showToolTips)) {
+    StayOpenToggle("Auto-Toggle Results Mode", &s_autoToggleResultsMode);
+    StayOpenToggle("Auto-Toggle Results Activity", &m_autoToggleResultsActivity);
+    if (StayOpenToggle("Show Tool Tips", &m_showToolTips)) {
         SetTooltipDelay(m_showToolTips ? kTooltipDelayOn : kTooltipDelayOff);
     }
     ImGui::Separator();
-    if (ImGui::BeginMenu("Wells")) {
-        ShowWellSettings();
-        ImGui::EndMenu();
-    }
-    const MenuHooks& hooks = GetMenuHooks();
-    if (ImGui::MenuItem("Aquifer Inhomogeneity", nullptr, false,
-                        static_cast<bool>(hooks.openAquiferSettings))) {
-        hooks.openAquiferSettings();
-    }
-    if (ImGui::BeginMenu("Curvilinear Strings")) {
-        ShowCurvilinearSettings();
-        ImGui::EndMenu();
-    }
+    for (FamilyId id : orders::kSettings) familyOf(id).tools->settings();
     if (ImGui::BeginMenu("Layers")) {
         ShowLayerSettings();
         ImGui::EndMenu();
@@ -93,30 +73,6 @@ void SettingsMenu::Draw() {
         ImGui::EndMenu();
     }
     ImGui::EndMenu();
-}
-
-void SettingsMenu::ShowWellSettings() {
-    bool* show = GetMenuHooks().showAddWellToolDialog;
-    if (show == nullptr) {
-        ImGui::MenuItem("Show '+WL' Tool Dialog", nullptr, false, false);
-        return;
-    }
-    stayOpenToggle("Show '+WL' Tool Dialog", show);
-}
-
-void SettingsMenu::ShowCurvilinearSettings() {
-    const MenuHooks& hooks = GetMenuHooks();
-    const std::pair<const char*, bool*> items[] = {
-        {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
-        {"Show 'S' Tool Dialog", hooks.showMoveCurviToolDialog},
-        {"Show '+SD' Tool Dialog", hooks.showAddCUToolDialog}};
-    for (const auto& [label, show] : items) {
-        if (show == nullptr) {
-            ImGui::MenuItem(label, nullptr, false, false);
-        } else {
-            ImGui::Checkbox(label, show);
-        }
-    }
 }
 
 int SettingsMenu::TakeLayersToShow(int typed) {
@@ -151,7 +107,7 @@ void SettingsMenu::ShowLayerSettings() {
     }
     SetLayersShown(count);
     bool bottom = ShowBottomBoundary();
-    stayOpenToggle("Show Bottom Boundary", &bottom);
+    StayOpenToggle("Show Bottom Boundary", &bottom);
     SetShowBottomBoundary(bottom);
 }
 
@@ -166,16 +122,16 @@ void SettingsMenu::ShowBasemapSettings() {
             m_basemap.SetBasemapBrightness(resultsMode, percent);
         }
     }
-    stayOpenToggle("Auto-Hide Basemap for Results Mode", &m_basemap.AutoHide());
+    StayOpenToggle("Auto-Hide Basemap for Results Mode", &m_basemap.AutoHide());
     ImGui::Separator();
-    if (stayOpenToggle("Smooth Lines", &m_smoothLines) && m_smoothLines) m_skipBlitOnce = true;
+    if (StayOpenToggle("Smooth Lines", &m_smoothLines) && m_smoothLines) m_skipBlitOnce = true;
     bool overwrite = ENGNlfluoverwrite();
-    if (stayOpenToggle("Overwrite Files without Asking", &overwrite)) {
+    if (StayOpenToggle("Overwrite Files without Asking", &overwrite)) {
         ENGNlusetoverwrite(overwrite);
     }
     ImGui::Separator();
-    stayOpenToggle("Automatically Grid After Solve", &s_autoGridAfterSolve);
-    if (stayOpenToggle("Automatically Plot After Grid", &s_autoPlotAfterGrid)) {
+    StayOpenToggle("Automatically Grid After Solve", &s_autoGridAfterSolve);
+    if (StayOpenToggle("Automatically Plot After Grid", &s_autoPlotAfterGrid)) {
         const MenuHooks& hooks = GetMenuHooks();
         if (hooks.recentreShortcuts) hooks.recentreShortcuts();
     }

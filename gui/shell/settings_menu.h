@@ -32,8 +32,6 @@ class SettingsMenu {
     void ClearSkipBlitOnce() { m_skipBlitOnce = false; }
 
   private:
-    void ShowWellSettings();
-    void ShowCurvilinearSettings();
     void ShowLayerSettings();
     void ShowBasemapSettings();
 

@@ -1,5 +1,8 @@
 #include "gui/widgets/dialog_widgets.h"
 
+// Dear ImGui 1.86 has no public call for a menu item that keeps its menu open (PushItemFlag).
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -196,6 +199,13 @@ float InputCoordinates(std::complex<double>* point, const char* label) {
 
 float InputFieldWidth() {
     return kFieldCharacters * ImGui::CalcTextSize("0").x;
+}
+
+bool StayOpenToggle(const char* label, bool* flag) {
+    ImGui::PushItemFlag(ImGuiItemFlags_SelectableDontClosePopup, true);
+    const bool clicked = ImGui::MenuItem(label, nullptr, flag);
+    ImGui::PopItemFlag();
+    return clicked;
 }
 
 }  // namespace aem

@@ -42,6 +42,10 @@ bool InputDoubleField(const char* label, double* value, const char* format = "%.
 // "+" buttons that change it by the step (the fast step while Ctrl is held).
 bool InputIntField(const char* label, int* value, int step, int stepFast);
 
+// A toggle of a menu, ticked while the flag is set, that leaves the menu open when clicked; true
+// on the click that flipped the flag.
+bool StayOpenToggle(const char* label, bool* flag);
+
 // A dialog's "OK" refused for what some fields hold. The dialog stays open and keeps every field
 // as typed, so that only the refused ones need a change; the message gives the reason and names
 // those fields by their labels as the dialog shows them.

@@ -8,6 +8,7 @@
 #include <complex>
 
 #include "gui/elements/aquitard/aquitard_objects.h"
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -45,5 +46,9 @@ class MoveATTool_c : public DragTool_c {
     void Pick(std::complex<double> point) override;
     bool Drag(std::complex<double> point) override;
 };
+
+// The aquitard tools: "+AT" and "AT" after the polygons' buttons.
+inline constexpr MakeTool kAquitardToolList[] = {makeTool<AddATTool_c>, makeTool<MoveATTool_c>};
+inline constexpr FamilyTools kAquitardTools{.paletteRank = 50, .tools = kAquitardToolList};
 
 }  // namespace aem

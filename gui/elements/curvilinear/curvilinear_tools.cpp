@@ -705,4 +705,21 @@ void MoveCUTool_c::Drop(Point released) {
     e->SortStringData();
 }
 
+void ShowCurvilinearToolSettings() {
+    if (!ImGui::BeginMenu("Curvilinear Strings")) return;
+    const MenuHooks& hooks = GetMenuHooks();
+    const std::pair<const char*, bool*> items[] = {
+        {"Show '+S' Tool Dialog", hooks.showNewCurviToolDialog},
+        {"Show 'S' Tool Dialog", hooks.showMoveCurviToolDialog},
+        {"Show '+SD' Tool Dialog", hooks.showAddCUToolDialog}};
+    for (const auto& [label, show] : items) {
+        if (show == nullptr) {
+            ImGui::MenuItem(label, nullptr, false, false);
+        } else {
+            ImGui::Checkbox(label, show);
+        }
+    }
+    ImGui::EndMenu();
+}
+
 }  // namespace aem

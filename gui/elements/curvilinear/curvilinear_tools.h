@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/elements/curvilinear/curvilinear_objects.h"
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -126,5 +127,19 @@ class MoveCUTool_c : public DragTool_c {
     bool Drag(std::complex<double> point) override;
     void Drop(std::complex<double> point) override;
 };
+
+// The "Curvilinear Strings" menu of Settings: whether "+S", "S" and "+SD" open their options
+// windows, each disabled until its tool exists.
+void ShowCurvilinearToolSettings();
+
+// The curvilinear tools: "+S", "S", "+SD" and "SD" last of the families' buttons, and the
+// "Curvilinear Strings" menu after the aquifers' Settings item.
+inline constexpr MakeTool kCurvilinearToolList[] = {makeTool<NewCurviTool_c>,
+                                                    makeTool<MoveCurviTool_c>,
+                                                    makeTool<AddCUTool_c>, makeTool<MoveCUTool_c>};
+inline constexpr FamilyTools kCurvilinearTools{.paletteRank = 70,
+                                               .tools = kCurvilinearToolList,
+                                               .settingsRank = 30,
+                                               .settings = ShowCurvilinearToolSettings};
 
 }  // namespace aem

@@ -8,6 +8,7 @@
 #include <complex>
 #include <vector>
 
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -47,5 +48,9 @@ class MoveQVTool_c : public DragTool_c {
     // The aquitard defaults of the VARELs are checked after every release.
     bool Released(bool endedDrag) override;
 };
+
+// The VAREL tools: "+VA" and "VA" after the aquitards' buttons.
+inline constexpr MakeTool kVarelToolList[] = {makeTool<AddQVTool_c>, makeTool<MoveQVTool_c>};
+inline constexpr FamilyTools kVarelTools{.paletteRank = 60, .tools = kVarelToolList};
 
 }  // namespace aem

@@ -10,7 +10,6 @@
 #include "gui/model/family_host.h"
 #include "gui/model/model_values.h"
 #include "gui/polygon/polygon_container.h"
-#include "gui/tools/menu_hooks.h"
 #include "gui/widgets/dialog_widgets.h"
 #include "gui/widgets/misc.h"
 #include "gui/widgets/view_port.h"
@@ -74,9 +73,16 @@ float AddWellTool_c::s_defaultWellHead = 10.0f;
 float AddWellTool_c::s_defaultWellStrength = 1.0f;
 bool AddWellTool_c::s_showAddWellToolDialog = true;
 
+namespace {
+
+// The choice the Settings menu shows once the add-well tool exists.
+bool* s_addWellDialogChoice = nullptr;
+
+}  // namespace
+
 AddWellTool_c::AddWellTool_c(Toolkit_c* toolkit) : AddTool_c("+WL", "addwl", toolkit) {
     m_tooltip = "Create a new well\n - Right-click when active for dialog";
-    GetMenuHooks().showAddWellToolDialog = &s_showAddWellToolDialog;
+    s_addWellDialogChoice = &s_showAddWellToolDialog;
 }
 
 bool AddWellTool_c::GainCurToolFocus() {
@@ -192,6 +198,16 @@ void MoveWellTool_c::DragEnded(const std::vector<AEMObject_c*>&) {
 
 bool MoveWellTool_c::RightMouseDown(float x, float y) {
     return toggleWellSelectionByTool(x, y);
+}
+
+void ShowWellToolSettings() {
+    if (!ImGui::BeginMenu("Wells")) return;
+    if (s_addWellDialogChoice == nullptr) {
+        ImGui::MenuItem("Show '+WL' Tool Dialog", nullptr, false, false);
+    } else {
+        StayOpenToggle("Show '+WL' Tool Dialog", s_addWellDialogChoice);
+    }
+    ImGui::EndMenu();
 }
 
 }  // namespace aem

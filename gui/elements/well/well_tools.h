@@ -7,6 +7,7 @@
 #include <complex>
 #include <vector>
 
+#include "gui/tools/family_tools.h"
 #include "gui/tools/tool.h"
 
 namespace aem {
@@ -55,5 +56,16 @@ class MoveWellTool_c : public DragTool_c {
     // The well-area sequences are tested again where the well now stands.
     void DragEnded(const std::vector<AEMObject_c*>& held) override;
 };
+
+// The "Wells" menu of Settings: "Show '+WL' Tool Dialog", disabled until the add-well tool exists.
+void ShowWellToolSettings();
+
+// The wells' tools: "+WL" and "WL" after the aquifer and reference-point buttons, and the "Wells"
+// menu first among the families' Settings items.
+inline constexpr MakeTool kWellToolList[] = {makeTool<AddWellTool_c>, makeTool<MoveWellTool_c>};
+inline constexpr FamilyTools kWellTools{.paletteRank = 30,
+                                        .tools = kWellToolList,
+                                        .settingsRank = 10,
+                                        .settings = ShowWellToolSettings};
 
 }  // namespace aem
