@@ -183,4 +183,62 @@ void ShowAquiferToolSettings() {
     }
 }
 
+namespace {
+
+// An inhomogeneity of the current layer near the point.
+bool isAquiferHit(PolyAquifer_c* aquifer, const EditPress& press) {
+    return aquifer->IsNear(press.point, press.tolerance) != 0 && aquifer->GetLayer() == press.layer;
+}
+
+}  // namespace
+
+bool EditSelectedAquifers(const EditPress& press) {
+    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+    for (int i = 0; i < aquifers.NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = aquifers.GetPolyAquifer(i);
+        if (isAquiferHit(aquifer, press) && aquifer->IsSelected() != 0) {
+            aquifer->OpenDialog();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EditAquifersAt(const EditPress& press) {
+    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+    bool found = false;
+    for (int i = 0; i < aquifers.NumPolyAquifers(); ++i) {
+        PolyAquifer_c* aquifer = aquifers.GetPolyAquifer(i);
+        if (isAquiferHit(aquifer, press)) {
+            aquifer->OpenDialog();
+            found = true;
+        }
+    }
+    return found;
+}
+
+bool EditGlobalAquifer(const EditPress& press) {
+    AquiferContainer_c& aquifers = AquiferContainer_c::Of(*gui().arrays);
+    for (int i = 0; i < aquifers.NumInfAquifers(); ++i) {
+        InfAquifer_c* aquifer = aquifers.GetInfAquifer(i);
+        if (aquifer->GetLayer() == press.layer) aquifer->OpenDialog();
+    }
+    return true;
+}
+
+bool EditReferencePointsAt(const EditPress& press) {
+    ReferenceContainer_c& points = ReferenceContainer_c::Of(*gui().arrays);
+    bool found = false;
+    for (int i = 0; i < points.NumReferencePoints(); ++i) {
+        ReferencePoint* point = points.GetReferencePoint(i);
+        // A layer's point that was never set is not drawn, and no click finds it.
+        if (point->IsInitialized() != 0 && point->IsNear(press.point, press.tolerance) != 0 &&
+            point->GetLayer() == press.layer) {
+            point->OpenDialog();
+            found = true;
+        }
+    }
+    return found;
+}
+
 }  // namespace aem

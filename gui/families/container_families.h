@@ -4,11 +4,11 @@
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
 // blocks of the model script, its lines of the console report and the display names of the objects
 // it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
-// walk's order is derived here, and with its tools, their buttons and Settings items
-// (FamilyTools), from which the palette's and the menu's orders are derived. The family list
+// walk's order is derived here, and with its tools, their buttons, Settings items and parts in the
+// edit tool's press (FamilyTools), from which those orders are derived. The family list
 // (familyOf) names each family once; the compiler warns of a family left out of it. The
-// container's own sources, the view's change flags, palette and Settings menu include this
-// header.
+// container's own sources, the view's change flags, palette and Settings menu and the edit tool
+// include this header.
 #pragma once
 
 #include <array>
@@ -24,17 +24,20 @@
 #include "gui/aquifer/aquifer_container.h"
 #include "gui/aquifer/aquifer_tools.h"
 #include "gui/density/density_container.h"
+#include "gui/density/density_tools.h"
 #include "gui/elements/aquitard/aquitard_container.h"
 #include "gui/elements/aquitard/aquitard_tools.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"
 #include "gui/elements/curvilinear/curvilinear_tools.h"
 #include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/doublet/doublet_tools.h"
 #include "gui/elements/linesink/linesink_container.h"
 #include "gui/elements/varel/varel_container.h"
 #include "gui/elements/varel/varel_tools.h"
 #include "gui/elements/well/well_container.h"
 #include "gui/elements/well/well_tools.h"
 #include "gui/elements/wellarea/wellarea_container.h"
+#include "gui/elements/wellarea/wellarea_tools.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_id.h"
 #include "gui/model/model_values.h"
@@ -72,13 +75,13 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::Curvilinear:
             return {&kCurvilinearContainerFamily, &kCurvilinearWalks, &kCurvilinearTools};
         case FamilyId::Doublets:
-            return {&kDoubletContainerFamily, &kDoubletWalks};
+            return {&kDoubletContainerFamily, &kDoubletWalks, &kDoubletTools};
         case FamilyId::Aquifers:
             return {&kAquiferContainerFamily, &kAquiferWalks, &kAquiferTools};
         case FamilyId::Density:
-            return {&kDensityContainerFamily, &kDensityWalks};
+            return {&kDensityContainerFamily, &kDensityWalks, &kDensityTools};
         case FamilyId::WellAreas:
-            return {&kWellAreaContainerFamily, &kWellAreaWalks};
+            return {&kWellAreaContainerFamily, &kWellAreaWalks, &kWellAreaTools};
         case FamilyId::ReferencePoints:
             return {&kReferenceContainerFamily, &kReferenceWalks, &kReferenceTools};
     }
@@ -160,6 +163,10 @@ constexpr int walkRank(const ListedFamily& family) {
 template <int FamilyTools::*Rank>
 constexpr int toolsRank(const ListedFamily& family) {
     return family.tools != nullptr ? family.tools->*Rank : 0;
+}
+template <EditPass FamilyTools::*Pass>
+constexpr int editRank(const ListedFamily& family) {
+    return family.tools != nullptr ? (family.tools->*Pass).rank : 0;
 }
 
 // The families of a walk in rising rank.
@@ -254,6 +261,25 @@ inline constexpr auto kSnap = snapPasses();
 inline constexpr auto kPalette = walk<toolsRank<&FamilyTools::paletteRank>>();
 // The families' items of the Settings menu, between its toggles and "Layers".
 inline constexpr auto kSettings = walk<toolsRank<&FamilyTools::settingsRank>>();
+// The passes of the edit tool's press: the selected objects, those of the current layer, and a
+// press on nothing.
+inline constexpr auto kEditSelected = walk<editRank<&FamilyTools::editSelected>>();
+inline constexpr auto kEditAt = walk<editRank<&FamilyTools::editAt>>();
+inline constexpr auto kEditNothingHit = walk<editRank<&FamilyTools::editNothingHit>>();
+
+// Every item a family's tools row ranks is there to call.
+consteval bool toolsRowsComplete() {
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        const FamilyTools* tools = familyOf(static_cast<FamilyId>(id)).tools;
+        if (tools == nullptr) continue;
+        if (tools->settingsRank != 0 && tools->settings == nullptr) return false;
+        for (const EditPass& pass : {tools->editSelected, tools->editAt, tools->editNothingHit}) {
+            if (pass.rank != 0 && pass.run == nullptr) return false;
+        }
+    }
+    return true;
+}
+static_assert(toolsRowsComplete(), "a family's tools row ranks an item it does not give");
 
 }  // namespace orders
 

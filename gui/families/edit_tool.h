@@ -5,7 +5,6 @@
 // and its polygon of a given well under the cursor in the error colour.
 #pragma once
 
-#include <complex>
 #include <vector>
 
 #include "gui/tools/tool.h"
@@ -22,7 +21,6 @@ class EditTool_c : public Tool_c {
     bool MouseUp(float x, float y) override;
 
   private:
-    bool showWarelsOfGivenWellsAt(std::complex<double> p);
     // The objects the current press put into the error set, taken out again on release.
     std::vector<AEMObject_c*> m_tempRedObjects;
 };

@@ -358,4 +358,38 @@ bool PolygonJointTool_c::RightMouseDown(float x, float y) {
     return true;
 }
 
+namespace {
+
+bool isPolygonHit(const Polygon_c* polygon, const EditPress& press) {
+    return polygon->IsNearSide(press.point, press.tolerance) ||
+           polygon->IsNearNode(press.point, press.tolerance);
+}
+
+}  // namespace
+
+bool EditHighlightedPolygons(const EditPress& press) {
+    PolygonContainer_c& polygons = gui().familyHost->Polygons();
+    for (int i = 0; i < polygons.NumHighlightedPolygons(); ++i) {
+        Polygon_c* polygon = polygons.GetHighlightedPolygon(i);
+        if (isPolygonHit(polygon, press)) {
+            polygon->OpenDialog();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool EditPolygonsAt(const EditPress& press) {
+    PolygonContainer_c& polygons = gui().familyHost->Polygons();
+    bool found = false;
+    for (int i = 0; i < polygons.NumPolygons(); ++i) {
+        Polygon_c* polygon = polygons.GetPolygon(i);
+        if (isPolygonHit(polygon, press)) {
+            polygon->OpenDialog();
+            found = true;
+        }
+    }
+    return found;
+}
+
 }  // namespace aem

@@ -83,9 +83,18 @@ class PolygonJointTool_c : public Tool_c {
     std::complex<double> m_lastPoint{0.0, 0.0};
 };
 
-// The polygon tools: "+P" and "P" after the wells' buttons.
+// The edit tool's press on the polygons: a highlighted polygon whose side or node is near the point
+// opens its dialog and ends the press; then every polygon near it opens its dialog.
+bool EditHighlightedPolygons(const EditPress& press);
+bool EditPolygonsAt(const EditPress& press);
+
+// The polygon tools: "+P" and "P" after the wells' buttons; the polygons last in the edit tool's
+// passes.
 inline constexpr MakeTool kPolygonToolList[] = {makeTool<NewPolygonTool_c>,
                                                 makeTool<PolygonJointTool_c>};
-inline constexpr FamilyTools kPolygonTools{.paletteRank = 40, .tools = kPolygonToolList};
+inline constexpr FamilyTools kPolygonTools{.paletteRank = 40,
+                                           .tools = kPolygonToolList,
+                                           .editSelected = {80, EditHighlightedPolygons},
+                                           .editAt = {90, EditPolygonsAt}};
 
 }  // namespace aem

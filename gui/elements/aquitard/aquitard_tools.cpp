@@ -218,4 +218,24 @@ bool MoveATTool_c::RightMouseDown(float x, float y) {
     return toggleAtardSelectionByTool(x, y);
 }
 
+bool EditSelectedAquitards(const EditPress& press) {
+    AquitardContainer_c& atards = AquitardContainer_c::Of(*gui().arrays);
+    return OpenFirstNear(atards.ResistanceATs().selected, press.point, press.tolerance) ||
+           OpenFirstNear(atards.HeadATs().selected, press.point, press.tolerance) ||
+           OpenFirstNear(atards.LeakyATs().selected, press.point, press.tolerance) ||
+           atards.MResATs().selected.FirstNear(press.point, press.tolerance) != nullptr ||
+           atards.MHeadATs().selected.FirstNear(press.point, press.tolerance) != nullptr;
+}
+
+bool EditAquitardsAt(const EditPress& press) {
+    AquitardContainer_c& atards = AquitardContainer_c::Of(*gui().arrays);
+    const bool resistance =
+        OpenEveryNear(atards.ResistanceATs().layer, press.point, press.tolerance);
+    const bool head = OpenEveryNear(atards.HeadATs().layer, press.point, press.tolerance);
+    const bool leaky = OpenEveryNear(atards.LeakyATs().layer, press.point, press.tolerance);
+    return resistance || head || leaky ||
+           atards.MResATs().layer.FirstNear(press.point, press.tolerance) != nullptr ||
+           atards.MHeadATs().layer.FirstNear(press.point, press.tolerance) != nullptr;
+}
+
 }  // namespace aem

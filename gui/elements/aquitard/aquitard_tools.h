@@ -47,8 +47,19 @@ class MoveATTool_c : public DragTool_c {
     bool Drag(std::complex<double> point) override;
 };
 
-// The aquitard tools: "+AT" and "AT" after the polygons' buttons.
+// The edit tool's press on the aquitard points: the first selected one near the point opens its
+// dialog and ends the press, a multi point ending it without one (the multi kinds have no dialog
+// and are not queued, so that the queue holds no entry that never closes); then every point of the
+// current layer near the point opens its dialog, a multi point counting as hit.
+bool EditSelectedAquitards(const EditPress& press);
+bool EditAquitardsAt(const EditPress& press);
+
+// The aquitard tools: "+AT" and "AT" after the polygons' buttons; the aquitard points after the
+// VARELs in the edit tool's passes.
 inline constexpr MakeTool kAquitardToolList[] = {makeTool<AddATTool_c>, makeTool<MoveATTool_c>};
-inline constexpr FamilyTools kAquitardTools{.paletteRank = 50, .tools = kAquitardToolList};
+inline constexpr FamilyTools kAquitardTools{.paletteRank = 50,
+                                            .tools = kAquitardToolList,
+                                            .editSelected = {30, EditSelectedAquitards},
+                                            .editAt = {30, EditAquitardsAt}};
 
 }  // namespace aem

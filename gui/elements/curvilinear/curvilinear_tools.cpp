@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "gui/bridge/external.h"
 #include "gui/bridge/gui.h"
@@ -720,6 +721,57 @@ void ShowCurvilinearToolSettings() {
         }
     }
     ImGui::EndMenu();
+}
+
+bool EditSelectedCurvilinear(const EditPress& press) {
+    CurvilinearContainer_c& curvi = CurvilinearContainer_c::Of(*gui().arrays);
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        const std::vector<CU_c*> found =
+            curvi.GetCurviString(i)->CollectSelectedStringDataAt(press.point, press.tolerance);
+        if (!found.empty()) {
+            found.front()->OpenDialog();
+            return true;
+        }
+    }
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        if (curvi.GetCurviString(i)->OpenSelectedStringDataDialogsAt(press.point,
+                                                                     press.tolerance) != 0) {
+            return true;
+        }
+    }
+    std::complex<double> nearest;
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        CurviString_c* s = curvi.GetCurviString(i);
+        if (s->IsSelected() != 0 && s->IsNear(press.point, &nearest, press.tolerance) != 0) {
+            s->OpenDialog();
+        }
+    }
+    return false;
+}
+
+bool EditCurvilinearAt(const EditPress& press) {
+    CurvilinearContainer_c& curvi = CurvilinearContainer_c::Of(*gui().arrays);
+    bool opened = false;
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        for (CU_c* cu :
+             curvi.GetCurviString(i)->CollectStringDataAt(press.point, press.tolerance)) {
+            cu->OpenDialog();
+            opened = true;
+        }
+    }
+    if (opened) return true;
+    std::complex<double> nearest;
+    bool found = false;
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        CurviString_c* s = curvi.GetCurviString(i);
+        if (s->IsNear(press.point, &nearest, press.tolerance) != 0) s->OpenDialog();
+    }
+    for (int i = 0; i < curvi.NumCurviStrings(); ++i) {
+        if (curvi.GetCurviString(i)->TouchElementsAt(press.point, press.tolerance) != 0) {
+            found = true;
+        }
+    }
+    return found;
 }
 
 }  // namespace aem

@@ -132,14 +132,25 @@ class MoveCUTool_c : public DragTool_c {
 // windows, each disabled until its tool exists.
 void ShowCurvilinearToolSettings();
 
-// The curvilinear tools: "+S", "S", "+SD" and "SD" last of the families' buttons, and the
-// "Curvilinear Strings" menu after the aquifers' Settings item.
+// The edit tool's press on the curvilinear elements. The selected String Data and strings first:
+// the first selected point opens its dialog, else every point near on a selected element; true
+// when one opened and the press ends. Every selected string near the point opens its dialog as
+// well, without ending the press. Then the String Data of the current layer at the point open their
+// dialogs; without any, the strings near the point open theirs. Whether an element is near.
+bool EditSelectedCurvilinear(const EditPress& press);
+bool EditCurvilinearAt(const EditPress& press);
+
+// The curvilinear tools: "+S", "S", "+SD" and "SD" last of the families' buttons, the
+// "Curvilinear Strings" menu after the aquifers' Settings item, and the curvilinear elements after
+// the aquitard points in the edit tool's passes.
 inline constexpr MakeTool kCurvilinearToolList[] = {makeTool<NewCurviTool_c>,
                                                     makeTool<MoveCurviTool_c>,
                                                     makeTool<AddCUTool_c>, makeTool<MoveCUTool_c>};
 inline constexpr FamilyTools kCurvilinearTools{.paletteRank = 70,
                                                .tools = kCurvilinearToolList,
                                                .settingsRank = 30,
-                                               .settings = ShowCurvilinearToolSettings};
+                                               .settings = ShowCurvilinearToolSettings,
+                                               .editSelected = {40, EditSelectedCurvilinear},
+                                               .editAt = {40, EditCurvilinearAt}};
 
 }  // namespace aem

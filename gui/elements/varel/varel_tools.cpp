@@ -260,4 +260,22 @@ bool MoveQVTool_c::RightMouseDown(float x, float y) {
     return toggleVarelSelectionByTool(x, y, m_hitTolerance, true);
 }
 
+bool EditSelectedVarels(const EditPress& press) {
+    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
+    return OpenFirstNear(varels.ResistanceVAs().selected, press.point, press.tolerance) ||
+           OpenFirstNear(varels.LeakyVAs().selected, press.point, press.tolerance) ||
+           OpenFirstNear(varels.GivenVAs().selected, press.point, press.tolerance);
+}
+
+bool EditVarelsAt(const EditPress& press) {
+    VarelContainer_c& varels = VarelContainer_c::Of(*gui().arrays);
+    const bool resistance =
+        OpenEveryNear(varels.ResistanceVAs().layer, press.point, press.tolerance);
+    const bool leaky = OpenEveryNear(varels.LeakyVAs().layer, press.point, press.tolerance);
+    const bool given = OpenEveryNear(varels.GivenVAs().layer, press.point, press.tolerance);
+    return resistance || leaky || given ||
+           varels.MResVAs().layer.FirstNear(press.point, press.tolerance) != nullptr ||
+           varels.PhreaticVAs().layer.FirstNear(press.point, press.tolerance) != nullptr;
+}
+
 }  // namespace aem

@@ -49,8 +49,19 @@ class MoveQVTool_c : public DragTool_c {
     bool Released(bool endedDrag) override;
 };
 
-// The VAREL tools: "+VA" and "VA" after the aquitards' buttons.
+// The edit tool's press on the VARELs: the first selected one with a dialog near the point opens
+// it and ends the press; then every element of the current layer side near the point opens its
+// dialog, multi-resistance and phreatic-storage elements counting as hit without one (they have
+// no dialog and are not queued).
+bool EditSelectedVarels(const EditPress& press);
+bool EditVarelsAt(const EditPress& press);
+
+// The VAREL tools: "+VA" and "VA" after the aquitards' buttons; the VARELs after the wells in the
+// edit tool's passes.
 inline constexpr MakeTool kVarelToolList[] = {makeTool<AddQVTool_c>, makeTool<MoveQVTool_c>};
-inline constexpr FamilyTools kVarelTools{.paletteRank = 60, .tools = kVarelToolList};
+inline constexpr FamilyTools kVarelTools{.paletteRank = 60,
+                                         .tools = kVarelToolList,
+                                         .editSelected = {20, EditSelectedVarels},
+                                         .editAt = {20, EditVarelsAt}};
 
 }  // namespace aem

@@ -210,4 +210,18 @@ void ShowWellToolSettings() {
     ImGui::EndMenu();
 }
 
+bool EditSelectedWells(const EditPress& press) {
+    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
+    return OpenFirstNear(wells.GivenWells().selected, press.point, press.tolerance) ||
+           OpenFirstNear(wells.HeadWells().selected, press.point, press.tolerance);
+}
+
+bool EditWellsAt(const EditPress& press) {
+    WellContainer_c& wells = WellContainer_c::Of(*gui().arrays);
+    const bool given = OpenEveryNear(wells.GivenWells().layer, press.point, press.tolerance);
+    const bool head = OpenEveryNear(wells.HeadWells().layer, press.point, press.tolerance);
+    return given || head ||
+           wells.TheissWells().layer.FirstNear(press.point, press.tolerance) != nullptr;
+}
+
 }  // namespace aem

@@ -60,12 +60,22 @@ class MoveWellTool_c : public DragTool_c {
 // The "Wells" menu of Settings: "Show '+WL' Tool Dialog", disabled until the add-well tool exists.
 void ShowWellToolSettings();
 
-// The wells' tools: "+WL" and "WL" after the aquifer and reference-point buttons, and the "Wells"
-// menu first among the families' Settings items.
+// The edit tool's press on the wells: the first selected given or head well near the point opens
+// its dialog and ends the press; then every given and head well of the current layer near the
+// point opens its dialog, a Theis well near it counting as hit without one (it has no dialog and
+// is not queued, so that the queue holds no entry that never closes).
+bool EditSelectedWells(const EditPress& press);
+bool EditWellsAt(const EditPress& press);
+
+// The wells' tools: "+WL" and "WL" after the aquifer and reference-point buttons, the "Wells" menu
+// first among the families' Settings items, and the wells first in the edit tool's passes over
+// the selected objects and the current layer.
 inline constexpr MakeTool kWellToolList[] = {makeTool<AddWellTool_c>, makeTool<MoveWellTool_c>};
 inline constexpr FamilyTools kWellTools{.paletteRank = 30,
                                         .tools = kWellToolList,
                                         .settingsRank = 10,
-                                        .settings = ShowWellToolSettings};
+                                        .settings = ShowWellToolSettings,
+                                        .editSelected = {10, EditSelectedWells},
+                                        .editAt = {10, EditWellsAt}};
 
 }  // namespace aem

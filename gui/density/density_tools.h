@@ -1,0 +1,18 @@
+// The density points' part in the window's tools: they have no buttons of their own, and the edit
+// tool's press counts a density point near the point as hit (a density point has no dialog).
+#pragma once
+
+#include "gui/tools/family_tools.h"
+
+namespace aem {
+
+// Whether a selected density point of the current layer lies near the point; a hit ends the press.
+bool EditSelectedDensityPoints(const EditPress& press);
+// Whether a density point of the current layer lies near the point.
+bool EditDensityPointsAt(const EditPress& press);
+
+// The density points after the inhomogeneities in the edit tool's passes.
+inline constexpr FamilyTools kDensityTools{.editSelected = {60, EditSelectedDensityPoints},
+                                           .editAt = {70, EditDensityPointsAt}};
+
+}  // namespace aem
