@@ -57,7 +57,7 @@ struct ListedFamily {
 };
 
 // The family list: each family, once. A family without an entry has no case here, of which the
-// compiler warns (-Wswitch), and a walk that names it does not compile (below).
+// compiler warns (-Wswitch); the walks below take only the families listed here.
 constexpr ListedFamily familyOf(FamilyId id) {
     switch (id) {
         case FamilyId::LineSinks:
