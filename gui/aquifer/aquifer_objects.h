@@ -13,8 +13,30 @@
 #include <string>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 
 namespace aem {
+
+// The kind rows of the global aquifers and the inhomogeneities.
+namespace kinds {
+inline constexpr KindInfo kInfAquifer{.className = "InfAquifer_c",
+                                      .name = "Global AQ",
+                                      .kind = 26,
+                                      .groupName = "Global AQ",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Aquifers,
+                                      .baseName = "InfAquifer_c"};
+inline constexpr KindInfo kPolyAquifer{.className = "PolyAquifer_c",
+                                       .name = "AQ Inhomogeneity",
+                                       .kind = 27,
+                                       .groupName = "AQ Inhomogeneity",
+                                       .zyfonType = 0,
+                                       .family = FamilyId::Aquifers,
+                                       .baseName = "PolyAquifer_c"};
+}  // namespace kinds
+// Their rows in the list of every kind row.
+inline constexpr KindRow kAquiferKinds[] = {{&kinds::kInfAquifer, 280},
+                                            {&kinds::kPolyAquifer, 290}};
 
 // The engine's codes of the four aquifer properties.
 namespace aqcode {

@@ -8,8 +8,22 @@
 #include <cstdio>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 
 namespace aem {
+
+// The kind row of the density points.
+namespace kinds {
+inline constexpr KindInfo kDensity{.className = "Density_c",
+                                   .name = "Density",
+                                   .kind = 31,
+                                   .groupName = "Density",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Density,
+                                   .baseName = "Density_c"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kDensityKinds[] = {{&kinds::kDensity, 320}};
 
 class Density_c : public Kind<Point_c, kinds::kDensity> {
   public:

@@ -4,7 +4,8 @@
 // markers that tell a read-back is due, the families whose change flags its changes raise, its
 // blocks of the model script, its lines of the console report and the display names of the objects
 // it holds; beside it, the family's ranks in the container's walks (FamilyWalks), from which each
-// walk's order is derived here, and with its tools, their buttons, Settings items and parts in the
+// walk's order is derived here, its kind rows, from whose ranks the list of every row
+// (kinds::kAll) is derived here, and its tools, their buttons, Settings items and parts in the
 // edit tool's press (FamilyTools), from which those orders are derived. The family list
 // (familyOf) names each family once; the compiler warns of a family left out of it. The
 // container's own sources, the view's change flags, palette and Settings menu and the edit tool
@@ -18,41 +19,56 @@
 #include <initializer_list>
 #include <iterator>
 #include <span>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
 #include "gui/aquifer/aquifer_container.h"
+#include "gui/aquifer/aquifer_objects.h"
 #include "gui/aquifer/aquifer_tools.h"
 #include "gui/density/density_container.h"
+#include "gui/density/density_objects.h"
 #include "gui/density/density_tools.h"
 #include "gui/elements/aquitard/aquitard_container.h"
+#include "gui/elements/aquitard/aquitard_objects.h"
 #include "gui/elements/aquitard/aquitard_tools.h"
 #include "gui/elements/curvilinear/curvilinear_container.h"
+#include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/elements/curvilinear/curvilinear_tools.h"
 #include "gui/elements/doublet/doublet_container.h"
+#include "gui/elements/doublet/doublet_objects.h"
 #include "gui/elements/doublet/doublet_tools.h"
 #include "gui/elements/linesink/linesink_container.h"
 #include "gui/elements/varel/varel_container.h"
+#include "gui/elements/varel/varel_objects.h"
 #include "gui/elements/varel/varel_tools.h"
 #include "gui/elements/well/well_container.h"
+#include "gui/elements/well/well_objects.h"
 #include "gui/elements/well/well_tools.h"
 #include "gui/elements/wellarea/wellarea_container.h"
+#include "gui/elements/wellarea/wellarea_objects.h"
 #include "gui/elements/wellarea/wellarea_tools.h"
+#include "gui/model/element_classes.h"
 #include "gui/model/family_entry.h"
 #include "gui/model/family_id.h"
 #include "gui/model/model_values.h"
+#include "gui/polygon/bounding_polygon.h"
 #include "gui/polygon/polygon_container.h"
+#include "gui/polygon/polygon_objects.h"
 #include "gui/polygon/polygon_tools.h"
 #include "gui/reference/reference_container.h"
+#include "gui/reference/reference_objects.h"
 #include "gui/tools/family_tools.h"
 
 namespace aem {
 
-// A family as the family list names it: its entry, its places in the container's walks and its
-// tools (none for a family without tools).
+// A family as the family list names it: its entry, its places in the container's walks, its kind
+// rows and its tools (none for a family without tools).
 struct ListedFamily {
     const ContainerFamily* entry = nullptr;
     const FamilyWalks* walks = nullptr;
+    // The family's kind rows.
+    std::span<const KindRow> kinds = {};
     const FamilyTools* tools = nullptr;
 };
 
@@ -63,27 +79,30 @@ constexpr ListedFamily familyOf(FamilyId id) {
         case FamilyId::LineSinks:
             return {&kLineSinkContainerFamily, &kLineSinkWalks};
         case FamilyId::BoundingPolygon:
-            return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks};
+            return {&kBoundingPolygonContainerFamily, &kBoundingPolygonWalks,
+                    kBoundingPolygonKinds};
         case FamilyId::Polygons:
-            return {&kPolygonContainerFamily, &kPolygonWalks, &kPolygonTools};
+            return {&kPolygonContainerFamily, &kPolygonWalks, kPolygonKinds, &kPolygonTools};
         case FamilyId::Wells:
-            return {&kWellContainerFamily, &kWellWalks, &kWellTools};
+            return {&kWellContainerFamily, &kWellWalks, kWellKinds, &kWellTools};
         case FamilyId::Varels:
-            return {&kVarelContainerFamily, &kVarelWalks, &kVarelTools};
+            return {&kVarelContainerFamily, &kVarelWalks, kVarelKinds, &kVarelTools};
         case FamilyId::Aquitards:
-            return {&kAquitardContainerFamily, &kAquitardWalks, &kAquitardTools};
+            return {&kAquitardContainerFamily, &kAquitardWalks, kAquitardKinds, &kAquitardTools};
         case FamilyId::Curvilinear:
-            return {&kCurvilinearContainerFamily, &kCurvilinearWalks, &kCurvilinearTools};
+            return {&kCurvilinearContainerFamily, &kCurvilinearWalks, kCurvilinearKinds,
+                    &kCurvilinearTools};
         case FamilyId::Doublets:
-            return {&kDoubletContainerFamily, &kDoubletWalks, &kDoubletTools};
+            return {&kDoubletContainerFamily, &kDoubletWalks, kDoubletKinds, &kDoubletTools};
         case FamilyId::Aquifers:
-            return {&kAquiferContainerFamily, &kAquiferWalks, &kAquiferTools};
+            return {&kAquiferContainerFamily, &kAquiferWalks, kAquiferKinds, &kAquiferTools};
         case FamilyId::Density:
-            return {&kDensityContainerFamily, &kDensityWalks, &kDensityTools};
+            return {&kDensityContainerFamily, &kDensityWalks, kDensityKinds, &kDensityTools};
         case FamilyId::WellAreas:
-            return {&kWellAreaContainerFamily, &kWellAreaWalks, &kWellAreaTools};
+            return {&kWellAreaContainerFamily, &kWellAreaWalks, kWellAreaKinds, &kWellAreaTools};
         case FamilyId::ReferencePoints:
-            return {&kReferenceContainerFamily, &kReferenceWalks, &kReferenceTools};
+            return {&kReferenceContainerFamily, &kReferenceWalks, kReferenceKinds,
+                    &kReferenceTools};
     }
     // A number that names no family (a change kind of no group).
     return {};
@@ -281,6 +300,53 @@ consteval bool toolsRowsComplete() {
 }
 static_assert(toolsRowsComplete(), "a family's tools row ranks an item it does not give");
 
+// Every family's kind rows in rising rank; a family lists only rows of its own.
+consteval int kindCount() {
+    int n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        n += static_cast<int>(familyOf(static_cast<FamilyId>(id)).kinds.size());
+    }
+    return n;
+}
+consteval std::array<const KindInfo*, kindCount()> kindList() {
+    std::array<const KindInfo*, kindCount()> rows{};
+    std::array<int, kindCount()> ranks{};
+    std::size_t n = 0;
+    for (int id = 0; id < kFamilyIdLimit; ++id) {
+        for (const KindRow& row : familyOf(static_cast<FamilyId>(id)).kinds) {
+            if (row.info->family != static_cast<FamilyId>(id)) {
+                throw "a family lists a kind row of another family";
+            }
+            std::size_t at = n++;
+            for (; at > 0 && ranks[at - 1] > row.rank; --at) {
+                rows[at] = rows[at - 1];
+                ranks[at] = ranks[at - 1];
+            }
+            rows[at] = row.info;
+            ranks[at] = row.rank;
+        }
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (ranks[i - 1] == ranks[i]) throw "two kind rows share a rank";
+    }
+    return rows;
+}
+
 }  // namespace orders
+
+namespace kinds {
+
+// Every row, for look-ups by display name or kind code.
+inline constexpr auto kAll = orders::kindList();
+
+// The row of a display name; null for a name no class has.
+constexpr const KindInfo* FindByName(std::string_view name) {
+    for (const KindInfo* info : kAll) {
+        if (name == info->name) return info;
+    }
+    return nullptr;
+}
+
+}  // namespace kinds
 
 }  // namespace aem

@@ -29,13 +29,6 @@ void reportChange(int changeKind) {
 
 }  // namespace
 
-const KindInfo* kinds::FindByName(std::string_view name) {
-    for (const KindInfo* info : kAll) {
-        if (name == info->name) return info;
-    }
-    return nullptr;
-}
-
 // AEMObject_c.
 
 AEMObject_c::~AEMObject_c() {
@@ -184,10 +177,6 @@ void Element_c::SetLayer(int layer) {
 }
 
 std::string Element_c::GetSideName(int isTop) const {
-    const std::string_view name = GetName();
-    if (name == kinds::kQvLeaky.name || name == kinds::kAtLeaky.name) {
-        return isTop != 0 ? "lkup on" : "lkup off";
-    }
     return isTop != 0 ? "top" : "bottom";
 }
 

@@ -1,9 +1,9 @@
 // The model objects' class tree: every object the user places and edits on the map is an
 // AEMObject_c. Element_c adds the layer, the label and the selection, Point_c a position and
 // PolyElement_c the polygon an area element belongs to. The virtual operations are declared in
-// one fixed order, the contract every family implements; the kind table below gives each class
-// its display name, kind code, family name, engine type, family (whose number is the change
-// kind) and class name.
+// one fixed order, the contract every family implements; a kind row (KindInfo, kept by each
+// family in its own folder) gives each class its display name, kind code, family name, engine
+// type, family (whose number is the change kind) and class name.
 //
 // Every edit sets the object's modified flag and reports its change kind to ModelValues, so the
 // next frame pushes the object's family to the engine; the push or a read-back clears the flag.
@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <deque>
 #include <string>
-#include <string_view>
 
 #include "gui/model/family_id.h"
 
@@ -32,275 +31,20 @@ struct KindInfo {
     int zyfonType;          // GetZYFONType: engine type code
     FamilyId family;        // whose change GetChangeKind reports to ModelValues::SetChanged
     const char* baseName;   // GetClassName
+    // GetSideName: the kind's two sides of a level are "lkup on" and "lkup off", not "top" and
+    // "bottom".
+    bool leakageSides = false;
 
     constexpr int ChangeKind() const { return aem::ChangeKind(family); }
 };
 
-// The kind table; a family's class answers its slots from its row.
-namespace kinds {
-// Curvilinear String Data.
-inline constexpr KindInfo kCuLeaky{.className = "CULeaky_c",
-                                   .name = "Leaky CU",
-                                   .kind = 1,
-                                   .groupName = "CU",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Curvilinear,
-                                   .baseName = "CU_c"};
-inline constexpr KindInfo kCuImperm{.className = "CUImperm_c",
-                                    .name = "imperm CU",
-                                    .kind = 2,
-                                    .groupName = "CU",
-                                    .zyfonType = 0,
-                                    .family = FamilyId::Curvilinear,
-                                    .baseName = "CU_c"};
-inline constexpr KindInfo kCuCrack{.className = "CUCrack_c",
-                                   .name = "crack CU",
-                                   .kind = 3,
-                                   .groupName = "CU",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Curvilinear,
-                                   .baseName = "CU_c"};
-inline constexpr KindInfo kCuDrain{.className = "CUDrain_c",
-                                   .name = "drain CU",
-                                   .kind = 4,
-                                   .groupName = "CU",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Curvilinear,
-                                   .baseName = "CU_c"};
-inline constexpr KindInfo kCuQDrain{.className = "CUQDrain_c",
-                                    .name = "qdrain CU",
-                                    .kind = 5,
-                                    .groupName = "CU",
-                                    .zyfonType = 0,
-                                    .family = FamilyId::Curvilinear,
-                                    .baseName = "CU_c"};
-inline constexpr KindInfo kCuHead{.className = "CUHead_c",
-                                  .name = "Head CU",
-                                  .kind = 6,
-                                  .groupName = "CU",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Curvilinear,
-                                  .baseName = "CU_c"};
-inline constexpr KindInfo kCuGiven{.className = "CUGiven_c",
-                                   .name = "given CU",
-                                   .kind = 7,
-                                   .groupName = "CU",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Curvilinear,
-                                   .baseName = "CU_c"};
-inline constexpr KindInfo kCuLDis{.className = "CULDis_c",
-                                  .name = "ldis CU",
-                                  .kind = 8,
-                                  .groupName = "CU",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Curvilinear,
-                                  .baseName = "CU_c"};
-inline constexpr KindInfo kCuRes{.className = "CURes_c",
-                                 .name = "res CU",
-                                 .kind = 9,
-                                 .groupName = "CU",
-                                 .zyfonType = 0,
-                                 .family = FamilyId::Curvilinear,
-                                 .baseName = "CU_c"};
-inline constexpr KindInfo kCuMRes{.className = "CUMRes_c",
-                                  .name = "mres CU",
-                                  .kind = 10,
-                                  .groupName = "CU",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Curvilinear,
-                                  .baseName = "CU_c"};
-// Wells.
-inline constexpr KindInfo kGivenWell{.className = "GivenWell_c",
-                                     .name = "Given Well",
-                                     .kind = 11,
-                                     .groupName = "Well",
-                                     .zyfonType = 0,
-                                     .family = FamilyId::Wells,
-                                     .baseName = "Well_c"};
-inline constexpr KindInfo kHeadWell{.className = "HeadWell_c",
-                                    .name = "Head Well",
-                                    .kind = 12,
-                                    .groupName = "Well",
-                                    .zyfonType = 0,
-                                    .family = FamilyId::Wells,
-                                    .baseName = "Well_c"};
-inline constexpr KindInfo kMultiWell{.className = "MWell_c",
-                                     .name = "Multi Aquifer Well",
-                                     .kind = 30,
-                                     .groupName = "Well",
-                                     .zyfonType = 0,
-                                     .family = FamilyId::Wells,
-                                     .baseName = "Well_c"};
-inline constexpr KindInfo kTheissWell{.className = "TheissWell_c",
-                                      .name = "Theiss Well",
-                                      .kind = 38,
-                                      .groupName = "Well",
-                                      .zyfonType = 0,
-                                      .family = FamilyId::Wells,
-                                      .baseName = "Well_c"};
-// Variable-strength area elements; a given one alone on its polygon and level is "constant".
-inline constexpr KindInfo kQvRes{.className = "QVRes_c",
-                                 .name = "Resistance VA",
-                                 .kind = 13,
-                                 .groupName = "QV",
-                                 .zyfonType = 2,
-                                 .family = FamilyId::Varels,
-                                 .baseName = "QV_c"};
-inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
-                                   .name = "Leaky VA",
-                                   .kind = 14,
-                                   .groupName = "QV",
-                                   .zyfonType = 4,
-                                   .family = FamilyId::Varels,
-                                   .baseName = "QV_c"};
-inline constexpr KindInfo kQvGiven{.className = "QVGiven_c",
-                                   .name = "Given VA",
-                                   .kind = 15,
-                                   .groupName = "QV",
-                                   .zyfonType = 1,
-                                   .family = FamilyId::Varels,
-                                   .baseName = "QV_c"};
-inline constexpr KindInfo kQvGivenConst{.className = "QVGiven_c",
-                                        .name = "Given Const VA",
-                                        .kind = 16,
-                                        .groupName = "QV",
-                                        .zyfonType = -1,
-                                        .family = FamilyId::Varels,
-                                        .baseName = "QV_c"};
-inline constexpr KindInfo kQvMRes{.className = "QVMRes_c",
-                                  .name = "M-Resistance VA",
-                                  .kind = 17,
-                                  .groupName = "QV",
-                                  .zyfonType = 3,
-                                  .family = FamilyId::Varels,
-                                  .baseName = "QV_c"};
-inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
-                                      .name = "Phreatic VA",
-                                      .kind = 18,
-                                      .groupName = "QV",
-                                      .zyfonType = 0,
-                                      .family = FamilyId::Varels,
-                                      .baseName = "QV_c"};
-// Aquitard points.
-inline constexpr KindInfo kAtRes{.className = "ATRes_c",
-                                 .name = "Resistance AT",
-                                 .kind = 19,
-                                 .groupName = "AT",
-                                 .zyfonType = 0,
-                                 .family = FamilyId::Aquitards,
-                                 .baseName = "AT_c"};
-inline constexpr KindInfo kAtLeaky{.className = "ATLeaky_c",
-                                   .name = "Leaky AT",
-                                   .kind = 20,
-                                   .groupName = "AT",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Aquitards,
-                                   .baseName = "AT_c"};
-inline constexpr KindInfo kAtHead{.className = "ATHead_c",
-                                  .name = "Head AT",
-                                  .kind = 21,
-                                  .groupName = "AT",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Aquitards,
-                                  .baseName = "AT_c"};
-inline constexpr KindInfo kAtMRes{.className = "ATMRes_c",
-                                  .name = "Multi-Resistance AT",
-                                  .kind = 22,
-                                  .groupName = "AT",
-                                  .zyfonType = 0,
-                                  .family = FamilyId::Aquitards,
-                                  .baseName = "AT_c"};
-inline constexpr KindInfo kAtMHead{.className = "ATMHead_c",
-                                   .name = "Multi-Head AT",
-                                   .kind = 23,
-                                   .groupName = "AT",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Aquitards,
-                                   .baseName = "AT_c"};
-// The other families.
-inline constexpr KindInfo kDoublet{.className = "Doublet_c",
-                                   .name = "doublet",
-                                   .kind = 24,
-                                   .groupName = "doublet",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Doublets,
-                                   .baseName = "Doublet_c"};
-inline constexpr KindInfo kReferencePoint{.className = "ReferencePoint",
-                                          .name = "Reference Point",
-                                          .kind = 25,
-                                          .groupName = "Reference Point",
-                                          .zyfonType = 0,
-                                          .family = FamilyId::ReferencePoints,
-                                          .baseName = "ReferencePoint"};
-inline constexpr KindInfo kInfAquifer{.className = "InfAquifer_c",
-                                      .name = "Global AQ",
-                                      .kind = 26,
-                                      .groupName = "Global AQ",
-                                      .zyfonType = 0,
-                                      .family = FamilyId::Aquifers,
-                                      .baseName = "InfAquifer_c"};
-inline constexpr KindInfo kPolyAquifer{.className = "PolyAquifer_c",
-                                       .name = "AQ Inhomogeneity",
-                                       .kind = 27,
-                                       .groupName = "AQ Inhomogeneity",
-                                       .zyfonType = 0,
-                                       .family = FamilyId::Aquifers,
-                                       .baseName = "PolyAquifer_c"};
-inline constexpr KindInfo kCurviString{.className = "CurviString_c",
-                                       .name = "string",
-                                       .kind = 28,
-                                       .groupName = "string",
-                                       .zyfonType = 0,
-                                       .family = FamilyId::Curvilinear,
-                                       .baseName = "CurviString_c"};
-inline constexpr KindInfo kCurviElement{.className = "CurviElement_c",
-                                        .name = "curel",
-                                        .kind = 29,
-                                        .groupName = "curel",
-                                        .zyfonType = 0,
-                                        .family = FamilyId::Curvilinear,
-                                        .baseName = "CurviElement_c"};
-inline constexpr KindInfo kDensity{.className = "Density_c",
-                                   .name = "Density",
-                                   .kind = 31,
-                                   .groupName = "Density",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Density,
-                                   .baseName = "Density_c"};
-inline constexpr KindInfo kWarel{.className = "Warel_c",
-                                 .name = "Well Area-Element",
-                                 .kind = 32,
-                                 .groupName = "Well Area-Element",
-                                 .zyfonType = 0,
-                                 .family = FamilyId::WellAreas,
-                                 .baseName = "Warel_c"};
-inline constexpr KindInfo kPolygon{.className = "Polygon_c",
-                                   .name = "polygon",
-                                   .kind = 33,
-                                   .groupName = "polygon",
-                                   .zyfonType = 0,
-                                   .family = FamilyId::Polygons,
-                                   .baseName = "Polygon_c"};
-inline constexpr KindInfo kBoundingPolygon{.className = "BoundingPolygon_c",
-                                           .name = "BoundingPolygon",
-                                           .kind = 34,
-                                           .groupName = "BoundingPolygon",
-                                           .zyfonType = 0,
-                                           .family = FamilyId::BoundingPolygon,
-                                           .baseName = "BoundingPolygon_c"};
-
-// Every row, for look-ups by display name or kind code.
-inline constexpr const KindInfo* kAll[] = {
-    &kCuLeaky,      &kCuImperm,   &kCuCrack,        &kCuDrain,    &kCuQDrain,       &kCuHead,
-    &kCuGiven,      &kCuLDis,     &kCuRes,          &kCuMRes,     &kGivenWell,      &kHeadWell,
-    &kMultiWell,    &kTheissWell, &kQvRes,          &kQvLeaky,    &kQvGiven,        &kQvGivenConst,
-    &kQvMRes,       &kQvPhreatic, &kAtRes,          &kAtLeaky,    &kAtHead,         &kAtMRes,
-    &kAtMHead,      &kDoublet,    &kReferencePoint, &kInfAquifer, &kPolyAquifer,    &kCurviString,
-    &kCurviElement, &kDensity,    &kWarel,          &kPolygon,    &kBoundingPolygon};
-
-// The row of a display name; null for a name no class has.
-const KindInfo* FindByName(std::string_view name);
-}  // namespace kinds
+// One of a family's kind rows, with its place in the list of every row (kinds::kAll, in rising
+// rank; the ranks run in tens). Each family keeps its rows, which its classes answer their slots
+// from, in its own folder and names them to the family list.
+struct KindRow {
+    const KindInfo* info;
+    int rank;
+};
 
 // Engine colour codes of the pens objects draw with.
 namespace pen {
@@ -463,11 +207,26 @@ class PolyElement_c : public Point_c {
     int m_zyfonPolygonIndex = 0;     // the engine's index of the polygon's registration
 };
 
-// The slots every class answers from its row of the kind table.
-template <typename Base, const KindInfo& Info>
-class Kind : public Base {
+// The side names of a kind whose row asks for "lkup on" and "lkup off".
+template <typename Base, bool LeakageSides>
+class KindSides : public Base {
   public:
     using Base::Base;
+};
+template <typename Base>
+class KindSides<Base, true> : public Base {
+  public:
+    using Base::Base;
+    std::string GetSideName(int isTop) const override {
+        return isTop != 0 ? "lkup on" : "lkup off";
+    }
+};
+
+// The slots every class answers from its row of the kind table.
+template <typename Base, const KindInfo& Info>
+class Kind : public KindSides<Base, Info.leakageSides> {
+  public:
+    using KindSides<Base, Info.leakageSides>::KindSides;
     const char* GetName() const override { return Info.name; }
     int GetKind() const override { return Info.kind; }
     const char* GetGroupName() const override { return Info.groupName; }

@@ -7,9 +7,23 @@
 #include <complex>
 #include <cstdio>
 
+#include "gui/model/family_id.h"
 #include "gui/polygon/polygon_objects.h"
 
 namespace aem {
+
+// The kind row of the bounding polygon.
+namespace kinds {
+inline constexpr KindInfo kBoundingPolygon{.className = "BoundingPolygon_c",
+                                           .name = "BoundingPolygon",
+                                           .kind = 34,
+                                           .groupName = "BoundingPolygon",
+                                           .zyfonType = 0,
+                                           .family = FamilyId::BoundingPolygon,
+                                           .baseName = "BoundingPolygon_c"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kBoundingPolygonKinds[] = {{&kinds::kBoundingPolygon, 350}};
 
 class BoundingPolygon_c : public Kind<PolygonBase_c, kinds::kBoundingPolygon> {
   public:

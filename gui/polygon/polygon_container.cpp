@@ -709,8 +709,8 @@ void PolygonContainer_c::CountPolygonsForKind(const char* family, int* polygons,
             const Polygon_c* polygon = m_polygons[i];
             for (int e = 0; e < polygon->GetNumAreaElements(); ++e) {
                 const PolyElement_c* element = polygon->GetAreaElement(e);
-                const int kind = element->GetKind();
-                if (kind != kinds::kQvGiven.kind && kind != kinds::kQvGivenConst.kind) continue;
+                const std::string_view kind = element->GetName();
+                if (kind != "Given VA" && kind != "Given Const VA") continue;
                 if (!polygon->HasSingleGivenVA(element->GetLayer(), element->IsTop())) continue;
                 ++constant;
                 constantNodes += polygon->GetNumNodes();

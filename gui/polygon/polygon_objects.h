@@ -12,11 +12,26 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/model/element_classes.h"
 #include "gui/model/element_storage.h"
+#include "gui/model/family_id.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
+
+// The kind row of the polygons.
+namespace kinds {
+inline constexpr KindInfo kPolygon{.className = "Polygon_c",
+                                   .name = "polygon",
+                                   .kind = 33,
+                                   .groupName = "polygon",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Polygons,
+                                   .baseName = "Polygon_c"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kPolygonKinds[] = {{&kinds::kPolygon, 340}};
 
 class Segment_c;
 

@@ -7,8 +7,22 @@
 #include <cstdio>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 
 namespace aem {
+
+// The kind row of the reference points.
+namespace kinds {
+inline constexpr KindInfo kReferencePoint{.className = "ReferencePoint",
+                                          .name = "Reference Point",
+                                          .kind = 25,
+                                          .groupName = "Reference Point",
+                                          .zyfonType = 0,
+                                          .family = FamilyId::ReferencePoints,
+                                          .baseName = "ReferencePoint"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kReferenceKinds[] = {{&kinds::kReferencePoint, 270}};
 
 class ReferencePoint : public Kind<Point_c, kinds::kReferencePoint> {
   public:

@@ -15,10 +15,57 @@
 #include <cstdio>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 #include "gui/model/inf_array.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
+
+// The kind rows of the aquitard points.
+namespace kinds {
+inline constexpr KindInfo kAtRes{.className = "ATRes_c",
+                                 .name = "Resistance AT",
+                                 .kind = 19,
+                                 .groupName = "AT",
+                                 .zyfonType = 0,
+                                 .family = FamilyId::Aquitards,
+                                 .baseName = "AT_c"};
+inline constexpr KindInfo kAtLeaky{.className = "ATLeaky_c",
+                                   .name = "Leaky AT",
+                                   .kind = 20,
+                                   .groupName = "AT",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Aquitards,
+                                   .baseName = "AT_c",
+                                   .leakageSides = true};
+inline constexpr KindInfo kAtHead{.className = "ATHead_c",
+                                  .name = "Head AT",
+                                  .kind = 21,
+                                  .groupName = "AT",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Aquitards,
+                                  .baseName = "AT_c"};
+inline constexpr KindInfo kAtMRes{.className = "ATMRes_c",
+                                  .name = "Multi-Resistance AT",
+                                  .kind = 22,
+                                  .groupName = "AT",
+                                  .zyfonType = 0,
+                                  .family = FamilyId::Aquitards,
+                                  .baseName = "AT_c"};
+inline constexpr KindInfo kAtMHead{.className = "ATMHead_c",
+                                   .name = "Multi-Head AT",
+                                   .kind = 23,
+                                   .groupName = "AT",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Aquitards,
+                                   .baseName = "AT_c"};
+}  // namespace kinds
+// Their rows in the list of every kind row.
+inline constexpr KindRow kAquitardKinds[] = {{&kinds::kAtRes, 210},
+                                             {&kinds::kAtLeaky, 220},
+                                             {&kinds::kAtHead, 230},
+                                             {&kinds::kAtMRes, 240},
+                                             {&kinds::kAtMHead, 250}};
 
 // The container holds at most this many aquitard points of a kind, and of all kinds together.
 inline constexpr int kMaxAtardSlots = 4001;

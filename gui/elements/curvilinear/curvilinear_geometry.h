@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 

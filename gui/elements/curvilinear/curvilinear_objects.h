@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/element_classes.h"
 
 namespace aem {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/elements/curvilinear/curvilinear_kinds.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 

@@ -11,9 +11,23 @@
 #include <memory>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 #include "gui/model/segment.h"
 
 namespace aem {
+
+// The kind row of the doublets.
+namespace kinds {
+inline constexpr KindInfo kDoublet{.className = "Doublet_c",
+                                   .name = "doublet",
+                                   .kind = 24,
+                                   .groupName = "doublet",
+                                   .zyfonType = 0,
+                                   .family = FamilyId::Doublets,
+                                   .baseName = "Doublet_c"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kDoubletKinds[] = {{&kinds::kDoublet, 260}};
 
 class Doublet_c : public Kind<Element_c, kinds::kDoublet> {
   public:

@@ -12,9 +12,62 @@
 
 #include "gui/model/element_classes.h"
 #include "gui/model/element_storage.h"
+#include "gui/model/family_id.h"
 #include "gui/model/inf_array.h"
 
 namespace aem {
+
+// The kind rows of the variable-strength area elements; a given one alone on its polygon and level
+// is "constant".
+namespace kinds {
+inline constexpr KindInfo kQvRes{.className = "QVRes_c",
+                                 .name = "Resistance VA",
+                                 .kind = 13,
+                                 .groupName = "QV",
+                                 .zyfonType = 2,
+                                 .family = FamilyId::Varels,
+                                 .baseName = "QV_c"};
+inline constexpr KindInfo kQvLeaky{.className = "QVLeaky_c",
+                                   .name = "Leaky VA",
+                                   .kind = 14,
+                                   .groupName = "QV",
+                                   .zyfonType = 4,
+                                   .family = FamilyId::Varels,
+                                   .baseName = "QV_c",
+                                   .leakageSides = true};
+inline constexpr KindInfo kQvGiven{.className = "QVGiven_c",
+                                   .name = "Given VA",
+                                   .kind = 15,
+                                   .groupName = "QV",
+                                   .zyfonType = 1,
+                                   .family = FamilyId::Varels,
+                                   .baseName = "QV_c"};
+inline constexpr KindInfo kQvGivenConst{.className = "QVGiven_c",
+                                        .name = "Given Const VA",
+                                        .kind = 16,
+                                        .groupName = "QV",
+                                        .zyfonType = -1,
+                                        .family = FamilyId::Varels,
+                                        .baseName = "QV_c"};
+inline constexpr KindInfo kQvMRes{.className = "QVMRes_c",
+                                  .name = "M-Resistance VA",
+                                  .kind = 17,
+                                  .groupName = "QV",
+                                  .zyfonType = 3,
+                                  .family = FamilyId::Varels,
+                                  .baseName = "QV_c"};
+inline constexpr KindInfo kQvPhreatic{.className = "QVPhreaticStorage_c",
+                                      .name = "Phreatic VA",
+                                      .kind = 18,
+                                      .groupName = "QV",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Varels,
+                                      .baseName = "QV_c"};
+}  // namespace kinds
+// Their rows in the list of every kind row.
+inline constexpr KindRow kVarelKinds[] = {{&kinds::kQvRes, 150},   {&kinds::kQvLeaky, 160},
+                                          {&kinds::kQvGiven, 170}, {&kinds::kQvGivenConst, 180},
+                                          {&kinds::kQvMRes, 190},  {&kinds::kQvPhreatic, 200}};
 
 // The values an element hands to the engine or receives from it; each kind uses its own.
 struct VarelValues {

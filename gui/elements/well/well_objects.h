@@ -16,9 +16,47 @@
 #include <string>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 #include "gui/model/object_lists.h"
 
 namespace aem {
+
+// The kind rows of the wells.
+namespace kinds {
+inline constexpr KindInfo kGivenWell{.className = "GivenWell_c",
+                                     .name = "Given Well",
+                                     .kind = 11,
+                                     .groupName = "Well",
+                                     .zyfonType = 0,
+                                     .family = FamilyId::Wells,
+                                     .baseName = "Well_c"};
+inline constexpr KindInfo kHeadWell{.className = "HeadWell_c",
+                                    .name = "Head Well",
+                                    .kind = 12,
+                                    .groupName = "Well",
+                                    .zyfonType = 0,
+                                    .family = FamilyId::Wells,
+                                    .baseName = "Well_c"};
+inline constexpr KindInfo kMultiWell{.className = "MWell_c",
+                                     .name = "Multi Aquifer Well",
+                                     .kind = 30,
+                                     .groupName = "Well",
+                                     .zyfonType = 0,
+                                     .family = FamilyId::Wells,
+                                     .baseName = "Well_c"};
+inline constexpr KindInfo kTheissWell{.className = "TheissWell_c",
+                                      .name = "Theiss Well",
+                                      .kind = 38,
+                                      .groupName = "Well",
+                                      .zyfonType = 0,
+                                      .family = FamilyId::Wells,
+                                      .baseName = "Well_c"};
+}  // namespace kinds
+// Their rows in the list of every kind row.
+inline constexpr KindRow kWellKinds[] = {{&kinds::kGivenWell, 110},
+                                         {&kinds::kHeadWell, 120},
+                                         {&kinds::kMultiWell, 130},
+                                         {&kinds::kTheissWell, 140}};
 
 class Polygon_c;
 class Warel_c;

@@ -398,14 +398,11 @@ int Warel_c::HasAquitardData() {
 int Warel_c::HasAquitardDataAt(std::complex<double> point, int layer, int isTop, int head) {
     if (gui().arrays == nullptr) return 0;
     const int bed = warelSeparatingBed(isTop, layer);
-    if (gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtLeaky.name, point, bed, 0) != 0)
-        return 1;
+    if (gui().familyHost->Polygons().HasElementOfKindAt("Leaky AT", point, bed, 0) != 0) return 1;
     if (head == 0 || isTop != 1) return 0;
-    if (gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtRes.name, point, layer, isTop) ==
-        0)
+    if (gui().familyHost->Polygons().HasElementOfKindAt("Resistance AT", point, layer, isTop) == 0)
         return 0;
-    return gui().familyHost->Polygons().HasElementOfKindAt(kinds::kAtHead.name, point, layer,
-                                                           isTop);
+    return gui().familyHost->Polygons().HasElementOfKindAt("Head AT", point, layer, isTop);
 }
 
 int Warel_c::CountSequenceGaps() {

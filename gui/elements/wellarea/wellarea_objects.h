@@ -13,8 +13,22 @@
 #include <cstdio>
 
 #include "gui/model/element_classes.h"
+#include "gui/model/family_id.h"
 
 namespace aem {
+
+// The kind row of the well area-elements.
+namespace kinds {
+inline constexpr KindInfo kWarel{.className = "Warel_c",
+                                 .name = "Well Area-Element",
+                                 .kind = 32,
+                                 .groupName = "Well Area-Element",
+                                 .zyfonType = 0,
+                                 .family = FamilyId::WellAreas,
+                                 .baseName = "Warel_c"};
+}  // namespace kinds
+// Its row in the list of every kind row.
+inline constexpr KindRow kWellAreaKinds[] = {{&kinds::kWarel, 330}};
 
 class GivenWell_c;
 

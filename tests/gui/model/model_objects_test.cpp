@@ -12,6 +12,7 @@
 
 #include "gui/bridge/gui.h"
 #include "gui/families/array_container.h"
+#include "gui/families/container_families.h"
 #include "gui/model/geometry.h"
 #include "gui/model/inf_array.h"
 #include "gui/polygon/bounding_polygon.h"
