@@ -81,19 +81,19 @@ int AreaSinkContainer_c::CountArels(ReportLine line, bool selectedOnly) const {
 }
 
 int AreaSinkContainer_c::NumResistanceArels(bool selectedOnly) const {
-    return CountArelsOf(Varels().m_resistanceVAs, selectedOnly);
+    return CountArels(ReportLine::ResistanceArels, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumLeakyArels(bool selectedOnly) const {
-    return CountArelsOf(Varels().m_leakyVAs, selectedOnly);
+    return CountArels(ReportLine::LeakyArels, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumGivenArels(bool selectedOnly) const {
-    return CountArelsOf(Varels().m_givenVAs, selectedOnly);
+    return CountArels(ReportLine::GivenArels, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumMResArels(bool selectedOnly) const {
-    return CountArelsOf(Varels().m_mResVAs, selectedOnly);
+    return CountArels(ReportLine::MResArels, selectedOnly);
 }
 
 int AreaSinkContainer_c::NumArels() const {

@@ -27,10 +27,10 @@ class AreaSinkContainer_c final : public ArelPart {
     // After the VARELs' read-back: the engine's area sinks of each kind after the kind's VARELs.
     void ArelsFromZYFON() override;
     int NumArels() const override;
-    int NumResistanceArels(bool selectedOnly = false) const override;
-    int NumLeakyArels(bool selectedOnly = false) const override;
-    int NumGivenArels(bool selectedOnly = false) const override;
-    int NumMResArels(bool selectedOnly = false) const override;
+    int NumResistanceArels(bool selectedOnly = false) const;
+    int NumLeakyArels(bool selectedOnly = false) const;
+    int NumGivenArels(bool selectedOnly = false) const;
+    int NumMResArels(bool selectedOnly = false) const;
     void WriteArels(std::FILE* file, int layer, bool selectedOnly) override;
     int CountArels(ReportLine line, bool selectedOnly) const override;
 

@@ -32,10 +32,6 @@ class ArelPart {
     virtual void PutArels() = 0;
     virtual void ArelsFromZYFON() = 0;
     virtual int NumArels() const = 0;
-    virtual int NumResistanceArels(bool selectedOnly = false) const = 0;
-    virtual int NumLeakyArels(bool selectedOnly = false) const = 0;
-    virtual int NumGivenArels(bool selectedOnly = false) const = 0;
-    virtual int NumMResArels(bool selectedOnly = false) const = 0;
     virtual void WriteArels(std::FILE* file, int layer, bool selectedOnly) = 0;
     // The ARELs a report line counts; 0 for a line of no kind of ARELs.
     virtual int CountArels(ReportLine line, bool selectedOnly) const = 0;

@@ -105,7 +105,6 @@ inline constexpr FamilyWalks kWellWalks{.push = 20,
                                         .drawSelection = 20,
                                         .clearSelection = 20,
                                         .deleteSelected = 10,
-                                        .selectContents = 20,
                                         .resetDialogs = 30,
                                         .readBack = 80};
 
