@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/batch/batch_process.h"
+#include "tests/batch/solve_notes.h"
 
 namespace zyfon::batch {
 namespace {
@@ -19,11 +20,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using Lines = std::vector<std::string>;
 
-constexpr const char* kNotConverged =
-    "+++THE LAST SOLVE DID NOT CONVERGE; ITERATE CONTINUES THE ITERATION+++";
-constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
-constexpr const char* kMaximumIterations =
-    "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
 constexpr const char* kOutOfReach = "+++DESIRED ACCURACY CANNOT BE REACHED";
 constexpr const char* kEpsRefused = "+++EPS MUST LIE ABOVE 0; NO FLUX COMPUTED+++";
 

@@ -12,18 +12,13 @@
 
 #include "batch_process.h"
 #include "engine/command/warnings.h"
+#include "solve_notes.h"
 
 namespace zyfon::batch {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-constexpr const char* kChanged = "+++THE MODEL HAS CHANGED SINCE THE LAST SOLVE+++";
-constexpr const char* kFailed =
-    "+++THE LAST SOLVE FAILED; RESULTS ARE NOT A SOLUTION OF THE MODEL+++";
-constexpr const char* kNotConverged =
-    "+++MAXIMUM ITERATIONS REACHED BEFORE CONVERGING TO DESIRED ACCURACY+++";
 
 struct Shift {
     double dx = 0.0;
@@ -95,7 +90,7 @@ TEST_P(SolveReports, ASolveThatDidNotConvergeSaysSoFromAFile) {
     const std::vector<BatchRun> runs = fileAndInput(lines);
     for (const BatchRun& r : runs) {
         EXPECT_EQ(r.exitCode, 3) << r.err;  // a solve that did not converge is a failed script
-        EXPECT_EQ(occurrences(r.out, kNotConverged), 1) << r.out;
+        EXPECT_EQ(occurrences(r.out, kMaximumIterations), 1) << r.out;
         EXPECT_EQ(occurrences(r.out, "ITERATION "), 3) << r.out;
     }
     EXPECT_THAT(runs[0].out, HasSubstr("1 error(s) occured while opening file"));

@@ -378,14 +378,15 @@ TEST_P(BesselWellCutBoundary, KeepsThePotentialContinuousAndTheWaterBalanced) {
 // (about 1/300 of their value, not of the jump): twice the well's distance from the side along the
 // neighbouring sides, which the sample points keep off. The hundred short sides take 2^10 points
 // of NDIS each at most, the long sides 2^16 (the flow near the well).
-const Nodes kCutSquare = rectangle(-60, -40, 60, 70);
+const Nodes kCutSquareNodes = rectangle(-60, -40, 60, 70);
 
 INSTANTIATE_TEST_SUITE_P(
     Boundaries, BesselWellCutBoundary,
-    ::testing::Values(CutBoundary{"Square", kCutSquare, {5.0, 20.0}, 200, 16},
+    ::testing::Values(CutBoundary{"Square", kCutSquareNodes, {5.0, 20.0}, 200, 16},
                       CutBoundary{"HundredCorners", wavyCircle(), {5.0, 20.0}, 8, 10},
-                      CutBoundary{"WellJustInsideASide", kCutSquare, {-59.75, 20.0}, 200, 16},
-                      CutBoundary{"WellJustOutsideASide", kCutSquare, {-60.25, 20.0}, 200, 16}),
+                      CutBoundary{"WellJustInsideASide", kCutSquareNodes, {-59.75, 20.0}, 200, 16},
+                      CutBoundary{
+                          "WellJustOutsideASide", kCutSquareNodes, {-60.25, 20.0}, 200, 16}),
     [](const ::testing::TestParamInfo<CutBoundary>& info) { return info.param.name; });
 
 // The potential of a layer with the ordinary well of discharge Q at zw in layer 1 (closed form)

@@ -39,7 +39,7 @@ using Point = std::complex<double>;
 
 // The world window of the sessions: in a window of 1200 by 900 pixels it fits exactly, 5/3
 // units a pixel.
-constexpr const char* kWindowLine = "window -1000 -750 1000 750";
+constexpr const char* kWaitWindowLine = "window -1000 -750 1000 750";
 
 // An aquifer with a reference point and a square polygon "P1".
 constexpr const char* kPolygonModel =
@@ -138,7 +138,7 @@ class ConsoleWaitSessionTest : public PlayedSessionTest {
 // holds the map's polygons, node for node.
 TEST_F(ConsoleWaitSessionTest, PolygonEditsAfterATypedCommandReachTheEngine) {
     TempDir::write("start.dat", kPolygonModel);
-    startProbe(kWindowLine);
+    startProbe(kWaitWindowLine);
     const auto joint = chooseTool("P");
     const auto newPolygon = chooseTool("+P");
     const auto console = consoleInput();
@@ -153,7 +153,7 @@ TEST_F(ConsoleWaitSessionTest, PolygonEditsAfterATypedCommandReachTheEngine) {
     emptyEngine();
 
     Typing typing;
-    typing.line(kWindowLine).line("switch start.dat").wait(5);
+    typing.line(kWaitWindowLine).line("switch start.dat").wait(5);
     clickOn(typing, joint);
     clickOn(typing, console).line("check").wait(5);
     dragOn(typing, sidePixel, outwardPixel).wait(5);
@@ -200,7 +200,7 @@ std::string lastHeadValue(const std::vector<std::string>& lines) {
 // head the window's engine gives is the one the headless driver gives for the model the map holds
 // (its script).
 TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhereTheMapHasIt) {
-    startProbe(kWindowLine);
+    startProbe(kWaitWindowLine);
     TempDir::write("base.dat",
                    "aquifer\nperm 10\nthic 20\nbase 0\nporo 0.3\nreturn\n"
                    "reference\n800 600 30\nreturn\ngiven\nunif 0.5 0\nreturn\n");
@@ -236,7 +236,7 @@ TEST_F(ConsoleWaitSessionTest, AStringNodeDraggedAfterATypedCommandIsSolvedWhere
     emptyEngine();
 
     Typing typing;
-    typing.line(kWindowLine).line("switch start.dat").wait(5);
+    typing.line(kWaitWindowLine).line("switch start.dat").wait(5);
     clickOn(typing, move);
     clickOn(typing, closeMove);
     clickOn(typing, console).line("solve").wait(10);
