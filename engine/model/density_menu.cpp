@@ -143,7 +143,8 @@ MenuStep vqscale(QvVqRecord::LayerValues& entered, QvVqRecord::LayerValues& squa
 // MANU and CMAN: E x y z c. MANU adds a point that becomes the layer's only one; CMAN changes the
 // layer's first point. Neither marks the layer changed (the representation is given, not fitted),
 // but the flow it drives is another: the solution is no longer current. The layer is marked as
-// given by hand, so that a model script gives it back in place of a fit of its point.
+// given by hand, so that a model script gives it back in place of a fit of its point; the front
+// end learns of the changed points through the sync marker.
 MenuStep vqmanual(bool addPoint) {
     double values[5] = {};
     for (int i = 0; i < 5; ++i) values[i] = matchdouble(i + 2);
@@ -179,6 +180,7 @@ MenuStep vqmanual(bool addPoint) {
     QvVq.z[vqindex(n)] = values[3];
     QvVq.coefficient[vqindex(n)] = values[4];
     QvVqMn.manual[l] = true;
+    vqsetsync(kTrue);
     mnmodeledited();
     return MenuStep::Stay;
 }
