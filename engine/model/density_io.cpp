@@ -11,6 +11,7 @@
 #include "engine/command/lusys.h"
 #include "engine/command/pool.h"
 #include "engine/command/records.h"
+#include "engine/model/density_record.h"
 
 namespace zyfon {
 namespace {
@@ -77,6 +78,8 @@ void vqtransferrecord(QvVqRecord& r, int mode, int unit, int& error) {
 
 void vqtransfer(int mode, int unit, int& error) {
     vqtransferrecord(QvVq, mode, unit, error);
+    // The block holds no hand-given representation: what it read is the layers' data.
+    if (mode == kIoRead) QvVqMn.manual.fill(false);
 }
 
 void vqsavefile() {
@@ -116,6 +119,7 @@ bool vqreadfile() {
     ioend(kIoRead, unit, error);
     if (error == 0) {
         QvVq = *copy;
+        QvVqMn.manual.fill(false);
     } else {
         luwrite(kErrors, {"+++ ERROR IN READING FILE OF DENSITY DATA +++"});
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bridge/numbers.h"
@@ -141,7 +142,9 @@ MenuStep vqscale(QvVqRecord::LayerValues& entered, QvVqRecord::LayerValues& squa
 
 // MANU and CMAN: E x y z c. MANU adds a point that becomes the layer's only one; CMAN changes the
 // layer's first point. Neither marks the layer changed (the representation is given, not fitted),
-// but the flow it drives is another: the solution is no longer current.
+// but the flow it drives is another: the solution is no longer current. The layer is marked as
+// given by hand, so that a model script gives it back in place of a fit of its point; the front
+// end learns of the changed points through the sync marker.
 MenuStep vqmanual(bool addPoint) {
     double values[5] = {};
     for (int i = 0; i < 5; ++i) values[i] = matchdouble(i + 2);
@@ -156,7 +159,9 @@ MenuStep vqmanual(bool addPoint) {
         n = ++QvVq.npoints;
         QvVq.list[l][1] = n;
         QvVq.lost[vqindex(n)] = kFalse;
-        QvVq.density[vqindex(n)] = 0.0;
+        // A point at the layer's reference density: its relative density 0 is what a fit of the
+        // layer takes, and what the front end's push of the point gives again.
+        QvVq.density[vqindex(n)] = QvVq.refdensity[l];
         QvVq.relative[vqindex(n)] = 0.0;
     } else {
         n = QvVq.list[l][1];
@@ -174,6 +179,8 @@ MenuStep vqmanual(bool addPoint) {
     QvVq.y[vqindex(n)] = values[2];
     QvVq.z[vqindex(n)] = values[3];
     QvVq.coefficient[vqindex(n)] = values[4];
+    QvVqMn.manual[l] = true;
+    vqsetsync(kTrue);
     mnmodeledited();
     return MenuStep::Stay;
 }
@@ -420,6 +427,17 @@ void vqwritescript() {
         lines.push_back("  layer" + format::integer(layer, 3));
         lines.push_back("  hscale" + settingField(QvVq.hscale[l]));
         lines.push_back("  delta" + settingField(QvVq.delta[l]));
+        // After the scale and delta, which would mark a layer with points for a fit: read back,
+        // the layer holds this one point, as after the MANU or CMAN that gave it.
+        if (QvVqMn.manual[l]) {
+            const auto p = vqindex(vqpoint(layer, 1));
+            std::string line = "  manual";
+            for (const double value :
+                 {QvVq.base[l], QvVq.x[p], QvVq.y[p], QvVq.z[p], QvVq.coefficient[p]}) {
+                line += " " + format::setting(value, KeptAs::kDouble);
+            }
+            lines.push_back(std::move(line));
+        }
     }
     lines.emplace_back("  return");
     for (std::string& line : lines) {

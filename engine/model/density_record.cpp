@@ -45,6 +45,7 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
     QvVq.lost[vqindex(n)] = lost;
     QvVq.on[vqindex(layer)] = kTrue;
     QvVqMn.changed[vqindex(layer)] = true;
+    QvVqMn.manual[vqindex(layer)] = false;
     mnmodeledited();
     return true;
 }
@@ -65,6 +66,12 @@ int vqmaxpoints() {
 
 int vqnpoints() {
     return QvVq.npoints;
+}
+
+int vqnlisted() {
+    int listed = 0;
+    for (int layer = 1; layer <= kMaxLayers; ++layer) listed += QvVq.count[vqindex(layer)];
+    return listed;
 }
 
 std::int32_t vqgetsync() {
@@ -93,6 +100,7 @@ void vqclear() {
     // A layer without points converts heads by the aquifer's own forms until points come.
     QvVq.on.fill(kFalse);
     QvVqMn.changed.fill(false);
+    QvVqMn.manual.fill(false);
     mnmodeledited();
 }
 
@@ -103,6 +111,7 @@ void vqreset() {
     QvVq.linear = linear;
     QvVq.farcor = farcor;
     QvVqMn.changed.fill(false);
+    QvVqMn.manual.fill(false);
     QvVqMn.suspend = false;
     QvVqMn.convectionPlot = false;
     vqsetsync(kTrue);

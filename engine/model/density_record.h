@@ -71,6 +71,8 @@ struct QvVqState {
     bool convectionPlot = false;                 // CVPL; nothing reads it
     std::int32_t sync = 0;       // the front end's marker: points changed in the engine
     std::int32_t syncCount = 0;  // the point count recorded with the marker
+    // The layer's representation was given by MANU or CMAN, and no point or fit has replaced it.
+    std::array<bool, kMaxLayers + 1> manual{};
 };
 
 extern QvVqState QvVqMn;
@@ -87,6 +89,9 @@ bool vqaddpoint(int layer, Complex point, double density, double z, Logical lost
 void vqgetpoint(int& i, int& layer, Complex& point, double& density, double& z, Logical& lost);
 int vqmaxpoints();
 int vqnpoints();
+// The points that belong to a layer, over all layers: MANU and CMAN leave the layer's earlier
+// points in the arrays, in no layer's list.
+int vqnlisted();
 std::int32_t vqgetsync();
 // Stores the marker with the point count beside it; returns the point count.
 int vqsetsync(std::int32_t value);

@@ -76,6 +76,7 @@ void vqsolvelayer(int layer, const VqSolveStorage& storage, int& error) {
     }
     for (int j = 0; j < c; ++j) QvVq.coefficient[vqindex(active[vqindex(j)])] = row[vqindex(j)];
     QvVq.base[vqindex(layer)] = row[vqindex(c)];
+    QvVqMn.manual[vqindex(layer)] = false;
 }
 
 void vqsolvelayers(int& error, const VqSolveStorage& storage) {

@@ -24,6 +24,10 @@ int ENGNvqnpoints() {
     return vqnpoints();
 }
 
+int ENGNvqnlisted() {
+    return vqnlisted();
+}
+
 int ENGNvqmaxpoints() {
     return vqmaxpoints();
 }
@@ -50,6 +54,10 @@ double ENGNvqdbletol() {
 
 void ENGNvqwritescript() {
     vqwritescript();
+}
+
+bool ENGNvqmanual(int* layer) {
+    return QvVqMn.manual[static_cast<std::size_t>(*layer)];
 }
 
 DensityLayerSettings ENGNvqgetlayersettings(int* layer) {

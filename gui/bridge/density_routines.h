@@ -10,6 +10,8 @@ bool ENGNvqaddpoint(int* layer, std::complex<double>* point, double* density, do
 void ENGNvqgetpoint(int* i, int* layer, std::complex<double>* point, double* density, double* z,
                     int* lost);
 int ENGNvqnpoints();
+// The points that belong to a layer: those the engine's read-back gives.
+int ENGNvqnlisted();
 int ENGNvqmaxpoints();
 void ENGNvqclear();
 void ENGNmnvardenswork();
@@ -17,6 +19,9 @@ bool ENGNvqgetsync();
 int ENGNvqsetsync(int* flag);
 double ENGNvqdbletol();
 void ENGNvqwritescript();
+// The layer's representation was given by hand: the engine's density settings carry it, its
+// point is no data point to fit.
+bool ENGNvqmanual(int* layer);
 // The settings of a layer that the engine's clear resets: the scale and the delta (as entered and
 // squared) and the reference density.
 struct DensityLayerSettings {

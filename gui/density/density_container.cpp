@@ -57,7 +57,9 @@ void DensityContainer_c::DeleteDensityPoint(Density_c* point) {
 
 void DensityContainer_c::DensityPointsFromZYFON() {
     if (!ENGNvqgetsync()) return;
-    const int n = ENGNvqnpoints();
+    // The points a MANU or CMAN put out of their layer stay in the engine's arrays, and in its
+    // point count, but in no layer.
+    const int n = ENGNvqnlisted();
     DeselectDensityPoints();
     for (int i = 0; i < n; ++i) {
         if (i >= m_densityPoints.GetCount()) NewDensityPoint();
@@ -131,6 +133,9 @@ void DensityContainer_c::WriteDensitySettings() {
 }
 
 void DensityContainer_c::WriteDensityPoints(std::FILE* file, int layer, bool selectedOnly) {
+    // The engine's density settings give a hand-given layer its point; read as a data point it
+    // would be fitted in place of the representation given.
+    if (ENGNvqmanual(&layer)) return;
     std::vector<Density_c*> written;
     for (int i = 0; i < m_densityPoints.GetCount(); ++i) {
         Density_c* point = m_densityPoints[i];

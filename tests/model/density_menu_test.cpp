@@ -2,8 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -279,6 +282,122 @@ TEST_F(DensityMenu, TheScriptReadBackGivesTheSameModel) {
     for (std::size_t i = 0; i < heads.size(); ++i) {
         const auto& p = probes[i];
         EXPECT_DOUBLE_EQ(vqheadfromphi(1, p[0], p[1], p[2], 900.0, 5.0, 30.0, -20.0), heads[i]);
+    }
+}
+
+// A model script of the density module as the front end writes it: the engine's block, then a
+// point block per layer with points, except for a layer whose representation was given by hand,
+// whose one point the engine's block carries.
+std::vector<std::string> densityScript() {
+    const std::size_t before = batch::headless().modelLines().size();
+    vqwritescript();
+    std::vector<std::string> script(
+        batch::headless().modelLines().begin() + static_cast<std::ptrdiff_t>(before),
+        batch::headless().modelLines().end());
+    for (int layer = 1; layer <= kMaxLayers; ++layer) {
+        if (QvVqMn.manual[static_cast<std::size_t>(layer)] || QvVq.count[layer] == 0) continue;
+        script.insert(script.end(), {"vdens", "  layer " + std::to_string(layer), "  input"});
+        for (int k = 1; k <= QvVq.count[layer]; ++k) {
+            const auto n = static_cast<std::size_t>(vqpoint(layer, k));
+            char line[200];
+            std::snprintf(line, sizeof line, "%.17g %.17g %.17g %.17g", QvVq.x[n], QvVq.y[n],
+                          QvVq.z[n], QvVq.density[n]);
+            script.emplace_back(line);
+        }
+        script.emplace_back("  return");
+    }
+    return script;
+}
+
+// What a layer's representation gives: density on, and heads and densities at fixed points.
+std::vector<double> representationOf(int layer) {
+    std::vector<double> values{double(isTrue(lfvqactive(layer)))};
+    const double base = -20.0 - 40.0 * (layer - 1);
+    for (const auto& p : {std::array{1.0, 1.0, base + 4.0}, std::array{6.0, 3.0, base + 21.0},
+                          std::array{-40.0, 100.0, base + 29.0}}) {
+        values.push_back(vqheadfromphi(layer, p[0], p[1], p[2], 900.0, 5.0, 30.0, base));
+        values.push_back(vqreldensity(layer, p[0], p[1], p[2]));
+    }
+    return values;
+}
+
+// A representation given by MANU or CMAN comes back from the script, layer by layer: the engine's
+// block gives it after the layer's scale and delta (which would have it fitted), in the digits
+// that read back to the values the engine keeps; the read-back fits none of it. A layer fitted
+// after its hand-given representation, and a layer of data points, are written as before.
+TEST_F(DensityMenu, TheScriptGivesBackARepresentationGivenByHand) {
+    setLayer(3, 4.0, -100.0, 30.0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;
+        std::vector<std::string> manualLines;  // the engine block's lines of hand-given layers
+    };
+    const std::vector<std::string> points{"dens 1010",    "inpu",         "0 0 -5",
+                                          "10 0 -8 1025", "0 12 -2 1003", "return"};
+    const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {"MANU on a fitted layer",
+         with(with({"vden", "hsca 0.5"}, points), {"vden", "manu 0.01 5 6 -7 -1.25e-5", "return"}),
+         {"  layer  1 ", "  hscale  5.00000E-01 ", "  delta  1.00000E+00 ",
+          "  manual 0.01 5 6 -7 -1.25e-05 "}},
+        {"CMAN on a fitted layer",
+         with(with({"vden", "delt 2"}, points),
+              {"vden", "cman 0.02 8 9 -10 0.30000000000000004", "return"}),
+         {"  layer  1 ", "  hscale  1.00000E+00 ", "  delta  2.00000E+00 ",
+          "  manual 0.02 8 9 -10 0.30000000000000004 "}},
+        {"MANU then CMAN",
+         with({"vden"},
+              with(points, {"vden", "manu 0.01 5 6 -7 0.5", "cman -0.003 4 4 -9 0.125", "return"})),
+         {"  layer  1 ", "  hscale  1.00000E+00 ", "  delta  1.00000E+00 ",
+          "  manual -0.003 4 4 -9 0.125 "}},
+        {"several layers",
+         with(with({"vden", "laye 2", "dens 1005", "inpu", "0 0 -50", "7 3 -55 1015", "return",
+                    "vden", "laye 3", "hsca 3"},
+                   points),
+              {"vden", "laye 1", "manu 0.004 1 2 -10 0.01", "laye 3", "cman 0.007 2 2 -90 -0.02",
+               "return"}),
+         {"  layer  1 ", "  hscale  1.00000E+00 ", "  delta  1.00000E+00 ",
+          "  manual 0.004 1 2 -10 0.01 ", "  layer  2 ", "  hscale  1.00000E+00 ",
+          "  delta  1.00000E+00 ", "  layer  3 ", "  hscale  3.00000E+00 ", "  delta  1.00000E+00 ",
+          "  manual 0.007 2 2 -90 -0.02 "}},
+        {"fitted after MANU",
+         with({"vden"},
+              with(points, {"vden", "manu 0.01 5 6 -7 0.5", "return", "vden", "hsca 2", "return"})),
+         {"  layer  1 ", "  hscale  2.00000E+00 ", "  delta  1.00000E+00 "}},
+        {"points only",
+         with({"vden"}, points),
+         {"  layer  1 ", "  hscale  1.00000E+00 ", "  delta  1.00000E+00 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vqreset();
+        vqmenureset();
+        mnsetlayer(1);
+        run(c.typed);
+        std::vector<std::vector<double>> given;
+        for (int layer = 1; layer <= 3; ++layer) given.push_back(representationOf(layer));
+        const std::vector<std::string> script = densityScript();
+        ASSERT_GE(script.size(), c.manualLines.size() + 3);
+        // After "vdens" and the tolerance, up to the block's "  return".
+        const auto blockEnd = std::find(script.begin(), script.end(), "  return ");
+        ASSERT_NE(blockEnd, script.end());
+        EXPECT_EQ(std::vector<std::string>(script.begin() + 2, blockEnd), c.manualLines);
+
+        vqreset();
+        vqmenureset();
+        clearText();
+        run(script);
+        EXPECT_THAT(text(), Not(HasSubstr("+++")));
+        for (int layer = 1; layer <= 3; ++layer) {
+            EXPECT_EQ(representationOf(layer), given[static_cast<std::size_t>(layer - 1)])
+                << "layer " << layer << "\n"
+                << ::testing::PrintToString(script);
+        }
+        // Written again, the script is the same.
+        EXPECT_EQ(densityScript(), script);
     }
 }
 

@@ -769,6 +769,49 @@ TEST_F(ModelFileTest, EveryModuleSettingThatChangesAResultSurvivesSaveAndOpen) {
     expectOpenAndSaveGiveTheSameFile();
 }
 
+// Density representations given by hand, read by "switch FILE" into a model of six layers: MANU
+// on the first layer after its data points were fitted (they stay in the engine, in no layer),
+// CMAN on the last layer's first point, and MANU then CMAN on the third. Saved through the
+// Project menu, the file gives each of them back after its layer's scale and delta, not as data
+// points that the read-back would fit; the driver gives the saved model the heads, discharges
+// and three-dimensional discharges of the original to every printed digit; opened through the
+// menu and saved again, the file is the same byte for byte.
+TEST_F(ModelFileTest, ADensityRepresentationGivenByHandSurvivesSaveAndOpen) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    std::string model = layeredModel(6);
+    model.insert(model.rfind("switch\n"),
+                 "vdens\nlayer 1\nhscale 0.02\ninput\n-300 -300 -15 1002\n300 -300 -12 1004\n"
+                 "0 400 -18 1001\nlayer 6\ndelta 3\nreturn\n"
+                 "vdens\nlayer 3\nmanu 0.01 5 6 -70 0.5\n"
+                 "cman 0.002 -40 30 -65 -0.30000000000000004e-5\nlayer 1\n"
+                 "manu 0.003 150 -120 -14 -1.25e-5\nlayer 6\ncman 0.004 -200 100 -140 2.5e-6\n"
+                 "return\n");
+    TempDir::write("manual.dat", model);
+    typeLine("switch manual.dat");
+    frames(2);
+    saveAsThroughMenu("saved.dat");
+    const std::vector<std::string> saved = fileLines("saved.dat");
+    EXPECT_THAT(linesStartingWith(saved, "  manual"),
+                ElementsAre("  manual 0.003 150 -120 -14 -1.25e-05 ",
+                            "  manual 0.002 -40 30 -65 -3.0000000000000005e-06 ",
+                            "  manual 0.004 -200 100 -140 2.5e-06 "));
+
+    std::string checks = headsOfLayers(6);
+    checks.insert(checks.rfind("return\n"),
+                  "vden\nsdis 100 50 -10\nsdis -1200 700 -5\nsdis 20 20 -60\nsdis 900 -400 -140\n"
+                  "return\n");
+    const DriverRun original = runDriver("manual.dat", checks);
+    const DriverRun read = runDriver("saved.dat", checks);
+    ASSERT_EQ(original.exitCode, 0) << TempDir::read("driver.txt");
+    EXPECT_EQ(read.exitCode, 0);
+    EXPECT_THAT(messageLines(read.lines), ::testing::IsEmpty());
+    ASSERT_EQ(linesStartingWith(fromSolve(original.lines), "       QX,QY,QZ").size(), 4u);
+    EXPECT_EQ(fromSolve(read.lines), fromSolve(original.lines)) << TempDir::read("saved.dat");
+
+    expectOpenAndSaveGiveTheSameFile();
+}
+
 // Numbers are written in their line's own format where that reads back the value the engine
 // keeps (the uniform flow's "%f", a strength's "%.5le"), else in the fewest digits that do (a
 // rain of 1e-7 in "%f", a map corner of six figures and a half in "%.5le").
