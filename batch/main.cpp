@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
     };
     // However the run ends, the files the engine keeps open between commands (TRACE's pathline
     // files) are finished and take their names.
+    // An error while finishing them (a pathline file that could not be written) counts too.
     const auto ended = [&session, &engineErrors] {
-        session.end();
+        engineErrors += session.end().engineErrors;
         return engineErrors > 0 ? 3 : 0;
     };
 

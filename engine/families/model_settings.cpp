@@ -13,6 +13,7 @@
 #include "engine/elements/well/well_menu.h"
 #include "engine/elements/wellarea/wellarea_menu.h"
 #include "engine/model/polygon_menu.h"
+#include "engine/trace/trace_settings_menu.h"
 
 namespace zyfon {
 
@@ -30,8 +31,9 @@ void writeLines(std::vector<std::string> lines) {
 
 std::vector<std::string> modelsettingslines() {
     using Settings = std::vector<std::string> (*)();
-    static constexpr std::array<Settings, 7> kModules = {
-        mnsettings, bnsettings, wlsettings, arsettings, qvsettings, stsettings, wasettings};
+    static constexpr std::array<Settings, 8> kModules = {mnsettings, bnsettings, wlsettings,
+                                                         arsettings, qvsettings, stsettings,
+                                                         wasettings, trsettings};
     std::vector<std::string> lines;
     for (const Settings module : kModules) {
         for (std::string& line : module()) lines.push_back(std::move(line));

@@ -289,8 +289,8 @@ void traceCommand() {
         elevation = matchreal(word);
         if (trwordsfailed()) return;
     }
-    t.pathstarttime = t.entrytime;
-    tmsettimesp(t.entrytime);
+    t.pathstarttime = static_cast<float>(t.entrytime);
+    tmsettimesp(t.pathstarttime);
     float startlength = 0.0f;
     const bool section = isTrue(Grid.LTRACE);
     if (section) {
@@ -390,8 +390,8 @@ void wellPathsCommand() {
         const auto i = static_cast<std::size_t>(well);
         t.tracelinetype = 2;
         BEGINGUITRACES(2);
-        trwellpaths(QvTr.points.pointx[i], QvTr.points.pointy[i], t.startelevation, t.entrytime,
-                    QvTr.points.pointradius[i], lines);
+        trwellpaths(QvTr.points.pointx[i], QvTr.points.pointy[i], t.startelevation,
+                    static_cast<float>(t.entrytime), QvTr.points.pointradius[i], lines);
         ENDGUITRACES();
     }
     PREPAREGUIUPDATE();

@@ -107,7 +107,7 @@ void restoreGrid() {
 void setUp() {
     TrSession& t = trSession;
     TraceRecording& b = QvTr.block2;
-    t.entrytime = tmgettimesp();
+    t.entrytime = tmgettime();
     t.tracelayer = mngetlayer();
     trscalesteps();
     b.pathavailable = kFalse;
@@ -122,10 +122,14 @@ void setUp() {
     DRAWIN();
     dwresetpens();
     t.sectionvfac = -1.0f;
-    std::int32_t error = 0;
-    griofile(griogrid, traceGridStorage(), kGridSide, kIoWrite, error, kPrefixSave);
-    // A model without a grid has nothing to bring back.
-    t.gridsaved = toLogical(error == 0 && Grid.NY > 0);
+    // A model without a grid has nothing to bring back, and the file of an earlier grid stays
+    // as it was.
+    t.gridsaved = kFalse;
+    if (!isTrue(lfgrnogrid())) {
+        std::int32_t error = 0;
+        griofile(griogrid, traceGridStorage(), kGridSide, kIoWrite, error, kPrefixSave);
+        t.gridsaved = toLogical(error == 0);
+    }
     Match.LMISSING = kFalse;
     Match.LERROR = kFalse;
 }
@@ -161,7 +165,7 @@ void leaveModule() {
             RESTOREGUISECTIONWINDOW();
         }
     }
-    tmsettimesp(t.entrytime);
+    tmsettime(t.entrytime);
     DwMn.tracing = kFalse;
     if (!isTrue(GUIFOLLOWSPATH())) SETGUIENTRYPATH("ret#", 4);
 }
@@ -315,7 +319,7 @@ MenuStep timeCommand() {
     const float v = matchreal(2);
     if (trwordsfailed()) return MenuStep::Stay;
     tmsetstarttime(v);
-    trSession.entrytime = tmgettimesp();
+    trSession.entrytime = tmgettime();
     return MenuStep::Stay;
 }
 

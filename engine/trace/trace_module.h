@@ -21,7 +21,9 @@ struct MainContext;
 
 // The module's persistent state for the whole run.
 struct TrSession {
-    float entrytime = 0.0f;            // model time when the module was entered (or TIME)
+    // Model time when the module was entered (or TIME), kept as the model keeps it: leaving the
+    // module gives the model its time back unchanged.
+    double entrytime = 0.0;
     std::int32_t tracelayer = 0;       // layer shown in the headers
     float relativetolerance = 0.002f;  // pick tolerance / (10 x window width)
     float picktolerance = 0.0f;        // pick tolerance, world units

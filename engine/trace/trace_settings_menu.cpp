@@ -4,7 +4,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
+#include "engine/bridge/numbers.h"
 #include "engine/command/format.h"
 #include "engine/command/linegate.h"
 #include "engine/command/match.h"
@@ -465,6 +469,86 @@ void trtransport() {
     Match.LERROR = kFalse;
     Match.LMISSING = kFalse;
     transportMenu().run();
+}
+
+namespace {
+
+std::string single(float value) {
+    return format::setting(value, KeptAs::kSingle);
+}
+
+std::vector<format::Setting> setFactorsGiven() {
+    const TraceSettings& s = settings();
+    const TraceSettings fresh;
+    std::vector<format::Setting> given;
+    if (s.increasefactor != fresh.increasefactor) {
+        given.push_back({"increase", {single(s.increasefactor)}});
+    }
+    if (s.decreasefactor != fresh.decreasefactor) {
+        given.push_back({"decrease", {single(s.decreasefactor)}});
+    }
+    // A maximum step fixes every length at its proportion: the lengths follow as they are.
+    if (isTrue(s.maxstepgiven)) given.push_back({"maxstep", {single(s.maxstep)}});
+    if (isTrue(s.minstepgiven)) given.push_back({"minstep", {single(s.minstep)}});
+    if (isTrue(s.neighborhoodgiven)) {
+        given.push_back({"neighborhood", {single(s.neighborhood)}});
+    }
+    if (isTrue(s.loopgiven)) {
+        given.push_back(
+            {"terminate", {"loop", std::to_string(s.loopsteps), single(s.loopdistance)}});
+    }
+    if (!isTrue(s.forward)) given.push_back({"backward", {"on"}});
+    const std::array<std::tuple<const char*, Logical, float>, 4> stops{{
+        {"distance", s.stopdistance, s.maxdistance},
+        {"time", s.stoptime, s.maxtime},
+        {"head", s.stophead, s.minhead},
+        {"velocity", s.stopvelocity, s.minvelocity},
+    }};
+    for (const auto& [word, on, limit] : stops) {
+        if (isTrue(on)) given.push_back({"terminate", {word, single(limit)}});
+    }
+    return given;
+}
+
+// The factors of the layers and separating boundaries in use: one beyond them changes no
+// pathline, and its LAYER line would bring its layer into use.
+std::vector<format::Setting> transportGiven() {
+    const TraceSettings& s = settings();
+    std::vector<format::Setting> given;
+    const int layers = aqnlayers();
+    for (int l = 1; l <= layers; ++l) {
+        const float factor = s.layerretardation[static_cast<std::size_t>(l)];
+        if (factor == 1.0f) continue;
+        given.push_back({"layer", {std::to_string(l)}});
+        given.push_back({"retardation", {single(factor)}});
+    }
+    for (int b = 1; b < layers; ++b) {
+        const float factor = s.boundaryretardation[static_cast<std::size_t>(b)];
+        if (factor == 1.0f) continue;
+        given.push_back({"boundary", {std::to_string(b)}});
+        given.push_back({"retardation", {single(factor)}});
+    }
+    // DECAY 0 leaves the initial concentration at 0 (not at the new session's 1).
+    if (isTrue(s.decay)) {
+        given.push_back({"decay", {single(s.concentration0), single(s.decayrate)}});
+    } else if (s.concentration0 == 0.0f) {
+        given.push_back({"decay", {"0", "0"}});
+    }
+    return given;
+}
+
+}  // namespace
+
+std::vector<std::string> trsettings() {
+    std::vector<std::string> blocks = format::settingsblock("set", setFactorsGiven());
+    for (std::string& line : format::settingsblock("transport", transportGiven())) {
+        blocks.push_back(std::move(line));
+    }
+    if (blocks.empty()) return {};
+    std::vector<std::string> lines{"trace"};
+    for (const std::string& line : blocks) lines.push_back("  " + line);
+    lines.emplace_back("  return");
+    return lines;
 }
 
 }  // namespace zyfon

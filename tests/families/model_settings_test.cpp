@@ -21,6 +21,7 @@
 #include "engine/model/mainstate.h"
 #include "engine/model/polygon_store.h"
 #include "engine/solver/solver_state.h"
+#include "engine/trace/trace_record.h"
 #include "tests/model/model_fixture.h"
 
 namespace zyfon::test {
@@ -42,6 +43,36 @@ void newSessionSettings() {
     QvMnTm = QvMnTmRecord{};
     QvSo.lCoinCheck = kTrue;
     QvSo.rCoinTol = kCoinTolUnset;
+    QvTr.settings = trstartsettings();
+}
+
+// The tracing settings that change a pathline or its travel time.
+std::vector<double> traceValues() {
+    const TraceSettings& s = QvTr.settings;
+    return {s.increasefactor,
+            s.decreasefactor,
+            s.maxstep,
+            s.minstep,
+            s.neighborhood,
+            double(s.loopsteps),
+            s.loopdistance,
+            double(s.maxstepgiven),
+            double(s.minstepgiven),
+            double(s.neighborhoodgiven),
+            double(s.loopgiven),
+            double(s.forward),
+            double(s.stopdistance),
+            s.maxdistance,
+            double(s.stoptime),
+            s.maxtime,
+            double(s.stophead),
+            s.minhead,
+            double(s.stopvelocity),
+            s.minvelocity,
+            s.layerretardation[1],
+            double(s.decay),
+            s.concentration0,
+            s.decayrate};
 }
 
 // Every settings line of a model script: those before its objects, then the doublets'.
@@ -112,6 +143,12 @@ std::vector<SettingsCase> settingsCases() {
              return std::vector<double>{QvDb.tolerance, QvDb.farDistance, double(QvDb.terms),
                                         double(QvDb.minTerms)};
          }},
+        {"trace",
+         {"trace", "set", "incr 1.5", "decr 0.6", "maxs 12.3", "mins 0.7", "neig 3.1",
+          "term loop 30 2.5", "back on", "term dist 900.5", "term time 50.25", "term head 3.3",
+          "term velo 1e-5", "return", "transport", "reta 2.2", "deca 100 0.015", "return",
+          "return"},
+         traceValues},
         {"warel",
          {"warel", "term 8", "fter 12", "far 3.5", "over 2.5", "exac", "r0 3.25", "powe 4 3",
           "return"},

@@ -13,8 +13,10 @@
 #include "batch/headless.h"
 #include "engine/bridge/stubs.h"
 #include "engine/command/pool.h"
+#include "engine/draw/grid.h"
 #include "engine/elements/well/well_record.h"
 #include "engine/model/evaluation.h"
+#include "engine/model/mainstate.h"
 #include "tests/elements/numeric_checks.h"
 #include "tests/trace/trace_fixture.h"
 
@@ -261,6 +263,20 @@ TEST_F(TraceModule, AGridThatCouldNotBeSavedIsNotReadBack) {
         if (line.find("QVDFLT.GRD") != std::string::npos) ++gridFileErrors;
     }
     EXPECT_EQ(gridFileErrors, 2) << r.text;  // opening and closing, in the set-up only
+}
+
+// Entering TRACE and leaving it gives the model its time back as it was, not as a single-precision
+// number; TIME in TRACE sets it. Without a grid the set-up writes no grid file (nothing would read
+// it back); with one it saves it.
+TEST_F(TraceModule, EnteringAndLeavingKeepsTheModelTimeAndSavesOnlyAGrid) {
+    run(modelLines(false) + std::vector<std::string>{"time 0.1", "trace", "ret"});
+    EXPECT_EQ(tmgettime(), 0.1);
+    ASSERT_TRUE(isTrue(lfgrnogrid()));
+    EXPECT_FALSE(std::filesystem::exists("QVDFLT.GRD"));
+    run({"trace", "time 2.5", "ret"});
+    EXPECT_EQ(tmgettime(), 2.5);
+    run({"grid 10", "trace", "ret"});
+    EXPECT_TRUE(std::filesystem::exists("QVDFLT.GRD"));
 }
 
 TEST_F(TraceModule, ElementCountMismatchRefusesToTrace) {

@@ -812,6 +812,102 @@ TEST_F(ModelFileTest, ADensityRepresentationGivenByHandSurvivesSaveAndOpen) {
     expectOpenAndSaveGiveTheSameFile();
 }
 
+// A model whose TRACE settings change its pathlines: steps, factors, the loop test, backward
+// tracing, terminations, retardation and decay, at a model time that single precision does not
+// hold.
+const char* const kTraceModel = R"(aquifer
+layer 1
+perm 10
+thic 20
+base 0
+poro 0.3
+return
+reference
+-3000 0 40
+return
+given
+unif 1 0
+return
+window -1000 -800 1000 800
+time 0.1
+trace
+set
+incr 1.4
+decr 0.7
+maxs 7.5
+mins 0.05
+term loop 25 0.5
+back on
+term time 1e5
+term dist 1000
+return
+transport
+reta 1.7
+deca 50 0.002
+return
+return
+well
+given
+300 0 500 0.3 [W]
+return
+switch
+  end
+)";
+
+// The driver's commands: a solve and two backward pathlines, one to the window's edge and one
+// stopped at its maximum distance.
+const char* const kTraceChecks =
+    "solve\ntrace\nstart\ncurs off\n-200 50 trace\n600 -150 trace\nreturn\nswitch\n  end\n";
+
+// The lines that report where the pathlines start and end, with their length, time and
+// concentration.
+std::vector<std::string> pathlineReports(const std::vector<std::string>& lines) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines) {
+        for (const char* start : {"STARTING POINT", "ENDPOINT", " X,Y,Z", " S0,", " LENGTH,"}) {
+            if (line.rfind(start, 0) == 0) found.push_back(line);
+        }
+    }
+    return found;
+}
+
+// TRACE's settings, read by "switch FILE" and saved through the Project menu, come back from the
+// saved file: the driver traces the saved model's pathlines to the original's ends, times and
+// concentrations, to every printed digit; the model time stays the one the file gave; opening the
+// file writes no grid file into the folder, and opened through the menu and saved again, the file
+// is the same byte for byte.
+TEST_F(ModelFileTest, TraceSettingsSurviveSaveAndOpen) {
+    TempDir::write("empty.dat", "reset\nyes\nswitch\n  end\n");
+    typeLine("switch empty.dat");
+    TempDir::write("trace.dat", kTraceModel);
+    typeLine("switch trace.dat");
+    frames(2);
+    saveAsThroughMenu("saved.dat");
+    const std::string saved = TempDir::read("saved.dat");
+    EXPECT_THAT(saved, ::testing::HasSubstr("\ntime 0.1 \n"));
+    EXPECT_THAT(saved,
+                ::testing::HasSubstr("\ntrace \n  set \n    increase 1.4 \n    decrease 0.7 \n"
+                                     "    maxstep 7.5 \n    minstep 0.05 \n"));
+    for (const char* line :
+         {"    terminate loop 25 0.5", "    backward on", "    terminate time 100000",
+          "    terminate distance 1000", "  transport", "    layer 1", "    retardation 1.7",
+          "    decay 50 0.002"}) {
+        EXPECT_THAT(saved, ::testing::HasSubstr(std::string("\n") + line + " \n")) << line;
+    }
+
+    const DriverRun original = runDriver("trace.dat", kTraceChecks);
+    const DriverRun read = runDriver("saved.dat", kTraceChecks);
+    ASSERT_EQ(original.exitCode, 0) << TempDir::read("driver.txt");
+    EXPECT_EQ(read.exitCode, 0);
+    const std::vector<std::string> paths = pathlineReports(original.lines);
+    ASSERT_EQ(paths.size(), 12u) << ::testing::PrintToString(original.lines);
+    EXPECT_EQ(pathlineReports(read.lines), paths);
+
+    fs::remove("QVDFLT.GRD");
+    expectOpenAndSaveGiveTheSameFile();
+    EXPECT_FALSE(fs::exists("QVDFLT.GRD"));
+}
+
 // Numbers are written in their line's own format where that reads back the value the engine
 // keeps (the uniform flow's "%f", a strength's "%.5le"), else in the fewest digits that do (a
 // rain of 1e-7 in "%f", a map corner of six figures and a half in "%.5le").
